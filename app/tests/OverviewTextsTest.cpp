@@ -35,6 +35,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
+#include "ui/WQFonts.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/UserTimePref.h"
@@ -449,6 +450,80 @@ TEST_F(OverviewTextsTest, WeightLinesFollowTheUnitAndStonesNeedOneWholeStone) {
   EXPECT_EQ(model.weightText(0).string(), weight + bmi + "20.0");
   model.cellWeightEveningReading = 70;
   EXPECT_EQ(model.weightRowCount(), 2);
+}
+
+// The weight rows' count and pairs, the sleep placeholder and total, and the weight value height.
+TEST_F(OverviewTextsTest, WeightRowsSleepTextsAndTheWeightValueHeight) {
+  struct Rows {
+    const char* what;
+    bool enabled;
+    double morningWeight, morningBmi, eveningWeight, eveningBmi;
+    int rows;
+  };
+  for (const Rows& c : {Rows{"switched off with readings", false, 70, 22, 71, 23, 1},
+                        Rows{"on, all four 0", true, 0, 0, 0, 0, 1},
+                        Rows{"on, only a morning BMI", true, 0, 22.5, 0, 0, 2}}) {
+    SCOPED_TRACE(c.what);
+    SnapshotSectionTitleCellViewModel model;
+    model.isWeightEnable = c.enabled;
+    model.cellWeightMorningReading = c.morningWeight;
+    model.cellBMIMorningReading = c.morningBmi;
+    model.cellWeightEveningReading = c.eveningWeight;
+    model.cellBMIEveningReading = c.eveningBmi;
+    EXPECT_EQ(model.weightRowCount(), c.rows);
+  }
+  SnapshotSectionTitleCellViewModel weights;
+  weights.cellBMIMorningReading = 24;
+  weights.defaultWeight = 68;
+  weights.defaultBMI = 21;
+  weights.cellWeightEveningReading = 70;
+  weights.cellBMIEveningReading = 23;
+  EXPECT_EQ(weights.weightText(0).string(), weights.weightReadingText(68, 21).string())
+      << "a morning without weight takes the default pair, not the morning BMI";
+  EXPECT_EQ(weights.weightText(3).string(), weights.weightReadingText(70, 23).string());
+
+  const std::string label = localized("total_sleep_time_value_label") + " ";
+  const std::string hrs = localized("def_hrs");
+  const std::string min = localized("def_min");
+  struct Total {
+    std::optional<int> hours, minutes;
+    std::string shown;
+  };
+  for (const Total& c : {Total{7, 0, label + "7" + hrs + " "}, Total{0, 45, label + "45" + min},
+                         Total{0, 0, label}, Total{7, std::nullopt, label + "--"}}) {
+    SCOPED_TRACE(c.shown);
+    SnapshotSectionTitleCellViewModel model;
+    model.sleepDetailsViewModel = std::make_shared<vantaline::SleepDetailsViewModel>();
+    model.sleepDetailsViewModel->sleepTimeHours = c.hours;
+    model.sleepDetailsViewModel->sleepTimeMinuites = c.minutes;
+    const auto text = model.totalSleepTimeText();
+    EXPECT_EQ(text.string(), c.shown);
+    ASSERT_FALSE(text.runs().empty());
+    EXPECT_EQ(text.runs().front().attributes.font, vantaline::fontNamed("Lato-Regular", 15));
+    EXPECT_FALSE(text.runs().front().attributes.foregroundColor);
+  }
+
+  // A watch paired but switched off does not count; sleep off wins over sleep data.
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(kPairedWatch336));
+  watch.setUuid("UUID-inactive");
+  watch.setApp("TDM");
+  watch.setIsActive(0);
+  store(watch);
+  SnapshotSectionTitleCellViewModel sleep;
+  sleep.sleepDetailsViewModel = std::make_shared<vantaline::SleepDetailsViewModel>();
+  sleep.sleepDetailsViewModel->sleepDataIsEmpty = true;
+  const auto placeholder = sleep.sleepMessageText();
+  EXPECT_EQ(placeholder.string(), localized("def_take_readings_message"));
+  ASSERT_FALSE(placeholder.runs().empty());
+  EXPECT_EQ(placeholder.runs().front().attributes.font, vantaline::fontNamed("Lato-Regular", 12));
+  EXPECT_FALSE(placeholder.runs().front().attributes.foregroundColor);
+  sleep.isSleepEnable = false;
+  sleep.sleepDetailsViewModel->sleepDataIsEmpty = false;
+  EXPECT_EQ(sleep.sleepMessageText().string(), localized("overview_disabled"));
+
+  EXPECT_DOUBLE_EQ(
+      vantaline::OverviewWeightWithoutMuscleBodyCompositionCell::overviewWeightValueHeight, 32);
 }
 
 TEST_F(OverviewTextsTest, OxygenColoursAndMedicationWords) {

@@ -109,6 +109,9 @@ class OverviewWeightCollectionCell : public OverviewCardCell {
 
 class OverviewWeightWithoutMuscleBodyCompositionCell : public OverviewCardCell {
  public:
+  // The weight value's height while readings show; half of it while the tile is switched off.
+  static constexpr double overviewWeightValueHeight = 32.0;
+
   OverviewWeightWithoutMuscleBodyCompositionCell();
   std::shared_ptr<platform::ui::Label> disabledLabel() const override { return disableWeightLabel; }
 

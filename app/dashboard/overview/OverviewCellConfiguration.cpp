@@ -80,7 +80,8 @@ void fillWeightWithoutMuscle(OverviewWeightWithoutMuscleBodyCompositionCell& cel
   cell.setBorderColor(disabled ? kDisabledBorder : "#7EAFAC");
   cell.disableWeightLabel->setHidden(!disabled);
   cell.imageWeight->setImage(icon(disabled ? "WeightUnSelect" : "WeightOverView"));
-  cell.weightValueHeightConstraints->setConstant(disabled ? 16 : 32);
+  const double height = OverviewWeightWithoutMuscleBodyCompositionCell::overviewWeightValueHeight;
+  cell.weightValueHeightConstraints->setConstant(disabled ? height / 2 : height);
   cell.disableBmiView->setHidden(!disabled);
   cell.bmiTitleLabel->setHidden(disabled);
   if (disabled) {

@@ -14,6 +14,7 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/NonMandatoryCells.h"
+#include "reports/PremiumReportViewControllers.h"
 #include "reports/RandomQuestionsViewController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
@@ -294,6 +296,88 @@ TEST_F(RandomQuestionRoadTest, SkipAndARefusedDoneCloseTheScreenAndStoreNothing)
   auto stored = vantaline::UserQuestionnaire::latest();
   ASSERT_TRUE(stored && *stored);
   EXPECT_EQ((*stored)->familyStatus(), "Single");
+}
+
+// A returning user whose questionnaire lacks only the family status opens the report: the period
+// screen comes up, the family-status question goes on it as that screen offers it, and Done sends
+// the stored answers with the family status and stores them, the other chronic conditions kept.
+TEST_F(RandomQuestionRoadTest, AReturningUsersFamilyStatusJoinsTheStoredAnswers) {
+  ASSERT_TRUE(vantaline::UserQuestionnaire::save({{"ethnicity", Value("2")},
+                                                  {"education", Value("Degree")},
+                                                  {"jobDescription", Value("Baker")},
+                                                  {"chronicDisease", Value{Value("Gout")}},
+                                                  {"othersNonMandatory", Value{Value("Asthma")}}}));
+  vantaline::BaseViewController::openPremiumReport();
+  app().advance(0.6);
+  settleRunLoop(app(), 2);
+  auto screen = open(1);
+  ASSERT_TRUE(screen);
+  const auto& stack = screen->navigationController()->viewControllers();
+  ASSERT_GE(stack.size(), 2u);
+  auto period =
+      std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(stack.end()[-2]);
+  ASSERT_TRUE(period) << "a stored ethnicity opens the period screen under the question";
+  pick(*screen, 1);
+  const std::string chosen = screen->viewModel->familyStatusValue;
+  ASSERT_FALSE(chosen.empty());
+  auto answer = row<vantaline::NonMandatoryDropDownCell>(*screen, 0);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->valueLabel->text(), localized(chosen));
+  EXPECT_EQ(answer->titleLabel->text(),
+            localized(screen->viewModel->premiumReports.front().get("title").stringOr("")));
+  EXPECT_FALSE(answer->titleLabel->text().empty());
+  EXPECT_EQ(screen->doneButton->currentTitle(), localized("def_done"));
+  EXPECT_EQ(screen->skipButton->currentTitle(), localized("def_skip"));
+  EXPECT_TRUE(doneEnabled(*screen));
+  ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                     gallery("family-status")));
+  EXPECT_EQ(auditFindings(), std::vector<std::string>());
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(screen->doneButton));
+  settleRunLoop(app(), 3);
+  ASSERT_EQ(uploads(), 1u);
+  const auto body = platform::Json::parse(standIn_->journal().back().body);
+  ASSERT_TRUE(body && body->isDictionary());
+  const Dictionary* sent = body->asDictionary()->get("questionnaire").asDictionary();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->get("familyStatus"), Value(chosen));
+  EXPECT_EQ(sent->get("ethnicity"), Value("2"));
+  EXPECT_EQ(sent->get("education"), Value("Degree"));
+  EXPECT_EQ(sent->get("jobDescription"), Value("Baker"));
+  EXPECT_EQ(sent->get("chronicDisease"),
+            Value(Dictionary{{"Gout", Value(int64_t{1})},
+                             {"others", Dictionary{{"Asthma", Value(int64_t{1})}}}}));
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->familyStatus(), chosen);
+  EXPECT_EQ((*stored)->education(), "Degree");
+  EXPECT_EQ((*stored)->otherChronicDiseasesList(), Texts{"Asthma"});
+  EXPECT_FALSE(shown(*screen));
+  EXPECT_EQ(screen->navigationController(), nullptr);
+  EXPECT_EQ(period->navigationController()->topViewController(), period)
+      << "back on the period screen";
+}
+
+// Without a stored questionnaire an accepted upload would empty the service's answers: Done sends
+// nothing and says something went wrong.
+TEST_F(RandomQuestionRoadTest, WithoutAStoredQuestionnaireDoneSendsNothing) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserQuestionnaire"); }));
+  auto screen = open(1);
+  ASSERT_TRUE(screen);
+  pick(*screen, 1);
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(screen->doneButton));
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(uploads(), 0u);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_FALSE(shown(*screen));
+  EXPECT_EQ(presenting_->buttonClickedValue, "");
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(*stored);
 }
 
 }  // namespace

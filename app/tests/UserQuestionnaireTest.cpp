@@ -30,6 +30,13 @@ Value one() {
   return Value(int64_t{1});
 }
 
+// The screen of either questionnaire view model: every upload answer it hears.
+struct Listener : vantaline::PremiumReportNonMandatoryFieldViewModelDelegate,
+                  vantaline::RandomQuestionsViewModelDelegate {
+  std::vector<Dictionary> heard;
+  void didReceiveUploadResponse(const Dictionary& response) override { heard.push_back(response); }
+};
+
 class UserQuestionnaireTest : public DataTest {
  protected:
   void SetUp() override {
@@ -257,12 +264,6 @@ TEST_F(UserQuestionnaireTest, TheOptionalAnswersJoinTheMandatoryOnes) {
 // Stored only after "success" true; the delegate hears every answer, and a store that fails turns
 // the answer into a failure.
 TEST_F(UserQuestionnaireTest, TheOptionalAnswersAreStoredOnlyAfterSuccess) {
-  struct Listener : vantaline::PremiumReportNonMandatoryFieldViewModelDelegate {
-    std::vector<Dictionary> heard;
-    void didReceiveUploadResponse(const Dictionary& response) override {
-      heard.push_back(response);
-    }
-  };
   auto listener = std::make_shared<Listener>();
   vantaline::PremiumReportNonMandatoryFieldViewModel model;
   model.delegate = listener;
@@ -690,12 +691,6 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
 // The follow-up answer is stored only after "success" true, whole, with the other chronic
 // conditions kept; a questionnaire that cannot be read turns the answer into a failure.
 TEST_F(UserQuestionnaireTest, TheFollowUpAnswerIsStoredOnlyAfterSuccess) {
-  struct Listener : vantaline::RandomQuestionsViewModelDelegate {
-    std::vector<Dictionary> heard;
-    void didReceiveUploadResponse(const Dictionary& response) override {
-      heard.push_back(response);
-    }
-  };
   auto listener = std::make_shared<Listener>();
   auto model = std::make_shared<vantaline::RandomQuestionsViewModel>();
   model->delegate = listener;

@@ -686,6 +686,10 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
     EXPECT_EQ(model.answers(c.viewType, false).get(c.key), c.stored);
   }
   EXPECT_EQ(Model().answers(1, true).get("cvdDisease"), Value(Dictionary{{"A", one()}}));
+  // Any name before the colon is the oncology entry; a later one replaces an earlier one.
+  ASSERT_TRUE(UserQuestionnaire::save({{"chronicDisease", Value{Value("x:y"), Value("a:b")}}}));
+  EXPECT_EQ(Model().answers(2, true).get("chronicDisease"),
+            Value(Dictionary{{label_, Dictionary{{"1", Value("b")}}}}));
 }
 
 // The follow-up answer is stored only after "success" true, whole, with the other chronic

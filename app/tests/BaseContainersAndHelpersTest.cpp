@@ -461,7 +461,7 @@ TEST_F(ScreenHelpersReportTest, AnAnsweredQuestionnaireLeadsToThePeriodSelection
   auto screen =
       std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(openReport());
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->viewType, 1);
+  EXPECT_EQ(screen->viewType, vantaline::ReportsViewType::returning);
   EXPECT_TRUE(screen->isBackButtonVisible);
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("showPremiumReportAfterLogin"));
 }

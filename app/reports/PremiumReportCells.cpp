@@ -49,7 +49,8 @@ void registerPremiumReportCells() {
   registry.registerClass<PremiumDateSelectionCell>("PremiumDateSelectionCell");
 }
 
-double wrappedTextHeight(const std::string& text, const platform::graphics::Font& font,
+double wrappedTextHeight(const std::string& text,
+                         const platform::graphics::Font& font,
                          double width) {
   platform::ui::Label measure;
   measure.setNumberOfLines(0);

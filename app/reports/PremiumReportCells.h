@@ -12,7 +12,6 @@
 #include "platform/ui/TableView.h"
 #include "ui/PlatformUiForward.h"
 
-
 namespace vantaline {
 
 class DateTextField;
@@ -49,7 +48,8 @@ class PremiumDateSelectionCell : public platform::ui::TableViewCell {
 void registerPremiumReportCells();
 
 // The height the text needs in a wrapping label of that font and width (a blank line when empty).
-double wrappedTextHeight(const std::string& text, const platform::graphics::Font& font,
+double wrappedTextHeight(const std::string& text,
+                         const platform::graphics::Font& font,
                          double width);
 
 }  // namespace vantaline

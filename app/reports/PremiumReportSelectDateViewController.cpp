@@ -8,10 +8,11 @@
 #include "data/UserQuestionnaire.h"
 #include "history/CalendarView.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Graphemes.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -47,8 +48,7 @@ constexpr double kMargin = 16;
 constexpr double kDateRowHeight = 150;
 
 void track(const std::string& action) {
-  WQAnalytics::shared().trackAction(action, PremiumReportSelectDateViewController::kScreenName,
-                                    {});
+  WQAnalytics::shared().trackAction(action, PremiumReportSelectDateViewController::kScreenName, {});
 }
 
 }  // namespace premiumreportperiod
@@ -59,11 +59,14 @@ PremiumReportSelectDateViewController::PremiumReportSelectDateViewController() {
   declareOutlet("showReportButton", showReportButton);
   declareOutlet("premiumDateSelectionTableView", premiumDateSelectionTableView);
   declareOutletCollection("spaceConstraints", spaceConstraints);
-  declareAction("emailReportButtonClicked:", [this](platform::Object*) { emailReportButtonClicked(); });
-  declareAction("showReportButtonClicked:", [this](platform::Object*) { showReportButtonClicked(); });
+  declareAction("emailReportButtonClicked:",
+                [this](platform::Object*) { emailReportButtonClicked(); });
+  declareAction("showReportButtonClicked:",
+                [this](platform::Object*) { showReportButtonClicked(); });
 }
 
-std::shared_ptr<PremiumReportSelectDateViewController> PremiumReportSelectDateViewController::self() {
+std::shared_ptr<PremiumReportSelectDateViewController>
+PremiumReportSelectDateViewController::self() {
   return std::static_pointer_cast<PremiumReportSelectDateViewController>(shared_from_this());
 }
 
@@ -204,6 +207,11 @@ void PremiumReportSelectDateViewController::showCalendar(bool firstDay) {
       screen->applyPickedDate(date, firstDay);
   };
   SwiftCustomMessage::show(calendar, calendarViewHeight, nullptr);
+  // The month of the day the calendar opens on.
+  if (auto& month = calendar->calendarCollectionView) {
+    month->reloadData();
+    month->scrollToDate(*calendar->selectedDate, false, false);
+  }
 }
 
 void PremiumReportSelectDateViewController::applyPickedDate(platform::Date date, bool firstDay) {
@@ -356,8 +364,8 @@ void PremiumReportSelectDateViewController::offerRandomQuestion() {
     kinds.push_back(4);
   if (kinds.empty())
     return;
-  const int kind = kinds[std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(
-      randomQuestionSource())];
+  const int kind =
+      kinds[std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(randomQuestionSource())];
   auto question = std::dynamic_pointer_cast<RandomQuestionsViewController>(
       platform::ui::Storyboard::named("PremiumReport")
           ->instantiateViewController("RandomQuestionsViewController"));
@@ -407,8 +415,8 @@ int PremiumReportSelectDateViewController::numberOfRowsInSection(platform::ui::T
 std::shared_ptr<platform::ui::TableViewCell> PremiumReportSelectDateViewController::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath path) {
-  auto row =
-      std::dynamic_pointer_cast<PremiumDateSelectionCell>(table.dequeueReusableCell(prp::kDateCell, path));
+  auto row = std::dynamic_pointer_cast<PremiumDateSelectionCell>(
+      table.dequeueReusableCell(prp::kDateCell, path));
   if (!row)
     return std::make_shared<platform::ui::TableViewCell>();
   row->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
@@ -447,8 +455,8 @@ double PremiumReportSelectDateViewController::heightForRowAt(platform::ui::Table
 std::shared_ptr<platform::ui::View> PremiumReportSelectDateViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int) {
-  auto header =
-      std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(table.dequeueReusableCell(prp::kTextCell));
+  auto header = std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(
+      table.dequeueReusableCell(prp::kTextCell));
   if (!header)
     return std::make_shared<platform::ui::TableViewCell>();
   header->setBackgroundColor(platform::graphics::Color::clear());
@@ -475,8 +483,8 @@ double PremiumReportSelectDateViewController::heightForHeaderInSection(
 std::shared_ptr<platform::ui::View> PremiumReportSelectDateViewController::viewForFooterInSection(
     platform::ui::TableView& table,
     int) {
-  auto footer =
-      std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(table.dequeueReusableCell(prp::kTextCell));
+  auto footer = std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(
+      table.dequeueReusableCell(prp::kTextCell));
   if (!footer)
     return std::make_shared<platform::ui::TableViewCell>();
   footer->setBackgroundColor(platform::graphics::Color::clear());
@@ -489,7 +497,8 @@ std::shared_ptr<platform::ui::View> PremiumReportSelectDateViewController::viewF
     footer->hintLabel->setFont(fontNamed("Lato-Regular", 15));
     footer->hintLabel->setText(footerText());
     footer->hintLabel->setFrame(
-        {prp::kMargin, 0, width, wrappedTextHeight(footerText(), fontNamed("Lato-Regular", 15), width)});
+        {prp::kMargin, 0, width,
+         wrappedTextHeight(footerText(), fontNamed("Lato-Regular", 15), width)});
   }
   return footer;
 }

@@ -20,6 +20,7 @@
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
+#include "history/CalendarView.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -54,9 +56,11 @@
 #include "tests/ReportRoadSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomDropDownPickerView.h"
+#include "ui/DateHelpers.h"
 #include "ui/DateTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 
 namespace apptest::premiumreportroad {
 namespace {
@@ -113,9 +117,7 @@ class PremiumReportRoadTest : public ReportRoadTest {
     vantaline::launchApplication();
     settleRunLoop(app());
   }
-  static std::shared_ptr<platform::ui::ViewController> topScreen() {
-    return innermostAppScreen();
-  }
+  static std::shared_ptr<platform::ui::ViewController> topScreen() { return innermostAppScreen(); }
   template <class Screen>
   static std::shared_ptr<Screen> top() {
     return std::dynamic_pointer_cast<Screen>(topScreen());
@@ -404,6 +406,29 @@ TEST_F(PremiumReportRoadTest, TypedDatesAreCheckedAndAFailedRequestIsShown) {
     app().settle();
   };
   const auto error = [&] { return period->cell->dateErrorView; };
+
+  // A first day picked in the calendar, which opens on the current first day.
+  ASSERT_TRUE(app().tap(period->cell->fromDateButton));
+  app().settle();
+  auto calendar =
+      std::dynamic_pointer_cast<vantaline::CalendarView>(vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(calendar);
+  EXPECT_EQ(calendar->selectedDate, period->viewModel->startDate);
+  const auto picked = vantaline::startOfDay(daysBeforeNow(20));
+  std::shared_ptr<platform::ui::CalendarDayCell> day;
+  for (const auto& shown : calendar->calendarCollectionView->visibleCells())
+    if (shown->gridState() && shown->gridState()->date == picked &&
+        shown->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+      day = shown;
+  ASSERT_TRUE(day);
+  ASSERT_TRUE(app().tap(day));
+  app().settle();
+  EXPECT_FALSE(vantaline::SwiftCustomMessage::current()) << "the calendar is gone";
+  EXPECT_EQ(period->cell->fromDateField->text(), shownDate(picked));
+  EXPECT_EQ(period->viewModel->numberOfDays, 21);
+  EXPECT_TRUE(isGreen(*period->showReportButton));
+  const auto before = period->viewModel->startDate;
+
   struct Case {
     const char* digits;
     bool refused;
@@ -418,7 +443,7 @@ TEST_F(PremiumReportRoadTest, TypedDatesAreCheckedAndAFailedRequestIsShown) {
     if (c.refused)
       EXPECT_EQ(error()->errorLabel->text(),
                 localized("add_reading_re_enter_date_validation_message"));
-    EXPECT_EQ(period->viewModel->numberOfDays, 0) << "the period is as it was: " << c.digits;
+    EXPECT_EQ(period->viewModel->startDate, before) << "the period is as it was: " << c.digits;
   }
   // The first day of 1980 is taken; the last day moves to a year after it.
   typeFirstDay("01011980");
@@ -464,13 +489,13 @@ TEST_F(PremiumReportRoadTest, AUserWithoutCloudDataReadsTheInformationFromTheBun
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->isBackButtonVisible);
   const std::string header = infoTexts(*info).front();
-  EXPECT_EQ(infoTexts(*info),
-            (Texts{vantaline::replacingAppNamePlaceholder(localized("premium_report_info_title")),
-                   localized("premium_report_feature_trends"),
-                   localized("premium_report_feature_summary"),
-                   localized("premium_report_feature_doctor"),
-                   localized("premium_report_info_description"),
-                   localized("premium_report_info_hint")}));
+  EXPECT_EQ(
+      infoTexts(*info),
+      (Texts{vantaline::replacingAppNamePlaceholder(localized("premium_report_info_title")),
+             localized("premium_report_feature_trends"),
+             localized("premium_report_feature_summary"),
+             localized("premium_report_feature_doctor"),
+             localized("premium_report_info_description"), localized("premium_report_info_hint")}));
   EXPECT_NE(header.find("Tandry"), std::string::npos) << header;
   EXPECT_EQ(requests("GET", "/static-contents"), 0u);
 }

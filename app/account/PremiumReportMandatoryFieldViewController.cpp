@@ -1212,7 +1212,7 @@ void PremiumReportMandatoryFieldViewController::didReceiveUploadResponse(
     if (!period || !navigation)
       return;
     period->isBackButtonVisible = true;
-    period->viewType = 0;
+    period->viewType = ReportsViewType::firstTime;
     navigation->pushViewController(period, true);
     return;
   }

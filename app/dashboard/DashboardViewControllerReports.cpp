@@ -81,7 +81,7 @@ void DashboardViewController::handleReportReady(const std::optional<ReportNotifi
       status.fromDate = report.fromDate;
       status.toDate = report.toDate;
       status.downloadedURL = platform::ui::fileURLForPath(platform::Sandbox::tmp());
-      self->premiumReportViewModel->writeReportFile(std::move(status));
+      self->premiumReportViewModel->downloadReport(std::move(status));
     });
   });
 }

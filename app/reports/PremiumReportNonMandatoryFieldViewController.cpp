@@ -729,7 +729,7 @@ void PremiumReportNonMandatoryFieldViewController::didReceiveUploadResponse(
     if (!period || !navigation)
       return;
     period->isBackButtonVisible = true;
-    period->viewType = 0;
+    period->viewType = ReportsViewType::firstTime;
     navigation->pushViewController(period, true);
     return;
   }

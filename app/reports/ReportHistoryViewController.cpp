@@ -399,7 +399,7 @@ void ReportHistoryViewController::download(const platform::Dictionary& report,
                             ignored);
     platform::DispatchQueue::main()->async([weak, status] {
       if (auto screen = weak.lock())
-        screen->premiumReportViewModel->writeReportFile(status);
+        screen->premiumReportViewModel->downloadReport(status);
     });
   });
 }

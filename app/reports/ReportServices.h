@@ -3,6 +3,7 @@
 // fails (MissingServiceError).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,20 @@ class ReportServices {
                             const std::string& sendTo,
                             ResponseCompletion completion) = 0;
   virtual void viewReport(const std::string& reportId, ResponseCompletion completion) = 0;
+  // Asks the web service for a report of the period (ms since 1970; POST
+  // "/generate-mobile-report", "STANDARD" or "PREMIUM"), the period's missing ECG images uploaded
+  // first; the completion gets the response on the main queue.
+  virtual void generateReport(int64_t from,
+                              int64_t to,
+                              bool sendMail,
+                              const std::string& notes,
+                              const std::string& sendTo,
+                              bool standard,
+                              ResponseCompletion completion) = 0;
+  // Reads static contents (GET "/static-contents") on a new web service; the completion gets the
+  // response on the main queue.
+  virtual void performContentsRequest(const ContentsRequestType& request,
+                                      ResponseCompletion completion) = 0;
 
   static void install(std::shared_ptr<ReportServices> services);
   static std::shared_ptr<ReportServices> shared();

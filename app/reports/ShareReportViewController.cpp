@@ -52,6 +52,7 @@
 #include "ui/ShellServices.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/NorthAmericaRegion.h"
 #include "user/UserProfileManager.h"
@@ -92,13 +93,6 @@ const VitalRow* rowOf(const std::string& rawValue) {
     if (rawValue == row.rawValue)
       return &row;
   return nullptr;
-}
-
-std::string trimmed(const std::string& text) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto begin = std::find_if_not(text.begin(), text.end(), blank);
-  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  return begin < end ? std::string(begin, end) : std::string();
 }
 
 platform::graphics::Color hex(const char* text) {
@@ -802,7 +796,7 @@ void ShareReportViewController::showDateError(const std::string& key) {
 }
 
 bool ShareReportViewController::validateDateField(platform::ui::TextField& field) {
-  const std::string text = srs::trimmed(field.text());
+  const std::string text = Utilities::trimmed(field.text());
   if (text.empty()) {
     showDateError("add_reading_enter_date_validation_message");
     return false;
@@ -846,7 +840,7 @@ void ShareReportViewController::sendReport() {
     return;
   track("HISTORY_SHARE_REPORT_SEND_ACTION");
   emailString =
-      userType == "me" ? userEmailString : srs::trimmed(emailField ? emailField->text() : "");
+      userType == "me" ? userEmailString : Utilities::trimmed(emailField ? emailField->text() : "");
   if (!isValidRecipient(emailString)) {
     showAlert(localized("share_report_invalid_email"));
     return;

@@ -86,6 +86,7 @@ void registerAppClasses() {
   registry.registerClass<PremiumReportInfoViewController>("PremiumReportInfoViewController");
   registry.registerClass<PremiumReportSelectDateViewController>(
       "PremiumReportSelectDateViewController");
+  registerPremiumReportCells();
   // The questionnaire's optional step and its follow-up question, reached by their scenes, and
   // their cells.
   registry.registerClass<PremiumReportMandatoryFieldViewController>(

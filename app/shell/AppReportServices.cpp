@@ -53,6 +53,22 @@ void AppReportServices::viewReport(const std::string& reportId, ResponseCompleti
   CloudDataManager::viewReport(reportId, std::move(completion));
 }
 
+void AppReportServices::generateReport(int64_t from,
+                                       int64_t to,
+                                       bool sendMail,
+                                       const std::string& notes,
+                                       const std::string& sendTo,
+                                       bool standard,
+                                       ResponseCompletion completion) {
+  CloudDataManager::generateReport(from, to, sendMail, notes, sendTo, standard,
+                                   std::move(completion));
+}
+
+void AppReportServices::performContentsRequest(const ContentsRequestType& request,
+                                               ResponseCompletion completion) {
+  CloudDataManager::performContentsRequest(request, std::move(completion));
+}
+
 void AppReportServices::performVitalDataRequest(const VitalDataRequestType& request,
                                                 ResponseCompletion completion) {
   CloudDataManager::performVitalDataRequest(request, std::move(completion));

@@ -24,6 +24,15 @@ class AppReportServices : public ReportServices {
                     const std::string& sendTo,
                     ResponseCompletion completion) override;
   void viewReport(const std::string& reportId, ResponseCompletion completion) override;
+  void generateReport(int64_t from,
+                      int64_t to,
+                      bool sendMail,
+                      const std::string& notes,
+                      const std::string& sendTo,
+                      bool standard,
+                      ResponseCompletion completion) override;
+  void performContentsRequest(const ContentsRequestType& request,
+                              ResponseCompletion completion) override;
   void performVitalDataRequest(const VitalDataRequestType& request,
                                ResponseCompletion completion) override;
   std::optional<std::vector<std::string>> reportDeviceLocalNames() override;

@@ -237,7 +237,7 @@ void BaseViewController::openPremiumReport() {
   if (!screen)
     return;
   platform::DispatchQueue::main()->asyncAfter(screenhelpers::kDelayedPushSeconds, [screen] {
-    screen->viewType = 1;
+    screen->viewType = ReportsViewType::returning;
     screen->isBackButtonVisible = true;
     screenhelpers::pushOnTopNavigation(screen, true);
     screenhelpers::clearPremiumReportAfterLogin();

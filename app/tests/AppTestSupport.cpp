@@ -16,6 +16,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
 #include "ui/ThemedButtons.h"
@@ -39,6 +41,22 @@ std::unique_ptr<sim::WebServiceStandIn> startStandIn() {
 void settleRunLoop(platform::ui::AppHarness& app, double seconds) {
   platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(seconds));
   app.settle();
+}
+
+std::shared_ptr<platform::ui::ViewController> innermostAppScreen() {
+  auto delegate = vantaline::AppDelegate::current();
+  auto screen = delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+  while (screen) {
+    std::shared_ptr<platform::ui::ViewController> inner;
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+      inner = navigation->topViewController();
+    else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
+      inner = tabs->selectedViewController();
+    if (!inner)
+      return screen;
+    screen = inner;
+  }
+  return screen;
 }
 
 std::shared_ptr<vantaline::CustomAlertView> shownAlert() {

@@ -32,6 +32,10 @@ std::unique_ptr<sim::WebServiceStandIn> startStandIn();
 // what was sent), then settles the harness.
 void settleRunLoop(platform::ui::AppHarness& app, double seconds = 5.0);
 
+// The screen the user sees in the app's own window: its top screen, inside navigation and tab
+// containers; null without a window.
+std::shared_ptr<platform::ui::ViewController> innermostAppScreen();
+
 // The custom pop-up on screen, or null.
 std::shared_ptr<vantaline::CustomAlertView> shownAlert();
 // The message of the custom pop-up on screen; none without a pop-up or without a message label.

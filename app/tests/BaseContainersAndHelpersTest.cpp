@@ -314,13 +314,16 @@ TEST_F(ScreenHelpersPushTest, ScreensOpenedFromAnywhereArePushedAfterSixTenths) 
   EXPECT_EQ(shop->landingPurpose, vantaline::ShopScreenLandingPurpose::afibDetectExploration);
   EXPECT_TRUE(defaults->boolForKey("showPremiumReportAfterLogin"));
 
+  // The information asks a user who keeps data on the phone to allow cloud uploads on top.
   BaseViewController::openPremiumReportInfo();
   harness_.advance(0.6);
-  auto info = std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(top());
+  const auto stack = harness_.navigationStack();
+  ASSERT_EQ(stack.size(), 5u);
+  EXPECT_EQ(top()->className(), "AllowCloudUploadsViewController");
+  auto info = std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(stack[3]);
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->isBackButtonVisible);
   EXPECT_FALSE(defaults->boolForKey("showPremiumReportAfterLogin"));
-  EXPECT_EQ(harness_.navigationStack().size(), 4u);
 
   // Nothing to push on: the screen is dropped.
   harness_.window()->setRootViewController(bchTitledScreen("Alone"));
@@ -446,10 +449,16 @@ class ScreenHelpersReportTest : public DataTest {
     answers.setEthnicity(ethnicity);
     ASSERT_TRUE((*database)->write([&] { (*database)->add(answers); }));
   }
+  // The screen opened, below what it opens on top at once (the cloud-upload offer of a user who
+  // keeps data on the phone, the optional question of a questionnaire that lacks answers).
   std::shared_ptr<platform::ui::ViewController> openReport() {
     vantaline::BaseViewController::openPremiumReport();
     harness_->advance(0.6);
-    return harness_->topViewController();
+    auto stack = harness_->navigationStack();
+    while (!stack.empty() && (stack.back()->className() == "AllowCloudUploadsViewController" ||
+                              stack.back()->className() == "RandomQuestionsViewController"))
+      stack.pop_back();
+    return stack.empty() ? nullptr : stack.back();
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -461,7 +470,7 @@ TEST_F(ScreenHelpersReportTest, AnAnsweredQuestionnaireLeadsToThePeriodSelection
   auto screen =
       std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(openReport());
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->viewType, 1);
+  EXPECT_EQ(screen->viewType, vantaline::ReportsViewType::returning);
   EXPECT_TRUE(screen->isBackButtonVisible);
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("showPremiumReportAfterLogin"));
 }

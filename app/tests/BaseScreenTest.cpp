@@ -390,6 +390,8 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
     const char* screen;
     std::function<void()> route;
     std::function<void(platform::ui::ViewController&)> check;
+    // A screen the shown one opens on top of itself at once.
+    const char* onTop = nullptr;
   };
   const Case cases[] = {
       // Without a start the screen keeps the one it was made with (186 days before it was made;
@@ -413,14 +415,18 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
          EXPECT_EQ(s.viewType, ShareType::Weight);
          EXPECT_EQ(s.startDate, start);
        }},
+      // A user without cloud data is asked to allow cloud uploads first.
       {"PremiumReportInfoViewController", [&] { screen->showReportInfo(); },
        [](platform::ui::ViewController& shown) {
          EXPECT_TRUE(dynamic_cast<PremiumReportInfoViewController&>(shown).isBackButtonVisible);
-       }},
-      {"PremiumReportSelectDateViewController", [&] { screen->showReportDateSelection(true); },
+       },
+       "AllowCloudUploadsViewController"},
+      // With showHistory the history opens on top at once (the report road sees it).
+      {"PremiumReportSelectDateViewController", [&] { screen->showReportDateSelection(false); },
        [](platform::ui::ViewController& shown) {
          auto& s = dynamic_cast<PremiumReportSelectDateViewController&>(shown);
-         EXPECT_TRUE(s.isBackButtonVisible && s.showHistory && s.hidesBottomBarWhenPushed);
+         EXPECT_TRUE(s.isBackButtonVisible);
+         EXPECT_FALSE(s.showHistory || s.hidesBottomBarWhenPushed);
        }},
       {"TDMigratedDevicesListViewController", [&] { screen->showMigratedDevicesList(1); },
        [](platform::ui::ViewController& shown) {
@@ -450,9 +456,11 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
     SCOPED_TRACE(c.screen);
     c.route();
     app().settle();
-    ASSERT_EQ(navigation->viewControllers().size(), 2u);
-    auto shown = navigation->topViewController();
+    ASSERT_EQ(navigation->viewControllers().size(), c.onTop ? 3u : 2u);
+    auto shown = navigation->viewControllers()[1];
     EXPECT_EQ(shown->className(), c.screen);
+    if (c.onTop)
+      EXPECT_EQ(navigation->topViewController()->className(), c.onTop);
     if (c.check)
       c.check(*shown);
     navigation->popToRootViewController(false);

@@ -527,8 +527,12 @@ TEST_F(DashboardNavigationTest, ADestinationWithoutAMenuEntryOpensTheFirstTab) {
   EXPECT_TRUE(defaults().boolForKey("showRewardsAfterLogin"));
   settleRunLoop(app(), 1);
   auto top = vantaline::topViewController(vantaline::keyWindowRootViewController());
-  ASSERT_TRUE(top);
-  EXPECT_EQ(top->className(), "PremiumReportInfoViewController");
+  ASSERT_TRUE(top && top->navigationController());
+  // The information screen, with the cloud-upload offer on top for a user without cloud data.
+  const auto stack = top->navigationController()->viewControllers();
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2]->className(), "PremiumReportInfoViewController");
+  EXPECT_EQ(top->className(), "AllowCloudUploadsViewController");
 }
 
 // What the first-readings check does with the readings stored, as a transfer or the appearance

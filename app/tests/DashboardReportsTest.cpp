@@ -217,7 +217,7 @@ TEST_F(DashboardReportsTest, ASecondReportReplacesTheFirstAndDoneResetsTheLockEa
   }
 }
 
-TEST_F(DashboardReportsTest, OtherFileTypesOpenTheReportScreensAndKeepTheNotice) {
+TEST_F(DashboardReportsTest, OtherFileTypesOpenTheReportScreensOnTheirHistory) {
   struct Case {
     const char* type;
     const char* screen;
@@ -228,20 +228,17 @@ TEST_F(DashboardReportsTest, OtherFileTypesOpenTheReportScreensAndKeepTheNotice)
     handle(notice("/reports/standard-7.pdf", "xls", c.type));
     auto navigation = dashboardNavigation();
     ASSERT_TRUE(navigation->topViewController());
-    // The share report screen opens its report history on top at once.
+    // Both screens open their report history on top at once.
     const auto& stack = navigation->viewControllers();
-    const bool standard = std::string(c.type) == "600";
-    ASSERT_GE(stack.size(), standard ? 3u : 2u);
+    ASSERT_GE(stack.size(), 3u);
     EXPECT_EQ(stack[1]->className(), c.screen);
+    EXPECT_EQ(navigation->topViewController()->className(), "ReportHistoryViewController");
     if (auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(stack[1])) {
       EXPECT_EQ(share->selectedShareType, vantaline::ShareType::All);
       EXPECT_TRUE(share->showHistory);
-      EXPECT_EQ(navigation->topViewController()->className(), "ReportHistoryViewController");
     }
-    // The dashboard keeps the notice; the share report screen lets it go one second after its
-    // report history opened.
-    EXPECT_EQ(vantaline::WQNotifications::shared().showPremiumReportHistoryScreen.has_value(),
-              !standard);
+    // The screen lets the dashboard's notice go one second after its report history opened.
+    EXPECT_FALSE(vantaline::WQNotifications::shared().showPremiumReportHistoryScreen.has_value());
     EXPECT_FALSE(presented());
     EXPECT_TRUE(filesIn("StandardReport").empty()) << "nothing fetched";
     navigation->popToRootViewController(false);

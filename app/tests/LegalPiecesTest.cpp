@@ -120,14 +120,14 @@ TEST_F(LegalPiecesTest, TheReportPeriodIsTheLastThirtyCalendarDays) {
   EXPECT_EQ(model.endDate, *now);
   using Component = platform::Calendar::Component;
   const auto start = calendar.dateComponents(
-      {Component::month, Component::day, Component::hour, Component::minute}, model.startDate);
+      {Component::month, Component::day, Component::hour, Component::minute}, *model.startDate);
   EXPECT_EQ(start.month, 3);
   EXPECT_EQ(start.day, 1);
   // Summer time began in between: the clock time is kept, so the period is an hour short of 30
   // whole days.
   EXPECT_EQ(start.hour, 9);
   EXPECT_EQ(start.minute, 30);
-  EXPECT_EQ(model.endDate.timeIntervalSince(model.startDate), 30 * 86400.0 - 3600);
+  EXPECT_EQ(model.endDate.timeIntervalSince(*model.startDate), 30 * 86400.0 - 3600);
   EXPECT_EQ(model.textPadding, 10.0);
   EXPECT_EQ(model.numberOfDays, 0);
   EXPECT_TRUE(model.randomQuestions.empty());

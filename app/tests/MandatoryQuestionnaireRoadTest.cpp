@@ -460,7 +460,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   auto period =
       std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(topScreen());
   ASSERT_TRUE(period) << (topScreen() ? topScreen()->className() : "no screen");
-  EXPECT_EQ(period->viewType, 0) << "first time";
+  EXPECT_EQ(period->viewType, vantaline::ReportsViewType::firstTime);
   EXPECT_TRUE(period->isBackButtonVisible);
 }
 

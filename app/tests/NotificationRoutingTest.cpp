@@ -200,12 +200,13 @@ TEST_F(NotificationRoutingTest, AReportPushOffTheReportScreenAlertsAndItsButtonO
   app().advance(0.2);
   EXPECT_EQ(tabs_->selectedIndex(), 0u);
   // The dashboard, shown again, opened the report period selection for this report (no PDF to
-  // fetch), which keeps the notice pending.
+  // fetch), which opens its report history on top at once; the notice stays pending for a second.
   app().advance(0.5);
   ASSERT_TRUE(dashboard_->navigationController());
-  auto top = dashboard_->navigationController()->topViewController();
-  ASSERT_TRUE(top);
-  EXPECT_EQ(top->className(), "PremiumReportSelectDateViewController");
+  const auto stack = dashboard_->navigationController()->viewControllers();
+  ASSERT_GE(stack.size(), 3u);
+  EXPECT_EQ(stack[stack.size() - 2]->className(), "PremiumReportSelectDateViewController");
+  EXPECT_EQ(stack.back()->className(), "ReportHistoryViewController");
   ASSERT_TRUE(notifications().showPremiumReportHistoryScreen);
   const auto& info = *notifications().showPremiumReportHistoryScreen;
   EXPECT_EQ(info.reportEventType, vantaline::ReportNotificationInfo::ReportType::premium);

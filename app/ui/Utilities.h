@@ -52,6 +52,8 @@ class Utilities {
 
   // The information dictionary's text under the key, else the empty text.
   static std::string infoDictionaryString(const std::string& key);
+  // The text without the blanks and line ends at either end.
+  static std::string trimmed(const std::string& text);
   // "CFBundleShortVersionString" and "CFBundleVersion".
   static std::string appVersion();
   static std::string buildNumber();

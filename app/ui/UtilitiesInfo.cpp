@@ -1,5 +1,7 @@
 // Utilities: the app and the phone: versions, phone calls, orientation, storage, the support
 // mail, and the formats and numbers that follow the phone's settings.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +48,13 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
 }
 
 }  // namespace utilitiesinfo
+
+std::string Utilities::trimmed(const std::string& text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto begin = std::find_if_not(text.begin(), text.end(), blank);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+  return begin < end ? std::string(begin, end) : std::string();
+}
 
 std::string Utilities::infoDictionaryString(const std::string& key) {
   platform::Value value = platform::Bundle::main().objectForInfoDictionaryKey(key);

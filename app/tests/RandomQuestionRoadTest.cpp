@@ -308,10 +308,12 @@ TEST_F(RandomQuestionRoadTest, AReturningUsersFamilyStatusJoinsTheStoredAnswers)
                                                   {"chronicDisease", Value{Value("Gout")}},
                                                   {"othersNonMandatory", Value{Value("Asthma")}}}));
   vantaline::BaseViewController::openPremiumReport();
-  app().advance(0.6);
+  app().advance(1.0);
   settleRunLoop(app(), 2);
-  auto screen = open(1);
-  ASSERT_TRUE(screen);
+  app().advance(1.0);
+  settleRunLoop(app(), 2);
+  auto screen = std::dynamic_pointer_cast<Screen>(innermostAppScreen());
+  ASSERT_TRUE(screen) << "the period screen offers the question at its first appearance";
   const auto& stack = screen->navigationController()->viewControllers();
   ASSERT_GE(stack.size(), 2u);
   auto period =

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/AppHarness.h"
@@ -36,6 +37,17 @@ class UiTransitionTurningScreen : public ViewController {
         [this] {
           log.push_back(Screen::main().isLandscape() ? "done landscape" : "done portrait");
         });
+  }
+};
+
+// Pushes the next screen as soon as it is about to appear, as a screen offering a question does.
+class UiTransitionForwardingScreen : public ViewController {
+ public:
+  std::shared_ptr<ViewController> next;
+  void viewWillAppear(bool animated) override {
+    ViewController::viewWillAppear(animated);
+    if (auto pushed = std::exchange(next, nullptr))
+      navigationController()->pushViewController(pushed, animated);
   }
 };
 
@@ -109,4 +121,24 @@ TEST_F(UiTransitionTest, AScreenThatHidesTheTabBarHidesItWhileItIsOnTheStack) {
   tabs->isTabBarHidden = true;
   navigation->popToRootViewController(false);
   EXPECT_TRUE(tabs->isTabBarHidden);
+}
+
+TEST_F(UiTransitionTest, AScreenPushedWhileTheLastIsAppearingIsTheOnlyOneShown) {
+  auto root = std::make_shared<ViewController>();
+  auto navigation = NavigationController::create(root);
+  app.show(navigation);
+  auto forwarding = std::make_shared<UiTransitionForwardingScreen>();
+  auto question = std::make_shared<ViewController>();
+  forwarding->next = question;
+  navigation->pushViewController(forwarding, true);
+
+  ASSERT_EQ(navigation->viewControllers().size(), 3u);
+  EXPECT_EQ(navigation->topViewController(), question);
+  EXPECT_EQ(question->view()->superview(), navigation->view());
+  EXPECT_EQ(forwarding->view()->superview(), nullptr) << "the covered screen left the container";
+  EXPECT_EQ(root->view()->superview(), nullptr);
+
+  navigation->popViewController(false);
+  EXPECT_EQ(forwarding->view()->superview(), navigation->view());
+  EXPECT_EQ(question->view()->superview(), nullptr);
 }

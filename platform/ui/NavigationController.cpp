@@ -387,7 +387,9 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
     newTop->beginAppearanceTransition(true, animated);
   if (oldTop && oldTop->isViewLoaded() && oldTop->view()->superview().get() == view().get())
     oldTop->view()->removeFromSuperview();
-  if (newTop) {
+  // A screen that pushed or popped while it was about to appear has had its own transition put
+  // the stack's top in place: this one's screen stays out of the container.
+  if (newTop && topViewController() == newTop) {
     view()->insertSubview(newTop->view(), 0);
     newTop->view()->setNeedsLayout();
   }

@@ -246,7 +246,7 @@ class MedicationTabRoadTest : public ::testing::Test {
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
-    auto shown = rows(*screen->myDayView);
+    auto shown = rows(*screen->allDayView);
     EXPECT_FALSE(shown.empty());
     if (shown.empty())
       return nullptr;
@@ -295,8 +295,8 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   launchSignedIn(false);
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(screen->myDayView);
-  auto& page = *screen->myDayView;
+  ASSERT_TRUE(screen->allDayView);
+  auto& page = *screen->allDayView;
   EXPECT_FALSE(page.isHidden());
   ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
   auto shown = rows(page);
@@ -353,7 +353,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   ASSERT_GE(screen->segment->buttons.size(), 3u);
   ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
   settleRunLoop(app(), 1);
-  EXPECT_EQ(screen->shownSegment, 3);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 3);
   ASSERT_TRUE(screen->historyView);
   EXPECT_FALSE(screen->historyView->isHidden());
   EXPECT_TRUE(page.isHidden());
@@ -424,9 +424,9 @@ TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntry
   settleRunLoop(app(), 2);
   auto screen = medicationScreen();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(screen->myDayView);
-  EXPECT_EQ(screen->shownSegment, 1);
-  EXPECT_EQ(screen->myDayView->viewModel.medicineList.size(), 2u);
+  ASSERT_TRUE(screen->allDayView);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 1);
+  EXPECT_EQ(screen->allDayView->viewModel.medicineList.size(), 2u);
 }
 
 // An undo the cloud refuses shows its text and leaves the dose taken, its reminder still
@@ -436,7 +436,7 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
   launchSignedIn(false);
   auto screen = takeFirstDose();
   ASSERT_TRUE(screen);
-  auto& page = *screen->myDayView;
+  auto& page = *screen->allDayView;
   const std::string morning = "reminder_" + twiceDaily().id() + "_11_0";
   ASSERT_FALSE(isPending(morning));
   auto stored = page.viewModel.medicineList;
@@ -481,7 +481,7 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   launchSignedIn(false);
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto& page = *screen->myDayView;
+  auto& page = *screen->allDayView;
   auto shown = rows(page);
   ASSERT_EQ(shown.size(), 2u);
 
@@ -571,7 +571,7 @@ TEST_F(MedicationTabRoadTest, TheWaitingIntakesAlertSendsAtMostAHundredIntakes) 
   }
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto shown = rows(*screen->myDayView);
+  auto shown = rows(*screen->allDayView);
   ASSERT_FALSE(shown.empty());
   standIn_->clearJournal();
   ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
@@ -857,7 +857,7 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
   launchSignedIn(false, true, false);
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto& myDay = *screen->myDayView;
+  auto& myDay = *screen->allDayView;
   EXPECT_TRUE(myDay.viewModel.medicineList.empty());
   EXPECT_FALSE(myDay.addMedicationPlaceholderView->isHidden());
   EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);

@@ -39,7 +39,8 @@ void trackCapOpening(const std::string& capUuid,
     for (const platform::Value& item : day->medicationList) {
       const platform::Dictionary* dose = item.asDictionary();
       if (!dose || (*dose)["id"] != platform::Value(medication->id()) ||
-          (*dose)["status"] != platform::Value(std::string(rawValue(MedicationReadingStatus::unconsumed))))
+          (*dose)["status"] !=
+              platform::Value(std::string(rawValue(MedicationReadingStatus::unconsumed))))
         continue;
       day->selectedMedicine = *dose;
       found = true;

@@ -7,6 +7,7 @@
 #include "medication/UserMedication.h"
 #include "medication/history/DayMedicationHistoryViewModel.h"
 #include "platform/foundation/TextCase.h"
+#include "platform/net/NetworkReachabilityManager.h"
 
 namespace vantaline {
 
@@ -30,6 +31,12 @@ std::optional<UserMedication> medicationHolding(const std::string& capUuid, plat
 void trackCapOpening(const std::string& capUuid,
                      platform::Date at,
                      std::function<void(CapOpeningOutcome)> done) {
+  auto monitor = platform::net::NetworkReachabilityManager::create();
+  if (!monitor || !monitor->isReachable()) {
+    if (done)
+      done(CapOpeningOutcome::notSent);
+    return;
+  }
   const auto medication = capopening::medicationHolding(capUuid, at);
   auto day = std::make_shared<DayMedicationHistoryViewModel>();
   day->selectedDate = at;

@@ -16,7 +16,7 @@ enum class CapOpeningOutcome {
   tracked,
   // No medication holds the cap, or its doses of that day are all taken or skipped: nothing sent.
   noOpenDose,
-  // The service refused it or could not be reached.
+  // Offline (nothing sent), or the service refused it or could not be reached.
   notSent,
 };
 

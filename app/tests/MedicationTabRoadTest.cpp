@@ -2059,5 +2059,26 @@ TEST_F(MedicationTabRoadTest, OnePairingSendsOneAssignmentHoweverOftenTheTabAppe
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
 }
 
+// On a tablet the segments keep to the centred two thirds: 126.72 points each side upright,
+// 168.96 turned to its 1024-point width.
+TEST_F(MedicationTabTabletRoadTest, TheSegmentsKeepToTheCentredTwoThirds) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  struct Case {
+    platform::ui::InterfaceOrientation orientation;
+    double margin;
+  };
+  for (const Case& c : {Case{platform::ui::InterfaceOrientation::portrait, 126.72},
+                        Case{platform::ui::InterfaceOrientation::landscapeLeft, 168.96}}) {
+    app().rotate(c.orientation);
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(screen->spaceConstraints.size(), 4u);
+    for (const auto& constraint : screen->spaceConstraints)
+      EXPECT_NEAR(constraint->constant(), c.margin, 1e-9);
+    EXPECT_NEAR(screen->segment->frame().origin.x, c.margin, 1e-9);
+  }
+}
+
 }  // namespace medicationroad
 }  // namespace apptest

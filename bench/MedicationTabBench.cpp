@@ -101,10 +101,11 @@ struct App {
     // A signed-in user of the stand-in, so that the tab's downloads are answered.
     standIn->addUser(kEmail, "Tab#Bench-3");
     const auto tokens = standIn->issueTokens(kEmail);
-    vantaline::Authentication::saveTokens(platform::Dictionary{{"accessToken", tokens.accessToken},
-                                                               {"refreshToken", tokens.refreshToken},
-                                                               {"idToken", tokens.idToken},
-                                                               {"expiresIn", tokens.expiresIn}});
+    vantaline::Authentication::saveTokens(
+        platform::Dictionary{{"accessToken", tokens.accessToken},
+                             {"refreshToken", tokens.refreshToken},
+                             {"idToken", tokens.idToken},
+                             {"expiresIn", tokens.expiresIn}});
     vantaline::Authentication::setUserLoggedIn();
     platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
     vantaline::UserProfileManager::setCurrentUserEmail(kEmail);
@@ -147,8 +148,8 @@ struct App {
   }
   // A new tab asked to open on my day, shown.
   void showTab() {
-    platform::UserDefaults::standard()->setBool(
-        true, vantaline::MedicationViewController::kShowTodayKey);
+    platform::UserDefaults::standard()->setBool(true,
+                                                vantaline::MedicationViewController::kShowTodayKey);
     screen = platform::ui::Storyboard::named("Medication")
                  ->instantiate<vantaline::MedicationViewController>("MedicationViewController");
     navigation->setViewControllers({screen}, false);

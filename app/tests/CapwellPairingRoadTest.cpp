@@ -947,26 +947,8 @@ constexpr const char* kCapUuid = "0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9";
 
 // Aspirin twice a day at 08:00 and 20:00, started ten days ago, carrying the cap's uuid.
 vantaline::UserMedication aspirinWithCap() {
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date start = calendar
-                                   .dateByAdding(platform::Calendar::Component::day, -10,
-                                                 calendar.startOfDay(platform::Clock::now()))
-                                   .value_or(platform::Clock::now());
-  vantaline::UserMedication medication;
-  medication.setMedicineID("MED_0001");
-  medication.setStartDate(vantaline::milliseconds(start));
-  medication.setId("MED_0001_" + std::to_string(medication.startDate()));
-  medication.setMedicineName("Aspirin");
-  medication.setDosage("100 mg");
-  medication.setFrequencyDay(2);
-  std::vector<vantaline::ReminderDay> days;
-  for (const char* day :
-       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
-    days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
-  medication.setReminderDays(days);
-  medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
+  auto medication = everyDayMedication("MED_0001", "Aspirin", "100 mg", {{8, 0}, {20, 0}});
   medication.setSmartCapId(kCapUuid);
-  medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
   return medication;
 }
 

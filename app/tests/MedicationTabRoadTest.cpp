@@ -139,26 +139,7 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
   static vantaline::UserMedication twiceDaily() {
-    vantaline::UserMedication medication;
-    const platform::Calendar calendar = platform::Calendar::current();
-    const platform::Date start = calendar
-                                     .dateByAdding(platform::Calendar::Component::day, -10,
-                                                   calendar.startOfDay(platform::Clock::now()))
-                                     .value_or(platform::Clock::now());
-    medication.setMedicineID("MED_0007");
-    medication.setStartDate(vantaline::milliseconds(start));
-    medication.setId("MED_0007_" + std::to_string(medication.startDate()));
-    medication.setMedicineName("Lisinopril");
-    medication.setDosage("10 mg");
-    medication.setFrequencyDay(2);
-    std::vector<vantaline::ReminderDay> days;
-    for (const char* day :
-         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
-      days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
-    medication.setReminderDays(days);
-    medication.setReminderTime({vantaline::ReminderTime(11, 0), vantaline::ReminderTime(20, 0)});
-    medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
-    return medication;
+    return everyDayMedication("MED_0007", "Lisinopril", "10 mg", {{11, 0}, {20, 0}});
   }
 
   // A signed-in cloud user of the US with the medication stored, started and settled; the

@@ -71,11 +71,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/InsightNotificationSectionView.h"
+#include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -1123,6 +1125,7 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
   EXPECT_EQ(Value(body), *golden) << platform::Json::serialize(Value(body)).value_or("");
 
   EXPECT_EQ(appTopScreen(), screen_) << "back at the tab";
+  EXPECT_EQ(alertMessage(), localized("medication_saved_message")) << "the tab confirms the save";
   const std::string id = medicineId + "_" + std::to_string(start);
   std::vector<std::string> filed;
   for (const auto& identifier : pendingIdentifiers())
@@ -2059,6 +2062,27 @@ TEST_F(MedicationTabTabletRoadTest, TheSegmentsKeepToTheCentredTwoThirds) {
       EXPECT_NEAR(constraint->constant(), c.margin, 1e-9);
     EXPECT_NEAR(screen->segment->frame().origin.x, c.margin, 1e-9);
   }
+}
+
+// Under a tab bar other than the dashboard's the tab offers no banner and leaves the stored count
+// and the badge alone.
+TEST(MedicationTabUnderAnotherTabBarTest, ShowsNoBannerAndKeepsTheCount) {
+  platform::ui::AppHarness app("phone");
+  vantaline::registerAppClasses();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value("5"), vantaline::MedicationViewController::kNotificationCountKey);
+  auto screen = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<vantaline::MedicationViewController>("MedicationViewController");
+  ASSERT_TRUE(screen);
+  auto tabs = std::make_shared<platform::ui::TabBarController>();
+  tabs->setViewControllers({vantaline::BaseNavigationController::make(screen)}, false);
+  app.show(tabs);
+  settleRunLoop(app, 1);
+  ASSERT_TRUE(screen->isViewLoaded());
+  EXPECT_FALSE(screen->notificationBannerView);
+  EXPECT_EQ(defaults->stringForKey(vantaline::MedicationViewController::kNotificationCountKey),
+            std::optional<std::string>("5"));
 }
 
 }  // namespace medicationroad

@@ -17,7 +17,6 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -491,8 +490,8 @@ void MedicationViewController::capwellDevicePaired(const platform::Notification&
     return;
   auto cap = SmartCapDevice::fromPairingDictionary(*announced);
   cap.setIsSynced(false);
-  // The cap is assigned under the uuid it is stored with, in lower case.
-  const std::string uuid = platform::lowercased(cap.uuid());
+  // The cap is assigned under the uuid it is stored with (the record keeps it in lower case).
+  const std::string uuid = cap.uuid();
   if (!SmartCapDevice::save(std::move(cap)))
     return;
   const std::optional<UserMedication> chosen = myMedicationsView->selectedMedication;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "MedicationBenchStore.h"
 #include "base/Authentication.h"
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
@@ -46,49 +47,7 @@
 
 namespace {
 
-constexpr int64_t kDayMs = 86'400'000;
-constexpr int kMedications = 3;
-constexpr int kIntakes = 9'000;
 constexpr const char* kEmail = "medication.bench@example.org";
-
-void fillStore() {
-  auto database = *platform::db::Database::open();
-  const platform::Calendar calendar = platform::Calendar::current();
-  const int64_t today = vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()));
-  const int64_t start = today - 5 * 365 * kDayMs;
-  (void)database->writeSilently([&] {
-    for (int m = 0; m < kMedications; ++m) {
-      vantaline::UserMedication medication;
-      medication.setMedicineID("MED_" + std::to_string(m));
-      medication.setStartDate(start);
-      medication.setId(medication.medicineID() + "_" + std::to_string(start));
-      medication.setMedicineName("Medicine " + std::to_string(m));
-      medication.setFrequencyDay(2);
-      std::vector<vantaline::ReminderDay> days;
-      for (const char* day :
-           {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
-        days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
-      medication.setReminderDays(days);
-      medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
-      medication.setSyncTimestamp(today);
-      database->add(medication, platform::db::UpdatePolicy::all);
-      const int perMedication = kIntakes / kMedications;
-      const int64_t step = (today - start) / perMedication;
-      for (int i = 0; i < perMedication; ++i) {
-        vantaline::MedicationReading reading;
-        const int64_t at = start + i * step + 8 * 3'600'000;
-        reading.setMedicationId(medication.id());
-        reading.setConsumedTime(at);
-        reading.setOriginalConsumedTime(at);
-        reading.setReadingId(medication.id() + "_" + std::to_string(at));
-        reading.setStatus(i % 4 == 0 ? "skipped" : "consumed");
-        reading.setUpdatedTimestamp(at);
-        reading.setSyncTimestamp(at);
-        database->add(reading, platform::db::UpdatePolicy::all);
-      }
-    }
-  });
-}
 
 struct App {
   App() {
@@ -118,7 +77,7 @@ struct App {
     configuration.schemaVersion = vantaline::DataManager::schemaVersion;
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
-    fillStore();
+    medicationbench::writeMedicationStore(**platform::db::Database::open());
     if (auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
             vantaline::FeatureManager::shared().feature<vantaline::CloudUser>())) {
       cloud->isRegionCloudCapable = true;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MedicationBenchStore.h"
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/ReminderDay.h"
@@ -31,11 +32,7 @@
 
 namespace {
 
-constexpr int64_t kDayMs = 86'400'000;
-constexpr int kMedications = 3;
-constexpr int kIntakes = 9'000;
-
-// Builds the store once: the medications started five years ago, their intakes spread evenly.
+// Builds the store once, in an encrypted file.
 bool fixture() {
   static const bool made = [] {
     const auto folder = platform::files::makeTemporaryDirectory("medication-history-bench");
@@ -49,40 +46,7 @@ bool fixture() {
     auto database = platform::db::Database::open();
     if (!database)
       return false;
-    const platform::Calendar calendar = platform::Calendar::current();
-    const int64_t today = vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()));
-    const int64_t start = today - 5 * 365 * kDayMs;
-    auto written = (*database)->write([&] {
-      for (int m = 0; m < kMedications; ++m) {
-        vantaline::UserMedication medication;
-        medication.setMedicineID("MED_" + std::to_string(m));
-        medication.setStartDate(start);
-        medication.setId(medication.medicineID() + "_" + std::to_string(start));
-        medication.setMedicineName("Medicine " + std::to_string(m));
-        medication.setFrequencyDay(2);
-        std::vector<vantaline::ReminderDay> days;
-        for (const char* day :
-             {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
-          days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
-        medication.setReminderDays(days);
-        medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
-        (*database)->add(medication, platform::db::UpdatePolicy::all);
-        const int perMedication = kIntakes / kMedications + (m < kIntakes % kMedications ? 1 : 0);
-        const int64_t step = (today - start) / perMedication;
-        for (int i = 0; i < perMedication; ++i) {
-          vantaline::MedicationReading reading;
-          const int64_t at = start + i * step + 8 * 3'600'000;
-          reading.setMedicationId(medication.id());
-          reading.setConsumedTime(at);
-          reading.setOriginalConsumedTime(at);
-          reading.setReadingId(medication.id() + "_" + std::to_string(at));
-          reading.setStatus(i % 4 == 0 ? "skipped" : "consumed");
-          reading.setUpdatedTimestamp(at);
-          (*database)->add(reading, platform::db::UpdatePolicy::all);
-        }
-      }
-    });
-    return written.has_value();
+    return medicationbench::writeMedicationStore(**database);
   }();
   return made;
 }

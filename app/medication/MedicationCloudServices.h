@@ -1,7 +1,8 @@
 // MedicationCloudServices: what the medication screens ask of the cloud synchronisation, which
 // sits above them: sending intake records (the answer's intakes stored as synchronised, the sent
 // ones cleared), downloading the intakes of a period or of every day, the error table's texts and
-// the medication-detail upload and the watch transfer after a saved schedule. The composition root
+// the medication-detail upload and the watch transfer after a saved schedule, and the start of the
+// medication and device synchronisations. The composition root
 // installs the app's answers; a holder without them fails (MissingServiceError).
 #pragma once
 
@@ -43,6 +44,10 @@ class MedicationCloudServices : public ServiceHolder<MedicationCloudServices> {
       const platform::Dictionary& response) = 0;
   // A transfer with the paired watch, when there is one (the saved medication's reminders).
   virtual void startWatchTransferIfPaired() = 0;
+  // Starts the medication-detail synchronisation, then the upload of the waiting intakes.
+  virtual void syncMedicationDetailsAndTracking() = 0;
+  // Starts the device synchronisation, unless the user keeps all data on the phone.
+  virtual void syncDevices() = 0;
 };
 
 }  // namespace vantaline

@@ -4,9 +4,11 @@
 #include "medication/MedicationTableCells.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsCells.h"
+#include "medication/MyMedicationsView.h"
 #include "medication/SearchMedicationViewController.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/history/MedicationHistoryCalendarView.h"
+#include "medication/history/MyMedicationHistory.h"
 #include "medication/report/MedicationReportViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "ui/ColorHelpers.h"
@@ -18,6 +20,8 @@ void registerMedicationPages() {
   registerAddMedicineViewController();
   registry.registerClass<SearchMedicationViewController>("SearchMedicationViewController");
   registerMyDayView();
+  registry.registerClass<MyMedicationsView>("MyMedicationsView");
+  registry.registerClass<MyMedicationHistory>("MyMedicationHistory");
   registerDayMedicationViewController();
   registerMedicationHistoryCalendarView();
   registerMyMedicationsCells();

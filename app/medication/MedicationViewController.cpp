@@ -1,29 +1,39 @@
 #include "medication/MedicationViewController.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "logging/LogManager.h"
 #include "medication/AddMedicationPlaceholderView.h"
 #include "medication/DayMedicationViewController.h"
+#include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellLinkServices.h"
 #include "medication/report/MedicationReportViewController.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
 #include "screen/BaseNavigationController.h"
-#include "ui/ColorHelpers.h"
+#include "screen/ScreenFlows.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -31,149 +41,273 @@ namespace medicationtab {
 
 constexpr const char* kReportScene = "MedicationReportViewController";
 constexpr const char* kBindBackLine = "start connecting and binding back to all caps";
+constexpr const char* kHostBecameActive = "NSExtensionHostDidBecomeActiveNotification";
 
 const platform::Logger& console() {
   static const platform::Logger logger("Medication");
   return logger;
 }
 
+void storeBool(bool value, const char* key) {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(platform::Value(value), key);
+  defaults->synchronize();
+}
+
+template <class Screen>
+std::shared_ptr<Screen> scene(const char* storyboard, const char* identifier) {
+  return platform::ui::Storyboard::named(storyboard)->instantiate<Screen>(identifier);
+}
+
 }  // namespace medicationtab
+
+namespace mt = medicationtab;
+
+MedicationViewController::MedicationViewController() {
+  declareOutlet("allDayView", allDayView);
+  declareOutlet("myMedicationsView", myMedicationsView);
+  declareOutlet("historyView", historyView);
+  declareOutlet("segment", segment);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
+  declareOutlet("capwellPairingButton", capwellPairingButton);
+  declareAction("segmentValueChanged:", [this](platform::Object* sender) {
+    if (auto* control = dynamic_cast<CustomSegmentedControl*>(sender))
+      selectSegment(*control);
+  });
+  declareAction("segmentOptionTapped:", [this](platform::Object* sender) {
+    if (auto* control = dynamic_cast<CustomSegmentedControl*>(sender))
+      segmentOptionTapped(*control);
+  });
+  declareAction("capwellPairingAction:",
+                [this](platform::Object*) { openCapwellPairing(PairingViewType::add, nullptr); });
+}
+
+// --- Life cycle ---
 
 void MedicationViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  setTitle(localized("menu_medication_title"));
-  segment = std::make_shared<CustomSegmentedControl>();
-  segment->font = fontNamed("Lato-Bold", 14);
-  segment->setOptions(localized("medication_my_day_label") + "|" +
-                      localized("medication_my_medications_label") + "|" +
-                      localized("medication_history_label"));
-  segment->setSelectorColor(colorFromHexString("#0168B5", 1));
-  segment->setBorderRadius(8);
-  segment->setSelectedIndex(1);
-  segment->updateView();
-  view()->addSubview(segment);
-  std::weak_ptr<MedicationViewController> self =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  segment->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [self](platform::ui::Control& control) {
-        auto screen = self.lock();
-        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
-          screen->selectSegment(*segments);
-      },
-      "segmentValueChanged:");
-  myDayView = std::make_shared<MyDayView>(view()->bounds());
-  myDayView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  if (myDayView->addMedicationPlaceholderView)
-    myDayView->addMedicationPlaceholderView->delegate =
-        std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  view()->addSubview(myDayView);
-  myMedicationsView = std::make_shared<MyMedicationsView>(view()->bounds());
-  myMedicationsView->delegate =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  myMedicationsView->addMedicationView->delegate =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  myMedicationsView->addMedicationPlaceholderView->delegate =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  myMedicationsView->setHidden(true);
-  view()->addSubview(myMedicationsView);
-  historyView = std::make_shared<MyMedicationHistory>(view()->bounds());
-  historyView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  historyView->medicationView->delegate =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  auto self = sharedOf(*this);
+  allDayView->setHidden(true);
+  myMedicationsView->setHidden(false);
   historyView->setHidden(true);
-  view()->addSubview(historyView);
-  capwellPairingButton = std::make_shared<platform::ui::Button>();
-  capwellPairingButton->setTitle(localized("smart_cap_connect_cap"));
-  capwellPairingButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
-  capwellPairingButton->setTitleColor(platform::graphics::Color::whiteColor());
-  capwellPairingButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
-  capwellPairingButton->layer()->cornerRadius = 4;
-  std::weak_ptr<MedicationViewController> weak =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  capwellPairingButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto self = weak.lock())
-          self->openCapwellPairing(PairingViewType::add, nullptr);
-      },
-      "capwellPairingAction:");
-  view()->addSubview(capwellPairingButton);
-}
-
-void MedicationViewController::viewDidLayoutSubviews() {
-  BaseViewController::viewDidLayoutSubviews();
-  const auto size = view()->bounds().size;
-  const auto insets = view()->safeAreaInsets();
-  segment->setFrame({16, insets.top + 12, size.width - 32, 36});
-  const double top = insets.top + 56;
-  const double buttonTop = size.height - insets.bottom - 64;
-  capwellPairingButton->setFrame({16, buttonTop + 8, size.width - 32, 48});
-  for (const std::shared_ptr<platform::ui::View>& page :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{myDayView, myMedicationsView,
-                                                                  historyView})
-    if (page)
-      page->setFrame({0, top, size.width, std::max(0.0, buttonTop - top)});
+  myMedicationsView->delegate = self;
+  myMedicationsView->addMedicationView->delegate = self;
+  myMedicationsView->addMedicationPlaceholderView->delegate = self;
+  if (allDayView->addMedicationPlaceholderView)
+    allDayView->addMedicationPlaceholderView->delegate = self;
+  historyView->delegate = self;
+  historyView->medicationView->delegate = self;
+  allDayView->delegate = self;
+  segment->font = fontNamed("Lato-Bold", 14);
+  segment->setOptions(localized("segment_medication_today_label") + "|" +
+                      localized("segment_medication_list_label") + "|" +
+                      localized("segment_medication_adherence_label"));
+  segment->updateView();
+  setTitle(localized("menu_medication_title"));
+  auto& center = platform::NotificationCenter::defaultCenter();
+  if (!center.isObserving(&observerKey_, notificationname::capwellDeviceMedicationTracked()))
+    center.addObserver(&observerKey_, notificationname::capwellDeviceMedicationTracked(),
+                       platform::Value(), nullptr,
+                       callWhileAlive(self, &MedicationViewController::reloadViews));
+  showAddMedicationButton();
+  if (isBackButtonVisible)
+    setBackButton();
+  mt::storeBool(true, kFirstTimeAppearKey);
 }
 
 void MedicationViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  showPage();
-  auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<MedicationViewController> weak =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  if (!center.isObserving(this, notificationname::capwellDevicePaired()))
-    center.addObserver(this, notificationname::capwellDevicePaired(), platform::Value(), nullptr,
-                       [weak](const platform::Notification& notification) {
-                         if (auto self = weak.lock())
-                           self->capwellDevicePaired(notification);
-                       });
-  if (!center.isObserving(this, notificationname::capwellDeviceRePaired()))
-    center.addObserver(this, notificationname::capwellDeviceRePaired(), platform::Value(), nullptr,
-                       [weak](const platform::Notification&) {
-                         if (auto self = weak.lock())
-                           self->capwellDeviceRePaired();
-                       });
+  configureNavigationBarAppearance();
+  MedicationManager::shared().selectedDate = platform::Clock::now();
+  selectInitialSegment();
+  reloadSegments(false);
+  observeWhileShown();
+  showAllowCloudUploadsIfNeeded();
+}
+
+void MedicationViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  const auto& tabs = screenFlows().tabShortcuts;
+  if (!tabs)
+    return;
+  const std::optional<std::string> count = tabs->medicationBadgeCount(*this);
+  if (!count)
+    return;
+  showReminderBannerIfNeeded(*count);
+  tabs->clearMedicationBadge(*this);
 }
 
 void MedicationViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
-  platform::NotificationCenter::defaultCenter().removeObserver(
-      this, notificationname::capwellDeviceRePaired());
+  auto& manager = MedicationManager::shared();
+  if (!manager.userMedicationsForUpload(0).empty() ||
+      !manager.medicationReadingsForUpload(0).empty())
+    MedicationCloudServices::shared()->syncMedicationDetailsAndTracking();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (const std::string& name :
+       {notificationname::reloadMyMedicationsData(), notificationname::capwellDeviceStateChanges(),
+        notificationname::capwellDeviceRePaired(), std::string(mt::kHostBecameActive)})
+    center.removeObserver(&observerKey_, name);
+  hideNotificationBanner();
+  mt::storeBool(false, kFirstTimeAppearKey);
 }
+
+// The scene places the views across; down, they keep below the bars: the segments, the views,
+// the cap button above the tab bar.
+void MedicationViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  updateSideMargins();
+  const auto size = view()->bounds().size;
+  const auto insets = view()->safeAreaInsets();
+  auto place = [](platform::ui::View& shown, double top, double height) {
+    auto frame = shown.frame();
+    frame.origin.y = top;
+    frame.size.height = std::max(0.0, height);
+    shown.setFrame(frame);
+  };
+  place(*segment, insets.top + 12, 36);
+  const double top = insets.top + 56;
+  const double buttonTop = size.height - insets.bottom - 64;
+  place(*capwellPairingButton, buttonTop + 8, 48);
+  for (platform::ui::View* page : std::initializer_list<platform::ui::View*>{
+           allDayView.get(), myMedicationsView.get(), historyView.get()})
+    place(*page, top, buttonTop - top);
+}
+
+void MedicationViewController::updateSideMargins() {
+  const auto& screen = platform::ui::Screen::main();
+  double margin = 16;
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad) {
+    const double width = screen.bounds().size.width;
+    margin = (width - 0.67 * width) * 0.5;
+  }
+  for (const auto& constraint : spaceConstraints)
+    if (constraint->constant() != margin)
+      constraint->setConstant(margin);
+}
+
+void MedicationViewController::selectInitialSegment() {
+  auto defaults = platform::UserDefaults::standard();
+  if (defaults->boolForKey(kShowTodayKey)) {
+    mt::storeBool(false, kShowTodayKey);
+    selectMyDay();
+    return;
+  }
+  if (!defaults->boolForKey(kFirstTimeAppearKey))
+    return;
+  const auto due =
+      MedicationManager::shared().scheduledMedications(platform::Clock::now(), false, false);
+  if (due && !due->empty())
+    selectMyDay();
+}
+
+void MedicationViewController::selectMyDay() {
+  segment->setSelectedIndex(1);
+  segment->updateView();
+  selectSegment(*segment);
+}
+
+// "capwellDevicePaired" is heard once however often the tab appears: one pairing, one
+// assignment.
+void MedicationViewController::observeWhileShown() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  auto self = sharedOf(*this);
+  auto observe = [&center, this](const std::string& name,
+                                 platform::NotificationCenter::Block block) {
+    if (!center.isObserving(&observerKey_, name))
+      center.addObserver(&observerKey_, name, platform::Value(), nullptr, std::move(block));
+  };
+  observe(notificationname::reloadMyMedicationsData(),
+          callWhileAlive(self, &MedicationViewController::reloadViews));
+  observe(notificationname::capwellDeviceStateChanges(),
+          callWhileAlive(self, &MedicationViewController::reloadViews));
+  observe(notificationname::capwellDeviceRePaired(),
+          callWhileAlive(self, &MedicationViewController::capwellDeviceRePaired));
+  observe(notificationname::capwellDevicePaired(),
+          callWhileAlive(self, &MedicationViewController::capwellDevicePaired));
+  observe(mt::kHostBecameActive, callWhileAlive(self, &MedicationViewController::updateViews));
+}
+
+// --- The segments ---
 
 void MedicationViewController::selectSegment(CustomSegmentedControl& control) {
-  shownSegment = control.selectedSegmentIndex;
-  showPage();
+  allDayView->setHidden(true);
+  myMedicationsView->setHidden(true);
+  historyView->setHidden(true);
+  auto& analytics = WQAnalytics::shared();
+  switch (control.selectedSegmentIndex) {
+    case 1:
+      analytics.trackAction("MEDICATION_MY_DAY_SEGMENT_SELECTION", kScreen, {});
+      analytics.trackScreen(MyDayView::kScreen);
+      allDayView->setHidden(false);
+      allDayView->refresh(true);
+      showAddMedicationButton();
+      break;
+    case 2:
+      analytics.trackAction("MY_MEDICATION_SEGMENT_SELECTION", kScreen, {});
+      myMedicationsView->setHidden(false);
+      myMedicationsView->reloadMedications();
+      showAddMedicationButton();
+      break;
+    case 3:
+      analytics.trackAction("MEDICATION_HISTORY_SEGMENT_SELECTION", kScreen, {});
+      analytics.trackScreen(MyMedicationHistory::kScreen);
+      historyView->setHidden(false);
+      historyView->refresh(true);
+      showCreateReportButton();
+      break;
+    default:
+      break;
+  }
 }
 
-void MedicationViewController::showPage() {
-  if (myDayView)
-    myDayView->setHidden(shownSegment != 1);
-  if (myMedicationsView)
-    myMedicationsView->setHidden(shownSegment != 2);
-  if (historyView)
-    historyView->setHidden(shownSegment != 3);
-  if (shownSegment == 2 && myMedicationsView)
-    myMedicationsView->reloadMedications();
-  navigationItem().rightBarButtonItems.clear();
-  if (shownSegment == 3 && historyView) {
-    WQAnalytics::shared().trackAction("MEDICATION_HISTORY_SEGMENT_SELECTION", kScreen, {});
-    WQAnalytics::shared().trackScreen(MyMedicationHistory::kScreen);
-    historyView->refresh(true);
-    setRightBarButton(localized("def_create_report_label"), "Share",
-                      RightBarButtonType::createReportAction, true);
-  } else if (auto* navigation = navigationController()) {
-    navigation->updateNavigationBar();
-  }
-  if (shownSegment == 1 && myDayView) {
-    WQAnalytics::shared().trackAction("MEDICATION_MY_DAY_SEGMENT_SELECTION", kScreen, {});
-    myDayView->refresh(true);
-  }
+void MedicationViewController::segmentOptionTapped(CustomSegmentedControl& control) {
+  if (control.selectedIndex() != 2 || myMedicationsView->addMedicationView->isHidden())
+    return;
+  allDayView->setHidden(true);
+  myMedicationsView->setHidden(false);
+  myMedicationsView->reloadMedications();
 }
+
+void MedicationViewController::showAddMedicationButton() {
+  navigationItem().rightBarButtonItems.clear();
+  setRightBarButton(localized("def_add_medication_label"), "AddMedicationBarButton",
+                    RightBarButtonType::addMedicationAction, true);
+}
+
+void MedicationViewController::showCreateReportButton() {
+  navigationItem().rightBarButtonItems.clear();
+  setRightBarButton(localized("def_create_report_label"), "Share",
+                    RightBarButtonType::createReportAction, true);
+}
+
+void MedicationViewController::reloadSegments(bool fromServer) {
+  myMedicationsView->reloadMedications();
+  if (!allDayView->isHidden())
+    allDayView->refresh(fromServer);
+  if (!historyView->isHidden())
+    historyView->refresh(fromServer);
+}
+
+void MedicationViewController::updateViews() {
+  historyView->refresh(false);
+  myMedicationsView->reloadMedications();
+}
+
+// --- What the views ask ---
 
 void MedicationViewController::showNoNetworkBanner(const std::string& message) {
+  if (auto* banner = dynamic_cast<InsightNotificationSectionView*>(notificationBannerView.get())) {
+    banner->titleLabel->setText(localized("no_network_error_title"));
+    banner->descriptionLabel->setText(message);
+    return;
+  }
   showNotificationBanner(localized("no_network_error_title"), message);
+}
+
+void MedicationViewController::addMedicationAction() {
+  WQAnalytics::shared().trackAction("ADD_MEDICATION_TAP_ACTION", kScreen, {});
+  addMedication();
 }
 
 void MedicationViewController::addMedication() {
@@ -184,13 +318,11 @@ void MedicationViewController::addMedication() {
 }
 
 void MedicationViewController::openAddMedicine() {
-  auto editor = platform::ui::Storyboard::named("Medication")
-                    ->instantiate<AddMedicineViewController>("AddMedicineViewController");
+  auto editor = mt::scene<AddMedicineViewController>("Medication", "AddMedicineViewController");
   if (!editor || !navigationController())
     return;
-  editor->viewType = AddMedicationViewType::addMedication;
+  editor->delegate = sharedOf(*this);
   editor->medicineNameShouldEnable = true;
-  editor->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
   navigationController()->pushViewController(editor, true);
 }
 
@@ -200,20 +332,40 @@ void MedicationViewController::openMedicineSearch() {
 }
 
 void MedicationViewController::pushMedicineSearch() {
-  auto search = platform::ui::Storyboard::named("Medication")
-                    ->instantiate<SearchMedicationViewController>("SearchMedicationViewController");
+  auto search =
+      mt::scene<SearchMedicationViewController>("Medication", "SearchMedicationViewController");
   if (!search || !navigationController())
     return;
   stopObservingCapPairing();
-  search->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
-  search->addMedicineDelegate =
-      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  search->delegate = sharedOf(*this);
+  search->addMedicineDelegate = sharedOf(*this);
   navigationController()->pushViewController(search, true);
 }
 
-void MedicationViewController::medicationListDidChange() {
-  if (myMedicationsView)
-    myMedicationsView->reloadMedications();
+void MedicationViewController::showSavedAlert(const std::string& messageKey,
+                                              std::optional<int64_t> tag) {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = true;
+  alert->configure(localized(messageKey), localized("def_ok"), "", CustomAlertButtons::positiveOnly,
+                   std::nullopt, std::nullopt, "");
+  if (tag) {
+    alert->setTag(static_cast<int>(*tag));
+    alert->delegate = sharedOf(*this);
+  }
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void MedicationViewController::didSaveMedication(AddMedicationViewType viewType) {
+  myMedicationsView->reloadMedications();
+  showSavedAlert(viewType == AddMedicationViewType::editMedication
+                     ? "medication_changes_save_message"
+                     : "medication_saved_message",
+                 std::nullopt);
+}
+
+void MedicationViewController::showMedicationSavedFromSearch() {
+  myMedicationsView->reloadMedications();
+  showSavedAlert("medication_saved_message", kSavedFromSearchAlertTag);
 }
 
 void MedicationViewController::showUnsyncedReadingsAlert() {
@@ -222,40 +374,52 @@ void MedicationViewController::showUnsyncedReadingsAlert() {
   alert->configure(localized("medication_unsynced_readings_available_message"), localized("def_ok"),
                    "", CustomAlertButtons::positiveOnly);
   alert->setTag(static_cast<int>(kUnsyncedReadingsAlertTag));
-  alert->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
 void MedicationViewController::positiveButtonActionInView(CustomAlertView& alert) {
-  if (alert.tag() == kUnsyncedReadingsAlertTag && myDayView)
-    myDayView->uploadPendingReadings();
+  if (alert.tag() == kUnsyncedReadingsAlertTag) {
+    allDayView->uploadPendingReadings();
+  } else if (alert.tag() == kSavedFromSearchAlertTag) {
+    std::weak_ptr<MyDayView> day = allDayView;
+    platform::DispatchQueue::main()->asyncAfter(0.2, [day] {
+      if (auto shown = day.lock())
+        shown->refresh(false);
+    });
+  }
 }
 
 void MedicationViewController::restartMedication(const UserMedication& medication) {
-  auto editor = platform::ui::Storyboard::named("Medication")
-                    ->instantiate<AddMedicineViewController>("AddMedicineViewController");
+  auto editor = mt::scene<AddMedicineViewController>("Medication", "AddMedicineViewController");
   if (!editor || !navigationController())
     return;
   editor->viewType = AddMedicationViewType::continueMedication;
   editor->medicationID = medication.id();
-  editor->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  editor->delegate = sharedOf(*this);
   navigationController()->pushViewController(editor, true);
+}
+
+void MedicationViewController::openDay(platform::Date day) {
+  auto screen = mt::scene<DayMedicationViewController>("Medication", "DayMedicationViewController");
+  if (!screen || !navigationController())
+    return;
+  screen->selectedDate = day;
+  navigationController()->pushViewController(screen, true);
 }
 
 void MedicationViewController::createReportAction() {
   WQAnalytics::shared().trackAction("MEDICATION_CREATE_REPORT_ACTION", kScreen, {});
-  auto report = platform::ui::Storyboard::named("Medication")
-                    ->instantiate<MedicationReportViewController>(medicationtab::kReportScene);
+  auto report = mt::scene<MedicationReportViewController>("Medication", mt::kReportScene);
   auto* navigation = navigationController();
   if (!report) {
-    medicationtab::console().error(std::string("no scene ") + medicationtab::kReportScene);
+    mt::console().error(std::string("no scene ") + mt::kReportScene);
     return;
   }
   if (!navigation)
     return;
   // The report's period starts at the month the history calendar shows.
-  if (historyView && historyView->calendarView &&
-      historyView->calendarView->calendarCollectionView) {
+  if (historyView->calendarView && historyView->calendarView->calendarCollectionView) {
     const auto shown = historyView->calendarView->calendarCollectionView->visibleDates();
     if (!shown.monthDates.empty())
       report->medicationHistorySelectedDate = shown.monthDates.front().date;
@@ -273,28 +437,41 @@ void MedicationViewController::createReportAction() {
   navigation->pushViewController(report, true);
 }
 
-void MedicationViewController::openDay(platform::Date day) {
-  auto screen = platform::ui::Storyboard::named("Medication")
-                    ->instantiate<DayMedicationViewController>("DayMedicationViewController");
-  if (!screen || !navigationController())
+// The stored count is removed with the badge right after this, so every appearance records the
+// banner's screen view and a count other than "0" shows the banner.
+void MedicationViewController::showReminderBannerIfNeeded(const std::string& count) {
+  auto defaults = platform::UserDefaults::standard();
+  if (defaults->stringForKey(kNotificationCountKey) == count)
     return;
-  screen->selectedDate = day;
-  navigationController()->pushViewController(screen, true);
+  defaults->setObject(platform::Value(count), kNotificationCountKey);
+  defaults->synchronize();
+  WQAnalytics::shared().trackScreen("MEDICATION_REMINDER_NOTIFICATION_BANNER");
+  platform::DispatchQueue::main()->async(
+      callWhileAlive(sharedOf(*this), &MedicationViewController::showReminderBanner, count));
 }
+
+void MedicationViewController::showReminderBanner(const std::string& count) {
+  if (count == "0")
+    return;
+  notificationBannerViewType = BannerViewType::reminderView;
+  showNotificationBanner(localized("medication_reminder_banner_title"),
+                         "\n " + count + " " + localized("medication_missed_label") + "\n");
+}
+
+// --- The smart cap ---
 
 void MedicationViewController::openCapwellPairing(
     PairingViewType viewType,
     platform::ui::NavigationController* navigationController) {
-  auto intro =
-      platform::ui::Storyboard::named("CapwellPairing")
-          ->instantiate<CapwellPairingIntroViewController>("CapwellPairingIntroViewController");
+  auto intro = mt::scene<CapwellPairingIntroViewController>("CapwellPairing",
+                                                            "CapwellPairingIntroViewController");
   if (!intro)
     return;
   intro->viewType = viewType;
+  intro->selectedDeviceModel = CapwellLinkServices::shared()->capModel();
+  intro->delegate = sharedOf(*this);
   auto navigation = BaseNavigationController::make(intro);
   navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  intro->selectedDeviceModel = CapwellLinkServices::shared()->capModel();
-  intro->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
   if (navigationController) {
     navigationController->pushViewController(intro, true);
     return;
@@ -304,7 +481,7 @@ void MedicationViewController::openCapwellPairing(
 
 void MedicationViewController::stopObservingCapPairing() {
   platform::NotificationCenter::defaultCenter().removeObserver(
-      this, notificationname::capwellDevicePaired());
+      &observerKey_, notificationname::capwellDevicePaired());
 }
 
 void MedicationViewController::capwellDevicePaired(const platform::Notification& notification) {
@@ -313,23 +490,43 @@ void MedicationViewController::capwellDevicePaired(const platform::Notification&
     return;
   auto cap = SmartCapDevice::fromPairingDictionary(*announced);
   cap.setIsSynced(false);
-  SmartCapDevice::save(std::move(cap));  // a refused or failed write is logged
+  // The cap is assigned under the uuid it is stored with (the record keeps it in lower case).
+  const std::string uuid = cap.uuid();
+  if (!SmartCapDevice::save(std::move(cap)))
+    return;
+  const std::optional<UserMedication> chosen = myMedicationsView->selectedMedication;
+  if (!chosen)
+    return;
+  startLoadingIndicator();
+  MedicationViewModel::assignSmartCap(
+      *chosen, uuid, callWhileAlive(sharedOf(*this), &MedicationViewController::finishCapLink));
+}
+
+void MedicationViewController::finishCapLink(const platform::Dictionary& response) {
+  platform::DispatchQueue::main()->async([self = weakOf(*this), response] {
+    auto screen = self.lock();
+    if (!screen)
+      return;
+    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+    if (auto message = MedicationCloudServices::shared()->localizedErrorMessage(response))
+      screen->showAlert(*message);
+  });
+  if (!UserProfileManager::isFullOfflineUser())
+    MedicationCloudServices::shared()->syncDevices();
 }
 
 void MedicationViewController::capwellDeviceRePaired() {
   platform::NotificationCenter::defaultCenter().removeObserver(
-      this, notificationname::capwellDeviceRePaired());
-  if (segment) {
-    segment->setSelectedIndex(1);
-    segment->updateView();
-    selectSegment(*segment);
-  }
-  medicationtab::console().debug(medicationtab::kBindBackLine);
+      &observerKey_, notificationname::capwellDeviceRePaired());
+  segment->setSelectedIndex(1);
+  segment->updateView();
+  segment->sendActions(platform::ui::ControlEvent::valueChanged);
+  mt::console().debug(mt::kBindBackLine);
   CapwellLinkServices::shared()->bindBack();
 }
 
 void MedicationViewController::capwellPairingIntroDidSkip() {
-  medicationtab::console().debug(medicationtab::kBindBackLine);
+  mt::console().debug(mt::kBindBackLine);
   dismiss(true);
   CapwellLinkServices::shared()->bindBack();
 }

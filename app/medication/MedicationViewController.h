@@ -1,19 +1,30 @@
-// MedicationViewController: the medication screen (storyboard "Medication"): a segment control
-// over three pages, my day (1), my medications (2) and the history with its calendar (3); a
-// screen opened from elsewhere shows a back button. It answers the pages: the no-network banner,
-// adding a medication (the medicine search where the region has a medicine list, else the add
-// screen), the alert of intakes still waiting for upload (tag 101, its OK sends them), the day
-// screen of a calendar day. It opens the smart cap
-// pairing intro (presented in a navigation controller of its own, or pushed onto one it is given),
-// stores a cap whose pairing is announced ("capwellDevicePaired", heard while the tab lives, also
-// under other screens), and once a pairing flow has closed ("capwellDeviceRePaired") or the intro
-// was left, shows my day and links the user's caps again.
+// MedicationViewController: the medication tab (storyboard "Medication"): a segment control over
+// three views, my day (1), my medications (2) and the history with its calendar (3); a screen
+// pushed from elsewhere shows a back button. The first appearance shows my day when the shell
+// asked for it ("showMedicationTodayTab") or when something is due today, else my medications;
+// later appearances keep what the user left. The right-hand bar button follows the segment (add
+// medication, or create report on the history). Leaving the tab sends medications and intakes
+// still waiting for upload. The screen answers its views: adding a medication (the medicine
+// search where the region has a medicine list, else the add screen), the day screen of a calendar
+// day, restarting a medication, the report, the smart cap pairing intro (presented in a
+// navigation controller of its own, or pushed onto one it is given). On appearing it shows the
+// missed-reminder banner when the tab bar counts missed reminders and clears that badge; it shows
+// the no-network banner its views ask for, the saved confirmations and the alert of intakes still
+// waiting for upload (tag 101, its OK sends them; tag 102 after a save through the search reloads
+// my day 0.2 s later). A cap whose pairing is announced ("capwellDevicePaired", heard while the
+// tab lives, also under other screens, registered once) is stored and assigned to the card the
+// user chose; once a pairing flow has closed ("capwellDeviceRePaired") or the intro was left, the
+// tab shows my day and links the user's caps again. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "medication/AddMedicationPlaceholderView.h"
+#include "medication/MedicationViewModel.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsView.h"
 #include "medication/SearchMedicationViewController.h"
@@ -29,14 +40,13 @@
 
 namespace platform::ui {
 class Button;
+class LayoutConstraint;
 class NavigationController;
 }  // namespace platform::ui
 
 namespace vantaline {
 
 class CustomSegmentedControl;
-
-class MyDayView;
 
 class MedicationViewController : public BaseViewController,
                                  public CapwellPairingIntroViewControllerDelegate,
@@ -53,26 +63,51 @@ class MedicationViewController : public BaseViewController,
  public:
   static constexpr const char* kScreen = "MEDICATION_SCREEN";
   static constexpr int64_t kUnsyncedReadingsAlertTag = 101;
+  static constexpr int64_t kSavedFromSearchAlertTag = 102;
+  // User defaults.
+  static constexpr const char* kFirstTimeAppearKey = "isMedicationScreenFirstTimeAppear";
+  static constexpr const char* kShowTodayKey = "showMedicationTodayTab";
+  static constexpr const char* kNotificationCountKey = "localNotificationCount";
 
+  MedicationViewController();
+
+  // Outlets of the scene.
+  std::shared_ptr<MyDayView> allDayView;
+  std::shared_ptr<MyMedicationsView> myMedicationsView;
+  std::shared_ptr<MyMedicationHistory> historyView;
+  std::shared_ptr<CustomSegmentedControl> segment;
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
+  // The tab's button that opens the intro for a new cap.
+  std::shared_ptr<platform::ui::Button> capwellPairingButton;
+
+  // Set by an opener that pushes the screen: the screen shows a back button.
   bool isBackButtonVisible = false;
+  MedicationViewModel viewModel;
 
-  // --- The pages (my day 1, my medications 2, history 3) ---
+  // --- Life cycle ---
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
-  // Shows the page the control's selected index names.
-  void selectSegment(CustomSegmentedControl& control);
-  // The page control, made when the view loads.
-  std::shared_ptr<CustomSegmentedControl> segment;
-  // The page shown; 1 (my day) until another is selected.
-  int64_t shownSegment = 1;
-  std::shared_ptr<MyDayView> myDayView;
-  std::shared_ptr<MyMedicationHistory> historyView;
-  std::shared_ptr<MyMedicationsView> myMedicationsView;
 
-  // --- What the pages ask ---
+  // --- The segments ---
+  // Shows the view of the control's selectedSegmentIndex (also the value-changed action).
+  void selectSegment(CustomSegmentedControl& control);
+  // A tap on the segment already shown: my medications from its empty state's search.
+  void segmentOptionTapped(CustomSegmentedControl& control);
+  void showAddMedicationButton();
+  void showCreateReportButton();
+  // My medications always, and the day or the history when it shows.
+  void reloadSegments(bool fromServer);
+  void reloadViews() { reloadSegments(false); }
+  void refreshDataAndReloadViews() { reloadSegments(true); }
+  // The host app became active: the history and my medications.
+  void updateViews();
+
+  // --- What the views ask ---
   void showNoNetworkBanner(const std::string& message) override;
+  void addMedicationAction() override;
   // The medicine search where the region has a medicine list, else the add screen.
   void addMedication() override;
   void openAddMedicine();
@@ -80,31 +115,33 @@ class MedicationViewController : public BaseViewController,
   void openMedicineSearch();
   // The empty state's search box, which recorded the tap itself.
   void searchMedicationTapped() override { pushMedicineSearch(); }
-  void medicationListDidChange() override;
-  // A saved schedule: my medications shows it.
-  void didSaveMedication(AddMedicationViewType) override { medicationListDidChange(); }
+  // The search screen saved a medication: the saved confirmation whose OK reloads my day.
+  void medicationListDidChange() override { showMedicationSavedFromSearch(); }
+  void showMedicationSavedFromSearch();
+  // The search screen's add screen saved (edited: an edit).
+  void medicationSaved(bool edited) {
+    didSaveMedication(edited ? AddMedicationViewType::editMedication
+                             : AddMedicationViewType::addMedication);
+  }
+  void didSaveMedication(AddMedicationViewType viewType) override;
   void showUnsyncedReadingsAlert() override;
   void positiveButtonActionInView(CustomAlertView& alert) override;
-  // Shows the page of shownSegment; my day reloads from the cloud when shown.
-  void showPage();
-  // Pushes the day screen of the day.
   void openDay(platform::Date day) override;
   // Pushes the add screen continuing the discontinued medication.
   void restartMedication(const UserMedication& medication) override;
   void showHistoryAlert(const std::string& message) override { showAlert(message); }
-  // The history's bar button: pushes the report screen of the Medication storyboard.
   void createReportAction() override;
+  // The missed-reminder banner when the count differs from the one last offered.
+  void showReminderBannerIfNeeded(const std::string& count);
+  void showReminderBanner(const std::string& count);
 
   // --- The smart cap ---
-  // Opens the cap's pairing intro: pushed onto the navigation controller when one is given,
-  // else presented in a new one, full screen.
   void openCapwellPairing(PairingViewType viewType,
                           platform::ui::NavigationController* navigationController) override;
-  // Stops hearing "capwellDevicePaired" (an edit of a medication was opened).
+  // Stops hearing "capwellDevicePaired" (the search or an edit of a medication was opened).
   void stopObservingCapPairing() override;
-  // The tab's button that opens the intro for a new cap.
-  std::shared_ptr<platform::ui::Button> capwellPairingButton;
   void capwellDevicePaired(const platform::Notification& notification);
+  void finishCapLink(const platform::Dictionary& response);
   void capwellDeviceRePaired();
   void capwellPairingIntroDidSkip() override;
   // The user has a cap: its pairing intro (for a new cap) goes into that navigation controller.
@@ -112,7 +149,15 @@ class MedicationViewController : public BaseViewController,
       const std::shared_ptr<BaseNavigationController>& navigationController) override;
 
  private:
+  void selectInitialSegment();
+  void selectMyDay();
+  void observeWhileShown();
   void pushMedicineSearch();
+  void updateSideMargins();
+  void showSavedAlert(const std::string& messageKey, std::optional<int64_t> tag);
+
+  // Owner of the tab's own observers, apart from the base screen's (which use the screen).
+  int observerKey_ = 0;
 };
 
 }  // namespace vantaline

@@ -27,9 +27,12 @@ namespace vantaline {
 
 namespace mydayview {
 
+// The screen on top, once its view is loaded: one whose view is still being built (a scene
+// that makes this view) is no host for the loader.
 std::shared_ptr<BaseViewController> topBaseScreen() {
-  return std::dynamic_pointer_cast<BaseViewController>(
+  auto top = std::dynamic_pointer_cast<BaseViewController>(
       topViewController(keyWindowRootViewController()));
+  return top && top->isViewLoaded() ? top : nullptr;
 }
 
 const char* actionOf(MedicationReadingStatus status) {

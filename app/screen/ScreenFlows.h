@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ class TabShortcutFlow {
   virtual void showDashboardTab(ReminderType forNotificationType) = 0;
   // Fits the main tab bar's more-menu button to the bar as it is laid out now.
   virtual void layoutMoreMenuButton() = 0;
+  // The medication badge count of the main tab bar the screen is in ("0" without a badge); none
+  // when the screen is under another tab bar or none.
+  virtual std::optional<std::string> medicationBadgeCount(BaseViewController& screen) = 0;
+  // Clears the medication badge of the main tab bar the screen is in.
+  virtual void clearMedicationBadge(BaseViewController& screen) = 0;
 };
 
 // The transfer observers of a screen and the messages a transfer's result and end turn into.

@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "sync/SynchronizationManager.h"
 
 namespace vantaline {
 
@@ -102,6 +103,15 @@ std::optional<std::string> AppMedicationCloudServices::localizedErrorMessage(
 
 void AppMedicationCloudServices::startWatchTransferIfPaired() {
   ConnectedDeviceManager::shared().startWatchTransferIfPaired();
+}
+
+void AppMedicationCloudServices::syncMedicationDetailsAndTracking() {
+  SynchronizationManager::shared().syncMedicationDetails();
+  SynchronizationManager::shared().syncMedicationTracking(HTTPMethod::post);
+}
+
+void AppMedicationCloudServices::syncDevices() {
+  SynchronizationManager::shared().syncDevices();
 }
 
 }  // namespace vantaline

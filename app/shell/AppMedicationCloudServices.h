@@ -19,6 +19,8 @@ class AppMedicationCloudServices : public MedicationCloudServices {
   std::string errorMessageKey(const std::string& code) override;
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
   void startWatchTransferIfPaired() override;
+  void syncMedicationDetailsAndTracking() override;
+  void syncDevices() override;
 };
 
 }  // namespace vantaline

@@ -155,6 +155,16 @@ class TabShortcuts final : public TabShortcutFlow {
     if (auto tabs = dashboardTabBarRoot())
       tabs->moreMenuButtonResize();
   }
+  std::optional<std::string> medicationBadgeCount(BaseViewController& screen) override {
+    auto* tabs = dynamic_cast<DashboardTabBarViewController*>(screen.tabBarController());
+    if (!tabs)
+      return std::nullopt;
+    return tabs->medicationBadgesCount.value_or("0");
+  }
+  void clearMedicationBadge(BaseViewController& screen) override {
+    if (auto* tabs = dynamic_cast<DashboardTabBarViewController*>(screen.tabBarController()))
+      tabs->clearMedicationBadge();
+  }
 };
 
 const bool tabShortcutsInstalled = [] {

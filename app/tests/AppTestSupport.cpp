@@ -4,9 +4,12 @@
 
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
+#include "base/Milliseconds.h"
+#include "medication/UserMedication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
@@ -36,6 +39,36 @@ std::unique_ptr<sim::WebServiceStandIn> startStandIn() {
   platform::net::NetworkSettings::setWebServiceBaseURL(standIn->baseURL());
   setOnline(true);
   return standIn;
+}
+
+vantaline::UserMedication everyDayMedication(const std::string& medicineId,
+                                             const std::string& name,
+                                             const std::string& dosage,
+                                             const std::vector<std::pair<int, int>>& times,
+                                             int daysAgo) {
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date start = calendar
+                                   .dateByAdding(platform::Calendar::Component::day, -daysAgo,
+                                                 calendar.startOfDay(platform::Clock::now()))
+                                   .value_or(platform::Clock::now());
+  vantaline::UserMedication medication;
+  medication.setMedicineID(medicineId);
+  medication.setStartDate(vantaline::milliseconds(start));
+  medication.setId(medicineId + "_" + std::to_string(medication.startDate()));
+  medication.setMedicineName(name);
+  medication.setDosage(dosage);
+  medication.setFrequencyDay(static_cast<int64_t>(times.size()));
+  std::vector<vantaline::ReminderDay> days;
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+    days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+  medication.setReminderDays(days);
+  std::vector<vantaline::ReminderTime> reminderTimes;
+  for (const auto& [hour, minute] : times)
+    reminderTimes.emplace_back(hour, minute);
+  medication.setReminderTime(reminderTimes);
+  medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
+  return medication;
 }
 
 void settleRunLoop(platform::ui::AppHarness& app, double seconds) {

@@ -13,12 +13,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AppHarness.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
+
+namespace vantaline {
+class UserMedication;
+}
 
 namespace apptest {
 
@@ -27,6 +33,13 @@ void setOnline(bool online);
 // A web-service stand-in on loopback that the web client's base address points at, on a network
 // that is reachable.
 std::unique_ptr<sim::WebServiceStandIn> startStandIn();
+// A schedule of every weekday at the times (hour, minute), started that many days before today
+// (its start the day's first moment), its id "<medicineId>_<start ms>", synchronised now.
+vantaline::UserMedication everyDayMedication(const std::string& medicineId,
+                                             const std::string& name,
+                                             const std::string& dosage,
+                                             const std::vector<std::pair<int, int>>& times,
+                                             int daysAgo = 10);
 
 // Runs the main run loop for `seconds` of virtual time (long enough for the stand-in to answer
 // what was sent), then settles the harness.

@@ -299,6 +299,12 @@ class ScreenHelpersPushTest : public ::testing::Test {
 TEST_F(ScreenHelpersPushTest, ScreensOpenedFromAnywhereArePushedAfterSixTenths) {
   auto defaults = platform::UserDefaults::standard();
   defaults->setBool(true, "showPremiumReportAfterLogin");
+  // A cloud user: the medication screen offers the cloud uploads to anyone else, on top of it.
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = true;
+  cloud->cloudUserFromProfile = true;
   BaseViewController::openMedicationScreen();
   harness_.advance(0.5);
   EXPECT_EQ(top(), root_);

@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
+#include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "medication/MedicationViewController.h"
+#include "medication/MyDayView.h"
+#include "medication/MyMedicationsCells.h"
+#include "medication/MyMedicationsView.h"
 #include "medication/SmartCapDevice.h"
+#include "medication/UserMedication.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingCompleteViewController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
@@ -29,12 +34,16 @@
 #include "medication/capwell/ShippingAddressViewModel.h"
 #include "platform/bluetooth/BluetoothTypes.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Graphemes.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
@@ -46,6 +55,7 @@
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
@@ -58,6 +68,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -924,6 +935,154 @@ TEST_F(CapwellOrderRoadTest, TheVerificationScreenListsAndForgetsTheCandidates) 
   presented()->dismiss(false);
   settleRunLoop(app(), 1);
   EXPECT_TRUE(model->addressList.empty());
+}
+
+}  // namespace capwellroad
+}  // namespace apptest
+
+namespace apptest {
+namespace capwellroad {
+
+constexpr const char* kCapUuid = "0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9";
+
+// Aspirin twice a day at 08:00 and 20:00, started ten days ago, carrying the cap's uuid.
+vantaline::UserMedication aspirinWithCap() {
+  auto medication = everyDayMedication("MED_0001", "Aspirin", "100 mg", {{8, 0}, {20, 0}});
+  medication.setSmartCapId(kCapUuid);
+  return medication;
+}
+
+// The user's cap, as the device download stores it: known, not linked.
+SmartCapDevice storedCap() {
+  auto cap =
+      SmartCapDevice::fromPairingDictionary(Dictionary{{"deviceLocalName", Value(kCapName)},
+                                                       {"uuid", Value(kCapUuid)},
+                                                       {"deviceSerialID", Value("CW1-0A1B2C")},
+                                                       {"deviceModel", Value("CW1")},
+                                                       {"modelName", Value("Capwell One")},
+                                                       {"name", Value("Capwell One")},
+                                                       {"connectedStatus", Value(int64_t{0})}});
+  cap.setIsActive(1);
+  cap.setIsSynced(true);
+  return cap;
+}
+
+// A cloud user's Aspirin holds the cap, out of range at the start. The card's connect opens the
+// intro to reconnect; once in range the cap pairs, "Got it" leads to my day. An opening at 08:05
+// while offline is neither sent nor acknowledged; it comes again with the next link and is the
+// first dose taken at 08:05: sent, stored, acknowledged on the cap, and my day shows the dose
+// taken after "capwellDeviceMedicationTracked". One with no open dose is acknowledged, unsent.
+TEST_F(CapwellPairingRoadTest, ACapsOpeningsBecomeIntakesAndOnlyStoredOnesAreAcknowledged) {
+  launchSignedIn([] {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    auto medication = aspirinWithCap();
+    storeRecord(medication);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(SmartCapDevice::save(storedCap(), **database));
+  });
+  size_t tracked = 0;
+  tokens_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::capwellDeviceMedicationTracked(),
+      [&tracked](const platform::Notification&) { ++tracked; }));
+  auto cap = addCap();
+  cap->setInRange(false);
+  auto tab = openMedicationTab();
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->segment->selectedSegmentIndex, 1) << "a dose is due today";
+
+  ASSERT_TRUE(app().tap(tab->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  std::shared_ptr<vantaline::MyMedicationsTableCell> card;
+  for (const auto& cell : tab->myMedicationsView->tableView->visibleCells())
+    if (auto found = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cell))
+      card = found;
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(app().tap(card->backGroundView));
+  settleRunLoop(app(), 1);
+  auto intro = topAs<CapwellPairingIntroViewController>();
+  ASSERT_TRUE(intro) << "the card's connect opens the intro";
+  EXPECT_EQ(intro->viewType, vantaline::PairingViewType::edit);
+  cap->setInRange(true);
+  ASSERT_TRUE(app().tap(intro->nextButton));
+  auto result = waitFor<CapwellPairingCompleteViewController>(10);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->isSuccessfulPairing);
+  ASSERT_TRUE(app().tap(result->nextButton));
+  settleRunLoop(app(), 2);
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(tab->segment->selectedSegmentIndex, 1) << "got it leads to my day";
+  run(3);
+  ASSERT_EQ(stored()->connectedStatus(), 1);
+
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  auto at = [&](int hour, int minute) {
+    return *calendar.dateBySettingHour(hour, minute, 0, today);
+  };
+  auto trackPosts = [&] {
+    std::vector<Value> records;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == "/v2/sync/new-medication-track")
+        if (auto body = platform::Json::parse(entry.body))
+          if (const platform::Array* list = (*body)["medicationTrackList"].asArray())
+            records.insert(records.end(), list->begin(), list->end());
+    return records;
+  };
+  // Offline: the opening is neither sent nor acknowledged.
+  standIn_->clearJournal();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::notReachable);
+  cap->open(at(8, 5));
+  cap->close();
+  run(3);
+  EXPECT_TRUE(trackPosts().empty());
+  EXPECT_TRUE(cap->acknowledgements().empty());
+  EXPECT_EQ(cap->openings().size(), 1u) << "the opening stays on the cap";
+  EXPECT_EQ(tracked, 0u);
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+
+  // Out of range the tab hears the change; the next link sends the opening: the first dose taken
+  // at 08:05, stored, acknowledged, announced, and my day shows it.
+  const size_t changes =
+      postsNamed(vantaline::notificationname::capwellDeviceStateChanges()).size();
+  cap->setInRange(false);
+  run(2);
+  EXPECT_EQ(stored()->connectedStatus(), 0);
+  EXPECT_EQ(postsNamed(vantaline::notificationname::capwellDeviceStateChanges()).size(),
+            changes + 1);
+  cap->setInRange(true);
+  run(3);
+  auto sent = trackPosts();
+  ASSERT_EQ(sent.size(), 1u) << "sent with the next link";
+  EXPECT_EQ(sent[0]["status"], Value("consumed"));
+  EXPECT_EQ(sent[0]["consumedTime"], Value(vantaline::milliseconds(at(8, 5))));
+  EXPECT_EQ(sent[0]["medicineId"], Value(aspirinWithCap().id()));
+  EXPECT_EQ(cap->acknowledgements(), std::vector<uint32_t>{1});
+  EXPECT_TRUE(cap->openings().empty());
+  EXPECT_EQ(tracked, 1u);
+  auto& day = *tab->allDayView;
+  ASSERT_FALSE(day.viewModel.medicineList.empty());
+  EXPECT_EQ(day.viewModel.medicineList[0]["status"], Value("consumed"))
+      << "my day reloaded after the announcement";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("OpeningTaken")));
+
+  // The day's intake stands for its doses now: a further opening finds no open dose, is
+  // acknowledged and sends nothing.
+  standIn_->clearJournal();
+  cap->open(at(20, 5));
+  cap->close();
+  run(3);
+  EXPECT_TRUE(trackPosts().empty());
+  EXPECT_EQ(cap->acknowledgements(), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(tracked, 1u);
 }
 
 }  // namespace capwellroad

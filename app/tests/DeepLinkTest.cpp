@@ -24,6 +24,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
@@ -322,13 +324,19 @@ TEST_F(DeepLinkTest, TheTableSelectsTabsPagesAndTilesAndPushesOnlyPushSteps) {
   auto tiles = observe("dashboardTileSelected");
   auto rewards = observe("goToRewardsWithSegmentIndex");
 
-  // "Medication" without a page selects page 0, 0.3 s later.
+  // "Medication" without a page selects page 0, 0.3 s later (a cloud user: the tab offers the
+  // cloud uploads to anyone else, whose screen would stand on top).
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = true;
+  cloud->cloudUserFromProfile = true;
   EXPECT_TRUE(open("tandryapp://messaging/MEDICATION"));
   EXPECT_EQ(tabs_->selectedIndex(), 2u);
   app().advance(0.29);
-  EXPECT_EQ(medication_->shownSegment, 1);
+  EXPECT_EQ(medication_->segment->selectedSegmentIndex, 2);
   app().advance(0.02);
-  EXPECT_EQ(medication_->shownSegment, 0);
+  EXPECT_EQ(medication_->segment->selectedSegmentIndex, 0);
   EXPECT_EQ(medication_->segment->selectedIndex(), 0);
 
   // "REWARDS" without pages posts page 1, sub-page 1; a page that is no integer counts as absent.

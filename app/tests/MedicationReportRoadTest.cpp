@@ -250,7 +250,7 @@ TEST_F(MedicationReportRoadTest, MyDayShowsTakenSkippedAndOpenCardsAndMyMedicati
   launchSignedIn({daily("Aspirin", 8), daily("Lisinopril", 12), daily("Metformin", 20)});
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto& page = *screen->myDayView;
+  auto& page = *screen->allDayView;
   auto taken = row(page, "Aspirin");
   ASSERT_TRUE(taken);
   ASSERT_TRUE(app().tap(taken->medicationConsumedButton));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/WQAnalytics.h"
 #include "base/Decodable.h"
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
@@ -57,6 +58,7 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -69,10 +71,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "screen/InsightNotificationSectionView.h"
+#include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -82,6 +87,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
@@ -135,26 +141,7 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
   static vantaline::UserMedication twiceDaily() {
-    vantaline::UserMedication medication;
-    const platform::Calendar calendar = platform::Calendar::current();
-    const platform::Date start = calendar
-                                     .dateByAdding(platform::Calendar::Component::day, -10,
-                                                   calendar.startOfDay(platform::Clock::now()))
-                                     .value_or(platform::Clock::now());
-    medication.setMedicineID("MED_0007");
-    medication.setStartDate(vantaline::milliseconds(start));
-    medication.setId("MED_0007_" + std::to_string(medication.startDate()));
-    medication.setMedicineName("Lisinopril");
-    medication.setDosage("10 mg");
-    medication.setFrequencyDay(2);
-    std::vector<vantaline::ReminderDay> days;
-    for (const char* day :
-         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
-      days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
-    medication.setReminderDays(days);
-    medication.setReminderTime({vantaline::ReminderTime(11, 0), vantaline::ReminderTime(20, 0)});
-    medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
-    return medication;
+    return everyDayMedication("MED_0007", "Lisinopril", "10 mg", {{11, 0}, {20, 0}});
   }
 
   // A signed-in cloud user of the US with the medication stored, started and settled; the
@@ -246,7 +233,7 @@ class MedicationTabRoadTest : public ::testing::Test {
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
-    auto shown = rows(*screen->myDayView);
+    auto shown = rows(*screen->allDayView);
     EXPECT_FALSE(shown.empty());
     if (shown.empty())
       return nullptr;
@@ -295,8 +282,8 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   launchSignedIn(false);
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(screen->myDayView);
-  auto& page = *screen->myDayView;
+  ASSERT_TRUE(screen->allDayView);
+  auto& page = *screen->allDayView;
   EXPECT_FALSE(page.isHidden());
   ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
   auto shown = rows(page);
@@ -353,7 +340,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   ASSERT_GE(screen->segment->buttons.size(), 3u);
   ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
   settleRunLoop(app(), 1);
-  EXPECT_EQ(screen->shownSegment, 3);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 3);
   ASSERT_TRUE(screen->historyView);
   EXPECT_FALSE(screen->historyView->isHidden());
   EXPECT_TRUE(page.isHidden());
@@ -424,9 +411,9 @@ TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntry
   settleRunLoop(app(), 2);
   auto screen = medicationScreen();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(screen->myDayView);
-  EXPECT_EQ(screen->shownSegment, 1);
-  EXPECT_EQ(screen->myDayView->viewModel.medicineList.size(), 2u);
+  ASSERT_TRUE(screen->allDayView);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 1);
+  EXPECT_EQ(screen->allDayView->viewModel.medicineList.size(), 2u);
 }
 
 // An undo the cloud refuses shows its text and leaves the dose taken, its reminder still
@@ -436,7 +423,7 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
   launchSignedIn(false);
   auto screen = takeFirstDose();
   ASSERT_TRUE(screen);
-  auto& page = *screen->myDayView;
+  auto& page = *screen->allDayView;
   const std::string morning = "reminder_" + twiceDaily().id() + "_11_0";
   ASSERT_FALSE(isPending(morning));
   auto stored = page.viewModel.medicineList;
@@ -481,7 +468,7 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   launchSignedIn(false);
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto& page = *screen->myDayView;
+  auto& page = *screen->allDayView;
   auto shown = rows(page);
   ASSERT_EQ(shown.size(), 2u);
 
@@ -571,7 +558,7 @@ TEST_F(MedicationTabRoadTest, TheWaitingIntakesAlertSendsAtMostAHundredIntakes) 
   }
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto shown = rows(*screen->myDayView);
+  auto shown = rows(*screen->allDayView);
   ASSERT_FALSE(shown.empty());
   standIn_->clearJournal();
   ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
@@ -857,7 +844,7 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
   launchSignedIn(false, true, false);
   auto screen = openMedicationTab();
   ASSERT_TRUE(screen);
-  auto& myDay = *screen->myDayView;
+  auto& myDay = *screen->allDayView;
   EXPECT_TRUE(myDay.viewModel.medicineList.empty());
   EXPECT_FALSE(myDay.addMedicationPlaceholderView->isHidden());
   EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);
@@ -1138,6 +1125,7 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
   EXPECT_EQ(Value(body), *golden) << platform::Json::serialize(Value(body)).value_or("");
 
   EXPECT_EQ(appTopScreen(), screen_) << "back at the tab";
+  EXPECT_EQ(alertMessage(), localized("medication_saved_message")) << "the tab confirms the save";
   const std::string id = medicineId + "_" + std::to_string(start);
   std::vector<std::string> filed;
   for (const auto& identifier : pendingIdentifiers())
@@ -1816,6 +1804,285 @@ TEST_F(AddMedicineTabletRoadTest, TheRowsKeepToTheCentredColumn) {
   EXPECT_FALSE(title->medicineNameTextView->isFirstResponder());
   EXPECT_EQ(editor->addMedicationTableView->contentInset.top, 0) << "the keyboard is down";
   EXPECT_EQ(editor->viewModel.medicineName, "Aspirin");
+}
+
+}  // namespace medicationroad
+}  // namespace apptest
+
+namespace apptest {
+namespace medicationroad {
+
+// The right-hand bar button's title.
+std::string barButtonTitle(vantaline::MedicationViewController& screen) {
+  const auto& items = screen.navigationItem().rightBarButtonItems;
+  if (items.empty())
+    return "";
+  auto button = std::dynamic_pointer_cast<vantaline::CustomBarButton>(items.back()->customView);
+  return button ? button->title() : "";
+}
+
+size_t eventsNamed(const std::string& name) {
+  size_t count = 0;
+  for (const auto& event : vantaline::WQAnalytics::shared().trackedEvents())
+    count += event.name == name;
+  return count;
+}
+
+// Nothing due: the first appearance shows my medications with the add button; the history trades
+// it for the report button and either list brings it back; a later appearance keeps the segment.
+TEST_F(MedicationTabRoadTest, NothingDueOpensOnMyMedicationsAndTheBarButtonFollowsTheSegment) {
+  launchSignedIn(false, true, false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 2);
+  EXPECT_FALSE(screen->myMedicationsView->isHidden());
+  EXPECT_TRUE(screen->allDayView->isHidden());
+  EXPECT_EQ(barButtonTitle(*screen), localized("def_add_medication_label"));
+  EXPECT_EQ(screen->segment->buttons[0]->currentTitle(),
+            localized("segment_medication_today_label"));
+
+  struct Step {
+    size_t button;
+    int64_t shown;
+    const char* barTitle;
+  };
+  for (const Step& step :
+       {Step{2, 3, "def_create_report_label"}, Step{0, 1, "def_add_medication_label"},
+        Step{2, 3, "def_create_report_label"}, Step{1, 2, "def_add_medication_label"}}) {
+    ASSERT_TRUE(app().tap(screen->segment->buttons[step.button]));
+    settleRunLoop(app(), 1);
+    EXPECT_EQ(screen->segment->selectedSegmentIndex, step.shown);
+    EXPECT_EQ(barButtonTitle(*screen), localized(step.barTitle)) << step.shown;
+  }
+  ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
+  settleRunLoop(app(), 1);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(
+      vantaline::MedicationViewController::kFirstTimeAppearKey));
+  EXPECT_EQ(openMedicationTab(), screen);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 3) << "the user's segment is kept";
+}
+
+// The shell asks for my day before the tab was ever shown: the first appearance takes the ask
+// and shows my day although nothing is due.
+TEST_F(MedicationTabRoadTest, TheShellsAskForMyDayIsTakenByTheFirstAppearance) {
+  launchSignedIn(false, true, false);
+  platform::UserDefaults::standard()->setBool(true,
+                                              vantaline::MedicationViewController::kShowTodayKey);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 1);
+  EXPECT_FALSE(screen->allDayView->isHidden());
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(
+      vantaline::MedicationViewController::kShowTodayKey));
+}
+
+// Leaving the tab sends medications and intakes waiting for upload, both syncs; with nothing
+// waiting, neither starts.
+TEST_F(MedicationTabRoadTest, LeavingTheTabSendsWhatWaitsForUploadAndNothingElse) {
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(openMedicationTab());
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(posts("/sync/usermedication").empty());
+  EXPECT_TRUE(posts(kTrackPath).empty());
+
+  ASSERT_TRUE(openMedicationTab());
+  const int64_t at = vantaline::currentTimeMilliseconds() - 3'600'000;
+  vantaline::MedicationReading waiting;
+  waiting.setMedicationId(twiceDaily().id());
+  waiting.setConsumedTime(at);
+  waiting.setOriginalConsumedTime(at);
+  waiting.setReadingId(twiceDaily().id() + "_" + std::to_string(at));
+  waiting.setStatus("consumed");
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(vantaline::MedicationReading::save(waiting, **database));
+  }
+  auto medication = twiceDaily();
+  medication.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+  medication.setSyncTimestamp(0);
+  storeRecord(medication);
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(posts("/sync/usermedication").size(), 1u);
+  EXPECT_EQ(trackRecords().size(), 1u);
+}
+
+// Three delivered reminders: the tab's appearance shows the banner with the count and the missed
+// text and clears the badge; the next appearance shows none (the count is "0" now) but records the
+// banner's screen view again.
+TEST_F(MedicationTabRoadTest, MissedRemindersShowTheBannerOnceAndTheBadgeIsCleared) {
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  for (const char* time : {"_8_0", "_9_0", "_10_0"}) {
+    platform::NotificationRequest reminder;
+    reminder.identifier = "reminder_" + twiceDaily().id() + time;
+    platform::UserNotificationCenter::current().deliver(reminder);
+  }
+  platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");
+  tabs->refreshMedicationBadge(false);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(tabs->medicationBadgesCount, std::optional<std::string>("3"));
+
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto banner = std::dynamic_pointer_cast<vantaline::InsightNotificationSectionView>(
+      screen->notificationBannerView);
+  ASSERT_TRUE(banner) << "the banner shows";
+  EXPECT_EQ(banner->titleLabel->text(), localized("medication_reminder_banner_title"));
+  EXPECT_NE(banner->descriptionLabel->text().find("3 " + localized("medication_missed_label")),
+            std::string::npos);
+  EXPECT_EQ(screen->notificationBannerViewType, vantaline::BannerViewType::reminderView);
+  EXPECT_FALSE(tabs->medicationBadgesCount);
+  auto index = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(index);
+  EXPECT_FALSE(tabs->viewControllers()[*index]->tabBarItem().badgeValue);
+  EXPECT_TRUE(platform::UserNotificationCenter::current().deliveredNotifications().empty());
+  EXPECT_EQ(eventsNamed("MEDICATION_REMINDER_NOTIFICATION_BANNER"), 1u);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ReminderBanner")));
+
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(screen->notificationBannerView) << "leaving hides the banner";
+  ASSERT_EQ(openMedicationTab(), screen);
+  EXPECT_FALSE(screen->notificationBannerView);
+  EXPECT_EQ(eventsNamed("MEDICATION_REMINDER_NOTIFICATION_BANNER"), 2u);
+}
+
+// The saved confirmations: an edit tells its changes were saved, an add or a continued medication
+// that it was saved; only the one after a save through the search has a tag, and its OK reloads
+// my day 0.2 s later.
+TEST_F(MedicationTabRoadTest, TheSavedConfirmationsTellTheSaveAndOnlyTheSearchOnesOkReloadsMyDay) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  struct Case {
+    vantaline::AddMedicationViewType viewType;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{vantaline::AddMedicationViewType::editMedication, "medication_changes_save_message"},
+        Case{vantaline::AddMedicationViewType::addMedication, "medication_saved_message"},
+        Case{vantaline::AddMedicationViewType::continueMedication, "medication_saved_message"}}) {
+    screen->didSaveMedication(c.viewType);
+    settleRunLoop(app(), 1);
+    auto alert = alertShown();
+    ASSERT_TRUE(alert) << c.message;
+    EXPECT_EQ(alert->messageLabel->text(), localized(c.message));
+    EXPECT_EQ(alert->tag(), 0);
+    ASSERT_TRUE(app().tap(alert->positiveButton));
+    settleRunLoop(app(), 1);
+  }
+
+  ASSERT_EQ(screen->allDayView->viewModel.medicineList.size(), 2u);
+  screen->medicationListDidChange();
+  settleRunLoop(app(), 1);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->messageLabel->text(), localized("medication_saved_message"));
+  EXPECT_EQ(alert->tag(), 102);
+  // A second schedule stored meanwhile: my day shows it only after the delayed reload.
+  auto second = twiceDaily();
+  second.setId(second.id() + "_2");
+  second.setMedicineName("Metformin");
+  storeRecord(second);
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  app().advance(0.19);
+  EXPECT_EQ(screen->allDayView->viewModel.medicineList.size(), 2u);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(screen->allDayView->viewModel.medicineList.size(), 4u);
+}
+
+// However often the tab appeared, one announced pairing with a card chosen sends one assignment,
+// with the uuid as stored (lower case); without a card chosen the cap is only stored.
+TEST_F(MedicationTabRoadTest, OnePairingSendsOneAssignmentHoweverOftenTheTabAppeared) {
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(openMedicationTab(), screen);
+  const Dictionary announced{
+      {"deviceLocalName", Value("SmartCap-1-0A1B2C")},
+      {"uuid", Value("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9")},
+      {"deviceSerialID", Value("CW1-0A1B2C")},
+      {"deviceModel", Value("CW1")},
+      {"modelName", Value("Capwell One")},
+      {"name", Value("Smart cap")},
+      {"connectedStatus", Value(int64_t{1})},
+  };
+  auto post = [&] {
+    standIn_->clearJournal();
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::capwellDevicePaired(), Value(), Value(announced));
+    settleRunLoop(app(), 2);
+  };
+  post();
+  EXPECT_TRUE(posts("/sync/usermedication").empty()) << "no card chosen";
+  EXPECT_FALSE(alertShown());
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    EXPECT_TRUE(vantaline::SmartCapDevice::cap("smartcap-1-0a1b2c", **database));
+  }
+
+  screen->myMedicationsView->selectedMedication = twiceDaily();
+  post();
+  auto sent = posts("/sync/usermedication");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9"), std::string::npos);
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+}
+
+// On a tablet the segments keep to the centred two thirds: 126.72 points each side upright,
+// 168.96 turned to its 1024-point width.
+TEST_F(MedicationTabTabletRoadTest, TheSegmentsKeepToTheCentredTwoThirds) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  struct Case {
+    platform::ui::InterfaceOrientation orientation;
+    double margin;
+  };
+  for (const Case& c : {Case{platform::ui::InterfaceOrientation::portrait, 126.72},
+                        Case{platform::ui::InterfaceOrientation::landscapeLeft, 168.96}}) {
+    app().rotate(c.orientation);
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(screen->spaceConstraints.size(), 4u);
+    for (const auto& constraint : screen->spaceConstraints)
+      EXPECT_NEAR(constraint->constant(), c.margin, 1e-9);
+    EXPECT_NEAR(screen->segment->frame().origin.x, c.margin, 1e-9);
+  }
+}
+
+// Under a tab bar other than the dashboard's the tab offers no banner and leaves the stored count
+// and the badge alone.
+TEST(MedicationTabUnderAnotherTabBarTest, ShowsNoBannerAndKeepsTheCount) {
+  platform::ui::AppHarness app("phone");
+  vantaline::registerAppClasses();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value("5"), vantaline::MedicationViewController::kNotificationCountKey);
+  auto screen = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<vantaline::MedicationViewController>("MedicationViewController");
+  ASSERT_TRUE(screen);
+  auto tabs = std::make_shared<platform::ui::TabBarController>();
+  tabs->setViewControllers({vantaline::BaseNavigationController::make(screen)}, false);
+  app.show(tabs);
+  settleRunLoop(app, 1);
+  ASSERT_TRUE(screen->isViewLoaded());
+  EXPECT_FALSE(screen->notificationBannerView);
+  EXPECT_EQ(defaults->stringForKey(vantaline::MedicationViewController::kNotificationCountKey),
+            std::optional<std::string>("5"));
 }
 
 }  // namespace medicationroad

@@ -15,6 +15,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
@@ -91,7 +92,8 @@ class NotificationAppTest : public AnalyticsAppTest {
   void showHome() {
     dashboard_ = std::make_shared<vantaline::DashboardViewController>();
     reminders_ = std::make_shared<TestRemindersScreen>();
-    medication_ = std::make_shared<TestMedicationScreen>();
+    medication_ = platform::ui::Storyboard::named("Medication")
+                      ->instantiate<TestMedicationScreen>("MedicationViewController");
     reports_ = std::make_shared<TestReportHistoryScreen>();
     // Titled as the shipped entries title their screens: the shortcuts find the tabs by title.
     reminders_->setTitle("Reminders");

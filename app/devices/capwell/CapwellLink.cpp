@@ -333,6 +333,99 @@ void CapwellLink::setConnected(const std::string& localName, bool connected) {
   cl::post(notificationname::capwellDeviceStateChanges());
 }
 
+// --- Openings ---
+
+std::optional<std::string> CapwellLink::boundName(
+    const platform::bluetooth::Peripheral* peripheral) const {
+  for (const auto& [name, bound] : bound_)
+    if (bound.get() == peripheral)
+      return name;
+  return std::nullopt;
+}
+
+void CapwellLink::subscribeToOpenings(
+    const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+    const std::shared_ptr<platform::bluetooth::Service>& service) {
+  for (const auto& found : service->characteristics().value_or(
+           std::vector<std::shared_ptr<platform::bluetooth::Characteristic>>{}))
+    if (found->uuid() == capwell::kOpenings)
+      peripheral->setNotifyValue(true, found);
+}
+
+// An opening is a 4-byte little-endian sequence and its moment in 4-byte little-endian UTC
+// seconds. One already waiting (the cap sends every unacknowledged one again on each link) is
+// not queued twice.
+void CapwellLink::receiveOpening(const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+                                 const platform::Data& value) {
+  const auto sequence = value.readUInt32LE(0);
+  const auto seconds = value.readUInt32LE(4);
+  const auto name = boundName(peripheral.get());
+  if (!sequence || !seconds || !name)
+    return;
+  for (const Opening& waiting : openings_)
+    if (waiting.localName == *name && waiting.sequence == *sequence)
+      return;
+  openings_.push_back(
+      {peripheral, *name, *sequence, platform::Date(static_cast<double>(*seconds))});
+  trackNextOpening();
+}
+
+void CapwellLink::trackNextOpening() {
+  if (trackingOpening_ || openings_.empty())
+    return;
+  const Opening& next = openings_.front();
+  std::optional<SmartCapDevice> cap;
+  if (auto database = platform::db::Database::open())
+    cap = SmartCapDevice::cap(next.localName, **database);
+  trackingOpening_ = true;
+  if (!cap) {
+    finishOpening(CapOpeningOutcome::noOpenDose);
+    return;
+  }
+  std::weak_ptr<CapwellLink> weak = weak_from_this();
+  trackCapOpening(cap->uuid(), next.at, [weak](CapOpeningOutcome outcome) {
+    if (auto self = weak.lock())
+      self->finishOpening(outcome);
+  });
+}
+
+void CapwellLink::finishOpening(CapOpeningOutcome outcome) {
+  trackingOpening_ = false;
+  if (openings_.empty())
+    return;
+  const Opening done = openings_.front();
+  openings_.pop_front();
+  const std::string what = done.localName + " opening " + std::to_string(done.sequence);
+  if (outcome == CapOpeningOutcome::notSent) {
+    // Left on the cap: it comes again at the next link, with those after it.
+    LogManager::addLog("CapwellLink: ", what + " not sent");
+    std::erase_if(openings_, [&done](const Opening& o) { return o.localName == done.localName; });
+    trackNextOpening();
+    return;
+  }
+  if (outcome == CapOpeningOutcome::noOpenDose)
+    LogManager::addLog("CapwellLink: ", what + " has no open dose");
+  if (auto peripheral = done.peripheral.lock()) {
+    std::shared_ptr<platform::bluetooth::Characteristic> acknowledgement;
+    for (const auto& service : peripheral->services().value_or(
+             std::vector<std::shared_ptr<platform::bluetooth::Service>>{}))
+      for (const auto& found : service->characteristics().value_or(
+               std::vector<std::shared_ptr<platform::bluetooth::Characteristic>>{}))
+        if (found->uuid() == capwell::kAcknowledgement)
+          acknowledgement = found;
+    if (acknowledgement) {
+      platform::Data sequence;
+      sequence.appendUInt(done.sequence, 4, true);
+      peripheral->writeValue(sequence, acknowledgement,
+                             platform::bluetooth::WriteType::WithResponse);
+    }
+  }
+  if (outcome == CapOpeningOutcome::tracked)
+    platform::DispatchQueue::main()->async(
+        [] { cl::post(notificationname::capwellDeviceMedicationTracked()); });
+  trackNextOpening();
+}
+
 // --- Events ---
 
 void CapwellLink::centralManagerDidDiscoverPeripheral(
@@ -374,8 +467,10 @@ void CapwellLink::centralManagerDidConnectPeripheral(
     return;
   }
   for (const auto& [name, bound] : bound_)
-    if (bound == peripheral && bindingBack_)
+    if (bound == peripheral && bindingBack_) {
       setConnected(name, true);
+      peripheral->discoverServices(std::vector{capwell::kService});
+    }
 }
 
 void CapwellLink::centralManagerDidFailToConnectPeripheral(
@@ -426,13 +521,17 @@ void CapwellLink::centralManagerDidDisconnectPeripheral(
 void CapwellLink::peripheralDidDiscoverServices(
     const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
     const std::optional<platform::Error>& error) {
-  if (!pairing_ || pairing_->peripheral != peripheral)
-    return;
   std::shared_ptr<platform::bluetooth::Service> service;
   for (const auto& found : peripheral->services().value_or(
            std::vector<std::shared_ptr<platform::bluetooth::Service>>{}))
     if (found->uuid() == capwell::kService)
       service = found;
+  if (!pairing_ || pairing_->peripheral != peripheral) {
+    if (!error && service && boundName(peripheral.get()))
+      peripheral->discoverCharacteristics(
+          std::vector{capwell::kOpenings, capwell::kAcknowledgement}, service);
+    return;
+  }
   if (error || !service) {
     pairingFailed();
     return;
@@ -444,8 +543,11 @@ void CapwellLink::peripheralDidDiscoverCharacteristicsForService(
     const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
     const std::shared_ptr<platform::bluetooth::Service>& service,
     const std::optional<platform::Error>& error) {
-  if (!pairing_ || pairing_->peripheral != peripheral)
+  if (!pairing_ || pairing_->peripheral != peripheral) {
+    if (!error && boundName(peripheral.get()))
+      subscribeToOpenings(peripheral, service);
     return;
+  }
   std::shared_ptr<platform::bluetooth::Characteristic> identity;
   for (const auto& found : service->characteristics().value_or(
            std::vector<std::shared_ptr<platform::bluetooth::Characteristic>>{}))
@@ -462,6 +564,11 @@ void CapwellLink::peripheralDidUpdateValueForCharacteristic(
     const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
     const std::shared_ptr<platform::bluetooth::Characteristic>& characteristic,
     const std::optional<platform::Error>& error) {
+  if (characteristic->uuid() == capwell::kOpenings) {
+    if (!error)
+      receiveOpening(peripheral, characteristic->value().value_or(platform::Data()));
+    return;
+  }
   if (!pairing_ || pairing_->peripheral != peripheral ||
       !(characteristic->uuid() == capwell::kIdentity))
     return;

@@ -10,9 +10,14 @@
 // the ones not yet known), keeps each one's connectedStatus 1 while linked and 0 otherwise (a
 // local change: isSynced stays), posts "capwellDeviceStateChanges" on each change and connects
 // again after a loss. A pairing pauses bind back, whose links would hide the caps from its scan.
-// Openings stay on the cap (nothing acknowledges them yet). Main thread only.
+// A linked cap's openings become intakes, one at a time in the order the cap sends them: an
+// opening is acknowledged on the cap once its intake is stored, then
+// "capwellDeviceMedicationTracked" is posted; one with no open dose is acknowledged and logged; one
+// the service refused or could not take stays on the cap, which sends it again at the next link.
+// Main thread only.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,9 +25,11 @@
 #include <string>
 
 #include "medication/capwell/CapwellLinkServices.h"
+#include "medication/history/CapOpeningIntake.h"
 #include "platform/bluetooth/CentralManagerDelegate.h"
 #include "platform/bluetooth/PeripheralDelegate.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -109,6 +116,13 @@ class CapwellLink : public CapwellLinkServices,
                                  const platform::Dictionary& advertisementData);
   std::set<std::string> storedActiveCaps() const;
   void setConnected(const std::string& localName, bool connected);
+  std::optional<std::string> boundName(const platform::bluetooth::Peripheral* peripheral) const;
+  void subscribeToOpenings(const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+                           const std::shared_ptr<platform::bluetooth::Service>& service);
+  void receiveOpening(const std::shared_ptr<platform::bluetooth::Peripheral>& peripheral,
+                      const platform::Data& value);
+  void trackNextOpening();
+  void finishOpening(CapOpeningOutcome outcome);
 
   std::shared_ptr<platform::bluetooth::CentralManager> central_;
   std::optional<Pairing> pairing_;
@@ -120,6 +134,16 @@ class CapwellLink : public CapwellLinkServices,
   std::set<std::string> linked_;
   // Bind back's links given up for a pairing whose end has not been heard yet.
   std::set<const platform::bluetooth::Peripheral*> releasing_;
+  // Openings heard and not yet answered, oldest first; the first is being tracked while
+  // trackingOpening_.
+  struct Opening {
+    std::weak_ptr<platform::bluetooth::Peripheral> peripheral;
+    std::string localName;
+    uint32_t sequence = 0;
+    platform::Date at;
+  };
+  std::deque<Opening> openings_;
+  bool trackingOpening_ = false;
 };
 
 }  // namespace vantaline

@@ -694,7 +694,7 @@ TEST_F(AddReminderTest, AFailedWriteKeepsTheFormAndPlansNothing) {
   ASSERT_TRUE(add && app().tap(add));
   settleRunLoop(app(), 3);
   EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
-  EXPECT_EQ(form->navigationController()->topViewController(), form);
+  EXPECT_EQ(appTopScreen(), form) << "the form stays";
   EXPECT_EQ(pendingStartingWith("bpNotificationKey"), 0u);
   EXPECT_EQ(posts("/v2/sync/reminder").size(), sentBefore);
 }

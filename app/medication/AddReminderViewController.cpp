@@ -287,6 +287,11 @@ std::shared_ptr<platform::ui::TableViewCell> AddReminderViewController::cellForR
       if (auto screen = weak.lock())
         screen->showReminderTypePicker();
     };
+    // The arrow beside the kind opens the same picker.
+    cell->dropDownImageButton->removeTarget("showReminderTypePicker");
+    if (!editing)
+      onButtonTap(*cell->dropDownImageButton, weak,
+                  &AddReminderViewController::showReminderTypePicker, "showReminderTypePicker");
     return finish(cell);
   }
   if (key == "MedicationName") {
@@ -383,6 +388,9 @@ void AddReminderViewController::styleTimeRow(AddMedicationPropertiesTableViewCel
     if (auto screen = weak.lock())
       screen->setTimeTapped(row);
   };
+  // A tap on the row's value does what its time button does (a reused row drops its old action).
+  cell.dropDownClickActionBlock = cell.setTimeActionBlock;
+  cell.dropDownImageButton->removeTarget("showReminderTypePicker");
   cell.deleteReminderActionBlock = [weak, row](auto&, platform::ui::Button&) {
     if (auto screen = weak.lock())
       screen->deleteTimeTapped(row);

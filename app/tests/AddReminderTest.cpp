@@ -680,6 +680,39 @@ TEST_F(AddReminderTest, ABloodPressureReminderIsStoredPlannedSentAndAnnounced) {
   EXPECT_EQ(alertMessage(), localized("reminder_saved_message"));
 }
 
+// Updating a stored reminder: its times replaced, its skips cleared, its requests planned anew.
+TEST_F(AddReminderTest, AnUpdatedReminderIsStoredClearedOfSkipsAndPlannedAgain) {
+  launch(true, [] {
+    Reminder stored = makeReminder("E", "measure", 5, {{8, 0, {"monday"}}});
+    auto times = stored.reminderList();
+    auto days = times[0].days();
+    days[1].setSkipState(ReminderSkipState::skipByUser);
+    times[0].setDays(days);
+    stored.setReminderList(times);
+    store(stored);
+  });
+  auto form = openForm(storedReminders().front());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->navigationItem().title,
+            localized("menu_reminders_title") + " - " +
+                localized("weight_understand_readings_measurements_label"));
+  EXPECT_FALSE(saveButton(*form)->isEnabled()) << "nothing changed yet";
+  form->viewModel.addReminderTime(at(9, 0), true);
+  form->addReminderTableView->reloadData();
+  auto update = saveButton(*form);
+  ASSERT_TRUE(update && update->isEnabled());
+  ASSERT_TRUE(app().tap(update));
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(alertMessage(), localized("reminder_saved_message"));
+  const Reminder updated = storedReminders().front();
+  ASSERT_EQ(updated.reminderList().size(), 2u);
+  for (const auto& entry : updated.reminderList())
+    for (const ReminderDay& day : entry.days())
+      EXPECT_EQ(day.skipState(), ReminderSkipState::none) << day.day();
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey_E_5_2_8_0"), 1u);
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey_E_5_2_9_0"), 1u);
+}
+
 TEST_F(AddReminderTest, AFailedWriteKeepsTheFormAndPlansNothing) {
   launch(true);
   auto form = openForm();

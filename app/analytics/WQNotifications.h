@@ -135,6 +135,8 @@ class WQNotifications {
   static bool isPushClientMessage(const platform::Value& userInfo);
   bool openPushMessageLink(const platform::Value& userInfo);
   static bool isVitalReminderIdentifier(const std::string& identifier);
+  // The key the identifiers of a reminder kind's requests start with ("bpNotificationKey").
+  static std::string vitalReminderKey(ReminderType type);
   static std::optional<std::string> reminderKey(const std::string& identifier);
   void openMedicationReminder(const std::string& identifier);
   void openReminder(ReminderType type);

@@ -17,6 +17,8 @@ class ReminderSyncServices : public ServiceHolder<ReminderSyncServices> {
   virtual void syncUserReminders() = 0;
   // Queues the reminders' upload and download and a medication-details job for a cloud user.
   virtual void postRemindersAndMedicationDetails() = 0;
+  // Queues the measurement reminders' upload.
+  virtual void postReminders() = 0;
   // One transfer with the most recent paired active watch of each watch model, in model order.
   virtual void startWatchTransferIfPaired() = 0;
 };

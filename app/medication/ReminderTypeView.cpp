@@ -118,7 +118,7 @@ void ReminderTypeView::layoutSubviews() {
   backgroundView_->setFrame({0, 0, size.width, top});
   pickerHolderView->setFrame({0, top, size.width, size.height - top});
   cancelButton->setFrame({16, 4, 100, 44});
-  setButton->setFrame({size.width - 116, 8, 100, 36});
+  setButton->setFrame({size.width - 116, 4, 100, 44});
   reminderTypePicker->setFrame({0, remindertypeview::kButtonBarHeight, size.width,
                                 size.height - top - remindertypeview::kButtonBarHeight});
   pickerHolderView->isAccessibilityElement = false;

@@ -7,6 +7,7 @@
 #include "data/ReminderTime.h"
 #include "history/ManualEntryForm.h"
 #include "logging/LogManager.h"
+#include "medication/MyRemindersViewController.h"
 #include "medication/ReminderCollectionViewCell.h"
 #include "medication/WatchRemindersViewController.h"
 #include "platform/db/Database.h"
@@ -330,6 +331,8 @@ void registerReminderScreens() {
   registry.registerClass<ReminderDayUnderlineView>("ReminderDayUnderlineView");
   registry.registerClass<ReminderCollectionViewCell>("ReminderCollectionViewCell");
   registry.registerClass<WatchRemindersViewController>("WatchRemindersViewController");
+  registry.registerClass<MyRemindersViewController>("MyRemindersViewController");
+  registry.registerClass<AddReminderViewController>("AddReminderViewController");
   registry.add("RemindersCollectionView", typeid(platform::ui::CollectionView),
                reminderslist::makeGrid, [](const platform::Object& object) {
                  return dynamic_cast<const platform::ui::CollectionView*>(&object) != nullptr;

@@ -374,6 +374,10 @@ void WQNotifications::removePendingRequests(
     completion(true);
 }
 
+std::string WQNotifications::vitalReminderKey(ReminderType type) {
+  return notificationscheduling::vitalKey(type).key;
+}
+
 void WQNotifications::removePendingAndDeliveredRequests(
     const std::vector<platform::NotificationRequest>& pending,
     const std::string& text,

@@ -13,6 +13,10 @@ void AppReminderSyncServices::postRemindersAndMedicationDetails() {
   SynchronizationManager::shared().syncRemindersAndMedicationDetails(HTTPMethod::post);
 }
 
+void AppReminderSyncServices::postReminders() {
+  SynchronizationManager::shared().syncReminders(HTTPMethod::post);
+}
+
 void AppReminderSyncServices::startWatchTransferIfPaired() {
   ConnectedDeviceManager::shared().startWatchTransferIfPaired();
 }

@@ -10,6 +10,7 @@ class AppReminderSyncServices : public ReminderSyncServices {
  public:
   void syncUserReminders() override;
   void postRemindersAndMedicationDetails() override;
+  void postReminders() override;
   void startWatchTransferIfPaired() override;
 };
 

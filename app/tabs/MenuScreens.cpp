@@ -6,7 +6,6 @@ namespace vantaline {
 
 void registerMenuScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<MyRemindersViewController>("MyRemindersViewController");
   registry.registerClass<HelpViewController>("HelpViewController");
   registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
   registry.registerClass<IdeasViewController>("IdeasViewController");

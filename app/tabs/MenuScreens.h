@@ -8,7 +8,6 @@
 
 namespace vantaline {
 
-class MyRemindersViewController : public BaseViewController {};
 class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
 class IdeasViewController : public BaseViewController {};

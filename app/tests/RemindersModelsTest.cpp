@@ -48,6 +48,7 @@ class RecordingReminderSync : public vantaline::ReminderSyncServices {
  public:
   void syncUserReminders() override { ++userReminderSyncs; }
   void postRemindersAndMedicationDetails() override { ++posts; }
+  void postReminders() override { ++posts; }
   void startWatchTransferIfPaired() override { ++transfers; }
   int userReminderSyncs = 0, posts = 0, transfers = 0;
 };

@@ -8,6 +8,7 @@
 #include "base/NotificationExtensions.h"
 #include "history/CalendarView.h"
 #include "logging/LogManager.h"
+#include "medication/AddReminderViewModel.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationPicture.h"
@@ -114,8 +115,7 @@ std::weak_ptr<AddMedicineViewController> AddMedicineViewController::weakSelf() {
 }
 
 std::string AddMedicineViewController::shownTime(platform::Date time) {
-  return convertTimeString(shortTimeString(time), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
+  return AddReminderViewModel::displayedTime(time);
 }
 
 std::string AddMedicineViewController::shownDate(platform::Date date) {

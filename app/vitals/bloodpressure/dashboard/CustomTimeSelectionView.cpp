@@ -1,7 +1,6 @@
 #include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
 
 #include "analytics/WQAnalytics.h"
-#include "base/TimeFormat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "ui/ColorHelpers.h"
@@ -11,6 +10,7 @@
 #include "ui/PickerPopupLayout.h"
 #include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -25,7 +25,10 @@ CustomTimeSelectionView::CustomTimeSelectionView() {
   setBackgroundColor(platform::graphics::Color::whiteColor());
   timePicker = std::make_shared<platform::ui::DatePicker>();
   timePicker->datePickerMode = platform::ui::DatePickerMode::time;
-  timePicker->locale = platform::Locale(is24HourTimeFormat() ? "en_US_POSIX" : "fr_FR");
+  // The user's clock (a paired watch's setting) decides the wheel; without one it follows the
+  // phone's locale.
+  if (auto twentyFourHour = UserProfileManager::is24HourTime())
+    timePicker->locale = platform::Locale(*twentyFourHour ? "fr_FR" : "en_US_POSIX");
   addSubview(timePicker);
   for (auto* button : {&setButton, &cancelButton}) {
     *button = std::make_shared<platform::ui::Button>();
@@ -34,6 +37,7 @@ CustomTimeSelectionView::CustomTimeSelectionView() {
   }
   setButton->setTitle(localized("def_set"));
   cancelButton->setTitle(localized("def_cancel"));
+  accessibilityElements = {timePicker, cancelButton, setButton};
 }
 
 void CustomTimeSelectionView::wire() {

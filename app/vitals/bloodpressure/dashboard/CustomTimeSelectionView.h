@@ -3,11 +3,13 @@
 // was moved since the picker opened, else tells `delegateToHideSelectionView` that it closed
 // without a move (its owner may take the time it preset); Cancel tells the same delegate it was
 // cancelled. Delegates are held weakly; an absent one is skipped. The wheel follows the user's
-// 12- or 24-hour choice. Made with create(). Main thread only.
+// 12- or 24-hour choice (a paired watch's), else the phone's locale. Made with create(). Main
+// thread only.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/MessagePresenter.h"
@@ -42,6 +44,8 @@ class CustomTimeSelectionView : public platform::ui::MessageView {
   std::weak_ptr<CustomHideTimeSelectionViewDelegate> delegateToHideSelectionView;
   // Which time the picker edits, for its owner.
   int tag = 0;
+  // The wheel, Cancel and Set, in this order.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
   // Moves the wheel to the time a question starts from; the wheel counts as not moved.
   void setTime(platform::Date time);

@@ -1,0 +1,883 @@
+// My reminders and the add-reminder form in the app as `vantaline` starts it (the composition
+// root, the web-service stand-in on loopback, the virtual clock), no app service installed here:
+// the form's view model (sections, times, validity, loading, the switched-on limit, deletions and
+// their notification requests), the time picker, the form screen (sections by kind, the add-time
+// row, the kind change question, editing a stored kind, the tablet column), its saves and
+// deletions, and My reminders reached from the side menu and the blood-pressure onboarding.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "medication/AddReminderCells.h"
+#include "medication/AddReminderViewController.h"
+#include "medication/AddReminderViewModel.h"
+#include "medication/MedicationCloudServices.h"
+#include "medication/MedicationTableCells.h"
+#include "medication/MyMedicationsCells.h"
+#include "medication/MyRemindersViewController.h"
+#include "medication/ReminderDataManager.h"
+#include "medication/UserMedication.h"
+#include "medication/add/AddMedicineRows.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "tests/ReminderTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
+
+namespace apptest::addremindertest {
+namespace {
+
+using platform::ui::IndexPath;
+using vantaline::AddReminderViewController;
+using vantaline::AddReminderViewModel;
+using vantaline::AddReminderViewType;
+using vantaline::localized;
+using vantaline::MyRemindersViewController;
+using vantaline::Reminder;
+using vantaline::ReminderDay;
+using vantaline::ReminderSkipState;
+using vantaline::ReminderTime;
+using vantaline::ReminderTypeOption;
+using vantaline::UserMedication;
+
+constexpr const char* kUser = "add.reminder@example.org";
+const ReminderTypeOption kBloodPressure("def_blood_pressure", 101);
+const ReminderTypeOption kMedication("menu_medication_title", 102);
+const ReminderTypeOption kWeight("def_weight", 103);
+const ReminderTypeOption kAppointment("def_medical_appointment", 108);
+
+platform::Date at(int hour, int minute) {
+  return platform::Date::fromMilliseconds(ReminderTime(hour, minute).date());
+}
+
+std::vector<std::string> hoursAndMinutes(const std::vector<ReminderTime>& times) {
+  std::vector<std::string> texts;
+  for (const ReminderTime& time : times)
+    texts.push_back(std::to_string(time.hour()) + ":" + std::to_string(time.minute()));
+  return texts;
+}
+
+std::vector<std::string> pendingIdentifiers() {
+  std::vector<std::string> identifiers;
+  for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+    identifiers.push_back(request.identifier);
+  return identifiers;
+}
+
+size_t pendingStartingWith(const std::string& prefix) {
+  const auto all = pendingIdentifiers();
+  return static_cast<size_t>(std::count_if(
+      all.begin(), all.end(), [&](const std::string& id) { return id.starts_with(prefix); }));
+}
+
+UserMedication medication(const std::string& name,
+                          const std::vector<std::pair<int, bool>>& hoursOn) {
+  UserMedication m;
+  m.setMedicineID(name);
+  m.setMedicineName(name);
+  const int64_t start = 1700000000000 - 86400000;
+  m.setStartDate(start);
+  m.setId(name + "_" + std::to_string(start));
+  m.setFrequencyDay(static_cast<int64_t>(hoursOn.size()));
+  std::vector<ReminderDay> days;
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+    days.emplace_back(std::nullopt, day, true, ReminderSkipState::none);
+  m.setReminderDays(days);
+  std::vector<ReminderTime> times;
+  for (const auto& [hour, on] : hoursOn) {
+    ReminderTime time(hour, 0);
+    time.setIsEnabled(on);
+    times.push_back(time);
+  }
+  m.setReminderTime(times);
+  return m;
+}
+
+template <class Record>
+void store(Record record) {
+  storeRecord(record);
+}
+
+std::vector<Reminder> storedReminders() {
+  if (auto database = platform::db::Database::open())
+    (*database)->refresh();
+  return Reminder::allReminders(true);
+}
+
+class AddReminderTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in user of the US who keeps data on the phone (or in the cloud); `before` stores
+  // records before the app starts.
+  void launch(bool cloud,
+              const std::function<void()>& before = {},
+              const std::string& device = "phone") {
+    harness_.emplace(device);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, kUser, "Remind#Add-18");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "isFirstTimeLoginSetupDone");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(cloud);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    if (before)
+      before();
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+
+  static void pairWatch(bool twentyFourHour) {
+    vantaline::ConnectedDevice watch;
+    watch.setDeviceLocalName("nodarvix_00000250w2");
+    watch.setUuid("00000000-0000-0000-0000-0000000000c3");
+    watch.setIsActive(1);
+    watch.setApp("TDM");
+    storeRecord(watch);
+    vantaline::UserWatchSettings settings;
+    settings.setEmailAddress(kUser);
+    settings.setIs24Hour(twentyFourHour);
+    storeRecord(settings);
+  }
+
+  // My reminders, reached as a user reaches it: the tab titled "Reminders".
+  std::shared_ptr<MyRemindersViewController> openMyReminders() {
+    const auto tab = vantaline::BaseViewController::tabIndex(localized("Reminders"));
+    if (!tab) {
+      ADD_FAILURE() << "no Reminders tab";
+      return nullptr;
+    }
+    // A person's tap on the tab (the app's own window holds the tab bar).
+    auto tabs = vantaline::dashboardTabBarRoot();
+    if (!tabs || !tabs->userSelectTab(*tab)) {
+      ADD_FAILURE() << "the Reminders tab " << *tab;
+      return nullptr;
+    }
+    settleRunLoop(app(), 1.0);
+    return std::dynamic_pointer_cast<MyRemindersViewController>(appTopScreen());
+  }
+  // The add-reminder form pushed from My reminders, editing the item when one is given.
+  std::shared_ptr<AddReminderViewController> openForm(
+      const vantaline::EditedReminder& editing = std::monostate()) {
+    auto list = openMyReminders();
+    if (!list)
+      return nullptr;
+    auto form = list->openAddReminder(editing);
+    settleRunLoop(app(), 1.0);
+    return form;
+  }
+  void choose(AddReminderViewController& form, const ReminderTypeOption& type) {
+    form.reminderTypeSelected(type);
+    settleRunLoop(app(), 0.5);
+  }
+  template <class Cell>
+  std::shared_ptr<Cell> row(AddReminderViewController& form, const std::string& key, int at = 0) {
+    const IndexPath ip(static_cast<int>(form.viewModel.section(key)), at);
+    form.addReminderTableView->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle,
+                                           false);
+    app().settle();
+    return std::dynamic_pointer_cast<Cell>(form.addReminderTableView->cellForRow(ip));
+  }
+  std::shared_ptr<platform::ui::Button> saveButton(AddReminderViewController& form) {
+    auto cell = row<vantaline::AddToMyListButtonTableViewCell>(form, "AddOrUpdateReminderButton");
+    return cell ? cell->addToMylistButton : nullptr;
+  }
+  std::vector<int> shownSections(AddReminderViewController& form) {
+    std::vector<int> shown;
+    for (int s = 0; s < form.addReminderTableView->numberOfSections(); ++s)
+      if (form.addReminderTableView->numberOfRowsInSection(s) > 0)
+        shown.push_back(s);
+    return shown;
+  }
+  std::vector<platform::Dictionary> posts(const std::string& path) const {
+    std::vector<platform::Dictionary> bodies;
+    for (const auto& entry : standIn_->journal()) {
+      auto body = platform::Json::parse(entry.body);
+      if (entry.method == "POST" && entry.path == path && body && body->isDictionary())
+        bodies.push_back(*body->asDictionary());
+    }
+    return bodies;
+  }
+  static std::filesystem::path picture(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    return folder / ("AddReminder-" + name + ".png");
+  }
+  // The user's database from now on fails to open: another key for the same file.
+  static void makeTheDatabaseUnopenable() {
+    auto configuration = platform::db::Configuration::defaultConfiguration();
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x5a));
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    ASSERT_FALSE(platform::db::Database::open());
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+// --- The form's view model
+
+TEST_F(AddReminderTest, TheFormShowsItsSectionsAndKeepsTenSortedTimes) {
+  launch(false);
+  AddReminderViewModel model;
+  model.buildDataSource();
+  std::vector<int64_t> rows;
+  for (int64_t s = 0; s < 11; ++s)
+    rows.push_back(model.numberOfRows(s));
+  EXPECT_EQ(rows, (std::vector<int64_t>{1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1}));
+  model.showMedicationRows(true);
+  for (int64_t s : {3, 4, 8, 9})
+    EXPECT_EQ(model.numberOfRows(s), 1) << s;
+
+  EXPECT_TRUE(model.addReminderTime(at(9, 30), true));
+  EXPECT_TRUE(model.addReminderTime(at(8, 0), true));
+  EXPECT_EQ(hoursAndMinutes(model.remindersPerDay), (std::vector<std::string>{"8:0", "9:30"}));
+  EXPECT_EQ(model.numberOfRows(7), 3) << "two times and the add-time row";
+  EXPECT_FALSE(model.addReminderTime(at(8, 0), true)) << "08:00 is listed";
+  EXPECT_EQ(model.remindersPerDay.size(), 2u);
+
+  for (int hour = 10; hour < 18; ++hour)
+    ASSERT_TRUE(model.addReminderTime(at(hour, 0), true));
+  ASSERT_EQ(model.remindersPerDay.size(), 10u);
+  model.reminderIndex = 1;  // 09:30
+  EXPECT_TRUE(model.addReminderTime(at(20, 15), true)) << "ten times: the edited one is replaced";
+  EXPECT_EQ(model.remindersPerDay.size(), 10u);
+  EXPECT_EQ(hoursAndMinutes(model.remindersPerDay).back(), "20:15");
+  EXPECT_EQ(hoursAndMinutes(model.remindersPerDay)[1], "10:0");
+  model.reminderIndex = 42;
+  EXPECT_FALSE(model.addReminderTime(at(21, 0), false)) << "an index off the list changes nothing";
+  EXPECT_EQ(model.remindersPerDay.size(), 10u);
+}
+
+TEST_F(AddReminderTest, AFormIsValidWithATimeAKindAndForAMedicationAName) {
+  launch(false);
+  struct Case {
+    const char* what;
+    std::optional<ReminderTypeOption> type;
+    std::optional<std::string> name;
+    bool withTime;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"no time", kBloodPressure, std::nullopt, false, false},
+      {"no kind", std::nullopt, std::nullopt, true, false},
+      {"blood pressure, no name", kBloodPressure, std::nullopt, true, true},
+      {"medication without a name", kMedication, std::nullopt, true, false},
+      {"medication named by spaces", kMedication, "   ", true, false},
+      {"medication named", kMedication, " Aspirin ", true, true},
+  };
+  for (const Case& c : cases) {
+    AddReminderViewModel model;
+    model.selectedReminderTypeValue = c.type;
+    model.medicationName = c.name;
+    if (c.withTime)
+      model.addReminderTime(at(8, 0), true);
+    EXPECT_EQ(model.isFormValid(), c.valid) << c.what;
+  }
+}
+
+TEST_F(AddReminderTest, DisplayedEndDatesReadInBothOrders) {
+  launch(false);
+  const auto& calendar = platform::Calendar::current();
+  for (const char* text : {"Jan 05, 2025", "05 Jan, 2025"}) {
+    const platform::Date read = AddReminderViewModel::date(text);
+    EXPECT_EQ(calendar.component(platform::Calendar::Component::year, read), 2025) << text;
+    EXPECT_EQ(calendar.component(platform::Calendar::Component::month, read), 1) << text;
+    EXPECT_EQ(calendar.component(platform::Calendar::Component::day, read), 5) << text;
+  }
+  EXPECT_EQ(AddReminderViewModel::date("").milliseconds(), platform::Date::now().milliseconds());
+}
+
+TEST_F(AddReminderTest, StoredRecordsLoadForEditing) {
+  launch(false);
+  // A reminder whose only entry has no time: no times, one a day.
+  Reminder untimed = makeReminder("R", "weight", 5, {{-1, -1, {"tuesday"}}});
+  AddReminderViewModel model;
+  model.userReminder = untimed;
+  model.loadUserReminderForEditing();
+  EXPECT_TRUE(model.remindersPerDay.empty());
+  EXPECT_EQ(model.frequencyValue, 1);
+  EXPECT_TRUE(model.tuesday.enable);
+  ASSERT_TRUE(model.selectedReminderTypeValue);
+  EXPECT_EQ(model.selectedReminderTypeValue->id, 103);
+
+  // A medical appointment shows its physician.
+  Reminder appointment = makeReminder("A", "medicalAppointment", 6, {{9, 0, {"friday"}}});
+  appointment.setPhysician("Dr. Kim");
+  AddReminderViewModel visit;
+  visit.buildDataSource();
+  visit.userReminder = appointment;
+  visit.loadUserReminderForEditing();
+  EXPECT_TRUE(visit.isShown("PhysicianName"));
+  EXPECT_EQ(visit.physicianName, "Dr. Kim");
+
+  // A medication loaded and left as it is has no changes; another time has.
+  AddReminderViewModel dose;
+  dose.buildDataSource();
+  dose.userReminder = medication("Aspirin", {{8, false}, {20, false}});
+  dose.loadUserReminderForEditing();
+  AddReminderViewModel loaded;
+  dose.copyFormState(loaded);
+  const auto unchanged = [&] {
+    return dose.hasChanges(loaded.selectedReminderTypeValue, loaded.medicationName,
+                           loaded.frequencyValue, loaded.remindersPerDay,
+                           dose.checkEndDateEditStatus, dose.checkEndDate);
+  };
+  EXPECT_TRUE(dose.isShown("MedicationName"));
+  EXPECT_EQ(dose.frequencyValue, 2);
+  EXPECT_FALSE(unchanged());
+  dose.reminderIndex = 1;
+  dose.addReminderTime(at(21, 0), false);
+  EXPECT_TRUE(unchanged());
+}
+
+TEST_F(AddReminderTest, RecordsSwitchOnNoMoreThanFiveTimes) {
+  launch(false);
+  const auto enabledOf = [](const Reminder& reminder) {
+    std::vector<bool> on;
+    for (const auto& entry : reminder.reminderList())
+      on.push_back(entry.enabled());
+    return on;
+  };
+  // Four switched on elsewhere: of three new times the first is switched on.
+  AddReminderViewModel three;
+  three.currentKVEnabledNotificationCount = 4;
+  three.selectedReminderTypeValue = kBloodPressure;
+  three.reminderTime = {ReminderTime(7, 0), ReminderTime(8, 0), ReminderTime(9, 0)};
+  EXPECT_EQ(enabledOf(three.makeReminder(std::nullopt)), (std::vector<bool>{true, false, false}));
+
+  // No times: one switched-off entry with the chosen days.
+  AddReminderViewModel none;
+  none.selectedReminderTypeValue = kWeight;
+  none.wednesday.enable = true;
+  const Reminder empty = none.makeReminder("W");
+  ASSERT_EQ(empty.reminderList().size(), 1u);
+  EXPECT_FALSE(empty.reminderList()[0].enabled());
+  EXPECT_EQ(empty.reminderList()[0].hour(), -1);
+  EXPECT_EQ(empty.type(), "weight");
+  std::vector<std::string> days;
+  for (const ReminderDay& day : empty.reminderList()[0].days())
+    if (day.enable())
+      days.push_back(day.day());
+  EXPECT_EQ(days, (std::vector<std::string>{"monday", "wednesday"}));
+
+  // The count at five, a reminder holding two of them updated: its two new times are on again.
+  Reminder stored =
+      makeReminder("U", "measure", 7, {{7, 0, {"monday"}, true}, {8, 0, {"monday"}, true}});
+  storeRecord(stored);
+  AddReminderViewModel update;
+  update.currentKVEnabledNotificationCount = 5;
+  update.addReminderTime(at(10, 0), true);
+  update.addReminderTime(at(11, 0), true);
+  auto updated = update.updateReminder(stored);
+  ASSERT_TRUE(updated);
+  EXPECT_EQ(enabledOf(*updated), (std::vector<bool>{true, true}));
+  EXPECT_EQ(enabledOf(storedReminders().front()), (std::vector<bool>{true, true}));
+
+  // A medication without an id is named by its medicine and start.
+  AddReminderViewModel dose;
+  dose.medicineID = "abc";
+  dose.startDate = 1234567;
+  EXPECT_EQ(dose.makeUserMedication(std::nullopt).id(), "abc_1234567");
+  EXPECT_EQ(dose.medicationIDValue, "abc_1234567");
+}
+
+TEST_F(AddReminderTest, AWatchDeliversTheSwitchedOnMedicationTimes) {
+  launch(false, [] { pairWatch(false); });
+  platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
+  AddReminderViewModel model;
+  std::vector<ReminderTime> times = {ReminderTime(7, 0), ReminderTime(8, 0), ReminderTime(9, 30)};
+  times[0].setIsEnabled(true);
+  times[1].setIsEnabled(true);
+  std::vector<ReminderDay> days;
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+    days.emplace_back(std::nullopt, day, true, ReminderSkipState::none);
+  model.scheduleMedicationNotifications(times, 1, 0, days, "abc_1");
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(pendingIdentifiers(), (std::vector<std::string>{"reminder_abc_1_9_30"}));
+}
+
+// A reminder's requests are told apart by the start of their identifier: "1_5" is not "11_5".
+TEST_F(AddReminderTest, DeletingAReminderRemovesOnlyItsOwnRequests) {
+  launch(false);
+  Reminder one = makeReminder("1", "measure", 5, {{8, 0, {"monday"}}});
+  Reminder eleven = makeReminder("11", "measure", 5, {{8, 0, {"monday"}}});
+  storeRecord(one);
+  storeRecord(eleven);
+  vantaline::ReminderDataManager::replanAllReminderNotifications();
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(pendingStartingWith("bpNotificationKey_1_5_"), 1u);
+  ASSERT_EQ(pendingStartingWith("bpNotificationKey_11_5_"), 1u);
+  AddReminderViewModel model;
+  EXPECT_TRUE(model.deleteReminder(storedReminders().front()));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey_1_5_"), 0u);
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey_11_5_"), 1u);
+  const auto left = storedReminders();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front().id(), "11");
+}
+
+TEST_F(AddReminderTest, AnUnopenableDatabaseReadsEmptyAndFailsTheWrites) {
+  launch(false, [] { store(makeReminder("R", "weight", 5, {{8, 0, {"monday"}}})); });
+  const Reminder stored = storedReminders().front();
+  makeTheDatabaseUnopenable();
+  AddReminderViewModel model;
+  EXPECT_EQ(model.currentKVEnabledNotificationCount, 0);
+  EXPECT_FALSE(model.loadExistingReminder(kWeight));
+  model.addReminderTime(at(9, 0), true);
+  EXPECT_FALSE(model.updateReminder(stored));
+  EXPECT_FALSE(model.deleteReminder(stored));
+}
+
+// --- The time picker
+
+TEST_F(AddReminderTest, TheTimePickerFollowsTheUsersClockAndSetWithoutAMoveGivesNoTime) {
+  launch(false, [] { pairWatch(true); });
+  platform::Locale::setCurrent(platform::Locale("en_US"));  // a 12-hour phone
+  auto picker = vantaline::CustomTimeSelectionView::create();
+  picker->setTime(at(15, 5));
+  EXPECT_EQ(picker->timePicker->shownText(), "15:05") << "the watch's 24-hour clock";
+  platform::Locale::setCurrent(std::nullopt);
+
+  struct Listener : vantaline::CustomTimeSelectionViewDelegate,
+                    vantaline::CustomHideTimeSelectionViewDelegate {
+    void timeSelected(platform::Date) override { ++chosen; }
+    void hideTimeSelection(bool moved) override { hidden.push_back(moved); }
+    void cancelTimeSelection() override { ++cancelled; }
+    int chosen = 0, cancelled = 0;
+    std::vector<bool> hidden;
+  };
+  auto listener = std::make_shared<Listener>();
+  picker->delegate = listener;
+  picker->delegateToHideSelectionView = listener;
+  vantaline::SwiftCustomMessage::show(picker, 300.0, nullptr);
+  app().settle();
+  ASSERT_TRUE(app().tap(picker->setButton));
+  EXPECT_EQ(listener->chosen, 0);
+  EXPECT_EQ(listener->hidden, std::vector<bool>{false});
+}
+
+TEST_F(AddReminderTest, WithoutAWatchThePickerFollowsThePhone) {
+  launch(false);
+  platform::Locale::setCurrent(platform::Locale("en_US"));
+  auto picker = vantaline::CustomTimeSelectionView::create();
+  picker->setTime(at(15, 5));
+  EXPECT_EQ(picker->timePicker->shownText(), "3:05\u202FPM");
+  platform::Locale::setCurrent(std::nullopt);
+}
+
+// --- The form screen
+
+TEST_F(AddReminderTest, TheFormsSectionsFollowTheKind) {
+  launch(false);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->navigationItem().title, localized("add_reminder_label"));
+  EXPECT_EQ(shownSections(*form), (std::vector<int>{0, 1, 5, 6, 7, 10}));
+  choose(*form, kMedication);
+  EXPECT_EQ(shownSections(*form), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
+  choose(*form, kAppointment);
+  EXPECT_EQ(shownSections(*form), (std::vector<int>{0, 1, 2, 5, 6, 7, 10}));
+  choose(*form, kBloodPressure);
+  EXPECT_EQ(shownSections(*form), (std::vector<int>{0, 1, 5, 6, 7, 10}));
+}
+
+TEST_F(AddReminderTest, TheAddTimeRowAddsAMinuteAfterTheLastUpToTen) {
+  launch(false);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kBloodPressure);
+  form->viewModel.remindersPerDay = {ReminderTime(9, 30), ReminderTime(8, 0)};
+  form->addReminderTableView->reloadData();
+  app().settle();
+  for (int tap = 0; tap < 2; ++tap) {
+    auto addRow = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes");
+    ASSERT_TRUE(addRow && app().tap(addRow->addTimeButton));
+    settleRunLoop(app(), 0.5);
+  }
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "no picker";
+  EXPECT_EQ(hoursAndMinutes(form->viewModel.remindersPerDay),
+            (std::vector<std::string>{"8:0", "9:30", "9:31", "9:32"}));
+  auto second = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 4);
+  ASSERT_TRUE(second);
+  EXPECT_THAT(second->reminderTimeLabel->text(), ::testing::StartsWith("9:32"));
+  EXPECT_EQ(second->reminderNameLabel->text(), localized("add_medication_set_reminder") + " 4");
+
+  for (int hour = 10; hour < 16; ++hour)
+    form->viewModel.addReminderTime(at(hour, 0), true);
+  form->addReminderTableView->reloadData();
+  app().settle();
+  auto full = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes");
+  ASSERT_TRUE(full);
+  EXPECT_FALSE(full->addTimeButton->isEnabled());
+  EXPECT_DOUBLE_EQ(full->addTimeButton->alpha(), 0.5);
+  form->deleteTimeTapped(1);
+  settleRunLoop(app(), 0.5);
+  full = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes");
+  EXPECT_TRUE(full->addTimeButton->isEnabled());
+  EXPECT_DOUBLE_EQ(full->addTimeButton->alpha(), 1);
+}
+
+TEST_F(AddReminderTest, ATimeTappedOpensThePickerAtItAndSetKeepsIt) {
+  launch(false);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kWeight);
+  form->viewModel.addReminderTime(at(7, 45), true);
+  form->addReminderTableView->reloadData();
+  app().settle();
+  auto time = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 1);
+  ASSERT_TRUE(time && app().tap(time->setTimeButton));
+  settleRunLoop(app(), 0.5);
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomTimeSelectionView>(
+      vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->tag, AddReminderViewController::changeTimeTag);
+  EXPECT_EQ(picker->time().milliseconds(), at(7, 45).milliseconds());
+  ASSERT_TRUE(app().tap(picker->setButton));
+  settleRunLoop(app(), 0.5);
+  EXPECT_EQ(hoursAndMinutes(form->viewModel.remindersPerDay), std::vector<std::string>{"7:45"});
+}
+
+TEST_F(AddReminderTest, ChangingTheKindOfAFilledFormAsksFirst) {
+  launch(false);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kBloodPressure);
+  form->viewModel.addReminderTime(at(8, 0), true);
+  choose(*form, kWeight);
+  EXPECT_EQ(alertMessage(), localized("reminder_unsaved_changes_title"));
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_cancel"), 0.5));
+  EXPECT_EQ(form->viewModel.selectedReminderTypeValue->id, 101);
+  EXPECT_EQ(form->viewModel.remindersPerDay.size(), 1u);
+  choose(*form, kWeight);
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_continue"), 0.5));
+  EXPECT_EQ(form->viewModel.selectedReminderTypeValue->id, 103);
+  EXPECT_TRUE(form->viewModel.remindersPerDay.empty());
+}
+
+TEST_F(AddReminderTest, AStoredKindTurnsTheFormIntoItsEditForm) {
+  launch(false, [] { store(makeReminder("W", "weight", 5, {{6, 30, {"sunday"}}})); });
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kWeight);
+  EXPECT_EQ(form->viewModel.viewType, AddReminderViewType::editReminder);
+  EXPECT_EQ(hoursAndMinutes(form->viewModel.remindersPerDay), std::vector<std::string>{"6:30"});
+  EXPECT_EQ(form->navigationItem().title, localized("add_reminder_label"));
+  auto buttons = row<vantaline::AddToMyListButtonTableViewCell>(*form, "AddOrUpdateReminderButton");
+  ASSERT_TRUE(buttons);
+  EXPECT_FALSE(buttons->deleteReminderButton->isHidden());
+  EXPECT_EQ(buttons->addToMylistButton->currentTitle(), localized("reminders_update_label"));
+  EXPECT_FALSE(buttons->addToMylistButton->isEnabled()) << "nothing changed yet";
+  form->weekdayTapped(104);
+  form->viewModel.addReminderTime(at(7, 0), true);
+  form->addReminderTableView->reloadData();
+  EXPECT_TRUE(saveButton(*form)->isEnabled());
+}
+
+TEST_F(AddReminderTest, OnATabletTheFormIsACentredColumn) {
+  launch(false, {}, "tablet");
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  app().settle();
+  const double width = form->view()->bounds().size.width;
+  const auto frame = form->addReminderTableView->frame();
+  EXPECT_NEAR(frame.size.width, width * 0.67, 1);
+  EXPECT_NEAR(frame.origin.x, width * 0.165, 1);
+}
+
+// --- Saving and deleting
+
+TEST_F(AddReminderTest, ABloodPressureReminderIsStoredPlannedSentAndAnnounced) {
+  launch(true);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  auto* navigation = form->navigationController();
+  choose(*form, kBloodPressure);
+  form->weekdayTapped(104);  // Wednesday, beside Monday
+  form->viewModel.addReminderTime(at(8, 5), true);
+  form->addReminderTableView->reloadData();
+  const size_t sentBefore = posts("/v2/sync/reminder").size();
+  auto add = saveButton(*form);
+  ASSERT_TRUE(add && add->isEnabled());
+  ASSERT_TRUE(app().tap(add));
+  settleRunLoop(app(), 3);
+
+  const auto stored = storedReminders();
+  ASSERT_EQ(stored.size(), 1u);
+  const Reminder& saved = stored.front();
+  EXPECT_EQ(saved.type(), "measure");
+  ASSERT_EQ(saved.reminderList().size(), 1u);
+  EXPECT_EQ(saved.reminderList()[0].hour(), 8);
+  EXPECT_EQ(saved.reminderList()[0].minute(), 5);
+  const std::string key =
+      "bpNotificationKey_" + saved.id() + "_" + std::to_string(saved.startDate()) + "_2_8_5";
+  const auto pending = pendingIdentifiers();
+  EXPECT_NE(std::find(pending.begin(), pending.end(), key), pending.end()) << key;
+  EXPECT_GT(posts("/v2/sync/reminder").size(), sentBefore);
+  EXPECT_NE(navigation->topViewController(), form) << "back on My reminders";
+  EXPECT_EQ(alertMessage(), localized("reminder_saved_message"));
+}
+
+// Updating a stored reminder: its times replaced, its skips cleared, its requests planned anew.
+TEST_F(AddReminderTest, AnUpdatedReminderIsStoredClearedOfSkipsAndPlannedAgain) {
+  launch(true, [] {
+    Reminder stored = makeReminder("E", "measure", 5, {{8, 0, {"monday"}}});
+    auto times = stored.reminderList();
+    auto days = times[0].days();
+    days[1].setSkipState(ReminderSkipState::skipByUser);
+    times[0].setDays(days);
+    stored.setReminderList(times);
+    store(stored);
+  });
+  auto form = openForm(storedReminders().front());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->navigationItem().title,
+            localized("menu_reminders_title") + " - " +
+                localized("weight_understand_readings_measurements_label"));
+  EXPECT_FALSE(saveButton(*form)->isEnabled()) << "nothing changed yet";
+  form->viewModel.addReminderTime(at(9, 0), true);
+  form->addReminderTableView->reloadData();
+  auto update = saveButton(*form);
+  ASSERT_TRUE(update && update->isEnabled());
+  ASSERT_TRUE(app().tap(update));
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(alertMessage(), localized("reminder_saved_message"));
+  const Reminder updated = storedReminders().front();
+  ASSERT_EQ(updated.reminderList().size(), 2u);
+  for (const auto& entry : updated.reminderList())
+    for (const ReminderDay& day : entry.days())
+      EXPECT_EQ(day.skipState(), ReminderSkipState::none) << day.day();
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey_E_5_2_8_0"), 1u);
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey_E_5_2_9_0"), 1u);
+}
+
+TEST_F(AddReminderTest, AFailedWriteKeepsTheFormAndPlansNothing) {
+  launch(true);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kBloodPressure);
+  form->viewModel.addReminderTime(at(8, 5), true);
+  form->addReminderTableView->reloadData();
+  platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
+  const size_t sentBefore = posts("/v2/sync/reminder").size();
+  auto add = saveButton(*form);
+  makeTheDatabaseUnopenable();
+  ASSERT_TRUE(add && app().tap(add));
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_EQ(appTopScreen(), form) << "the form stays";
+  EXPECT_EQ(pendingStartingWith("bpNotificationKey"), 0u);
+  EXPECT_EQ(posts("/v2/sync/reminder").size(), sentBefore);
+}
+
+TEST_F(AddReminderTest, AMedicationNamedLikeAnActiveOneIsRefused) {
+  launch(false, [] { store(medication("Aspirin", {{8, false}})); });
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kMedication);
+  auto name = row<vantaline::MedicationNameTableViewCell>(*form, "MedicationName");
+  ASSERT_TRUE(name);
+  name->medicationName->setText("aspirin");
+  form->viewModel.medicationName = "aspirin";
+  form->viewModel.addReminderTime(at(9, 0), true);
+  form->addReminderTableView->reloadData();
+  app().settle();
+  ASSERT_TRUE(app().tap(saveButton(*form)));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(alertMessage(), localized("medication_exists_error_message"));
+  EXPECT_EQ(UserMedication::activeMedications(true).size(), 1u);
+}
+
+TEST_F(AddReminderTest, ACloudMedicationIsDeletedOnlyOnlineAndItsIndicatorEnds) {
+  launch(true, [] { store(medication("Aspirin", {{8, false}})); });
+  const UserMedication stored = UserMedication::activeMedications(true).front();
+  auto form = openForm(stored);
+  ASSERT_TRUE(form);
+  setOnline(false);
+  form->showDeleteConfirmation();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_confirm"), 1));
+  EXPECT_EQ(alertMessage(), localized(vantaline::MedicationCloudServices::shared()->errorMessageKey(
+                                "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
+  EXPECT_EQ(UserMedication::activeMedications(true).size(), 1u) << "kept";
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  setOnline(true);
+  form->showDeleteConfirmation();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_confirm"), 3));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(form->view()))
+      << "the answer came before the indicator was due";
+}
+
+// --- My reminders, the whole road
+
+TEST_F(AddReminderTest, MyRemindersAddsListsAndDeletesAReminder) {
+  launch(true);
+  auto list = openMyReminders();
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(list->emptyReminderView->isHidden());
+  EXPECT_TRUE(list->remindersListView->isHidden());
+  EXPECT_TRUE(list->navigationItem().rightBarButtonItems.empty());
+  EXPECT_EQ(list->emptyReminderLabel->text(), localized("reminders_no_reminder_scheduled_label"));
+
+  ASSERT_TRUE(app().tap(list->addReminderButton));
+  settleRunLoop(app(), 1);
+  auto form = std::dynamic_pointer_cast<AddReminderViewController>(appTopScreen());
+  ASSERT_TRUE(form);
+  auto typeRow = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "SelectRemiderType");
+  ASSERT_TRUE(typeRow && app().tap(typeRow->dropDownButton));
+  settleRunLoop(app(), 0.5);
+  auto typePicker = std::dynamic_pointer_cast<vantaline::ReminderTypeView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(typePicker);
+  ASSERT_TRUE(app().tap(typePicker->setButton));  // the first kind
+  settleRunLoop(app(), 0.5);
+  auto addTime = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes");
+  ASSERT_TRUE(addTime);
+  auto tapped = app().tap(addTime->addTimeButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app(), 0.5);
+  ASSERT_TRUE(app().tap(saveButton(*form)));
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(alertMessage(), localized("reminder_saved_message"));
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok"), 1));
+  ASSERT_EQ(appTopScreen(), list);
+  EXPECT_TRUE(list->emptyReminderView->isHidden());
+  ASSERT_EQ(list->remindersTableView->numberOfRowsInSection(0), 1);
+  EXPECT_FALSE(list->navigationItem().rightBarButtonItems.empty()) << "the add button";
+  const Reminder saved = storedReminders().front();
+  const std::string prefix =
+      "bpNotificationKey_" + vantaline::ReminderDataManager::notificationKey(saved) + "_";
+  EXPECT_GT(pendingStartingWith(prefix), 0u);
+
+  auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+      list->remindersTableView->cellForRow(IndexPath(0, 0)));
+  ASSERT_TRUE(card);
+  list->selectedReminder = std::monostate();
+  card->deleteMedicationTapped();
+  app().settle();
+  EXPECT_EQ(alertMessage(), localized("reminder_delete_measurement_message"));
+  const size_t sentBefore = posts("/v2/sync/reminder").size();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_confirm"), 3));
+  EXPECT_FALSE(list->emptyReminderView->isHidden()) << "gone from the list";
+  EXPECT_EQ(pendingStartingWith(prefix), 0u);
+  const auto sent = posts("/v2/sync/reminder");
+  ASSERT_GT(sent.size(), sentBefore);
+  const platform::Value& reminders = sent[sentBefore].get("reminders");
+  ASSERT_TRUE(reminders.isArray() && !reminders.asArray()->empty());
+  EXPECT_EQ((*reminders.asArray())[0]["id"].stringOr(""), saved.id());
+  EXPECT_EQ((*reminders.asArray())[0]["deleteFlag"].stringOr(""), "1");
+}
+
+TEST_F(AddReminderTest, TheOnboardingsSetUpReminderLandsOnMyReminders) {
+  launch(true);
+  auto root = appTopScreen();
+  ASSERT_TRUE(root);
+  auto onboarding = platform::ui::Storyboard::named("BloodPressureOnboarding")
+                        ->instantiate<vantaline::BloodPressureOnboardingViewController>(
+                            "BloodPressureOnboardingViewController");
+  ASSERT_TRUE(onboarding);
+  root->present(onboarding, false);
+  app().settle();
+  ASSERT_TRUE(app().tap(onboarding->setupReminderButton));
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MyRemindersViewController>(appTopScreen()));
+}
+
+TEST_F(AddReminderTest, PicturesOfTheFilledFormAndOfBothSections) {
+  launch(false, [] {
+    store(medication("Aspirin", {{8, false}}));
+    store(makeReminder("W", "weight", 5, {{6, 30, {"monday", "friday"}}}));
+  });
+  auto list = openMyReminders();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->remindersTableView->numberOfSections(), 2);
+  EXPECT_EQ(list->remindersTableView->numberOfRowsInSection(0), 1);
+  EXPECT_EQ(list->remindersTableView->numberOfRowsInSection(1), 1);
+  auto header = std::dynamic_pointer_cast<platform::ui::Label>(
+      list->remindersTableView->headerViewForSection(1)->subviews().front());
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->text(), localized("weight_understand_readings_measurements_label"));
+  EXPECT_TRUE(platform::ui::snapshot(picture("MyReminders")));
+
+  auto form = list->openAddReminder(std::monostate());
+  settleRunLoop(app(), 1);
+  choose(*form, kMedication);
+  form->viewModel.medicationName = "Metformin";
+  for (int hour : {7, 13, 19})
+    form->viewModel.addReminderTime(at(hour, 0), true);
+  form->addReminderTableView->reloadData();
+  app().settle();
+  auto third = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 3);
+  ASSERT_TRUE(third);
+  EXPECT_THAT(third->reminderTimeLabel->text(), ::testing::StartsWith("7:00"));
+  form->addReminderTableView->scrollToRow(IndexPath(0, 0),
+                                          platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  EXPECT_TRUE(platform::ui::snapshot(picture("MedicationForm")));
+  EXPECT_TRUE(saveButton(*form)->isEnabled());
+}
+
+}  // namespace
+}  // namespace apptest::addremindertest

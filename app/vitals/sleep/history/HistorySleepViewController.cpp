@@ -56,10 +56,9 @@ std::shared_ptr<platform::ui::Button> makeButton(const std::string& title, Rect 
 // Asks the phone's window scene to turn the interface.
 void requestTurn(bool landscape) {
   if (auto scene = platform::ui::WindowScene::firstConnected())
-    Utilities::requestOrientationUpdate(*scene,
-                                        landscape
-                                            ? platform::ui::InterfaceOrientationMask::landscapeLeft
-                                            : platform::ui::InterfaceOrientationMask::portrait);
+    Utilities::requestOrientationUpdate(
+        *scene, landscape ? platform::ui::InterfaceOrientationMask::landscapeLeft
+                          : platform::ui::InterfaceOrientationMask::portrait);
 }
 
 bool upright() {
@@ -207,8 +206,16 @@ void HistorySleepViewController::viewWillAppear(bool animated) {
   HistoryBaseViewController::viewWillAppear(animated);
   reloadHistory();
   const auto bounds = platform::ui::Screen::main().bounds();
-  if (!mainScreenIsPhone())
+  if (!mainScreenIsPhone()) {
     updateLayout(bounds.width() > bounds.height());
+  } else {
+    // A phone comes back (from the analysis, say) in the state its orientation gives: upright,
+    // the carets, the graph and the list show again.
+    const bool landscape = isLandscapeOrientation(platform::ui::Screen::main().orientation());
+    collapseButton->setSelected(landscape);
+    graphIsFullScreen = landscape;
+    setGraphFullScreen(landscape);
+  }
   view()->setNeedsLayout();
 }
 
@@ -430,8 +437,8 @@ void HistorySleepViewController::viewWillTransitionToSize(platform::ui::Size siz
 }
 
 void HistorySleepViewController::shareAction() {
-  showReportOptions(sleepHistoryViewModel->readingStartDate,
-                    sleepHistoryViewModel->readingEndDate, ShareType::Sleep);
+  showReportOptions(sleepHistoryViewModel->readingStartDate, sleepHistoryViewModel->readingEndDate,
+                    ShareType::Sleep);
 }
 
 void HistorySleepViewController::showSleepAnalysis(const SleepHistoryViewModel::Night& night) {
@@ -441,10 +448,10 @@ void HistorySleepViewController::showSleepAnalysis(const SleepHistoryViewModel::
     hss::requestTurn(true);
   }
   auto storyboard = platform::ui::Storyboard::named("HistorySleep");
-  auto analysis =
-      storyboard ? storyboard->instantiate<SleepHistorySleepAnalysisGraphViewController>(
-                       SleepHistorySleepAnalysisGraphViewController::identifier)
-                 : nullptr;
+  auto analysis = storyboard
+                      ? storyboard->instantiate<SleepHistorySleepAnalysisGraphViewController>(
+                            SleepHistorySleepAnalysisGraphViewController::identifier)
+                      : nullptr;
   if (analysis && night) {
     analysis->sleepDetailsViewModel = night;
     analysis->sleepStartTime = night->sleepStartTime;
@@ -516,8 +523,7 @@ std::shared_ptr<platform::ui::View> HistorySleepViewController::viewForHeaderInS
   return header;
 }
 
-double HistorySleepViewController::heightForHeaderInSection(platform::ui::TableView&,
-                                                            int section) {
+double HistorySleepViewController::heightForHeaderInSection(platform::ui::TableView&, int section) {
   return isGraphSection(section) ? 0 : headerHeight;
 }
 

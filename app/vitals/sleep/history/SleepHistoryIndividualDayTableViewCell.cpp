@@ -236,7 +236,8 @@ void SleepHistoryIndividualDayTableViewCell::configure() {
   highMovementTitleLabel->setText(localized("high_movement_label") + ":");
   lowMovementTitleLabel->setText(localized("low_movement_label") + ":");
   totalSleepTimeValueLabel->setText(sleepHistoryTotalText(night));
-  sleepStartTimeLabel->setAttributedText(timeText(night.sleepStartTimeDisplayString.value_or("--")));
+  sleepStartTimeLabel->setAttributedText(
+      timeText(night.sleepStartTimeDisplayString.value_or("--")));
   sleepEndTimeLabel->setAttributedText(timeText(night.sleepEndTimeDisplayString.value_or("--")));
   goalAchievedValuelabel->setText(night.goalAchievedText().value_or("--"));
   const std::pair<std::optional<int64_t>, std::pair<platform::ui::Label*, platform::ui::Label*>>
@@ -312,11 +313,14 @@ void SleepHistoryIndividualDayTableViewCell::layoutSubviews() {
     rows[i][0]->setFrame(sdc::Rect(10, y + 4, titleWidth - 10, 24));
     questionMarkButtons[i]->setFrame(sdc::Rect(titleWidth, y + 4, 24, 24));
     rows[i][1]->setFrame(sdc::Rect(titleWidth + 32, y + 4, width * 0.3, 24));
-    rows[i][2]->setFrame(sdc::Rect(titleWidth + 32 + width * 0.3, y + 4,
-                                   std::max(0.0, width * 0.25 - 42), 24));
+    rows[i][2]->setFrame(
+        sdc::Rect(titleWidth + 32 + width * 0.3, y + 4, std::max(0.0, width * 0.25 - 42), 24));
     dashedGridLines[i + 1]->setFrame(sdc::Rect(10, y, width - 20, 1));
   }
   sleepAnalysisButton->setFrame(sdc::Rect(10, sdc::kRowHeight * 4 + 2, width - 20, 26));
+  // The dashes follow the lines' widths.
+  for (const auto& line : dashedGridLines)
+    drawDashedLine(*line, colorFromHexString(sdc::kDash, 1), false);
 }
 
 }  // namespace vantaline

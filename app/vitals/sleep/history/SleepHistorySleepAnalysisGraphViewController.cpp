@@ -92,15 +92,15 @@ void SleepHistorySleepAnalysisGraphViewController::viewDidLayoutSubviews() {
   const double top = sa::kLabelHeight + graphTopConstraint->constant();
   totalSleepTimeValueLabel->setFrame(
       sa::Rect(16, 8, std::max(0.0, bounds.width() - 32 - sa::kCloseSize), sa::kLabelHeight - 8));
-  closeButton->setFrame(sa::Rect(bounds.width() - sa::kCloseSize - 8, 0, sa::kCloseSize,
-                                 sa::kCloseSize));
+  closeButton->setFrame(
+      sa::Rect(bounds.width() - sa::kCloseSize - 8, 0, sa::kCloseSize, sa::kCloseSize));
   graphContainerView->setFrame(
       sa::Rect(0, top, bounds.width(),
                std::max(0.0, bounds.height() - top - graphBottomConstraint->constant())));
   // Standard spacing on all four sides.
   const auto inner = graphContainerView->bounds();
-  sleepGraphView->setFrame(sa::Rect(8, 8, std::max(0.0, inner.width() - 16),
-                                    std::max(0.0, inner.height() - 16)));
+  sleepGraphView->setFrame(
+      sa::Rect(8, 8, std::max(0.0, inner.width() - 16), std::max(0.0, inner.height() - 16)));
 }
 
 void SleepHistorySleepAnalysisGraphViewController::closeAnalysis() {
@@ -111,12 +111,10 @@ void SleepHistorySleepAnalysisGraphViewController::closeAnalysis() {
   }
   dismiss(false);
   platform::DispatchQueue::main()->async([] {
-    if (!mainScreenIsPhone() ||
-        !isLandscapeOrientation(platform::ui::Screen::main().orientation()))
+    if (!mainScreenIsPhone() || !isLandscapeOrientation(platform::ui::Screen::main().orientation()))
       return;
     if (auto scene = platform::ui::WindowScene::firstConnected())
-      Utilities::requestOrientationUpdate(*scene,
-                                          platform::ui::InterfaceOrientationMask::portrait);
+      Utilities::requestOrientationUpdate(*scene, platform::ui::InterfaceOrientationMask::portrait);
   });
 }
 

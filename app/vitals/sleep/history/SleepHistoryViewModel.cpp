@@ -31,16 +31,6 @@ bool isExtended() {
   return sleepHistoryViewType() == FeatureType::EXTENDED;
 }
 
-// Newest start first, stable; a night without a start counts as starting now.
-void sortNewestStartFirst(std::vector<SleepHistoryViewModel::Night>& nights) {
-  const double now = platform::Clock::now().timeIntervalSince1970;
-  auto start = [now](const SleepHistoryViewModel::Night& night) {
-    return night && night->sleepStartTime ? night->sleepStartTime->timeIntervalSince1970 : now;
-  };
-  std::stable_sort(nights.begin(), nights.end(),
-                   [&](const auto& a, const auto& b) { return start(a) > start(b); });
-}
-
 void sortByStart(std::vector<Sleep>& nights, bool ascending) {
   std::stable_sort(nights.begin(), nights.end(), [ascending](const Sleep& a, const Sleep& b) {
     return ascending ? a.startDate() < b.startDate() : a.startDate() > b.startDate();
@@ -57,12 +47,23 @@ std::shared_ptr<BarDataSet> makeSet(std::vector<EntryPtr> entries, const char* c
   auto set = std::make_shared<BarDataSet>(std::move(entries), "");
   set->setColor(colorFromHexString(color, 1));
   set->highlightColor = platform::graphics::Color::clear();
+  // The highlight marks the bar for its marker only: nothing is drawn over the bar.
+  set->highlightAlpha = 0;
   return set;
 }
 
 }  // namespace sleephistorymodel
 
 namespace shm = sleephistorymodel;
+
+void sortNightsNewestStartFirst(std::vector<SleepHistoryViewModel::Night>& nights) {
+  const double now = platform::Clock::now().timeIntervalSince1970;
+  auto start = [now](const SleepHistoryViewModel::Night& night) {
+    return night && night->sleepStartTime ? night->sleepStartTime->timeIntervalSince1970 : now;
+  };
+  std::stable_sort(nights.begin(), nights.end(),
+                   [&](const auto& a, const auto& b) { return start(a) > start(b); });
+}
 
 double sleepTotalMinutes(const SleepDetailsViewModel& night) {
   return static_cast<double>(night.sleepTimeHours.value_or(0)) * 60 +
@@ -188,7 +189,7 @@ void SleepHistoryViewModel::buildSleepViewModels(bool includeChart) {
   else if (includeChart)
     buildBarChartData();
   singleSleepListViewModels = singleSleepViewModels;
-  shm::sortNewestStartFirst(singleSleepListViewModels);
+  sortNightsNewestStartFirst(singleSleepListViewModels);
   buildDaySections();
 }
 
@@ -280,7 +281,7 @@ void SleepHistoryViewModel::buildDaySections() {
     if (night && night->sleepEndTime)
       daySections_[indexOf[night->sleepDateDisplayString]].rows.push_back(night);
   for (auto& section : daySections_)
-    shm::sortNewestStartFirst(section.rows);
+    sortNightsNewestStartFirst(section.rows);
 }
 
 std::string SleepHistoryViewModel::sectionTitle(int section) const {

@@ -48,6 +48,12 @@ double drawnSleepMinutes(const SleepDetailsViewModel& night);
 // The goal in minutes of the night's goals (0 without), at most one day.
 double drawnSleepGoal(const SleepDetailsViewModel* night);
 
+class SleepHistoryViewModel;
+
+// Newest start first, keeping the order of equal starts; a night without a start counts as
+// starting now.
+void sortNightsNewestStartFirst(std::vector<std::shared_ptr<SingleSleepViewModel>>& nights);
+
 class SleepHistoryViewModel {
  public:
   static constexpr int64_t pageSize = 50;

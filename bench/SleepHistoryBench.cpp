@@ -85,8 +85,7 @@ void BM_CompactTenYearCustomRange(benchmark::State& state) {
       rows += model->sectionRows(section).size();
     }
     graph->viewModel = model;
-    graph->update(model->barChartDataEntries, model->singleSleepViewModels,
-                  model->graphHighLights);
+    graph->update(model->barChartDataEntries, model->singleSleepViewModels, model->graphHighLights);
     benchmark::DoNotOptimize(graph->historyGraphView->data());
   }
   state.counters["nights"] = static_cast<double>(rows);
@@ -96,8 +95,8 @@ BENCHMARK(BM_CompactTenYearCustomRange)->Unit(benchmark::kMillisecond)->Iteratio
 std::shared_ptr<vantaline::SleepHistoryViewModel> firstPage() {
   auto model = std::make_shared<vantaline::SleepHistoryViewModel>();
   auto database = vantaline::Sleep::openDefaultDatabase("bench");
-  model->dataEntries = vantaline::Sleep::fetchUpToToday(true, *database).value_or(
-      std::vector<vantaline::Sleep>());
+  model->dataEntries =
+      vantaline::Sleep::fetchUpToToday(true, *database).value_or(std::vector<vantaline::Sleep>());
   model->startPaging();
   model->buildSleepViewModels(true);
   return model;

@@ -23,7 +23,8 @@ namespace {
 
 using namespace vantaline;
 
-std::shared_ptr<SleepHistoryGraphView> graphFor(const std::shared_ptr<SleepHistoryViewModel>& model) {
+std::shared_ptr<SleepHistoryGraphView> graphFor(
+    const std::shared_ptr<SleepHistoryViewModel>& model) {
   auto graph = std::make_shared<SleepHistoryGraphView>(platform::ui::Rect(0, 0, 375, 300));
   graph->setUpChart();
   graph->viewModel = model;
@@ -73,8 +74,8 @@ TEST_F(SleepHistoryTest, TheCompactGraphLabelsOnlyTheGoalAndDrawsADashedGoalLine
   auto& axis = *graph->historyGraphView->leftAxis();
   EXPECT_EQ(axis.axisMaximum(), 495);
   auto& formatter = *axis.valueFormatter();
-  const std::string goalLabel =
-      localized("def_goal") + " \n" + model->singleSleepViewModels.front()->userGoalTimeLimitLineText;
+  const std::string goalLabel = localized("def_goal") + " \n" +
+                                model->singleSleepViewModels.front()->userGoalTimeLimitLineText;
   EXPECT_EQ(formatter.stringForValue(480, axis), goalLabel);
   for (double other : {0.0, 479.0, 481.0, 495.0})
     EXPECT_EQ(formatter.stringForValue(other, axis), "") << other;
@@ -84,8 +85,8 @@ TEST_F(SleepHistoryTest, TheCompactGraphLabelsOnlyTheGoalAndDrawsADashedGoalLine
   EXPECT_EQ(line.lineDashLengths, (std::vector<double>{3, 2}));
   EXPECT_EQ(line.lineColor, colorFromHexString("#0A1F44", 1));
   EXPECT_DOUBLE_EQ(graph->historyGraphView->barData()->barWidth, 0.75);
-  EXPECT_TRUE(std::dynamic_pointer_cast<HistorySleepGraphToolTipView>(
-      graph->historyGraphView->marker()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<HistorySleepGraphToolTipView>(graph->historyGraphView->marker()));
   EXPECT_EQ(graph->historyGraphView->highlighted().size(), 2u);
 }
 

@@ -78,7 +78,8 @@ class SleepHistoryTest : public VitalsAppTest {
   // "EXTENDED", "STANDARD" or "COMPRESSED" for the region's sleep history.
   void useSleepHistory(const std::string& type) {
     useRegion([&](platform::Dictionary& c) {
-      setDisplay(c, "HISTORY_FEATURE", platform::Value(platform::Dictionary{{"SLEEP", platform::Value(type)}}));
+      setDisplay(c, "HISTORY_FEATURE",
+                 platform::Value(platform::Dictionary{{"SLEEP", platform::Value(type)}}));
     });
   }
   // A night model as the graphs read one: hours and minutes, the goal.

@@ -4,6 +4,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryPeriodControls.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
@@ -46,13 +47,6 @@ void track(const char* action) {
   analyticsEvents().trackAction(action, HistorySleepViewController::screenName);
 }
 
-std::shared_ptr<platform::ui::Button> makeButton(const std::string& title, Rect frame) {
-  auto button = std::make_shared<platform::ui::Button>(frame);
-  button->setTitle(title);
-  button->setTitleColor(colorFromHexString("#0168B5", 1));
-  return button;
-}
-
 // Asks the phone's window scene to turn the interface.
 void requestTurn(bool landscape) {
   if (auto scene = platform::ui::WindowScene::firstConnected())
@@ -89,21 +83,18 @@ void HistorySleepViewController::buildLayout() {
   const double width = root->bounds().width();
   using hss::Rect;
   daySegmentContentView = std::make_shared<platform::ui::View>(Rect(0, 0, width, 44));
-  dateSegmentControl = std::make_shared<CustomSegmentedControl>(Rect(16, 6, width - 32, 32));
-  dateSegmentControl->setOptions("week_history_label|month_history_label|custom_history_label");
-  dateSegmentControl->font = fontNamed("Lato-Bold", 13);
-  dateSegmentControl->setTextColor(platform::graphics::Color::black());
-  dateSegmentControl->setSelectorColor(colorFromHexString("#3C4249", 1));
+  dateSegmentControl = makeHistoryPeriodControl(Rect(16, 6, width - 32, 32));
   daySegmentContentView->addSubview(dateSegmentControl);
   root->addSubview(daySegmentContentView);
 
   caratsContentView = std::make_shared<platform::ui::View>(Rect(0, 44, width, hss::kDateHeight));
   caratsView = std::make_shared<platform::ui::View>(Rect(0, 0, width, hss::kDateHeight));
-  caratsPreviousButton = hss::makeButton("<", Rect(8, 4, 36, 36));
+  caratsPreviousButton = makeHistoryPeriodButton("<", Rect(8, 4, 36, 36));
   caratsPreviousButton->accessibilityIdentifier = "sleepHistoryPrevious";
-  caratsNextButton = hss::makeButton(">", Rect(width - 44, 4, 36, 36));
+  caratsNextButton = makeHistoryPeriodButton(">", Rect(width - 44, 4, 36, 36));
   caratsNextButton->accessibilityIdentifier = "sleepHistoryNext";
-  customCalendarButton = hss::makeButton(localized("def_edit"), Rect(width - 80, 4, 72, 36));
+  customCalendarButton =
+      makeHistoryPeriodButton(localized("def_edit"), Rect(width - 80, 4, 72, 36));
   historyDateValueLabel = std::make_shared<platform::ui::Label>(Rect(48, 4, width - 96, 36));
   historyDateValueLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   historyDateValueLabel->setFont(fontNamed("Lato-Bold", 15));
@@ -115,17 +106,8 @@ void HistorySleepViewController::buildLayout() {
   root->addSubview(caratsContentView);
 
   editGoalContainer = std::make_shared<platform::ui::View>(Rect(0, 88, width, hss::kGoalHeight));
-  editGoalIconButton =
-      std::make_shared<CustomAddOrEditButton>(Rect(width - 152, 0, 32, hss::kGoalHeight));
-  editGoalIconButton->setAddTitle(std::nullopt);
-  editGoalIconButton->setEditTitle(std::nullopt);
-  for (auto set :
-       {&CustomAddOrEditButton::setAddDayImage, &CustomAddOrEditButton::setAddNightImage,
-        &CustomAddOrEditButton::setEditDayImage, &CustomAddOrEditButton::setEditNightImage})
-    ((*editGoalIconButton).*set)("HistoryEditGoal");
-  editGoalButton = std::make_shared<CustomAddOrEditButton>(Rect(width - 120, 0, 112, 32));
-  editGoalButton->setAddTitle("def_add_goal");
-  editGoalButton->setEditTitle("def_edit_goal");
+  editGoalIconButton = makeHistoryGoalIconButton(Rect(width - 152, 0, 32, hss::kGoalHeight));
+  editGoalButton = makeHistoryGoalButton(Rect(width - 120, 0, 112, hss::kGoalHeight));
   editGoalButton->accessibilityIdentifier = "sleepHistoryGoal";
   editGoalContainer->addSubview(editGoalIconButton);
   editGoalContainer->addSubview(editGoalButton);

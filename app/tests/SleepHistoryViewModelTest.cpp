@@ -5,6 +5,7 @@
 
 #include "base/AppLanguage.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/db/Configuration.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/SleepHistoryTestSupport.h"
@@ -206,6 +207,32 @@ TEST_F(SleepHistoryTest, HeaderTextsAndPeriodSteps) {
   EXPECT_EQ(model.dateRangeText(), "Jan 06, 2025 - Jan 12, 2025");
   EXPECT_EQ(savedDate(SleepHistoryViewModel::customStartKey), platform::Date(1'736'121'600));
   EXPECT_EQ(savedDate(SleepHistoryViewModel::customEndKey), platform::Date(1'736'640'000));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The goal of a database that does not open is no goal: no goal line, the add-goal button.
+TEST_F(SleepHistoryTest, AGoalFromADatabaseThatDoesNotOpenIsNoGoal) {
+  storeGoal(420);
+  vantaline::SleepHistoryViewModel model;
+  model.loadReadings();
+  ASSERT_TRUE(model.userGoals);
+  const auto original = platform::db::Configuration::defaultConfiguration();
+  platform::db::Configuration keyed = original;
+  keyed.fileURL = app().sandbox() / "keyed.db";
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  storeGoal(420);
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  ASSERT_FALSE(platform::db::Database::open());
+  model.loadReadings();
+  EXPECT_FALSE(model.userGoals) << "no goal";
+  platform::db::Configuration::setDefaultConfiguration(original);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-#include "user/UserProfileManager.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 #include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
 #include "vitals/sleep/history/SleepHistorySleepAnalysisGraphViewController.h"
@@ -265,9 +264,7 @@ void HistorySleepViewController::reloadHistory() {
 }
 
 void HistorySleepViewController::updateGoalButtons() {
-  // A database that does not open reads as no record (logged there): the goal stays.
-  if (auto goals = UserGoals::current(UserProfileManager::currentUserEmail()))
-    sleepHistoryViewModel->userGoals = goals;
+  sleepHistoryViewModel->reloadGoals();
   const auto& goals = sleepHistoryViewModel->userGoals;
   const bool hasGoal = goals && goals->sleepGoal() > 0;
   for (const auto& button : {editGoalIconButton, editGoalButton})

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "base/AppLanguage.h"
+#include "logging/LogManager.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
@@ -133,9 +135,7 @@ void SleepHistoryViewModel::loadReadings() {
   singleSleepViewModels.clear();
   barChartDataEntries->removeAll();
   graphHighLights.clear();
-  // A database that does not open reads as no goals record (logged there): the goal stays.
-  if (auto goals = UserGoals::current(UserProfileManager::currentUserEmail()))
-    userGoals = std::move(goals);
+  reloadGoals();
   if (readingFetchType == ReadingFetchType::all) {
     database_ = Sleep::openDefaultDatabase("sleep history");
     std::optional<std::vector<Sleep>> nights;
@@ -150,6 +150,17 @@ void SleepHistoryViewModel::loadReadings() {
   if (shm::isExtended())
     startPaging();
   buildSleepViewModels(true);
+}
+
+void SleepHistoryViewModel::reloadGoals() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Sleep history: no goals, the database did not open");
+    userGoals.reset();
+    return;
+  }
+  if (auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), **database))
+    userGoals = std::move(goals);
 }
 
 void SleepHistoryViewModel::startPaging() {

@@ -93,6 +93,9 @@ class SleepHistoryViewModel {
   // Reads the goals and the period's nights, then rebuilds rows, bars and sections; in an
   // EXTENDED region the first page only.
   void loadReadings();
+  // The signed-in user's goals record; an absent record keeps the goals held, a database that
+  // does not open counts as no goals (logged).
+  void reloadGoals();
   void buildSleepViewModels(bool includeChart);
   void buildBarChartData();
   // Weekly and monthly: the period around now; other types keep the dates.

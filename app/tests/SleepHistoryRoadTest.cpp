@@ -243,6 +243,17 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 1);
   app().settle();
   gallery("WeekWithGoal");
+  {
+    // The latest night's bar below the goal shows in its own colour, untinted by its marker.
+    auto& graph = *screen->sleepGraphView;
+    const auto point = graph.historyGraphView->pixelForValues(
+        5, kGoal / 2.0, platform::charts::AxisDependency::left);
+    auto image = platform::ui::snapshotImage(graph, 1);
+    ASSERT_TRUE(image);
+    const auto pixel = image->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ(*pixel, (platform::graphics::Pixel{0x7B, 0x70, 0xB1, 0xFF}));
+  }
 
   // Previous: last week's seven nights; next again comes back and stays.
   ASSERT_TRUE(app().tap(screen->caratsPreviousButton));

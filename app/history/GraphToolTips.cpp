@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -180,6 +181,22 @@ void GraphToolTipBase::draw(platform::graphics::GraphicsContext& context,
 void GraphToolTipView::refreshContent(const platform::charts::EntryPtr& entry,
                                       const platform::charts::Highlight&) {
   setLabel(entry ? wholeValueText(entry->y) : std::nullopt);
+}
+
+std::optional<std::string> HistorySleepGraphToolTipView::hoursAndMinutesText(double minutes) {
+  const auto whole = graphtooltips::truncatedInteger(minutes);
+  if (!whole)
+    return std::nullopt;
+  const int64_t total = *whole;
+  char text[64];
+  std::snprintf(text, sizeof text, "%lld : %02lld", static_cast<long long>(total / 60),
+                static_cast<long long>(total % 60));
+  return std::string(text);
+}
+
+void HistorySleepGraphToolTipView::refreshContent(const platform::charts::EntryPtr& entry,
+                                                  const platform::charts::Highlight&) {
+  setLabel(entry ? hoursAndMinutesText(entry->y) : std::nullopt);
 }
 
 // ---- ExtendedGraphToolTipView ----

@@ -2,7 +2,7 @@
 // the compressed graphs:
 // - GraphToolTipBase draws itself into the chart's context: a rounded box with a downward arrow
 //   and one line of text, sized to the text when the text is set. GraphToolTipView shows whole
-//   numbers (the fraction dropped).
+//   numbers (the fraction dropped), HistorySleepGraphToolTipView minutes as hours and minutes.
 // - ExtendedGraphToolTipView and CompressedGraphToolTipView are views from their nibs that show
 //   the text the graph put into the entry; the compressed one sizes itself to its two lines and
 //   turns dark for the selected reading.
@@ -73,6 +73,19 @@ class GraphToolTipView : public GraphToolTipBase {
   void refreshContent(const platform::charts::EntryPtr& entry,
                       const platform::charts::Highlight& highlight) override;
 };
+
+// The sleep history's bar marker: the bar's minutes as hours and minutes ("7 : 05").
+class HistorySleepGraphToolTipView : public GraphToolTipBase {
+ public:
+  using GraphToolTipBase::GraphToolTipBase;
+  void refreshContent(const platform::charts::EntryPtr& entry,
+                      const platform::charts::Highlight& highlight) override;
+  // "%d : %02d" of the whole minutes; none for values without a whole 64-bit form.
+  static std::optional<std::string> hoursAndMinutesText(double minutes);
+};
+
+// The width of a shown indicator of the history reading rows (0 while hidden).
+inline constexpr double historyIndicatorIconWidth = 35;
 
 class ExtendedGraphToolTipView : public platform::charts::ViewMarker {
  public:

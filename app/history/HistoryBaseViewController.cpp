@@ -96,11 +96,12 @@ void HistoryBaseViewController::updateLayout(bool landscape) {
   stack.axis = landscape ? platform::ui::LayoutConstraintAxis::horizontal
                          : platform::ui::LayoutConstraintAxis::vertical;
   graphInTable = !landscape;
+  // The graph leaves its row before the reload drops the row's cell from the list.
+  if (landscape)
+    moveGraphIntoStackView();
   if (!graphIsFullScreen)
     requiredOutlet(readingsTableView, "HistoryBaseViewController", "readingsTableView")
         .reloadData();
-  if (landscape)
-    moveGraphIntoStackView();
 
   double height = topViewHeight;
   if (readingsTableView && readingsTableView->isHidden())

@@ -6,6 +6,7 @@
 #include "base/AppLanguage.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
+#include "history/HistoryPeriodControls.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
@@ -49,20 +50,6 @@ void track(const char* action) {
   analyticsEvents().trackAction(action, HistoryActivityViewController::screenName);
 }
 
-std::shared_ptr<platform::ui::Button> makeButton(const std::string& title, Rect frame) {
-  auto button = std::make_shared<platform::ui::Button>(frame);
-  button->setTitle(title);
-  button->setTitleColor(colorFromHexString("#0168B5", 1));
-  return button;
-}
-
-std::shared_ptr<CustomAddOrEditButton> makeGoalButton(Rect frame) {
-  auto button = std::make_shared<CustomAddOrEditButton>(frame);
-  button->setAddTitle("def_add_goal");
-  button->setEditTitle("def_edit_goal");
-  return button;
-}
-
 }  // namespace historyactivityscreen
 
 namespace has = historyactivityscreen;
@@ -75,19 +62,15 @@ void HistoryActivityViewController::buildLayout() {
   const double width = root->bounds().width();
   using has::Rect;
   dateSegmentContainerView = std::make_shared<platform::ui::View>(Rect(0, 0, width, 44));
-  dateSegmentControl = std::make_shared<CustomSegmentedControl>(Rect(16, 6, width - 32, 32));
-  dateSegmentControl->setOptions("week_history_label|month_history_label|custom_history_label");
-  dateSegmentControl->font = fontNamed("Lato-Bold", 13);
-  dateSegmentControl->setTextColor(platform::graphics::Color::black());
-  dateSegmentControl->setSelectorColor(colorFromHexString("#3C4249", 1));
+  dateSegmentControl = makeHistoryPeriodControl(Rect(16, 6, width - 32, 32));
   dateSegmentContainerView->addSubview(dateSegmentControl);
   root->addSubview(dateSegmentContainerView);
 
   dateDisplayView = std::make_shared<platform::ui::View>(Rect(0, 44, width, has::kDateHeight));
-  previousDateButton = has::makeButton("<", Rect(8, 4, 36, 36));
-  nextDateButton = has::makeButton(">", Rect(width - 44, 4, 36, 36));
+  previousDateButton = makeHistoryPeriodButton("<", Rect(8, 4, 36, 36));
+  nextDateButton = makeHistoryPeriodButton(">", Rect(width - 44, 4, 36, 36));
   customReadingsCalendarButton =
-      has::makeButton(localized("def_edit"), Rect(width - 80, 4, 72, 36));
+      makeHistoryPeriodButton(localized("def_edit"), Rect(width - 80, 4, 72, 36));
   dateLabel = std::make_shared<platform::ui::Label>(Rect(48, 4, width - 96, 36));
   dateLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   dateLabel->setFont(fontNamed("Lato-Bold", 15));
@@ -101,16 +84,8 @@ void HistoryActivityViewController::buildLayout() {
       std::make_shared<platform::ui::View>(Rect(0, 88, width, has::kGoalHeight));
   goalLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 0, has::kGoalHeight));
   // The icon button: the pencil alone, without a title.
-  editGoalIconButton =
-      std::make_shared<CustomAddOrEditButton>(Rect(width - 152, 0, 32, has::kGoalHeight));
-  editGoalIconButton->setAddTitle(std::nullopt);
-  editGoalIconButton->setEditTitle(std::nullopt);
-  // The button shows the picture of its mode (goal or none), so both modes get the blue pencil.
-  for (auto set :
-       {&CustomAddOrEditButton::setAddDayImage, &CustomAddOrEditButton::setAddNightImage,
-        &CustomAddOrEditButton::setEditDayImage, &CustomAddOrEditButton::setEditNightImage})
-    ((*editGoalIconButton).*set)("HistoryEditGoal");
-  editGoalButton = has::makeGoalButton(Rect(width - 120, 0, 112, has::kGoalHeight));
+  editGoalIconButton = makeHistoryGoalIconButton(Rect(width - 152, 0, 32, has::kGoalHeight));
+  editGoalButton = makeHistoryGoalButton(Rect(width - 120, 0, 112, has::kGoalHeight));
   for (const auto& v : std::vector<std::shared_ptr<platform::ui::View>>{
            goalLabel, editGoalIconButton, editGoalButton})
     editGoalContainerView->addSubview(v);

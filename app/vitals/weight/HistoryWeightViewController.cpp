@@ -6,6 +6,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
+#include "history/HistoryPeriodControls.h"
 #include "history/ReadingList.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/db/Database.h"
@@ -52,14 +53,6 @@ void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
 }
 
-std::shared_ptr<platform::ui::Button> makeButton(const std::string& title,
-                                                 platform::ui::Rect frame) {
-  auto button = std::make_shared<platform::ui::Button>(frame);
-  button->setTitle(title);
-  button->setTitleColor(colorFromHexString("#0168B5", 1));
-  return button;
-}
-
 }  // namespace historyweightscreen
 
 namespace hws = historyweightscreen;
@@ -81,10 +74,10 @@ void HistoryWeightViewController::buildLayout() {
     dateDisplayView = std::make_shared<platform::ui::View>(
         platform::ui::Rect(0, hws::kPeriodHeight, width, hws::kDateHeight));
     root->addSubview(dateDisplayView);
-    previousDateButton = hws::makeButton("<", platform::ui::Rect(8, 4, 36, 36));
-    nextDateButton = hws::makeButton(">", platform::ui::Rect(width - 44, 4, 36, 36));
+    previousDateButton = makeHistoryPeriodButton("<", platform::ui::Rect(8, 4, 36, 36));
+    nextDateButton = makeHistoryPeriodButton(">", platform::ui::Rect(width - 44, 4, 36, 36));
     customReadingsCalendarButton =
-        hws::makeButton(localized("def_edit"), platform::ui::Rect(width - 80, 4, 72, 36));
+        makeHistoryPeriodButton(localized("def_edit"), platform::ui::Rect(width - 80, 4, 72, 36));
     dateLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect(48, 4, width - 96, 36));
     dateLabel->setTextAlignment(platform::graphics::TextAlignment::center);
     dateLabel->setFont(fontNamed("Lato-Bold", 15));
@@ -109,8 +102,8 @@ void HistoryWeightViewController::buildLayout() {
     root->addSubview(editGoalButton);
   }
   if (!understandYourReadingView) {
-    understandYourReadingView = hws::makeButton(localized("history_understand_your_reading"),
-                                                platform::ui::Rect(0, 0, width, 36));
+    understandYourReadingView = makeHistoryPeriodButton(
+        localized("history_understand_your_reading"), platform::ui::Rect(0, 0, width, 36));
     root->addSubview(understandYourReadingView);
   }
   buildReadingsArea(viewWithWeightTable);

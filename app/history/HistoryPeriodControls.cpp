@@ -1,0 +1,47 @@
+#include "history/HistoryPeriodControls.h"
+
+#include "platform/ui/Button.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/SmallControls.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+std::shared_ptr<CustomSegmentedControl> makeHistoryPeriodControl(platform::ui::Rect frame) {
+  auto control = std::make_shared<CustomSegmentedControl>(frame);
+  control->setOptions("week_history_label|month_history_label|custom_history_label");
+  control->font = fontNamed("Lato-Bold", 13);
+  control->setTextColor(platform::graphics::Color::black());
+  control->setSelectorColor(colorFromHexString("#3C4249", 1));
+  return control;
+}
+
+std::shared_ptr<platform::ui::Button> makeHistoryPeriodButton(const std::string& title,
+                                                              platform::ui::Rect frame) {
+  auto button = std::make_shared<platform::ui::Button>(frame);
+  button->setTitle(title);
+  button->setTitleColor(colorFromHexString("#0168B5", 1));
+  return button;
+}
+
+std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalIconButton(platform::ui::Rect frame) {
+  auto button = std::make_shared<CustomAddOrEditButton>(frame);
+  button->setAddTitle(std::nullopt);
+  button->setEditTitle(std::nullopt);
+  // The button shows the picture of its mode (goal or none), so both modes get the blue pencil.
+  for (auto set :
+       {&CustomAddOrEditButton::setAddDayImage, &CustomAddOrEditButton::setAddNightImage,
+        &CustomAddOrEditButton::setEditDayImage, &CustomAddOrEditButton::setEditNightImage})
+    ((*button).*set)("HistoryEditGoal");
+  return button;
+}
+
+std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalButton(platform::ui::Rect frame) {
+  auto button = std::make_shared<CustomAddOrEditButton>(frame);
+  button->setAddTitle("def_add_goal");
+  button->setEditTitle("def_edit_goal");
+  return button;
+}
+
+}  // namespace vantaline

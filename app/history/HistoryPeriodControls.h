@@ -1,0 +1,26 @@
+// The controls the compact histories share above their graphs: the period selector (week, month,
+// custom range; bold 13, black titles, the chosen one on "#3C4249"), the blue title buttons of the
+// period row (carets, calendar) and the goal pair (the pencil alone and "def_add_goal" /
+// "def_edit_goal"). Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/UiTypes.h"
+#include "ui/PlatformUiForward.h"
+
+namespace vantaline {
+
+class CustomAddOrEditButton;
+class CustomSegmentedControl;
+
+std::shared_ptr<CustomSegmentedControl> makeHistoryPeriodControl(platform::ui::Rect frame);
+// A title in "#0168B5".
+std::shared_ptr<platform::ui::Button> makeHistoryPeriodButton(const std::string& title,
+                                                              platform::ui::Rect frame);
+// The pencil without a title, in both modes.
+std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalIconButton(platform::ui::Rect frame);
+std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalButton(platform::ui::Rect frame);
+
+}  // namespace vantaline

@@ -1,0 +1,257 @@
+// The sleep history's bar graph, its marker and formatters, the day rows and the night analysis
+// on the started app (US region, signed in, Tokyo, Thursday 10 December 2026): the axis maxima
+// and the single goal label, the x labels of the nights' end days, taps on and beside the bars,
+// paging on a pan, the welcome and no-data states, the row texts and the analysis total.
+#include <gtest/gtest.h>
+
+#include "history/GraphToolTips.h"
+#include "history/HistoryEmptyStateViews.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "tests/SleepHistoryTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "vitals/sleep/history/SleepHistoryGraphView.h"
+#include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
+#include "vitals/sleep/history/SleepHistorySleepAnalysisGraphViewController.h"
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+
+std::shared_ptr<SleepHistoryGraphView> graphFor(
+    const std::shared_ptr<SleepHistoryViewModel>& model) {
+  auto graph = std::make_shared<SleepHistoryGraphView>(platform::ui::Rect(0, 0, 375, 300));
+  graph->setUpChart();
+  graph->viewModel = model;
+  graph->update(model->barChartDataEntries, model->singleSleepViewModels, model->graphHighLights);
+  graph->layoutIfNeeded();
+  return graph;
+}
+
+TEST_F(SleepHistoryTest, TheAxisReachesTheLongestNightOrAMultipleOfTheGoal) {
+  struct Case {
+    const char* name;
+    bool extended;
+    std::vector<int> minutes;
+    int64_t goal;
+    double maximum;
+  };
+  const Case cases[] = {
+      {"compact: the longest night", false, {420, 495}, 480, 495},
+      {"compact: the goal above the nights", false, {300}, 480, 480},
+      {"extended: three goals hold 1000", true, {1000, 300}, 480, 1440},
+      {"extended: two goals hold 700", true, {700}, 480, 960},
+      {"extended without a goal", true, {700}, 0, 700},
+      {"compact: a cloud night of 10^9 minutes", false, {1'000'000'000}, 480, 1440},
+      {"extended: a cloud night of 10^9 minutes", true, {1'000'000'000}, 480, 1440},
+      {"extended: a huge goal", true, {300}, 1'000'000'000, 2880},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SleepHistoryViewModel::Night> nights;
+    for (int minutes : c.minutes)
+      nights.push_back(bar(minutes / 60, minutes % 60, c.goal));
+    SleepHistoryViewModel model;
+    model.userGoals = nights.front()->userGoals;
+    EXPECT_EQ(sleepHistoryAxisMaximum(nights, &model, c.extended), c.maximum);
+  }
+  EXPECT_EQ(sleepHistoryAxisMaximum({}, nullptr, false), 0);
+  EXPECT_EQ(drawnSleepMinutes(*bar(std::nullopt, 45)), 45) << "no hours: the minutes";
+  EXPECT_EQ(drawnSleepMinutes(*bar(7, std::nullopt)), 420) << "no minutes: whole hours";
+}
+
+TEST_F(SleepHistoryTest, TheCompactGraphLabelsOnlyTheGoalAndDrawsADashedGoalLine) {
+  storeGoal(480);
+  storeNights({420, 495});
+  auto model = std::make_shared<SleepHistoryViewModel>();
+  model->loadReadings();
+  auto graph = graphFor(model);
+  auto& axis = *graph->historyGraphView->leftAxis();
+  EXPECT_EQ(axis.axisMaximum(), 495);
+  auto& formatter = *axis.valueFormatter();
+  const std::string goalLabel = localized("def_goal") + " \n" +
+                                model->singleSleepViewModels.front()->userGoalTimeLimitLineText;
+  EXPECT_EQ(formatter.stringForValue(480, axis), goalLabel);
+  for (double other : {0.0, 479.0, 481.0, 495.0})
+    EXPECT_EQ(formatter.stringForValue(other, axis), "") << other;
+  ASSERT_EQ(axis.limitLines().size(), 1u);
+  const auto& line = *axis.limitLines().front();
+  EXPECT_EQ(line.limit, 480);
+  EXPECT_EQ(line.lineDashLengths, (std::vector<double>{3, 2}));
+  EXPECT_EQ(line.lineColor, colorFromHexString("#0A1F44", 1));
+  EXPECT_DOUBLE_EQ(graph->historyGraphView->barData()->barWidth, 0.75);
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<HistorySleepGraphToolTipView>(graph->historyGraphView->marker()));
+  EXPECT_EQ(graph->historyGraphView->highlighted().size(), 2u);
+}
+
+TEST_F(SleepHistoryTest, XLabelsNameEachNightsEndDayInItsOwnZone) {
+  // The first night ends at 23:30 in UTC on the 9th: the 10th in Tokyo, the 9th in London.
+  auto tokyo = std::make_shared<SingleSleepViewModel>();
+  tokyo->sleepEndTime = platform::Date(1'796'859'000);
+  tokyo->timezone = 32400;
+  auto london = std::make_shared<SingleSleepViewModel>(*tokyo);
+  london->timezone = 0;
+  SleepHistoryXValueFormatter formatter({tokyo, london, tokyo});
+  platform::charts::XAxis axis;
+  EXPECT_EQ(formatter.stringForValue(1, axis), "Dec 10");
+  EXPECT_EQ(formatter.stringForValue(2.6, axis), "Dec 9");
+  for (double off : {0.0, 4.0, -1.0})
+    EXPECT_EQ(formatter.stringForValue(off, axis), "") << off;
+  useSleepHistory("EXTENDED");
+  EXPECT_EQ(formatter.stringForValue(1, axis), "") << "the extended graph has no x labels";
+}
+
+TEST_F(SleepHistoryTest, TheMarkerWritesHoursAndMinutes) {
+  const std::pair<double, std::optional<std::string>> cases[] = {
+      {425, "7 : 05"}, {59, "0 : 59"}, {600, "10 : 00"}, {425.9, "7 : 05"}, {NAN, std::nullopt}};
+  HistorySleepGraphToolTipView marker(colorFromHexString("#0A1F44", 1), fontNamed("Lato-Bold", 11),
+                                      platform::graphics::Color::whiteColor(), graphToolTipInsets);
+  for (const auto& [minutes, text] : cases) {
+    SCOPED_TRACE(minutes);
+    marker.refreshContent(std::make_shared<platform::charts::BarEntry>(1, minutes), {});
+    EXPECT_EQ(marker.label, text);
+  }
+}
+
+// Extended: a tap inside a bar reports its night once; above the bar or between bars nothing.
+TEST_F(SleepHistoryTest, ATapOnABarReportsItsNight) {
+  useSleepHistory("EXTENDED");
+  storeGoal(480);
+  storeNights({300, 420, 600});
+  auto model = std::make_shared<SleepHistoryViewModel>();
+  model->loadReadings();
+  auto graph = graphFor(model);
+  std::vector<SleepHistoryViewModel::Night> reported;
+  graph->barClickActionBlock = [&](const SleepHistoryViewModel::Night& night) {
+    reported.push_back(night);
+  };
+  auto& chart = *graph->historyGraphView;
+  chart.moveViewToX(0);
+  graph->layoutIfNeeded();
+  const auto left = platform::charts::AxisDependency::left;
+  const auto inside = chart.pixelForValues(2, 100, left);
+  const auto above = chart.pixelForValues(2, 430, left);
+  const auto between = chart.pixelForValues(2.5, 100, left);
+  graph->chartTappedAt(above);
+  graph->chartTappedAt(between);
+  EXPECT_TRUE(reported.empty());
+  graph->chartTappedAt(inside);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported.front(), model->singleSleepViewModels[1]);
+}
+
+// Panning to the first bars loads the next page and keeps the bars in view; with everything
+// loaded nothing more is paged.
+TEST_F(SleepHistoryTest, PanningToTheOldestBarsPagesOnce) {
+  useSleepHistory("EXTENDED");
+  storeNights(std::vector<int64_t>(120, 420));
+  auto model = std::make_shared<SleepHistoryViewModel>();
+  model->loadReadings();
+  auto graph = graphFor(model);
+  auto& chart = *graph->historyGraphView;
+  EXPECT_NEAR(chart.visibleXRange(), 4, 1e-9) << "four bars fill the width";
+  chart.moveViewToX(0);
+  graph->chartTranslated(chart, 10, 0);
+  EXPECT_EQ(model->dataEntries.size(), 100u);
+  EXPECT_NEAR(chart.lowestVisibleX(), 50, 1) << "the bars looked at stay in view";
+  chart.moveViewToX(0);
+  graph->chartTranslated(chart, 10, 0);
+  EXPECT_EQ(model->dataEntries.size(), 120u);
+  chart.moveViewToX(0);
+  graph->chartTranslated(chart, 10, 0);
+  EXPECT_EQ(model->dataEntries.size(), 120u);
+}
+
+TEST_F(SleepHistoryTest, WelcomeWithoutNightsAndNoDataOutsideThePeriod) {
+  auto empty = std::make_shared<SleepHistoryViewModel>();
+  empty->loadReadings();
+  auto graph = graphFor(empty);
+  EXPECT_FALSE(graph->noHistoryDataView->isHidden()) << "never recorded";
+  EXPECT_EQ(graph->noHistoryDataView->welcomeTitleLabel->text(),
+            localized("no_sleep_recorded_label"));
+  EXPECT_EQ(graph->historyGraphView->noDataText, "");
+
+  storeNights({420});
+  auto model = std::make_shared<SleepHistoryViewModel>();
+  model->showPreviousPeriod();
+  model->loadReadings();
+  graph->update(model->barChartDataEntries, model->singleSleepViewModels, model->graphHighLights);
+  EXPECT_TRUE(graph->noHistoryDataView->isHidden());
+  EXPECT_EQ(graph->historyGraphView->noDataText, localized("chart_no_data_text"));
+}
+
+// --- the day row
+
+TEST_F(SleepHistoryTest, RowTextsOfTotalsAndMovementTimes) {
+  const std::string hrs = localized("def_hrs"), min = localized("def_min");
+  const std::pair<std::optional<int64_t>, SleepMinutesTexts> minutes[] = {
+      {0, {"0", min}},
+      {59, {"59", min}},
+      {60, {"1" + hrs + " 0", min}},
+      {65, {"1" + hrs + " 5", min}},
+      {std::nullopt, {"-", "-"}}};
+  for (const auto& [value, texts] : minutes)
+    EXPECT_EQ(sleepMinutesTexts(value), texts) << value.value_or(-1);
+  const std::string total = localized("overview_total_sleep_time");
+  EXPECT_EQ(sleepHistoryTotalText(*bar(7, 5)), total + ": 7 " + hrs + " 05 " + min);
+  EXPECT_EQ(sleepHistoryTotalText(*bar(std::nullopt, 5)), total + ": -- " + hrs + " -- " + min);
+}
+
+TEST_F(SleepHistoryTest, AMovementPopUpUsesTheLevelTextInTheASRegionOnly) {
+  const std::pair<std::optional<std::string>, bool> cases[] = {
+      {"JP", true}, {"DE", false}, {"US", false}, {std::nullopt, false}, {"ZZ", false}};
+  for (const auto& [country, levelText] : cases) {
+    SCOPED_TRACE(country.value_or("none"));
+    const std::string key = sleepMovementInfoMessageKey(SleepMovementInfo::highMovement, country);
+    if (levelText)
+      EXPECT_EQ(key.rfind("High movement corresponds to Restless level \"2\"", 0), 0u) << key;
+    else
+      EXPECT_EQ(key, "high_movement_hint_message");
+  }
+}
+
+TEST_F(SleepHistoryTest, ARowOpensClosesAndOffersItsAnalysis) {
+  SleepHistoryIndividualDayTableViewCell cell;
+  cell.configure();  // no night: nothing
+  EXPECT_EQ(cell.totalSleepTimeValueLabel->text(), "");
+  int reloads = 0, analyses = 0;
+  cell.collapseClickActionBlock = [&] { ++reloads; };
+  cell.sleepAnalysisButtonClickActionBlock = [&] { ++analyses; };
+  cell.viewModel = std::make_shared<SingleSleepViewModel>();  // the placeholder
+  cell.configure();
+  EXPECT_TRUE(cell.dropDownView->isHidden());
+  EXPECT_EQ(cell.goalAchievedValuelabel->text(), "--");
+  EXPECT_EQ(cell.sleepStartTimeLabel->text(), "--");
+  EXPECT_EQ(cell.awakeTimeValueLabel->text(), "-");
+  cell.openSleepAnalysis();
+  EXPECT_EQ(analyses, 0) << "no chart entries";
+  cell.toggleExpanded();
+  EXPECT_TRUE(cell.viewModel->isCollapseOpen);
+  EXPECT_EQ(reloads, 1);
+  cell.configure();
+  EXPECT_FALSE(cell.dropDownView->isHidden());
+  cell.viewModel->sleepDataChartEntries = {{0, 3}, {1, 3}};
+  cell.openSleepAnalysis();
+  EXPECT_EQ(analyses, 1);
+  EXPECT_EQ(SleepHistoryIndividualDayTableViewCell::rowHeight(true), 255);
+  EXPECT_EQ(SleepHistoryIndividualDayTableViewCell::rowHeight(false), 95);
+}
+
+TEST_F(SleepHistoryTest, TheAnalysisTotalAppendsOnlyTheNonZeroParts) {
+  const std::string label = localized("total_sleep_time_value_label");
+  const std::string hrs = localized("def_hrs"), min = localized("def_min");
+  EXPECT_EQ(sleepAnalysisTotalText(bar(7, 5).get()), label + "7" + hrs + " 5" + min);
+  EXPECT_EQ(sleepAnalysisTotalText(bar(8, 0).get()), label + "8" + hrs + " ");
+  EXPECT_EQ(sleepAnalysisTotalText(bar(0, 40).get()), label + "40" + min);
+  EXPECT_EQ(sleepAnalysisTotalText(bar(std::nullopt, 40).get()), label + "--");
+  EXPECT_EQ(sleepAnalysisTotalText(nullptr), label + "--");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,328 @@
+#include "vitals/sleep/history/SleepHistoryViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "base/AppLanguage.h"
+#include "logging/LogManager.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/sleep/SleepDataManager.h"
+
+namespace vantaline {
+
+namespace sleephistorymodel {
+
+using platform::charts::BarDataSet;
+using platform::charts::BarEntry;
+using platform::charts::EntryPtr;
+
+constexpr const char* kExtendedColor = "#7B71B0";
+constexpr const char* kOverGoalColor = "#615792";
+constexpr const char* kCappedColor = "#7B70B1";
+constexpr double kSecondsPerDay = 86'400;
+
+bool isExtended() {
+  return sleepHistoryViewType() == FeatureType::EXTENDED;
+}
+
+void sortByStart(std::vector<Sleep>& nights, bool ascending) {
+  std::stable_sort(nights.begin(), nights.end(), [ascending](const Sleep& a, const Sleep& b) {
+    return ascending ? a.startDate() < b.startDate() : a.startDate() > b.startDate();
+  });
+}
+
+// The day of the night's end on its own wall clock, counted from 1970.
+double localEndDay(const SingleSleepViewModel& night) {
+  const double local = night.sleepEndTime->timeIntervalSince1970 + night.timezone;
+  return std::floor(local / kSecondsPerDay);
+}
+
+std::shared_ptr<BarDataSet> makeSet(std::vector<EntryPtr> entries, const char* color) {
+  auto set = std::make_shared<BarDataSet>(std::move(entries), "");
+  set->setColor(colorFromHexString(color, 1));
+  set->highlightColor = platform::graphics::Color::clear();
+  // The highlight marks the bar for its marker only: nothing is drawn over the bar.
+  set->highlightAlpha = 0;
+  return set;
+}
+
+}  // namespace sleephistorymodel
+
+namespace shm = sleephistorymodel;
+
+void sortNightsNewestStartFirst(std::vector<SleepHistoryViewModel::Night>& nights) {
+  const double now = platform::Clock::now().timeIntervalSince1970;
+  auto start = [now](const SleepHistoryViewModel::Night& night) {
+    return night && night->sleepStartTime ? night->sleepStartTime->timeIntervalSince1970 : now;
+  };
+  std::stable_sort(nights.begin(), nights.end(),
+                   [&](const auto& a, const auto& b) { return start(a) > start(b); });
+}
+
+double sleepTotalMinutes(const SleepDetailsViewModel& night) {
+  return static_cast<double>(night.sleepTimeHours.value_or(0)) * 60 +
+         static_cast<double>(night.sleepTimeMinuites.value_or(0));
+}
+
+double drawnSleepMinutes(const SleepDetailsViewModel& night) {
+  return std::min(sleepTotalMinutes(night), maximumDrawnSleepMinutes);
+}
+
+double drawnSleepGoal(const SleepDetailsViewModel* night) {
+  if (!night || !night->userGoals)
+    return 0;
+  return std::min(static_cast<double>(night->userGoals->sleepGoal()), maximumDrawnSleepMinutes);
+}
+
+SleepHistoryViewModel::SleepHistoryViewModel()
+    : readingStartDate(platform::Clock::now()), readingEndDate(platform::Clock::now()) {
+  if (shm::isExtended())
+    readingFetchType = ReadingFetchType::all;
+  setDateWindow(readingFetchType);
+}
+
+void SleepHistoryViewModel::setDateWindow(ReadingFetchType type) {
+  const platform::Date now = platform::Clock::now();
+  if (type == ReadingFetchType::monthly) {
+    if (auto start = startOfMonth(now)) {
+      readingStartDate = *start;
+      if (auto end = plusOneMonthMinusOneSecond(*start))
+        readingEndDate = *end;
+    }
+  } else if (type == ReadingFetchType::weekly) {
+    if (auto start = startOfWeek(now)) {
+      readingStartDate = *start;
+      readingEndDate = endOfWeek(*start);
+    }
+  }
+}
+
+void SleepHistoryViewModel::showNextPeriod() {
+  readingStartDate = nextPeriodStart(readingStartDate, readingFetchType);
+  if (auto end = periodEndDate(readingStartDate, readingFetchType))
+    readingEndDate = *end;
+}
+
+void SleepHistoryViewModel::showPreviousPeriod() {
+  readingStartDate = previousPeriodStart(readingStartDate, readingFetchType);
+  if (auto end = periodEndDate(readingStartDate, readingFetchType))
+    readingEndDate = *end;
+}
+
+void SleepHistoryViewModel::setCustomDateRange(platform::Date start, platform::Date end) {
+  readingStartDate = start;
+  readingEndDate = end;
+  Utilities::saveTimestamp(start, customStartKey);
+  Utilities::saveTimestamp(end, customEndKey);
+}
+
+std::string SleepHistoryViewModel::dateRangeText() const {
+  const std::string language = appLocalizedLanguage();
+  if (readingFetchType == ReadingFetchType::monthly)
+    return formattedDate(readingStartDate, localizedDateFormat("MMMMyyyy", language), language);
+  return customDateRangeString(readingStartDate, readingEndDate);
+}
+
+void SleepHistoryViewModel::loadReadings() {
+  singleSleepViewModels.clear();
+  barChartDataEntries->removeAll();
+  graphHighLights.clear();
+  reloadGoals();
+  if (readingFetchType == ReadingFetchType::all) {
+    database_ = Sleep::openDefaultDatabase("sleep history");
+    std::optional<std::vector<Sleep>> nights;
+    if (database_)
+      nights = Sleep::fetchUpToToday(true, *database_);
+    dataEntries = nights.value_or(std::vector<Sleep>());
+  } else {
+    database_ = Sleep::openDefaultDatabase("sleep history");
+    dataEntries =
+        SleepDataManager::shared().fetchSleepRecords(readingStartDate, readingEndDate, true);
+  }
+  if (shm::isExtended())
+    startPaging();
+  buildSleepViewModels(true);
+}
+
+void SleepHistoryViewModel::reloadGoals() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Sleep history: no goals, the database did not open");
+    userGoals.reset();
+    return;
+  }
+  if (auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), **database))
+    userGoals = std::move(goals);
+}
+
+void SleepHistoryViewModel::startPaging() {
+  sleepReadingsList = std::move(dataEntries);
+  shm::sortByStart(sleepReadingsList, false);
+  pageIndex = 0;
+  dataEntries.clear();
+  if (!sleepReadingsList.empty())
+    loadNextPage();
+}
+
+void SleepHistoryViewModel::loadNextPage() {
+  isPaging = true;
+  const size_t from = static_cast<size_t>(std::max<int64_t>(0, pageIndex * pageSize));
+  if (from < sleepReadingsList.size()) {
+    const size_t to = std::min(sleepReadingsList.size(), from + static_cast<size_t>(pageSize));
+    dataEntries.insert(dataEntries.end(), sleepReadingsList.begin() + static_cast<ptrdiff_t>(from),
+                       sleepReadingsList.begin() + static_cast<ptrdiff_t>(to));
+  }
+  ++pageIndex;
+  shm::sortByStart(dataEntries, true);
+  isPaging = false;
+}
+
+bool SleepHistoryViewModel::canLoadNextPage() const {
+  return !isPaging && dataEntries.size() != sleepReadingsList.size() &&
+         sleepReadingsList.size() > static_cast<size_t>(pageSize);
+}
+
+void SleepHistoryViewModel::buildSleepViewModels(bool includeChart) {
+  singleSleepViewModels.clear();
+  singleSleepViewModels.reserve(dataEntries.size());
+  for (const Sleep& night : dataEntries)
+    singleSleepViewModels.push_back(std::make_shared<SingleSleepViewModel>(night));
+  if (singleSleepViewModels.empty())
+    singleSleepViewModels.push_back(std::make_shared<SingleSleepViewModel>());
+  else if (includeChart)
+    buildBarChartData();
+  singleSleepListViewModels = singleSleepViewModels;
+  sortNightsNewestStartFirst(singleSleepListViewModels);
+  buildDaySections();
+}
+
+platform::graphics::AttributedString SleepHistoryViewModel::barLabelText(
+    const SingleSleepViewModel& night) {
+  const auto color = colorFromHexString("#0A1F44", 1);
+  const auto bold = fontNamed("Lato-Bold", 12);
+  char time[48];
+  std::snprintf(time, sizeof time, "%d:%02d", night.sleepTimeHours.value_or(0),
+                night.sleepTimeMinuites.value_or(0));
+  platform::graphics::AttributedString text(night.sleepDateDisplayString, {bold, color});
+  text.append("\n", {bold, color});
+  text.append(time, {fontNamed("Lato-Black", 14), color});
+  return text;
+}
+
+void SleepHistoryViewModel::buildBarChartData() {
+  graphHighLights.clear();
+  if (singleSleepViewModels.empty() || !singleSleepViewModels.front() ||
+      !singleSleepViewModels.front()->totalSleepTime)
+    return;
+  const double goal = drawnSleepGoal(singleSleepViewModels.front().get());
+  const bool extended = shm::isExtended();
+  auto entry = [extended](double x, double y, const SingleSleepViewModel& night, bool labelled) {
+    if (extended && labelled)
+      return std::static_pointer_cast<platform::charts::ChartEntry>(
+          std::make_shared<shm::BarEntry>(x, y, barLabelText(night)));
+    return std::static_pointer_cast<platform::charts::ChartEntry>(
+        std::make_shared<shm::BarEntry>(x, y));
+  };
+  std::vector<shm::EntryPtr> capped, overGoal;
+  std::vector<platform::charts::Highlight> overGoalHighlights;
+  for (size_t i = 0; i < singleSleepViewModels.size(); ++i) {
+    const auto& night = *singleSleepViewModels[i];
+    const double x = static_cast<double>(i + 1);
+    const double total = drawnSleepMinutes(night);
+    if (goal >= 1 && total > goal) {
+      capped.push_back(entry(x, goal, night, false));
+      overGoal.push_back(entry(x, total, night, true));
+      overGoalHighlights.push_back({.x = x, .y = total, .dataSetIndex = 0});
+    } else {
+      capped.push_back(entry(x, total, night, true));
+      graphHighLights.push_back({.x = x, .y = total, .dataSetIndex = 1});
+    }
+  }
+  graphHighLights.insert(graphHighLights.end(), overGoalHighlights.begin(),
+                         overGoalHighlights.end());
+  auto cappedSet =
+      shm::makeSet(std::move(capped), extended ? shm::kExtendedColor : shm::kCappedColor);
+  cappedSet->drawValuesEnabled = false;
+  auto overGoalSet =
+      shm::makeSet(std::move(overGoal), extended ? shm::kExtendedColor : shm::kOverGoalColor);
+  barChartDataEntries->removeAll();
+  barChartDataEntries->addDataSet(overGoalSet);
+  barChartDataEntries->addDataSet(cappedSet);
+  barChartDataEntries->notifyDataChanged();
+}
+
+void SleepHistoryViewModel::buildDaySections() {
+  daySections_.clear();
+  placeholderRows_.clear();
+  // Each distinct day text, keyed by the latest day of the nights' ends that carry it.
+  std::map<std::string, double> latestDay;
+  std::vector<std::string> order;
+  for (const auto& night : singleSleepViewModels) {
+    if (!night)
+      continue;
+    if (!night->sleepEndTime) {
+      if (night->sleepDateDisplayString == placeholderTitle)
+        placeholderRows_.push_back(night);
+      continue;
+    }
+    const double day = shm::localEndDay(*night);
+    auto [it, added] = latestDay.emplace(night->sleepDateDisplayString, day);
+    if (added)
+      order.push_back(night->sleepDateDisplayString);
+    else
+      it->second = std::max(it->second, day);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+    return latestDay[a] > latestDay[b];
+  });
+  std::map<std::string, size_t> indexOf;
+  for (const std::string& title : order) {
+    indexOf.emplace(title, daySections_.size());
+    daySections_.push_back({title, {}});
+  }
+  for (const auto& night : singleSleepViewModels)
+    if (night && night->sleepEndTime)
+      daySections_[indexOf[night->sleepDateDisplayString]].rows.push_back(night);
+  for (auto& section : daySections_)
+    sortNightsNewestStartFirst(section.rows);
+}
+
+std::string SleepHistoryViewModel::sectionTitle(int section) const {
+  if (section < 0 || static_cast<size_t>(section) >= daySections_.size())
+    return placeholderTitle;
+  return daySections_[static_cast<size_t>(section)].title;
+}
+
+const std::vector<SleepHistoryViewModel::Night>& SleepHistoryViewModel::sectionRows(
+    int section) const {
+  if (section < 0 || static_cast<size_t>(section) >= daySections_.size())
+    return placeholderRows_;
+  return daySections_[static_cast<size_t>(section)].rows;
+}
+
+SleepHistoryViewModel::Night SleepHistoryViewModel::sleepViewModel(int section, int row) const {
+  const auto& rows = sectionRows(section);
+  if (rows.empty() && shm::isExtended())
+    return singleSleepViewModels.empty() ? nullptr : singleSleepViewModels.front();
+  if (row < 0 || static_cast<size_t>(row) >= rows.size())
+    return nullptr;
+  return rows[static_cast<size_t>(row)];
+}
+
+void SleepHistoryViewModel::showNextHistoryTutorialOverlay() {
+  popNextTutorialOverlay(historyTutorialOverlays, historyTutorialOverlayObserver);
+}
+
+void SleepHistoryViewModel::showNextSleepHistoryTutorialOverlay() {
+  popNextTutorialOverlay(sleepHistoryTutorialOverlays, sleepHistoryTutorialOverlayObserver);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,9 @@
+#include "vitals/sleep/history/SleepHistoryViewType.h"
+
+namespace vantaline {
+
+FeatureType sleepHistoryViewType() {
+  return RegionAppDisplaySettingsConfiguration::selected()->historyFeatures.sleep;
+}
+
+}  // namespace vantaline

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
 #include "data/SaveObject.h"
 #include "history/ManualEntryForm.h"

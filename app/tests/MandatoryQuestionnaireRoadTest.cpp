@@ -41,6 +41,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"

@@ -67,7 +67,8 @@ void EventsViewController::viewDidAppear(bool animated) {
 }
 
 bool EventsViewController::shouldAutorotate() {
-  return platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::phone;
+  return platform::ui::Screen::main().userInterfaceIdiom() !=
+         platform::ui::UserInterfaceIdiom::phone;
 }
 
 void EventsViewController::viewWillTransition(platform::ui::Size size,
@@ -181,8 +182,8 @@ std::shared_ptr<platform::ui::View> EventsViewController::viewForHeaderInSection
       23, compact ? 10 : 25, platform::ui::Screen::main().bounds().size.width, 20));
   label->setFont(compact ? fontNamed("Lato-Bold", 15) : fontNamed("Lato-Regular", 20));
   label->setTextColor(colorFromHexString("#0A1F44", 1));
-  label->setText(reformatDateString(eventViewModel->sectionDayText(section),
-                                    appLocalizedLanguage(), false, false, false, false));
+  label->setText(reformatDateString(eventViewModel->sectionDayText(section), appLocalizedLanguage(),
+                                    false, false, false, false));
   header->addSubview(label);
   return header;
 }

@@ -5,13 +5,15 @@
 #include <unordered_map>
 
 #include "platform/foundation/Calendar.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 ProfileEventsViewModel::ProfileEventsViewModel(const std::vector<Record>& records) {
   models_.reserve(records.size());
+  const std::optional<bool> is24HourTime = UserProfileManager::is24HourTime();
   for (const Record& record : records)
-    models_.push_back(std::make_shared<EventsListCellViewModel>(record));
+    models_.push_back(std::make_shared<EventsListCellViewModel>(record, is24HourTime));
   groupDays();
 }
 

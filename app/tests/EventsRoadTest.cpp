@@ -14,8 +14,6 @@
 
 #include "account/EventsViewController.h"
 #include "account/ProfileEventsListTableViewCell.h"
-#include "account/ProfileViewController.h"
-#include "account/ProfileViewModel.h"
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/Record.h"
@@ -32,15 +30,11 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
-#include "screen/RoutedScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -98,8 +92,7 @@ class EventsRoadTest : public ::testing::Test {
         {"deviceModel", Value("KV-592")},
         {"notes", Value(note)},
         {"deleteFlag", Value(int64_t{0})},
-        {"timeZone",
-         Value(std::to_string(platform::TimeZone::current().secondsFromGMT(when)))},
+        {"timeZone", Value(std::to_string(platform::TimeZone::current().secondsFromGMT(when)))},
         {"createdDate", Value(start)}};
   }
   static size_t storedEvents() {
@@ -137,50 +130,20 @@ class EventsRoadTest : public ::testing::Test {
     settleRunLoop(app(), 10);
   }
 
-  static std::shared_ptr<platform::ui::NavigationController> stack() {
-    auto delegate = vantaline::AppDelegate::current();
-    auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(
-        delegate && delegate->window() ? delegate->window()->rootViewController() : nullptr);
-    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
-                      tabs->selectedViewController())
-                : nullptr;
-  }
-
   // The profile tab, then its "Events" option.
   std::shared_ptr<EventsViewController> openEvents() {
-    vantaline::BaseViewController::showProfileTab();
-    app().settle();
-    auto navigation = stack();
-    auto profile = navigation && !navigation->viewControllers().empty()
-                       ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
-                             navigation->viewControllers().front())
-                       : nullptr;
-    EXPECT_TRUE(profile) << "the profile tab";
-    if (!profile)
+    if (!tapProfileOption(app(), "EventsViewController"))
       return nullptr;
-    const auto& options = profile->viewModel->profileOptions;
-    for (size_t i = 0; i < options.size(); ++i)
-      if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
-          Value("EventsViewController")) {
-        const platform::ui::IndexPath path(0, static_cast<int>(i));
-        profile->profileOptionsCollectionView->scrollToItem(path, false);
-        app().settle();
-        auto option = profile->profileOptionsCollectionView->cellForItem(path);
-        EXPECT_TRUE(option && app().tap(option));
-        app().settle();
-        auto top = stack() ? stack()->topViewController() : nullptr;
-        auto screen = std::dynamic_pointer_cast<EventsViewController>(top);
-        EXPECT_TRUE(screen) << "the events screen, not " << (top ? typeid(*top).name() : "none");
-        return screen;
-      }
-    ADD_FAILURE() << "the profile offers the events";
-    return nullptr;
+    auto stack = selectedTabStack();
+    auto top = stack ? stack->topViewController() : nullptr;
+    auto screen = std::dynamic_pointer_cast<EventsViewController>(top);
+    EXPECT_TRUE(screen) << "the events screen, not " << (top ? typeid(*top).name() : "none");
+    return screen;
   }
 
   std::shared_ptr<vantaline::ProfileEventsListTableViewCell> row(EventsViewController& screen,
                                                                  platform::ui::IndexPath path) {
-    screen.eventsTableView->scrollToRow(path, platform::ui::TableViewScrollPosition::middle,
-                                        false);
+    screen.eventsTableView->scrollToRow(path, platform::ui::TableViewScrollPosition::middle, false);
     app().settle();
     return std::dynamic_pointer_cast<vantaline::ProfileEventsListTableViewCell>(
         screen.eventsTableView->cellForRow(path));

@@ -101,8 +101,8 @@ class EventsScreenTest : public AnalyticsAppTest {
 TEST_F(EventsScreenTest, ListsTheShownRecordsByDayNewestFirst) {
   // Stored out of order: the query sorts by the local date.
   storeEvents({event(at(9, 1), "yesterday"), event(at(13), "midday"), event(at(9), "morning"),
-               event(at(17), "evening"), event(0, "no start"),
-               event(at(11), "deleted", 1), event(at(10, -1), "tomorrow")});
+               event(at(17), "evening"), event(0, "no start"), event(at(11), "deleted", 1),
+               event(at(10, -1), "tomorrow")});
   auto screen = open();
   ASSERT_TRUE(screen && screen->eventViewModel);
   EXPECT_TRUE(screen->noEventsView->isHidden());

@@ -35,8 +35,8 @@ class IdeaOptionsTest : public ::testing::Test {
   void TearDown() override { platform::Bundle::setResourceRoot({}); }
   // The shipped resources with this text as the options file (none for nullptr).
   static void bundleWithOptions(const char* text) {
-    const auto folder = shippedResourcesWithRegion(
-        "ideas", [](platform::Dictionary&) {}, {"IdeasOptions.json"});
+    const auto folder =
+        shippedResourcesWithRegion("ideas", [](platform::Dictionary&) {}, {"IdeasOptions.json"});
     if (text)
       ASSERT_TRUE(platform::files::writeTextAtomically(folder / "IdeasOptions.json", text));
     platform::Bundle::setResourceRoot(folder);
@@ -78,9 +78,9 @@ TEST_F(IdeaOptionsTest, ObjectsWithoutBothTextsAddNothingAndLoadsAppend) {
   IdeasViewModel model;
   model.loadIdeaOptions();
   EXPECT_EQ(model.itemCodes, (std::vector<std::string>{"BP", "SLEEP", "NEW"}));
-  EXPECT_EQ(titles(model), (std::vector<std::string>{localized("def_blood_pressure"),
-                                                     localized("def_sleep"),
-                                                     "feature_not_translated"}));
+  EXPECT_EQ(titles(model),
+            (std::vector<std::string>{localized("def_blood_pressure"), localized("def_sleep"),
+                                      "feature_not_translated"}));
   model.loadIdeaOptions();
   EXPECT_EQ(model.itemCodes,
             (std::vector<std::string>{"BP", "SLEEP", "NEW", "BP", "SLEEP", "NEW"}));
@@ -108,8 +108,7 @@ TEST_F(IdeaOptionsTest, AFileThatIsNoArrayOfObjectsAddsNothing) {
 }
 
 // A questionnaire-like table of one title row.
-class TitleHost : public platform::ui::ViewController,
-                  public platform::ui::TableViewDataSource {
+class TitleHost : public platform::ui::ViewController, public platform::ui::TableViewDataSource {
  public:
   std::shared_ptr<platform::ui::TableView> table = std::make_shared<platform::ui::TableView>();
   void viewDidLoad() override {
@@ -136,8 +135,8 @@ TEST_F(IdeaOptionsTest, TheQuestionTitleCellShowsTheQuestionInAHostTable) {
   auto host = std::make_shared<TitleHost>();
   harness_.show(host);
   harness_.settle();
-  auto cell =
-      std::dynamic_pointer_cast<vantaline::RandomQuestionTitleCell>(host->table->cellForRow({0, 0}));
+  auto cell = std::dynamic_pointer_cast<vantaline::RandomQuestionTitleCell>(
+      host->table->cellForRow({0, 0}));
   ASSERT_TRUE(cell) << "the nib gives the cell of its class";
   ASSERT_TRUE(cell->questionLabel);
   ASSERT_TRUE(cell->questionTitlelabel);

@@ -27,8 +27,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
-#include "shell/AppClasses.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -88,15 +88,15 @@ class SearchMedicationScreenTest : public AnalyticsAppTest {
   }
   // The screen pushed on a navigation stack shown in the window.
   std::shared_ptr<SearchMedicationViewController> open() {
-    auto screen = platform::ui::Storyboard::named("Medication")
-                      ->instantiate<SearchMedicationViewController>(
-                          "SearchMedicationViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Medication")
+            ->instantiate<SearchMedicationViewController>("SearchMedicationViewController");
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
     screen->delegate = changes_;
-    navigation_ =
-        platform::ui::NavigationController::create(std::make_shared<vantaline::BaseViewController>());
+    navigation_ = platform::ui::NavigationController::create(
+        std::make_shared<vantaline::BaseViewController>());
     app().show(navigation_);
     navigation_->pushViewController(screen, false);
     app().settle();
@@ -305,9 +305,9 @@ TEST_F(SearchMedicationTabletTest, TheContentKeepsTheMiddleOfTheScreen) {
   for (const auto& constraint : screen->spaceConstraints)
     EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
   picture("Tablet.png");
-  EXPECT_NEAR(screen->searchTextField->convertRectTo(screen->searchTextField->bounds(), nullptr)
-                  .origin.x,
-              168.96 + 20, 0.5);
+  EXPECT_NEAR(
+      screen->searchTextField->convertRectTo(screen->searchTextField->bounds(), nullptr).origin.x,
+      168.96 + 20, 0.5);
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ void SearchMedicationViewController::viewDidLoad() {
     medicationListTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
     medicationListTableView->reloadData();
   }
-  if (noSuggestionLabel)
+  if (noSuggestionLabel) {
     noSuggestionLabel->setText(localized("no_medication_search_suggestion_message"));
+    noSuggestionLabel->setHidden(medicationListTableView && !medicationListTableView->isHidden());
+  }
   if (addButtonLabel)
     addButtonLabel->setText(localized("add_new_medication_instruction"));
   if (searchMedicationLabel)
@@ -169,7 +171,11 @@ void SearchMedicationViewController::showResults(const std::optional<platform::A
   if (!medicationListTableView)
     return;
   medicationListTableView->reloadData();
-  medicationListTableView->setHidden(results && results->empty());
+  const bool none = results && results->empty();
+  medicationListTableView->setHidden(none);
+  // The message behind the list shows only while the list is hidden.
+  if (noSuggestionLabel)
+    noSuggestionLabel->setHidden(!none);
 }
 
 int SearchMedicationViewController::numberOfRowsInSection(platform::ui::TableView&, int) {

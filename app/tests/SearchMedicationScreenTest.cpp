@@ -132,8 +132,9 @@ TEST_F(SearchMedicationScreenTest, SearchesAsTheUserTypes) {
   auto screen = open();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->title(), localized("menu_medication_title"));
-  EXPECT_FALSE(screen->medicationListTableView->isHidden())
-      << "the empty list covers the message before a search";
+  EXPECT_FALSE(screen->medicationListTableView->isHidden());
+  EXPECT_FALSE(app().isShowingText(localized("no_medication_search_suggestion_message")))
+      << "the message shows only without matches";
   EXPECT_TRUE(screen->searchTextField->isFirstResponder()) << "the keyboard is up at once";
   EXPECT_EQ(screen->searchMedicationField->placeholder(), localized("enter_medication_name_label"));
   EXPECT_EQ(screen->addMedicationButton->titleForState(platform::ui::ControlState::normal),
@@ -160,6 +161,7 @@ TEST_F(SearchMedicationScreenTest, SearchesAsTheUserTypes) {
   enter(*screen, "pril");
   EXPECT_EQ(listed(*screen), (std::vector<std::string>{"M2"}));
   EXPECT_FALSE(screen->medicationListTableView->isHidden());
+  EXPECT_FALSE(app().isShowingText(localized("no_medication_search_suggestion_message")));
 
   screen->searchViewModel.searchString = "pril";
   enter(*screen, "   ");

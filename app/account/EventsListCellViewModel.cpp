@@ -2,12 +2,16 @@
 
 #include "ui/UnderlinedTitle.h"
 
+#include <map>
+#include <memory>
+
 #include "base/AppLanguage.h"
 #include "network/RequestTypeProtocol.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
 #include "sync/SynchronizationManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/HistoryDates.h"
@@ -18,6 +22,10 @@
 namespace vantaline {
 
 EventsListCellViewModel::EventsListCellViewModel(const Record& source)
+    : EventsListCellViewModel(source, UserProfileManager::is24HourTime()) {}
+
+EventsListCellViewModel::EventsListCellViewModel(const Record& source,
+                                                 std::optional<bool> is24HourTime)
     : notesText(source.notes()), record(source) {
   if (source.startDate() < 1)
     return;
@@ -32,13 +40,20 @@ EventsListCellViewModel::EventsListCellViewModel(const Record& source)
   } catch (const std::exception&) {
     offset = 0;
   }
-  notesTimeText = convertTimeString(timeString(*notesDate, offset),
-                                    UserProfileManager::is24HourTime(), appLocalizedLanguage());
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
-  formatter.setDateStyle(platform::DateFormatter::Style::medium);
-  formatter.setTimeStyle(platform::DateFormatter::Style::none);
-  notesDateText = formatter.string(*notesDate);
+  const std::string language = appLocalizedLanguage();
+  notesTimeText = convertTimeString(timeString(*notesDate, offset), is24HourTime, language);
+  // One formatter per language and phone zone: a list makes a model per event.
+  thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>> formatters;
+  const platform::TimeZone zone = platform::TimeZone::current();
+  auto& formatter = formatters[language + "|" + zone.identifier()];
+  if (!formatter) {
+    formatter = std::make_unique<platform::DateFormatter>();
+    formatter->setLocale(platform::Locale(language));
+    formatter->setTimeZone(zone);
+    formatter->setDateStyle(platform::DateFormatter::Style::medium);
+    formatter->setTimeStyle(platform::DateFormatter::Style::none);
+  }
+  notesDateText = formatter->string(*notesDate);
 }
 
 platform::graphics::TextAttributes EventsListCellViewModel::linkTextAttributes() {

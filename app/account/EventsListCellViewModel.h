@@ -18,6 +18,8 @@ class EventsListCellViewModel {
   // The record's note, and its date and time at the record's own offset ("--" for a start time
   // below 1; a time zone that is no number counts as GMT).
   explicit EventsListCellViewModel(const Record& record);
+  // The same with the user's 24-hour choice already read (a list reads it once).
+  EventsListCellViewModel(const Record& record, std::optional<bool> is24HourTime);
 
   std::optional<platform::Date> notesDate;
   std::string notesDateText = "--";

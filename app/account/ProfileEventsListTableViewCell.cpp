@@ -1,5 +1,7 @@
 #include "account/ProfileEventsListTableViewCell.h"
 
+#include <algorithm>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -9,6 +11,7 @@
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -22,10 +25,15 @@ ProfileEventsListTableViewCell::ProfileEventsListTableViewCell() {
   dashedView = std::make_shared<platform::ui::View>(platform::ui::Rect(20, 0, 280, 1));
   noteValueLabel = std::make_shared<platform::ui::Label>();
   noteValueLabel->setNumberOfLines(0);
+  noteValueLabel->setFont(fontNamed("Lato-Regular", 14));
+  noteValueLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   dateLabel = std::make_shared<platform::ui::Label>();
+  dateLabel->setFont(fontNamed("Lato-Bold", 15));
+  dateLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   addNoteImageButton = std::make_shared<platform::ui::Button>();
   notesContentView = std::make_shared<platform::ui::View>();
   addNoteButton = std::make_shared<platform::ui::Button>();
+  addNoteButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
   dashedViewTopConstraint =
       platform::ui::LayoutConstraint::constant(dashedView, platform::ui::LayoutAttribute::top, 0);
   for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
@@ -40,8 +48,19 @@ void ProfileEventsListTableViewCell::awakeFromNib() {
 
 void ProfileEventsListTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
+  // The time, then the note (when there is one) and the note link under it; the dashed line
+  // closes the row.
+  const platform::ui::Size size = bounds().size;
+  const double inner = std::max(0.0, size.width - dahsedViewPadding);
+  const bool hasNote = !noteValueLabel->text().empty();
+  dateLabel->setFrame({20, 10, inner, 20});
+  notesContentView->setHidden(!hasNote);
+  notesContentView->setFrame({20, 34, inner, hasNote ? 20 : 0});
+  noteValueLabel->setFrame({0, 0, inner, hasNote ? 20 : 0});
+  addNoteButton->setFrame({20, hasNote ? 58 : 34, inner, 20});
   platform::ui::Rect frame = dashedView->frame();
-  frame.size.width = bounds().size.width - dahsedViewPadding;
+  frame.origin.y = std::max(0.0, size.height - 1);
+  frame.size.width = inner;
   dashedView->setFrame(frame);
   drawDashedLine(*dashedView, colorFromHexString("#E5EFF7", 1), false);
 }

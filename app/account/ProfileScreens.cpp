@@ -1,6 +1,7 @@
 #include "account/ProfileScreens.h"
 
 #include "account/DeleteAccountSuccessViewController.h"
+#include "account/EventsViewController.h"
 #include "account/MedicalConditionsViewController.h"
 #include "account/ProfileViewController.h"
 #include "devices/mydevices/MyDevicesScenes.h"
@@ -34,7 +35,6 @@ void registerProfileScreens() {
   registerAppTrackingCells();
   registerAppSettingsTableCell();
   registry.registerClass<EventsViewController>("EventsViewController");
-  registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
   // The my-devices screen and the screens it opens.
   registerMyDevicesScreens();
   // The questionnaire's answer cells, which the report screens reached from the profile load.

@@ -19,10 +19,6 @@
 
 namespace vantaline {
 
-class ProfileEventsListViewController : public BaseViewController {};
-// The watch settings' events button row opens this (from "Profile").
-class EventsViewController : public BaseViewController {};
-
 void registerProfileScreens();
 
 }  // namespace vantaline

@@ -106,10 +106,6 @@ RandomQuestionsHeaderCell::RandomQuestionsHeaderCell() {
   declareOutlet("descriptionLabel", descriptionLabel);
 }
 
-RandomQuestionTitleCell::RandomQuestionTitleCell() {
-  declareOutlet("questionLabel", questionLabel);
-}
-
 void registerNonMandatoryCells() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<NonMandatoryTitleCell>("NonMandatoryTitleCell");

@@ -17,6 +17,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
 #include "reports/QuestionnaireAnswerCells.h"
+#include "reports/RandomQuestionTitleCell.h"
 
 namespace vantaline {
 
@@ -100,12 +101,6 @@ class RandomQuestionsHeaderCell : public platform::ui::TableViewCell {
   RandomQuestionsHeaderCell();
   std::shared_ptr<platform::ui::Label> hintLabel;
   std::shared_ptr<platform::ui::Label> descriptionLabel;
-};
-
-class RandomQuestionTitleCell : public platform::ui::TableViewCell {
- public:
-  RandomQuestionTitleCell();
-  std::shared_ptr<platform::ui::Label> questionLabel;
 };
 
 // Registers the cells by class name, for their nibs.

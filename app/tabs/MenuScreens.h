@@ -3,6 +3,7 @@
 // registers them by class name.
 #pragma once
 
+#include "insights/IdeasViewModel.h"
 #include "screen/BaseViewController.h"
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 
@@ -10,7 +11,15 @@ namespace vantaline {
 
 class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
-class IdeasViewController : public BaseViewController {};
+// Offers the feature areas of the bundle's ideas options, read once when its view loads.
+class IdeasViewController : public BaseViewController {
+ public:
+  IdeasViewModel viewModel;
+  void viewDidLoad() override {
+    BaseViewController::viewDidLoad();
+    viewModel.loadIdeaOptions();
+  }
+};
 
 void registerMenuScreens();
 

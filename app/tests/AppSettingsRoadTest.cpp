@@ -139,30 +139,10 @@ class AppSettingsRoadTest : public ::testing::Test {
 
   // The profile tab and its app and watch settings option.
   std::shared_ptr<Screen> open() {
-    vantaline::BaseViewController::showProfileTab();
-    app().settle();
-    auto navigation = stack();
-    auto profile = navigation && !navigation->viewControllers().empty()
-                       ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
-                             navigation->viewControllers().front())
-                       : nullptr;
-    EXPECT_TRUE(profile) << "the profile tab";
-    if (!profile)
+    if (!tapProfileOption(app(), "AppAndWatchSettingsViewController"))
       return nullptr;
-    const auto& options = profile->viewModel->profileOptions;
-    for (size_t i = 0; i < options.size(); ++i)
-      if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
-          platform::Value("AppAndWatchSettingsViewController")) {
-        const IndexPath path(0, static_cast<int64_t>(i));
-        profile->profileOptionsCollectionView->scrollToItem(path, false);
-        app().settle();
-        auto option = profile->profileOptionsCollectionView->cellForItem(path);
-        EXPECT_TRUE(option && app().tap(option));
-        settleRunLoop(app(), 0.5);
-        return top<Screen>();
-      }
-    ADD_FAILURE() << "the profile offers the app and watch settings";
-    return nullptr;
+    settleRunLoop(app(), 0.5);
+    return top<Screen>();
   }
 
   // The row on screen (scrolled into view).

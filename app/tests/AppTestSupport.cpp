@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "account/ProfileViewController.h"
+#include "account/ProfileViewModel.h"
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "base/Milliseconds.h"
@@ -16,6 +18,7 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -231,6 +234,46 @@ bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui
         line.maxX() >= box.maxX() - 1)
       return true;
   }
+  return false;
+}
+
+std::shared_ptr<platform::ui::NavigationController> selectedTabStack() {
+  auto delegate = vantaline::AppDelegate::current();
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(
+      delegate && delegate->window() ? delegate->window()->rootViewController() : nullptr);
+  return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                    tabs->selectedViewController())
+              : nullptr;
+}
+
+bool tapProfileOption(platform::ui::AppHarness& app, const std::string& identifier) {
+  vantaline::BaseViewController::showProfileTab();
+  app.settle();
+  auto navigation = selectedTabStack();
+  auto profile = navigation && !navigation->viewControllers().empty()
+                     ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
+                           navigation->viewControllers().front())
+                     : nullptr;
+  EXPECT_TRUE(profile) << "the profile tab";
+  if (!profile)
+    return false;
+  const auto& options = profile->viewModel->profileOptions;
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
+        platform::Value(identifier)) {
+      const platform::ui::IndexPath path(0, static_cast<int>(i));
+      profile->profileOptionsCollectionView->scrollToItem(path, false);
+      app.settle();
+      auto option = profile->profileOptionsCollectionView->cellForItem(path);
+      EXPECT_TRUE(option) << identifier;
+      if (!option)
+        return false;
+      const bool tapped = app.tap(option).has_value();
+      EXPECT_TRUE(tapped) << identifier;
+      app.settle();
+      return tapped;
+    }
+  ADD_FAILURE() << "the profile offers no " << identifier;
   return false;
 }
 

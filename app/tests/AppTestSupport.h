@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/NavigationController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
 
@@ -76,6 +77,14 @@ bool signInOnTheSignInScreen(platform::ui::AppHarness& app,
 // The phone's sign-in state as a finished sign-in leaves it: the marker file, the
 // "isUserLoggedIn" default and the current user's address.
 void markUserSignedIn(const std::string& email);
+
+// The started app's selected tab's navigation stack (from the app delegate's window); null when
+// the window's root is no tab bar or the tab holds no navigation stack.
+std::shared_ptr<platform::ui::NavigationController> selectedTabStack();
+// Shows the profile tab of the started app and taps the option of the profile grid with that
+// identifier (scrolled into view), then settles the harness. False, with a test failure, when
+// the profile tab or the option is missing or the tap failed.
+bool tapProfileOption(platform::ui::AppHarness& app, const std::string& identifier);
 
 // A user who has been through every tutorial: each step of the shipped catalogue counts as seen,
 // so the dashboard starts none by itself. markTutorialsUnseen() takes the marks away again (a

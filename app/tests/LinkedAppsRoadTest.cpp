@@ -123,30 +123,8 @@ class LinkedAppsRoadTest : public ::testing::Test {
   // The profile tab, its app and watch settings option (drawn when a picture is named), then the
   // health row's button.
   std::shared_ptr<LinkedAppsViewController> openFromProfile(const char* settingsPicture = nullptr) {
-    vantaline::BaseViewController::showProfileTab();
-    app().settle();
-    auto navigation = stack();
-    auto profile = navigation && !navigation->viewControllers().empty()
-                       ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
-                             navigation->viewControllers().front())
-                       : nullptr;
-    EXPECT_TRUE(profile) << "the profile tab";
-    if (!profile)
+    if (!tapProfileOption(app(), "AppAndWatchSettingsViewController"))
       return nullptr;
-    const auto& options = profile->viewModel->profileOptions;
-    std::optional<size_t> row;
-    for (size_t i = 0; i < options.size(); ++i)
-      if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
-          platform::Value("AppAndWatchSettingsViewController"))
-        row = i;
-    EXPECT_TRUE(row) << "the profile offers the app and watch settings";
-    if (!row)
-      return nullptr;
-    const platform::ui::IndexPath path(0, static_cast<int64_t>(*row));
-    profile->profileOptionsCollectionView->scrollToItem(path, false);
-    app().settle();
-    auto option = profile->profileOptionsCollectionView->cellForItem(path);
-    EXPECT_TRUE(option && app().tap(option));
     settleRunLoop(app(), 0.5);
     auto settings = top<vantaline::AppAndWatchSettingsViewController>();
     EXPECT_TRUE(settings) << "the app and watch settings";

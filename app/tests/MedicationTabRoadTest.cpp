@@ -1353,14 +1353,14 @@ TEST_F(AddMedicineRoadTest, TheSearchListsMatchesAndOpensTheAddScreenWithTheList
   auto typed = app().type(search->searchTextField, "Lis");
   ASSERT_TRUE(typed) << typed.error().description();
   settleRunLoop(app(), 1);
-  ASSERT_FALSE(search->viewModel.medicationList.empty());
-  EXPECT_FALSE(search->medicationTableView->isHidden());
+  ASSERT_FALSE(search->searchViewModel.medicationList.empty());
+  EXPECT_FALSE(search->medicationListTableView->isHidden());
   auto first = std::dynamic_pointer_cast<vantaline::SearchMedicationTableViewCell>(
-      search->medicationTableView->cellForRow({0, 0}));
+      search->medicationListTableView->cellForRow({0, 0}));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->medicationTitleLabel->text(), "Lisinopril 10 mg");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MedicineSearchResults")));
-  ASSERT_TRUE(app().selectRow(search->medicationTableView, {0, 0}));
+  ASSERT_TRUE(app().selectRow(search->medicationListTableView, {0, 0}));
   settleRunLoop(app(), 1);
   auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
   ASSERT_TRUE(editor);

@@ -803,9 +803,10 @@ void AddMedicineViewController::handleSaveResponse(const platform::Dictionary& r
   if (auto* tabs = tabBarController())
     tabs->isTabBarHidden = false;
   auto keepAlive = shared_from_this();
+  // Held across the pop: a delegate that the pop takes off the stack still hears of the save.
+  auto owner = delegate.lock();
   if (auto navigation = navigationController())
     navigation->popToRootViewController(false);
-  auto owner = delegate.lock();
   if (viewType == AddMedicationViewType::editMedication) {
     if (owner)
       owner->didSaveMedication(AddMedicationViewType::editMedication);

@@ -1,0 +1,238 @@
+// The events screen in the app as `vantaline` starts it (the composition root, the app delegate
+// and its window, the web-service stand-in on loopback, the simulated radio and the virtual clock;
+// no app service installed here). The stand-in holds four device events of the user, three today
+// and one yesterday, which the start downloads; the screen is opened from the profile grid's
+// "Events": two days, newest first; a deletion reaches the cloud as deleteFlag 1, and deleting the
+// last event leaves the empty state. Pictures go to build/app/gallery/Events-*.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/EventsViewController.h"
+#include "account/ProfileEventsListTableViewCell.h"
+#include "base/Milliseconds.h"
+#include "data/DataManager.h"
+#include "data/Record.h"
+#include "data/UserProfile.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+
+namespace apptest::eventsroad {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::EventsViewController;
+using vantaline::localized;
+
+constexpr const char* kUser = "events.road@example.org";
+constexpr const char* kRecordPath = "/v2/sync/record";
+
+class EventsRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace("phone");
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    // Wednesday 18 March 2026, six in the evening.
+    const platform::Calendar calendar = platform::Calendar::current();
+    const platform::Date noon(1'773'835'200.0);
+    platform::Clock::source().asVirtualClock()->setWallTime(
+        calendar.dateBySettingHour(18, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // Today (or `daysBack` days before) at the hour, in milliseconds.
+  static int64_t at(int hour, int daysBack = 0) {
+    const platform::Calendar calendar = platform::Calendar::current();
+    const platform::Date today = calendar.startOfDay(platform::Clock::now());
+    const platform::Date day =
+        *calendar.dateByAdding(platform::Calendar::Component::day, -daysBack, today);
+    return vantaline::milliseconds(*calendar.dateBySettingHour(hour, 0, 0, day));
+  }
+  static Dictionary cloudEvent(int64_t start, const std::string& note) {
+    const platform::Date when = platform::Date::fromMilliseconds(start);
+    return Dictionary{
+        {"measurementDateFrom", Value(start)},
+        {"transferDate", Value(start)},
+        {"deviceLocalName", Value("bpm-watch_0001")},
+        {"deviceModel", Value("KV-592")},
+        {"notes", Value(note)},
+        {"deleteFlag", Value(int64_t{0})},
+        {"timeZone", Value(std::to_string(platform::TimeZone::current().secondsFromGMT(when)))},
+        {"createdDate", Value(start)}};
+  }
+  static size_t storedEvents() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return 0;
+    (*database)->refresh();
+    return (*database)->objects<vantaline::Record>().count();
+  }
+
+  // A signed-in cloud user whose four events lie at the stand-in only; the app started.
+  void launch() {
+    signInAtStandIn(*standIn_, kUser, "Road#Pass-14");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "isFirstTimeLoginSetupDone");
+    standIn_->storeRecords(kUser, kRecordPath,
+                           {cloudEvent(at(9), "Before breakfast"), cloudEvent(at(13), ""),
+                            cloudEvent(at(17), "After the walk"), cloudEvent(at(20, 1), "")});
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    ASSERT_EQ(storedEvents(), 0u) << "the events lie at the stand-in only";
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app(), 10);
+  }
+
+  // The profile tab, then its "Events" option.
+  std::shared_ptr<EventsViewController> openEvents() {
+    if (!tapProfileOption(app(), "EventsViewController"))
+      return nullptr;
+    auto stack = selectedTabStack();
+    auto top = stack ? stack->topViewController() : nullptr;
+    auto screen = std::dynamic_pointer_cast<EventsViewController>(top);
+    EXPECT_TRUE(screen) << "the events screen, not " << (top ? typeid(*top).name() : "none");
+    return screen;
+  }
+
+  std::shared_ptr<vantaline::ProfileEventsListTableViewCell> row(EventsViewController& screen,
+                                                                 platform::ui::IndexPath path) {
+    screen.eventsTableView->scrollToRow(path, platform::ui::TableViewScrollPosition::middle, false);
+    app().settle();
+    return std::dynamic_pointer_cast<vantaline::ProfileEventsListTableViewCell>(
+        screen.eventsTableView->cellForRow(path));
+  }
+
+  // Swipes the row open, taps its delete button and answers the confirmation.
+  void deleteRow(EventsViewController& screen, platform::ui::IndexPath path) {
+    auto cell = row(screen, path);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().swipe(cell, platform::ui::SwipeDirection::rightToLeft));
+    ASSERT_EQ(cell->rightButtons().size(), 1u);
+    ASSERT_TRUE(app().tap(cell->rightButtons().front()));
+    ASSERT_EQ(alertMessage(), localized("event_delete_confirm_message"));
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes"), 5));
+  }
+
+  std::vector<Dictionary> uploadedRecords() const {
+    std::vector<Dictionary> sent;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method != "POST" || entry.path != kRecordPath)
+        continue;
+      auto body = platform::Json::parse(entry.body);
+      const Dictionary* values = body ? body->asDictionary() : nullptr;
+      const platform::Array* list = values ? values->get("measurements").asArray() : nullptr;
+      for (const Value& record : list ? *list : platform::Array())
+        if (const Dictionary* fields = record.asDictionary())
+          sent.push_back(*fields);
+    }
+    return sent;
+  }
+
+  void picture(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / ("Events-" + name)));
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+TEST_F(EventsRoadTest, DownloadedEventsShowByDayAndADeletionReachesTheCloud) {
+  launch();
+  ASSERT_EQ(storedEvents(), 4u) << "the start downloads the events";
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->eventsTableView->isHidden()) << "nothing shows before the load";
+  EXPECT_TRUE(screen->noEventsView->isHidden());
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(screen->eventsTableView->isHidden());
+  EXPECT_FALSE(screen->eventsInfoLabel->isHidden());
+  EXPECT_TRUE(screen->noEventsView->isHidden());
+  EXPECT_EQ(screen->title(), localized("def_events"));
+  ASSERT_EQ(screen->eventsTableView->numberOfSections(), 2);
+  EXPECT_EQ(screen->eventsTableView->numberOfRowsInSection(0), 3);
+  EXPECT_EQ(screen->eventsTableView->numberOfRowsInSection(1), 1);
+  auto header = screen->eventsTableView->headerViewForSection(0);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto headerLabel = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(headerLabel);
+  EXPECT_EQ(headerLabel->text(), "Mar 18, 2026") << "today first";
+  auto latest = row(*screen, {0, 0});
+  ASSERT_TRUE(latest && latest->viewModel);
+  EXPECT_EQ(latest->viewModel->notesText, "After the walk") << "the latest event of the day first";
+  EXPECT_EQ(latest->noteValueLabel->text(), "After the walk");
+  picture("List.png");
+
+  standIn_->clearJournal();
+  deleteRow(*screen, {1, 0});
+  EXPECT_EQ(screen->eventsTableView->numberOfSections(), 1) << "yesterday's only event went";
+  auto sent = uploadedRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].get("measurementDateFrom"), Value(at(20, 1)));
+  EXPECT_EQ(sent[0].get("deleteFlag"), Value(int64_t{1}));
+  EXPECT_EQ(standIn_->records(kUser, kRecordPath).size(), 4u);
+
+  for (int left = 3; left > 0; --left)
+    deleteRow(*screen, {0, 0});
+  EXPECT_TRUE(screen->eventsTableView->isHidden());
+  EXPECT_TRUE(screen->eventsInfoLabel->isHidden());
+  EXPECT_FALSE(screen->noEventsView->isHidden());
+  EXPECT_EQ(screen->noEventsDescriptionLabel->text(),
+            localized("event_record_description_message"));
+  EXPECT_TRUE(app().isShowingText(localized("event_record_description_message")));
+  picture("Empty.png");
+  EXPECT_EQ(storedEvents(), 4u) << "deleted events stay stored, marked deleted";
+}
+
+}  // namespace
+}  // namespace apptest::eventsroad

@@ -259,6 +259,7 @@ namespace apptest::otheralertviewstest {
 namespace {
 
 using vantaline::CustomAlertButtons;
+using vantaline::CustomAlertView;
 using vantaline::CustomInfoAlertView;
 using vantaline::MultiButtonCustomAlertView;
 

@@ -16,8 +16,8 @@
 #include "ui/DecorativeViews.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
-#include "ui/TextValidation.h"
 #include "ui/ShellServices.h"
+#include "ui/TextValidation.h"
 
 namespace vantaline {
 
@@ -186,12 +186,13 @@ void AddCareTeamMemberViewController::viewDidLoad() {
     return;
   tableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this)));
-  tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
+  tableView->setDelegate(
+      std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
   registerCareTeamNibCell(*tableView, AddTeamMemberTableViewCell::reuseIdentifier);
   FeatureTableViewCell::registerIn(*tableView);
-  for (const char* header : {AddMemberButtonSection::reuseIdentifier,
-                             CareTeamFeatureSection::reuseIdentifier,
-                             CareTeamReportFrequencyType::reuseIdentifier})
+  for (const char* header :
+       {AddMemberButtonSection::reuseIdentifier, CareTeamFeatureSection::reuseIdentifier,
+        CareTeamReportFrequencyType::reuseIdentifier})
     registerCareTeamNibHeaderFooter(*tableView, header);
 }
 
@@ -224,8 +225,8 @@ void AddCareTeamMemberViewController::handleAddMembersResponse(
     showAddSuccessAlert();
     return;
   }
-  auto message = success.isBool() ? ReportServices::shared()->localizedErrorMessage(response)
-                                  : std::nullopt;
+  auto message =
+      success.isBool() ? ReportServices::shared()->localizedErrorMessage(response) : std::nullopt;
   showAlert(message && !message->empty() ? *message : localized("def_something_went_wrong"));
 }
 
@@ -254,7 +255,8 @@ void AddCareTeamMemberViewController::updateFinishButton() {
   finishButtonOutlet->setAlpha(enabled ? 1.0 : disabledAlpha);
 }
 
-void AddCareTeamMemberViewController::reloadTable(std::optional<platform::ui::IndexPath> indexPath) {
+void AddCareTeamMemberViewController::reloadTable(
+    std::optional<platform::ui::IndexPath> indexPath) {
   if (!tableView)
     return;
   if (indexPath)
@@ -338,8 +340,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddCareTeamMemberViewController::ce
     if (auto row = std::dynamic_pointer_cast<AddTeamMemberTableViewCell>(
             table.dequeueReusableCell(AddTeamMemberTableViewCell::reuseIdentifier, path))) {
       row->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
-      row->delegate =
-          std::static_pointer_cast<AddTeamMemberTableViewCellDelegate>(sharedOf(*this));
+      row->delegate = std::static_pointer_cast<AddTeamMemberTableViewCellDelegate>(sharedOf(*this));
       row->configure(*viewModel.careTeamMembers, path);
       return row;
     }

@@ -15,8 +15,8 @@
 #include "ui/DecorativeViews.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
-#include "ui/TextValidation.h"
 #include "ui/ShellServices.h"
+#include "ui/TextValidation.h"
 #include "ui/ThemedLabels.h"
 #include "user/NorthAmericaRegion.h"
 
@@ -67,7 +67,8 @@ void CareTeamSendReportViewController::prepareForSegue(platform::ui::StoryboardS
   BaseViewController::prepareForSegue(segue, sender);
   WQAnalytics::shared().trackAction("CARE_TEAM_SELECT_RECIPIENT_ACTION",
                                     "CARE_TEAM_VITAL_LISTING_SCREEN", {});
-  if (auto recipients = std::dynamic_pointer_cast<SelectRecipientsViewController>(segue.destination)) {
+  if (auto recipients =
+          std::dynamic_pointer_cast<SelectRecipientsViewController>(segue.destination)) {
     recipients->viewModel.startDate = viewModel.startDate;
     recipients->viewModel.endDate = viewModel.endDate;
   }
@@ -143,7 +144,8 @@ void CareTeamSendReportViewController::showCalendar(platform::Date date, bool is
   }
 }
 
-void CareTeamSendReportViewController::didSelectCalendarDate(platform::Date date, bool isStartDate) {
+void CareTeamSendReportViewController::didSelectCalendarDate(platform::Date date,
+                                                             bool isStartDate) {
   if (isStartDate) {
     viewModel.updateStartDate(date);
     viewModel.startDate = date;

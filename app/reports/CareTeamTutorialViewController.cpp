@@ -105,8 +105,7 @@ void CareTeamTutorialViewController::showPage(int page) {
 void CareTeamTutorialViewController::updateCurrentPage() {
   if (!collectionView)
     return;
-  const platform::ui::Rect visible(collectionView->contentOffset(),
-                                   collectionView->bounds().size);
+  const platform::ui::Rect visible(collectionView->contentOffset(), collectionView->bounds().size);
   const platform::ui::Point centre{visible.origin.x + visible.size.width / 2,
                                    visible.origin.y + visible.size.height / 2};
   for (const auto& item :

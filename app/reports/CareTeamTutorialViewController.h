@@ -15,7 +15,7 @@
 namespace platform::ui {
 class ImageView;
 class PageControl;
-}
+}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -103,7 +103,8 @@ void SelectRecipientsViewController::sendButtonAction() {
   });
 }
 
-void SelectRecipientsViewController::handleSendReportResponse(const platform::Dictionary& response) {
+void SelectRecipientsViewController::handleSendReportResponse(
+    const platform::Dictionary& response) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   const platform::Value success = response.get("success");
   if (!success.isBool())
@@ -118,8 +119,8 @@ void SelectRecipientsViewController::handleSendReportResponse(const platform::Di
 
 void SelectRecipientsViewController::showResultAlert(const std::string& message) {
   auto alert = CustomAlertView::create();
-  alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly,
-                   std::nullopt, std::nullopt, "");
+  alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
+                   std::nullopt, "");
   alert->popupConfig.shouldAutorotate = true;
   alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(sharedOf(*this));
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);

@@ -13,8 +13,8 @@ namespace vantaline {
 namespace selectrecipients {
 
 platform::Value milliseconds(const std::optional<platform::Date>& date) {
-  return platform::Value(
-      static_cast<int64_t>(std::llround(date.value_or(platform::Date()).timeIntervalSince1970 * 1000.0)));
+  return platform::Value(static_cast<int64_t>(
+      std::llround(date.value_or(platform::Date()).timeIntervalSince1970 * 1000.0)));
 }
 
 }  // namespace selectrecipients
@@ -31,7 +31,8 @@ void SelectRecipientsViewModel::reloadMembers() {
   listedMembers = approvedMembers();
 }
 
-platform::Dictionary SelectRecipientsViewModel::reportParameters(const std::vector<int>& rows) const {
+platform::Dictionary SelectRecipientsViewModel::reportParameters(
+    const std::vector<int>& rows) const {
   platform::Array shareInfo;
   for (const auto& feature : CareTeamSupportedFeature::fetchAll()) {
     const platform::Dictionary entry = feature.toDictionary();
@@ -43,16 +44,16 @@ platform::Dictionary SelectRecipientsViewModel::reportParameters(const std::vect
   for (int row : rows)
     if (row >= 0 && static_cast<size_t>(row) < listedMembers.size())
       careGivers.push_back(platform::Value(platform::Dictionary{
-          {"careGiverId", platform::Value(listedMembers[static_cast<size_t>(row)].careGiverId())}}));
+          {"careGiverId",
+           platform::Value(listedMembers[static_cast<size_t>(row)].careGiverId())}}));
   const auto zone = platform::TimeZone::current();
-  return platform::Dictionary{
-      {"careGivers", platform::Value(careGivers)},
-      {"fromDate", selectrecipients::milliseconds(startDate)},
-      {"locale", platform::Value(appLocalizedLanguage())},
-      {"shareInfo", platform::Value(shareInfo)},
-      {"timeZone", platform::Value(std::to_string(zone.secondsFromGMT()))},
-      {"timeZoneName", platform::Value(zone.identifier())},
-      {"toDate", selectrecipients::milliseconds(endDate)}};
+  return platform::Dictionary{{"careGivers", platform::Value(careGivers)},
+                              {"fromDate", selectrecipients::milliseconds(startDate)},
+                              {"locale", platform::Value(appLocalizedLanguage())},
+                              {"shareInfo", platform::Value(shareInfo)},
+                              {"timeZone", platform::Value(std::to_string(zone.secondsFromGMT()))},
+                              {"timeZoneName", platform::Value(zone.identifier())},
+                              {"toDate", selectrecipients::milliseconds(endDate)}};
 }
 
 void SelectRecipientsViewModel::sendReport(const std::vector<int>& rows,

@@ -33,7 +33,7 @@ class CareTeamReportPiecesTest : public ::testing::Test {
   // k calendar days from now.
   static Date days(int k) {
     return *platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, k,
-                                                        Date::now());
+                                                       Date::now());
   }
   std::optional<platform::ui::AppHarness> harness_;
 };
@@ -42,10 +42,9 @@ TEST_F(CareTeamReportPiecesTest, AFreshPeriodIsTheLastThirtyDaysFromLocalMidnigh
   CareTeamSendReportViewModel period;
   EXPECT_EQ(period.endDate, Date::now());
   ASSERT_TRUE(period.startDate);
-  EXPECT_EQ(*period.startDate,
-            *platform::Calendar::current().dateByAdding(
-                platform::Calendar::Component::day, -30,
-                platform::Calendar::current().startOfDay(Date::now())));
+  EXPECT_EQ(*period.startDate, *platform::Calendar::current().dateByAdding(
+                                   platform::Calendar::Component::day, -30,
+                                   platform::Calendar::current().startOfDay(Date::now())));
 }
 
 TEST_F(CareTeamReportPiecesTest, EachPickKeepsThePeriodWithinThirtyDaysAndNotInTheFuture) {

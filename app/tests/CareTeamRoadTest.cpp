@@ -652,6 +652,19 @@ TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
   ASSERT_TRUE(sent);
   EXPECT_EQ((*platform::Json::parse(sent->body))["careGivers"],
             Value(Array{Value(Dictionary{{"careGiverId", Value("cg-4")}})}));
+
+  // Offline: a message, nothing sent, and the screen keeps the selection.
+  platform::ui::MessagePresenter::shared().hideAll();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::notReachable);
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(recipients->sendButton));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(lastRequest("/send-caregiver-report"));
+  ASSERT_TRUE(alertMessage());
+  EXPECT_FALSE(alertMessage()->empty());
+  EXPECT_EQ(recipients->tableView->indexPathsForSelectedRows().size(), 1u);
+  EXPECT_TRUE(top<SelectRecipientsViewController>());
 }
 
 TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEnablesNext) {

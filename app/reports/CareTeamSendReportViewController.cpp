@@ -214,24 +214,22 @@ void CareTeamSendReportViewController::configurePeriodRow(SendReportDateSelectio
     setDisplayedDate(*row.fromDateField, viewModel.startDate.value_or(platform::Date::now()));
   if (row.toDateField)
     setDisplayedDate(*row.toDateField, viewModel.endDate);
-  row.fromButtonClickActionBlock = [weak = weakOf(*this)](SendReportDateSelectionCell& period,
-                                                          platform::ui::Button&) {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    if (period.fromDateField)
-      screen->checkTypedDate(*period.fromDateField);
-    screen->showCalendar(screen->viewModel.startDate.value_or(platform::Date::now()), true);
+  // Each button checks its field's typed date, then opens the calendar on the field's date.
+  const auto calendarButton = [weak = weakOf(*this)](bool isStartDate) {
+    return [weak, isStartDate](SendReportDateSelectionCell& period, platform::ui::Button&) {
+      auto screen = weak.lock();
+      if (!screen)
+        return;
+      if (const auto& field = isStartDate ? period.fromDateField : period.toDateField)
+        screen->checkTypedDate(*field);
+      const auto& dates = screen->viewModel;
+      screen->showCalendar(
+          isStartDate ? dates.startDate.value_or(platform::Date::now()) : dates.endDate,
+          isStartDate);
+    };
   };
-  row.toButtonClickActionBlock = [weak = weakOf(*this)](SendReportDateSelectionCell& period,
-                                                        platform::ui::Button&) {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    if (period.toDateField)
-      screen->checkTypedDate(*period.toDateField);
-    screen->showCalendar(screen->viewModel.endDate, false);
-  };
+  row.fromButtonClickActionBlock = calendarButton(true);
+  row.toButtonClickActionBlock = calendarButton(false);
 }
 
 std::shared_ptr<platform::ui::TableViewCell> CareTeamSendReportViewController::cellForRowAt(

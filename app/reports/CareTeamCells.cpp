@@ -62,6 +62,33 @@ void trackDelete() {
 
 }  // namespace careteamcells
 
+void registerCareTeamNibCell(platform::ui::TableView& table, const std::string& name) {
+  table.registerCell(name,
+                     [name] { return careteamcells::fromNib<platform::ui::TableViewCell>(name); });
+}
+
+void registerCareTeamNibHeaderFooter(platform::ui::TableView& table, const std::string& name) {
+  table.registerHeaderFooter(name, [name] {
+    return careteamcells::fromNib<platform::ui::TableViewHeaderFooterView>(name);
+  });
+}
+
+// ---- CareTeamReportFrequencyType ----
+
+CareTeamReportFrequencyType::CareTeamReportFrequencyType() {
+  declareOutlet("arrowImage", arrowImage);
+  declareOutlet("typeButtonOutlet", typeButtonOutlet);
+  declareAction("typeButtonAction:", [this](platform::Object*) { typeButtonAction(); });
+}
+
+void CareTeamReportFrequencyType::typeButtonAction() {
+  auto owner = delegate.lock();
+  if (!owner)
+    return;
+  owner->showFrequencyPicker(reportfrequency::localizedTitles(), 0,
+                             owner->chosenReportFrequency() == ReportFrequency::monthly ? 1 : 0);
+}
+
 // ---- FeatureTableViewCell ----
 
 FeatureTableViewCell::FeatureTableViewCell() {
@@ -73,10 +100,7 @@ FeatureTableViewCell::FeatureTableViewCell() {
 }
 
 void FeatureTableViewCell::registerIn(platform::ui::TableView& table) {
-  table.registerCell(reuseIdentifier, [] {
-    return std::static_pointer_cast<platform::ui::TableViewCell>(
-        careteamcells::fromNib<FeatureTableViewCell>(reuseIdentifier));
-  });
+  registerCareTeamNibCell(table, reuseIdentifier);
 }
 
 void FeatureTableViewCell::show(bool greyed, bool active, const std::string& text) {
@@ -185,10 +209,7 @@ void MemberListingTableViewCell::awakeFromNib() {
   if (!tableView)
     return;
   FeatureTableViewCell::registerIn(*tableView);
-  tableView->registerHeaderFooter(CareTeamVitalFooterView::reuseIdentifier, [] {
-    return std::static_pointer_cast<platform::ui::TableViewHeaderFooterView>(
-        careteamcells::fromNib<CareTeamVitalFooterView>(CareTeamVitalFooterView::reuseIdentifier));
-  });
+  registerCareTeamNibHeaderFooter(*tableView, CareTeamVitalFooterView::reuseIdentifier);
   if (auto me = self()) {
     tableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
     tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));

@@ -1,9 +1,10 @@
 // The care team's rows and section views, each loaded from the nib of its class name:
 // FeatureTableViewCell (one vital with a check box; it reports a tap and never changes its own
 // mark), CareTeamFeatureSection and AddMemberButtonSection (the add-member form's section views),
-// CareTeamVitalFooterView (the note under a member's vitals when one is no longer offered) and
-// MemberListingTableViewCell (one member of the care-team list: name, status badge, frequency,
-// the vitals shared with the member, delete). Main thread only.
+// CareTeamReportFrequencyType (the form's frequency header), CareTeamVitalFooterView (the note
+// under a member's vitals when one is no longer offered) and MemberListingTableViewCell (one member
+// of the care-team list: name, status badge, frequency, the vitals shared with the member, delete).
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,10 @@ class LayoutConstraint;
 namespace vantaline {
 
 class CareTeamViewModel;
+
+// Registers the row or the section view of the nib named `name` (its class name) under that name.
+void registerCareTeamNibCell(platform::ui::TableView& table, const std::string& name);
+void registerCareTeamNibHeaderFooter(platform::ui::TableView& table, const std::string& name);
 
 class CareTeamFeatureTableViewCellDelegate {
  public:
@@ -80,6 +85,27 @@ class AddMemberButtonSection : public platform::ui::TableViewHeaderFooterView {
   std::weak_ptr<AddMemberButtonSectionDelegate> delegate;
   std::shared_ptr<platform::ui::Button> addAnotherMemberButtonOutlet;
   void addMemberButtonAction();
+};
+
+// The add-member form's frequency header: its button asks the delegate to show the frequency
+// picker (weekly, monthly) on the delegate's current choice.
+class CareTeamReportFrequencyTypeDelegate {
+ public:
+  virtual ~CareTeamReportFrequencyTypeDelegate() = default;
+  virtual std::optional<ReportFrequency> chosenReportFrequency() const = 0;
+  virtual void showFrequencyPicker(const std::vector<std::string>& options,
+                                   int pickerType,
+                                   int selectedIndex) = 0;
+};
+
+class CareTeamReportFrequencyType : public platform::ui::TableViewHeaderFooterView {
+ public:
+  static constexpr const char* reuseIdentifier = "CareTeamReportFrequencyType";
+  CareTeamReportFrequencyType();
+  std::shared_ptr<platform::ui::ImageView> arrowImage;
+  std::shared_ptr<platform::ui::Button> typeButtonOutlet;
+  std::weak_ptr<CareTeamReportFrequencyTypeDelegate> delegate;
+  void typeButtonAction();
 };
 
 class CareTeamVitalFooterView : public platform::ui::TableViewHeaderFooterView {

@@ -1,4 +1,5 @@
-// registerCareTeamClasses: the care-team screen and the rows and section views its storyboard
+// registerCareTeamClasses: the care-team screens (list, send report, recipients, add member,
+// tutorial) and the rows and section views its storyboard
 // and nibs name, by class name.
 #pragma once
 

@@ -1,6 +1,8 @@
 #include "reports/CareTeamManager.h"
 
 #include "base/NotificationExtensions.h"
+#include "logging/LogManager.h"
+#include "platform/db/Database.h"
 #include "reports/CareTeamViewController.h"
 #include "ui/TopViewController.h"
 
@@ -19,6 +21,26 @@ std::vector<CareTeamSupportedFeature> CareTeamManager::enabledSupportedFeatures(
       enabled.push_back(std::move(feature));
   }
   return enabled;
+}
+
+CareTeamManager::Toggle CareTeamManager::toggleEnabledFeature(size_t row) const {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "CareTeamManager: ticking a feature");
+    return Toggle::failed;
+  }
+  auto features = enabledSupportedFeatures();
+  if (row >= features.size())
+    return Toggle::nothing;
+  auto& feature = features[row];
+  const int64_t active = feature.active() == 0 ? 1 : 0;
+  auto written = (*database)->writeSilently(
+      [&] { CareTeamSupportedFeature::setActive(feature, active, **database); });
+  if (!written) {
+    LogManager::addError(written.error(), "CareTeamManager: ticking a feature");
+    return Toggle::failed;
+  }
+  return Toggle::toggled;
 }
 
 bool CareTeamManager::hasUnsavedCareTeamChanges() const {

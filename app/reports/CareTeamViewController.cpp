@@ -371,13 +371,12 @@ bool CareTeamViewController::shouldSelectTab() const {
 
 void CareTeamViewController::openCareTeamScreen(const std::string& identifier, bool push) {
   auto storyboard = platform::ui::Storyboard::named("CareTeam");
-  // The tutorial, add-member and send-report scenes are not in every build of the storyboard.
-  if (!storyboard->contains(identifier))
-    return;
   auto screen = storyboard->instantiateViewController(identifier);
   auto* navigation = navigationController();
   if (!screen || !navigation)
     return;
+  if (auto form = std::dynamic_pointer_cast<AddCareTeamMemberViewController>(screen))
+    form->addMemberDelegate = std::static_pointer_cast<AddCareTeamMemberDelegate>(self());
   if (push) {
     screen->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(screen, true);

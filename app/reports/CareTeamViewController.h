@@ -14,6 +14,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
+#include "reports/AddCareTeamMemberViewController.h"
 #include "reports/CareTeamCells.h"
 #include "reports/CareTeamViewModel.h"
 #include "screen/BaseViewController.h"
@@ -32,6 +33,7 @@ class CareTeamViewController : public BaseViewController,
                                public platform::ui::TableViewDataSource,
                                public platform::ui::TableViewDelegate,
                                public MemberListingTableViewCellDelegate,
+                               public AddCareTeamMemberDelegate,
                                public CustomDropDownPickerViewDelegate,
                                public CustomAlertViewActionDelegate {
  public:

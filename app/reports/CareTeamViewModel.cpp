@@ -176,14 +176,18 @@ void CareTeamViewModel::deleteMember(size_t row, ResponseCompletion completion) 
       });
 }
 
-std::optional<std::string> CareTeamViewModel::offlineMessage(bool skipStoredMembers) {
+std::optional<std::string> careTeamOfflineMessage() {
   auto monitor = platform::net::NetworkReachabilityManager::create();
   if (monitor && monitor->isReachable())
     return std::nullopt;
   const std::string key =
       ReportServices::shared()->errorMessageKey("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
-  std::string message = key.empty() ? std::string() : localized(key);
-  if (!skipStoredMembers)
+  return key.empty() ? std::string() : localized(key);
+}
+
+std::optional<std::string> CareTeamViewModel::offlineMessage(bool skipStoredMembers) {
+  auto message = careTeamOfflineMessage();
+  if (message && !skipStoredMembers)
     members = CareTeamMember::fetchAll();
   return message;
 }

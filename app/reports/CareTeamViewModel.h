@@ -18,6 +18,10 @@
 
 namespace vantaline {
 
+// None when the network is reachable; otherwise the localised message the error-code table gives
+// for "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER" (empty when it gives none).
+std::optional<std::string> careTeamOfflineMessage();
+
 class CareTeamViewModel : public std::enable_shared_from_this<CareTeamViewModel> {
  public:
   using IndexPath = platform::ui::IndexPath;

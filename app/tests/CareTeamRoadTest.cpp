@@ -10,14 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "base/AppLanguage.h"
 #include "data/CareTeamRecords.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "history/CalendarView.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/testing/Fixtures.h"
@@ -30,24 +36,34 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
+#include "reports/AddCareTeamMemberViewController.h"
 #include "reports/CareTeamCells.h"
+#include "reports/CareTeamSendReportViewController.h"
+#include "reports/CareTeamTutorialViewController.h"
 #include "reports/CareTeamViewController.h"
+#include "reports/SelectRecipientsViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DatabaseTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomDropDownPickerView.h"
+#include "ui/DateTextField.h"
+#include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 
@@ -437,6 +453,499 @@ TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsk
     platform::net::NetworkReachabilityManager::setTestingStatus(std::nullopt);
     platform::ui::Application::shared().setDelegate(nullptr);
   }
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+using vantaline::AddCareTeamMemberViewController;
+using vantaline::CareTeamSendReportViewController;
+using vantaline::CareTeamSupportedFeature;
+using vantaline::SelectRecipientsViewController;
+
+// 5 March 2024, 12:00 in New York (standard time, five hours behind GMT).
+constexpr double kMarchNoon = 1709658000.0;
+
+// The care team of the report screens: two approved members (one stored with capitals in its
+// address) and a pending one; the service offers blood pressure, ECG and temperature, and no
+// longer weight.
+class CareTeamReportRoadTest : public CareTeamRoadTest {
+ protected:
+  void SetUp() override {
+    CareTeamRoadTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kMarchNoon));
+  }
+  void TearDown() override {
+    CareTeamRoadTest::TearDown();
+    platform::TimeZone::setDefault(std::nullopt);
+  }
+  void signedInWithTwoApprovedMembers() {
+    signedInWithATeam();
+    Dictionary nora = roadMember("cg-4", "Nora Nurse", "ACCEPTED", "MONTHLY",
+                                 {Value(roadVital("BP", "Blood pressure", 1))});
+    nora.set("careGiverEmail", Value("Nora.Nurse@Clinic.example"));
+    standIn().setCareTeam(
+        kRoadEmail,
+        {Value(roadMember("cg-1", "Dr Paula Pending", "PENDING", "WEEKLY", {})),
+         Value(roadMember("cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY",
+                          {Value(roadVital("BP", "Blood pressure", 1))})),
+         Value(nora)},
+        {Value(feature("BP", "Blood pressure", 1)), Value(feature("ECG", "ECG", 1)),
+         Value(feature("TEMP", "Temperature", 1)), Value(feature("WT", "Weight", 0))});
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    keepsDataInTheCloud(true);
+  }
+  template <class Screen>
+  std::shared_ptr<Screen> top() {
+    auto screen = std::dynamic_pointer_cast<Screen>(topScreen());
+    EXPECT_TRUE(screen) << (topScreen() ? topScreen()->className() : "no screen");
+    return screen;
+  }
+  std::shared_ptr<CareTeamSendReportViewController> openSendReport(CareTeamViewController& team) {
+    EXPECT_TRUE(app().tap(team.sendReportNowOutlet));
+    settleRunLoop(app(), 2);
+    return top<CareTeamSendReportViewController>();
+  }
+  std::shared_ptr<vantaline::FeatureTableViewCell> vitalRow(platform::ui::TableView& table,
+                                                            int section,
+                                                            int row) {
+    table.scrollToRow(platform::ui::IndexPath{section, row},
+                      platform::ui::TableViewScrollPosition::middle, false);
+    app().settle();
+    return std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+        table.cellForRow(platform::ui::IndexPath{section, row}));
+  }
+  // The stored `active` flags by type.
+  static std::map<std::string, int64_t> ticks() {
+    std::map<std::string, int64_t> flags;
+    for (const auto& stored : CareTeamSupportedFeature::fetchAll())
+      flags[stored.type()] = stored.active();
+    return flags;
+  }
+  std::optional<sim::WebServiceStandIn::JournalEntry> lastRequest(const std::string& path) const {
+    std::optional<sim::WebServiceStandIn::JournalEntry> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        found = entry;
+    return found;
+  }
+  static int64_t milliseconds(platform::Date date) {
+    return static_cast<int64_t>(std::llround(date.timeIntervalSince1970 * 1000.0));
+  }
+  void turn(platform::ui::InterfaceOrientationMask to) {
+    vantaline::AppDelegate::current()->setOrientationLock(
+        platform::ui::InterfaceOrientationMask::all);
+    platform::ui::WindowScene::firstConnected()->requestGeometryUpdate(to, nullptr);
+    settleRunLoop(app(), 1);
+  }
+  void snapshot(const std::string& name) {
+    ASSERT_TRUE(
+        platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery(name)));
+  }
+};
+
+TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
+  signedInWithTwoApprovedMembers();
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  auto report = openSendReport(*team);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->navigationItem().title, vantaline::localized("care_team_send_report_title"));
+  ASSERT_TRUE(report->cell);
+  EXPECT_EQ(report->cell->fromDateField->text(), "02/04/2024") << "local midnight 30 days ago";
+  EXPECT_EQ(report->cell->toDateField->text(), "03/05/2024");
+  ASSERT_EQ(report->tableView->numberOfRowsInSection(1), 3) << "the offered vitals";
+
+  // Every vital unticked, then blood pressure and temperature ticked: each tick is stored.
+  for (int row = 0; row < 3; ++row)
+    ASSERT_TRUE(app().tap(vitalRow(*report->tableView, 1, row)->selectFeatureButtonOutlet));
+  EXPECT_EQ(ticks(),
+            (std::map<std::string, int64_t>{{"BP", 0}, {"ECG", 0}, {"TEMP", 0}, {"WT", 0}}));
+  EXPECT_FALSE(report->selectRecipientsButton->isUserInteractionEnabled());
+  EXPECT_EQ(report->selectRecipientsButton->alpha(), 0.6);
+  ASSERT_TRUE(app().tap(vitalRow(*report->tableView, 1, 0)->selectFeatureButtonOutlet));
+  ASSERT_TRUE(app().tap(vitalRow(*report->tableView, 1, 2)->selectFeatureButtonOutlet));
+  EXPECT_TRUE(report->selectRecipientsButton->isUserInteractionEnabled());
+  EXPECT_EQ(report->selectRecipientsButton->alpha(), 1.0);
+
+  // Back: the ticks stay until the care team is fetched again, which brings the service's.
+  report->navigationController()->popViewController(true);
+  EXPECT_EQ(ticks(),
+            (std::map<std::string, int64_t>{{"BP", 1}, {"ECG", 0}, {"TEMP", 1}, {"WT", 0}}));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(ticks(),
+            (std::map<std::string, int64_t>{{"BP", 1}, {"ECG", 1}, {"TEMP", 1}, {"WT", 0}}));
+  report = openSendReport(*team);
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(app().tap(vitalRow(*report->tableView, 1, 1)->selectFeatureButtonOutlet));
+  EXPECT_EQ(ticks(),
+            (std::map<std::string, int64_t>{{"BP", 1}, {"ECG", 0}, {"TEMP", 1}, {"WT", 0}}));
+  const auto from = *report->viewModel.startDate;
+  const auto to = report->viewModel.endDate;
+
+  // Next, both approved members, Send.
+  ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+  settleRunLoop(app(), 2);
+  auto recipients = top<SelectRecipientsViewController>();
+  ASSERT_TRUE(recipients);
+  EXPECT_EQ(recipients->viewModel.startDate, from);
+  EXPECT_EQ(recipients->viewModel.endDate, to);
+  ASSERT_EQ(recipients->tableView->numberOfRowsInSection(0), 2) << "only the approved members";
+  auto nameAt = [&](int row) {
+    auto cell = std::dynamic_pointer_cast<vantaline::RecipientsSelectionCell>(
+        recipients->tableView->cellForRow(platform::ui::IndexPath{0, row}));
+    return cell ? cell->nameLabel->text() : std::string();
+  };
+  EXPECT_EQ(nameAt(0), "Dr Alan Approved");
+  EXPECT_EQ(nameAt(1), "Nora Nurse");
+  EXPECT_FALSE(recipients->sendButton->isUserInteractionEnabled());
+  ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 0}));
+  ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 1}));
+  EXPECT_TRUE(recipients->sendButton->isUserInteractionEnabled());
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(recipients->sendButton));
+  settleRunLoop(app(), 2);
+  auto sent = lastRequest("/send-caregiver-report");
+  ASSERT_TRUE(sent);
+  const Dictionary expected{
+      {"careGivers", Value(Array{Value(Dictionary{{"careGiverId", Value("cg-2")}}),
+                                 Value(Dictionary{{"careGiverId", Value("cg-4")}})})},
+      {"fromDate", Value(milliseconds(from))},
+      {"locale", Value(vantaline::appLocalizedLanguage())},
+      {"shareInfo", Value(Array{Value(roadVital("BP", "Blood pressure", 1)),
+                                Value(roadVital("TEMP", "Temperature", 1))})},
+      {"timeZone", Value("-18000")},
+      {"timeZoneName", Value("America/New_York")},
+      {"toDate", Value(milliseconds(to))}};
+  EXPECT_EQ(*platform::Json::parse(sent->body), Value(expected)) << sent->body;
+  EXPECT_EQ(milliseconds(from), 1707022800000) << "4 February 2024, 00:00 in New York";
+  auto result = shownAlert();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messageLabel->text(),
+            vantaline::localized("pairing_report_shared_success_message"));
+  result->positiveButtonAction();
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(top<CareTeamViewController>()) << "back on the care team";
+
+  // A member removed while the list is shown: the request names the member of the chosen row.
+  report = openSendReport(*top<CareTeamViewController>());
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+  settleRunLoop(app(), 2);
+  recipients = top<SelectRecipientsViewController>();
+  ASSERT_TRUE(recipients);
+  ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 1}));
+  std::vector<vantaline::CareTeamMember> remaining;
+  for (auto& member : vantaline::CareTeamMember::fetchAll())
+    if (member.careGiverId() != "cg-2")
+      remaining.push_back(member);
+  ASSERT_TRUE(vantaline::CareTeamMember::replaceAll(remaining));
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(recipients->sendButton));
+  settleRunLoop(app(), 2);
+  sent = lastRequest("/send-caregiver-report");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ((*platform::Json::parse(sent->body))["careGivers"],
+            Value(Array{Value(Dictionary{{"careGiverId", Value("cg-4")}})}));
+
+  // Offline: a message, nothing sent, and the screen keeps the selection.
+  platform::ui::MessagePresenter::shared().hideAll();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::notReachable);
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(recipients->sendButton));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(lastRequest("/send-caregiver-report"));
+  ASSERT_TRUE(alertMessage());
+  EXPECT_FALSE(alertMessage()->empty());
+  EXPECT_EQ(recipients->tableView->indexPathsForSelectedRows().size(), 1u);
+  EXPECT_TRUE(top<SelectRecipientsViewController>());
+}
+
+TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEnablesNext) {
+  signedInWithTwoApprovedMembers();
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  auto report = openSendReport(*team);
+  ASSERT_TRUE(report && report->cell);
+  auto& next = *report->selectRecipientsButton;
+  auto typeFrom = [&](const std::string& digits) {
+    report->cell->fromDateField->setText("");
+    EXPECT_TRUE(app().type(report->cell->fromDateField, digits));
+    app().settle();
+  };
+  const std::string refused = vantaline::localized("add_reading_re_enter_date_validation_message");
+  struct Case {
+    const char* country;
+    const char* typed;
+    std::optional<double> start;  // the accepted from date (local midnight), none: refused
+  };
+  const std::vector<Case> cases = {
+      {"US", "02012024", 1706763600.0},  // 1 February 2024
+      {"DE", "02012024", 1704171600.0},  // 2 January 2024
+      {"DE", "31022024", std::nullopt}, {"US", "01011979", std::nullopt},
+      {"US", "03062024", std::nullopt},  // tomorrow
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.country) + " " + c.typed);
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string(c.country));
+    const auto before = report->viewModel.startDate;
+    typeFrom(c.typed);
+    EXPECT_EQ(next.isEnabled(), c.start.has_value());
+    EXPECT_EQ(report->cell->dateErrorView->isHidden(), c.start.has_value());
+    if (c.start) {
+      EXPECT_EQ(report->viewModel.startDate, platform::Date(*c.start));
+    } else {
+      EXPECT_EQ(report->cell->dateErrorView->errorLabel->text(), refused);
+      EXPECT_EQ(report->viewModel.startDate, before) << "a refused date changes nothing";
+    }
+  }
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
+  snapshot("send-report-refused-date");
+
+  // After the refused date a day picked in the calendar is taken and Next works again.
+  ASSERT_TRUE(app().tap(report->cell->fromDateButton));
+  app().settle();
+  auto calendar =
+      std::dynamic_pointer_cast<vantaline::CalendarView>(vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(calendar);
+  std::shared_ptr<platform::ui::View> day;
+  for (auto& cell : calendar->calendarCollectionView->visibleCells()) {
+    platform::DateFormatter writer;
+    writer.setLocale(platform::Locale("en_US_POSIX"));
+    writer.setDateFormat("yyyy-MM-dd");
+    auto state = cell->gridState();
+    if (state && writer.string(state->date) == "2024-01-20" &&
+        state->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+      day = cell;
+  }
+  ASSERT_TRUE(day) << "the calendar opens on the from date's month";
+  ASSERT_TRUE(app().tap(day));
+  app().settle();
+  EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
+  EXPECT_TRUE(next.isEnabled());
+  EXPECT_TRUE(report->cell->dateErrorView->isHidden());
+  EXPECT_EQ(report->cell->fromDateField->text(), "01/20/2024");
+
+  // An empty from field stops Next with its own message.
+  report->cell->fromDateField->setText("");
+  ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+  app().settle();
+  EXPECT_EQ(report->cell->dateErrorView->errorLabel->text(),
+            vantaline::localized("add_reading_enter_date_validation_message"));
+  EXPECT_TRUE(top<CareTeamSendReportViewController>()) << "nothing handed on";
+
+  // A tick that cannot be stored: the common error, and the screen stays.
+  platform::ui::MessagePresenter::shared().hideAll();
+  auto vital = vitalRow(*report->tableView, 1, 0);
+  ASSERT_TRUE(vital);
+  withUnopenableDatabase(app().sandbox(),
+                         [&] { EXPECT_TRUE(app().tap(vital->selectFeatureButtonOutlet)); });
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_TRUE(top<CareTeamSendReportViewController>());
+}
+
+TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRequest) {
+  signedInWithTwoApprovedMembers();
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
+  settleRunLoop(app(), 2);
+  auto form = top<AddCareTeamMemberViewController>();
+  ASSERT_TRUE(form);
+  auto& table = *form->tableView;
+  auto member = [&](int row) {
+    table.scrollToRow(platform::ui::IndexPath{0, row}, platform::ui::TableViewScrollPosition::top,
+                      false);
+    app().settle();
+    return std::dynamic_pointer_cast<vantaline::AddTeamMemberTableViewCell>(
+        table.cellForRow(platform::ui::IndexPath{0, row}));
+  };
+  ASSERT_EQ(table.numberOfRowsInSection(0), 1);
+  EXPECT_TRUE(member(0)->deleteButtonOutlet->isHidden());
+  EXPECT_FALSE(form->finishButtonOutlet->isUserInteractionEnabled());
+  EXPECT_EQ(form->finishButtonOutlet->alpha(), 0.5);
+
+  // A name takes 45 characters; the 46th and a paste past the limit are refused; spaces only
+  // become no name.
+  const std::string longest(45, 'a');
+  ASSERT_TRUE(app().type(member(0)->nameTextField, longest + "b"));
+  EXPECT_EQ(member(0)->nameTextField->text(), longest);
+  member(0)->nameTextField->setText("Ada");
+  EXPECT_TRUE(app().paste(std::string(43, 'c')));
+  EXPECT_EQ(member(0)->nameTextField->text(), "Ada");
+  member(0)->nameTextField->setText("");
+  ASSERT_TRUE(app().type(member(0)->nameTextField, "   "));
+  form->view()->endEditing(true);
+  app().settle();
+  EXPECT_EQ((*form->viewModel.careTeamMembers)[0]->name, "");
+
+  // ECG unticked, the frequency picker closed without a choice: weekly.
+  ASSERT_TRUE(app().tap(
+      vitalRow(table, AddCareTeamMemberViewController::vitals, 1)->selectFeatureButtonOutlet));
+  EXPECT_EQ(ticks()["ECG"], 0);
+  auto frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+      table.headerViewForSection(AddCareTeamMemberViewController::frequency));
+  ASSERT_TRUE(frequency);
+  ASSERT_TRUE(app().tap(frequency->typeButtonOutlet));
+  app().advance(0.5);
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(picker);
+  picker->closeButtonAction();
+  app().advance(0.5);
+  EXPECT_EQ(form->viewModel.reportFrequencyType, vantaline::ReportFrequency::weekly);
+  frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+      table.headerViewForSection(AddCareTeamMemberViewController::frequency));
+  EXPECT_EQ(frequency->typeButtonOutlet->currentTitle(), "Weekly");
+  EXPECT_FALSE(form->finishButtonOutlet->isUserInteractionEnabled()) << "a row without a name";
+
+  // Four rows, checked on Finish: nothing is sent while one is wrong.
+  struct Row {
+    const char* name;
+    const char* email;
+    std::optional<std::string> nameMessage, emailMessage;
+  };
+  const std::vector<Row> rows = {
+      {"Ada O'Neil-Smith, Jr.", "ada@example.org", std::nullopt, std::nullopt},
+      {"Zo\u00eb", "ADA@Example.org", "def_name_invalid_message", "email_already_exists"},
+      {"Ann", "not-an-address", std::nullopt, "def_invalid_email"},
+      {"Nora", "nora.nurse@clinic.example", std::nullopt, "email_already_exists"},
+  };
+  for (size_t i = 1; i < rows.size(); ++i) {
+    auto header = std::dynamic_pointer_cast<vantaline::AddMemberButtonSection>(
+        table.headerViewForSection(AddCareTeamMemberViewController::addAnother));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(app().tap(header->addAnotherMemberButtonOutlet));
+  }
+  ASSERT_EQ(table.numberOfRowsInSection(0), 4);
+  EXPECT_FALSE(member(0)->deleteButtonOutlet->isHidden());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int at = static_cast<int>(i);
+    member(at)->nameTextField->setText("");
+    ASSERT_TRUE(app().type(member(at)->nameTextField, rows[i].name));
+    ASSERT_TRUE(app().pressReturn()) << "on to the address";
+    ASSERT_TRUE(app().type(rows[i].email));
+    ASSERT_TRUE(app().pressReturn());
+    app().settle();
+  }
+  EXPECT_TRUE(form->finishButtonOutlet->isUserInteractionEnabled());
+  standIn().clearJournal();
+  ASSERT_TRUE(app().tap(form->finishButtonOutlet));
+  app().settle();
+  EXPECT_FALSE(lastRequest("/add-caregiver"));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    auto cell = member(static_cast<int>(i));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(!cell->nameErrorView->isHidden(), rows[i].nameMessage.has_value());
+    EXPECT_EQ(!cell->emailErrorView->isHidden(), rows[i].emailMessage.has_value());
+    if (rows[i].nameMessage)
+      EXPECT_EQ(cell->nameErrorView->errorLabel->text(),
+                vantaline::localized(*rows[i].nameMessage));
+    if (rows[i].emailMessage)
+      EXPECT_EQ(cell->emailErrorView->errorLabel->text(),
+                vantaline::localized(*rows[i].emailMessage));
+  }
+  member(0);
+  snapshot("add-member-messages");
+
+  // The wrong rows removed and mended.
+  for (int row : {3, 2})
+    ASSERT_TRUE(app().tap(member(row)->deleteButtonOutlet));
+  ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+  member(1)->nameTextField->setText("");
+  member(1)->emailTextField->setText("");
+  ASSERT_TRUE(app().type(member(1)->nameTextField, "Zoe Example"));
+  ASSERT_TRUE(app().pressReturn());
+  ASSERT_TRUE(app().type("zoe@example.org"));
+  ASSERT_TRUE(app().pressReturn());
+  app().settle();
+  EXPECT_TRUE(form->finishButtonOutlet->isUserInteractionEnabled());
+
+  ASSERT_TRUE(app().tap(form->finishButtonOutlet));
+  settleRunLoop(app(), 2);
+  auto added = lastRequest("/add-caregiver");
+  ASSERT_TRUE(added);
+  const std::string golden = R"({"careGiverList":[
+    {"app":"TDM","careGiverEmail":"ada@example.org","name":"Ada O'Neil-Smith, Jr.",
+     "shareInfo":[{"active":1,"enabled":1,"title":"Blood pressure","type":"BP"},
+       {"active":1,"enabled":1,"title":"Temperature","type":"TEMP"}],"frequency":"WEEKLY"},
+    {"app":"TDM","careGiverEmail":"zoe@example.org","name":"Zoe Example",
+     "shareInfo":[{"active":1,"enabled":1,"title":"Blood pressure","type":"BP"},
+       {"active":1,"enabled":1,"title":"Temperature","type":"TEMP"}],"frequency":"WEEKLY"}],
+    "locale":")" + vantaline::appLocalizedLanguage() +
+                             R"("})";
+  EXPECT_EQ(*platform::Json::parse(added->body), *platform::Json::parse(golden)) << added->body;
+  auto success = shownAlert();
+  ASSERT_TRUE(success);
+  EXPECT_EQ(success->messageLabel->text(),
+            vantaline::localized("care_team_add_successful_alert_message"));
+  success->positiveButtonAction();
+  settleRunLoop(app(), 3);
+  auto back = top<CareTeamViewController>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->tableView->numberOfRowsInSection(0), 5) << "the team fetched again";
+}
+
+TEST_F(CareTeamReportRoadTest, TheTutorialOpensOnItsFirstPageAndKeepsThePageWhenTurned) {
+  signedInWithATeam();
+  standIn().setCareTeam(kRoadEmail, {}, {});
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(app().tap(team->tellMeMoreButtonOutlet));
+  settleRunLoop(app(), 2);
+  auto tutorial = top<vantaline::CareTeamTutorialViewController>();
+  ASSERT_TRUE(tutorial);
+  EXPECT_EQ(tutorial->titleLabel->text(), vantaline::localized("care_team_title"));
+  EXPECT_EQ(tutorial->cancelButton->currentTitle(), vantaline::localized("def_cancel"));
+  EXPECT_EQ(tutorial->pageControl->numberOfPages(), 3);
+  EXPECT_EQ(tutorial->pageControl->currentPage(), 0);
+  EXPECT_EQ(tutorial->tutorialTitleLabel->text(),
+            vantaline::localized("care_team_tutorial_invite_title"));
+  snapshot("tutorial-first-page");
+
+  // A swipe to the second picture.
+  auto& pages = *tutorial->collectionView;
+  const double width = pages.bounds().size.width;
+  pages.setContentOffset({width * 0.4, 0});
+  EXPECT_EQ(tutorial->pageControl->currentPage(), 0) << "the first picture still holds the centre";
+  pages.setContentOffset({width, 0});
+  app().settle();
+  EXPECT_EQ(tutorial->pageControl->currentPage(), 1);
+  EXPECT_EQ(tutorial->tutorialTitleLabel->text(),
+            vantaline::localized("care_team_tutorial_vitals_title"));
+
+  // Turned sideways: the second page stays in view.
+  turn(platform::ui::InterfaceOrientationMask::landscapeLeft);
+  const double turned = pages.bounds().size.width;
+  EXPECT_NE(turned, width);
+  EXPECT_EQ(pages.contentOffset().x, turned);
+  EXPECT_EQ(tutorial->pageControl->currentPage(), 1);
+  snapshot("tutorial-turned");
+  turn(platform::ui::InterfaceOrientationMask::portrait);
+
+  ASSERT_TRUE(app().tap(tutorial->cancelButton));
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(top<CareTeamViewController>());
+
+  // Without pages the screen shows none.
+  auto empty = platform::ui::Storyboard::named("CareTeam")
+                   ->instantiate<vantaline::CareTeamTutorialViewController>(
+                       "CareTeamTutorialViewController");
+  ASSERT_TRUE(empty);
+  empty->careTeamTutorialViewModel.screenListData.clear();
+  empty->view();
+  EXPECT_EQ(empty->tutorialTitleLabel->text(), "");
+  EXPECT_EQ(empty->collectionView->numberOfItemsInSection(0), 0);
 }
 
 }  // namespace

@@ -455,8 +455,7 @@ TEST_F(LegalScreensTest, ANewCareTeamFormHoldsOneEmptyMemberAndTheStoredFeatures
   EXPECT_FALSE(member.name || member.email || member.emailValidationMessage ||
                member.nameValidationMessage);
   EXPECT_FALSE(empty.reportFrequencyType);
-  ASSERT_TRUE(empty.supportedFeature);
-  EXPECT_TRUE(empty.supportedFeature->empty());
+  EXPECT_FALSE(empty.supportedFeature) << "no stored feature: none";
 
   for (const auto& [title, active] : {std::pair{"Blood pressure", 1}, std::pair{"Weight", 0}}) {
     vantaline::CareTeamSupportedFeature feature;

@@ -157,7 +157,8 @@ TEST_F(SharedPiecesTest, TheReportPreviewIsTitledByItsKindAndTheLastCallWins) {
 }
 
 TEST_F(SharedPiecesTest, TheTutorialPagesComeInFileOrderOrNotAtAll) {
-  EXPECT_EQ(vantaline::CareTeamTutorialViewModel().screenListData.size(), 1u) << "the shipped page";
+  EXPECT_EQ(vantaline::CareTeamTutorialViewModel().screenListData.size(), 3u)
+      << "the shipped pages";
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
   bundleWith("CareTeamTutorialScreen.plist",
              head +

@@ -9,6 +9,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Label.h"
+#include "ui/TextValidation.h"
 
 namespace vantaline {
 
@@ -149,14 +150,6 @@ std::string regrouped(const std::string& digits,
   replaceAll(text, "&", groups[2].size() == 4 ? separator : "");
   replaceAll(text, "'", "");
   return text;
-}
-
-std::string trimmedText(const std::string& text) {
-  const char* space = " \t\n\r\v\f";
-  const size_t first = text.find_first_not_of(space);
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 }  // namespace datetextfield

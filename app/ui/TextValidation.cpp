@@ -152,6 +152,14 @@ bool containsLetterAndNumber(const std::string& text) {
          textvalidation::containsMatch("\\p{L}", text);
 }
 
+std::string trimmedText(const std::string& text) {
+  const char* space = " \t\n\r\v\f";
+  const size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
 std::string digitsOnly(const std::string& text) {
   std::string out;
   for (char c : text)

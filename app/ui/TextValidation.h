@@ -22,6 +22,8 @@ bool isValidEmail(const std::string& text);
 bool isValidPassword(const std::string& text, bool usingPassphraseRule);
 // At least one Unicode number and one Unicode letter.
 bool containsLetterAndNumber(const std::string& text);
+// The text without the white space and line breaks at either end.
+std::string trimmedText(const std::string& text);
 // The ASCII digits of the text, in order.
 std::string digitsOnly(const std::string& text);
 // The text is exactly "1".

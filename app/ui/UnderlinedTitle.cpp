@@ -27,6 +27,15 @@ void setUnderlinedTitle(platform::ui::Button& button, const std::string& title) 
   button.setAttributedTitle(std::move(text));
 }
 
+void setUnderlinedTitle(platform::ui::Button& button,
+                        const std::string& title,
+                        std::string_view colorHex) {
+  button.setAttributedTitle(platform::graphics::AttributedString(
+      title, platform::graphics::TextAttributes(fontNamed("Lato-Regular", 16),
+                                                colorFromHexString(colorHex, 1))
+                 .withUnderline()));
+}
+
 platform::graphics::TextAttributes linkTextAttributes() {
   return platform::graphics::TextAttributes(fontNamed("Lato-Bold", 13),
                                             colorFromHexString("#0168B5", 1))

@@ -41,6 +41,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -57,6 +58,7 @@
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::mandatoryquestionnaireroad {
 namespace {

@@ -99,9 +99,8 @@ TEST_F(InsightsNavigationTest, TheProfileSetUpIsPushedOnlyOnANavigationStackAndR
   app().settle();
   vantaline::pushProfileSetup(*from, [&] { ++completed; });
   app().settle();
-  auto setUp =
-      std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
-          navigation->topViewController());
+  auto setUp = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
+      navigation->topViewController());
   ASSERT_TRUE(setUp) << "the profile questions are pushed";
   ASSERT_TRUE(setUp->callBackFromSignInView);
   EXPECT_EQ(completed, 0);

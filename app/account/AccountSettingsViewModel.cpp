@@ -7,7 +7,7 @@
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
-#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingButtonTitles.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "legal/ConsentManager.h"
 #include "network/ProfileRequestType.h"
@@ -169,7 +169,7 @@ void AccountSettingsViewModel::refreshLanguageDependentContent() {
   tutorials.tutorialOverlayDetailList.clear();
   tutorials.loadTutorialOverlayDetails();
 
-  reloadPairingFlowLabels();
+  refreshPairingButtonTitles();
   platform::ui::Accessibility::setLanguage(appLocalizedLanguage());
 }
 

@@ -8,7 +8,7 @@
 
 namespace vantaline {
 
-void showProfileSetUp(BaseViewController& from, std::function<void()> completion) {
+void pushProfileSetup(platform::ui::ViewController& from, std::function<void()> completion) {
   auto navigation = from.navigationController();
   if (!navigation)
     return;
@@ -17,7 +17,10 @@ void showProfileSetUp(BaseViewController& from, std::function<void()> completion
           ->instantiate<TellUsAboutYourSelfViewController>("TellUsAboutYourSelfViewController");
   if (!screen)
     return;
-  screen->callBackFromSignInView = std::move(completion);
+  screen->callBackFromSignInView = [completion = std::move(completion)] {
+    if (completion)
+      completion();
+  };
   navigation->pushViewController(screen, true);
 }
 

@@ -9,9 +9,9 @@
 namespace vantaline {
 
 // Pushes TellUsAboutYourSelfViewController from the "SetupProfile" storyboard, animated, on the
-// screen's navigation controller, with the completion as its callBackFromSignInView. Nothing
+// screen's navigation controller; its callBackFromSignInView runs the completion. Nothing
 // without a navigation controller or when the storyboard gives another class.
-void showProfileSetUp(BaseViewController& from, std::function<void()> completion);
+void pushProfileSetup(platform::ui::ViewController& from, std::function<void()> completion);
 
 // Registers the profile set-up screen and the goal set-up of first use by class name.
 void registerProfileSetUpScreen();

@@ -43,8 +43,10 @@ class SignUpViewController : public BaseViewController,
                              public CountryViewDelegate,
                              public CustomPickerViewDelegate {
  public:
-  // The countries that show the privacy-notice link.
-  static const std::vector<std::string>& ccpaNoticeCountries();
+  // The countries of the North American region that show the privacy-notice link.
+  static const std::vector<std::string>& ccpaNoticeCountryCodes();
+  // The size of the password rules' texts.
+  static constexpr double passwordConditionFontSize = 13;
   // The tag of the state picker.
   static constexpr int statePickerTag = 1001;
 

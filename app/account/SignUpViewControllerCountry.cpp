@@ -32,7 +32,7 @@ std::string lowerCasedCode(std::string text) {
 
 }  // namespace signupcountry
 
-const std::vector<std::string>& SignUpViewController::ccpaNoticeCountries() {
+const std::vector<std::string>& SignUpViewController::ccpaNoticeCountryCodes() {
   static const std::vector<std::string> countries{"US", "AW", "BM", "BZ", "SR", "PR", "TT"};
   return countries;
 }
@@ -65,7 +65,7 @@ void SignUpViewController::applySelectedCountry() {
 void SignUpViewController::updateRegionViews(const std::string& countryCode) {
   auto country = RegionSettingsManager::shared().countryWithCode(countryCode);
   if (country && country->regionCode == "NA") {
-    const auto& notices = ccpaNoticeCountries();
+    const auto& notices = ccpaNoticeCountryCodes();
     const bool showsNotice =
         std::any_of(notices.begin(), notices.end(), [&](const std::string& code) {
           return signupcountry::lowerCasedCode(code) == signupcountry::lowerCasedCode(countryCode);

@@ -40,7 +40,6 @@ constexpr double kSignUpFormFieldHeight = 44;
 constexpr double kSignUpFormErrorHeight = 30;
 constexpr double kSignUpFormGap = 8;
 constexpr double kSignUpFormConditionHeight = 22;
-constexpr double kSignUpConditionFontSize = 13;
 
 platform::graphics::Color placeholderColor() {
   return colorFromHexString("#0A1F44", 1);
@@ -58,7 +57,8 @@ bool matchesWholeText(const std::string& pattern, const std::string& text) {
 
 void styleCondition(platform::ui::Label& label, platform::ui::ImageView& check, bool met) {
   label.setTextColor(met ? colorFromHexString("#FFFFFF", 1) : colorFromHexString("#DADDE2", 1));
-  label.setFont(fontNamed(met ? "Lato-Bold" : "Lato-Regular", kSignUpConditionFontSize));
+  label.setFont(fontNamed(met ? "Lato-Bold" : "Lato-Regular",
+                          SignUpViewController::passwordConditionFontSize));
   check.setHidden(!met);
 }
 
@@ -170,7 +170,8 @@ void SignUpViewController::buildViews() {
 
 void SignUpViewController::layoutForm() {
   using platform::ui::Rect;
-  const double margin = signupform::kSignUpFormMargin + padHorizontalMargin(0.67, 0);
+  const double margin =
+      signupform::kSignUpFormMargin + padHorizontalMargin(0.67, defaultSideMargin);
   const double width = view()->bounds().size.width;
   const double inner = width - 2 * margin;
   scrollView->setFrame(view()->bounds());

@@ -129,7 +129,6 @@ class TermsAndConditionsViewController : public BaseViewController,
                                    bool deleteCloudData);
   void finishProfileUpdate(const UserProfile& profile);
   void continueAfterAcceptance();
-  void showProfileSetUp(std::function<void()> completion);
   // The body of the existing account's "/user" request with the consent fields, and the profile
   // copy that is stored once the service has accepted it; none without a stored profile.
   std::optional<std::pair<platform::Dictionary, UserProfile>> makeProfileUpdate();

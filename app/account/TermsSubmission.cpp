@@ -7,6 +7,8 @@
 #include "account/SignUpViewModel.h"
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "account/TermsAndConditionsViewController.h"
+
+#include "account/ProfileSetUp.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -100,21 +102,10 @@ void TermsAndConditionsViewController::finishLocalSignIn() {
     return;
   }
   std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
-  showProfileSetUp([weak, account] {
+  pushProfileSetup(*this, [weak, account] {
     if (auto screen = weak.lock())
       screen->handleLegacyAppMigrationState(account);
   });
-}
-
-void TermsAndConditionsViewController::showProfileSetUp(std::function<void()> completion) {
-  auto screen =
-      platform::ui::Storyboard::named("SetupProfile")
-          ->instantiate<TellUsAboutYourSelfViewController>("TellUsAboutYourSelfViewController");
-  auto* navigation = navigationController();
-  if (!screen || !navigation)
-    return;
-  screen->callBackFromSignInView = std::move(completion);
-  navigation->pushViewController(screen, true);
 }
 
 void TermsAndConditionsViewController::continueSignUp() {

@@ -1,10 +1,8 @@
 #include "insights/InsightsNavigation.h"
 
 #include "analytics/NotificationRequests.h"
-#include "network/WebService.h"
 #include "platform/ui/Storyboard.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "screen/BaseNavigationController.h"
 #include "ui/SharedConstants.h"
 #include "ui/TopViewController.h"
@@ -12,20 +10,36 @@
 namespace vantaline {
 
 void showHistoricInsights() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (!settings) {
-    WebService::forceLogoutIfLoggedIn();
-    return;
+  auto board = platform::ui::Storyboard::named("Insights");
+  std::shared_ptr<platform::ui::ViewController> screen;
+  if (RegionAppDisplaySettingsConfiguration::selected()->insightFeature == FeatureType::EXTENDED) {
+    auto historic =
+        board ? board->instantiate<HistoricInsightViewController>("HistoricInsightViewController")
+              : nullptr;
+    if (historic) {
+      historic->hidesBottomBarWhenPushed = true;
+      historic->insightViewType = HistoricInsightViewType::other;
+      historic->isMenuCollectiontem = true;
+      historic->viewType = InsightsViewType::present;
+    }
+    screen = historic;
+  } else {
+    auto cards =
+        board ? board->instantiate<InsightsViewController>("InsightsViewController") : nullptr;
+    if (cards) {
+      cards->viewModel->viewType = InsightsViewType::present;
+      cards->viewModel->selectedIndex = 0;
+    }
+    screen = cards;
   }
-  auto top = topMostViewController(keyWindowRootViewController());
-  if (!top)
+  if (!screen)
+    screen = std::make_shared<platform::ui::ViewController>();
+  auto root = keyWindowRootViewController();
+  if (!root)
     return;
-  auto screen = platform::ui::Storyboard::named("Insights")
-                    ->instantiateViewController("HistoricInsightViewController");
-  if (auto* navigation = top->navigationController())
-    navigation->pushViewController(screen, true);
-  else
-    top->present(BaseNavigationController::make(screen), true);
+  auto navigation = BaseNavigationController::make(screen);
+  navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  root->present(navigation, true, [] {});
 }
 
 void InsightsViewModel::requestInsight(

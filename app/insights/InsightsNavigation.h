@@ -12,6 +12,10 @@
 
 namespace vantaline {
 
+// How the insights screens were opened.
+enum class InsightsViewType { normal = 0, present = 1 };
+enum class HistoricInsightViewType { historyInsight = 0, other = 1 };
+
 class HistoricInsightViewController : public BaseViewController {
  public:
   // The period shown: 3 for 3, 2 for 2, 1 for any other value.
@@ -20,15 +24,15 @@ class HistoricInsightViewController : public BaseViewController {
   int64_t viewModelType = 1;
   // Opened from the side menu in the extended layout.
   bool isMenuCollectiontem = false;
+  HistoricInsightViewType insightViewType = HistoricInsightViewType::historyInsight;
+  InsightsViewType viewType = InsightsViewType::normal;
 };
 
-// Shows HistoricInsightViewController on the top-most screen's navigation stack (or presented
-// over it); a missing region configuration signs the user out instead. The region files carry no
-// switch of their own for insights here, so every configured region offers them.
+// Presents the insights full screen in a new navigation controller over the key window's root
+// screen: the historic insights for a region whose insights are EXTENDED (as from the menu, the
+// tab bar hidden when pushed), else the insight cards from their first page. A missing region
+// configuration asks for a sign-out and the defaults are used. Nothing without a root screen.
 void showHistoricInsights();
-
-// How the insights screen was opened.
-enum class InsightsViewType { normal = 0 };
 
 class InsightsViewModel {
  public:

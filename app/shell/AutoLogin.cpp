@@ -220,7 +220,7 @@ void showProfileSetUpIfNeeded(BaseViewController& screen, std::shared_ptr<UserAc
     return;
   }
   std::weak_ptr<BaseViewController> weak = weakScreen(screen);
-  showProfileSetUp(screen, [weak, account] {
+  pushProfileSetup(screen, [weak, account] {
     if (auto self = weak.lock())
       self->setUpHome(account);
   });

@@ -12,7 +12,6 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
-#include "devices/telehealth/ZLTShareDataViewController.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "health/AppHealthStoreActivities.h"
 #include "medication/ReminderViewModel.h"
@@ -114,7 +113,6 @@ void installServices(const ServiceOverrides& overrides) {
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
   DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
   CapwellLinkServices::install(std::make_shared<CapwellLink>());
-  ZLTShareDataViewModel::requests() = ZLTShareDataViewModel::partnerRequests();
   MedicationCloudServices::install(std::make_shared<AppMedicationCloudServices>());
   ReminderSyncServices::install(overrides.reminderSync
                                     ? overrides.reminderSync

@@ -379,10 +379,12 @@ TEST_F(CustomAccessoryViewTest, ThePointerReachesThePointFromAboveAndBelow) {
     ASSERT_TRUE(bubble->path);
     const auto& elements = bubble->path->elements();
     ASSERT_GE(elements.size(), 8u);
-    // The tip of the pointer: 10 beyond the box, at x 85.
+    // The tip of the pointer: 10 beyond the box, at x 85, over a base 10 wide.
     const platform::ui::Point tip = elements[6].points[0];
     EXPECT_DOUBLE_EQ(tip.x, 85);
     EXPECT_DOUBLE_EQ(tip.y, below ? -10 : 90);
+    EXPECT_DOUBLE_EQ(elements[5].points[0].x, 80);
+    EXPECT_DOUBLE_EQ(elements[7].points[0].x, 90);
     EXPECT_EQ(bubble->contentView->layer()->sublayersNamed("viewShadowLayer").size(), 1u);
     app().settle();
     auto image = platform::ui::snapshotImage(*host->view(), 1);

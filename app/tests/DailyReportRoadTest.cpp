@@ -276,6 +276,21 @@ class DailyReportRoadTest : public ::testing::Test {
     }
     return bodies;
   }
+  // Taps Got it and waits for the profile upload and the card's end: how often "overlayEnded"
+  // was posted meanwhile. The journal holds what was sent since the tap.
+  int gotItUploadingTheProfile(vantaline::DailyReportViewController& report) {
+    int overlayEnded = 0;
+    auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+        vantaline::notificationname::overlayEnded(),
+        [&](const platform::Notification&) { ++overlayEnded; });
+    standIn_->clearJournal();
+    const bool tapped = harness_->tap(report.gotItButton).has_value();
+    const bool uploaded = tapped && runUntil([this] { return !profileUploads().empty(); }, 60);
+    runUntil([] { return false; }, 5);
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+    EXPECT_TRUE(uploaded) << "Got it uploads the profile";
+    return overlayEnded;
+  }
   // Every character of the first occurrence of the piece is set in Lato-Bold.
   static bool isBold(const platform::graphics::AttributedString& text, const std::string& piece) {
     const size_t at = text.string().find(piece);
@@ -348,16 +363,7 @@ TEST_F(DailyReportRoadTest, YesterdaysTransferredReadingBringsTheDailyReport) {
   ASSERT_TRUE(harness_->tap(report->checkBoxButton));
   EXPECT_EQ(report->checkBoxButton->tag(), 9);
   EXPECT_FALSE(report->showDailyReport);
-  int overlayEnded = 0;
-  auto observer = platform::NotificationCenter::defaultCenter().addObserver(
-      vantaline::notificationname::overlayEnded(),
-      [&](const platform::Notification&) { ++overlayEnded; });
-  standIn_->clearJournal();
-  ASSERT_TRUE(harness_->tap(report->gotItButton));
-  ASSERT_TRUE(runUntil([this] { return !profileUploads().empty(); }, 60));
-  runUntil([] { return false; }, 5);
-  platform::NotificationCenter::defaultCenter().removeObserver(observer);
-  EXPECT_EQ(overlayEnded, 1);
+  EXPECT_EQ(gotItUploadingTheProfile(*report), 1) << "the overlay ended once";
   EXPECT_FALSE(presentedReport(dashboard())) << "the card closed";
   EXPECT_TRUE(manager.isStartOfToday(manager.lastDailyReportDate()));
   const auto uploads = profileUploads();
@@ -456,6 +462,45 @@ class DailyReportScreenTest : public DailyReportRoadTest {
     harness_->settle();
   }
 };
+
+// A phone in New York: yesterday is the New York day, so a reading of yesterday evening (today
+// already in UTC) brings the card, and Got it stores the start of the New York day.
+TEST_F(DailyReportScreenTest, InNewYorkYesterdaysEveningReadingBringsTheCardOverTheDashboard) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  // Past the first sign-in's set-up: the app starts on the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  platform::UserDefaults::standard()->setBool(true, "isFirstTimeLoginSetupDone");
+  launchSignedIn();
+  // 2023-11-14 02:00 UTC: 21:00 on the 13th in New York, the day before the virtual now.
+  vantaline::BloodPressure reading;
+  reading.setStartDate(1699927200000);
+  reading.setTimeZone("-18000");
+  reading.setMeasurementLocalDate(vantaline::BloodPressure::localDate(1699927200000, "-18000"));
+  reading.setSystolic(131);
+  reading.setDiastolic(84);
+  reading.setPulse(66);
+  write(reading);
+  platform::UserDefaults::standard()->removeObjectForKey("dailyReportsDate");
+  relaunch();
+  platform::ui::Application::shared().enterBackground();
+  platform::ui::Application::shared().enterForeground();
+  runUntil([] { return false; }, 5);
+  ASSERT_TRUE(dashboard());
+  auto report = presentedReport(dashboard());
+  ASSERT_TRUE(report) << "the dashboard's pop-ups present the card";
+  EXPECT_NE(report->bloodPressureLabel->attributedText().string().find("Sys 131 mmHg"),
+            std::string::npos);
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-NewYork.png"));
+
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  EXPECT_EQ(gotItUploadingTheProfile(*report), 1) << "the overlay ended once";
+  // 2023-11-14 00:00 in New York.
+  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("dailyReportsDate"),
+            platform::Value(int64_t{1699938000000}));
+  EXPECT_EQ(profileUploads().front().get("appSettings")["dailyReport"],
+            platform::Value(int64_t{0}));
+  EXPECT_FALSE(presentedReport(dashboard()));
+}
 
 TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
   launchSignedIn();

@@ -353,5 +353,36 @@ TEST_F(MigrationHandOverTest, TheProgressBannerTextShowsTheWholePercentage) {
   }
 }
 
+// Each status is stored by its name, the completed one as "complete" (what stored defaults
+// hold); its name is read as well.
+TEST_F(MigrationHandOverTest, EachStatusIsStoredByItsNameAndAnythingElseReadsAsNotStarted) {
+  const std::vector<std::pair<Status, std::string>> statuses = {
+      {Status::notStarted, "notStarted"},
+      {Status::started, "started"},
+      {Status::failed, "failed"},
+      {Status::dataTransferInProgress, "dataTransferInProgress"},
+      {Status::dataTransferCompleted, "dataTransferCompleted"},
+      {Status::disableOldGlobalAppNotStarted, "disableOldGlobalAppNotStarted"},
+      {Status::disableOldGlobalStarted, "disableOldGlobalStarted"},
+      {Status::disableOldGlobalFailed, "disableOldGlobalFailed"},
+      {Status::completed, "complete"}};
+  auto defaults = platform::UserDefaults::standard();
+  for (const auto& [status, name] : statuses) {
+    SCOPED_TRACE(name);
+    TDGlobalMigrationManager::shared().setStatus(status);
+    EXPECT_EQ(defaults->objectForKey("savedMigrationStatus"), platform::Value(name));
+    EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), status);
+  }
+  defaults->setObject(platform::Value("completed"), "savedMigrationStatus");
+  EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), Status::completed);
+  for (const platform::Value& stored :
+       {platform::Value("Completed"), platform::Value(""), platform::Value(int64_t{8})}) {
+    defaults->setObject(stored, "savedMigrationStatus");
+    EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), Status::notStarted);
+  }
+  defaults->removeObjectForKey("savedMigrationStatus");
+  EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), Status::notStarted);
+}
+
 }  // namespace
 }  // namespace apptest::migrationhandover

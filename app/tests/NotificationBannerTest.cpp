@@ -140,9 +140,11 @@ TEST_F(NotificationBannerTest, WhatATapDoesByKind) {
       EXPECT_EQ(tabs_->selectedIndex(), 2u);
     }
     if (c.type == BannerViewType::insightView) {
-      EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
-          app().topViewController()));
-      dashboard_->navigationController()->popToRootViewController(false);
+      // The region's insights are the cards, presented over the app.
+      auto insights =
+          std::dynamic_pointer_cast<vantaline::InsightsViewController>(app().topViewController());
+      ASSERT_TRUE(insights);
+      insights->navigationController()->dismiss(false);
       app().settle();
     }
   }
@@ -198,8 +200,9 @@ TEST_F(NotificationBannerTest, LearnMoreOfAnInsightOpensTheInsightsAndKeepsTheBa
   ASSERT_TRUE(shown);
   auto tapped = app().tap(shown->learnMoreButton);
   ASSERT_TRUE(tapped) << tapped.error().description();
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
-      app().topViewController()));
+  auto insights =
+      std::dynamic_pointer_cast<vantaline::InsightsViewController>(app().topViewController());
+  ASSERT_TRUE(insights);
   EXPECT_EQ(banner(), shown);
   EXPECT_EQ(insightActions(), 0);
   app().advance(8.1);
@@ -210,9 +213,12 @@ TEST_F(NotificationBannerTest, LearnMoreOfAnInsightOpensTheInsightsAndKeepsTheBa
   app().settle();
   dashboard_->notificationBannerViewType = BannerViewType::insightView;
   dashboard_->showNotificationBanner("Insight", insight);
+  insights->navigationController()->dismiss(false);
+  app().settle();
   ASSERT_TRUE(app().tap(banner()->learnMoreButton));
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
-      app().topViewController()));
+  app().settle();
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::InsightsViewController>(app().topViewController()));
   EXPECT_TRUE(banners().empty());
 }
 

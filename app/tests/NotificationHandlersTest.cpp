@@ -171,7 +171,7 @@ TEST_F(NotificationHandlersTest, TheBackgroundTransferNoticeAndItsOpening) {
 }
 
 TEST_F(NotificationHandlersTest, AnOpenedInsightOnTheDashboardOpensTheHistoricInsights) {
-  selectCountry("US");
+  useNorthAmericaDisplay(Dictionary{{"INSIGHT_FEATURE", Value("EXTENDED")}});
   showHome();
   center().open(notification(
       "push-1", Dictionary{{"Data", Value(Dictionary{{"TYPE", Value("100")},

@@ -656,13 +656,13 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
   // A language switch re-reads the button titles.
   const std::string english = vantaline::localized("def_next_pairing");
   vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
-  vantaline::reloadPairingFlowLabels();
+  vantaline::refreshPairingButtonTitles();
   selection->didSelectRowAt(*selection->deviceListTableView, {0, 1});
   EXPECT_EQ(selection->startPairingButton->currentTitle(),
             vantaline::localized("def_next_pairing"));
   EXPECT_NE(selection->startPairingButton->currentTitle(), english);
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
-  vantaline::reloadPairingFlowLabels();
+  vantaline::refreshPairingButtonTitles();
 
   // Skip after sign-in asks first; OK records the skip and makes the dashboard the root.
   selection->skipButtonAction();

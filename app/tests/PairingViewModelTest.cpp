@@ -3,10 +3,12 @@
 // the cloud's answer, and the numeric order the device lists sort by.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "devices/pairing/PairingDeviceOrder.h"
 #include "devices/pairing/PairingViewModel.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/PairDeviceModel.h"
@@ -51,6 +53,55 @@ TEST(NumericSortTest, DigitRunsCompareByLengthThenDigitsWithoutOverflow) {
   std::vector<std::string> keys = {"100", "99", "007", "7", "", "10"};
   vantaline::stableSortByNumericKey<std::string>(keys, [](const std::string& k) { return k; });
   EXPECT_EQ(keys, (std::vector<std::string>{"", "007", "7", "10", "99", "100"}));
+}
+
+TEST(PairingDeviceOrderTest, ModelsSortByTheDigitsOfTheirNameOrIdentifierAndKeepTiesInOrder) {
+  using Models = std::vector<std::shared_ptr<vantaline::PairDeviceModel>>;
+  const auto model = [](const std::string& name, const std::string& identifier) {
+    auto made = std::make_shared<vantaline::PairDeviceModel>();
+    made->name = name;
+    made->identifier = identifier;
+    return made;
+  };
+  const auto names = [](const Models& models) {
+    std::vector<std::string> out;
+    for (const auto& m : models)
+      out.push_back(m->name);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Models models;
+    bool emea;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"digits as numbers",
+       {model("BP7600", "a"), model("BP785", "b"), model("BP10", "c")},
+       false,
+       {"BP10", "BP785", "BP7600"}},
+      {"equal digits keep their order",
+       {model("M7 Intelli", "a"), model("M7", "b"), model("M2", "c")},
+       false,
+       {"M2", "M7 Intelli", "M7"}},
+      {"no digits first, in their order",
+       {model("Scale", "a"), model("BP5", "b"), model("Band", "c")},
+       false,
+       {"Scale", "Band", "BP5"}},
+      {"EMEA follows the identifiers",
+       {model("BP10", "HEM-7600"), model("BP785", "HEM-7155"), model("BP7600", "HEM-1040")},
+       true,
+       {"BP7600", "BP785", "BP10"}},
+      {"elsewhere the names",
+       {model("BP10", "HEM-7600"), model("BP785", "HEM-7155"), model("BP7600", "HEM-1040")},
+       false,
+       {"BP10", "BP785", "BP7600"}},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    vantaline::sortDeviceModels(c.models, c.emea);
+    EXPECT_EQ(names(c.models), c.expected);
+  }
 }
 
 class PairingViewModelTest : public RegistryTest {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "account/AppAndWatchSettingsViewController.h"
 #include "account/ProfileViewController.h"
 #include "account/ProfileViewModel.h"
+#include "analytics/AnalyticsClient.h"
+#include "base/NotificationExtensions.h"
 #include "base/UrlSchemeInterface.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
@@ -35,6 +38,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -49,7 +53,10 @@
 #include "screen/InsightNotificationSectionView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
@@ -346,7 +353,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
 
   ASSERT_TRUE(vantaline::ZLTManager::isLinked());
   EXPECT_TRUE(sharing->viewModel.linked);
-  EXPECT_EQ(sharing->statusLabel->text(), localized("def_status_linked"));
+  EXPECT_EQ(sharing->linkStatusLabel->text(), localized("def_status_linked"));
   const auto tokens = standIn_->partner().issuedAccessTokens();
   ASSERT_EQ(tokens.size(), 1u);
   Dictionary zlt = lastPartnerUpload();
@@ -372,14 +379,15 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
   picture("SharingLinked.png");
 
   // A sharing change is saved: the user taps "Off" on the first row.
-  auto row = std::dynamic_pointer_cast<vantaline::AppTrackingTableViewCell>(
+  auto row = std::dynamic_pointer_cast<vantaline::AppTrackingTableCell>(
       sharing->measurementsTable->cellForRow(platform::ui::IndexPath{0, 0}));
-  ASSERT_TRUE(row);
-  EXPECT_EQ(row->choice->selectedSegmentIndex, 1) << "shared rows show On";
-  ASSERT_EQ(row->choice->buttons.size(), 2u);
-  EXPECT_EQ(row->choice->buttons[1]->currentTitle(), " " + localized("def_off") + " ");
-  const std::string dropped = row->item;
-  ASSERT_TRUE(app().tap(row->choice->buttons[1]));
+  ASSERT_TRUE(row && row->trackingItem);
+  EXPECT_EQ(row->trackingControlSegment->selectedSegmentIndex, 1) << "shared rows show On";
+  ASSERT_EQ(row->trackingControlSegment->buttons.size(), 2u);
+  EXPECT_EQ(row->trackingControlSegment->buttons[1]->currentTitle(),
+            " " + localized("def_off") + " ");
+  const std::string dropped = row->trackingItem->key;
+  ASSERT_TRUE(app().tap(row->trackingControlSegment->buttons[1]));
   app().settle();
   ASSERT_TRUE(sharing->saveButton()->isEnabled);
   const int64_t linkedAt = zlt.get("linkedDt").longLongValue();
@@ -387,7 +395,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
   platform::UserDefaults::standard()->setObject(Value("push-token-1"), "pushNotificationToken");
   const size_t pushTokens = requests("POST", "/push-token").size();
   app().advance(5);
-  sharing->saveButtonAction();
+  ASSERT_TRUE(app().tapBarButton(localized("def_save")));
   settleRunLoop(app(), 3);
   EXPECT_EQ(requests("POST", "/push-token").size(), pushTokens);
   zlt = lastPartnerUpload();
@@ -413,7 +421,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
   settleRunLoop(app(), 2);
   ASSERT_TRUE(sharing->viewModel.linked);
   const size_t partnerRequests = requests("POST", "/apiToken.action").size();
-  ASSERT_TRUE(app().tap(sharing->linkButton));
+  ASSERT_TRUE(app().tap(sharing->linkUnlinkButton));
   settleRunLoop(app(), 3);
   zlt = lastPartnerUpload();
   EXPECT_EQ(zlt.get("linked"), Value("0")) << "the text, never a Bool";
@@ -421,7 +429,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
   EXPECT_GT(zlt.get("unlinkedDt").longLongValue(), 0);
   EXPECT_EQ(texts(zlt.get("pref")), expected);
   EXPECT_FALSE(vantaline::ZLTManager::isLinked());
-  EXPECT_EQ(sharing->statusLabel->text(), localized("def_status_unlinked"));
+  EXPECT_EQ(sharing->linkStatusLabel->text(), localized("def_status_unlinked"));
   EXPECT_EQ(requests("POST", "/apiToken.action").size(), partnerRequests)
       << "the partner is not told";
 }
@@ -458,8 +466,329 @@ TEST_F(PartnerLinkRoadTest, TheDashboardsPartnerBannerOpensTheSharingScreenOfThe
   ASSERT_TRUE(sharing) << "the sharing screen";
   EXPECT_EQ(sharing->viewType, vantaline::ZLTShareViewType::notification);
   EXPECT_TRUE(sharing->viewModel.linked);
-  EXPECT_EQ(sharing->statusLabel->text(), localized("def_status_linked"));
-  EXPECT_EQ(sharing->linkButton->currentTitle(), localized("def_unlink"));
+  EXPECT_EQ(sharing->linkStatusLabel->text(), localized("def_status_linked"));
+  EXPECT_EQ(sharing->linkUnlinkButton->currentTitle(), "  " + localized("def_unlink") + "  ");
+}
+
+// The sharing screen opened the ways the app opens it (the top screen's showZLTShareData with
+// the opener's view type), against the stand-in.
+class ZLTShareDataScreenTest : public PartnerLinkRoadTest {
+ protected:
+  void SetUp() override {
+    PartnerLinkRoadTest::SetUp();
+    launch();
+  }
+  void TearDown() override {
+    vantaline::ZLTUrlScheme::authorisationCode().reset();
+    PartnerLinkRoadTest::TearDown();
+  }
+  std::shared_ptr<ZLTShareDataViewController> open(vantaline::ZLTShareViewType type) {
+    auto from = top<vantaline::BaseViewController>();
+    EXPECT_TRUE(from);
+    if (!from)
+      return nullptr;
+    from->showZLTShareData(type);
+    settleRunLoop(app(), 1);
+    auto screen = top<ZLTShareDataViewController>();
+    EXPECT_TRUE(screen) << "the sharing screen is pushed";
+    return screen;
+  }
+  // The user's stored link, sharing those vitals.
+  static void storeLink(bool linked, const std::vector<std::string>& shared) {
+    vantaline::PartnerSettings settings;
+    settings.setEmailAddress(kUser);
+    vantaline::ZLTVitalStatus status;
+    status.setLinked(linked);
+    status.setLinkedDt(linked ? 1700000000000 : 0);
+    std::vector<vantaline::ZLTVitalsTracking> pref;
+    for (const auto& key : shared)
+      pref.emplace_back(key);
+    status.setPref(pref);
+    settings.setZlt(status);
+    storeRecord(settings);
+  }
+  static int recorded(const std::string& name) {
+    int count = 0;
+    for (const auto& event : vantaline::AnalyticsClient::shared().events())
+      count += event.name == name;
+    return count;
+  }
+  static std::shared_ptr<vantaline::AppTrackingTableCell> row(ZLTShareDataViewController& screen,
+                                                              int index) {
+    return std::dynamic_pointer_cast<vantaline::AppTrackingTableCell>(
+        screen.measurementsTable->cellForRow(platform::ui::IndexPath{0, index}));
+  }
+  // Taps On or Off on the row.
+  bool switchRow(ZLTShareDataViewController& screen, int index, bool on) {
+    auto cell = row(screen, index);
+    if (!cell || cell->trackingControlSegment->buttons.size() != 2)
+      return false;
+    const bool tapped = app().tap(cell->trackingControlSegment->buttons[on ? 0 : 1]).has_value();
+    app().settle();
+    return tapped;
+  }
+  static bool loading(ZLTShareDataViewController& screen) {
+    return platform::ui::ActivityIndicatorOverlay::overlayOn(screen.view()) != nullptr;
+  }
+  static std::optional<std::string> alertTitle() {
+    auto alert = shownAlert();
+    if (!alert || !alert->titleMessageLabel)
+      return std::nullopt;
+    return alert->titleMessageLabel->text();
+  }
+};
+
+TEST_F(ZLTShareDataScreenTest, ARefusedOrMissingCodeShowsTheLinkingUnsuccessfulPopUp) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> code;
+    size_t tokenRequests;
+  };
+  for (const Case& c : {Case{"no code", std::nullopt, 0},
+                        Case{"a code the partner refuses", std::string("stale-code"), 1}}) {
+    SCOPED_TRACE(c.name);
+    standIn_->clearJournal();
+    vantaline::ZLTUrlScheme::authorisationCode() = c.code;
+    const int failures = recorded("ZLT_POP_UP_UNSUCCESSFUL_ACTION");
+    auto screen = open(vantaline::ZLTShareViewType::manager);
+    ASSERT_TRUE(screen);
+    settleRunLoop(app(), 2);
+    EXPECT_EQ(requests("POST", "/apiToken.action").size(), c.tokenRequests);
+    EXPECT_EQ(alertMessage(), localized("zlt_unsuccessful_message"));
+    EXPECT_EQ(alertTitle(), localized("zlt_linking_unsuccessful"));
+    EXPECT_EQ(recorded("ZLT_POP_UP_UNSUCCESSFUL_ACTION"), failures + 1);
+    EXPECT_FALSE(loading(*screen));
+    EXPECT_EQ(screen->linkStatusLabel->text(), localized("def_status_unlinked"));
+    EXPECT_FALSE(screen->saveButton()->isEnabled);
+    EXPECT_FALSE(vantaline::ZLTManager::isLinked());
+    EXPECT_EQ(vantaline::ZLTUrlScheme::authorisationCode(), c.code) << "the code stays";
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_close_button")));
+    stack()->popViewController(false);
+    app().settle();
+  }
+}
+
+TEST_F(ZLTShareDataScreenTest, ACodeWhileLinkedSendsNothingAndTheUnlinkedNoticeShowsOnce) {
+  storeLink(true, {"bp"});
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "isZLTSettingsScreenShown");
+  vantaline::ZLTUrlScheme::authorisationCode() = std::string("unused-code");
+  auto screen = open(vantaline::ZLTShareViewType::manager);
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(requests("POST", "/apiToken.action").empty()) << "no link attempt while linked";
+  EXPECT_EQ(alertMessage(), localized("zlt_account_unlinked_message"));
+  EXPECT_EQ(alertTitle(), localized("zlt_account_unlinked_text"));
+  EXPECT_EQ(recorded("ZLT_POP_UP_UNLINKED_ACTION"), 1);
+  EXPECT_FALSE(defaults->boolForKey("isZLTSettingsScreenShown"));
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_close_button")));
+
+  // A code arriving now starts nothing: no indicator is left running.
+  platform::NotificationCenter::defaultCenter().post(vantaline::notificationname::zltAuth());
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(loading(*screen));
+  EXPECT_TRUE(requests("POST", "/apiToken.action").empty());
+
+  // The dashboard's unlinked notice shows the pop-up without an action and keeps the state.
+  const std::string status = screen->linkStatusLabel->text();
+  platform::NotificationCenter::defaultCenter().post(vantaline::notificationname::zltUnlinked());
+  app().settle();
+  EXPECT_EQ(alertTitle(), localized("zlt_account_unlinked_text"));
+  EXPECT_EQ(recorded("ZLT_POP_UP_UNLINKED_ACTION"), 1);
+  EXPECT_EQ(screen->linkStatusLabel->text(), status);
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_close_button")));
+
+  // Another appearance shows nothing more.
+  screen->viewDidAppear(false);
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+}
+
+TEST_F(ZLTShareDataScreenTest, LinkAndCreateAccountOpenThePartnersPagesOrSayThereIsNoConnection) {
+  auto screen = open(vantaline::ZLTShareViewType::settings);
+  ASSERT_TRUE(screen);
+  auto& application = platform::ui::Application::shared();
+  const auto codes = vantaline::CloudDataManager::loadErrorCodes();
+  ASSERT_TRUE(codes.count("NO_INTERNET_CONNECTION"));
+  const size_t opened = application.openedURLs().size();
+  setOnline(false);
+  for (const auto& button : {screen->linkUnlinkButton, screen->createZltAccountButton}) {
+    ASSERT_TRUE(app().tap(button));
+    app().settle();
+    EXPECT_EQ(alertMessage(), localized(codes.at("NO_INTERNET_CONNECTION")));
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
+  }
+  EXPECT_EQ(application.openedURLs().size(), opened);
+
+  setOnline(true);
+  ASSERT_TRUE(app().tap(screen->createZltAccountButton));
+  ASSERT_TRUE(app().tap(screen->linkUnlinkButton));
+  app().settle();
+  ASSERT_EQ(application.openedURLs().size(), opened + 2);
+  EXPECT_EQ(application.openedURLs()[opened], standIn_->baseURL() + "/create");
+  EXPECT_EQ(
+      application.openedURLs()[opened + 1].rfind(standIn_->baseURL() + "/apiAuthorize.action?", 0),
+      0u);
+  EXPECT_EQ(recorded("CREATE_ZLT_ACTION"), 2);
+  EXPECT_EQ(recorded("ZLT_SETTING_LINK_ACTION"), 2);
+}
+
+TEST_F(ZLTShareDataScreenTest, TheRowsFollowTheLinkAndTheOpener) {
+  struct Case {
+    const char* name;
+    bool linked;
+    vantaline::ZLTShareViewType opener;
+    bool firstRowOn;
+    double alpha;
+  };
+  for (const Case& c : {Case{"linked", true, vantaline::ZLTShareViewType::settings, true, 1.0},
+                        Case{"unlinked", false, vantaline::ZLTShareViewType::settings, true, 0.5},
+                        Case{"unlinked from the introduction", false,
+                             vantaline::ZLTShareViewType::introductionScreen, false, 0.5}}) {
+    SCOPED_TRACE(c.name);
+    storeLink(c.linked, {"bp"});
+    auto screen = open(c.opener);
+    ASSERT_TRUE(screen);
+    auto first = row(*screen, 0);
+    ASSERT_TRUE(first && first->trackingItem);
+    EXPECT_EQ(first->trackingItem->key, "bp");
+    EXPECT_EQ(first->trackingControlSegment->selectedSegmentIndex, c.firstRowOn ? 1 : 2);
+    EXPECT_DOUBLE_EQ(first->trackingControlSegment->alpha(), c.alpha);
+    EXPECT_EQ(first->trackingControlSegment->isEnabled(), c.linked);
+    EXPECT_TRUE(first->helpButton->isHidden());
+    EXPECT_EQ(screen->measurementsTable->rectForRow({0, 0}).height(),
+              ZLTShareDataViewController::rowHeight);
+    // The page holds the whole table: the rows end where the table does.
+    const int rows = screen->measurementsTable->numberOfRowsInSection(0);
+    EXPECT_DOUBLE_EQ(
+        screen->measurementsTable->frame().height(),
+        ZLTShareDataViewController::headerHeight + rows * ZLTShareDataViewController::rowHeight);
+    EXPECT_EQ(screen->linkStatusLabel->text(),
+              localized(c.linked ? "def_status_linked" : "def_status_unlinked"));
+    EXPECT_EQ(screen->linkUnlinkButton->isSelected(), c.linked);
+    EXPECT_EQ(screen->createZltAccountButton->isHidden(), c.linked);
+    EXPECT_DOUBLE_EQ(screen->createZltAccountBtnHeight->constant(), c.linked ? 0 : 40);
+    if (!c.linked) {
+      EXPECT_EQ(screen->createZltAccountButton->currentTitle(),
+                "  " + localized("create_new_zlt_account_text"));
+      EXPECT_GE(screen->createZltAccountButton->frame().minY(),
+                screen->linkUnlinkButton->frame().maxY());
+      EXPECT_LE(screen->createZltAccountButton->frame().maxY(),
+                screen->measurementsTable->frame().minY());
+    }
+    stack()->popViewController(false);
+    app().settle();
+  }
+}
+
+TEST_F(ZLTShareDataScreenTest, SaveIsOfferedOnlyForAChangedChoiceAndAFailedSaveKeepsTheScreen) {
+  storeLink(true, {"bp", "weight"});
+  auto screen = open(vantaline::ZLTShareViewType::settings);
+  ASSERT_TRUE(screen);
+  auto header = screen->viewForHeaderInSection(*screen->measurementsTable, 0);
+  ASSERT_TRUE(header);
+  std::shared_ptr<platform::ui::Label> title;
+  std::function<void(const std::shared_ptr<platform::ui::View>&)> find =
+      [&](const std::shared_ptr<platform::ui::View>& view) {
+        if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view))
+          title = label;
+        for (const auto& sub : view->subviews())
+          find(sub);
+      };
+  find(header);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), localized("measurements_to_share_text"));
+  EXPECT_EQ(title->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+
+  EXPECT_FALSE(screen->saveButton()->isEnabled);
+  ASSERT_TRUE(switchRow(*screen, 0, false));
+  EXPECT_TRUE(screen->saveButton()->isEnabled) << "the choice differs from the saved one";
+  ASSERT_TRUE(switchRow(*screen, 0, true));
+  EXPECT_FALSE(screen->saveButton()->isEnabled) << "back to the saved choice";
+  ASSERT_TRUE(switchRow(*screen, 0, false));
+
+  // The web service refuses: its error is shown, the screen and its Save stay.
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("INVALID_RESPONSE"));
+  ASSERT_TRUE(app().tapBarButton(localized("def_save")));
+  settleRunLoop(app(), 2);
+  EXPECT_FALSE(loading(*screen));
+  EXPECT_EQ(alertMessage(),
+            vantaline::localizedErrorMessage(
+                Dictionary{{"success", Value(false)}, {"errorCode", Value("INVALID_RESPONSE")}}));
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
+  EXPECT_EQ(top<ZLTShareDataViewController>(), screen);
+  EXPECT_TRUE(screen->saveButton()->isEnabled);
+  EXPECT_EQ(storedStatus()->prefKeys(), (std::vector<std::string>{"bp", "weight"}));
+
+  // Saved: the choice is sent and stored, and the screen closes.
+  ASSERT_TRUE(app().tapBarButton(localized("def_save")));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(texts(lastPartnerUpload().get("pref")), std::vector<std::string>{"weight"});
+  EXPECT_EQ(storedStatus()->prefKeys(), std::vector<std::string>{"weight"});
+  EXPECT_NE(top<ZLTShareDataViewController>(), screen);
+  EXPECT_EQ(recorded("ZLT_SETTING_UPLOAD_ACTION"), 2);
+}
+
+TEST_F(ZLTShareDataScreenTest, UnlinkDropsUnsavedChoicesFirstAndAFailureKeepsTheLink) {
+  storeLink(true, {"bp", "weight"});
+  auto screen = open(vantaline::ZLTShareViewType::settings);
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(switchRow(*screen, 0, false));
+  ASSERT_TRUE(screen->saveButton()->isEnabled);
+
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("INVALID_RESPONSE"));
+  ASSERT_TRUE(app().tap(screen->linkUnlinkButton));
+  settleRunLoop(app(), 2);
+  EXPECT_FALSE(loading(*screen));
+  EXPECT_TRUE(alertMessage().has_value()) << "the refusal is told";
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok")));
+  EXPECT_TRUE(vantaline::ZLTManager::isLinked());
+  EXPECT_EQ(screen->linkStatusLabel->text(), localized("def_status_linked"));
+  EXPECT_FALSE(screen->saveButton()->isEnabled) << "the unsaved choice was dropped";
+  EXPECT_EQ(row(*screen, 0)->trackingControlSegment->selectedSegmentIndex, 1);
+
+  ASSERT_TRUE(switchRow(*screen, 1, false));
+  ASSERT_TRUE(app().tap(screen->linkUnlinkButton));
+  settleRunLoop(app(), 2);
+  const Dictionary zlt = lastPartnerUpload();
+  EXPECT_EQ(zlt.get("linked"), Value("0"));
+  EXPECT_EQ(texts(zlt.get("pref")), (std::vector<std::string>{"bp", "weight"}))
+      << "the saved choice goes with the unlink";
+  EXPECT_FALSE(vantaline::ZLTManager::isLinked());
+  EXPECT_EQ(screen->linkStatusLabel->text(), localized("def_status_unlinked"));
+  EXPECT_EQ(screen->linkUnlinkButton->currentTitle(), "  " + localized("def_link") + "  ");
+  EXPECT_FALSE(screen->createZltAccountButton->isHidden());
+  EXPECT_FALSE(row(*screen, 0)->trackingControlSegment->isEnabled());
+  EXPECT_EQ(recorded("ZLT_SETTING_UNLINK_ACTION"), 2);
+  picture("SharingUnlinked.png");
+}
+
+TEST_F(ZLTShareDataScreenTest, BackReturnsToTheAppAndWatchSettingsSkippingTheScreensBetween) {
+  storeLink(true, {"bp"});
+  tapPartnerRow();
+  auto screen = top<ZLTShareDataViewController>();
+  ASSERT_TRUE(screen);
+  auto navigation = stack();
+  auto screens = navigation->viewControllers();
+  ASSERT_GE(screens.size(), 2u);
+  auto settings = screens[screens.size() - 2];
+  ASSERT_EQ(settings->className(), "AppAndWatchSettingsViewController");
+  screens.insert(screens.end() - 1, std::make_shared<vantaline::BaseViewController>());
+  navigation->setViewControllers(screens, false);
+  app().settle();
+  screen->backAction();
+  app().settle();
+  EXPECT_EQ(navigation->topViewController(), settings);
+
+  // Without the settings below, back goes one screen back.
+  vantaline::BaseViewController::returnToDashboardHome();
+  settleRunLoop(app(), 1);
+  auto below = top<vantaline::BaseViewController>();
+  ASSERT_TRUE(below);
+  screen = open(vantaline::ZLTShareViewType::notification);
+  ASSERT_TRUE(screen);
+  screen->backAction();
+  app().settle();
+  EXPECT_EQ(top<vantaline::BaseViewController>(), below);
 }
 
 }  // namespace

@@ -172,6 +172,42 @@ TEST_F(PartnerLinkTest, AddressesEncodeEachValueAndOnlyTheLastStateIsAccepted) {
   EXPECT_EQ(ZLTURLSchemeManager::queryString({}), "");
 }
 
+TEST(ZLTAccessTokenTest, EachFieldIsTakenOnlyWithItsTypeAndOtherwiseKeepsItsDefault) {
+  struct Case {
+    const char* name;
+    Dictionary answer;
+    std::string accessToken;
+    int64_t expiresIn;
+    std::string scope;
+  };
+  const std::vector<Case> cases = {
+      {"every field",
+       Dictionary{{"access_token", Value("a1")},
+                  {"token_type", Value("Bearer")},
+                  {"expires_in", Value(int64_t{3600})},
+                  {"refresh_token", Value("r1")},
+                  {"scope", Value("PATIENT")}},
+       "a1", 3600, "PATIENT"},
+      {"expiry as text", Dictionary{{"access_token", Value("a2")}, {"expires_in", Value("3600")}},
+       "a2", 0, ""},
+      {"expiry as a fraction",
+       Dictionary{{"access_token", Value("a3")}, {"expires_in", Value(1e300)}}, "a3", 0, ""},
+      {"no access token",
+       Dictionary{{"expires_in", Value(int64_t{60})}, {"scope", Value(int64_t{1})}}, "", 60, ""},
+      {"empty answer", Dictionary{}, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vantaline::ZLTAccessToken token(c.answer);
+    EXPECT_EQ(token.accessToken, c.accessToken);
+    EXPECT_EQ(token.expiresIn, c.expiresIn);
+    EXPECT_EQ(token.scope, c.scope);
+  }
+  const vantaline::ZLTAccessToken full(cases.front().answer);
+  EXPECT_EQ(full.tokenType, "Bearer");
+  EXPECT_EQ(full.refreshToken, "r1");
+}
+
 TEST_F(PartnerLinkTest, TheLinkStateIsStoredLinkedOnlyWithAnAccessTokenAndSharedVitalsKeepTheRest) {
   vantaline::ZLTAccessToken token;
   token.accessToken = "access";
@@ -337,7 +373,7 @@ TEST_F(PartnerLinkTest, SwitchesFollowTheVitalTableAndTheStoredChoice) {
 
   // The saved choice comes back over unsaved changes.
   model.currentEnabledVitals = {"weight"};
-  model.applyEnabledVitals();
+  model.restoreStatuses();
   EXPECT_EQ(model.selectedVitalTypes(), std::vector<std::string>{"weight"});
 
   // The stored list: unknown codes are ignored; an empty list switches everything off.

@@ -561,7 +561,7 @@ std::unique_ptr<Session> launch(const Start& start) {
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
   // The pairing buttons' titles are read once in the app's life: a start is a new life, in its
   // own language (read once the app has set its language up).
-  vantaline::reloadPairingFlowLabels();
+  vantaline::refreshPairingButtonTitles();
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
   // The dashboard's card may bring its own first step a moment later (the morning and evening

@@ -74,6 +74,8 @@ void drawDashedLine(platform::ui::View& view,
 void startRotationAnimation(platform::ui::View& view, const std::string& key, double duration);
 platform::graphics::Image asImage(platform::ui::View& view);
 
+// The default side margin of the screens whose side spaces follow padHorizontalMargin: none.
+inline constexpr double defaultSideMargin = 0;
 double padHorizontalMargin(double widthFraction, double defaultMargin);
 // Each constraint's constant becomes padHorizontalMargin(widthFraction, defaultMargin); one that
 // has it already is left alone, so that a layout pass applying the margins asks for no further

@@ -4,12 +4,11 @@
 #include <set>
 #include <string>
 
+#include "devices/pairing/PairingDeviceOrder.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "ui/NumericSort.h"
-#include "ui/TextValidation.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -48,10 +47,7 @@ CompatibleDevicesViewModel::ModelList CompatibleDevicesViewModel::catalogueList(
       continue;
     models.push_back(model);
   }
-  stableSortByNumericKey<std::shared_ptr<PairDeviceModel>>(
-      models, [emea](const std::shared_ptr<PairDeviceModel>& model) {
-        return digitsOnly(emea ? model->identifier : model->name);
-      });
+  sortDeviceModels(models, emea);
   return models;
 }
 

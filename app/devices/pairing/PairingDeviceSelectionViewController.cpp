@@ -11,6 +11,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/EnableDeviceCodeView.h"
+#include "devices/pairing/PairingDeviceOrder.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"
@@ -32,8 +33,6 @@
 #include "screen/RoutedScreens.h"
 #include "sync/ViewManager.h"
 #include "ui/Localization.h"
-#include "ui/NumericSort.h"
-#include "ui/TextValidation.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -81,10 +80,7 @@ ModelList sortedPrimaries(const ModelList& catalogue, int64_t category, bool eme
   for (const auto& model : catalogue)
     if (model && model->isPrimary && model->category == category)
       models.push_back(model);
-  stableSortByNumericKey<std::shared_ptr<PairDeviceModel>>(
-      models, [emea](const std::shared_ptr<PairDeviceModel>& model) {
-        return digitsOnly(emea ? model->identifier : model->name);
-      });
+  sortDeviceModels(models, emea);
   return models;
 }
 
@@ -124,36 +120,6 @@ Color selectedColor() {
 }  // namespace deviceselection
 
 namespace ds = deviceselection;
-
-// --- Labels ---
-
-namespace {
-PairingFlowLabels& mutableLabels() {
-  static PairingFlowLabels* labels = [] {
-    auto* made = new PairingFlowLabels();
-    return made;
-  }();
-  return *labels;
-}
-bool& labelsRead() {
-  static bool read = false;
-  return read;
-}
-}  // namespace
-
-const PairingFlowLabels& pairingFlowLabels() {
-  if (!labelsRead())
-    reloadPairingFlowLabels();
-  return mutableLabels();
-}
-
-void reloadPairingFlowLabels() {
-  auto& labels = mutableLabels();
-  labels.nextPairingButtonTitle = localized("def_next_pairing");
-  labels.yourDetailsButtonTitle = localized("device_selection_next_your_details");
-  labels.continuePairingButtonTitle = localized("halvern_continue_pairing");
-  labelsRead() = true;
-}
 
 // --- Rows ---
 

@@ -9,14 +9,15 @@
 // asks first after sign-in. Made from the storyboard "Pairing"; views built in code. Main thread
 // only.
 //
-// The pairing buttons' titles are read once and again by reloadPairingFlowLabels() when the app
-// language changes; the screen routes by comparing its button's title with the your-details one.
+// The start button's title is one of the pairing buttons' titles (PairingButtonTitles.h); the
+// screen routes by comparing it with the your-details one.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "devices/pairing/PairingButtonTitles.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "screen/PairingViewType.h"
@@ -33,15 +34,6 @@ class PairDeviceModel;
 class PairingPersonalDetails;
 
 enum class NextViewType { personalDetails = 0, pairing = 1 };
-
-// The pairing flow's button titles, in the app language.
-struct PairingFlowLabels {
-  std::string nextPairingButtonTitle;
-  std::string yourDetailsButtonTitle;
-  std::string continuePairingButtonTitle;
-};
-const PairingFlowLabels& pairingFlowLabels();
-void reloadPairingFlowLabels();
 
 // What the device-code pop-up reports.
 class EnableDeviceCodeViewDelegate {

@@ -38,7 +38,9 @@ ZLTAccessToken::ZLTAccessToken(const platform::Dictionary& dictionary) {
   };
   accessToken = text("access_token");
   tokenType = text("token_type");
-  expiresIn = number(dictionary.get("expires_in")).value_or(0);
+  // Seconds as a whole number; a fraction or a text is no expiry.
+  if (const platform::Value expiry = dictionary.get("expires_in"); expiry.isInteger())
+    expiresIn = expiry.longLongValue();
   refreshToken = text("refresh_token");
   scope = text("scope");
 }

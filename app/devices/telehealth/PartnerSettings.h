@@ -22,7 +22,7 @@ namespace vantaline {
 // back from the database has none.
 struct ZLTAccessToken {
   ZLTAccessToken() = default;
-  // "access_token", "token_type", "expires_in" (seconds), "refresh_token" and "scope"; a key
+  // "access_token", "token_type", "expires_in" (whole seconds), "refresh_token" and "scope"; a key
   // missing or of another type leaves its default.
   explicit ZLTAccessToken(const platform::Dictionary& dictionary);
 

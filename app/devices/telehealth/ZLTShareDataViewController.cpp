@@ -20,30 +20,40 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionZLTAPIConfiguration.h"
 #include "region/VitalsFeatureManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/DashedView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 namespace zltshare {
 
-constexpr const char* kScreen = "ZLT_SETTINGS_SCREEN";
+constexpr const char* kScreen = ZLTShareDataViewController::screenName;
 constexpr const char* kUnlinkedFlag = ZLTManagerConstants::settingsScreenShownKey;
 constexpr const char* kHeaderIdentifier = "AppleHealthDataHeaderTableCell";
-constexpr const char* kRowIdentifier = "AppTrackingTableViewCell";
+constexpr const char* kRowIdentifier = "AppTrackingTableCell";
 
 bool succeeded(const platform::Dictionary& response) {
   const auto& success = response.get("success");
@@ -58,51 +68,17 @@ std::shared_ptr<platform::ui::Label> label(double size, const char* hex) {
   return made;
 }
 
-// A stand-in answer until the partner service's requests are installed: the request failed.
-void unanswered(const ZLTShareDataViewModel::Answer& answer) {
-  if (answer)
-    answer(platform::Dictionary{{"success", platform::Value(false)}});
+// The cell of the nib of that name; a plain one when the nib gives another class.
+template <class Cell>
+std::shared_ptr<platform::ui::TableViewCell> cellFromNib(const char* name) {
+  auto nib = platform::ui::Storyboard::nibNamed(name);
+  auto cell = nib ? std::dynamic_pointer_cast<Cell>(nib->instantiateNib(name, nullptr)) : nullptr;
+  return cell ? cell : std::make_shared<Cell>();
 }
 
 }  // namespace zltshare
 
 // --- View model
-
-ZLTShareDataViewModel::Requests& ZLTShareDataViewModel::requests() {
-  static Requests installed{
-      [](const std::string&, Answer answer) { zltshare::unanswered(answer); },
-      [](Answer answer) { zltshare::unanswered(answer); },
-      [](const std::vector<std::string>&, Answer answer) { zltshare::unanswered(answer); }};
-  return installed;
-}
-
-ZLTShareDataViewModel::Requests ZLTShareDataViewModel::partnerRequests() {
-  // Each request works on a view model of its own, kept by its completion until the answer.
-  auto stored = [] {
-    auto model = std::make_shared<ZLTShareDataViewModel>(makeFromStoredSettings());
-    model->loadLinkState();
-    return model;
-  };
-  Requests made;
-  made.link = [stored](const std::string& code, Answer answer) {
-    auto model = stored();
-    model->requestAccessToken(
-        code, [model, answer](const platform::Dictionary& response) { answer(response); });
-  };
-  made.unlink = [stored](Answer answer) {
-    auto model = stored();
-    model->unlink([model, answer](const platform::Dictionary& response) { answer(response); });
-  };
-  made.save = [stored](const std::vector<std::string>& vitals, Answer answer) {
-    auto model = stored();
-    for (const auto& vital : sharedVitals())
-      model->sharing[vital.code] =
-          std::find(vitals.begin(), vitals.end(), vital.code) != vitals.end();
-    model->saveSharingSettingsFromScreen(
-        false, [model, answer](const platform::Dictionary& response) { answer(response); });
-  };
-  return made;
-}
 
 const std::vector<ZLTShareDataViewModel::SharedVital>& ZLTShareDataViewModel::sharedVitals() {
   static const std::vector<SharedVital> vitals = {
@@ -190,7 +166,7 @@ void ZLTShareDataViewModel::setStatus(bool on, int64_t itemId) {
                                     zltshare::kScreen, {});
 }
 
-void ZLTShareDataViewModel::applyEnabledVitals() {
+void ZLTShareDataViewModel::restoreStatuses() {
   for (const auto& vital : sharedVitals())
     sharing[vital.code] = std::find(currentEnabledVitals.begin(), currentEnabledVitals.end(),
                                     vital.code) != currentEnabledVitals.end();
@@ -375,35 +351,6 @@ void ZLTShareDataViewModel::unlink(Answer completion) {
       });
 }
 
-// --- Cells
-
-AppTrackingTableViewCell::AppTrackingTableViewCell() {
-  titleLabel = zltshare::label(15, "#0A1F44");
-  contentView()->addSubview(titleLabel);
-  choice = std::make_shared<CustomSegmentedControl>();
-  AppTrackingTableCell::styleOnOffSegment(*choice);
-  contentView()->addSubview(choice);
-  choice->addTarget(platform::ui::ControlEvent::valueChanged, [this](platform::ui::Control&) {
-    if (auto target = delegate.lock())
-      target->appTrackingCellDidChange(*this, item);
-  });
-}
-
-void AppTrackingTableViewCell::configure(const AppTrackingItem& vital, bool shared) {
-  item = vital.key;
-  itemId = vital.id;
-  titleLabel->setText(localized(vital.title));
-  choice->setSelectedIndex(shared ? 1 : 2);
-  choice->updateView();
-}
-
-void AppTrackingTableViewCell::layoutSubviews() {
-  TableViewCell::layoutSubviews();
-  const auto bounds = contentView()->bounds();
-  titleLabel->setFrame(platform::ui::Rect(16, 0, bounds.width() / 2 - 16, bounds.height()));
-  choice->setFrame(platform::ui::Rect(bounds.width() / 2, 8, bounds.width() / 2 - 16, 32));
-}
-
 // --- Screen
 
 ZLTShareDataViewController::ZLTShareDataViewController() = default;
@@ -417,85 +364,99 @@ void ZLTShareDataViewController::loadView() {
   using platform::ui::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
   root->setBackgroundColor(platform::graphics::Color::whiteColor());
-  statusLabel = zltshare::label(15, "#0A1F44");
-  linkButton = std::make_shared<platform::ui::Button>();
-  linkButton->setTitleColor(colorFromHexString("#0168B5", 1));
-  createZLTAccountButton = std::make_shared<platform::ui::Button>();
-  createZLTAccountButton->setTitle(localized("zlt_create_account"));
-  createZLTAccountButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  page_ = std::make_shared<platform::ui::ScrollView>();
+  root->addSubview(page_);
+  descriptionLabel = zltshare::label(15, "#0A1F44");
+  zltLabel = zltshare::label(17, "#0A1F44");
+  linkStatusLabel = zltshare::label(15, "#0A1F44");
+  linkStatusLabel->setFont(fontNamed("Lato-Bold", 15));
+  linkUnlinkButton = std::make_shared<platform::ui::Button>();
+  linkUnlinkButton->setTitleColor(platform::graphics::Color::whiteColor());
+  linkUnlinkButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  linkUnlinkButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
+  linkUnlinkButton->layer()->cornerRadius = 22;
+  createZltAccountButton = std::make_shared<platform::ui::Button>();
+  createZltAccountButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  createZltAccountButton->titleLabel()->setFont(fontNamed("Lato-Bold", 13));
   measurementsTable = std::make_shared<platform::ui::TableView>();
+  measurementsTable->isScrollEnabled = false;
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           statusLabel, linkButton, createZLTAccountButton, measurementsTable})
-    root->addSubview(view);
+           descriptionLabel, zltLabel, linkStatusLabel, linkUnlinkButton, createZltAccountButton,
+           measurementsTable})
+    page_->addSubview(view);
+  measuringTableHeightContraint = platform::ui::LayoutConstraint::constant(
+      measurementsTable, platform::ui::LayoutAttribute::height, 0);
+  createZltAccountBtnHeight = platform::ui::LayoutConstraint::constant(
+      createZltAccountButton, platform::ui::LayoutAttribute::height, createAccountButtonHeight);
   setView(root);
 }
 
 void ZLTShareDataViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  std::weak_ptr<ZLTShareDataViewController> weak = sharedOf(*this);
-  measurementsTable->registerCell(zltshare::kHeaderIdentifier, [] {
-    auto nib = platform::ui::Storyboard::nibNamed(zltshare::kHeaderIdentifier);
-    auto cell = nib ? std::dynamic_pointer_cast<AppleHealthDataHeaderTableCell>(
-                          nib->instantiateNib(zltshare::kHeaderIdentifier, nullptr))
-                    : nullptr;
-    return cell ? cell : std::make_shared<AppleHealthDataHeaderTableCell>();
-  });
-  measurementsTable->registerCell(zltshare::kRowIdentifier,
-                                  [] { return std::make_shared<AppTrackingTableViewCell>(); });
-  measurementsTable->setDataSource(sharedOf(*this));
-  measurementsTable->setDelegate(sharedOf(*this));
-  linkButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
-    if (auto screen = weak.lock())
-      screen->linkButtonAction();
-  });
-  createZLTAccountButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                    [weak](platform::ui::Control&) {
-                                      if (auto screen = weak.lock())
-                                        screen->createZLTAccountButtonAction();
-                                    });
-  navigationItem().setRightBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(
-      localized("def_save"), [weak](platform::ui::BarButtonItem&) {
-        if (auto screen = weak.lock())
-          screen->saveButtonAction();
-      }));
-  saveButton()->isEnabled = false;
-
-  auto& center = platform::NotificationCenter::defaultCenter();
-  observers_.push_back(
-      center.addObserver(notificationname::zltUnlinked(), [weak](const platform::Notification&) {
-        auto screen = weak.lock();
-        if (!screen)
-          return;
-        platform::UserDefaults::standard()->setBool(false, zltshare::kUnlinkedFlag);
-        screen->showAccountUnlinkedPopUp();
-      }));
-  observers_.push_back(
-      center.addObserver(notificationname::zltAuth(), [weak](const platform::Notification&) {
-        if (auto screen = weak.lock())
-          screen->linkWithReceivedCode();
-      }));
-  observers_.push_back(
-      center.addObserver(notificationname::zltAuthError(), [weak](const platform::Notification&) {
-        if (auto screen = weak.lock())
-          screen->handleLinkFailure();
-      }));
-
+  onButtonTap(*linkUnlinkButton, sharedOf(*this), &ZLTShareDataViewController::linkUnlinkAction);
+  onButtonTap(*createZltAccountButton, sharedOf(*this),
+              &ZLTShareDataViewController::createZLTAccountButtonAction);
   viewModel = ZLTShareDataViewModel::makeFromStoredSettings();
   viewModel.loadLinkState();
-  refreshSharingSettings();
-  if (viewModel.linked) {
-    // The answer may come on any queue: the screen is refreshed on the main queue.
-    CloudDataManager::fetchUserProfile([weak](const platform::Dictionary&) {
-      platform::DispatchQueue::main()->async([weak] {
-        auto screen = weak.lock();
-        if (!screen)
-          return;
-        screen->viewModel.reloadLinkState();
-        screen->refreshSharingSettings();
-      });
+  if (!ZLTManager::isLinked())
+    return;
+  // The stored partner settings are refreshed from the web service first; whatever its answer,
+  // the screen shows the link as it is stored then.
+  CloudDataManager::fetchUserProfile([weak = weakOf(*this)](const platform::Dictionary&) {
+    platform::DispatchQueue::main()->async([weak] {
+      auto screen = weak.lock();
+      if (!screen)
+        return;
+      screen->viewModel.reloadLinkState();
+      screen->refresh();
     });
-  }
+  });
+}
+
+void ZLTShareDataViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  refresh();
+}
+
+void ZLTShareDataViewController::refresh() {
+  auto title = zltshare::label(15, "#0A1F44");
+  title->setText(localized("share_data_with_zlt_account_text"));
+  title->setNumberOfLines(1);
+  title->adjustsFontSizeToFitWidth = true;
+  title->minimumScaleFactor = 0.5;
+  title->setTextAlignment(platform::ui::TextAlignment::center);
+  title->setFrame(platform::ui::Rect(0, 0, view()->bounds().width() - 120, 44));
+  navigationItem().titleView = title;
+  setBackButton();
+  auto save = barButtonItem(
+      localized("def_save"), fontNamed("Lato-Bold", 15), colorFromHexString("#0168B5", 1),
+      callWhileAlive(weakOf(*this), &ZLTShareDataViewController::saveButtonClick));
+  navigationItem().setRightBarButtonItem(save);
+  setSaveEnabled(false);
+  measurementsTable->registerCell(zltshare::kHeaderIdentifier, [] {
+    return zltshare::cellFromNib<AppleHealthDataHeaderTableCell>(zltshare::kHeaderIdentifier);
+  });
+  measurementsTable->registerCell(zltshare::kRowIdentifier, [] {
+    return zltshare::cellFromNib<AppTrackingTableCell>(zltshare::kRowIdentifier);
+  });
+  measurementsTable->setDataSource(sharedOf(*this));
+  measurementsTable->setDelegate(sharedOf(*this));
+  descriptionLabel->setText(localized("zlt_description"));
+  updateLinkState(viewModel.linked);
+  if (!observers_.empty())
+    return;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const auto observe = [&](const std::string& name, void (ZLTShareDataViewController::*handler)()) {
+    observers_.push_back(
+        center.addObserver(name, [weak = weakOf(*this), handler](const platform::Notification&) {
+          if (auto screen = weak.lock())
+            ((*screen).*handler)();
+        }));
+  };
+  observe(notificationname::zltAuth(), &ZLTShareDataViewController::receivedZLTCode);
+  observe(notificationname::zltAuthError(), &ZLTShareDataViewController::receivedZLTError);
+  observe(notificationname::zltUnlinked(), &ZLTShareDataViewController::receivedZLTUnlinked);
 }
 
 void ZLTShareDataViewController::viewDidAppear(bool animated) {
@@ -504,36 +465,70 @@ void ZLTShareDataViewController::viewDidAppear(bool animated) {
   if (viewType == ZLTShareViewType::manager && !ZLTManager::isLinked()) {
     const auto& code = ZLTUrlScheme::authorisationCode();
     if (code && !code->empty())
-      linkWithReceivedCode();
+      receivedZLTCode();
     else
-      handleLinkFailure();
+      receivedZLTError();
     return;
   }
-  auto defaults = platform::UserDefaults::standard();
-  if (defaults->boolForKey(zltshare::kUnlinkedFlag)) {
-    WQAnalytics::shared().trackAction("ZLT_POP_UP_UNLINKED_ACTION", zltshare::kScreen, {});
-    defaults->setBool(false, zltshare::kUnlinkedFlag);
+  if (ZLTManager::isZLTSettingsScreenShown()) {
+    WQAnalytics::shared().trackAction("ZLT_POP_UP_UNLINKED_ACTION", screenName, {});
+    platform::UserDefaults::standard()->setBool(false, zltshare::kUnlinkedFlag);
     showAccountUnlinkedPopUp();
-    updateLinkStatus(false);
+    updateLinkState(false);
   }
 }
 
-void ZLTShareDataViewController::viewWillLayoutSubviews() {
-  BaseViewController::viewWillLayoutSubviews();
+void ZLTShareDataViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layoutPage();
+}
+
+void ZLTShareDataViewController::layoutPage() {
   using platform::ui::Rect;
   const auto bounds = view()->bounds();
-  statusLabel->setFrame(Rect(16, 24, bounds.width() - 32, 24));
-  linkButton->setFrame(Rect(16, 56, bounds.width() - 32, 44));
-  createZLTAccountButton->setFrame(Rect(16, 108, bounds.width() - 32, 44));
-  measurementsTable->setFrame(Rect(0, 168, bounds.width(), bounds.height() - 168));
+  page_->setFrame(bounds);
+  constexpr double margin = 16;
+  const double width = bounds.width() - 2 * margin;
+  const auto textHeight = [width](const platform::ui::Label& label) {
+    return std::ceil(label.sizeThatFits({width, 1.0e6}).height);
+  };
+  double y = 24;
+  const auto place = [&](const std::shared_ptr<platform::ui::View>& part, double height,
+                         double gap) {
+    part->setFrame(Rect(margin, y, width, height));
+    y += height + (height > 0 ? gap : 0);
+  };
+  if (!zltLabel->text().empty())
+    place(zltLabel, textHeight(*zltLabel), 12);
+  else
+    zltLabel->setFrame(Rect(margin, y, width, 0));
+  place(descriptionLabel, textHeight(*descriptionLabel), 24);
+  place(linkStatusLabel, textHeight(*linkStatusLabel), 16);
+  place(linkUnlinkButton, 44, 8);
+  place(createZltAccountButton, createZltAccountBtnHeight->constant(), 16);
+  y += 8;
+  measurementsTable->setFrame(
+      Rect(0, y, bounds.width(), measuringTableHeightContraint->constant()));
+  y += measuringTableHeightContraint->constant() + 24;
+  page_->setContentSize({bounds.width(), y});
 }
 
 std::shared_ptr<platform::ui::BarButtonItem> ZLTShareDataViewController::saveButton() const {
   return const_cast<ZLTShareDataViewController*>(this)->navigationItem().rightBarButtonItem();
 }
 
+void ZLTShareDataViewController::setSaveEnabled(bool enabled) {
+  auto save = saveButton();
+  if (!save)
+    return;
+  save->isEnabled = enabled;
+  // The bar shows the item's state only when it is shown again.
+  if (auto* navigation = navigationController())
+    navigation->updateNavigationBar();
+}
+
 void ZLTShareDataViewController::createZLTAccountButtonAction() {
-  WQAnalytics::shared().trackAction("CREATE_ZLT_ACTION", zltshare::kScreen, {});
+  WQAnalytics::shared().trackAction("CREATE_ZLT_ACTION", screenName, {});
   if (!isReachableElseAlert(*this))
     return;
   openExternalURL(ZLTURLSchemeManager::configuration().createZLTURL);
@@ -549,34 +544,50 @@ bool ZLTShareDataViewController::isReachableElseAlert(BaseViewController& screen
   return false;
 }
 
-void ZLTShareDataViewController::linkButtonAction() {
-  if (!viewModel.linked) {
+void ZLTShareDataViewController::linkUnlinkAction() {
+  if (!linkUnlinkButton->isSelected()) {
+    WQAnalytics::shared().trackAction("ZLT_SETTING_LINK_ACTION", screenName, {});
     // The partner's authorisation page; its return link brings the code.
     if (isReachableElseAlert(*this))
       openExternalURL(ZLTURLSchemeManager::shared().authorizationURL());
     return;
   }
-  // Unsaved switch changes are dropped: the stored choice goes with the unlinked state.
-  if (saveButton()->isEnabled)
-    viewModel.applyEnabledVitals();
+  WQAnalytics::shared().trackAction("ZLT_SETTING_UNLINK_ACTION", screenName, {});
+  // Unsaved switch changes are dropped: the saved choice goes with the unlinked state.
+  if (auto save = saveButton(); save && save->isEnabled) {
+    viewModel.restoreStatuses();
+    measurementsTable->reloadData();
+    setSaveEnabled(false);
+  }
   startLoadingIndicator();
-  ZLTShareDataViewModel::requests().unlink(onMain(&ZLTShareDataViewController::handleUnlinkResult));
+  viewModel.unlink(onMain(&ZLTShareDataViewController::handleUnlinkResult));
 }
 
-void ZLTShareDataViewController::saveButtonAction() {
+void ZLTShareDataViewController::saveButtonClick() {
+  WQAnalytics::shared().trackAction("ZLT_SETTING_UPLOAD_ACTION", screenName, {});
   startLoadingIndicator();
-  ZLTShareDataViewModel::requests().save(viewModel.selectedVitalTypes(),
-                                         onMain(&ZLTShareDataViewController::handleSaveResult));
+  viewModel.saveSharingSettingsFromScreen(false,
+                                          onMain(&ZLTShareDataViewController::handleSaveResult));
+}
+
+void ZLTShareDataViewController::backAction() {
+  auto* navigation = navigationController();
+  if (!navigation)
+    return;
+  for (const auto& screen : navigation->viewControllers())
+    if (screen && screen->className() == "AppAndWatchSettingsViewController") {
+      navigation->popToViewController(screen.get(), true);
+      return;
+    }
+  navigation->popViewController(true);
 }
 
 ZLTShareDataViewModel::Answer ZLTShareDataViewController::onMain(
     void (ZLTShareDataViewController::*handler)(const platform::Dictionary&)) {
-  std::weak_ptr<ZLTShareDataViewController> weak = sharedOf(*this);
-  return [weak, handler](const platform::Dictionary& response) {
-    platform::DispatchQueue::main()->async([weak, handler, response] {
-      if (auto screen = weak.lock())
-        ((*screen).*handler)(response);
-    });
+  // The view model works for the request until its answer: the screen that owns it stays.
+  return [screen = sharedOf(*this), handler](const platform::Dictionary& response) {
+    platform::DispatchQueue::main()->async(
+        [screen, handler, response] { ((*screen).*handler)(response); });
   };
 }
 
@@ -603,36 +614,40 @@ void ZLTShareDataViewController::stopActivity() {
   platform::ui::ActivityIndicatorOverlay::hide(view());
 }
 
-void ZLTShareDataViewController::linkWithReceivedCode() {
+void ZLTShareDataViewController::receivedZLTCode() {
   // Already linked: no request, so no indicator that nothing would end.
   if (viewModel.linked)
     return;
   startLoadingIndicator();
   const auto& code = ZLTUrlScheme::authorisationCode();
-  ZLTShareDataViewModel::requests().link(code.value_or(""),
-                                         onMain(&ZLTShareDataViewController::handleLinkResult));
+  viewModel.requestAccessToken(code.value_or(""),
+                               onMain(&ZLTShareDataViewController::handleLinkResult));
 }
 
-void ZLTShareDataViewController::handleLinkFailure() {
-  WQAnalytics::shared().trackAction("ZLT_POP_UP_UNSUCCESSFUL_ACTION", zltshare::kScreen, {});
+void ZLTShareDataViewController::receivedZLTError() {
+  WQAnalytics::shared().trackAction("ZLT_POP_UP_UNSUCCESSFUL_ACTION", screenName, {});
   if (viewModel.linked)
     return;
-  updateLinkStatus(false);
-  saveButton()->isEnabled = false;
+  updateLinkState(false);
+  setSaveEnabled(false);
   showLinkingUnsuccessfulPopUp();
+}
+
+void ZLTShareDataViewController::receivedZLTUnlinked() {
+  platform::UserDefaults::standard()->setBool(false, zltshare::kUnlinkedFlag);
+  showAccountUnlinkedPopUp();
 }
 
 void ZLTShareDataViewController::handleLinkResult(const platform::Dictionary& response) {
   stopActivity();
   if (!zltshare::succeeded(response)) {
-    handleLinkFailure();
+    receivedZLTError();
     return;
   }
-  // The link as stored: the switches the first link turned on, the link date.
-  viewModel.sharing = ZLTShareDataViewModel::makeFromStoredSettings().sharing;
-  viewModel.reloadLinkState();
-  viewModel.linked = true;
-  refreshSharingSettings();
+  // The choice the link stored is the saved one.
+  viewModel.currentEnabledVitals = viewModel.selectedVitalTypes();
+  updateLinkState(true);
+  setSaveEnabled(false);
   ZLTUrlScheme::authorisationCode().reset();
   ZLTURLSchemeManager::shared().currentState.clear();
 }
@@ -640,19 +655,19 @@ void ZLTShareDataViewController::handleLinkResult(const platform::Dictionary& re
 void ZLTShareDataViewController::handleUnlinkResult(const platform::Dictionary& response) {
   stopActivity();
   if (!zltshare::succeeded(response)) {
-    showAlert(ZLTError(response).message);
+    if (auto message = localizedErrorMessage(response))
+      showAlert(*message);
     return;
   }
-  viewModel.loadLinkState();
-  viewModel.linked = false;
-  updateLinkStatus(false);
-  saveButton()->isEnabled = false;
+  updateLinkState(false);
+  setSaveEnabled(false);
 }
 
 void ZLTShareDataViewController::handleSaveResult(const platform::Dictionary& response) {
   stopActivity();
   if (!zltshare::succeeded(response)) {
-    showAlert(ZLTError(response).message);
+    if (auto message = localizedErrorMessage(response))
+      showAlert(*message);
     return;
   }
   viewModel.currentEnabledVitals = viewModel.selectedVitalTypes();
@@ -660,23 +675,40 @@ void ZLTShareDataViewController::handleSaveResult(const platform::Dictionary& re
     navigation->popViewController(true);
 }
 
-void ZLTShareDataViewController::refreshSharingSettings() {
-  updateLinkStatus(viewModel.linked);
+void ZLTShareDataViewController::updateLinkState(bool linked) {
+  linkStatusLabel->setText(localized(linked ? "def_status_linked" : "def_status_unlinked"));
+  linkUnlinkButton->setTitle("  " + localized(linked ? "def_unlink" : "def_link") + "  ");
+  linkUnlinkButton->setSelected(linked);
+  updateCreateAccountButton();
   measurementsTable->reloadData();
-  if (auto save = saveButton())
-    save->isEnabled = viewModel.selectedVitalTypes() != viewModel.currentEnabledVitals;
+  measurementsTable->layoutIfNeeded();
+  measuringTableHeightContraint->setConstant(measurementsTable->contentSize().height);
+  view()->setNeedsLayout();
 }
 
-void ZLTShareDataViewController::updateLinkStatus(bool linked) {
-  statusLabel->setText(localized(linked ? "def_status_linked" : "def_status_unlinked"));
-  linkButton->setTitle(localized(linked ? "def_unlink" : "def_link"));
-  linkButton->setSelected(linked);
+void ZLTShareDataViewController::updateCreateAccountButton() {
+  const std::string title = "  " + localized("create_new_zlt_account_text");
+  createZltAccountButton->setTitle(title);
+  setUnderlinedTitle(*createZltAccountButton, title);
+  createZltAccountButton->setHidden(viewModel.linked);
+  createZltAccountBtnHeight->setConstant(viewModel.linked ? 0 : createAccountButtonHeight);
 }
 
-void ZLTShareDataViewController::sharingChoiceChanged(AppTrackingTableViewCell& cell) {
-  viewModel.setStatus(cell.choice->selectedSegmentIndex != 2, cell.itemId);
+void ZLTShareDataViewController::updateSaveButton() {
+  auto save = saveButton();
+  setSaveEnabled(save && save->isEnabled &&
+                 viewModel.selectedVitalTypes() != viewModel.currentEnabledVitals);
+}
+
+void ZLTShareDataViewController::trackingSegmentChanged(
+    CustomSegmentedControl& segment,
+    const std::optional<AppTrackingItem>& item) {
+  setSaveEnabled(true);
+  if (!item)
+    return;
+  viewModel.setStatus(segment.selectedSegmentIndex != 2, item->id);
   measurementsTable->reloadData();
-  saveButton()->isEnabled = viewModel.selectedVitalTypes() != viewModel.currentEnabledVitals;
+  updateSaveButton();
 }
 
 int ZLTShareDataViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
@@ -686,14 +718,36 @@ int ZLTShareDataViewController::numberOfRowsInSection(platform::ui::TableView&, 
 std::shared_ptr<platform::ui::TableViewCell> ZLTShareDataViewController::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<AppTrackingTableViewCell>(
+  auto cell = std::dynamic_pointer_cast<AppTrackingTableCell>(
       table.dequeueReusableCell(zltshare::kRowIdentifier, indexPath));
+  if (!cell)
+    cell = std::make_shared<AppTrackingTableCell>();
   const auto& items = viewModel.appTrackingItems();
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= items.size())
     return cell;
-  const auto& vital = items[static_cast<size_t>(indexPath.row)];
-  cell->configure(vital, viewModel.status(vital.id));
-  cell->delegate = std::static_pointer_cast<SharingChoiceCellDelegate>(sharedOf(*this));
+  const AppTrackingItem& item = items[static_cast<size_t>(indexPath.row)];
+  cell->trackingItem = item;
+  cell->configureTrackingItem();
+  if (auto title = std::dynamic_pointer_cast<DefaultLabel>(cell->trackingTitleLabel))
+    title->setupLabel();
+  if (cell->dashedLineSeperator)
+    drawDashedLine(*cell->dashedLineSeperator, colorFromHexString("#E5EFF7", 1), false);
+  cell->delegate = std::static_pointer_cast<AppTrackingTableViewCellDelegate>(sharedOf(*this));
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  if (cell->helpButton)
+    cell->helpButton->setHidden(true);
+  if (auto* control = cell->trackingControlSegment.get()) {
+    const bool linked = linkUnlinkButton->isSelected();
+    // Not linked yet from the introduction: nothing is shared whatever is stored.
+    const bool on =
+        viewModel.status(item.id) && (linked || viewType != ZLTShareViewType::introductionScreen);
+    cell->trackingStatus = on;
+    control->setSelectedIndex(on ? 1 : 2);
+    control->applySegmentStyle();
+    control->updateView();
+    control->setAlpha(linked ? 1 : 0.5);
+    control->setEnabled(linked);
+  }
   return cell;
 }
 

@@ -4,8 +4,10 @@
 // opened by the partner's return link (manager) while not linked it links with the code the link
 // carried, or reports the failed linking; otherwise it shows, once, the account-unlinked pop-up
 // the dashboard asked for ("isZLTSettingsScreenShown"). Its link button, while not linked, opens
-// the partner's authorisation page. The link, unlink and save requests go through
-// ZLTShareDataViewModel::requests(); their answers are handled on the main queue. Main thread.
+// the partner's authorisation page; while linked it unlinks, dropping unsaved choices first. The
+// rows are dimmed and fixed while not linked. The link (the token request for the code), the
+// unlink and the save are the view model's; their answers are handled on the main queue, and each
+// keeps the screen (and so its view model) until it has run. Main thread.
 #pragma once
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "devices/telehealth/PartnerSettings.h"
+#include "health/AppTrackingCells.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
@@ -27,6 +30,8 @@
 namespace platform::ui {
 class Button;
 class Label;
+class LayoutConstraint;
+class ScrollView;
 }  // namespace platform::ui
 
 namespace vantaline {
@@ -39,19 +44,8 @@ namespace vantaline {
 // keeps it alive that long.
 class ZLTShareDataViewModel {
  public:
+  // The answer of a request: a response dictionary, "success" true on success.
   using Answer = std::function<void(const platform::Dictionary& response)>;
-  // The requests of the sharing screen. Each answers once with a response dictionary ("success"
-  // true on success), on any queue. The composition root installs partnerRequests().
-  struct Requests {
-    std::function<void(const std::string& code, Answer)> link;
-    std::function<void(Answer)> unlink;
-    std::function<void(const std::vector<std::string>& vitals, Answer)> save;
-  };
-  static Requests& requests();
-  // The requests as the app sends them, each on a view model made from the stored settings: the
-  // token request for the code then the linked upload; the unlinked upload; the upload of the
-  // vitals chosen.
-  static Requests partnerRequests();
 
   // A vital that can be shared: its code, the id of its tracking item and its analytics prefix.
   struct SharedVital {
@@ -74,8 +68,8 @@ class ZLTShareDataViewModel {
   // and records nothing.
   bool status(int64_t itemId) const;
   void setStatus(bool on, int64_t itemId);
-  // Each switch back to the saved choice.
-  void applyEnabledVitals();
+  // Each switch back to the saved choice (currentEnabledVitals).
+  void restoreStatuses();
   // Every vital the tile list offers switched on.
   void selectAllOfferedVitals();
   // A view model with every switch off.
@@ -130,75 +124,68 @@ class ZLTShareDataViewModel {
   std::optional<std::vector<AppTrackingItem>> appTrackingItems_;
 };
 
-class AppTrackingTableViewCell;
 class CustomSegmentedControl;
-
-// What a measurement row tells its screen when its sharing choice changes.
-class SharingChoiceCellDelegate {
- public:
-  virtual ~SharingChoiceCellDelegate() = default;
-  virtual void appTrackingCellDidChange(AppTrackingTableViewCell& cell,
-                                        const std::string& item) = 0;
-};
-
-// One measurement row: its name and an on/off choice (1-based positions: 2, off, does not share;
-// any other does).
-class AppTrackingTableViewCell : public platform::ui::TableViewCell {
- public:
-  AppTrackingTableViewCell();
-  // The vital's code and tracking item id.
-  std::string item;
-  int64_t itemId = 0;
-  std::shared_ptr<platform::ui::Label> titleLabel;
-  std::shared_ptr<CustomSegmentedControl> choice;
-  std::weak_ptr<SharingChoiceCellDelegate> delegate;
-  void configure(const AppTrackingItem& vital, bool shared);
-  void layoutSubviews() override;
-};
 
 class ZLTShareDataViewController : public BaseViewController,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate,
-                                   public SharingChoiceCellDelegate,
+                                   public AppTrackingTableViewCellDelegate,
                                    public CustomAlertViewActionDelegate {
  public:
+  static constexpr double headerHeight = 24;
+  static constexpr double rowHeight = 44;
+  static constexpr double createAccountButtonHeight = 40;
+  static constexpr const char* screenName = "ZLT_SETTINGS_SCREEN";
+
   ZLTShareDataViewController();
   ~ZLTShareDataViewController() override;
 
-  ZLTShareViewType viewType = ZLTShareViewType::settings;
-  ZLTShareDataViewModel viewModel;
-
-  std::shared_ptr<platform::ui::Label> statusLabel;
-  std::shared_ptr<platform::ui::Button> linkButton;
-  std::shared_ptr<platform::ui::Button> createZLTAccountButton;
+  std::shared_ptr<platform::ui::Label> descriptionLabel;
+  // The partner's name above the status; the screen's code sets nothing on it.
+  std::shared_ptr<platform::ui::Label> zltLabel;
+  std::shared_ptr<platform::ui::Label> linkStatusLabel;
+  // Link or unlink: selected exactly while the account is linked.
+  std::shared_ptr<platform::ui::Button> linkUnlinkButton;
   std::shared_ptr<platform::ui::TableView> measurementsTable;
+  // The table's height: its content height, so the page scrolls and the table does not.
+  std::shared_ptr<platform::ui::LayoutConstraint> measuringTableHeightContraint;
+  std::shared_ptr<platform::ui::Button> createZltAccountButton;
+  // 40 while the button shows, 0 while linked.
+  std::shared_ptr<platform::ui::LayoutConstraint> createZltAccountBtnHeight;
+  ZLTShareDataViewModel viewModel;
+  ZLTShareViewType viewType = ZLTShareViewType::settings;
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
-  void viewWillLayoutSubviews() override;
+  void viewDidLayoutSubviews() override;
 
   // The right (save) button of the navigation item.
   std::shared_ptr<platform::ui::BarButtonItem> saveButton() const;
 
   void createZLTAccountButtonAction();
-  void linkButtonAction();
-  void saveButtonAction();
+  // Link while not linked (the partner's authorisation page), unlink while linked.
+  void linkUnlinkAction();
+  void saveButtonClick();
+  // Back to the app and watch settings when they lie below, else one screen back.
+  void backAction() override;
+
+  // The partner notices: a code came back, the link failed, the account was unlinked.
+  void receivedZLTCode();
+  void receivedZLTError();
+  void receivedZLTUnlinked();
 
   void showLinkingUnsuccessfulPopUp();
   void showAccountUnlinkedPopUp();
-
   // The network is reachable; otherwise the no-connection alert is shown on the screen.
   static bool isReachableElseAlert(BaseViewController& screen);
 
-  void linkWithReceivedCode();
-  void handleLinkFailure();
-  void handleLinkResult(const platform::Dictionary& response);
-  void handleUnlinkResult(const platform::Dictionary& response);
-  void handleSaveResult(const platform::Dictionary& response);
-  void refreshSharingSettings();
-  void updateLinkStatus(bool linked);
-  void sharingChoiceChanged(AppTrackingTableViewCell& cell);
+  // Status, link button and create-account button as linked or not; the rows again.
+  void updateLinkState(bool linked);
+  void updateCreateAccountButton();
+  // Save stays enabled only while the choice differs from the saved one.
+  void updateSaveButton();
 
   // Measurement list.
   int numberOfRowsInSection(platform::ui::TableView&, int) override;
@@ -206,20 +193,31 @@ class ZLTShareDataViewController : public BaseViewController,
                                                             platform::ui::IndexPath) override;
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
                                                              int) override;
-  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 44; }
-
-  void appTrackingCellDidChange(AppTrackingTableViewCell& cell, const std::string&) override {
-    sharingChoiceChanged(cell);
+  double heightForHeaderInSection(platform::ui::TableView&, int) override { return headerHeight; }
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
+    return rowHeight;
   }
+
+  void trackingSegmentChanged(CustomSegmentedControl& segment,
+                              const std::optional<AppTrackingItem>& item) override;
+  void helpButtonClicked(const std::string&) override {}
   void positiveButtonActionInView(CustomAlertView&) override {}
   void closeButtonActionInView(CustomAlertView&) override {}
 
  private:
+  // Title, back and save buttons, labels, rows and the notices observed.
+  void refresh();
+  void layoutPage();
   void showInformationPopUp(const std::string& message, const std::string& title);
   void stopActivity();
-  // Runs the screen's handler of an answer on the main queue while the screen exists.
+  void setSaveEnabled(bool enabled);
+  void handleLinkResult(const platform::Dictionary& response);
+  void handleUnlinkResult(const platform::Dictionary& response);
+  void handleSaveResult(const platform::Dictionary& response);
+  // Runs the screen's handler of an answer on the main queue; the answer keeps the screen.
   ZLTShareDataViewModel::Answer onMain(
       void (ZLTShareDataViewController::*handler)(const platform::Dictionary&));
+  std::shared_ptr<platform::ui::ScrollView> page_;
   std::vector<platform::NotificationCenter::Token> observers_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
 #include "history/CalendarView.h"

@@ -70,7 +70,7 @@ void CustomAccessoryView::rebuildOutline() {
   if (showBelow) {
     outline.moveTo({pointerTip - pointerSize / 2, f.minY()});
     outline.lineTo({pointerTip, f.minY() - pointerSize});
-    outline.lineTo({pointerSize / 2 + f.size.width / 2, f.minY()});
+    outline.lineTo({pointerTip + pointerSize / 2, f.minY()});
   } else {
     outline.moveTo({pointerTip - pointerSize / 2, f.size.height});
     outline.lineTo({pointerTip, f.size.height + pointerSize});

@@ -1,6 +1,6 @@
 // The store the medication benchmarks share: three medications of two doses a day, every weekday,
-// started five years before today, and 9,000 intakes at 08:00 spread evenly up to today (one in four
-// skipped), all synchronised, written in one transaction.
+// started five years before today, and 9,000 intakes at 08:00 spread evenly up to today (one in
+// four skipped), all synchronised, written in one transaction.
 #pragma once
 
 #include <string>

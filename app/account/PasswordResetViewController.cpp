@@ -139,7 +139,7 @@ void PasswordResetViewController::buildViews() {
   showPickerButton =
       std::make_shared<platform::ui::Button>(Rect(0, 0, countryView->bounds().size.width, 44));
   countryView->addSubview(showPickerButton);
-  errorView = ErrorView::create(Rect(20, 150, width - 40, 36));
+  errorView = ErrorView::createInFrame(Rect(20, 150, width - 40, 36));
   errorView->setHidden(true);
   resetButton = std::make_shared<platform::ui::Button>(Rect(20, 200, width - 40, 48));
   resetButton->setTitleColor(passwordreset::white());

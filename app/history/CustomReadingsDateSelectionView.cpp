@@ -85,7 +85,7 @@ void CustomReadingsDateSelectionView::setupView() {
   endDateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
   startDateTextField->configure();
   endDateTextField->configure();
-  errorView = ErrorView::create(Rect(0, 0, 300, 40));
+  errorView = ErrorView::createInFrame(Rect(0, 0, 300, 40));
   cancelButton = std::make_shared<platform::ui::Button>(Rect());
   setButton = std::make_shared<platform::ui::Button>(Rect());
   startCalendarButton = std::make_shared<platform::ui::Button>(Rect());
@@ -144,9 +144,10 @@ void CustomReadingsDateSelectionView::layoutSubviews() {
     button->setFrame({x + width - 44, y, 44, 40});
     y += 50;
   }
-  errorView->setFrame({x, y, width, errorView->isHidden() ? 0.0 : 36.0});
+  const double errorHeight = errorView->isHidden() ? 0.0 : errorView->heightFitting(width, 36);
+  errorView->setFrame({x, y, width, errorHeight});
   if (!errorView->isHidden())
-    y += 44;
+    y += errorHeight + 8;
   cancelButton->setFrame({x, y, width / 2 - 5, 40});
   setButton->setFrame({x + width / 2 + 5, y, width / 2 - 5, 40});
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "account/PasswordResetViewController.h"
 #include "account/ProfileViewController.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
@@ -302,6 +303,30 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
 
 // A sign-in whose downloaded profile carries goals creates the user's other default records and
 // reminders from the shipped tables, and asks for the newest insight with the built-in set stored.
+// From the started app's sign-in screen to the password reset: an address without its domain gets
+// the red message under the field, across the field and readable, and no request.
+TEST_F(AppRoadsTest, AMalformedAddressOnThePasswordResetShowsItsMessageAcrossTheField) {
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  launch();
+  auto signIn = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+  ASSERT_TRUE(signIn) << topIdentifier();
+  auto cell = signIn->signInCell();
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->forgotPasswordButton));
+  settleRunLoop(app(), 1);
+  auto reset = std::dynamic_pointer_cast<vantaline::PasswordResetViewController>(topScreen());
+  ASSERT_TRUE(reset) << topIdentifier();
+  ASSERT_TRUE(app().type(reset->emailTextField, "ada.road@"));
+  ASSERT_TRUE(app().tap(reset->resetButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(reset->errorView->errorLabel->text(), vantaline::localized("def_invalid_email"));
+  EXPECT_TRUE(requested().empty());
+  EXPECT_TRUE(platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() / "gallery" /
+                                     "Road-PasswordReset-InvalidAddress.png"));
+  EXPECT_EQ(errorBoxFault(*reset->errorView, *reset->emailTextField), std::nullopt);
+}
+
 TEST_F(AppRoadsTest, ASignInCreatesTheDefaultRecordsAndAsksForTheNewestInsight) {
   const std::string email = "Bo.Road@Example.com";
   const std::string password = "Quiet#Lamp-43";

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
+#include "ui/ErrorView.h"
 
 namespace vantaline {
 class UserMedication;
@@ -106,6 +107,13 @@ void storeRecord(Record& record) {
 // `container` runs along the whole bottom edge of `field`: how a field without a frame of its own
 // shows on a coloured form.
 bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui::View& container);
+
+// What is wrong with a shown error box as the user sees it on screen, or nullopt when nothing is:
+// the box must run from the left to the right edge of `row` (the field it explains), its label
+// must stand 10 points in from the sides and be tall enough for the whole message, and the
+// drawn picture must show the box's red at both ends and white text inside.
+std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
+                                         const platform::ui::View& row);
 
 // A new temporary folder (its name begins with `prefix`) that holds links to the shipped
 // resources, except the files named in `leftOut`, and the North-American region file of the

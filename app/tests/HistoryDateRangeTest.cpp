@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -642,6 +643,7 @@ TEST_F(HistoryDateRangeTest, AValidTypedRangeHidesTheErrorAndSendsNothing) {
   ASSERT_FALSE(panel->errorView->isHidden());
   app().settle();
   ASSERT_TRUE(platform::ui::snapshot(gallery("Entry-Error")));
+  EXPECT_EQ(errorBoxFault(*panel->errorView, *panel->endDateLabel), std::nullopt);
   panel->startDateTextField->setText("01/02/2025");
   panel->endDateTextField->setText("01/01/2025");
   panel->dateTextFieldDidChange(*panel->endDateTextField);
@@ -651,6 +653,33 @@ TEST_F(HistoryDateRangeTest, AValidTypedRangeHidesTheErrorAndSendsNothing) {
   EXPECT_TRUE(panel->errorView->isHidden());
   EXPECT_EQ(reported, 0);
   EXPECT_EQ(text(panel->endDate), "Sun 2025-01-05 00:00:00");
+}
+
+// A refused range's message in full, across the fields, with the buttons below it: the longest
+// message where it wraps (the tablet's narrow panel, the small phone).
+TEST_F(HistoryDateRangeTest, ARefusedRangeShowsItsWholeMessageAboveTheButtons) {
+  for (const auto& [profile, language] : {std::pair{"tablet", "de-DE"}, std::pair{"tablet", "ja"},
+                                          std::pair{"phone-small", "de-DE"}}) {
+    SCOPED_TRACE(std::string(profile) + " " + language);
+    TearDown();
+    deviceProfile = profile;
+    SetUp();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    selectCountry("US");
+    auto panel = vantaline::CustomReadingsDateSelectionView::create();
+    panel->setFrame(platform::ui::Screen::main().bounds());
+    host(panel);
+    panel->startDateTextField->setText("01/08/2025");
+    panel->endDateTextField->setText("01/02/2025");
+    panel->setAction();
+    app().settle();
+    ASSERT_EQ(panel->errorView->errorLabel->text(),
+              vantaline::localized("def_end_date_validation_message"));
+    ASSERT_TRUE(platform::ui::snapshot(
+        gallery("Entry-Error-" + std::string(profile) + "-" + std::string(language))));
+    EXPECT_EQ(errorBoxFault(*panel->errorView, *panel->endDateLabel), std::nullopt);
+    EXPECT_GE(panel->setButton->frame().minY(), panel->errorView->frame().maxY());
+  }
 }
 
 TEST_F(HistoryDateRangeTest, AnEndPickedInTheCalendarIsStoredAt235959) {

@@ -517,6 +517,9 @@ TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
   EXPECT_FALSE(screen->errorView->isHidden());
   EXPECT_EQ(screen->errorView->errorLabel->text(), vantaline::localized("def_invalid_email"));
   EXPECT_TRUE(standIn().journal().empty());
+  settle();
+  drawGallery("PasswordReset-InvalidAddress");
+  EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
 }
 
 TEST_F(PasswordResetTest, TheLinkOpensOneCharacterLate) {

@@ -1,5 +1,8 @@
 #include "ui/ErrorView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -14,6 +17,18 @@ std::shared_ptr<ErrorView> ErrorView::create(platform::ui::Rect frame) {
   auto view = std::make_shared<ErrorView>(frame);
   view->setupView();
   return view;
+}
+
+std::shared_ptr<ErrorView> ErrorView::createInFrame(platform::ui::Rect frame) {
+  auto view = create(frame);
+  view->setTranslatesAutoresizingMaskIntoConstraints(true);
+  return view;
+}
+
+double ErrorView::heightFitting(double width, double minimum) const {
+  const double text =
+      errorLabel->sizeThatFits({std::max(0.0, width - 2 * horizontalSpacing), 10000}).height;
+  return std::max(minimum, std::ceil(text) + 2 * verticalSpacing);
 }
 
 ErrorView::ErrorView() : ErrorView(platform::ui::Rect()) {}

@@ -109,9 +109,8 @@ void EnableDeviceCodeView::setupView() {
       [this](platform::ui::GestureRecognizer&) { endEditing(true); });
   closeKeyboard->setCancelsTouchesInView(false);
   addGestureRecognizer(closeKeyboard);
-  deviceCodeErrorView = ErrorView::create();
   // Laid out by frame within the card, as the rest of the pop-up.
-  deviceCodeErrorView->setTranslatesAutoresizingMaskIntoConstraints(true);
+  deviceCodeErrorView = ErrorView::createInFrame({});
   deviceCodeErrorView->setHidden(true);
   titleMessageLabel->setText(localized("device_tele_health_code"));
   messageLabel->setText(localized("device_code_message"));

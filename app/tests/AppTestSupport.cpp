@@ -277,47 +277,48 @@ bool tapProfileOption(platform::ui::AppHarness& app, const std::string& identifi
     }
   ADD_FAILURE() << "the profile offers no " << identifier;
   return false;
-  std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
-                                           const platform::ui::View& row) {
-    const auto frame = box.convertRectTo(box.bounds(), nullptr);
-    const auto span = row.convertRectTo(row.bounds(), nullptr);
-    auto where = [](const platform::ui::Rect& r) {
-      return std::to_string(int(r.minX())) + "," + std::to_string(int(r.minY())) + " " +
-             std::to_string(int(r.width())) + "x" + std::to_string(int(r.height()));
-    };
-    if (box.isHidden())
-      return "the box is hidden";
-    if (std::abs(frame.minX() - span.minX()) > 1 || std::abs(frame.maxX() - span.maxX()) > 1)
-      return "the box at " + where(frame) + " does not span its row at " + where(span);
-    const auto& label = *box.errorLabel;
-    const auto text = label.frame();
-    if (std::abs(text.minX() - vantaline::ErrorView::horizontalSpacing) > 0.5 ||
-        std::abs(box.bounds().width() - text.maxX() - vantaline::ErrorView::horizontalSpacing) >
-            0.5)
-      return "the message at " + where(text) + " is not 10 points in from the box's sides";
-    const double needed = label.sizeThatFits({text.width(), 10000}).height;
-    if (label.text().empty() || text.height() + 0.5 < needed)
-      return "the message needs " + std::to_string(int(needed)) + " points, its label is " +
-             where(text);
-    auto image = platform::ui::snapshotImage();
-    if (!image)
-      return "no picture: " + image.error().description();
-    const double scale = image->scale();
-    auto pixel = [&](double x, double y) { return image->pixel(int(x * scale), int(y * scale)); };
-    const auto red = vantaline::colorFromHexString("#D35050", 1);
-    for (double x : {frame.minX() + 4, frame.maxX() - 4}) {
-      const auto p = pixel(x, frame.midY());
-      if (!p || std::abs(p->red - red.red * 255) > 8 || std::abs(p->green - red.green * 255) > 8 ||
-          std::abs(p->blue - red.blue * 255) > 8)
-        return "no red box drawn at " + std::to_string(int(x)) + "," +
-               std::to_string(int(frame.midY()));
-    }
-    const auto message = label.convertRectTo(label.bounds(), nullptr);
-    for (double y = message.minY(); y < message.maxY(); y += 1 / scale)
-      for (double x = message.minX(); x < message.maxX(); x += 1 / scale)
-        if (auto p = pixel(x, y); p && p->red > 235 && p->green > 235 && p->blue > 235)
-          return std::nullopt;
-    return "no white text drawn in " + where(message);
+}
+
+std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
+                                         const platform::ui::View& row) {
+  const auto frame = box.convertRectTo(box.bounds(), nullptr);
+  const auto span = row.convertRectTo(row.bounds(), nullptr);
+  auto where = [](const platform::ui::Rect& r) {
+    return std::to_string(int(r.minX())) + "," + std::to_string(int(r.minY())) + " " +
+           std::to_string(int(r.width())) + "x" + std::to_string(int(r.height()));
+  };
+  if (box.isHidden())
+    return "the box is hidden";
+  if (std::abs(frame.minX() - span.minX()) > 1 || std::abs(frame.maxX() - span.maxX()) > 1)
+    return "the box at " + where(frame) + " does not span its row at " + where(span);
+  const auto& label = *box.errorLabel;
+  const auto text = label.frame();
+  if (std::abs(text.minX() - vantaline::ErrorView::horizontalSpacing) > 0.5 ||
+      std::abs(box.bounds().width() - text.maxX() - vantaline::ErrorView::horizontalSpacing) > 0.5)
+    return "the message at " + where(text) + " is not 10 points in from the box's sides";
+  const double needed = label.sizeThatFits({text.width(), 10000}).height;
+  if (label.text().empty() || text.height() + 0.5 < needed)
+    return "the message needs " + std::to_string(int(needed)) + " points, its label is " +
+           where(text);
+  auto image = platform::ui::snapshotImage();
+  if (!image)
+    return "no picture: " + image.error().description();
+  const double scale = image->scale();
+  auto pixel = [&](double x, double y) { return image->pixel(int(x * scale), int(y * scale)); };
+  const auto red = vantaline::colorFromHexString("#D35050", 1);
+  for (double x : {frame.minX() + 4, frame.maxX() - 4}) {
+    const auto p = pixel(x, frame.midY());
+    if (!p || std::abs(p->red - red.red * 255) > 8 || std::abs(p->green - red.green * 255) > 8 ||
+        std::abs(p->blue - red.blue * 255) > 8)
+      return "no red box drawn at " + std::to_string(int(x)) + "," +
+             std::to_string(int(frame.midY()));
   }
+  const auto message = label.convertRectTo(label.bounds(), nullptr);
+  for (double y = message.minY(); y < message.maxY(); y += 1 / scale)
+    for (double x = message.minX(); x < message.maxX(); x += 1 / scale)
+      if (auto p = pixel(x, y); p && p->red > 235 && p->green > 235 && p->blue > 235)
+        return std::nullopt;
+  return "no white text drawn in " + where(message);
+}
 
 }  // namespace apptest

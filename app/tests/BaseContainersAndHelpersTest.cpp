@@ -321,6 +321,7 @@ TEST_F(ScreenHelpersPushTest, ScreensOpenedFromAnywhereArePushedAfterSixTenths) 
   EXPECT_TRUE(defaults->boolForKey("showPremiumReportAfterLogin"));
 
   // The information asks a user who keeps data on the phone to allow cloud uploads on top.
+  cloud->cloudUserFromProfile = false;
   BaseViewController::openPremiumReportInfo();
   harness_.advance(0.6);
   const auto stack = harness_.navigationStack();

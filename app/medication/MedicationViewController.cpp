@@ -338,7 +338,6 @@ void MedicationViewController::pushMedicineSearch() {
     return;
   stopObservingCapPairing();
   search->delegate = sharedOf(*this);
-  search->addMedicineDelegate = sharedOf(*this);
   navigationController()->pushViewController(search, true);
 }
 

@@ -118,11 +118,6 @@ class MedicationViewController : public BaseViewController,
   // The search screen saved a medication: the saved confirmation whose OK reloads my day.
   void medicationListDidChange() override { showMedicationSavedFromSearch(); }
   void showMedicationSavedFromSearch();
-  // The search screen's add screen saved (edited: an edit).
-  void medicationSaved(bool edited) {
-    didSaveMedication(edited ? AddMedicationViewType::editMedication
-                             : AddMedicationViewType::addMedication);
-  }
   void didSaveMedication(AddMedicationViewType viewType) override;
   void showUnsyncedReadingsAlert() override;
   void positiveButtonActionInView(CustomAlertView& alert) override;

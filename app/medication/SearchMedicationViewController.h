@@ -43,8 +43,6 @@ class SearchMedicationViewController : public BaseViewController,
   static constexpr double kPadContentWidthFraction = 0.67;
 
   std::weak_ptr<SearchMedicationViewControllerDelegate> delegate;
-  // Kept for the medication screen, which still sets it: the add screen reports to this screen.
-  std::weak_ptr<AddMedicineViewControllerDelegate> addMedicineDelegate;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<platform::ui::TableView> medicationListTableView;
   std::shared_ptr<platform::ui::TextField> searchTextField;

@@ -34,21 +34,6 @@ constexpr double kOpenArrowAngle = 0.999 * std::numbers::pi;
 constexpr double kArrowSeconds = 0.2;
 constexpr double kRowHeight = 32;
 
-std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent,
-                                           const platform::graphics::Font& font) {
-  auto made = std::make_shared<platform::ui::Label>(Rect(0, 0, 100, 20));
-  made->setFont(font);
-  made->setTextColor(colorFromHexString(kDark, 1));
-  parent.addSubview(made);
-  return made;
-}
-
-std::shared_ptr<platform::ui::View> dashedLine(platform::ui::View& parent) {
-  auto line = std::make_shared<platform::ui::View>(Rect(0, 0, 100, 1));
-  parent.addSubview(line);
-  return line;
-}
-
 struct InfoTexts {
   const char* hintKey;
   const char* regionKey;
@@ -97,6 +82,21 @@ bool tabletInLandscape() {
 
 namespace sdc = sleepdaycell;
 
+std::shared_ptr<platform::ui::Label> addSleepRowLabel(platform::ui::View& parent,
+                                                      const platform::graphics::Font& font) {
+  auto made = std::make_shared<platform::ui::Label>(sdc::Rect(0, 0, 100, 20));
+  made->setFont(font);
+  made->setTextColor(colorFromHexString(sdc::kDark, 1));
+  parent.addSubview(made);
+  return made;
+}
+
+std::shared_ptr<platform::ui::View> addSleepRowDashedLine(platform::ui::View& parent) {
+  auto line = std::make_shared<platform::ui::View>(sdc::Rect(0, 0, 100, 1));
+  parent.addSubview(line);
+  return line;
+}
+
 SleepMinutesTexts sleepMinutesTexts(std::optional<int64_t> minutes) {
   if (!minutes)
     return {"-", "-"};
@@ -136,9 +136,9 @@ std::string sleepMovementInfoMessageKey(SleepMovementInfo info,
 
 SleepHistoryIndividualDayTableViewCell::SleepHistoryIndividualDayTableViewCell() {
   auto& content = *contentView();
-  totalSleepTimeValueLabel = sdc::label(content, fontNamed("Lato-Bold", 16));
-  sleepStartTimeLabel = sdc::label(content, WQFonts::latoRegular(20));
-  sleepEndTimeLabel = sdc::label(content, WQFonts::latoRegular(20));
+  totalSleepTimeValueLabel = addSleepRowLabel(content, fontNamed("Lato-Bold", 16));
+  sleepStartTimeLabel = addSleepRowLabel(content, WQFonts::latoRegular(20));
+  sleepEndTimeLabel = addSleepRowLabel(content, WQFonts::latoRegular(20));
   sleepEndTimeLabel->setTextAlignment(platform::graphics::TextAlignment::right);
   iphoneCollapseView = std::make_shared<platform::ui::View>(sdc::Rect(0, 0, 44, 44));
   ipadCollapseView = std::make_shared<platform::ui::View>(sdc::Rect(0, 0, 44, 44));
@@ -151,29 +151,29 @@ SleepHistoryIndividualDayTableViewCell::SleepHistoryIndividualDayTableViewCell()
     area->addSubview(arrow);
     content.addSubview(area);
   }
-  dashedGridLines.push_back(sdc::dashedLine(content));
+  dashedGridLines.push_back(addSleepRowDashedLine(content));
 
   dropDownView = std::make_shared<platform::ui::View>(sdc::Rect(0, closedHeight, 375, 160));
   content.addSubview(dropDownView);
   auto& drop = *dropDownView;
-  goalAchievedValuelabel = sdc::label(drop, fontNamed("Lato-Black", 22));
+  goalAchievedValuelabel = addSleepRowLabel(drop, fontNamed("Lato-Black", 22));
   const auto title = WQFonts::latoRegular(14);
   const auto value = fontNamed("Lato-Bold", 16);
-  awakeTimeTitleLabel = sdc::label(drop, title);
-  awakeTimeValueLabel = sdc::label(drop, value);
-  awakeTimeTextLabel = sdc::label(drop, title);
-  highMovementTitleLabel = sdc::label(drop, title);
-  highMovementValueLabel = sdc::label(drop, value);
-  highMovementTextLabel = sdc::label(drop, title);
-  lowMovementTitleLabel = sdc::label(drop, title);
-  lowMovementValueLabel = sdc::label(drop, value);
-  lowMovementTextLabel = sdc::label(drop, title);
+  awakeTimeTitleLabel = addSleepRowLabel(drop, title);
+  awakeTimeValueLabel = addSleepRowLabel(drop, value);
+  awakeTimeTextLabel = addSleepRowLabel(drop, title);
+  highMovementTitleLabel = addSleepRowLabel(drop, title);
+  highMovementValueLabel = addSleepRowLabel(drop, value);
+  highMovementTextLabel = addSleepRowLabel(drop, title);
+  lowMovementTitleLabel = addSleepRowLabel(drop, title);
+  lowMovementValueLabel = addSleepRowLabel(drop, value);
+  lowMovementTextLabel = addSleepRowLabel(drop, title);
   for (int i = 0; i < 3; ++i) {
     auto help = std::make_shared<platform::ui::Button>(sdc::Rect(0, 0, 24, 24));
     help->setImage(platform::ui::imageNamed("information_point"));
     drop.addSubview(help);
     questionMarkButtons.push_back(help);
-    dashedGridLines.push_back(sdc::dashedLine(drop));
+    dashedGridLines.push_back(addSleepRowDashedLine(drop));
   }
   sleepAnalysisButton = std::make_shared<platform::ui::Button>(sdc::Rect(0, 0, 200, 30));
   sleepAnalysisButton->setTitleColor(colorFromHexString("#0168B5", 1));
@@ -268,18 +268,18 @@ void SleepHistoryIndividualDayTableViewCell::openSleepAnalysis() {
 }
 
 void SleepHistoryIndividualDayTableViewCell::showAsleepTimeInfo() {
-  showInfo(SleepMovementInfo::asleep);
+  showSleepMovementInfo(SleepMovementInfo::asleep);
 }
 
 void SleepHistoryIndividualDayTableViewCell::showHighMovementInfo() {
-  showInfo(SleepMovementInfo::highMovement);
+  showSleepMovementInfo(SleepMovementInfo::highMovement);
 }
 
 void SleepHistoryIndividualDayTableViewCell::showLowMovementInfo() {
-  showInfo(SleepMovementInfo::lowMovement);
+  showSleepMovementInfo(SleepMovementInfo::lowMovement);
 }
 
-void SleepHistoryIndividualDayTableViewCell::showInfo(SleepMovementInfo info) {
+void showSleepMovementInfo(SleepMovementInfo info) {
   const auto& texts = sdc::infoTexts(info);
   analyticsEvents().trackAction(texts.event, sdc::kScreen);
   auto alert = CustomInfoAlertView::create();

@@ -37,6 +37,14 @@ enum class SleepMovementInfo { asleep, highMovement, lowMovement };
 // EMEA country excepted), the hint key otherwise.
 std::string sleepMovementInfoMessageKey(SleepMovementInfo info,
                                         const std::optional<std::string>& country);
+// Records the pop-up's event on "HISTORY_SLEEP" and shows its explanation for the selected
+// country.
+void showSleepMovementInfo(SleepMovementInfo info);
+// A label of a night row, in the font and "#0A1F44", added to the parent.
+std::shared_ptr<platform::ui::Label> addSleepRowLabel(platform::ui::View& parent,
+                                                      const platform::graphics::Font& font);
+// A one-point view that carries a dashed separator, added to the parent.
+std::shared_ptr<platform::ui::View> addSleepRowDashedLine(platform::ui::View& parent);
 
 class SleepHistoryIndividualDayTableViewCell : public platform::ui::TableViewCell {
  public:
@@ -81,9 +89,6 @@ class SleepHistoryIndividualDayTableViewCell : public platform::ui::TableViewCel
   static platform::graphics::AttributedString timeText(const std::string& time);
 
   void layoutSubviews() override;
-
- private:
-  void showInfo(SleepMovementInfo info);
 };
 
 }  // namespace vantaline

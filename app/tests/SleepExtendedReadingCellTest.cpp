@@ -1,0 +1,213 @@
+// The extended sleep history's night row: its texts, the open and closed drop-down, the analysis
+// button and the help pop-ups' keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "region/RegionSettingsManager.h"
+#include "tests/SleepHistoryTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/Localization.h"
+#include "vitals/sleep/history/HistorySleepExtendedReadingTableViewCell.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::HistorySleepExtendedReadingTableViewCell;
+using vantaline::localized;
+using vantaline::SingleSleepViewModel;
+
+// A night of 7 h 10 min against an 8-hour goal, 10:30 PM to 05:40 AM.
+std::shared_ptr<SingleSleepViewModel> fullNight() {
+  auto night = std::make_shared<SingleSleepViewModel>();
+  night->sleepTimeHours = 7;
+  night->sleepTimeMinuites = 10;
+  night->totalSleepTime = 430;
+  vantaline::UserGoals goals;
+  goals.setSleepGoal(480);
+  night->userGoals = goals;
+  night->userGoalTotalTime = 480;
+  night->sleepDateDisplayString = "Dec 9, 2026";
+  night->sleepStartTimeDisplayString = "10:30 PM";
+  night->sleepEndTimeDisplayString = "05:40 AM";
+  night->asleepTime = 65;
+  night->highMovementTime = 45;
+  night->lowMovementTime = 0;
+  night->sleepStartTime = platform::Date(1'796'800'000.0);
+  night->sleepEndTime = platform::Date(1'796'825'800.0);
+  return night;
+}
+
+void picture(platform::ui::View& view, const std::string& name) {
+  auto image = platform::ui::snapshotImage(view, 2);
+  ASSERT_TRUE(image);
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto png = image->pngData();
+  EXPECT_TRUE(png && platform::files::writeFileAtomically(folder / name, *png)) << folder / name;
+}
+
+std::shared_ptr<HistorySleepExtendedReadingTableViewCell> cellFor(
+    std::shared_ptr<SingleSleepViewModel> night) {
+  auto cell = std::make_shared<HistorySleepExtendedReadingTableViewCell>();
+  cell->setFrame(platform::ui::Rect(
+      0, 0, 375, HistorySleepExtendedReadingTableViewCell::rowHeight(night->isCollapseOpen)));
+  cell->viewModel = std::move(night);
+  cell->configure();
+  cell->layoutIfNeeded();
+  return cell;
+}
+
+TEST_F(SleepHistoryTest, ExtendedRowSplitsClockTextsAndSpellsDurations) {
+  using vantaline::SleepClockParts;
+  const std::pair<std::optional<std::string>, SleepClockParts> clocks[] = {
+      {"10:30 PM", {"10:30", "PM"}},
+      {"22:30", {"22:30", ""}},
+      {std::nullopt, {"--", ""}},
+      {"10:30  PM", {"10:30", "PM"}}};  // split at every blank: the last part is the marker
+  for (const auto& [text, parts] : clocks)
+    EXPECT_EQ(vantaline::sleepClockParts(text), parts) << text.value_or("none");
+
+  const std::string min = localized("def_min");
+  const std::string oneHour = vantaline::sleepHoursText(1, true);
+  const std::pair<std::optional<int64_t>, std::string> durations[] = {
+      {65, oneHour + " 5 " + min}, {60, oneHour + " 0 " + min}, {45, "45 " + min},
+      {0, "0 " + min},             {std::nullopt, "--"}};
+  for (const auto& [minutes, text] : durations)
+    EXPECT_EQ(vantaline::sleepDurationText(minutes), text) << minutes.value_or(-1);
+}
+
+TEST_F(SleepHistoryTest, ExtendedRowShowsANightAndThePlaceholder) {
+  auto cell = cellFor(fullNight());
+  EXPECT_EQ(cell->sleepDateValueLabel->text(), "Dec 9, 2026");
+  EXPECT_EQ(cell->sleepDateValueLabel->font().name(), "Lato-Bold");
+  EXPECT_EQ(cell->sleepStartTimeLabel->text(), "10:30");
+  EXPECT_EQ(cell->sleepStartTimeFormatLabel->text(), "PM");
+  EXPECT_FALSE(cell->sleepStartTimeFormatLabel->isHidden());
+  EXPECT_EQ(cell->sleepEndTimeLabel->text(), "05:40");
+  EXPECT_EQ(cell->sleepEndTimeFormatLabel->text(), "AM");
+  const auto goal = cell->viewModel->goalAchievedText();
+  ASSERT_TRUE(goal);
+  EXPECT_EQ(cell->goalAchievedValueLabel->attributedText().runs().size(),
+            vantaline::goalAchievedAttributedText(*goal).runs().size());
+  EXPECT_EQ(cell->goalAchievedValueLabel->attributedText().string(), *goal);
+  EXPECT_EQ(cell->totalSleepTimeLabel->text(), cell->viewModel->totalSleepTimeText());
+  EXPECT_EQ(cell->asleepTimeValueLabel->text(), vantaline::sleepDurationText(65));
+  EXPECT_EQ(cell->lowMovementValueLabel->text(), "0 " + localized("def_min"));
+  EXPECT_EQ(cell->asleepTimeTitleLabel->text(), localized("asleep_time_label") + ":");
+  EXPECT_EQ(cell->sleepAnalysisButton->titleForState(platform::ui::ControlState::normal), localized("def_sleep_analysis"));
+
+  // A 24-hour night hides its markers.
+  auto night24 = fullNight();
+  night24->sleepStartTimeDisplayString = "22:30";
+  EXPECT_TRUE(cellFor(night24)->sleepStartTimeFormatLabel->isHidden());
+
+  // The placeholder of an empty period, and a night whose goal text is "--" (no goals).
+  for (auto night : {std::make_shared<SingleSleepViewModel>(), [] {
+                       auto noGoals = fullNight();
+                       noGoals->userGoals.reset();
+                       return noGoals;
+                     }()}) {
+    auto empty = cellFor(night);
+    const auto runs = empty->goalAchievedValueLabel->attributedText().runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "--");
+    ASSERT_TRUE(runs[0].attributes.font);
+    EXPECT_EQ(runs[0].attributes.font->name(), "Lato-Black");
+    EXPECT_EQ(runs[0].attributes.font->pointSize(), 28);
+    EXPECT_EQ(runs[0].attributes.foregroundColor, vantaline::colorFromHexString("#0A1F44", 1));
+  }
+  auto placeholder = cellFor(std::make_shared<SingleSleepViewModel>());
+  EXPECT_EQ(placeholder->sleepDateValueLabel->text(), "--");
+  EXPECT_EQ(placeholder->sleepDateValueLabel->font().name(), "Lato-Black");
+  EXPECT_EQ(placeholder->sleepDateValueLabel->font().pointSize(), 28);
+  EXPECT_EQ(placeholder->sleepStartTimeLabel->text(), "--");
+  EXPECT_TRUE(placeholder->sleepStartTimeFormatLabel->isHidden());
+  EXPECT_TRUE(placeholder->sleepEndTimeFormatLabel->isHidden());
+  EXPECT_EQ(placeholder->highMovementValueLabel->text(), "--");
+}
+
+TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
+  HistorySleepExtendedReadingTableViewCell bare;
+  int reloads = 0, analyses = 0;
+  bare.collapseClickActionBlock = [&] { ++reloads; };
+  bare.sleepAnalysisButtonClickActionBlock = [&] { ++analyses; };
+  bare.configure();
+  bare.collapseButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  bare.sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(bare.sleepDateValueLabel->text(), "") << "no night: nothing";
+  EXPECT_EQ(reloads + analyses, 0);
+
+  auto night = fullNight();
+  auto cell = cellFor(night);
+  cell->collapseClickActionBlock = [&] { ++reloads; };
+  cell->sleepAnalysisButtonClickActionBlock = [&] { ++analyses; };
+  EXPECT_TRUE(cell->dropDownView->isHidden());
+  EXPECT_EQ(cell->dropDownHeightConstraint, 0);
+  picture(*cell, "SleepExtendedRow-closed.png");
+
+  cell->collapseButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(night->isCollapseOpen);
+  EXPECT_EQ(reloads, 1);
+  cell->setFrame(platform::ui::Rect(0, 0, 375, HistorySleepExtendedReadingTableViewCell::rowHeight(true)));
+  cell->configure();  // as the list reloads
+  EXPECT_FALSE(cell->dropDownView->isHidden());
+  EXPECT_EQ(cell->dropDownHeightConstraint, 160);
+  const auto turn = cell->collapseButton->transform();
+  EXPECT_NEAR(std::atan2(turn.b, turn.a), 3.1384510609362035, 1e-9);
+  picture(*cell, "SleepExtendedRow-open.png");
+
+  cell->sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(analyses, 0) << "a night without chart entries has no analysis";
+  night->sleepDataChartEntries = {{0, 3}, {1, 3}};
+  cell->sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(analyses, 1);
+
+  cell->toggleExpanded();
+  cell->configure();
+  EXPECT_TRUE(cell->dropDownView->isHidden());
+  EXPECT_EQ(cell->dropDownHeightConstraint, 0);
+  EXPECT_EQ(cell->collapseButton->transform().a, 1);
+  EXPECT_EQ(cell->collapseButton->transform().b, 0);
+}
+
+TEST_F(SleepHistoryTest, ExtendedRowHelpUsesTheLevelTextsInTheASRegionOnly) {
+  const std::pair<std::optional<std::string>, bool> countries[] = {
+      {"JP", true}, {"US", false}, {std::nullopt, false}, {"ZZ", false}};
+  const std::pair<size_t, const char*> buttons[] = {
+      {0, "No movement corresponds to Restless level \"0\""},
+      {1, "High movement corresponds to Restless level \"2\""},
+      {2, "Low movement corresponds to Restless level \"1\""}};
+  const char* hints[] = {"asleep_time_hint_message", "high_movement_hint_message",
+                         "low_movement_hint_message"};
+  const char* titles[] = {"asleep_time_label", "high_movement_label", "low_movement_label"};
+  auto cell = cellFor(fullNight());
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  for (const auto& [country, levelTexts] : countries) {
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(country);
+    for (const auto& [index, levelText] : buttons) {
+      SCOPED_TRACE(country.value_or("none") + " " + std::to_string(index));
+      cell->questionMarkButtons[index]->sendActions(platform::ui::ControlEvent::touchUpInside);
+      auto alert = std::dynamic_pointer_cast<vantaline::CustomInfoAlertView>(presenter.current());
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->titleTextLabel->text(), localized(titles[index]));
+      const std::string message = alert->messageLabel->text();
+      if (levelTexts)
+        EXPECT_EQ(message.rfind(levelText, 0), 0u) << message;
+      else
+        EXPECT_EQ(message, localized(hints[index]));
+      presenter.hideAll();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace apptest

@@ -165,7 +165,12 @@ std::optional<UserWatchSettings> UserWatchSettings::find(const std::string& emai
     LogManager::addError(database.error(), "UserWatchSettings: the database did not open");
     return std::nullopt;
   }
-  auto found = (*database)->object<UserWatchSettings>(platform::Value(emailAddress));
+  return find(emailAddress, **database);
+}
+
+std::optional<UserWatchSettings> UserWatchSettings::find(const std::string& emailAddress,
+                                                         platform::db::Database& database) {
+  auto found = database.object<UserWatchSettings>(platform::Value(emailAddress));
   if (!found)
     return std::nullopt;
   return UserWatchSettings(found->detachedCopy());

@@ -81,6 +81,9 @@ class UserWatchSettings : public platform::db::Object {
   // The stored record of that address (a detached copy) in the default database; none when
   // there is none or the database does not open (logged).
   static std::optional<UserWatchSettings> find(const std::string& emailAddress);
+  // The same from a database the caller holds open.
+  static std::optional<UserWatchSettings> find(const std::string& emailAddress,
+                                               platform::db::Database& database);
   // The "watchSettings" section of the stored record of that address, in the order "is24Hour",
   // "distanceUnit", "dateFormat", "sleepStartTime", "sleepStopTime", "autoSleep" and
   // "notification" (the user default "existingNotificationSettings" as received, only when

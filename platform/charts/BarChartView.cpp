@@ -77,7 +77,8 @@ void BarChartView::drawHighlighted(GraphicsContext& context) {
   for (const auto& h : highlighted()) {
     auto set = std::dynamic_pointer_cast<BarDataSet>(data()->dataSet(size_t(h.dataSetIndex)));
     auto entry = data()->entryForHighlight(h);
-    if (!set || !entry || !set->highlightEnabled)
+    // A clear highlight colour leaves the bar in its own colour; only its alpha would be replaced.
+    if (!set || !entry || !set->highlightEnabled || set->highlightColor.alpha <= 0)
       continue;
     context.setFillColor(set->highlightColor.withAlpha(set->highlightAlpha));
     context.fillRect(barRect(*set, *entry));

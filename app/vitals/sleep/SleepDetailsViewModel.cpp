@@ -41,7 +41,9 @@ SleepDetailsViewModel::SleepDetailsViewModel(const Sleep& sleep) : SleepDetailsV
 }
 
 void SleepDetailsViewModel::load(const Sleep& sleep) {
-  loadAutoSleepSettings();
+  // One open database serves the watch settings and the goal: a history builds a model per night.
+  auto database = Sleep::openDefaultDatabase("sleep details");
+  loadAutoSleepSettings(database.get());
   sleepStartTime = platform::Date(static_cast<double>(sleep.startDate() / 1000));
   sleepEndTime = platform::Date(static_cast<double>(sleep.endDate() / 1000));
   timezone = clampedOffset(Record::integerFromText(sleep.timeZone()));
@@ -62,10 +64,11 @@ void SleepDetailsViewModel::load(const Sleep& sleep) {
     lowMovementTime = counts[1] * sleepDataTimeInterval;
     highMovementTime = counts[2] * sleepDataTimeInterval;
   }
+  const std::optional<bool> is24Hour = UserProfileManager::is24HourTime();
   sleepStartTimeDisplayString =
-      sleepTimeDisplayString(timezone, static_cast<double>(sleep.startDate() / 1000));
+      sleepTimeDisplayString(timezone, static_cast<double>(sleep.startDate() / 1000), is24Hour);
   sleepEndTimeDisplayString =
-      sleepTimeDisplayString(timezone, static_cast<double>(sleep.endDate() / 1000));
+      sleepTimeDisplayString(timezone, static_cast<double>(sleep.endDate() / 1000), is24Hour);
   lastReadingTransferTime = sleep.startDate();
   // A slot without a level (fewer than three values, only the cloud sends those) adds no step,
   // as the summaries skip it.
@@ -81,7 +84,8 @@ void SleepDetailsViewModel::load(const Sleep& sleep) {
   const std::string date = formatDate(*sleepEndTime, timezone, language, false);
   const std::string reformatted = reformatDateString(date, language, false, false, false, false);
   sleepDateDisplayString = reformatted.empty() ? date : reformatted;
-  updateSleepGoalText();
+  if (database)
+    updateSleepGoalText(*database);
 }
 
 std::shared_ptr<SleepDetailsViewModel> SleepDetailsViewModel::forLatestSleep() {
@@ -89,16 +93,16 @@ std::shared_ptr<SleepDetailsViewModel> SleepDetailsViewModel::forLatestSleep() {
   auto nights = SleepDataManager::shared().fetchSleepRecords(startOfDay(now), endOfDay(now), false);
   if (nights.empty())
     return std::make_shared<SleepDetailsViewModel>(Sleep());
-  auto model = std::make_shared<SleepDetailsViewModel>(nights.front());
-  model->updateSleepGoalText();
-  return model;
+  return std::make_shared<SleepDetailsViewModel>(nights.front());
 }
 
 void SleepDetailsViewModel::updateSleepGoalText() {
-  auto database = Sleep::openDefaultDatabase("sleep goal");
-  if (!database)
-    return;
-  auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), *database);
+  if (auto database = Sleep::openDefaultDatabase("sleep goal"))
+    updateSleepGoalText(*database);
+}
+
+void SleepDetailsViewModel::updateSleepGoalText(platform::db::Database& database) {
+  auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), database);
   if (!goals)
     return;
   userGoals = UserGoals(goals->detachedCopy());
@@ -127,7 +131,12 @@ std::optional<std::string> SleepDetailsViewModel::goalAchievedText() const {
 }
 
 void SleepDetailsViewModel::loadAutoSleepSettings() {
-  if (auto settings = UserWatchSettings::find(UserProfileManager::currentUserEmail())) {
+  loadAutoSleepSettings(Sleep::openDefaultDatabase("auto sleep settings").get());
+}
+
+void SleepDetailsViewModel::loadAutoSleepSettings(platform::db::Database* database) {
+  const std::string email = UserProfileManager::currentUserEmail();
+  if (auto settings = database ? UserWatchSettings::find(email, *database) : std::nullopt) {
     const int64_t start = settings->sleepStartTime();
     const int64_t stop = settings->sleepStopTime();
     autoSleepStopTimeMeridian = settings->meridian(stop);
@@ -156,9 +165,16 @@ bool SleepDetailsViewModel::saveAutoSleepStatus() {
 std::string SleepDetailsViewModel::sleepTimeDisplayString(int secondsFromGMT, double timeInterval) {
   if (timeInterval == 0)
     return "--";
+  return sleepTimeDisplayString(secondsFromGMT, timeInterval, UserProfileManager::is24HourTime());
+}
+
+std::string SleepDetailsViewModel::sleepTimeDisplayString(int secondsFromGMT,
+                                                          double timeInterval,
+                                                          std::optional<bool> is24Hour) {
+  if (timeInterval == 0)
+    return "--";
   const std::string time = timeString(platform::Date(timeInterval), secondsFromGMT);
-  const std::optional<bool> is24 = UserProfileManager::is24HourTime();
-  return convertTimeString(time, is24.value_or(false), appLocalizedLanguage());
+  return convertTimeString(time, is24Hour.value_or(false), appLocalizedLanguage());
 }
 
 std::vector<ChartDataEntry> SleepDetailsViewModel::makeChartEntries(

@@ -47,14 +47,20 @@ class SleepDetailsViewModel {
 
   // Reloads the signed-in user's sleep goal (the stored goals' "sleep", minutes).
   void updateSleepGoalText();
+  void updateSleepGoalText(platform::db::Database& database);
   // The share of the goal reached as "94%"; "--" without goals or a total, none for a goal of
   // 0 or below (no goal).
   std::optional<std::string> goalAchievedText() const;
   void loadAutoSleepSettings();
+  void loadAutoSleepSettings(platform::db::Database* database);
   // Stores autoSleepStatus in the user's watch settings; false when it could not be stored.
   bool saveAutoSleepStatus();
   // "--" for 0; otherwise the time of day at the offset in the user's 12- or 24-hour form.
   static std::string sleepTimeDisplayString(int secondsFromGMT, double timeInterval);
+  // The same in the 12- or 24-hour form given (none counts as 12 hours).
+  static std::string sleepTimeDisplayString(int secondsFromGMT,
+                                            double timeInterval,
+                                            std::optional<bool> is24Hour);
   // Two entries per level, (i, L) and (i + 1, L).
   static std::vector<ChartDataEntry> makeChartEntries(const std::vector<int64_t>& levels);
   // A pair of level 3 in front and at the end unless there already, x renumbered pair by pair.

@@ -193,6 +193,37 @@ TEST_F(ChartDrawingTest, AHighlightByValueShowsTheMarkerAboveItsPoint) {
   EXPECT_FALSE(near(*image.pixel(int(p.x), int(p.y) - 10), kBlue));
 }
 
+TEST_F(ChartDrawingTest, AHighlightedBarTakesItsHighlightColourUnlessThatIsClear) {
+  struct Case {
+    Color highlight;
+    Color seen;  // the highlighted bar's middle
+  };
+  // Red at the default highlight alpha over green.
+  const Color tinted = Color::rgba(120 / 255.0, 0.8 * 135 / 255.0, 0);
+  for (const Case& c : {Case{Color::clear(), kGreen}, Case{kRed, tinted}}) {
+    auto chart = showChart<BarChartView>(harness, Rect(0, 100, 300, 200));
+    chart->setBackgroundColor(kWhite);
+    chart->legend().enabled = false;
+    chart->xAxis()->enabled = false;
+    chart->rightAxis()->enabled = false;
+    chart->leftAxis()->enabled = false;
+    chart->leftAxis()->setAxisMinimum(0);
+    auto set = std::make_shared<BarDataSet>(series<BarEntry>(5, [](double) { return 10; }), "");
+    set->setColor(kGreen);
+    set->drawValuesEnabled = false;
+    set->highlightColor = c.highlight;
+    chart->setData(std::make_shared<BarData>(std::vector{set}));
+    chart->highlightValue(2, 10, 0, -1);
+    ASSERT_TRUE(chart->valuesToHighlight());
+
+    Image image = render(*chart);
+    Point p = chart->pixelForValues(2, 5, AxisDependency::left);
+    Point other = chart->pixelForValues(1, 5, AxisDependency::left);
+    EXPECT_TRUE(near(*image.pixel(int(p.x), int(p.y)), c.seen, 12)) << c.highlight.alpha;
+    EXPECT_TRUE(near(*image.pixel(int(other.x), int(other.y)), kGreen, 12));
+  }
+}
+
 TEST_F(ChartDrawingTest, MarkerNearTheEdgeStaysInsideTheChart) {
   auto chart = plainChart(series(11, [](double x) { return 50 + 10 * x; }));
   auto marker = std::make_shared<BoxMarker>();

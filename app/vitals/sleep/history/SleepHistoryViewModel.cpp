@@ -49,8 +49,6 @@ std::shared_ptr<BarDataSet> makeSet(std::vector<EntryPtr> entries, const char* c
   auto set = std::make_shared<BarDataSet>(std::move(entries), "");
   set->setColor(colorFromHexString(color, 1));
   set->highlightColor = platform::graphics::Color::clear();
-  // The highlight marks the bar for its marker only: nothing is drawn over the bar.
-  set->highlightAlpha = 0;
   return set;
 }
 

@@ -38,6 +38,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -560,6 +561,15 @@ TEST_F(PremiumReportRoadTest, AReturningUserIsAskedTheFamilyStatusOnAtMostTwoScr
   EXPECT_EQ(first->viewType, vantaline::ReportsViewType::returning);
   EXPECT_EQ(first->buttonClickedValue, "") << "this screen asks no more";
   EXPECT_FALSE(defaults->objectForKey("randomQuestionsIndex").isPresent());
+  // The returning title stands under the navigation bar's, apart from it.
+  auto header = std::dynamic_pointer_cast<vantaline::PremiumDescriptionAndHintCell>(
+      first->premiumDateSelectionTableView->headerViewForSection(0));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->descriptionLabel->text(), localized("premium_report_returning_title"));
+  EXPECT_TRUE(app().isShowingText(localized("premium_report_returning_title")));
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_NE(platform::ui::auditKindName(finding.kind), "overlapping-text") << finding.view;
+  ASSERT_TRUE(platform::ui::snapshot(picture("PeriodReturning")));
 
   openPeriod();
   asked = question();

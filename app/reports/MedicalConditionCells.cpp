@@ -132,9 +132,7 @@ void MedicalConditionEntriesTableCell::build() {
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            titleLabel, subtitleLabel, titleTextField, subtitleTextField})
     valueEntryView->addSubview(view);
-  errorView = ErrorView::create({16, 130, 343, 56});
-  // The box keeps its frame in the row; its label is pinned inside it.
-  errorView->setTranslatesAutoresizingMaskIntoConstraints(true);
+  errorView = ErrorView::createInFrame({16, 130, 343, 56});
   errorView->setHidden(true);
   borderView = std::make_shared<platform::ui::View>();
   borderView->setFrame({16, 55, 343, 1});
@@ -263,8 +261,7 @@ void AddMedicalConditionTableCell::build() {
                                 std::nullopt, colorFromHexString("#009E6A", 1),
                                 [this](bool) { addConditionButtonAction(); });
   setAddEnabled(false);
-  errorMessageView = ErrorView::create({16, 92, 343, 48});
-  errorMessageView->setTranslatesAutoresizingMaskIntoConstraints(true);
+  errorMessageView = ErrorView::createInFrame({16, 92, 343, 48});
   hideError();
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            othersTitleLabel, conditionsTextfield, addConditionButton, errorMessageView})

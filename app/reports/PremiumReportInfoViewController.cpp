@@ -21,17 +21,37 @@ namespace vantaline {
 
 namespace premiumreportinfo {
 
-constexpr const char* kHeaderCell = "RandomQuestionsHeaderCell";
+constexpr const char* kTitleCell = "PremiumReportTitleCell";
+constexpr const char* kFooterCell = "PremiumDescriptionAndHintCell";
 constexpr double kMargin = 16;
+// The title's space above and below, as its nib places it.
+constexpr double kTitleTop = 20;
+// The gap between the footer's description and its hint.
+constexpr double kHintGap = 8;
 constexpr double kFeatureRowMinimum = 48;
 // The feature line's tick and its space on the left.
 constexpr double kFeatureTextInset = 56;
 
+platform::graphics::Font titleFont() {
+  return fontNamed("Lato-Bold", 20);
+}
 platform::graphics::Font headerFont() {
   return fontNamed("Lato-Bold", 17);
 }
 platform::graphics::Font bodyFont() {
   return fontNamed("Lato-Regular", 15);
+}
+
+// A wrapping label that takes the font the row's height was measured with.
+void fill(platform::ui::Label* label,
+          const std::string& text,
+          const platform::graphics::Font& font,
+          double width) {
+  if (!label)
+    return;
+  label->setFont(font);
+  label->setText(text);
+  label->preferredMaxLayoutWidth = width;
 }
 
 }  // namespace premiumreportinfo
@@ -50,8 +70,9 @@ void PremiumReportInfoViewController::viewDidLoad() {
   if (auto& table = premiumReportTableView) {
     table->separatorColor = platform::graphics::Color::clear();
     table->showsVerticalScrollIndicator = false;
-    registerNibCell(*table, pri::kHeaderCell);
+    registerNibCell(*table, pri::kTitleCell);
     registerNibCell(*table, "PremiumListCell");
+    registerNibCell(*table, pri::kFooterCell);
     auto self = std::static_pointer_cast<PremiumReportInfoViewController>(shared_from_this());
     table->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
@@ -146,17 +167,11 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportInfoViewController::ce
     platform::ui::IndexPath path) {
   const double width = table.bounds().size.width - 2 * pri::kMargin;
   if (path.row == 0) {
-    auto cell = std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(
-        table.dequeueReusableCell(pri::kHeaderCell, path));
+    auto cell = std::dynamic_pointer_cast<PremiumReportTitleCell>(
+        table.dequeueReusableCell(pri::kTitleCell, path));
     if (!cell)
       return std::make_shared<platform::ui::TableViewCell>();
-    if (cell->descriptionLabel) {
-      cell->descriptionLabel->setText(headerText());
-      cell->descriptionLabel->setFrame({pri::kMargin, pri::kMargin, width,
-                                        wrappedTextHeight(headerText(), pri::headerFont(), width)});
-    }
-    if (cell->hintLabel)
-      cell->hintLabel->setHidden(true);
+    pri::fill(cell->titleLabel.get(), headerText(), pri::titleFont(), width);
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<PremiumListCell>(
@@ -173,7 +188,7 @@ double PremiumReportInfoViewController::heightForRowAt(platform::ui::TableView& 
                                                        platform::ui::IndexPath path) {
   const double width = table.bounds().size.width - 2 * pri::kMargin;
   if (path.row == 0)
-    return 2 * pri::kMargin + wrappedTextHeight(headerText(), pri::headerFont(), width);
+    return pri::kTitleTop + pri::kMargin + wrappedTextHeight(headerText(), pri::titleFont(), width);
   const auto at = static_cast<size_t>(path.row - 1);
   const std::string line = at < premiumList.size() ? premiumList[at] : std::string();
   return std::max(pri::kFeatureRowMinimum,
@@ -184,31 +199,22 @@ double PremiumReportInfoViewController::heightForRowAt(platform::ui::TableView& 
 std::shared_ptr<platform::ui::View> PremiumReportInfoViewController::viewForFooterInSection(
     platform::ui::TableView& table,
     int) {
-  auto cell = std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(
-      table.dequeueReusableCell(pri::kHeaderCell));
+  auto cell = std::dynamic_pointer_cast<PremiumDescriptionAndHintCell>(
+      table.dequeueReusableCell(pri::kFooterCell));
   if (!cell)
     return cell;
   cell->setBackgroundColor(platform::graphics::Color::clear());
   const double width = table.bounds().size.width - 2 * pri::kMargin;
-  const std::string description = text("subHeader1"), hint = text("subHeader1Content");
-  const double descriptionHeight = wrappedTextHeight(description, pri::headerFont(), width);
-  if (cell->descriptionLabel) {
-    cell->descriptionLabel->setText(description);
-    cell->descriptionLabel->setFrame({pri::kMargin, pri::kMargin, width, descriptionHeight});
-  }
-  if (cell->hintLabel) {
-    cell->hintLabel->setHidden(false);
-    cell->hintLabel->setText(hint);
-    cell->hintLabel->setFrame({pri::kMargin, 1.5 * pri::kMargin + descriptionHeight, width,
-                               wrappedTextHeight(hint, pri::bodyFont(), width)});
-  }
+  pri::fill(cell->descriptionLabel.get(), text("subHeader1"), pri::headerFont(), width);
+  pri::fill(cell->hintLabel.get(), text("subHeader1Content"), pri::bodyFont(), width);
   return cell;
 }
 
 double PremiumReportInfoViewController::heightForFooterInSection(platform::ui::TableView& table,
                                                                  int) {
   const double width = table.bounds().size.width - 2 * pri::kMargin;
-  return 3 * pri::kMargin + wrappedTextHeight(text("subHeader1"), pri::headerFont(), width) +
+  return 2 * pri::kMargin + pri::kHintGap +
+         wrappedTextHeight(text("subHeader1"), pri::headerFont(), width) +
          wrappedTextHeight(text("subHeader1Content"), pri::bodyFont(), width);
 }
 

@@ -39,13 +39,22 @@ namespace vantaline {
 
 namespace premiumreportperiod {
 
-// The header and footer stand on the description-and-hint cell's layout.
-constexpr const char* kTextCell = "RandomQuestionsHeaderCell";
+// The header shows the cell's description, the footer its hint.
+constexpr const char* kTextCell = "PremiumDescriptionAndHintCell";
 constexpr const char* kDateCell = "PremiumDateSelectionCell";
 constexpr const char* kQuestionsKey = "randomQuestions";
 constexpr const char* kQuestionIndexKey = "randomQuestionsIndex";
 constexpr double kMargin = 16;
 constexpr double kDateRowHeight = 150;
+// The footer's hint under its empty description.
+constexpr double kHintGap = 8;
+
+platform::graphics::Font headerFont() {
+  return fontNamed("Lato-Bold", 19);
+}
+platform::graphics::Font hintFont() {
+  return fontNamed("Lato-Regular", 15);
+}
 
 void track(const std::string& action) {
   WQAnalytics::shared().trackAction(action, PremiumReportSelectDateViewController::kScreenName, {});
@@ -455,21 +464,23 @@ double PremiumReportSelectDateViewController::heightForRowAt(platform::ui::Table
 std::shared_ptr<platform::ui::View> PremiumReportSelectDateViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int) {
-  auto header = std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(
+  auto header = std::dynamic_pointer_cast<PremiumDescriptionAndHintCell>(
       table.dequeueReusableCell(prp::kTextCell));
   if (!header)
     return std::make_shared<platform::ui::TableViewCell>();
   header->setBackgroundColor(platform::graphics::Color::clear());
   const double width = table.bounds().size.width - 2 * prp::kMargin;
+  if (header->descriptionTopConstraint)
+    header->descriptionTopConstraint->setConstant(prp::kMargin);
   if (header->descriptionLabel) {
-    header->descriptionLabel->setFont(fontNamed("Lato-Bold", 19));
+    header->descriptionLabel->setFont(prp::headerFont());
     header->descriptionLabel->setText(headerText());
-    header->descriptionLabel->setFrame(
-        {prp::kMargin, prp::kMargin, width,
-         wrappedTextHeight(headerText(), fontNamed("Lato-Bold", 19), width)});
+    header->descriptionLabel->preferredMaxLayoutWidth = width;
   }
-  if (header->hintLabel)
+  if (header->hintLabel) {
+    header->hintLabel->setFont(prp::hintFont());
     header->hintLabel->setHidden(true);
+  }
   return header;
 }
 
@@ -477,28 +488,30 @@ double PremiumReportSelectDateViewController::heightForHeaderInSection(
     platform::ui::TableView& table,
     int) {
   const double width = table.bounds().size.width - 2 * prp::kMargin;
-  return 2 * prp::kMargin + wrappedTextHeight(headerText(), fontNamed("Lato-Bold", 19), width);
+  return 2 * prp::kMargin + wrappedTextHeight(headerText(), prp::headerFont(), width);
 }
 
 std::shared_ptr<platform::ui::View> PremiumReportSelectDateViewController::viewForFooterInSection(
     platform::ui::TableView& table,
     int) {
-  auto footer = std::dynamic_pointer_cast<RandomQuestionsHeaderCell>(
+  auto footer = std::dynamic_pointer_cast<PremiumDescriptionAndHintCell>(
       table.dequeueReusableCell(prp::kTextCell));
   if (!footer)
     return std::make_shared<platform::ui::TableViewCell>();
   footer->setBackgroundColor(platform::graphics::Color::clear());
-  if (footer->descriptionLabel)
+  if (footer->descriptionTopConstraint)
+    footer->descriptionTopConstraint->setConstant(0);
+  if (footer->descriptionLabel) {
+    footer->descriptionLabel->setFont(prp::headerFont());
     footer->descriptionLabel->setText("");
+  }
   // The hint says why the show button is grey, while it is.
   const double width = table.bounds().size.width - 2 * prp::kMargin;
   if (footer->hintLabel) {
     footer->hintLabel->setHidden(false);
-    footer->hintLabel->setFont(fontNamed("Lato-Regular", 15));
+    footer->hintLabel->setFont(prp::hintFont());
     footer->hintLabel->setText(footerText());
-    footer->hintLabel->setFrame(
-        {prp::kMargin, 0, width,
-         wrappedTextHeight(footerText(), fontNamed("Lato-Regular", 15), width)});
+    footer->hintLabel->preferredMaxLayoutWidth = width;
   }
   return footer;
 }
@@ -509,7 +522,7 @@ double PremiumReportSelectDateViewController::heightForFooterInSection(
   if (footerText().empty())
     return prp::kMargin;
   const double width = table.bounds().size.width - 2 * prp::kMargin;
-  return prp::kMargin + wrappedTextHeight(footerText(), fontNamed("Lato-Regular", 15), width);
+  return prp::kHintGap + prp::kMargin + wrappedTextHeight(footerText(), prp::hintFont(), width);
 }
 
 }  // namespace vantaline

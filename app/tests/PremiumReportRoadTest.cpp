@@ -38,6 +38,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -167,23 +168,33 @@ class PremiumReportRoadTest : public ReportRoadTest {
     return reached;
   }
 
-  // The information screen's texts: the header, the feature lines, the footer's two.
+  // The information screen's texts from top to bottom: the title row, the feature lines, the
+  // footer's description and hint. A row of another kind, or a text out of sight or out of that
+  // order on screen, stands as "?".
   static Texts infoTexts(Info& screen) {
     auto& table = *screen.premiumReportTableView;
-    Texts out;
+    std::vector<std::shared_ptr<platform::ui::Label>> labels;
     for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
       auto cell = table.cellForRow(IndexPath{0, row});
-      if (auto header = std::dynamic_pointer_cast<vantaline::RandomQuestionsHeaderCell>(cell))
-        out.push_back(header->descriptionLabel->text());
-      else if (auto line = std::dynamic_pointer_cast<vantaline::PremiumListCell>(cell))
-        out.push_back(line->titleLabel->text());
-      else
-        out.push_back("?");
+      auto title = std::dynamic_pointer_cast<vantaline::PremiumReportTitleCell>(cell);
+      auto line = std::dynamic_pointer_cast<vantaline::PremiumListCell>(cell);
+      labels.push_back(row == 0 ? (title ? title->titleLabel : nullptr)
+                                : (line ? line->titleLabel : nullptr));
     }
-    if (auto footer = std::dynamic_pointer_cast<vantaline::RandomQuestionsHeaderCell>(
-            table.footerViewForSection(0))) {
-      out.push_back(footer->descriptionLabel->text());
-      out.push_back(footer->hintLabel->text());
+    auto footer = std::dynamic_pointer_cast<vantaline::PremiumDescriptionAndHintCell>(
+        table.footerViewForSection(0));
+    labels.push_back(footer ? footer->descriptionLabel : nullptr);
+    labels.push_back(footer ? footer->hintLabel : nullptr);
+    Texts out;
+    double below = -1;
+    for (const auto& label : labels) {
+      const auto frame =
+          label ? label->convertRectTo(label->bounds(), screen.view().get()) : platform::ui::Rect{};
+      const bool shown = label && !label->isHidden() && frame.size.height > 0 &&
+                         frame.minY() >= below && frame.maxY() <= screen.view()->bounds().maxY();
+      out.push_back(shown ? label->text() : "?");
+      if (shown)
+        below = frame.maxY();
     }
     return out;
   }
@@ -303,10 +314,11 @@ TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmail
   EXPECT_TRUE(period->showReportButton->isUserInteractionEnabled());
   EXPECT_EQ(period->showReportButton->currentTitle(), localized("premium_report_show_report"));
   EXPECT_EQ(period->emailButton->currentTitle(), localized("premium_report_show_email_report"));
-  auto header = std::dynamic_pointer_cast<vantaline::RandomQuestionsHeaderCell>(
+  auto header = std::dynamic_pointer_cast<vantaline::PremiumDescriptionAndHintCell>(
       period->premiumDateSelectionTableView->headerViewForSection(0));
   ASSERT_TRUE(header);
   EXPECT_EQ(header->descriptionLabel->text(), localized("premium_report_date_range_title"));
+  EXPECT_TRUE(header->hintLabel->isHidden());
 
   // Show: whole days of the period, no e-mail; the confirmation follows the notification setting.
   standIn_->clearJournal();
@@ -344,6 +356,22 @@ TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmail
   EXPECT_FALSE(period->showReportButton->isUserInteractionEnabled());
   EXPECT_TRUE(period->emailButton->isEnabled());
   EXPECT_TRUE(app().isShowingText(localized("premium_report_date_range_exceed_text")));
+  {
+    auto footer = std::dynamic_pointer_cast<vantaline::PremiumDescriptionAndHintCell>(
+        period->premiumDateSelectionTableView->footerViewForSection(0));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->hintLabel->text(), localized("premium_report_date_range_exceed_text"));
+    EXPECT_EQ(footer->descriptionLabel->text(), "");
+    const auto* screen = period->view().get();
+    const auto hint = footer->hintLabel->convertRectTo(footer->hintLabel->bounds(), screen);
+    const auto dates =
+        period->cell->toDateField->convertRectTo(period->cell->toDateField->bounds(), screen);
+    const auto show =
+        period->showReportButton->convertRectTo(period->showReportButton->bounds(), screen);
+    EXPECT_GT(hint.size.height, 0);
+    EXPECT_GE(hint.minY(), dates.maxY()) << "the hint stands under the dates";
+    EXPECT_LE(hint.maxY(), show.minY()) << "and over the show button";
+  }
   ASSERT_TRUE(platform::ui::snapshot(picture("PeriodGrey")));
   standIn_->clearJournal();
   (void)app().tap(period->showReportButton);
@@ -533,6 +561,15 @@ TEST_F(PremiumReportRoadTest, AReturningUserIsAskedTheFamilyStatusOnAtMostTwoScr
   EXPECT_EQ(first->viewType, vantaline::ReportsViewType::returning);
   EXPECT_EQ(first->buttonClickedValue, "") << "this screen asks no more";
   EXPECT_FALSE(defaults->objectForKey("randomQuestionsIndex").isPresent());
+  // The returning title stands under the navigation bar's, apart from it.
+  auto header = std::dynamic_pointer_cast<vantaline::PremiumDescriptionAndHintCell>(
+      first->premiumDateSelectionTableView->headerViewForSection(0));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->descriptionLabel->text(), localized("premium_report_returning_title"));
+  EXPECT_TRUE(app().isShowingText(localized("premium_report_returning_title")));
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_NE(platform::ui::auditKindName(finding.kind), "overlapping-text") << finding.view;
+  ASSERT_TRUE(platform::ui::snapshot(picture("PeriodReturning")));
 
   openPeriod();
   asked = question();

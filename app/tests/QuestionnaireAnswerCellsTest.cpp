@@ -89,8 +89,8 @@ TEST_F(QuestionnaireAnswerCellsTest, ButtonsCallTheBlockSetLastAndNothingWithout
   EXPECT_EQ(chosen, 1);
 }
 
-// The report flow's cells from their nibs: their outlets, and a description that hangs below the
-// hint by its top constraint.
+// The report flow's cells from their nibs: their outlets, and a description placed from the top by
+// its top constraint with the hint beneath it.
 TEST_F(QuestionnaireAnswerCellsTest, TheReportFlowCellsComeWithTheirOutlets) {
   auto title = load<vantaline::PremiumReportTitleCell>("PremiumReportTitleCell");
   ASSERT_TRUE(title);
@@ -102,11 +102,12 @@ TEST_F(QuestionnaireAnswerCellsTest, TheReportFlowCellsComeWithTheirOutlets) {
   ASSERT_TRUE(hint && hint->hintLabel && hint->descriptionLabel && hint->descriptionTopConstraint);
   hint->hintLabel->setText("A hint");
   hint->descriptionLabel->setText("A description");
-  for (double gap : {12.0, 40.0}) {
+  for (double gap : {0.0, 40.0}) {
     hint->descriptionTopConstraint->setConstant(gap);
     hint->setFrame(platform::ui::Rect(0, 0, 375, 160));
     hint->layoutIfNeeded();
-    EXPECT_DOUBLE_EQ(hint->descriptionLabel->frame().minY(), hint->hintLabel->frame().maxY() + gap);
+    EXPECT_DOUBLE_EQ(hint->descriptionLabel->frame().minY(), gap);
+    EXPECT_GE(hint->hintLabel->frame().minY(), hint->descriptionLabel->frame().maxY());
   }
 }
 

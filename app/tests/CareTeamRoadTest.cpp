@@ -27,6 +27,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -520,6 +521,22 @@ class CareTeamReportRoadTest : public CareTeamRoadTest {
     return std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
         table.cellForRow(platform::ui::IndexPath{section, row}));
   }
+  // Opens the add-member form's frequency picker and closes it without a choice; false when the
+  // header or the picker is missing.
+  bool closeTheFrequencyPicker(platform::ui::TableView& table) {
+    auto frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+        table.headerViewForSection(AddCareTeamMemberViewController::frequency));
+    if (!frequency || !app().tap(frequency->typeButtonOutlet))
+      return false;
+    app().advance(0.5);
+    auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+        platform::ui::MessagePresenter::shared().current());
+    if (!picker)
+      return false;
+    picker->closeButtonAction();
+    app().advance(0.5);
+    return true;
+  }
   // The stored `active` flags by type.
   static std::map<std::string, int64_t> ticks() {
     std::map<std::string, int64_t> flags;
@@ -789,18 +806,9 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   ASSERT_TRUE(app().tap(
       vitalRow(table, AddCareTeamMemberViewController::vitals, 1)->selectFeatureButtonOutlet));
   EXPECT_EQ(ticks()["ECG"], 0);
-  auto frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
-      table.headerViewForSection(AddCareTeamMemberViewController::frequency));
-  ASSERT_TRUE(frequency);
-  ASSERT_TRUE(app().tap(frequency->typeButtonOutlet));
-  app().advance(0.5);
-  auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
-      platform::ui::MessagePresenter::shared().current());
-  ASSERT_TRUE(picker);
-  picker->closeButtonAction();
-  app().advance(0.5);
+  ASSERT_TRUE(closeTheFrequencyPicker(table));
   EXPECT_EQ(form->viewModel.reportFrequencyType, vantaline::ReportFrequency::weekly);
-  frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+  auto frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
       table.headerViewForSection(AddCareTeamMemberViewController::frequency));
   EXPECT_EQ(frequency->typeButtonOutlet->currentTitle(), "Weekly");
   EXPECT_FALSE(form->finishButtonOutlet->isUserInteractionEnabled()) << "a row without a name";
@@ -891,6 +899,109 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   auto back = top<CareTeamViewController>();
   ASSERT_TRUE(back);
   EXPECT_EQ(back->tableView->numberOfRowsInSection(0), 5) << "the team fetched again";
+}
+
+// Refusals of the service: the send report's pop-up shows the error's text and returns to the care
+// team; an answer without a Boolean "success" leaves the recipients as chosen. The add-member form
+// keeps its rows whatever the refusal.
+TEST_F(CareTeamReportRoadTest, RefusedRequestsShowTheErrorAndKeepWhatTheUserChose) {
+  signedInWithTwoApprovedMembers();
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  using Fault = sim::WebServiceStandIn::Fault;
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::optional<std::string> message;  // the pop-up's text; none: no pop-up
+  };
+  const std::vector<Case> sends = {
+      {"refused", Fault::withErrorCode("invalid_grant"), "def_error_invalid_grant"},
+      {"unknown code", Fault::withErrorCode("NOT_IN_THE_TABLE"), "def_something_went_wrong"},
+      {"no Boolean success", Fault::withBody(R"({"success":"true"})"), std::nullopt},
+  };
+  for (const auto& c : sends) {
+    SCOPED_TRACE(c.name);
+    auto report = openSendReport(*top<CareTeamViewController>());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+    settleRunLoop(app(), 2);
+    auto recipients = top<SelectRecipientsViewController>();
+    ASSERT_TRUE(recipients);
+    ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 1}));
+    standIn().clearJournal();
+    standIn().addFault("/send-caregiver-report", c.fault);
+    ASSERT_TRUE(app().tap(recipients->sendButton));
+    settleRunLoop(app(), 2);
+    ASSERT_TRUE(lastRequest("/send-caregiver-report"));
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(recipients->view()));
+    auto result = shownAlert();
+    ASSERT_EQ(static_cast<bool>(result), c.message.has_value());
+    if (!result) {
+      EXPECT_TRUE(top<SelectRecipientsViewController>()) << "the screen stays";
+      EXPECT_EQ(recipients->tableView->indexPathsForSelectedRows().size(), 1u);
+      recipients->navigationController()->popToViewController(team.get(), false);
+      settleRunLoop(app(), 1);
+      continue;
+    }
+    EXPECT_EQ(result->messageLabel->text(), vantaline::localized(*c.message));
+    if (&c == &sends.front()) {
+      ASSERT_TRUE(platform::ui::snapshot(gallery("send-report-refused"))) << "with the pop-up";
+    }
+    result->positiveButtonAction();
+    settleRunLoop(app(), 2);
+    EXPECT_TRUE(top<CareTeamViewController>()) << "back on the care team";
+  }
+
+  // The add-member form: two rows, weekly; each refusal leaves both rows as typed.
+  platform::ui::MessagePresenter::shared().hideAll();
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
+  settleRunLoop(app(), 2);
+  auto form = top<AddCareTeamMemberViewController>();
+  ASSERT_TRUE(form);
+  auto& table = *form->tableView;
+  auto header = std::dynamic_pointer_cast<vantaline::AddMemberButtonSection>(
+      table.headerViewForSection(AddCareTeamMemberViewController::addAnother));
+  ASSERT_TRUE(header);
+  ASSERT_TRUE(app().tap(header->addAnotherMemberButtonOutlet));
+  for (int row = 0; row < 2; ++row) {
+    table.scrollToRow(platform::ui::IndexPath{0, row}, platform::ui::TableViewScrollPosition::top,
+                      false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::AddTeamMemberTableViewCell>(
+        table.cellForRow(platform::ui::IndexPath{0, row}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().type(cell->nameTextField, row == 0 ? "Ada" : "Zoe"));
+    ASSERT_TRUE(app().pressReturn());
+    ASSERT_TRUE(app().type(row == 0 ? "ada@example.org" : "zoe@example.org"));
+    ASSERT_TRUE(app().pressReturn());
+    app().settle();
+  }
+  ASSERT_TRUE(closeTheFrequencyPicker(table));
+  ASSERT_TRUE(form->finishButtonOutlet->isUserInteractionEnabled());
+  const std::vector<Case> adds = {
+      {"refused", Fault::withErrorCode("invalid_grant"), "def_error_invalid_grant"},
+      {"no Boolean success", Fault::withBody("{}"), "def_something_went_wrong"},
+  };
+  for (const auto& c : adds) {
+    SCOPED_TRACE(c.name);
+    standIn().clearJournal();
+    standIn().addFault("/add-caregiver", c.fault);
+    ASSERT_TRUE(app().tap(form->finishButtonOutlet));
+    settleRunLoop(app(), 2);
+    ASSERT_TRUE(lastRequest("/add-caregiver"));
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(form->view()));
+    EXPECT_EQ(alertMessage(), vantaline::localized(*c.message));
+    EXPECT_TRUE(top<AddCareTeamMemberViewController>()) << "the form stays";
+    ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+    EXPECT_EQ((*form->viewModel.careTeamMembers)[0]->email, "ada@example.org");
+    EXPECT_EQ((*form->viewModel.careTeamMembers)[1]->name, "Zoe");
+    EXPECT_TRUE(form->finishButtonOutlet->isUserInteractionEnabled()) << "the user may try again";
+    if (&c == &adds.front()) {
+      ASSERT_TRUE(platform::ui::snapshot(gallery("add-member-refused"))) << "with the pop-up";
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
 }
 
 TEST_F(CareTeamReportRoadTest, TheTutorialOpensOnItsFirstPageAndKeepsThePageWhenTurned) {

@@ -853,12 +853,14 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
     ASSERT_TRUE(cell);
     EXPECT_EQ(!cell->nameErrorView->isHidden(), rows[i].nameMessage.has_value());
     EXPECT_EQ(!cell->emailErrorView->isHidden(), rows[i].emailMessage.has_value());
-    if (rows[i].nameMessage)
+    if (rows[i].nameMessage) {
       EXPECT_EQ(cell->nameErrorView->errorLabel->text(),
                 vantaline::localized(*rows[i].nameMessage));
-    if (rows[i].emailMessage)
+    }
+    if (rows[i].emailMessage) {
       EXPECT_EQ(cell->emailErrorView->errorLabel->text(),
                 vantaline::localized(*rows[i].emailMessage));
+    }
   }
   member(0);
   snapshot("add-member-messages");

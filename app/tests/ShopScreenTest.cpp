@@ -211,8 +211,9 @@ TEST(ShopProductAnswers, ThePromotionsAnswerDecodesStrictly) {
     if (!decoded)
       continue;
     EXPECT_EQ(decoded->upsellProducts.has_value(), c.products.has_value()) << c.name;
-    if (decoded->upsellProducts && c.products)
+    if (decoded->upsellProducts && c.products) {
       EXPECT_EQ(decoded->upsellProducts->size(), *c.products) << c.name;
+    }
   }
   auto one = vantaline::UpsellProductResponseModel::decode(
       Dictionary{{"success", true},

@@ -78,9 +78,11 @@ TEST_F(SleepHistoryTest, ExtendedRowSplitsClockTextsAndSpellsDurations) {
 
   const std::string min = localized("def_min");
   const std::string oneHour = vantaline::sleepHoursText(1, true);
-  const std::pair<std::optional<int64_t>, std::string> durations[] = {
-      {65, oneHour + " 5 " + min}, {60, oneHour + " 0 " + min}, {45, "45 " + min},
-      {0, "0 " + min},             {std::nullopt, "--"}};
+  const std::pair<std::optional<int64_t>, std::string> durations[] = {{65, oneHour + " 5 " + min},
+                                                                      {60, oneHour + " 0 " + min},
+                                                                      {45, "45 " + min},
+                                                                      {0, "0 " + min},
+                                                                      {std::nullopt, "--"}};
   for (const auto& [minutes, text] : durations)
     EXPECT_EQ(vantaline::sleepDurationText(minutes), text) << minutes.value_or(-1);
 }
@@ -103,7 +105,8 @@ TEST_F(SleepHistoryTest, ExtendedRowShowsANightAndThePlaceholder) {
   EXPECT_EQ(cell->asleepTimeValueLabel->text(), vantaline::sleepDurationText(65));
   EXPECT_EQ(cell->lowMovementValueLabel->text(), "0 " + localized("def_min"));
   EXPECT_EQ(cell->asleepTimeTitleLabel->text(), localized("asleep_time_label") + ":");
-  EXPECT_EQ(cell->sleepAnalysisButton->titleForState(platform::ui::ControlState::normal), localized("def_sleep_analysis"));
+  EXPECT_EQ(cell->sleepAnalysisButton->titleForState(platform::ui::ControlState::normal),
+            localized("def_sleep_analysis"));
 
   // A 24-hour night hides its markers.
   auto night24 = fullNight();
@@ -157,7 +160,8 @@ TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
   cell->collapseButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_TRUE(night->isCollapseOpen);
   EXPECT_EQ(reloads, 1);
-  cell->setFrame(platform::ui::Rect(0, 0, 375, HistorySleepExtendedReadingTableViewCell::rowHeight(true)));
+  cell->setFrame(
+      platform::ui::Rect(0, 0, 375, HistorySleepExtendedReadingTableViewCell::rowHeight(true)));
   cell->configure();  // as the list reloads
   EXPECT_FALSE(cell->dropDownView->isHidden());
   EXPECT_EQ(cell->dropDownHeightConstraint, 160);

@@ -172,9 +172,9 @@ void HistorySleepExtendedReadingTableViewCell::configure() {
 
 void HistorySleepExtendedReadingTableViewCell::applyCollapseState() {
   const bool open = viewModel && viewModel->isCollapseOpen;
-  collapseButton->setTransform(open
-                                   ? platform::graphics::AffineTransform::rotation(sec::kOpenArrowAngle)
-                                   : platform::graphics::AffineTransform::identity());
+  collapseButton->setTransform(
+      open ? platform::graphics::AffineTransform::rotation(sec::kOpenArrowAngle)
+           : platform::graphics::AffineTransform::identity());
   dropDownHeightConstraint = open ? dropDownOpenHeight : 0;
   dropDownView->setHidden(!open);
   layoutSubviews();
@@ -240,9 +240,8 @@ void HistorySleepExtendedReadingTableViewCell::layoutSubviews() {
       std::max(0.0, width - sleepAnalysisLeadingConstraint - sleepAnalysisTrailingConstraint);
   sleepAnalysisButton->setFrame(
       sec::Rect(sleepAnalysisLeadingConstraint, sec::kRowHeight * 3 + 8, analysisWidth - 20, 30));
-  arrowImageView->setFrame(
-      sec::Rect(sleepAnalysisLeadingConstraint + analysisWidth - 14, sec::kRowHeight * 3 + 17, 12,
-                12));
+  arrowImageView->setFrame(sec::Rect(sleepAnalysisLeadingConstraint + analysisWidth - 14,
+                                     sec::kRowHeight * 3 + 17, 12, 12));
   for (const auto& line : dashedGridLines)
     drawDashedLine(*line, colorFromHexString(sec::kDash, 1), false);
 }

@@ -304,8 +304,7 @@ void DayMedicationViewController::markDose(const platform::Dictionary& dose,
     timePickerView->setTime(now);
     const bool today = platform::Calendar::current().startOfDay(viewModel.selectedDate) ==
                        platform::Calendar::current().startOfDay(now);
-    timePickerView->timePicker->maximumDate =
-        today ? std::optional<platform::Date>(now) : std::nullopt;
+    timePickerView->setMaximumDate(today ? std::optional<platform::Date>(now) : std::nullopt);
     CustomMessageOverlay::show(timePickerView, kTimePickerHeight);
     return;
   }

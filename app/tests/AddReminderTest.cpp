@@ -527,6 +527,62 @@ TEST_F(AddReminderTest, WithoutAWatchThePickerFollowsThePhone) {
   platform::Locale::setCurrent(std::nullopt);
 }
 
+TEST_F(AddReminderTest, ThePickersBoundsAreHandedToTheWheelOnlyForTheMaximum) {
+  launch(false);
+  struct Case {
+    const char* name;
+    std::optional<platform::Date> maximum, minimum;
+    platform::Date turnedTo, shown;
+  };
+  const std::vector<Case> cases = {
+      {"no bounds", std::nullopt, std::nullopt, at(23, 0), at(23, 0)},
+      {"a maximum caps the wheel", at(12, 0), std::nullopt, at(23, 0), at(12, 0)},
+      {"a minimum is kept, not applied", std::nullopt, at(12, 0), at(6, 0), at(6, 0)},
+      {"a cleared maximum frees the wheel", std::nullopt, std::nullopt, at(23, 0), at(23, 0)},
+  };
+  auto picker = vantaline::CustomTimeSelectionView::create();
+  EXPECT_FALSE(picker->maximumDate());
+  EXPECT_FALSE(picker->minimumDate);
+  EXPECT_FALSE(picker->isTimeDifference);
+  picker->setMaximumDate(at(1, 0));  // then cleared by the last case
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picker->setMaximumDate(c.maximum);
+    picker->minimumDate = c.minimum;
+    EXPECT_EQ(picker->maximumDate(), c.maximum);
+    EXPECT_EQ(picker->timePicker->maximumDate, c.maximum);
+    EXPECT_FALSE(picker->timePicker->minimumDate);
+    picker->timePicker->userSetDate(c.turnedTo);
+    EXPECT_EQ(picker->time(), c.shown);
+  }
+}
+
+TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
+  launch(false);
+  platform::Locale::setCurrent(platform::Locale("ar"));
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto picker = vantaline::CustomTimeSelectionView::create();
+  picker->setTime(at(15, 5));
+  vantaline::SwiftCustomMessage::show(picker, 300.0, nullptr);
+  app().settle();
+  EXPECT_EQ(picker->effectiveUserInterfaceLayoutDirection(),
+            platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+  EXPECT_EQ(picker->timePicker->effectiveUserInterfaceLayoutDirection(),
+            platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  for (const auto& part : picker->timePicker->subviews())
+    EXPECT_EQ(part->effectiveUserInterfaceLayoutDirection(),
+              platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  ASSERT_EQ(picker->accessibilityElements.size(), 3u);
+  EXPECT_EQ(picker->accessibilityElements[0].lock(), picker->timePicker);
+  EXPECT_EQ(picker->accessibilityElements[1].lock(), picker->cancelButton);
+  EXPECT_EQ(picker->accessibilityElements[2].lock(), picker->setButton);
+  EXPECT_LT(picker->cancelButton->frame().origin.x, picker->setButton->frame().origin.x)
+      << "Cancel stays at the left, Set at the right";
+  EXPECT_TRUE(platform::ui::snapshot(picture("TimePickerArabic")));
+  platform::Locale::setCurrent(std::nullopt);
+}
+
 // --- The form screen
 
 TEST_F(AddReminderTest, TheFormsSectionsFollowTheKind) {

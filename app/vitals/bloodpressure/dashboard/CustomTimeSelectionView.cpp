@@ -9,6 +9,7 @@
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -56,6 +57,14 @@ void CustomTimeSelectionView::setTime(platform::Date time) {
   moved_ = false;
 }
 
+const std::optional<platform::Date>& CustomTimeSelectionView::maximumDate() const {
+  return timePicker->maximumDate;
+}
+
+void CustomTimeSelectionView::setMaximumDate(std::optional<platform::Date> date) {
+  timePicker->maximumDate = date;
+}
+
 platform::Date CustomTimeSelectionView::time() const {
   return timePicker->date();
 }
@@ -96,6 +105,16 @@ void CustomTimeSelectionView::layoutSubviews() {
   cancelButton->setFrame(platform::ui::Rect(16, 4, 100, 44));
   setButton->setFrame(platform::ui::Rect(size.width - 116, 4, 100, 44));
   timePicker->setFrame(platform::ui::Rect(0, 52, size.width, size.height - 52));
+  // Hours, minutes and the half of the day stay in reading order in a right-to-left app. The
+  // wheel draws its columns itself, so it is turned along with any parts it holds.
+  if (themedviews::appearanceIsRightToLeft()) {
+    timePicker->setSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::forceLeftToRight);
+    for (const auto& part : timePicker->subviews())
+      part->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
+  }
+  timePicker->isAccessibilityElement = true;
+  accessibilityElements = {timePicker, cancelButton, setButton};
 }
 
 }  // namespace vantaline

@@ -3,7 +3,8 @@
 // was moved since the picker opened, else tells `delegateToHideSelectionView` that it closed
 // without a move (its owner may take the time it preset); Cancel tells the same delegate it was
 // cancelled. Delegates are held weakly; an absent one is skipped. The wheel follows the user's
-// 12- or 24-hour choice (a paired watch's), else the phone's locale. Made with create(). Main
+// 12- or 24-hour choice (a paired watch's), else the phone's locale, and keeps its left-to-right
+// order when the app is laid out right to left. Made with create(). Main
 // thread only.
 #pragma once
 
@@ -44,6 +45,9 @@ class CustomTimeSelectionView : public platform::ui::MessageView {
   std::weak_ptr<CustomHideTimeSelectionViewDelegate> delegateToHideSelectionView;
   // Which time the picker edits, for its owner.
   int tag = 0;
+  // Kept for owners; neither reaches the wheel.
+  std::optional<platform::Date> minimumDate;
+  std::optional<bool> isTimeDifference;
   // The wheel, Cancel and Set, in this order.
   std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
@@ -51,6 +55,9 @@ class CustomTimeSelectionView : public platform::ui::MessageView {
   void setTime(platform::Date time);
   // The time on the wheel.
   platform::Date time() const;
+  // The latest time the wheel offers; absent lets it turn freely.
+  const std::optional<platform::Date>& maximumDate() const;
+  void setMaximumDate(std::optional<platform::Date> date);
   // Whether the wheel was moved since the question started.
   bool isTimeSelected() const { return moved_; }
 

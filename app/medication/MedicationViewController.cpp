@@ -69,7 +69,6 @@ MedicationViewController::MedicationViewController() {
   declareOutlet("historyView", historyView);
   declareOutlet("segment", segment);
   declareOutletCollection("spaceConstraints", spaceConstraints);
-  declareOutlet("capwellPairingButton", capwellPairingButton);
   declareAction("segmentValueChanged:", [this](platform::Object* sender) {
     if (auto* control = dynamic_cast<CustomSegmentedControl*>(sender))
       selectSegment(*control);
@@ -78,8 +77,6 @@ MedicationViewController::MedicationViewController() {
     if (auto* control = dynamic_cast<CustomSegmentedControl*>(sender))
       segmentOptionTapped(*control);
   });
-  declareAction("capwellPairingAction:",
-                [this](platform::Object*) { openCapwellPairing(PairingViewType::add, nullptr); });
 }
 
 // --- Life cycle ---
@@ -152,8 +149,8 @@ void MedicationViewController::viewWillDisappear(bool animated) {
   mt::storeBool(false, kFirstTimeAppearKey);
 }
 
-// The scene places the views across; down, they keep below the bars: the segments, the views,
-// the cap button above the tab bar.
+// The scene places the views across; down, they keep below the bars: the segments, then the
+// views down to the tab bar.
 void MedicationViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   updateSideMargins();
@@ -167,11 +164,10 @@ void MedicationViewController::viewDidLayoutSubviews() {
   };
   place(*segment, insets.top + 12, 36);
   const double top = insets.top + 56;
-  const double buttonTop = size.height - insets.bottom - 64;
-  place(*capwellPairingButton, buttonTop + 8, 48);
+  const double bottom = size.height - insets.bottom;
   for (platform::ui::View* page : std::initializer_list<platform::ui::View*>{
            allDayView.get(), myMedicationsView.get(), historyView.get()})
-    place(*page, top, buttonTop - top);
+    place(*page, top, bottom - top);
 }
 
 void MedicationViewController::updateSideMargins() {

@@ -77,8 +77,6 @@ class MedicationViewController : public BaseViewController,
   std::shared_ptr<MyMedicationHistory> historyView;
   std::shared_ptr<CustomSegmentedControl> segment;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
-  // The tab's button that opens the intro for a new cap.
-  std::shared_ptr<platform::ui::Button> capwellPairingButton;
 
   // Set by an opener that pushes the screen: the screen shows a back button.
   bool isBackButtonVisible = false;

@@ -196,10 +196,34 @@ class CapwellPairingRoadTest : public ::testing::Test {
     app().settle();
   }
 
-  // From the tab to the intro with the tab's button.
+  // A signed-in user whose one medication, Aspirin, carries no cap.
+  void launchWithMedication() {
+    launchSignedIn([] {
+      auto medication = everyDayMedication("MED_0001", "Aspirin", "100 mg", {{8, 0}, {20, 0}});
+      storeRecord(medication);
+    });
+  }
+
+  // The card of the tab's my medications, shown with a tap on that segment.
+  std::shared_ptr<vantaline::MyMedicationsTableCell> openCard(
+      const std::shared_ptr<vantaline::MedicationViewController>& tab) {
+    EXPECT_TRUE(app().tap(tab->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    for (const auto& cell : tab->myMedicationsView->tableView->visibleCells())
+      if (auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cell))
+        return card;
+    ADD_FAILURE() << "my medications shows no card";
+    return nullptr;
+  }
+
+  // From the tab to the intro for a new cap with the card's pair (the card keeps its button
+  // hidden, so its action is sent as the button sends it).
   std::shared_ptr<CapwellPairingIntroViewController> openIntro(
       const std::shared_ptr<vantaline::MedicationViewController>& tab) {
-    EXPECT_TRUE(app().tap(tab->capwellPairingButton));
+    auto card = openCard(tab);
+    if (!card)
+      return nullptr;
+    card->pairCapButton->sendActions(platform::ui::ControlEvent::touchUpInside);
     settleRunLoop(app(), 1);
     return topAs<CapwellPairingIntroViewController>();
   }
@@ -241,7 +265,7 @@ class CapwellPairingRoadTest : public ::testing::Test {
 // for a first pairing, "Got it" closes the flow and then asks the tab to link its caps again; the
 // linked cap's state follows it out of range and back; pairing it again is no first pairing.
 TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
-  launchSignedIn();
+  launchWithMedication();
   auto cap = addCap();
   auto tab = openMedicationTab();
   ASSERT_TRUE(tab);
@@ -325,7 +349,7 @@ TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
 // while a transfer runs its restart asks to wait, then it pops back and pairs. Cancel and yes go
 // back to the intro.
 TEST_F(CapwellPairingRoadTest, NotFoundFailuresAndCancelLeadBackToPairing) {
-  launchSignedIn();
+  launchWithMedication();
   auto cap = addCap();
   cap->setInRange(false);
   auto tab = openMedicationTab();
@@ -415,7 +439,7 @@ TEST_F(CapwellPairingRoadTest, NotFoundFailuresAndCancelLeadBackToPairing) {
 // A cap that refuses the link, or whose link drops while its identity is read, gives the failure;
 // the restart then pairs.
 TEST_F(CapwellPairingRoadTest, ARefusedOrDroppedLinkIsAFailure) {
-  launchSignedIn();
+  launchWithMedication();
   auto cap = addCap();
   auto tab = openMedicationTab();
   ASSERT_TRUE(tab);
@@ -450,7 +474,7 @@ TEST_F(CapwellPairingRoadTest, ARefusedOrDroppedLinkIsAFailure) {
 // Bluetooth not authorised: tag 51, whose button opens the app's Settings; off: the off message,
 // whose "Try again" checks again; no network: only the next action is recorded.
 TEST_F(CapwellPairingRoadTest, TheIntroChecksTheNetworkAndBluetoothFirst) {
-  launchSignedIn();
+  launchWithMedication();
   auto tab = openMedicationTab();
   ASSERT_TRUE(tab);
   auto intro = openIntro(tab);

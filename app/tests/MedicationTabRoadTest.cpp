@@ -2057,7 +2057,7 @@ TEST_F(MedicationTabTabletRoadTest, TheSegmentsKeepToTheCentredTwoThirds) {
                         Case{platform::ui::InterfaceOrientation::landscapeLeft, 168.96}}) {
     app().rotate(c.orientation);
     settleRunLoop(app(), 1);
-    ASSERT_EQ(screen->spaceConstraints.size(), 4u);
+    ASSERT_EQ(screen->spaceConstraints.size(), 2u);
     for (const auto& constraint : screen->spaceConstraints)
       EXPECT_NEAR(constraint->constant(), c.margin, 1e-9);
     EXPECT_NEAR(screen->segment->frame().origin.x, c.margin, 1e-9);

@@ -27,6 +27,7 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -436,7 +437,21 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   medication.setReminderDays(days);
   medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
   medication.setSyncTimestamp(milliseconds(kNow));
+  // It carries the user's cap, known and away: the card's connect opens the pairing intro.
+  const std::string capUuid = "0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9";
+  medication.setSmartCapId(capUuid);
   store(**database, medication);
+  auto cap = vantaline::SmartCapDevice::fromPairingDictionary(
+      platform::Dictionary{{"deviceLocalName", platform::Value("SmartCap-1-0A1B2C")},
+                           {"uuid", platform::Value(capUuid)},
+                           {"deviceSerialID", platform::Value("CW1-0A1B2C")},
+                           {"deviceModel", platform::Value("CW1")},
+                           {"modelName", platform::Value("Capwell One")},
+                           {"name", platform::Value("Capwell One")},
+                           {"connectedStatus", platform::Value(int64_t{0})}});
+  cap.setIsActive(1);
+  cap.setIsSynced(true);
+  vantaline::SmartCapDevice::save(std::move(cap), **database);
 }
 
 // Whether this start's first-use tutorial is behind the user: at launch when the app opens on
@@ -1825,17 +1840,22 @@ class Crawler {
       }
       auto now = listTargets(offerTabs);
       auto it = findTarget(now, id);
+      bool replayedAsListed = false;
       if (it == now.end() && listedAt[id] < inPlace.size()) {
         trace("  not shown: " + id + "; replaying the screen as it was when listed");
         inPlace.resize(listedAt[id]);
         if (!replay(wayHere(), place))
           return;
+        replayedAsListed = true;
         now = listTargets(offerTabs);
         it = findTarget(now, id);
       }
-      if (it == now.end() && !inPlace.empty() && replayedFresh_ != wayHere()) {
-        // Going back may have shown the screen as it first was: start afresh and repeat the
-        // taps that changed it (once: what a fresh start does not show is gone).
+      if (it == now.end() && (!inPlace.empty() || replayedAsListed) &&
+          replayedFresh_ != wayHere()) {
+        // Going back may have shown the screen as it first was, and a screen that keeps what
+        // it was left showing (a tab's chosen segment) shows that again when reached anew:
+        // start afresh and repeat the taps that changed it (once: what a fresh start does not
+        // show is gone).
         trace("  not shown: " + id + "; replaying what changed the screen from a fresh start");
         if (!(replay(wayHere(), place, true)))
           return;

@@ -7,6 +7,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/sleep/SleepDetailsBaseView.h"
+#include "vitals/sleep/dashboard/SleepDetailsView.h"
 
 namespace apptest {
 namespace {

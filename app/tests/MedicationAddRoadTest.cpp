@@ -14,8 +14,6 @@
 #include "data/UserProfile.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
-#include "medication/report/MedicationReportCell.h"
-#include "medication/report/MedicationReportViewController.h"
 #include "medication/MedicationTableCells.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
@@ -29,6 +27,8 @@
 #include "medication/add/SearchMedicationViewModel.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "medication/history/MyMedicationHistory.h"
+#include "medication/report/MedicationReportCell.h"
+#include "medication/report/MedicationReportViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -49,8 +49,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
-#include "tabs/DashboardTabBarViewController.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/ColorHelpers.h"
@@ -168,9 +168,9 @@ class MedicationAddRoadTest : public ::testing::Test {
     auto popup = std::dynamic_pointer_cast<vantaline::CustomTimeSelectionView>(
         vantaline::SwiftCustomMessage::current());
     ASSERT_TRUE(popup) << "the time pop-up";
-    ASSERT_TRUE(app().pickDate(popup->timePicker,
-                               platform::Date(static_cast<double>(kMondayStart + hour * kHour) /
-                                              1000.0)));
+    ASSERT_TRUE(
+        app().pickDate(popup->timePicker,
+                       platform::Date(static_cast<double>(kMondayStart + hour * kHour) / 1000.0)));
     ASSERT_TRUE(app().tap(popup->setButton));
     settleRunLoop(app(), 1);
   }
@@ -184,8 +184,8 @@ class MedicationAddRoadTest : public ::testing::Test {
   }
   static std::vector<std::shared_ptr<platform::ui::Button>> weekdays(
       const vantaline::AddMedicationWeekDaySectionTableViewCell& days) {
-    return {days.mondayButton,   days.tuesdayButton, days.wednesdayButton, days.thursdayButton,
-            days.fridayButton,   days.saturdayButton, days.sundayButton};
+    return {days.mondayButton, days.tuesdayButton,  days.wednesdayButton, days.thursdayButton,
+            days.fridayButton, days.saturdayButton, days.sundayButton};
   }
   static std::vector<std::shared_ptr<vantaline::MyDayMedicationCell>> doseCards(
       const vantaline::MyDayView& page) {

@@ -72,6 +72,8 @@ class PremiumReportTitleCell : public platform::ui::TableViewCell {
 // descriptionTopConstraint.
 class PremiumDescriptionAndHintCell : public platform::ui::TableViewCell {
  public:
+  // The nib's gap between the description and the hint below it.
+  static constexpr double kHintGap = 8;
   PremiumDescriptionAndHintCell();
   std::shared_ptr<platform::ui::LayoutConstraint> descriptionTopConstraint;
   std::shared_ptr<platform::ui::Label> hintLabel;

@@ -26,8 +26,6 @@ constexpr const char* kFooterCell = "PremiumDescriptionAndHintCell";
 constexpr double kMargin = 16;
 // The title's space above and below, as its nib places it.
 constexpr double kTitleTop = 20;
-// The gap between the footer's description and its hint.
-constexpr double kHintGap = 8;
 constexpr double kFeatureRowMinimum = 48;
 // The feature line's tick and its space on the left.
 constexpr double kFeatureTextInset = 56;
@@ -213,7 +211,7 @@ std::shared_ptr<platform::ui::View> PremiumReportInfoViewController::viewForFoot
 double PremiumReportInfoViewController::heightForFooterInSection(platform::ui::TableView& table,
                                                                  int) {
   const double width = table.bounds().size.width - 2 * pri::kMargin;
-  return 2 * pri::kMargin + pri::kHintGap +
+  return 2 * pri::kMargin + PremiumDescriptionAndHintCell::kHintGap +
          wrappedTextHeight(text("subHeader1"), pri::headerFont(), width) +
          wrappedTextHeight(text("subHeader1Content"), pri::bodyFont(), width);
 }

@@ -46,8 +46,6 @@ constexpr const char* kQuestionsKey = "randomQuestions";
 constexpr const char* kQuestionIndexKey = "randomQuestionsIndex";
 constexpr double kMargin = 16;
 constexpr double kDateRowHeight = 150;
-// The footer's hint under its empty description.
-constexpr double kHintGap = 8;
 
 platform::graphics::Font headerFont() {
   return fontNamed("Lato-Bold", 19);
@@ -522,7 +520,8 @@ double PremiumReportSelectDateViewController::heightForFooterInSection(
   if (footerText().empty())
     return prp::kMargin;
   const double width = table.bounds().size.width - 2 * prp::kMargin;
-  return prp::kHintGap + prp::kMargin + wrappedTextHeight(footerText(), prp::hintFont(), width);
+  return PremiumDescriptionAndHintCell::kHintGap + prp::kMargin +
+         wrappedTextHeight(footerText(), prp::hintFont(), width);
 }
 
 }  // namespace vantaline

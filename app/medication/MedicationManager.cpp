@@ -179,8 +179,12 @@ platform::Array MedicationManager::dayIntakeEntries(int64_t from,
                                                     changedUpToNow(), *database);
   for (size_t i = 0; i < readings.size(); ++i)
     entries.push_back(Value(intakeEntry(readings[i], i, medication, 0, true)));
-  if (readings.empty())
-    for (int64_t i = 0; i < medication.frequencyDay(); ++i) {
+  // The doses of a scheduled day that have no intake yet stay open: one of two doses taken
+  // leaves the second one planned. A day without intakes plans every dose.
+  const int64_t held = static_cast<int64_t>(readings.size());
+  if (held < medication.frequencyDay() &&
+      (held == 0 || isScheduledOn(medication, platform::Date(static_cast<double>(from / 1000)))))
+    for (int64_t i = held; i < medication.frequencyDay(); ++i) {
       MedicationReading placeholder;
       placeholder.setMedicationId(medication.id());
       placeholder.setStatus("unconsumed");

@@ -1098,15 +1098,24 @@ TEST_F(CapwellPairingRoadTest, ACapsOpeningsBecomeIntakesAndOnlyStoredOnesAreAck
       << "my day reloaded after the announcement";
   EXPECT_TRUE(platform::ui::snapshot(gallery("OpeningTaken")));
 
-  // The day's intake stands for its doses now: a further opening finds no open dose, is
-  // acknowledged and sends nothing.
+  // The evening opening takes the evening dose; once both are taken, a further opening finds no
+  // open dose, is acknowledged and sends nothing.
   standIn_->clearJournal();
   cap->open(at(20, 5));
   cap->close();
   run(3);
+  sent = trackPosts();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["consumedTime"], Value(vantaline::milliseconds(at(20, 5))));
+  EXPECT_EQ(sent[0]["freqIndex"], Value(int64_t{2}));
+  EXPECT_EQ(tracked, 2u);
+  standIn_->clearJournal();
+  cap->open(at(21, 0));
+  cap->close();
+  run(3);
   EXPECT_TRUE(trackPosts().empty());
-  EXPECT_EQ(cap->acknowledgements(), (std::vector<uint32_t>{1, 2}));
-  EXPECT_EQ(tracked, 1u);
+  EXPECT_EQ(cap->acknowledgements(), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(tracked, 2u);
 }
 
 }  // namespace capwellroad

@@ -311,16 +311,17 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   const Value& intake = (*(*track)["medicationTrackList"].asArray())[0];
   EXPECT_EQ(intake["status"].stringOr(""), "consumed");
   EXPECT_EQ(intake["consumedTime"].integerValue(), kMondayStart + 8 * kHour + 10 * 60'000);
-  // With an intake today the day lists the intakes as answered: the taken one, green.
+  // The day lists the taken dose as answered, green, and the evening dose still open.
   screen->allDayView->medicationTableView->layoutIfNeeded();
   cards = doseCards(*screen->allDayView);
-  ASSERT_EQ(cards.size(), 1u);
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[1]->medicineModel->status, "unconsumed");
   EXPECT_EQ(cards[0]->medicineModel->status, "consumed");
   EXPECT_EQ(cards[0]->medicationBackgroundView->backgroundColor(),
             vantaline::colorFromHexString("#009E6A", 1));
   picture("MyDayTaken");
 
-  // History: today is marked taken.
+  // History: one of today's two doses taken.
   tapSegment(*screen, 2);
   auto& history = *screen->historyView;
   ASSERT_FALSE(history.isHidden());
@@ -331,11 +332,10 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
         cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
       today = std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(cell);
   ASSERT_TRUE(today);
-  EXPECT_TRUE(today->dayState == vantaline::DayState::halfComplete ||
-              today->dayState == vantaline::DayState::complete);
+  EXPECT_EQ(today->dayState, vantaline::DayState::halfComplete);
   picture("History");
 
-  // The report: the taken dose counted.
+  // The report: one of the two due doses taken.
   const auto& items = screen->navigationItem().rightBarButtonItems;
   ASSERT_EQ(items.size(), 1u);
   ASSERT_TRUE(app().tap(items[0]->customView));
@@ -350,6 +350,9 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   ASSERT_TRUE(line);
   EXPECT_EQ(line->medicineNameLabel->text(), "Aspirin 100 mg");
   EXPECT_EQ(line->dosesConsumedLabel->text(), "1/");
+  EXPECT_EQ(line->totalDosesUnderConsumeLabel->text(), "2");
+  EXPECT_EQ(line->dosesRemainingLabel->text(), "1/");
+  EXPECT_EQ(line->medicationProgressPercentageLabel->text(), "50%");
   picture("Report");
   report->backAction();
   settleRunLoop(app(), 1);

@@ -291,7 +291,7 @@ TEST_F(MedicationDataTest, TheDaysMedicationsFollowTheirWeekdaysAndIntakes) {
       << "a disabled weekday with an intake is listed, and a medication listed twice once";
 }
 
-TEST_F(MedicationDataTest, IntakeEntriesArePlaceholdersOnlyForADayWithoutIntakes) {
+TEST_F(MedicationDataTest, IntakeEntriesPlanTheDosesAScheduledDayHasNoIntakeFor) {
   const UserMedication m =
       medication("m", kMedMondayStart - kMedDay, {"monday"}, {{8, 0}, {20, 0}}, 3);
   storeMedication(m);
@@ -312,11 +312,22 @@ TEST_F(MedicationDataTest, IntakeEntriesArePlaceholdersOnlyForADayWithoutIntakes
   // 20:00 is still ahead at 08:00, 08:00 is not.
   EXPECT_EQ(MedicationManager::upcomingEntries(placeholders).size(), 1u);
 
+  // One intake of three doses: the two later doses stay planned.
   storeIntake(intake(m.id(), kMedMondayStart + 7 * kMedHour, "consumed"));
   const Array taken = manager.dayIntakeEntries(start, next, m);
-  ASSERT_EQ(taken.size(), 1u) << "one intake, no placeholders";
+  ASSERT_EQ(taken.size(), 3u);
   EXPECT_FALSE(taken[0].asDictionary()->contains("freqIndex"));
   EXPECT_EQ(taken[0].asDictionary()->get("status").stringOr(""), "consumed");
+  for (int64_t i = 1; i < 3; ++i) {
+    const Dictionary& open = *taken[static_cast<size_t>(i)].asDictionary();
+    EXPECT_EQ(open.get("freqIndex").longLongValue(), i + 1);
+    EXPECT_EQ(open.get("status").stringOr(""), "unconsumed");
+  }
+  // On a day the schedule leaves out, an intake is the only entry.
+  const auto [tuesday, after] =
+      MedicationManager::dayBounds(platform::Date((kMedMonday8 + kMedDay) / 1000.0));
+  storeIntake(intake(m.id(), tuesday + 7 * kMedHour, "consumed"));
+  EXPECT_EQ(manager.dayIntakeEntries(tuesday, after, m).size(), 1u);
 
   UserMedication none = medication("none", kMedMondayStart, {"monday"}, {}, 0);
   EXPECT_TRUE(manager.dayIntakeEntries(start, next, none).empty());

@@ -133,7 +133,7 @@ TEST_F(MedicationDayModelsTest, TheDayStateWeighsTakenDosesAgainstTheDosesDue) {
 
 // Two planned doses number 1 and 2; a disabled weekday gives none and no title; an intake stored
 // in the very moment the day is read is shown (its answer's reload comes at once).
-TEST_F(MedicationDayModelsTest, MyDayListsPlannedDosesUntilAnIntakeAndOnlyOnEnabledWeekdays) {
+TEST_F(MedicationDayModelsTest, MyDayListsTheIntakesAndTheDosesStillOpenOnlyOnEnabledWeekdays) {
   auto twice = store("twice", 2);
   store("weekends", 1, {"saturday", "sunday"});
   vantaline::MyDayViewModel model;
@@ -144,8 +144,9 @@ TEST_F(MedicationDayModelsTest, MyDayListsPlannedDosesUntilAnIntakeAndOnlyOnEnab
 
   intake(twice, kMondayNoon, "consumed");
   model.fetchData(false);
-  ASSERT_EQ(model.medicineList.size(), 1u) << "one intake stands for the day";
+  ASSERT_EQ(model.medicineList.size(), 2u) << "the intake and the dose still open";
   EXPECT_EQ(model.medicineList[0].asDictionary()->get("status"), Value("consumed"));
+  EXPECT_EQ(model.medicineList[1].asDictionary()->get("freqIndex"), Value(int64_t{2}));
 
   auto db = database();
   ASSERT_TRUE(db->write([&] {
@@ -175,7 +176,7 @@ TEST_F(MedicationDayModelsTest, TheIntakeRecordKeepsAStoredIntakesIdentity) {
 
   const auto stored = intake(twice, kMondayStart + 8 * kHour, "consumed", 77);
   model.fetchData(false);
-  ASSERT_EQ(model.medicineList.size(), 1u);
+  ASSERT_EQ(model.medicineList.size(), 2u);
   model.selectedMedicine = *model.medicineList[0].asDictionary();
   auto undo = model.intakeRecord(MedicationReadingStatus::unconsumed);
   EXPECT_EQ(undo.get("readingId"), Value(stored.readingId()));

@@ -223,8 +223,8 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   EXPECT_EQ(manager.downloadingMedicineFileVersion(), std::nullopt)
       << "a version without an address is asked for again at its next offer";
 
-  // The daily overview lists today's doses: Amlodipine taken (and its evening dose is not
-  // planned as a second entry, one intake stands for the day), Metformin skipped.
+  // The daily overview lists today's doses: Amlodipine's morning dose taken and its evening dose
+  // open, Metformin skipped.
   auto navigation = appNavigation();
   ASSERT_TRUE(navigation);
   auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
@@ -246,7 +246,8 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
     doses.push_back(entry.get("medicineName").stringOr("") + ":" +
                     entry.get("status").stringOr(""));
   std::sort(doses.begin(), doses.end());
-  EXPECT_EQ(doses, (std::vector<std::string>{"Amlodipine:consumed", "Metformin:skipped"}));
+  EXPECT_EQ(doses, (std::vector<std::string>{"Amlodipine:consumed", "Amlodipine:unconsumed",
+                                             "Metformin:skipped"}));
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "MedicationRoadOverview.png"));

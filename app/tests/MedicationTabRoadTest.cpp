@@ -321,21 +321,24 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   EXPECT_EQ(record["medicineId"], Value(id));
   EXPECT_EQ(record["freqIndex"], Value(int64_t{1}));
 
-  // One intake today: the day shows that one, from the answer, with its undo only.
-  ASSERT_EQ(page.viewModel.medicineList.size(), 1u);
+  // One of two doses taken: the day shows the taken one, from the answer, with its undo only,
+  // and the evening dose still open.
+  ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
   shown = rows(page);
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0]->medicationConsumedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
   EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
+  EXPECT_FALSE(shown[1]->medicationConsumedButton->isHidden()) << "the evening dose is open";
+  EXPECT_EQ(page.viewModel.medicineList[1].asDictionary()->get("freqIndex"), Value(int64_t{2}));
   pending = pendingIdentifiers();
   EXPECT_EQ(std::find(pending.begin(), pending.end(), morning), pending.end())
       << "the taken dose reminds no more today";
   EXPECT_NE(std::find(pending.begin(), pending.end(), evening), pending.end());
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayTaken")));
 
-  // History: today's one entry is the taken intake (an intake hides the day's planned doses), so
-  // the day is complete; yesterday, nothing taken, is incomplete. The tap on yesterday opens its
+  // History: one of today's two doses taken, so the day is half complete; yesterday, nothing
+  // taken, is incomplete. The tap on yesterday opens its
   // day screen with the two doses and the next-day button on.
   ASSERT_GE(screen->segment->buttons.size(), 3u);
   ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
@@ -359,7 +362,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   };
   ASSERT_TRUE(cellOf(today));
   ASSERT_TRUE(cellOf(yesterday));
-  EXPECT_EQ(cellOf(today)->dayState, vantaline::DayState::complete);
+  EXPECT_EQ(cellOf(today)->dayState, vantaline::DayState::halfComplete);
   EXPECT_EQ(cellOf(yesterday)->dayState, vantaline::DayState::incomplete);
   EXPECT_TRUE(cellOf(today)->isSelectedDate);
   EXPECT_TRUE(platform::ui::snapshot(gallery("Calendar")));
@@ -427,12 +430,12 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
   const std::string morning = "reminder_" + twiceDaily().id() + "_11_0";
   ASSERT_FALSE(isPending(morning));
   auto stored = page.viewModel.medicineList;
-  ASSERT_EQ(stored.size(), 1u);
+  ASSERT_EQ(stored.size(), 2u) << "the taken dose and the evening one";
   const platform::Dictionary taken = *stored[0].asDictionary();
 
   standIn_->addFault(kTrackPath, sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
   auto shown = rows(page);
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
   ASSERT_TRUE(app().tap(shown[0]->medicationUnConsumedButton));
   settleRunLoop(app(), 2);
   auto alert = alertShown();
@@ -440,7 +443,7 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
   EXPECT_FALSE(alert->messageLabel->text().empty());
   EXPECT_FALSE(isPending(morning)) << "a refused undo leaves the dose taken";
   shown = rows(page);
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
   platform::ui::MessagePresenter::shared().hideAll();
   settleRunLoop(app(), 1);
@@ -456,7 +459,7 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
   EXPECT_EQ(sent[0]["transferTime"], Value(int64_t{0}));
   EXPECT_TRUE(isPending(morning)) << "the accepted undo files today's reminder again";
   shown = rows(page);
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
   EXPECT_FALSE(shown[0]->medicationSkippedButton->isHidden());
 }
@@ -529,13 +532,15 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   EXPECT_EQ(sent[0]["freqIndex"], Value(int64_t{2}));
   EXPECT_EQ(sent[0]["originalConsumedTime"],
             Value(vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()))));
-  // The skipped dose stands for the day and offers only its taking.
+  // The skipped dose offers only its taking; the other dose stays open.
   shown = rows(page);
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0]->medicineModel->status, "skipped");
   EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());
+  EXPECT_EQ(shown[1]->medicineModel->status, "unconsumed");
+  EXPECT_FALSE(shown[1]->medicationSkippedButton->isHidden());
 }
 
 // More intakes waiting for upload than one request takes: the alert (tag 101) comes, and its OK

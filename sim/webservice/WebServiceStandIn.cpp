@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <span>
@@ -144,9 +145,16 @@ constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
 
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
 std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
-  if (collection == kMedicationTrackPath)
+  if (collection == kMedicationTrackPath) {
     if (const Value* id = record.find("readingId"); id && id->isString())
       return "readingId=" + id->stringValue();
+    // A new intake is known by its medicine and first intake time, the identity the app gives
+    // it; keyed by the medicine alone, a second dose of the day would replace the first.
+    const Value* medicine = record.find("medicineId");
+    const Value* first = record.find("originalConsumedTime");
+    if (medicine && medicine->isString() && first && first->isNumber())
+      return "readingId=" + medicine->stringValue() + "_" + first->stringValue();
+  }
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
     if (found && (found->isString() || found->isNumber()))
@@ -689,6 +697,30 @@ struct WebServiceStandIn::State {
 
   // The text of a page of records: the records' own texts in the page's frame, the same text as
   // the page's value written whole.
+  // The kept intakes of the medicines and local days (by each record's "timeZone" offset) of
+  // `sent`, in the order of change.
+  Array intakeDaysLocked(UserAccount& user, const Array& sent) {
+    constexpr int64_t kDayMs = 86'400'000;
+    auto dayOf = [](const Dictionary& record) {
+      const int64_t offset = static_cast<int64_t>(std::strtoll(
+                                 record["timeZone"].stringOr("0").c_str(), nullptr, 10)) *
+                             1000;
+      const auto at = static_cast<int64_t>(numberOf(record["consumedTime"])) + offset;
+      return (at >= 0 ? at / kDayMs : (at - kDayMs + 1) / kDayMs);
+    };
+    std::set<std::pair<std::string, int64_t>> days;
+    for (const Value& item : sent)
+      if (const Dictionary* record = item.asDictionary())
+        days.emplace((*record)["medicineId"].stringOr(""), dayOf(*record));
+    Array out;
+    for (const StoredRecord* stored : changeOrderLocked(user, kMedicationTrackPath)) {
+      const Dictionary record = stored->dictionary();
+      if (days.count({record["medicineId"].stringOr(""), dayOf(record)}))
+        out.push_back(Value(record));
+    }
+    return out;
+  }
+
   std::string pageLocked(UserAccount& user,
                          const std::string& collection,
                          const Dictionary& parameters) {
@@ -1252,11 +1284,13 @@ struct WebServiceStandIn::State {
           }
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
           return Answer{200, pageLocked(owner, collection, parameters)};
-        // Intakes come back as the service keeps them.
+        // Intakes come back as the service keeps them: every kept intake of each sent
+        // medicine's day, which the app stores in place of that day's.
         if (collection == kMedicationTrackPath)
-          return Answer{200, jsonText(Value(Dictionary{{"success", true},
-                                                       {"data", Value(std::move(uploaded))},
-                                                       {"lastSyncedTime", nowMilliseconds()}}))};
+          return Answer{
+              200, jsonText(Value(Dictionary{{"success", true},
+                                             {"data", Value(intakeDaysLocked(owner, uploaded))},
+                                             {"lastSyncedTime", nowMilliseconds()}}))};
         return Answer{200, jsonText(Value(Dictionary{{"success", true},
                                                      {"data", Value(Array{})},
                                                      {"lastSyncedTime", nowMilliseconds()}}))};
@@ -1413,7 +1447,8 @@ struct WebServiceStandIn::State {
       if (request.method == "POST" && entry.header("Checksum") != checksumOf(*body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
       // An upload's records spelled as they are stored need no value: only the rest is read.
-      if (request.method == "POST" && recordPaths().count(path))
+      // Intakes are read whole: they are known by a key of their own (keyField).
+      if (request.method == "POST" && recordPaths().count(path) && path != kMedicationTrackPath)
         if ((upload = readUploadText(*body, kRecordLists, kRecordKeys))) {
           auto rest = platform::Json::parse(upload->rest);
           if (rest && rest->isDictionary())

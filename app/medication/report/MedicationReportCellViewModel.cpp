@@ -75,12 +75,13 @@ int64_t MedicationReportCellViewModel::dueDoses(int64_t from,
   }
   const auto taken = MedicationReading::countInWindows(readings, bounds);
   int64_t count = 0;
-  // A day with intakes counts them; a scheduled day without any, its planned doses.
+  // A scheduled day is due its planned doses, or its intakes when there are more; another day
+  // with intakes counts those.
   for (size_t i = 0; i < days.size(); ++i)
-    if (taken[i] > 0)
+    if (MedicationManager::isScheduledOn(medication, days[i]))
+      count += std::max<int64_t>(taken[i], medication.frequencyDay());
+    else
       count += taken[i];
-    else if (MedicationManager::isScheduledOn(medication, days[i]))
-      count += std::max<int64_t>(0, medication.frequencyDay());
   return count;
 }
 

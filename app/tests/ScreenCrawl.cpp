@@ -27,6 +27,7 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "medication/MedicationViewController.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
@@ -74,6 +75,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -585,7 +587,9 @@ std::unique_ptr<Session> launch(const Start& start) {
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
   firstUseTutorialPassed() = vantaline::dashboardTabBarRoot() != nullptr;
-  if (!start.firstScreen.empty())
+  if (start.open)
+    start.open(*session->harness);
+  else if (!start.firstScreen.empty())
     pushFirstScreen(*session->harness, start.firstScreen);
   return session;
 }
@@ -2083,6 +2087,26 @@ std::vector<Start> allStarts() {
   Start unpaired{"my-devices-phone-en", User::unpairedCloudUser, "phone", "en-US"};
   unpaired.firstScreen = "ConnectedDeviceViewController";
   starts.push_back(unpaired);
+  // The smart cap's pairing, from the intro a my-medications card's pair action opens.
+  Start cap{"cap-pairing-phone-en", User::cloudUser, "phone", "en-US"};
+  cap.withMedication = true;
+  cap.firstScreen = "CapwellPairingIntroViewController";
+  cap.open = [](ui::AppHarness& app) {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+    if (!index || !app.tap(tabs->tabItemView(*index)))
+      throw std::runtime_error("the medication tab cannot be opened");
+    app.settle();
+    auto navigation = topNavigation();
+    auto tab = navigation ? std::dynamic_pointer_cast<vantaline::MedicationViewController>(
+                                navigation->topViewController())
+                          : nullptr;
+    if (!tab)
+      throw std::runtime_error("the medication tab is not shown");
+    tab->openCapwellPairing(vantaline::PairingViewType::add, nullptr);
+    app.settle();
+  };
+  starts.push_back(cap);
   return starts;
 }
 
@@ -2098,6 +2122,11 @@ Limits limitsFor(const Start& start) {
   // The user without a device is crawled for adding a telehealth device: My devices, the
   // selection, the instruction steps, the get-ready screen and, six taps away, the pairing screen
   // it starts.
+  if (start.open) {
+    limits.depth = 4;
+    limits.taps = 40;
+    return limits;
+  }
   if (start.user == User::unpairedCloudUser) {
     limits.depth = 7;
     limits.taps = 200;

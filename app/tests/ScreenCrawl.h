@@ -62,8 +62,10 @@ struct Start {
   // add-medicine screen; without one its empty state offers the medicine search.
   bool withMedication = false;
   // Empty: the crawl begins where the app opens; else a scene of the "Profile" storyboard that
-  // the start pushes onto the app's navigation once it is up, as the profile opens it.
+  // the start pushes onto the app's navigation once it is up, as the profile opens it, or the
+  // class `open` shows as the screen that opens it does.
   std::string firstScreen;
+  std::function<void(platform::ui::AppHarness&)> open;
 };
 
 // Every start: each user on the phone and the tablet, in English and in Arabic (the cloud user

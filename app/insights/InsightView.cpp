@@ -3,6 +3,7 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -15,11 +16,14 @@ namespace insightview {
 
 constexpr double kSide = 16;
 constexpr double kArrow = 12;
-constexpr double kTitleHeight = 20;
+// The portrait lines: a title line and two message lines fill the 55-point strip.
+constexpr double kPortraitFontSize = 14;
+constexpr double kTitleHeight = 17;
+constexpr double kMessageHeight = 34;
 
-std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines) {
+std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines, double size) {
   auto label = std::make_shared<platform::ui::Label>();
-  label->setFont(fontNamed(font, 16));
+  label->setFont(fontNamed(font, size));
   label->setTextColor(platform::graphics::Color::whiteColor());
   label->setNumberOfLines(lines);
   return label;
@@ -28,12 +32,15 @@ std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines) {
 }  // namespace insightview
 
 InsightView::InsightView(platform::ui::Rect frame) : platform::ui::View(frame) {
-  todaysInsightLabel = insightview::whiteLabel("Lato-Bold", 1);
-  insightTextLabel = insightview::whiteLabel("Lato-Regular", 1);
+  using insightview::kPortraitFontSize;
+  todaysInsightLabel = insightview::whiteLabel("Lato-Bold", 1, kPortraitFontSize);
+  insightTextLabel = insightview::whiteLabel("Lato-Regular", 2, kPortraitFontSize);
   arrowImageView = std::make_shared<platform::ui::ImageView>();
   arrowImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  if (auto arrow = platform::ui::imageNamed("NextDay"))
+    arrowImageView->setImage(arrow->tinted(platform::graphics::Color::whiteColor()));
   iPadInsightView = std::make_shared<platform::ui::View>();
-  iPadInsightTextLabel = insightview::whiteLabel("Lato-Regular", 1);
+  iPadInsightTextLabel = insightview::whiteLabel("Lato-Regular", 1, 16);
   iPadInsightView->addSubview(iPadInsightTextLabel);
   for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
            todaysInsightLabel, insightTextLabel, arrowImageView, iPadInsightView})
@@ -71,6 +78,7 @@ void InsightView::configure(const std::string& message) {
 void InsightView::layoutSubviews() {
   platform::ui::View::layoutSubviews();
   using insightview::kArrow;
+  using insightview::kMessageHeight;
   using insightview::kSide;
   using insightview::kTitleHeight;
   const auto size = bounds().size;
@@ -89,10 +97,10 @@ void InsightView::layoutSubviews() {
   }
   todaysInsightLabel->setTextAlignment(platform::ui::TextAlignment::left);
   const double textWidth = std::max(0.0, width - kArrow - 8);
-  const double top = std::max(0.0, (size.height - 2 * kTitleHeight) / 2);
+  const double top = std::max(0.0, (size.height - kTitleHeight - kMessageHeight) / 2);
   todaysInsightLabel->setFrame(platform::ui::Rect(kSide, top, textWidth, kTitleHeight));
   insightTextLabel->setFrame(
-      platform::ui::Rect(kSide, top + kTitleHeight, textWidth, kTitleHeight));
+      platform::ui::Rect(kSide, top + kTitleHeight, textWidth, kMessageHeight));
   arrowImageView->setFrame(
       platform::ui::Rect(size.width - kSide - kArrow, (size.height - kArrow) / 2, kArrow, kArrow));
 }

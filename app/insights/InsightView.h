@@ -1,5 +1,5 @@
 // InsightView: the insight strip under the dashboard's tiles, on a coloured band: the title
-// ("insight_label") over one line of insight text with a disclosure arrow; on a pad in landscape
+// ("insight_label") over two lines of insight text with a disclosure arrow; on a pad in landscape
 // one line instead, the title in bold, six spaces, then the message. The selected tile's index
 // (tile id - 100) says which vital's insight it shows (InsightManager gives it); a tap hands it
 // to the delegate. Main thread only.

@@ -465,7 +465,9 @@ class DashboardViewController : public BaseViewController,
   // A tap on the insight strip with its insight type n (tile id - 100): the insights screen at
   // page n - 1 below 5, else n - 2, pushed; the activity (3), sleep (4) and weight (5) insights
   // record their action and screen view. Nothing for 0 or a negative n.
-  void openInsights(int forTile) override;
+  void openInsights(int forTile);
+  // InsightViewActionDelegate: openInsights.
+  void insightViewTapped(int selectedTile) override { openInsights(selectedTile); }
   // The sonic thermometer registered: how to take a reading; otherwise its set-up screen
   // (view type dashboard) presented full screen in a new navigation controller.
   void takeNewTemperatureReading() override;

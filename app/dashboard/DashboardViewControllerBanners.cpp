@@ -12,11 +12,9 @@
 #include "dashboard/DashboardViewController.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
-#include "insights/UserInsight.h"
+#include "insights/InsightsViewModel.h"
 #include "migration/TDGlobalMigrationManager.h"
-#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
@@ -115,13 +113,7 @@ void DashboardViewController::showInsightNotificationBanner() {
     return;
   if (ConnectivityManager::shared().isManualSync)
     return;
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "[Dashboard]",
-                         "insight banner: " + database.error().description());
-    return;
-  }
-  auto insight = UserInsight::latestInsightNotification(**database);
+  auto insight = InsightsViewModel::shared()->latestBannerInsight();
   if (!insight)
     return;
   if (insightInfo && (insight->messageId() == insightInfo->messageId ||

@@ -236,8 +236,9 @@ void DashboardViewController::showInsight(int forTile) {
     return;
   layoutInsightView(forTile);
   // A shipped tip names its text by its key; a downloaded one is its own text.
-  insightsView->insightTextLabel->setText(localized(insight->message()));
-  insightsView->layoutMessage();
+  const std::string message = localized(insight->message());
+  insightsView->insightTextLabel->setText(message);
+  insightsView->configure(message);
 }
 
 void DashboardViewController::layoutInsightView(int forTile) {

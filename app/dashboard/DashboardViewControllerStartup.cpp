@@ -281,7 +281,7 @@ void DashboardViewController::showSivaroNonCloudAlert() {
 
 void DashboardViewController::pairingUnmatchedNotificationReceived() {
   platform::ui::MessagePresenter::shared().hide();
-  didDismissNotificationBanner();
+  notificationSectionDidDismiss();
   navigateToProfileScreen("canMoveToConnectedDevices");
 }
 

@@ -1,23 +1,55 @@
 #include "insights/InsightView.h"
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "ui/Localization.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
+namespace insightview {
+
+constexpr double kSide = 16;
+constexpr double kArrow = 12;
+// The portrait lines: a title line and two message lines fill the 55-point strip.
+constexpr double kPortraitFontSize = 14;
+constexpr double kTitleHeight = 17;
+constexpr double kMessageHeight = 34;
+
+std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines, double size) {
+  auto label = std::make_shared<platform::ui::Label>();
+  label->setFont(fontNamed(font, size));
+  label->setTextColor(platform::graphics::Color::whiteColor());
+  label->setNumberOfLines(lines);
+  return label;
+}
+
+}  // namespace insightview
+
 InsightView::InsightView(platform::ui::Rect frame) : platform::ui::View(frame) {
-  insightTextLabel = std::make_shared<platform::ui::Label>(
-      platform::ui::Rect(16, 0, std::max(0.0, frame.width() - 32), frame.height()));
-  insightTextLabel->setNumberOfLines(2);
-  insightTextLabel->setTextColor(platform::graphics::Color::whiteColor());
-  addSubview(insightTextLabel);
+  using insightview::kPortraitFontSize;
+  todaysInsightLabel = insightview::whiteLabel("Lato-Bold", 1, kPortraitFontSize);
+  insightTextLabel = insightview::whiteLabel("Lato-Regular", 2, kPortraitFontSize);
+  arrowImageView = std::make_shared<platform::ui::ImageView>();
+  arrowImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  if (auto arrow = platform::ui::imageNamed("NextDay"))
+    arrowImageView->setImage(arrow->tinted(platform::graphics::Color::whiteColor()));
+  iPadInsightView = std::make_shared<platform::ui::View>();
+  iPadInsightTextLabel = insightview::whiteLabel("Lato-Regular", 1, 16);
+  iPadInsightView->addSubview(iPadInsightTextLabel);
+  for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           todaysInsightLabel, insightTextLabel, arrowImageView, iPadInsightView})
+    addSubview(part);
   setClipsToBounds(true);
   // The recognizer lives in this view, so it never outlives it. It is attached once the view is
   // owned and shown (a view under construction cannot yet be pointed at).
   tapRecognizer_ = std::make_shared<platform::ui::TapGestureRecognizer>(
-      [this](platform::ui::GestureRecognizer&) { insightTapped(); });
+      [this](platform::ui::GestureRecognizer&) { tappedOnInsightView(); });
 }
 
 void InsightView::didMoveToWindow() {
@@ -26,15 +58,51 @@ void InsightView::didMoveToWindow() {
     addGestureRecognizer(tapRecognizer_);
 }
 
-void InsightView::insightTapped() {
+void InsightView::tappedOnInsightView() {
   if (auto delegate = insightDelegate.lock())
-    delegate->openInsights(selectedTile);
+    delegate->insightViewTapped(selectedTile);
 }
 
-void InsightView::layoutMessage() {
+void InsightView::configure(const std::string& message) {
+  const platform::graphics::TextAttributes title{fontNamed("Lato-Bold", 16),
+                                                 platform::graphics::Color::whiteColor()};
+  const platform::graphics::TextAttributes body{fontNamed("Lato-Regular", 16),
+                                                platform::graphics::Color::whiteColor()};
+  todaysInsightLabel->setText(localized("insight_label"));
+  platform::graphics::AttributedString line(localized("insight_label") + "      ", title);
+  line.append(message, body);
+  iPadInsightTextLabel->setAttributedText(line);
+  setNeedsLayout();
+}
+
+void InsightView::layoutSubviews() {
+  platform::ui::View::layoutSubviews();
+  using insightview::kArrow;
+  using insightview::kMessageHeight;
+  using insightview::kSide;
+  using insightview::kTitleHeight;
   const auto size = bounds().size;
+  const auto& screen = platform::ui::Screen::main();
+  const bool padLandscape =
+      screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad && screen.isLandscape();
+  iPadInsightView->setHidden(!padLandscape);
+  todaysInsightLabel->setHidden(padLandscape);
+  insightTextLabel->setHidden(padLandscape);
+  arrowImageView->setHidden(padLandscape);
+  const double width = std::max(0.0, size.width - 2 * kSide);
+  if (padLandscape) {
+    iPadInsightView->setFrame(platform::ui::Rect(kSide, 0, width, size.height));
+    iPadInsightTextLabel->setFrame(platform::ui::Rect(0, 0, width, size.height));
+    return;
+  }
+  todaysInsightLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  const double textWidth = std::max(0.0, width - kArrow - 8);
+  const double top = std::max(0.0, (size.height - kTitleHeight - kMessageHeight) / 2);
+  todaysInsightLabel->setFrame(platform::ui::Rect(kSide, top, textWidth, kTitleHeight));
   insightTextLabel->setFrame(
-      platform::ui::Rect(16, 0, std::max(0.0, size.width - 32), size.height));
+      platform::ui::Rect(kSide, top + kTitleHeight, textWidth, kMessageHeight));
+  arrowImageView->setFrame(
+      platform::ui::Rect(size.width - kSide - kArrow, (size.height - kArrow) / 2, kArrow, kArrow));
 }
 
 }  // namespace vantaline

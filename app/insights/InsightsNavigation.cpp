@@ -1,6 +1,5 @@
 #include "insights/InsightsNavigation.h"
 
-#include "analytics/NotificationRequests.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "screen/BaseNavigationController.h"
@@ -40,11 +39,6 @@ void showHistoricInsights() {
   auto navigation = BaseNavigationController::make(screen);
   navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   root->present(navigation, true, [] {});
-}
-
-void InsightsViewModel::requestInsight(
-    std::function<void(const platform::Dictionary&)> completion) {
-  NotificationRequests::shared().requestInsight(std::move(completion));
 }
 
 }  // namespace vantaline

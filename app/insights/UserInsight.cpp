@@ -151,7 +151,7 @@ std::optional<UserInsight> UserInsight::latestInsightNotification(
                         "type", platform::db::Predicate::Op::equal, platform::Value(int64_t(0))))
                     .sorted("createdDate", false)
                     .first();
-  if (!latest || latest->isDefault() || latest->createdDate() == 0)
+  if (!latest || latest->isDefault() || latest->createdDate() < 1)
     return std::nullopt;
   return latest;
 }

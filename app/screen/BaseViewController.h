@@ -459,10 +459,10 @@ class BaseViewController : public platform::ui::ViewController,
   void presentNotificationBanner(const std::shared_ptr<InsightNotificationSectionView>& banner,
                                  double topInset);
   // InsightNotificationSectionViewDelegate.
-  void didDismissNotificationBanner() override;
-  void didTapNotificationBanner() override;
-  void didTapLearnMore() override;
-  void didDismissWithPairingUnmatchedPending() override;
+  void notificationSectionDidDismiss() override;
+  void notificationSectionDidTap() override;
+  void notificationSectionDidTapLearnMore() override;
+  void notificationSectionDidDismissPairingUnmatched() override;
   // --- End of the notification banners ---
 
   // --- Device screen presenters (BaseViewControllerDevicePresenters.cpp) ---

@@ -73,9 +73,9 @@ void InsightNotificationSectionView::dismissAction() {
     auto receiver = self->delegate.lock();
     if (!receiver)
       return;
-    receiver->didDismissNotificationBanner();
+    receiver->notificationSectionDidDismiss();
     if (platform::UserDefaults::standard()->boolForKey("pairingUnmatchedNotificationSent"))
-      receiver->didDismissWithPairingUnmatchedPending();
+      receiver->notificationSectionDidDismissPairingUnmatched();
   });
 }
 
@@ -84,12 +84,12 @@ void InsightNotificationSectionView::tapGestureRecogniser() {
     return;
   dismissAction();
   if (auto receiver = delegate.lock())
-    receiver->didTapNotificationBanner();
+    receiver->notificationSectionDidTap();
 }
 
 void InsightNotificationSectionView::learnMoreAction() {
   if (auto receiver = delegate.lock())
-    receiver->didTapLearnMore();
+    receiver->notificationSectionDidTapLearnMore();
 }
 
 }  // namespace vantaline

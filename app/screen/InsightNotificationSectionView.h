@@ -5,13 +5,13 @@
 //
 // Dismissal (the dismiss button, the timer a screen sets in insightTimer, a tap, or a screen's
 // request through dismissAction()) runs on the next main-queue turn: the strip slides up to
-// y -140 in 0.6 s, the timer is invalidated, the delegate hears didDismissNotificationBanner()
+// y -140 in 0.6 s, the timer is invalidated, the delegate hears notificationSectionDidDismiss()
 // and then, while the user default "pairingUnmatchedNotificationSent" is true,
-// didDismissWithPairingUnmatchedPending(); a banner that its screen took off the window meanwhile
-// tells nothing (the screen has run its dismissal). One banner is dismissed once: later requests,
-// and taps after the first, do nothing. A tap starts the dismissal and tells the delegate
-// didTapNotificationBanner() at once; the learn-more button only tells didTapLearnMore(). Main
-// thread only.
+// notificationSectionDidDismissPairingUnmatched(); a banner that its screen took off the window
+// meanwhile tells nothing (the screen has run its dismissal). One banner is dismissed once: later
+// requests, and taps after the first, do nothing. A tap starts the dismissal and tells the delegate
+// notificationSectionDidTap() at once; the learn-more button only tells
+// notificationSectionDidTapLearnMore(). Main thread only.
 #pragma once
 
 #include <memory>
@@ -34,13 +34,13 @@ class InsightNotificationSectionViewDelegate {
  public:
   virtual ~InsightNotificationSectionViewDelegate() = default;
   // The banner went away.
-  virtual void didDismissNotificationBanner() = 0;
+  virtual void notificationSectionDidDismiss() = 0;
   // The user tapped the banner.
-  virtual void didTapNotificationBanner() = 0;
+  virtual void notificationSectionDidTap() = 0;
   // The user pressed the learn-more button.
-  virtual void didTapLearnMore() = 0;
+  virtual void notificationSectionDidTapLearnMore() = 0;
   // The banner went away while a pairing-unmatched announcement is pending.
-  virtual void didDismissWithPairingUnmatchedPending() = 0;
+  virtual void notificationSectionDidDismissPairingUnmatched() = 0;
 };
 
 class InsightNotificationSectionView : public platform::ui::View {

@@ -195,10 +195,10 @@ void BaseViewController::removePairingUnmatchedBanner() {
     banner->removeFromSuperview();
     break;
   }
-  didDismissNotificationBanner();
+  notificationSectionDidDismiss();
 }
 
-void BaseViewController::didDismissNotificationBanner() {
+void BaseViewController::notificationSectionDidDismiss() {
   shouldHideStatusBar = false;
   if (notificationBannerView) {
     basebanners::stopBannerTimer(notificationBannerView);
@@ -246,7 +246,7 @@ void BaseViewController::didDismissNotificationBanner() {
   }
 }
 
-void BaseViewController::didTapNotificationBanner() {
+void BaseViewController::notificationSectionDidTap() {
   switch (notificationBannerViewType) {
     case BannerViewType::migrationView:
     case BannerViewType::zltView:
@@ -265,7 +265,7 @@ void BaseViewController::didTapNotificationBanner() {
     openMedicationTab(false);
 }
 
-void BaseViewController::didTapLearnMore() {
+void BaseViewController::notificationSectionDidTapLearnMore() {
   if (notificationBannerViewType == BannerViewType::insightView) {
     showHistoricInsights();
   } else if (notificationBannerViewType == BannerViewType::zltView) {
@@ -277,7 +277,7 @@ void BaseViewController::didTapLearnMore() {
   }
 }
 
-void BaseViewController::didDismissWithPairingUnmatchedPending() {
+void BaseViewController::notificationSectionDidDismissPairingUnmatched() {
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
   platform::DispatchQueue::main()->asyncAfter(0.6, [weak] {
     if (auto self = std::dynamic_pointer_cast<BaseViewController>(weak.lock()))

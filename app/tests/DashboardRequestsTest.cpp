@@ -103,7 +103,7 @@ TEST_F(DashboardRequestsTest, AnInsightTapOpensItsPageAndRecordsTheActivitySleep
     ASSERT_TRUE(dashboard_->insightsView);
     dashboard_->insightsView->selectedTile = c.type;
     // The strip's tap, as its recognizer delivers it.
-    dashboard_->insightsView->insightTapped();
+    dashboard_->insightsView->tappedOnInsightView();
     app().settle();
     if (!c.page) {
       EXPECT_EQ(navigation_->viewControllers().size(), depth) << "nothing opens";

@@ -15,6 +15,7 @@
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "insights/InsightsNavigation.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -335,6 +336,17 @@ TEST_F(DashboardStartupTest, InsightsGoBeforeMedicationAndWaitForTheDashboardTab
   dashboard->showInsightsAndMedication();
   EXPECT_FALSE(defaults().boolForKey("showInsightDashboardScreen"));
   EXPECT_TRUE(defaults().boolForKey("navigateToMedicationAfterLogin"));
+  auto root = vantaline::keyWindowRootViewController();
+  auto opened = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      root ? root->presentedViewController() : nullptr);
+  ASSERT_TRUE(opened && !opened->viewControllers().empty()) << "the insights are presented";
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::InsightsViewController>(
+                  opened->viewControllers().front()) ||
+              std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
+                  opened->viewControllers().front()));
+  opened->dismiss(false);
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
   dashboard->showInsightsAndMedication();
   EXPECT_FALSE(defaults().boolForKey("navigateToMedicationAfterLogin"));
   settleRunLoop(app(), 2);

@@ -15,6 +15,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -145,6 +146,8 @@ TEST_F(NotificationBannerTest, WhatATapDoesByKind) {
           std::dynamic_pointer_cast<vantaline::InsightsViewController>(app().topViewController());
       ASSERT_TRUE(insights);
       insights->navigationController()->dismiss(false);
+      // Its fetch failed here (no service): the alert that says so goes too.
+      platform::ui::MessagePresenter::shared().hideAll();
       app().settle();
     }
   }
@@ -214,6 +217,7 @@ TEST_F(NotificationBannerTest, LearnMoreOfAnInsightOpensTheInsightsAndKeepsTheBa
   dashboard_->notificationBannerViewType = BannerViewType::insightView;
   dashboard_->showNotificationBanner("Insight", insight);
   insights->navigationController()->dismiss(false);
+  platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   ASSERT_TRUE(app().tap(banner()->learnMoreButton));
   app().settle();

@@ -16,6 +16,8 @@ class ScrollViewDelegate {
   virtual void scrollViewDidScroll(ScrollView&) {}
   // A drag ends: the offset the view is about to settle at, which the delegate may change.
   virtual void scrollViewWillEndDragging(ScrollView&, Point /*velocity*/, Point& /*target*/) {}
+  // A flick came to rest.
+  virtual void scrollViewDidEndDecelerating(ScrollView&) {}
 };
 
 class ScrollView : public View {

@@ -1819,6 +1819,18 @@ void WebServiceStandIn::setRewardsAccount(const std::string& emailAddress,
   user->second.rewards = std::move(account);
 }
 
+void WebServiceStandIn::setUserDocument(const std::string& emailAddress,
+                                        const std::string& path,
+                                        platform::Value document) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    throw std::invalid_argument("no such user in the stand-in");
+  if (!documentPaths().count(path))
+    throw std::invalid_argument("not a document path of the stand-in");
+  user->second.documents[path] = std::move(document);
+}
+
 std::optional<WebServiceStandIn::RewardsAccount> WebServiceStandIn::rewardsAccount(
     const std::string& emailAddress) const {
   std::lock_guard lock(state_->mutex);

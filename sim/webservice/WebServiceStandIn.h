@@ -258,6 +258,12 @@ class WebServiceStandIn {
   void addRewardRedemption(const std::string& emailAddress, platform::Dictionary redemption);
   // --- End of the rewards accounts
 
+  // Sets the document a known user's GET of a document path (such as "/insight") answers, as
+  // if the service had written it.
+  void setUserDocument(const std::string& emailAddress,
+                       const std::string& path,
+                       platform::Value document);
+
   // The records stored for a user under a path ("/settings?type=reminder" for "/settings").
   std::vector<platform::Dictionary> records(const std::string& emailAddress,
                                             const std::string& path) const;

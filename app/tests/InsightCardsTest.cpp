@@ -1,0 +1,358 @@
+// The insight cards and the small insight views: the cards the stored insights give by region
+// (the EU's one card, none when its position holds no insight), the dashboard banner's insight,
+// the fetch day, a card's page (template, personalised and escaped text, the two scripts, links
+// handed to the owner), an unopenable database, the dashboard strip's two layouts on a pad, and
+// the banner's dismissal by its button, its timer, a tap and learn-more. Pictures:
+// build/app/gallery/InsightView-*.png and InsightBanner-*.png.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "insights/InsightCollectionViewCell.h"
+#include "insights/InsightView.h"
+#include "insights/InsightsViewModel.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "screen/InsightNotificationSectionView.h"
+#include "tests/DatabaseTestSupport.h"
+#include "tests/InsightTestSupport.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::InsightCollectionViewCell;
+using vantaline::InsightsViewModel;
+
+// 2026-03-10 17:30 and 09:00 UTC.
+constexpr double kEvening = 1773163800;
+constexpr double kMorning = 1773133200;
+
+class InsightCardsTest : public InsightAppTest {
+ protected:
+  void SetUp() override {
+    InsightAppTest::SetUp();
+    platform::TimeZone::setDefault(*platform::TimeZone::create("UTC"));
+  }
+  static void at(double seconds) {
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(seconds));
+  }
+  static std::vector<int64_t> cardTypes(const InsightsViewModel& model) {
+    std::vector<int64_t> types;
+    for (const auto& card : model.cellModels)
+      types.push_back(card.type.value_or(-1));
+    return types;
+  }
+  // A card configured in a window-sized container, its page loaded.
+  std::shared_ptr<InsightCollectionViewCell> card(const vantaline::InsightCellViewModel& model) {
+    auto cell = std::make_shared<InsightCollectionViewCell>();
+    cell->setFrame(platform::ui::Rect(0, 0, 335, 400));
+    cell->layoutIfNeeded();
+    cell->configure(model);
+    app().settle();
+    return cell;
+  }
+};
+
+TEST_F(InsightCardsTest, TheStoredInsightsGiveTheCardsByRegion) {
+  struct Case {
+    const char* name;
+    const char* country;
+    std::vector<int64_t> stored;
+    std::vector<int64_t> cards;
+  };
+  const std::vector<Case> cases = {
+      {"nothing stored", "US", {}, {}},
+      {"sorted by type", "US", {133, 0, 132}, {0, 132, 133}},
+      {"EU: the second only", "DE", {133, 0, 132}, {132}},
+      // The position holds no insight: no card rather than a read past the end.
+      {"EU with one insight", "DE", {133}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearInsights();
+    selectCountry(c.country);
+    for (int64_t type : c.stored)
+      storeInsight(insight(type, "insight " + std::to_string(type)));
+    InsightsViewModel model;
+    EXPECT_EQ(cardTypes(model), c.cards);
+    EXPECT_EQ(model.viewType, vantaline::InsightsViewType::present);
+    EXPECT_EQ(model.activityInsightIndex, 1);
+  }
+}
+
+TEST_F(InsightCardsTest, TheBannerInsightIsTheDatedUserInsightOfTypeZero) {
+  struct Case {
+    const char* name;
+    std::vector<Dictionary> stored;
+    bool banner;
+  };
+  const std::string builtIn = vantaline::UserInsight::builtInMessageIds().front();
+  const std::vector<Case> cases = {
+      {"nothing stored", {}, false},
+      {"a dated insight of type 0", {insight(0, "new"), insight(132, "bp")}, true},
+      {"a default one", {insight(0, "shipped", 1700000000000, builtIn)}, false},
+      {"no creation date", {insight(0, "undated", 0)}, false},
+      {"a negative creation date", {insight(0, "odd", -5)}, false},
+      {"other types only", {insight(132, "bp"), insight(133, "steps")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearInsights();
+    for (const auto& entry : c.stored)
+      storeInsight(entry);
+    auto picked = InsightsViewModel::shared()->latestBannerInsight();
+    ASSERT_EQ(picked.has_value(), c.banner);
+    if (picked) {
+      EXPECT_EQ(picked->type(), 0);
+    }
+  }
+}
+
+TEST_F(InsightCardsTest, OnlyASuccessfulFetchMarksTodayAndStoresTheAnswer) {
+  at(kMorning);
+  seedRemote({insight(0, "fresh"), insight(132, "bp"), insight(133, "steps")});
+  standIn_->addFault("/insight", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  auto model = std::make_shared<InsightsViewModel>();
+  int answers = 0;
+  model->fetchInsights([&](const Dictionary&) { ++answers; });
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(answers, 1) << "a failure still answers";
+  EXPECT_FALSE(InsightsViewModel::isInsightsFetchedToday());
+  EXPECT_TRUE(model->cellModels.empty()) << "nothing stored";
+
+  standIn_->clearFaults();
+  model->fetchInsights([&](const Dictionary&) { ++answers; });
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(answers, 2);
+  EXPECT_TRUE(InsightsViewModel::isInsightsFetchedToday());
+  EXPECT_EQ(cardTypes(*model), (std::vector<int64_t>{0, 132, 133})) << "stored, then reloaded";
+  EXPECT_EQ(platform::UserDefaults::standard()->stringForKey("UserInsightsFetchLastTimeStamp"),
+            std::string("1773100800000"))
+      << "local midnight in milliseconds";
+
+  at(kMorning + 86400);
+  EXPECT_FALSE(InsightsViewModel::isInsightsFetchedToday()) << "the next day";
+}
+
+TEST_F(InsightCardsTest, AMessageIsPersonalisedAndTheNameIsShownAsText) {
+  profileName("<b>Ann</b>");
+  struct Case {
+    const char* name;
+    double time;
+    int64_t unit;
+    std::string message;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"miles, name, evening", kEvening, 1, "Good Morning %username%, you walked 3 km today",
+       "Good Evening &lt;b&gt;Ann&lt;/b&gt;, you walked 3 miles today"},
+      {"kilometres in the morning", kMorning, 0, "Morning %username%: 2 miles",
+       "Morning &lt;b&gt;Ann&lt;/b&gt;: 2 km"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    at(c.time);
+    watchUnit(c.unit);
+    EXPECT_EQ(InsightCollectionViewCell::personalizedText(c.message), c.shown);
+  }
+
+  // The page: the template with the font three times, its size, then the text; the service's own
+  // markup still renders.
+  at(kEvening);
+  const std::string& page = InsightCollectionViewCell::htmlTemplate();
+  EXPECT_EQ(page.size(), 201u);
+  vantaline::InsightCellViewModel model;
+  model.message = "<i>Hi</i> %username%";
+  auto cell = card(model);
+  ASSERT_TRUE(cell->insightDetails);
+  const std::string html = cell->insightDetails->lastHTML();
+  EXPECT_NE(html.find("font-family: 'Lato-Bold';\n    src: url(Lato-Bold.ttf);"), std::string::npos)
+      << html;
+  EXPECT_NE(html.find("font-size: 15.000000; color: #FFFFFF\"><i>Hi</i> &lt;b&gt;Ann&lt;/b&gt;"
+                      "</span>"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(html.find("<b>Ann</b>"), std::string::npos);
+  ASSERT_FALSE(cell->insightDetails->loadedURLs().empty());
+  EXPECT_EQ(cell->insightDetails->loadedURLs().back().rfind("file://", 0), 0u)
+      << "the bundle's address finds the font";
+}
+
+TEST_F(InsightCardsTest, ACardRunsItsScriptsAndHandsEveryLinkToItsOwner) {
+  vantaline::InsightCellViewModel model;
+  model.message = R"(See <a href="https://example.org/a">this</a>)";
+  model.image = "up_arrow";
+  auto cell = card(model);
+  EXPECT_EQ(cell->insightDetails->evaluatedScripts(),
+            (std::vector<std::string>{"document.documentElement.style.webkitUserSelect='none'",
+                                      "document.documentElement.style.webkitTouchCallout='none'"}));
+  std::vector<std::optional<std::string>> handed;
+  cell->openInsights = [&](const std::optional<std::string>& url) { handed.push_back(url); };
+  const auto loads = cell->insightDetails->loadedURLs().size();
+  cell->insightDetails->activateLink("https://example.org/a");
+  app().settle();
+  cell->insightDetails->activateLink("");
+  app().settle();
+  EXPECT_EQ(handed,
+            (std::vector<std::optional<std::string>>{"https://example.org/a", std::nullopt}));
+  EXPECT_EQ(cell->insightDetails->loadedURLs().size(), loads) << "the card keeps its insight";
+
+  // Without a message: an empty page, the icon still set; a reused card holds one page.
+  vantaline::InsightCellViewModel empty;
+  empty.image = "up_arrow";
+  auto first = cell->insightDetails;
+  cell->prepareForReuse();
+  cell->configure(empty);
+  app().settle();
+  EXPECT_EQ(cell->insightDetails->lastHTML(), "");
+  EXPECT_TRUE(cell->insightIconImageView->image());
+  EXPECT_FALSE(first->superview());
+  EXPECT_EQ(cell->insightsDetailWebContainerView->subviews().size(), 1u);
+}
+
+TEST_F(InsightCardsTest, AnUnopenableDatabaseGivesNoCardNoBannerAndKeepsTheWords) {
+  storeInsight(insight(0, "new"));
+  watchUnit(1);
+  at(kMorning);
+  withUnopenableDatabase([&] {
+    InsightsViewModel model;
+    EXPECT_TRUE(model.cellModels.empty());
+    EXPECT_FALSE(model.latestBannerInsight());
+    EXPECT_EQ(InsightCollectionViewCell::personalizedText("3 km %username%"), "3 km %username%");
+  });
+}
+
+// --- The dashboard strip on a pad ---
+
+class InsightViewPadTest : public InsightAppTest {
+ protected:
+  InsightViewPadTest() { deviceProfile = "tablet"; }
+};
+
+TEST_F(InsightViewPadTest, PortraitShowsTitleMessageAndArrowLandscapeTheOneLine) {
+  auto host = std::make_shared<platform::ui::ViewController>();
+  app().show(host);
+  const double width = platform::ui::Screen::main().bounds().width();
+  auto strip = std::make_shared<vantaline::InsightView>(platform::ui::Rect(0, 120, width, 55));
+  strip->setBackgroundColor(platform::graphics::Color(1 / 255.0, 104 / 255.0, 181 / 255.0, 1));
+  strip->setAutoresizingMask(platform::ui::flexibleWidth);
+  host->view()->addSubview(strip);
+  const std::string message = "Your readings were steady this week.";
+  strip->insightTextLabel->setText(message);
+  strip->configure(message);
+  app().settle();
+  EXPECT_FALSE(strip->todaysInsightLabel->isHidden());
+  EXPECT_FALSE(strip->insightTextLabel->isHidden());
+  EXPECT_FALSE(strip->arrowImageView->isHidden());
+  EXPECT_TRUE(strip->iPadInsightView->isHidden());
+  EXPECT_EQ(strip->todaysInsightLabel->text(), vantaline::localized("insight_label"));
+
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  strip->setFrame(platform::ui::Rect(0, 120, platform::ui::Screen::main().bounds().width(), 55));
+  app().settle();
+  EXPECT_TRUE(strip->todaysInsightLabel->isHidden());
+  EXPECT_TRUE(strip->insightTextLabel->isHidden());
+  EXPECT_TRUE(strip->arrowImageView->isHidden());
+  EXPECT_FALSE(strip->iPadInsightView->isHidden());
+  EXPECT_EQ(strip->iPadInsightTextLabel->attributedText().string(),
+            vantaline::localized("insight_label") + "      " + message);
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("insight_label") + "      " + message));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadLandscape")));
+}
+
+// --- The banner ---
+
+class RecordingSectionDelegate : public vantaline::InsightNotificationSectionViewDelegate {
+ public:
+  std::vector<std::string> heard;
+  void notificationSectionDidDismiss() override { heard.push_back("dismiss"); }
+  void notificationSectionDidTap() override { heard.push_back("tap"); }
+  void notificationSectionDidTapLearnMore() override { heard.push_back("learnMore"); }
+  void notificationSectionDidDismissPairingUnmatched() override {
+    heard.push_back("pairingUnmatched");
+  }
+};
+
+class InsightBannerTest : public InsightAppTest {
+ protected:
+  // A banner on the key window with its 8-second timer, as a screen shows it.
+  std::shared_ptr<vantaline::InsightNotificationSectionView> showBanner() {
+    const double width = platform::ui::Screen::main().bounds().width();
+    auto banner = vantaline::InsightNotificationSectionView::create(
+        platform::ui::Rect(0, 0, width, vantaline::InsightNotificationSectionView::bannerHeight));
+    banner->titleLabel->setText("New insight");
+    banner->descriptionLabel->setText("Your weekly summary is ready.");
+    banner->learnMoreButton->setHidden(true);
+    banner->delegate = delegate_;
+    std::weak_ptr<vantaline::InsightNotificationSectionView> weak = banner;
+    banner->insightTimer = platform::Timer::scheduledTimer(8.0, false, [weak](platform::Timer&) {
+      if (auto shown = weak.lock())
+        shown->dismissAction();
+    });
+    platform::ui::Application::shared().keyWindow()->addSubview(banner);
+    app().settle();
+    return banner;
+  }
+  std::shared_ptr<RecordingSectionDelegate> delegate_ =
+      std::make_shared<RecordingSectionDelegate>();
+};
+
+TEST_F(InsightBannerTest, DismissedAtTwoSecondsItTellsOnceAndTheTimerStaysSilent) {
+  for (bool pairingPending : {false, true}) {
+    SCOPED_TRACE(pairingPending);
+    delegate_->heard.clear();
+    platform::UserDefaults::standard()->setBool(pairingPending, "pairingUnmatchedNotificationSent");
+    auto banner = showBanner();
+    if (!pairingPending) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("InsightBanner-Shown")));
+    }
+    app().advance(2);
+    ASSERT_TRUE(app().tap(banner->dismissButton));
+    app().advance(0.7);
+    EXPECT_EQ(banner->frame().origin.y, -vantaline::InsightNotificationSectionView::bannerHeight);
+    app().advance(10);
+    EXPECT_EQ(delegate_->heard, pairingPending
+                                    ? (std::vector<std::string>{"dismiss", "pairingUnmatched"})
+                                    : (std::vector<std::string>{"dismiss"}));
+    banner->removeFromSuperview();
+  }
+}
+
+TEST_F(InsightBannerTest, ATapIsHeardBeforeTheDismissalAndLearnMoreKeepsTheBanner) {
+  auto banner = showBanner();
+  banner->learnMoreButton->setTitle("LEARN MORE");
+  banner->learnMoreButton->setHidden(false);
+  app().settle();
+  ASSERT_TRUE(app().tap(banner->learnMoreButton));
+  app().advance(1);
+  EXPECT_EQ(delegate_->heard, std::vector<std::string>{"learnMore"});
+  EXPECT_FALSE(banner->isDismissing());
+  EXPECT_EQ(banner->frame().origin.y, 0);
+
+  banner->tapGestureRecogniser();
+  EXPECT_EQ(delegate_->heard, (std::vector<std::string>{"learnMore", "tap"}))
+      << "the dismissal waits for the next turn";
+  app().advance(0.1);
+  EXPECT_EQ(delegate_->heard, (std::vector<std::string>{"learnMore", "tap", "dismiss"}));
+  app().advance(10);
+  EXPECT_EQ(delegate_->heard.size(), 3u) << "the timer was stopped";
+  banner->removeFromSuperview();
+}
+
+}  // namespace
+}  // namespace apptest

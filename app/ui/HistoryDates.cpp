@@ -137,6 +137,10 @@ std::optional<Date> startOfWeek(Date date) {
   return historydates::startOfWeekIn(Calendar::current(), date);
 }
 
+bool DateRangeComponents::operator==(const DateRangeComponents& other) const {
+  return Calendar::current().isDate(startDate, other.startDate);
+}
+
 std::optional<Date> startOfWeek(Date date, const std::optional<std::string>& regionCode) {
   return historydates::startOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
 }

@@ -73,10 +73,13 @@ struct MonthlyDateComponents {
   std::string dateString;
 };
 
-// A start-and-end pair of the historic-insight header.
+// A start-and-end pair of the historic-insight header. Two pairs are equal when their starts fall
+// on the same calendar day (day, month and year in the current calendar; a region's calendar only
+// differs in where its weeks begin); the ends are not compared.
 struct DateRangeComponents {
   platform::Date endDate;
   platform::Date startDate;
+  bool operator==(const DateRangeComponents& other) const;
 };
 
 // Period bounds.

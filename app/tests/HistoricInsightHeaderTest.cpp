@@ -579,6 +579,11 @@ TEST_F(HistoricInsightHeaderRoadTest, TheStripsShowDaysWeeksAndMonthsAndAnOfflin
   EXPECT_TRUE(app().isShowingText("Insights for you"));
   EXPECT_TRUE(app().isShowingText("January, 2025"));
   EXPECT_TRUE(app().isShowingText("8")) << "today's day in the strip";
+  auto today = header->collectionView->cellForItem({0, 1095});
+  ASSERT_TRUE(today);
+  EXPECT_NEAR(today->frame().midX() - header->collectionView->contentOffset().x,
+              header->collectionView->bounds().size.width / 2, 1)
+      << "today in the middle of the strip";
   picture("Daily");
 
   ASSERT_TRUE(app().tap(header->weeklyButton));

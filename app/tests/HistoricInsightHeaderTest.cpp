@@ -498,6 +498,29 @@ TEST_F(HistoricInsightHeaderTest, DraggingBackNearTheStartLoadsOlderPeriodsOnceP
   }
 }
 
+TEST_F(HistoricInsightHeaderTest, TheCaptionFollowsTheStripWhenADragEnds) {
+  struct Case {
+    Frequency frequency;
+    int fromEnd;
+    const char* caption;
+  };
+  const Case cases[] = {{Frequency::daily, 25, "December, 2024"},  // 19 December
+                        {Frequency::monthly, 24, "2023"},          // April 2023 in the middle
+                        {Frequency::weekly, 60, "Week of"}};       // weeks keep their caption
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vantaline::rawValue(c.frequency));
+    auto host = showHost(c.frequency);
+    auto header = host->header();
+    ASSERT_TRUE(header);
+    auto& strip = *header->collectionView;
+    vantaline::centreItemHorizontally(strip, strip.numberOfItemsInSection(0) - c.fromEnd, false);
+    platform::ui::Point target = strip.contentOffset();
+    header->scrollViewWillEndDragging(strip, {0, 0}, target);
+    app().settle();
+    EXPECT_EQ(header->monthLabel->text(), c.caption);
+  }
+}
+
 TEST_F(HistoricInsightHeaderTest, TheStatusLineNamesThePeriodOnlyOverInsightCards) {
   auto header = HistoricInsightTableHeaderView::create();
   header->setupView();

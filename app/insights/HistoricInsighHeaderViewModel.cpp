@@ -62,11 +62,12 @@ void HistoricInsighHeaderViewModel::createWeeklyDateList(Date date) {
   weeklyDateList.clear();
   if (!regionName)
     return;
-  Date current = startOfDay(startOfWeek(date, regionName).value_or(date));
+  Date current = region.startOfDay(startOfWeek(region, date).value_or(date));
   while (!(current > *limit)) {
-    Date end = endOfWeek(current, regionName);
+    Date end = endOfWeek(region, current);
     weeklyDateList.push_back({end, current});
-    Date next = startOfDay(region.dateByAdding(Component::day, 1, end).value_or(Date::now()));
+    Date next =
+        region.startOfDay(region.dateByAdding(Component::day, 1, end).value_or(Date::now()));
     // A step that does not move forward would never end.
     if (!(next > current))
       break;
@@ -100,11 +101,11 @@ void HistoricInsighHeaderViewModel::loadPreviousWeeks() {
   std::vector<DateRangeComponents> batch;
   Date probe = *lower;
   while (!(probe > oldest)) {
-    auto start = startOfWeek(probe, regionName);
+    auto start = startOfWeek(region, probe);
     // The week that already opens the list is not added again.
     if (!start || (seam && !(*start < oldest)))
       break;
-    Date end = endOfWeek(*start, regionName);
+    Date end = endOfWeek(region, *start);
     batch.push_back({end, *start});
     Date next = region.dateByAdding(Component::day, 1, end).value_or(Date::now());
     if (!(next > probe))

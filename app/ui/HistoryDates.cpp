@@ -156,6 +156,14 @@ Date endOfWeek(Date date, const std::optional<std::string>& regionCode) {
   return historydates::endOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
 }
 
+std::optional<Date> startOfWeek(const Calendar& calendar, Date date) {
+  return historydates::startOfWeekIn(calendar, date);
+}
+
+Date endOfWeek(const Calendar& calendar, Date date) {
+  return historydates::endOfWeekIn(calendar, date);
+}
+
 std::optional<Date> startOfMonth(Date date) {
   Calendar calendar = Calendar::current();
   platform::DateComponents parts;

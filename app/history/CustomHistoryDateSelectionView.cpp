@@ -16,6 +16,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -456,16 +457,7 @@ void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType typ
 }
 
 void CustomHistoryDateSelectionView::centre(int item, bool animated) {
-  auto& strip = *calendarCollectionView;
-  strip.layoutIfNeeded();
-  auto attributes = strip.collectionViewLayout()->layoutAttributesForItem({0, item});
-  if (!attributes)
-    return;
-  double width = strip.bounds().size.width;
-  double maxOffset = std::max(0.0, strip.contentSize().width - width);
-  double x = std::clamp(attributes->frame.midX() - width / 2, 0.0, maxOffset);
-  strip.setContentOffset({x, strip.contentOffset().y}, animated);
-  strip.layoutIfNeeded();
+  centreItemHorizontally(*calendarCollectionView, item, animated);
 }
 
 // Strip.

@@ -59,6 +59,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
 
 namespace apptest {

@@ -137,6 +137,10 @@ std::optional<Date> startOfWeek(Date date) {
   return historydates::startOfWeekIn(Calendar::current(), date);
 }
 
+bool DateRangeComponents::operator==(const DateRangeComponents& other) const {
+  return Calendar::current().isDate(startDate, other.startDate);
+}
+
 std::optional<Date> startOfWeek(Date date, const std::optional<std::string>& regionCode) {
   return historydates::startOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
 }
@@ -150,6 +154,14 @@ bool isFirstDayOfWeek(Date date, bool inGMT, const std::optional<std::string>& r
 
 Date endOfWeek(Date date, const std::optional<std::string>& regionCode) {
   return historydates::endOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
+}
+
+std::optional<Date> startOfWeek(const Calendar& calendar, Date date) {
+  return historydates::startOfWeekIn(calendar, date);
+}
+
+Date endOfWeek(const Calendar& calendar, Date date) {
+  return historydates::endOfWeekIn(calendar, date);
 }
 
 std::optional<Date> startOfMonth(Date date) {

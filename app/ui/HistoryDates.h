@@ -18,8 +18,9 @@
 #include "platform/foundation/Date.h"
 
 namespace platform {
+class Calendar;
 class TimeZone;
-}
+}  // namespace platform
 
 namespace vantaline {
 
@@ -73,10 +74,13 @@ struct MonthlyDateComponents {
   std::string dateString;
 };
 
-// A start-and-end pair of the historic-insight header.
+// A start-and-end pair of the historic-insight header. Two pairs are equal when their starts fall
+// on the same calendar day (day, month and year in the current calendar; a region's calendar only
+// differs in where its weeks begin); the ends are not compared.
 struct DateRangeComponents {
   platform::Date endDate;
   platform::Date startDate;
+  bool operator==(const DateRangeComponents& other) const;
 };
 
 // Period bounds.
@@ -95,6 +99,9 @@ bool isFirstDayOfWeek(platform::Date date,
 // calendar. The current date when the calendar yields none.
 platform::Date endOfWeek(platform::Date date,
                          const std::optional<std::string>& regionCode = std::nullopt);
+// Both in a calendar the caller keeps (its zone and first weekday), for loops over many weeks.
+std::optional<platform::Date> startOfWeek(const platform::Calendar& calendar, platform::Date date);
+platform::Date endOfWeek(const platform::Calendar& calendar, platform::Date date);
 // Local midnight of the first day of the date's month.
 std::optional<platform::Date> startOfMonth(platform::Date date);
 std::optional<platform::Date> plusOneMonthMinusOneSecond(platform::Date date);

@@ -1,5 +1,6 @@
 #include "ui/ViewExtensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -7,6 +8,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -225,6 +227,18 @@ void stackLabelsFromTop(const std::vector<std::shared_ptr<platform::ui::Label>>&
 void announceForAccessibilityAfterDelay(const std::string& text) {
   platform::DispatchQueue::main()->asyncAfter(
       3.0, [text] { platform::ui::Accessibility::postAnnouncement(text); });
+}
+
+void centreItemHorizontally(platform::ui::CollectionView& strip, int item, bool animated) {
+  strip.layoutIfNeeded();
+  auto attributes = strip.collectionViewLayout()->layoutAttributesForItem({0, item});
+  if (!attributes)
+    return;
+  double width = strip.bounds().size.width;
+  double maxOffset = std::max(0.0, strip.contentSize().width - width);
+  double x = std::clamp(attributes->frame.midX() - width / 2, 0.0, maxOffset);
+  strip.setContentOffset({x, strip.contentOffset().y}, animated);
+  strip.layoutIfNeeded();
 }
 
 }  // namespace vantaline

@@ -15,6 +15,8 @@
 //    its text wraps to, `gap` apart; a label without text takes no room.
 //  - announceForAccessibilityAfterDelay: the screen-reader announcement 3 s later on the main
 //    queue (not cancellable).
+//  - centreItemHorizontally: the strip scrolled so that the item's middle is at the strip's, as
+//    far as its content reaches; nothing for an item the layout does not know.
 #pragma once
 
 #include <memory>
@@ -68,6 +70,7 @@ void roundCorners(platform::ui::View& view,
                   double radius,
                   double borderWidth,
                   const platform::graphics::Color& borderColor);
+void centreItemHorizontally(platform::ui::CollectionView& strip, int item, bool animated);
 void drawDashedLine(platform::ui::View& view,
                     const platform::graphics::Color& color,
                     bool isVertical);

@@ -37,11 +37,10 @@ void HeartEducationViewController::viewDidLoad() {
   }
   configureWebView();
   configureNavigationBar();
-  observation = heartEduWebView->observeURL(
-      [weak = weakOf(*this)](const std::string& url) {
-        if (auto screen = weak.lock())
-          screen->updateBackButton(url);
-      });
+  observation = heartEduWebView->observeURL([weak = weakOf(*this)](const std::string& url) {
+    if (auto screen = weak.lock())
+      screen->updateBackButton(url);
+  });
 }
 
 void HeartEducationViewController::configureWebView() {
@@ -88,7 +87,8 @@ void HeartEducationViewController::hideBackButton() {
 }
 
 void HeartEducationViewController::refreshNavigationBar() {
-  if (auto* navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+  if (auto* navigation = navigationController();
+      navigation && navigation->topViewController().get() == this)
     navigation->updateNavigationBar();
 }
 
@@ -141,8 +141,7 @@ void HeartEducationViewController::openClickedURL(const std::optional<std::strin
   }
   if (!hs::isWebAddress(*parsed))
     return;
-  heartEduWebView->platform::ui::WebView::load(
-      platform::ui::WebRequest{parsed->absoluteString()});
+  heartEduWebView->platform::ui::WebView::load(platform::ui::WebRequest{parsed->absoluteString()});
 }
 
 }  // namespace vantaline

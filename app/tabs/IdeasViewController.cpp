@@ -1,6 +1,5 @@
 #include "tabs/IdeasViewController.h"
 
-#include <limits>
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
@@ -20,7 +19,9 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -35,10 +36,6 @@ std::shared_ptr<platform::ui::Label> label(const char* font, double size) {
   made->setTextColor(colorFromHexString(kInk, 1));
   made->setNumberOfLines(0);
   return made;
-}
-
-double heightOf(const platform::ui::Label& label, double width) {
-  return label.sizeThatFits({width, std::numeric_limits<double>::infinity()}).height;
 }
 
 bool isBlank(const std::string& text) {
@@ -156,18 +153,22 @@ void IdeasViewController::viewWillLayoutSubviews() {
     item.setFrame(platform::ui::Rect(24, y, width, height));
     y += height + gap;
   };
-  place(*screenTitle, is::heightOf(*screenTitle, width), 10);
-  place(*screenDescription, is::heightOf(*screenDescription, width), 20);
+  place(*screenTitle, heightForLabel(screenTitle->text(), screenTitle->font(), width), 10);
+  place(*screenDescription,
+        heightForLabel(screenDescription->text(), screenDescription->font(), width), 20);
   place(*ideaAreasDropDownButton, 44, 16);
   place(*ideaTextView, 180, 4);
   place(*textLimitLabel, 18, 12);
-  place(*ideaDisclaimerLabel, is::heightOf(*ideaDisclaimerLabel, width), 24);
+  place(*ideaDisclaimerLabel,
+        heightForLabel(ideaDisclaimerLabel->text(), ideaDisclaimerLabel->font(), width), 24);
   const double half = (width - 16) / 2;
   cancelButton->setFrame(platform::ui::Rect(24, y, half, 44));
   submitButton->setFrame(platform::ui::Rect(24 + half + 16, y, half, 44));
   const double inside = width - 10;
-  ideaTextViewPlaceholderLabel->setFrame(platform::ui::Rect(
-      9, 10, inside - 4, is::heightOf(*ideaTextViewPlaceholderLabel, inside - 4)));
+  ideaTextViewPlaceholderLabel->setFrame(
+      platform::ui::Rect(9, 10, inside - 4,
+                         heightForLabel(ideaTextViewPlaceholderLabel->text(),
+                                        ideaTextViewPlaceholderLabel->font(), inside - 4)));
 }
 
 void IdeasViewController::showPlaceholder() {
@@ -190,17 +191,7 @@ void IdeasViewController::showIdeaAreaPicker() {
   picker->selectedIndex = ideaIndex.value_or(0);
   picker->needToSendCode = true;
   picker->scrollToSelectedRow();
-  picker_ = picker;
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.dimBackground = true;
-  config.dimColor = colorFromHexString("#0A1F44", 1);
-  config.dimAlpha = 0.7;
-  config.tapToHide = false;
-  config.dimTapHides = true;
-  config.swipeToHide = false;
-  platform::ui::MessagePresenter::shared().show(picker, config);
+  pickerpopup::present(picker, nullptr);
 }
 
 void IdeasViewController::selectIdeaArea(int index) {
@@ -218,9 +209,7 @@ void IdeasViewController::changedPickerIndexWithIndex(int index) {
   selectIdeaArea(index);
 }
 
-void IdeasViewController::pickerView(CustomDropDownPickerView& picker,
-                                     const std::string&,
-                                     int) {
+void IdeasViewController::pickerView(CustomDropDownPickerView& picker, const std::string&, int) {
   if (ideaIndex)
     return;
   selectIdeaArea(picker.customSelectionPicker->selectedRowInComponent(0));

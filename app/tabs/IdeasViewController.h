@@ -81,8 +81,6 @@ class IdeasViewController : public BaseViewController,
 
  private:
   void buildViews();
-  // The area picker on screen, to read its wheel when it reports a value.
-  std::weak_ptr<CustomDropDownPickerView> picker_;
 };
 
 }  // namespace vantaline

@@ -184,9 +184,8 @@ TEST_F(MenuScreensRoadTest, AnIdeaWithItsAreaReachesTheStandInThenANewDashboard)
   const auto posts = sent("/feature-idea");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].method, "POST");
-  EXPECT_EQ(posts[0].body,
-            R"({"functionalArea":"Weight","idea":"Let me \"tag\" readings — ü",)"
-            R"("featureCode":"WEIGHT","locale":"en-US"})");
+  EXPECT_EQ(posts[0].body, R"({"functionalArea":"Weight","idea":"Let me \"tag\" readings — ü",)"
+                           R"("featureCode":"WEIGHT","locale":"en-US"})");
   ASSERT_TRUE(shownAlert());
   EXPECT_EQ(alertMessage(), "Your idea has been sent.");
   EXPECT_EQ(shownAlert()->tag(), IdeasViewController::successPopUpTag);
@@ -336,8 +335,9 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   app().settle();
   EXPECT_FALSE(backShown());
   const size_t loads = web.requests().size();
-  for (const char* link : {"javascript:alert(document.cookie)", "file:///etc/passwd",
-                           "tel:+15551234", "not an address"}) {
+  for (const char* link :
+       {"javascript://www.tandry.example/%0Aalert(document.cookie)", "ftp://files.example/a",
+        "file:///etc/passwd", "tel:+15551234", "not an address"}) {
     web.activateLink(link);
     app().settle();
   }
@@ -350,8 +350,8 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   screen->heartEduWebView = fresh;
   screen->backAction();
   EXPECT_FALSE(backShown());
-  screen->heartEduWebView = std::static_pointer_cast<vantaline::CustomWebView>(
-      web.shared_from_this());
+  screen->heartEduWebView =
+      std::static_pointer_cast<vantaline::CustomWebView>(web.shared_from_this());
 
   // Shown again (the user comes back to it): the main page, without a back button.
   auto leaveAndReturn = [&] {
@@ -377,14 +377,14 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
 TEST_F(MenuScreensRoadTest, TheIntroductionComesOnceAndItsButtonsLeadOnOrClose) {
   launchSignedIn(true);
   // The launched dashboard offers the introduction: on screen, it marks itself shown.
-  auto intro = std::dynamic_pointer_cast<vantaline::IntroHeartEduViewController>(
-      innermostAppScreen());
+  auto intro =
+      std::dynamic_pointer_cast<vantaline::IntroHeartEduViewController>(innermostAppScreen());
   ASSERT_TRUE(intro) << "the dashboard offers the heart-education introduction";
   EXPECT_EQ(intro->titleLabel->text(), "Introducing heart education");
   EXPECT_EQ(intro->takeMeToHeartEduButton->titleForState(platform::ui::ControlState::normal),
             "Take me to heart education");
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
-      vantaline::IntroHeartEduPopup::userKey()));
+  EXPECT_TRUE(
+      platform::UserDefaults::standard()->boolForKey(vantaline::IntroHeartEduPopup::userKey()));
   EXPECT_TRUE(vantaline::PopupManager::shared().showablePopups.empty()) << "none after it";
   ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducationIntroduction")));
   EXPECT_FALSE(vantaline::IntroHeartEduPopup().makeViewController()) << "once per address";

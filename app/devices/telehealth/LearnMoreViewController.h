@@ -14,7 +14,8 @@
 
 namespace vantaline {
 
-class LearnMoreViewController : public BaseViewController, public platform::ui::TableViewDataSource {
+class LearnMoreViewController : public BaseViewController,
+                                public platform::ui::TableViewDataSource {
  public:
   static constexpr const char* screenName = "HALVERN_LEARN_MORE_SCREEN";
 

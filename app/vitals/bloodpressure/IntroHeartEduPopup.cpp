@@ -1,7 +1,6 @@
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "analytics/WQAnalytics.h"
 #include "base/ShellRoutes.h"
@@ -18,6 +17,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -117,12 +117,9 @@ void IntroHeartEduViewController::viewWillLayoutSubviews() {
   const auto bounds = view()->bounds();
   const double width = std::min(bounds.width() - 40, 400.0);
   const double inner = width - 48;
-  auto heightOf = [inner](const platform::ui::Label& label) {
-    return label.sizeThatFits({inner, std::numeric_limits<double>::infinity()}).height;
-  };
   double y = 56;
   for (const auto& label : {titleLabel, messageLabel, comeInLabel}) {
-    const double height = heightOf(*label);
+    const double height = heightForLabel(label->text(), label->font(), inner);
     label->setFrame({24, y, inner, height});
     y += height + 16;
   }

@@ -42,6 +42,7 @@
 #include "tabs/IdeasViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/SideMenuRoadSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
@@ -176,6 +177,20 @@ TEST_F(MenuScreensRoadTest, AnIdeaWithItsAreaReachesTheStandInThenANewDashboard)
   EXPECT_TRUE(ideas->submitButton->isEnabled());
   app().settle();
   ASSERT_TRUE(platform::ui::snapshot(gallery("Ideas")));
+  // As the user sees it: the area above the text, the counter under it at its right edge, the
+  // disclaimer, then Cancel beside Submit; a disabled Submit's title is white at half strength.
+  const auto area = ideas->ideaAreasDropDownButton->frame();
+  const auto box = ideas->ideaTextView->frame();
+  const auto counter = ideas->textLimitLabel->frame();
+  EXPECT_LE(area.maxY(), box.minY());
+  EXPECT_GE(counter.minY(), box.maxY());
+  EXPECT_EQ(counter.maxX(), box.maxX());
+  EXPECT_LE(counter.maxY(), ideas->ideaDisclaimerLabel->frame().minY());
+  EXPECT_LE(ideas->ideaDisclaimerLabel->frame().maxY(), ideas->submitButton->frame().minY());
+  EXPECT_EQ(ideas->cancelButton->frame().minY(), ideas->submitButton->frame().minY());
+  EXPECT_LT(ideas->cancelButton->frame().maxX(), ideas->submitButton->frame().minX());
+  EXPECT_EQ(ideas->submitButton->titleColorForState(platform::ui::ControlState::disabled).alpha,
+            0.5);
 
   standIn_->clearJournal();
   auto oldRoot = vantaline::dashboardTabBarRoot();
@@ -381,6 +396,8 @@ TEST_F(MenuScreensRoadTest, TheIntroductionComesOnceAndItsButtonsLeadOnOrClose) 
       std::dynamic_pointer_cast<vantaline::IntroHeartEduViewController>(innermostAppScreen());
   ASSERT_TRUE(intro) << "the dashboard offers the heart-education introduction";
   EXPECT_EQ(intro->titleLabel->text(), "Introducing heart education");
+  EXPECT_EQ(intro->mainView->backgroundColor(), vantaline::colorFromHexString("#002F50", 1));
+  EXPECT_LT(intro->titleLabel->frame().maxY(), intro->takeMeToHeartEduButton->frame().minY());
   EXPECT_EQ(intro->takeMeToHeartEduButton->titleForState(platform::ui::ControlState::normal),
             "Take me to heart education");
   EXPECT_TRUE(

@@ -40,4 +40,10 @@ std::optional<std::string> localizedServiceErrorMessage(const platform::Dictiona
   return text.empty() ? localized("def_something_went_wrong") : text;
 }
 
+std::string localizedNoConnectionText() {
+  const auto codes = loadErrorCodeTable();
+  auto found = codes.find("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
+  return found == codes.end() || found->second.empty() ? std::string() : localized(found->second);
+}
+
 }  // namespace vantaline

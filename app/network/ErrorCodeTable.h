@@ -16,5 +16,8 @@ std::map<std::string, std::string> loadErrorCodeTable();
 // missing or not a text) looked up in the table and the key found localised; an empty result
 // gives the localised "def_something_went_wrong". None for any other answer.
 std::optional<std::string> localizedServiceErrorMessage(const platform::Dictionary& response);
+// The text the user reads when the network is unreachable: the table's key for
+// "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER", localised; empty when the table has none.
+std::string localizedNoConnectionText();
 
 }  // namespace vantaline

@@ -23,6 +23,10 @@ std::string compactJson(const platform::Value& value) {
 
 }  // namespace jwttokenencoder
 
+platform::Value JwtTokenEncoder::Header::encoded() const {
+  return platform::Value(platform::Dictionary{{"typ", typ}, {"alg", alg}});
+}
+
 platform::Result<std::string> JwtTokenEncoder::makeToken(std::string_view subject) {
   const auto issuedAt =
       static_cast<int64_t>(std::floor(platform::Clock::now().timeIntervalSince1970));
@@ -36,8 +40,7 @@ platform::Result<std::string> JwtTokenEncoder::makeToken(std::string_view subjec
     return tl::unexpected(platform::Error::withDescription(
         errorDomain, missingKeyCode, "No consent signing key is configured."));
   using jwttokenencoder::compactJson;
-  const std::string header =
-      compactJson(platform::Value(platform::Dictionary{{"typ", "JWT"}, {"alg", "HS256"}}));
+  const std::string header = compactJson(Header{"JWT", "HS256"}.encoded());
   const std::string payload = compactJson(
       platform::Value(platform::Dictionary{{"sub", std::string(subject)}, {"iat", issuedAt}}));
   const std::string signingInput =

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
 
 namespace vantaline {
 
@@ -18,6 +19,14 @@ class JwtTokenEncoder {
   static constexpr const char* errorDomain = "JwtTokenEncoder";
   // The code of the error given when no signing key is set.
   static constexpr int64_t missingKeyCode = 1;
+
+  // The token's header.
+  struct Header {
+    std::string typ;
+    std::string alg;
+    // The JSON object of the header: "typ", then "alg", each its field's text; no other key.
+    platform::Value encoded() const;
+  };
 
   // Signed with the configured key, issued now.
   static platform::Result<std::string> makeToken(std::string_view subject);

@@ -25,6 +25,7 @@
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MessagingURLScheme.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/SharedConstants.h"
@@ -382,6 +383,15 @@ const bool shellRoutesInstalled = [] {
   };
   routes.openPending = [] { URLSchemeManager::shared().handlePendingLink(); };
   routes.dropPending = [] { URLSchemeManager::shared().shouldEmptyCatchedLink = true; };
+  routes.tabBarScreen = [](const std::string& identifier, const std::string& menuKey,
+                           const std::function<void()>& beforeShowing) {
+    auto tabBar = dashboardTabBarRoot();
+    if (!tabBar)
+      return;
+    if (beforeShowing)
+      beforeShowing();
+    tabBar->openScreen(identifier, menuKey);
+  };
   return true;
 }();
 

@@ -1,6 +1,8 @@
 #include "tabs/MenuScreens.h"
 
+#include "insights/HeartEducationViewController.h"
 #include "platform/ui/ClassRegistry.h"
+#include "tabs/IdeasViewController.h"
 
 namespace vantaline {
 

@@ -24,6 +24,7 @@
 #include "devices/telehealth/HalvernDeviceCell.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "devices/telehealth/HalvernEnrollmentViewController.h"
+#include "devices/telehealth/LearnMoreViewController.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairingIntroViewController.h"
 #include "platform/db/Database.h"
@@ -189,7 +190,7 @@ TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToThe
   ASSERT_TRUE(app().tap(asking->learnMoreButton));
   auto learnMore = appTopScreen();
   ASSERT_NE(learnMore, asking);
-  EXPECT_EQ(learnMore->className(), "BaseViewController");
+  EXPECT_EQ(learnMore->className(), "LearnMoreViewController");
   appNavigation()->popViewController(false);
   app().settle();
 
@@ -347,6 +348,58 @@ TEST_F(HalvernProgrammeRoadTest, TheKitListOffersTheUnpairedDevicesFromItsPositi
   skip->action(*skip);
   run(1);
   EXPECT_TRUE(dashboardIsRoot());
+}
+
+TEST_F(HalvernProgrammeRoadTest, LearnMoreShowsTheProgrammeMessagesOnceEachWithTheirIcons) {
+  launchSignedIn(false);
+  auto enrolment = openEnrolment();
+  ASSERT_TRUE(enrolment);
+  auto message = [](platform::Value key, platform::Value text) {
+    return platform::Dictionary{{"key", std::move(key)}, {"msg", std::move(text)}};
+  };
+  enrolment->halvernData = {
+      message(platform::Value(int64_t{3}), platform::Value("Your readings reach your care team.")),
+      message(platform::Value(int64_t{0}), platform::Value("no icon 0")),
+      message(platform::Value(int64_t{6}), platform::Value("no icon 6")),
+      message(platform::Value("2"), platform::Value("a text key")),
+      message(platform::Value(int64_t{1}), platform::Value(int64_t{7})),
+      message(platform::Value(int64_t{1}), platform::Value("A physician enrols you.")),
+      message(platform::Value(int64_t{5}), platform::Value("Measure every morning.")),
+  };
+  ASSERT_TRUE(app().tap(enrolment->learnMoreButton));
+  app().settle();
+  auto learnMore = top<vantaline::LearnMoreViewController>();
+  ASSERT_TRUE(learnMore);
+  EXPECT_FALSE(learnMore->navigationController()->isNavigationBarHidden());
+  struct Row {
+    std::string icon;
+    std::string text;
+  };
+  const std::vector<Row> expected{{"HalvernCorvanta", "Your readings reach your care team."},
+                                  {"HalvernPhysician", "A physician enrols you."},
+                                  {"HalvernMeasurements", "Measure every morning."}};
+  auto expectRows = [&] {
+    auto& table = *learnMore->attributesTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<int>(expected.size()));
+    for (size_t row = 0; row < expected.size(); ++row) {
+      EXPECT_EQ(learnMore->viewModel.learnMoreOnboardingAttributes[row].imageName,
+                expected[row].icon);
+      auto cell = std::dynamic_pointer_cast<vantaline::HalvernCell>(
+          table.cellForRow(platform::ui::IndexPath(0, static_cast<int>(row))));
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->optionLabel->text(), expected[row].text);
+    }
+  };
+  expectRows();
+  ASSERT_TRUE(platform::ui::snapshot(gallery("LearnMore")));
+
+  // Shown again (a swipe back given up): each row once.
+  learnMore->viewWillAppear(false);
+  app().settle();
+  expectRows();
+  learnMore->backAction();
+  run(1);
+  EXPECT_EQ(appTopScreen(), enrolment);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/DashboardTileSupport.h"
 #include "tests/VitalDataTestSupport.h"

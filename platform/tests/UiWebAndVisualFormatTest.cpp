@@ -154,6 +154,28 @@ TEST_F(UiWebAndVisualFormatTest, TheWebViewKeepsRequestsFollowsRedirectsAndFails
   EXPECT_EQ(web->scrollView()->contentOffset(), Point(0, 300));
 }
 
+TEST_F(UiWebAndVisualFormatTest, TheAddressObserverHearsEachChangeWhileItsTokenLives) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 375, 600));
+  root->view()->addSubview(web);
+  std::vector<std::string> heard;
+  auto token = web->observeURL([&](const std::string& url) { heard.push_back(url); });
+  web->load("https://example.com/a");
+  app.settle();
+  web->reload();
+  app.settle();
+  web->activateLink("https://example.com/b");
+  app.settle();
+  web->goBack();
+  app.settle();
+  EXPECT_EQ(heard, (std::vector<std::string>{"https://example.com/a", "https://example.com/b",
+                                             "https://example.com/a"}))
+      << "a reload of the same page is no change";
+  token.reset();
+  web->load("https://example.com/c");
+  app.settle();
+  EXPECT_EQ(heard.size(), 3u) << "a released observation hears nothing";
+}
+
 TEST_F(UiWebAndVisualFormatTest, AlertsAndPickersFollowTheStepsSetForTheProcess) {
   auto alert = AlertController::create("Title", "Message", AlertControllerStyle::alert);
   EXPECT_EQ(alert->supportedInterfaceOrientations(),

@@ -101,8 +101,11 @@ bool TextView::becomeFirstResponder() {
   const bool editing = isFirstResponder();
   if (!View::becomeFirstResponder())
     return false;
-  if (!editing)
+  if (!editing) {
     postKeyboardNotification(true);
+    if (auto d = delegate_.lock())
+      d->textViewDidBeginEditing(*this);
+  }
   return true;
 }
 

@@ -24,6 +24,8 @@ class TextViewDelegate {
   }
   virtual bool shouldChangeTextIn(TextView&, TextRange, const std::string&) { return true; }
   virtual void textViewDidChange(TextView&) {}
+  // The view became the first responder (it was not editing before).
+  virtual void textViewDidBeginEditing(TextView&) {}
 };
 
 class TextView : public ScrollView {

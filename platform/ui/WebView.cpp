@@ -84,6 +84,24 @@ void WebView::recordInHistory(const std::string& url,
   current_ = history_.size() - 1;
 }
 
+std::shared_ptr<WebView::URLObserver> WebView::observeURL(URLObserver observer) {
+  auto token = std::make_shared<URLObserver>(std::move(observer));
+  urlObservers_.push_back(token);
+  return token;
+}
+
+void WebView::setCurrentURL(const std::string& url) {
+  if (url_ == url)
+    return;
+  url_ = url;
+  std::erase_if(urlObservers_, [](const auto& observer) { return observer.expired(); });
+  // A copy: an observer may add or drop observers.
+  const auto observers = urlObservers_;
+  for (const auto& weakObserver : observers)
+    if (auto observer = weakObserver.lock())
+      (*observer)(url);
+}
+
 void WebView::navigate(const std::string& url,
                        NavigationType type,
                        std::optional<size_t> historyIndex) {
@@ -97,7 +115,7 @@ void WebView::navigate(const std::string& url,
     if (d && !d->decidePolicyForNavigation(*self, url, type))
       return;
     self->loaded_.push_back(url);
-    self->url_ = url;
+    self->setCurrentURL(url);
     self->loading_ = true;
     if (d)
       d->didStartProvisionalNavigation(*self);

@@ -96,6 +96,10 @@ class WebView : public View {
   const std::string& lastHTML() const { return html_; }
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
   std::optional<std::string> url() const { return url_; }
+  // Calls `observer` with each new current address (a change only, never the one it starts
+  // with) for as long as the returned token lives.
+  using URLObserver = std::function<void(const std::string&)>;
+  [[nodiscard]] std::shared_ptr<URLObserver> observeURL(URLObserver observer);
   bool isLoading() const { return loading_; }
 
   // The engine's script: loads of `url` fail with `error`, before the commit or after it.
@@ -125,6 +129,7 @@ class WebView : public View {
                 NavigationType type,
                 std::optional<size_t> historyIndex = std::nullopt);
   void recordInHistory(const std::string& url, NavigationType type, std::optional<size_t> index);
+  void setCurrentURL(const std::string& url);
 
   std::weak_ptr<WebViewNavigationDelegate> delegate_;
   std::vector<std::string> loaded_;
@@ -136,6 +141,7 @@ class WebView : public View {
   std::map<std::string, ScriptedFailure> failures_;
   std::map<std::string, std::string> redirects_;
   std::vector<WebRequest> requests_;
+  std::vector<std::weak_ptr<URLObserver>> urlObservers_;
   std::shared_ptr<ScrollView> scrollView_;
   std::vector<std::string> history_;
   size_t current_ = 0;

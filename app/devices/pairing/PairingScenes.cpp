@@ -14,6 +14,7 @@
 #include "devices/pairing/PairingViewController.h"
 #include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "devices/telehealth/HalvernEnrollmentViewController.h"
+#include "devices/telehealth/LearnMoreViewController.h"
 #include "devices/telehealth/TeleHealthPairingIntroViewController.h"
 #include "devices/telehealth/TeleHealthPairingViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -51,6 +52,7 @@ void registerPairingScreens() {
       "TeleHealthPairingIntroViewController");
   registry.registerClass<TeleHealthPairingViewController>("TeleHealthPairingViewController");
   registry.registerClass<HalvernEnrollmentViewController>("HalvernEnrollmentViewController");
+  registry.registerClass<LearnMoreViewController>("LearnMoreViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
 }
 

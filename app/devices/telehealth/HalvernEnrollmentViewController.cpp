@@ -4,6 +4,7 @@
 #include "devices/pairing/PairingSupport.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "devices/telehealth/LearnMoreViewController.h"
 #include "logging/LogManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
@@ -223,10 +224,11 @@ void HalvernEnrollmentViewController::showKitCodeEntry() {
 
 void HalvernEnrollmentViewController::openLearnMore() {
   optionsContainersScrollView->setContentOffset({0, 0}, false);
-  auto screen = pairingScreen<BaseViewController>("Halvern", "LearnMoreViewController");
+  auto screen = pairingScreen<LearnMoreViewController>("Halvern", "LearnMoreViewController");
   auto* navigation = navigationController();
   if (!screen || !navigation)
     return;
+  screen->viewModel.learnMoreOnboardingMessages = halvernData;
   navigation->setNavigationBarHidden(false, false);
   navigation->pushViewController(screen, true);
 }

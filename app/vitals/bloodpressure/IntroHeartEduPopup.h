@@ -5,7 +5,9 @@
 // the "HeartEducation" storyboard.
 // IntroHeartEduViewController: the introduction screen, holding the pop-up that offered it. Once
 // on screen it marks the introduction shown, saves the pop-up date and empties the pop-up list,
-// so that nothing else is offered in this run of the app.
+// so that nothing else is offered in this run of the app. Its take-me button dismisses it and,
+// with the main tab bar at the window's root, opens the heart-education screen there (the
+// dismissal handler is not called); its close button dismisses it and then calls the handler.
 #pragma once
 
 #include <memory>
@@ -13,16 +15,34 @@
 
 #include "screen/BaseViewController.h"
 #include "screen/PopupManager.h"
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 
 class IntroHeartEduPopup;
 
-class IntroHeartEduViewController : public BaseViewController {
+class IntroHeartEduViewController : public BaseViewController, public PopupDismissalReporting {
  public:
+  static constexpr const char* screenName = "HEART_EDUCATION_AWARENESS_SCREEN";
+
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::Label> messageLabel;
+  std::shared_ptr<platform::ui::Label> comeInLabel;
+  std::shared_ptr<platform::ui::Button> takeMeToHeartEduButton;
+  std::shared_ptr<platform::ui::Button> closeButton;
+  std::shared_ptr<platform::ui::View> mainView;
   std::shared_ptr<IntroHeartEduPopup> popup;
 
+  static std::shared_ptr<IntroHeartEduViewController> makeFromStoryboard();
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  void viewWillLayoutSubviews() override;
+  void configureView();
+
+  void takeMeToHeartEduBtnAction();
+  void closeButtonAction();
 };
 
 class IntroHeartEduPopup : public PopupShowable,

@@ -13,6 +13,7 @@
 #include "insights/InsightCollectionViewCell.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"

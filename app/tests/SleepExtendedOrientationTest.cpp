@@ -89,7 +89,7 @@ TEST_F(SleepExtendedOrientationTest, ABarTappedUprightOpensItsNightInLandscapeAn
   ASSERT_TRUE(analysis()) << "the night's analysis lies over the screen";
   EXPECT_EQ(analysis()->view()->superview(), screen_->view());
   EXPECT_EQ(analysis()->view()->frame(), screen_->view()->bounds());
-  EXPECT_TRUE(analysis()->sleepDetailsViewModel);
+  EXPECT_TRUE(app().isShowingText(analysis()->totalSleepTimeValueLabel->text()));
   EXPECT_TRUE(vantaline::isLandscapeOrientation(orientation()));
   EXPECT_EQ(lock(), InterfaceOrientationMask::landscape);
   EXPECT_TRUE(screen_->isGraphFullScreen) << "the screen beneath went full screen";
@@ -160,6 +160,7 @@ TEST_F(SleepExtendedOrientationTest, TheListFaceAndAnOverlayKeepTheScreenUpright
   const auto& items = screen_->navigationItem().rightBarButtonItems;
   ASSERT_EQ(items.size(), 2u);
   ASSERT_TRUE(app().tap(items[1]->customView)) << "help";
+  app().advance(0.6);
   ASSERT_TRUE(screen_->tutorialOverlayView);
   EXPECT_FALSE(app().turnDevice(InterfaceOrientation::landscapeLeft)) << "under an overlay";
   ASSERT_TRUE(app().tap(screen_->tutorialOverlayView->skipButton));

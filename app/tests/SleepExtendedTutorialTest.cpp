@@ -182,20 +182,14 @@ TEST_F(SleepExtendedTutorialTest, TheListFaceEndsOnTheChartSwitchWithoutSkip) {
 
 TEST_F(SleepExtendedTutorialTest, WithoutNightsTheChartSwitchOffersNoSkip) {
   ASSERT_NO_FATAL_FAILURE(open(0));
-  auto steps = walkThePass();
   Step listButton = kListButton;
   listButton.skip = false;
-  std::cerr << "DEBUG steps " << steps.size() << "\n";
-  ASSERT_GE(steps.size(), 4u);
-  EXPECT_EQ(std::vector<Step>(steps.begin(), steps.begin() + 4),
+  EXPECT_EQ(walkThePass("SleepExtendedTutorial-nonights.png"),
             (std::vector<Step>{kShare, kSlider, kGoal, listButton}));
-  // The placeholder night counts as a reading; its step shows only where a bar can be framed.
-  if (steps.size() == 5)
-    EXPECT_EQ(steps[4], kBar);
-  else
-    EXPECT_FALSE(seen(kBar.key)) << "a bar step with nothing to frame is passed over unmarked";
-  EXPECT_EQ(steps.size() <= 5, true);
-  EXPECT_FALSE(screen_->currentTutorialOverlayItem) << "the pass does not rest";
+  // The placeholder night counts as a reading, but the chart has no bar to frame: the bar step
+  // is passed over, unmarked, and the pass ends instead of resting on it.
+  EXPECT_FALSE(seen(kBar.key));
+  EXPECT_FALSE(screen_->currentTutorialOverlayItem);
   EXPECT_TRUE(screen_->isRotationRequired);
 }
 

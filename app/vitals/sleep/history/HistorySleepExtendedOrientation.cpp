@@ -160,7 +160,8 @@ void HistorySleepExtendedViewController::showSleepAnalysis(const SleepHistoryVie
   analysis->sleepDataChartEntries = night->sleepDataChartEntries;
   auto root = view();
   auto shown = analysis->view();
-  shown->setFrame(root->frame());
+  // Over the whole of the screen's own area, wherever the navigation bar puts that area.
+  shown->setFrame(root->bounds());
   shown->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   root->addSubview(shown);
   if (sleepAnalysisViewController && sleepAnalysisViewController != analysis)

@@ -33,10 +33,9 @@ class SleepExtendedOrientationTest : public SleepExtendedScreenTest {
  protected:
   // The nights in the cloud, every tutorial step seen, and the screen opened.
   void open(bool listFace = false) {
-    for (const char* key :
-         {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EDIT_GOAL",
-          "TUTORIAL_OVERLAY_LIST_BUTTON", "TUTORIAL_OVERLAY_CHART",
-          "TUTORIAL_OVERLAY_SLEEP_TAP_BAR"})
+    for (const char* key : {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_DATE_SLIDER",
+                            "TUTORIAL_OVERLAY_EDIT_GOAL", "TUTORIAL_OVERLAY_LIST_BUTTON",
+                            "TUTORIAL_OVERLAY_CHART", "TUTORIAL_OVERLAY_SLEEP_TAP_BAR"})
       platform::UserDefaults::standard()->setBool(true, key);
     platform::UserDefaults::standard()->setBool(listFace, "sleepHistoryViewTypeList");
     launchWithNights(14);
@@ -175,9 +174,9 @@ TEST_F(SleepExtendedOrientationTest, TheFullScreenFilterAreaIsEmptyForAllElseOne
     vantaline::ReadingFetchType fetch;
     double height;
   };
-  for (const Case& c : {Case{vantaline::ReadingFetchType::all, 0},
-                        Case{vantaline::ReadingFetchType::weekly, 40},
-                        Case{vantaline::ReadingFetchType::monthly, 40}}) {
+  for (const Case& c :
+       {Case{vantaline::ReadingFetchType::all, 0}, Case{vantaline::ReadingFetchType::weekly, 40},
+        Case{vantaline::ReadingFetchType::monthly, 40}}) {
     screen_->sleepHistoryViewModel->readingFetchType = c.fetch;
     ASSERT_TRUE(app().turnDevice(InterfaceOrientation::landscapeRight));
     EXPECT_TRUE(screen_->isGraphFullScreen);

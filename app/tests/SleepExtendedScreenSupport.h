@@ -43,8 +43,8 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "vitals/sleep/Sleep.h"
-#include "vitals/sleep/dashboard/SleepDetailsView.h"
 #include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
+#include "vitals/sleep/dashboard/SleepDetailsView.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 
 namespace apptest::sleepextended {
@@ -148,7 +148,8 @@ class SleepExtendedScreenTest : public ::testing::Test {
     vantaline::BaseViewController::showDashboardAsRoot();
     settleRunLoop(app(), 5);
     ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [count] { return storedNights() == static_cast<size_t>(count); }, std::chrono::seconds(600)))
+        [count] { return storedNights() == static_cast<size_t>(count); },
+        std::chrono::seconds(600)))
         << "the nights came down: " << storedNights();
     // The dashboard offers the sleep tile once nights are stored.
     vantaline::BaseViewController::showDashboardAsRoot();

@@ -26,8 +26,9 @@ using vantaline::ArrowDirection;
 using vantaline::TutorialOverlayView;
 
 const std::vector<std::string> kAllSteps = {
-    "TUTORIAL_OVERLAY_SHARE",       "TUTORIAL_OVERLAY_DATE_SLIDER",  "TUTORIAL_OVERLAY_EDIT_GOAL",
-    "TUTORIAL_OVERLAY_LIST_BUTTON", "TUTORIAL_OVERLAY_CHART",        "TUTORIAL_OVERLAY_SLEEP_TAP_BAR"};
+    "TUTORIAL_OVERLAY_SHARE",     "TUTORIAL_OVERLAY_DATE_SLIDER",
+    "TUTORIAL_OVERLAY_EDIT_GOAL", "TUTORIAL_OVERLAY_LIST_BUTTON",
+    "TUTORIAL_OVERLAY_CHART",     "TUTORIAL_OVERLAY_SLEEP_TAP_BAR"};
 
 // What one overlay shows: its key, padding, arrow, cut-out radius and whether Skip is offered.
 struct Step {

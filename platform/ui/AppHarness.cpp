@@ -558,8 +558,9 @@ bool AppHarness::turnDevice(InterfaceOrientation orientation) {
   // The screen a person sees in the key window (the app's own window once it has one).
   auto key = Application::shared().keyWindow();
   auto seen = innermost(key ? key->topViewController() : window_->topViewController());
-  const bool allowed = !seen || (seen->shouldAutorotate() &&
-                                 (unsigned(seen->supportedInterfaceOrientations()) & unsigned(wanted)));
+  const bool allowed =
+      !seen || (seen->shouldAutorotate() &&
+                (unsigned(seen->supportedInterfaceOrientations()) & unsigned(wanted)));
   if (allowed && Screen::main().orientation() != orientation)
     WindowScene::firstConnected()->requestGeometryUpdate(wanted, nullptr);
   settle();

@@ -130,14 +130,16 @@ void HistorySleepExtendedViewController::setGraphFullScreen(bool full) {
   if (customDatePickerViewHeightConstraint) {
     double barHeight = heightValue;
     if (full)
-      barHeight =
-          sleepHistoryViewModel->readingFetchType == ReadingFetchType::all ? 0 : so::kFilterRowHeight;
+      barHeight = sleepHistoryViewModel->readingFetchType == ReadingFetchType::all
+                      ? 0
+                      : so::kFilterRowHeight;
     customDatePickerViewHeightConstraint->setConstant(barHeight);
   }
   view()->setNeedsLayout();
 }
 
-void HistorySleepExtendedViewController::showSleepAnalysis(const SleepHistoryViewModel::Night& night) {
+void HistorySleepExtendedViewController::showSleepAnalysis(
+    const SleepHistoryViewModel::Night& night) {
   namespace so = sleepextendedorientation;
   setRotationRequired(true);
   sleepHistoryViewModel->graphExpandState = sleepGraphView && sleepGraphView->isExpand;
@@ -149,9 +151,10 @@ void HistorySleepExtendedViewController::showSleepAnalysis(const SleepHistoryVie
   if (mainScreenIsPad())
     setGraphFullScreen(true);
   auto storyboard = platform::ui::Storyboard::named("HistorySleep");
-  auto analysis = storyboard ? storyboard->instantiate<SleepHistorySleepAnalysisGraphViewController>(
-                                   SleepHistorySleepAnalysisGraphViewController::identifier)
-                             : nullptr;
+  auto analysis = storyboard
+                      ? storyboard->instantiate<SleepHistorySleepAnalysisGraphViewController>(
+                            SleepHistorySleepAnalysisGraphViewController::identifier)
+                      : nullptr;
   if (!analysis || !night)
     return;
   analysis->sleepDetailsViewModel = night;

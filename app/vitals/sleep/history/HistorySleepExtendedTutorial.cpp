@@ -7,8 +7,8 @@
 #include "history/HistoryTutorialManager.h"
 #include "history/HistoryTutorialOverlay.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
 #include "ui/ControlActions.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedViewSupport.h"
@@ -49,8 +49,8 @@ void HistorySleepExtendedViewController::prepareTutorialOverlays() {
   if (tutorialOverlayView && currentTutorialOverlayItem)
     presentTutorialOverlay(*currentTutorialOverlayItem);
   tutorialFetchType = TutorialFetchType::data;
-  sleepHistoryViewModel->historyTutorialOverlays = history.prepareOverlays(true).value_or(
-      std::vector<TutorialOverlayDetailItem>{});
+  sleepHistoryViewModel->historyTutorialOverlays =
+      history.prepareOverlays(true).value_or(std::vector<TutorialOverlayDetailItem>{});
   sleepHistoryViewModel->sleepHistoryTutorialOverlays =
       sleep.prepareOverlays(true).value_or(std::vector<TutorialOverlayDetailItem>{});
   getNextTutorialOverlay();
@@ -61,11 +61,13 @@ void HistorySleepExtendedViewController::loadTutorialOverlays(TutorialFetchType 
   tutorialFetchType = fetchType;
   const bool onlyUnseen = fetchType == TutorialFetchType::data;
   sleepHistoryViewModel->historyTutorialOverlays =
-      HistoryTutorialManager::shared().prepareOverlays(onlyUnseen).value_or(
-          std::vector<TutorialOverlayDetailItem>{});
+      HistoryTutorialManager::shared()
+          .prepareOverlays(onlyUnseen)
+          .value_or(std::vector<TutorialOverlayDetailItem>{});
   sleepHistoryViewModel->sleepHistoryTutorialOverlays =
-      SleepHistoryTutorialManager::shared().prepareOverlays(onlyUnseen).value_or(
-          std::vector<TutorialOverlayDetailItem>{});
+      SleepHistoryTutorialManager::shared()
+          .prepareOverlays(onlyUnseen)
+          .value_or(std::vector<TutorialOverlayDetailItem>{});
   getNextTutorialOverlay();
 }
 

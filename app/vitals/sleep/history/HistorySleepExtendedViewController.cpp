@@ -97,8 +97,8 @@ void HistorySleepExtendedViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
   // A tablet's step on screen follows the new size.
   const auto size = view()->bounds().size;
-  const bool resized = laidOutSize_ && (laidOutSize_->width != size.width ||
-                                        laidOutSize_->height != size.height);
+  const bool resized =
+      laidOutSize_ && (laidOutSize_->width != size.width || laidOutSize_->height != size.height);
   laidOutSize_ = size;
   if (resized && mainScreenIsPad())
     reshowCurrentTutorialOverlay();

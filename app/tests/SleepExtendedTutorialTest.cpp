@@ -82,6 +82,8 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
       EXPECT_TRUE(item);
       steps.push_back(Step{item ? item->name : "", overlay->padding, overlay->arrowDirection,
                            overlay->cutoutCornerRadius, overlay->skipButton != nullptr});
+      if (item)
+        EXPECT_TRUE(app().isShowingText(item->description)) << item->name << " shows its message";
       if (steps.size() == 1 && !pictureOfFirst.empty())
         EXPECT_TRUE(platform::ui::snapshot(gallery() / pictureOfFirst));
       EXPECT_TRUE(app().tap(overlay));

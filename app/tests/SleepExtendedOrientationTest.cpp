@@ -5,9 +5,11 @@
 // build/app/gallery/SleepExtendedOrientation-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/AnalyticsEvents.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/foundation/UserDefaults.h"
@@ -84,7 +86,19 @@ TEST_F(SleepExtendedOrientationTest, ABarTappedUprightOpensItsNightInLandscapeAn
   ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_EQ(orientation(), InterfaceOrientation::portrait);
   const int upright = screen_->heightValue;
+  // What the screen reports, passed on to the analytics layer as before.
+  auto& events = vantaline::analyticsEvents();
+  const auto forward = events.action;
+  std::vector<std::string> actions;
+  events.action = [&](const std::string& name, const std::string& screen) {
+    actions.push_back(name + " " + screen);
+    if (forward)
+      forward(name, screen);
+  };
   tapABar();
+  events.action = forward;
+  EXPECT_EQ(
+      std::count(actions.begin(), actions.end(), "HISTORY_SLEEP_ANALYSIS_ACTION HISTORY_SLEEP"), 1);
   ASSERT_TRUE(analysis()) << "the night's analysis lies over the screen";
   EXPECT_EQ(analysis()->view()->superview(), screen_->view());
   EXPECT_EQ(analysis()->view()->frame(), screen_->view()->bounds());

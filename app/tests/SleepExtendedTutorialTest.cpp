@@ -228,14 +228,19 @@ TEST_F(SleepExtendedTutorialTest, RightToLeftTurnsTheArrowsAndKeepsTheOverlayLef
   ASSERT_NO_FATAL_FAILURE(open(14, true));
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
+  // The appearance goes back to its default however the test ends.
+  struct Restore {
+    ~Restore() {
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::unspecified);
+    }
+  } restore;
   tapHelp();
   auto overlay = shownOverlay();
   ASSERT_TRUE(overlay);
   EXPECT_EQ(overlay->semanticContentAttribute(),
             platform::ui::SemanticContentAttribute::forceLeftToRight);
   auto steps = walkThePass();
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
   std::vector<std::pair<std::string, ArrowDirection>> arrows;
   for (const auto& step : steps)
     arrows.emplace_back(step.key, step.arrow);

@@ -23,6 +23,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
 
 namespace platform::ui {
 
@@ -536,6 +537,34 @@ void AppHarness::rotate(InterfaceOrientation orientation) {
     w->setNeedsLayout();
   }
   settle();
+}
+
+bool AppHarness::turnDevice(InterfaceOrientation orientation) {
+  settle();
+  InterfaceOrientationMask wanted = InterfaceOrientationMask::portrait;
+  switch (orientation) {
+    case InterfaceOrientation::portraitUpsideDown:
+      wanted = InterfaceOrientationMask::portraitUpsideDown;
+      break;
+    case InterfaceOrientation::landscapeLeft:
+      wanted = InterfaceOrientationMask::landscapeLeft;
+      break;
+    case InterfaceOrientation::landscapeRight:
+      wanted = InterfaceOrientationMask::landscapeRight;
+      break;
+    default:
+      break;
+  }
+  // The screen a person sees in the key window (the app's own window once it has one).
+  auto key = Application::shared().keyWindow();
+  auto seen = innermost(key ? key->topViewController() : window_->topViewController());
+  const bool allowed =
+      !seen || (seen->shouldAutorotate() &&
+                (unsigned(seen->supportedInterfaceOrientations()) & unsigned(wanted)));
+  if (allowed && Screen::main().orientation() != orientation)
+    WindowScene::firstConnected()->requestGeometryUpdate(wanted, nullptr);
+  settle();
+  return Screen::main().orientation() == orientation;
 }
 
 std::shared_ptr<ViewController> AppHarness::presented() const {

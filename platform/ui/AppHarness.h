@@ -100,6 +100,11 @@ class AppHarness {
   // longPress when the view cannot be touched or nothing takes the swipe.
   Result<void> swipe(const std::shared_ptr<View>& view, SwipeGestureRecognizerDirection direction);
   void rotate(InterfaceOrientation orientation);
+  // A person turns the device: the interface follows, through the window scene (the screens are
+  // told of the turn), only when the screen a person sees in the key window lets it turn
+  // (shouldAutorotate and its supported orientations) and the application's delegate supports the
+  // orientation. True when the interface is in that orientation afterwards.
+  bool turnDevice(InterfaceOrientation orientation);
   // Runs the main queue and the clock for `seconds` of virtual time.
   void advance(double seconds);
   // Runs what is ready without moving time, and lays out. Every driver settles before and

@@ -1,12 +1,17 @@
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 
 #include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
+#include "ui/ControlActions.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 
 namespace vantaline {
@@ -50,8 +55,53 @@ void HistorySleepExtendedViewController::viewDidLoad() {
   headerView->understandReadingButton->setHidden(true);
   headerView->extendedViewType = HistoryExtendedViewType::chart;
   headerView->setUpButtons();
+  std::weak_ptr<HistorySleepExtendedViewController> weak = self;
+  sleepGraphView->viewModel = sleepHistoryViewModel;
+  sleepGraphView->setUpChart();
+  sleepGraphView->barClickActionBlock = [weak](const SleepHistoryViewModel::Night& night) {
+    if (auto screen = weak.lock())
+      screen->showSleepAnalysis(night);
+  };
+  sleepHistoryViewModel->loadReadings();
+  sleepGraphView->update(sleepHistoryViewModel->barChartDataEntries,
+                         sleepHistoryViewModel->singleSleepViewModels,
+                         sleepHistoryViewModel->graphHighLights);
   if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
     headerView->actionChangeSelectionView(nullptr);
+}
+
+void HistorySleepExtendedViewController::viewWillAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillAppear(animated);
+  hideTabBarAndTurnFreely();
+  setRotationRequired(isChartFaceShown());
+  followNotification(notificationname::sleepGraphExpand(),
+                     &HistorySleepExtendedViewController::expandView);
+}
+
+void HistorySleepExtendedViewController::viewDidAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewDidAppear(animated);
+  prepareTutorialOverlays();
+}
+
+void HistorySleepExtendedViewController::viewWillDisappear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillDisappear(animated);
+  stopFollowingNotifications();
+}
+
+void HistorySleepExtendedViewController::viewWillLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewWillLayoutSubviews();
+  applySpaceConstraints();
+}
+
+void HistorySleepExtendedViewController::viewDidLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewDidLayoutSubviews();
+  // A tablet's step on screen follows the new size.
+  const auto size = view()->bounds().size;
+  const bool resized =
+      laidOutSize_ && (laidOutSize_->width != size.width || laidOutSize_->height != size.height);
+  laidOutSize_ = size;
+  if (resized && mainScreenIsPad())
+    reshowCurrentTutorialOverlay();
 }
 
 void HistorySleepExtendedViewController::showEditGoal(int) {}
@@ -60,6 +110,10 @@ void HistorySleepExtendedViewController::refreshAfterViewSwitch(int) {
   auto graph = graphView.lock();
   if (graph && readingsTableView)
     readingsTableView->setHidden(!graph->isHidden());
+  setRotationRequired(isChartFaceShown());
+  platform::DispatchQueue::main()->asyncAfter(
+      0.2, callWhileAlive(sharedOf(*this),
+                          &HistorySleepExtendedViewController::prepareTutorialOverlays));
 }
 
 void HistorySleepExtendedViewController::headerDidToggleChartList() {

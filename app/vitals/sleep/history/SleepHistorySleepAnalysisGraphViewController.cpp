@@ -14,7 +14,6 @@
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/sleep/dashboard/SleepGraphView.h"
-#include "vitals/sleep/history/SleepHistoryViewType.h"
 
 namespace vantaline {
 
@@ -104,9 +103,10 @@ void SleepHistorySleepAnalysisGraphViewController::viewDidLayoutSubviews() {
 }
 
 void SleepHistorySleepAnalysisGraphViewController::closeAnalysis() {
-  if (sleepHistoryViewType() == FeatureType::EXTENDED) {
-    if (dismissViewBlock)
-      dismissViewBlock();
+  // Laid over a screen (which handed its close callback): that screen takes it away, whatever
+  // the region's history mode says by now.
+  if (dismissViewBlock) {
+    dismissViewBlock();
     return;
   }
   dismiss(false);

@@ -1,7 +1,7 @@
 // SleepHistorySleepAnalysisGraphViewController: one night in detail, shown in landscape only: the
 // night graph of the dashboard over the night's chart entries from its start, and the total sleep
-// line. Closing it dismisses it in the compact history (a phone then turns back to portrait); in
-// an EXTENDED region it calls dismissViewBlock instead. Built in code; main thread only.
+// line. Closing it calls dismissViewBlock when the screen it lies over handed one; otherwise it is
+// dismissed (a phone then turns back to portrait). Built in code; main thread only.
 #pragma once
 
 #include <functional>

@@ -40,4 +40,10 @@ std::optional<std::string> localizedServiceErrorMessage(const platform::Dictiona
   return text.empty() ? localized("def_something_went_wrong") : text;
 }
 
+std::string noInternetConnectionMessage() {
+  const auto codes = loadErrorCodeTable();
+  const auto found = codes.find("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
+  return localized(found == codes.end() ? std::string() : found->second);
+}
+
 }  // namespace vantaline

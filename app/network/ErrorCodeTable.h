@@ -16,5 +16,8 @@ std::map<std::string, std::string> loadErrorCodeTable();
 // missing or not a text) looked up in the table and the key found localised; an empty result
 // gives the localised "def_something_went_wrong". None for any other answer.
 std::optional<std::string> localizedServiceErrorMessage(const platform::Dictionary& response);
+// The localised text the table gives "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER" (the localised
+// empty key when it has none): what a screen shows when it cannot reach the network.
+std::string noInternetConnectionMessage();
 
 }  // namespace vantaline

@@ -9,7 +9,6 @@
 
 namespace vantaline {
 
-class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
 // Offers the feature areas of the bundle's ideas options, read once when its view loads.
 class IdeasViewController : public BaseViewController {

@@ -96,6 +96,8 @@ class WebView : public View {
   const std::string& lastHTML() const { return html_; }
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
   std::optional<std::string> url() const { return url_; }
+  // Whether a person's swipe may go back and forward in the history (kept, not played).
+  bool allowsBackForwardNavigationGestures = false;
   bool isLoading() const { return loading_; }
 
   // The engine's script: loads of `url` fail with `error`, before the commit or after it.

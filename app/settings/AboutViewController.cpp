@@ -66,7 +66,9 @@ void AboutViewController::configureLabels() {
     licenseButton->titleEdgeInsets = platform::ui::EdgeInsets{0, 0, 0, 5};
   if (licenseButtonImage)
     if (auto mark = platform::ui::imageNamed("NightDashboardTellUsAccessoryMark"))
-      licenseButtonImage->setImage(themedviews::horizontallyFlipped(*mark));
+      // Drawn in the view's tint: the mark itself is white, as on the night theme.
+      licenseButtonImage->setImage(themedviews::horizontallyFlipped(*mark).withRenderingMode(
+          platform::graphics::ImageRenderingMode::alwaysTemplate));
 }
 
 }  // namespace vantaline

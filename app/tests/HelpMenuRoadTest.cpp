@@ -423,6 +423,17 @@ TEST_F(HelpMenuRoadTest, TheContactPopUpOpensTheContactPageInEMEAAndTheMailElsew
   const auto& opened = platform::ui::Application::shared().openedURLs();
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.back(), "https://help.tandry.example/eu/contact");
+
+  // A region's contact entry that is no web page opens nothing.
+  changeRegion([](vantaline::RegionSettings& s) {
+    support(s).contactUsConfig = Dictionary{{"FALLBACK", Value("tel://0900123456")}};
+  });
+  auto other = std::make_shared<vantaline::ContactUsViewController>();
+  other->primaryContactType = vantaline::PrimaryContactType::OpenUrl;
+  const size_t before = opened.size();
+  other->openContactUsUrlLink();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().size(), before);
 }
 
 TEST_F(HelpMenuRoadTest, WithoutASupportPhoneTheUSPopUpSendsTheSupportMail) {
@@ -536,8 +547,7 @@ TEST_F(HelpMenuRoadTest, TheTilesReachTheLegalAboutLicenceAndManualScreens) {
 }
 
 TEST_F(HelpMenuRoadTest, AboutShowsVersionAndBuildAndHidesTheCopyrightWithoutTheECG) {
-  const auto folder =
-      shippedResourcesWithRegion("help-about", [](Dictionary&) {}, {"Info.plist"});
+  const auto folder = shippedResourcesWithRegion("help-about", [](Dictionary&) {}, {"Info.plist"});
   auto info = platform::files::readText(platform::Bundle::main().resourcePath() / "Info.plist");
   ASSERT_TRUE(info);
   std::string text = *info;
@@ -577,6 +587,11 @@ TEST_F(HelpMenuRoadTest, AboutShowsVersionAndBuildAndHidesTheCopyrightWithoutThe
                           platform::ui::ContentHorizontalAlignment::right;
     EXPECT_EQ(mirrored, rightToLeft);
     EXPECT_EQ(about->licenseButton->titleEdgeInsets.right, rightToLeft ? 5 : 0);
+    ASSERT_TRUE(about->licenseButtonImage->image());
+    if (rightToLeft) {
+      EXPECT_TRUE(about->licenseButtonImage->drawsTemplate()) << "the white mark in the tint";
+      draw("about-rtl");
+    }
   }
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);

@@ -14,6 +14,7 @@
 #include "platform/foundation/Files.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppRecords.h"
+#include "shell/CompositionRoot.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ bool fixture() {
     configuration.schemaVersion = vantaline::DataManager::schemaVersion;
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
+    vantaline::installApplicationServices();
     vantaline::RegionSettingsManager::shared().setSelectedCountry("DE");
     auto database = platform::db::Database::open();
     if (!database)

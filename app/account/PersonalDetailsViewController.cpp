@@ -30,6 +30,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/SynchronizationManager.h"

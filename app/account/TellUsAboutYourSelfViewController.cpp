@@ -24,7 +24,7 @@ namespace vantaline {
 
 namespace {
 
-constexpr const char* kScreen = "TELL_US_ABOUT_YOURSELF";
+constexpr const char* kTellUsAboutYourselfScreen = "TELL_US_ABOUT_YOURSELF";
 
 bool rightToLeft() {
   return platform::ui::View::defaultSemanticContentAttribute() ==
@@ -241,7 +241,8 @@ void TellUsAboutYourSelfViewController::updateGenderButtons(
 }
 
 void TellUsAboutYourSelfViewController::continueTapped() {
-  WQAnalytics::shared().trackAction("TELL_US_ABOUT_YOURSELF_CONTINUE_ACTION", kScreen, {});
+  WQAnalytics::shared().trackAction("TELL_US_ABOUT_YOURSELF_CONTINUE_ACTION",
+                                    kTellUsAboutYourselfScreen, {});
   view()->endEditing(true);
   const UserProfile profile = dataModel.makeProfileToSave();
   UserProfileManager::saveUserProfile(profile);
@@ -251,7 +252,8 @@ void TellUsAboutYourSelfViewController::continueTapped() {
 }
 
 void TellUsAboutYourSelfViewController::skipButtonAction() {
-  WQAnalytics::shared().trackAction("TELL_US_ABOUT_YOURSELF_SKIP_ACTION", kScreen, {});
+  WQAnalytics::shared().trackAction("TELL_US_ABOUT_YOURSELF_SKIP_ACTION",
+                                    kTellUsAboutYourselfScreen, {});
   openSetupHealthGoal();
 }
 

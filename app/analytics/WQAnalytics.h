@@ -96,6 +96,8 @@ class WQAnalytics {
   // The user.
   void updateUserProperties();
   void recordFAQTimeSpent(const std::string& time);
+  // The milliseconds spent on the questions page, as decimal text: recordFAQTimeSpent.
+  void setFAQTimeSpent(const std::string& time) { recordFAQTimeSpent(time); }
   static std::optional<std::string> resolveUserId();
   static std::string userGroup(const std::string& userId);
   // "A" up to 44, "B" 45 to 54, "C" 55 to 65, "D" from 66.

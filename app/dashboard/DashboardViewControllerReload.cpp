@@ -22,6 +22,7 @@
 #include "rewards/ShopViewController.h"
 #include "sync/SynchronizationManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/TopViewController.h"
 #include "user/UserProfileManager.h"

@@ -3,6 +3,7 @@
 #include "account/AccountSettingsViewController.h"
 #include "account/AllowCloudUploadsViewController.h"
 #include "account/CloudNonCloudViewController.h"
+#include "account/HelpViewController.h"
 #include "account/LegalMenuViewControllers.h"
 #include "account/LicenseViewController.h"
 #include "account/LocationPermissionViewController.h"
@@ -144,6 +145,7 @@ void registerAppClasses() {
   registerTermsClasses();
   registerPolicyDocumentClasses();
   registerLegalMenuClasses();
+  registerHelpMenuClasses();
   registerLicenseClasses();
   registerPilotStudyClasses();
   registerReadBeforeUseClasses();

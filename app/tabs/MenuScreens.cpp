@@ -8,7 +8,6 @@ namespace vantaline {
 
 void registerMenuScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<HelpViewController>("HelpViewController");
   registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
   registry.registerClass<IdeasViewController>("IdeasViewController");
   registry.registerClass<AfibReportViewController>("AfibReportViewController");

@@ -54,6 +54,7 @@ const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
       {"EKGSettingsOptions", {"title"}},
       {"EKGSymptomsAndOtherOptions", {"title"}},
       {"ErrorCodes", {"*"}},
+      {"HelpOptions", {"name"}},
       {"HistoryOptions", {"name"}},
       {"InformationSyncOptions", {"title", "description"}},
       {"InsightItems", {"name", "title", "message"}},

@@ -100,6 +100,8 @@ class WebView : public View {
   // with) for as long as the returned token lives.
   using URLObserver = std::function<void(const std::string&)>;
   [[nodiscard]] std::shared_ptr<URLObserver> observeURL(URLObserver observer);
+  // Whether a person's swipe may go back and forward in the history (kept, not played).
+  bool allowsBackForwardNavigationGestures = false;
   bool isLoading() const { return loading_; }
 
   // The engine's script: loads of `url` fail with `error`, before the commit or after it.

@@ -48,11 +48,3 @@ void InsightsViewModel::requestInsight(
 }
 
 }  // namespace vantaline
-
-namespace vantaline {
-
-void HistoricInsightViewController::selectPeriod(int64_t period) {
-  viewModelType = (period == 3 || period == 2) ? period : 1;
-}
-
-}  // namespace vantaline

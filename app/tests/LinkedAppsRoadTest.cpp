@@ -52,7 +52,10 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomCheckBox.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::linkedappsroad {

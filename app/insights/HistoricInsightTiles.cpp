@@ -39,7 +39,8 @@ void append(AttributedString& text, const std::string& number, const std::string
   text.append(unit, platform::graphics::TextAttributes(fontNamed("Lato-Bold", 16)));
 }
 
-void setTemplateIcon(platform::ui::ImageView& view, std::optional<platform::graphics::Image> image) {
+void setTemplateIcon(platform::ui::ImageView& view,
+                     std::optional<platform::graphics::Image> image) {
   view.setImage(image ? std::optional(image->withRenderingMode(
                             platform::graphics::ImageRenderingMode::alwaysTemplate))
                       : std::nullopt);
@@ -54,7 +55,8 @@ platform::graphics::AttributedString historicInsightWeightText(double kilograms,
   AttributedString text;
   const auto value = static_cast<float>(kilograms);
   if (weightUnit == "lbs") {
-    append(text, numberText(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, value), 1),
+    append(text,
+           numberText(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, value), 1),
            "lbs");
   } else if (weightUnit == "st") {
     append(text,
@@ -168,8 +170,8 @@ int HistoricInsightTilesTableViewCell::numberOfItemsInSection(platform::ui::Coll
 std::shared_ptr<platform::ui::CollectionViewCell> HistoricInsightTilesTableViewCell::cellForItemAt(
     platform::ui::CollectionView& view,
     platform::ui::IndexPath indexPath) {
-  auto cell = std::static_pointer_cast<HistoricInsightTilesCollectionCell>(view.dequeueReusableCell(
-      HistoricInsightTilesCollectionCell::reuseIdentifier, indexPath));
+  auto cell = std::static_pointer_cast<HistoricInsightTilesCollectionCell>(
+      view.dequeueReusableCell(HistoricInsightTilesCollectionCell::reuseIdentifier, indexPath));
   if (insightVitalTiles && insightVitalTiles->readings &&
       indexPath.row < static_cast<int>(insightVitalTiles->readings->size()))
     cell->configure((*insightVitalTiles->readings)[static_cast<size_t>(indexPath.row)]);
@@ -188,8 +190,8 @@ void HistoricInsightTilesTableViewCell::layoutSubviews() {
   using historicinsighttiles::Rect;
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
-  titleMonthNameLabel->setFrame(Rect(historicInsightTileSideInset, 32,
-                                     size.width - 2 * historicInsightTileSideInset, 60));
+  titleMonthNameLabel->setFrame(
+      Rect(historicInsightTileSideInset, 32, size.width - 2 * historicInsightTileSideInset, 60));
   const double top = historicInsightTilesRowFixedHeight;
   collectionView->setFrame(Rect(0, top, size.width, std::max(0.0, size.height - top)));
 }

@@ -169,12 +169,12 @@ void HistoricInsightViewController::viewWillAppear(bool animated) {
                        if (auto screen = weak.lock())
                          screen->setNeedsStatusBarAppearanceUpdate();
                      });
-  center.addObserver(this, "reloadInsightScreen", platform::Value(), nullptr,
-                     [weak](const platform::Notification&) {
-                       if (auto screen =
-                               std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock()))
-                         screen->setupViewModel();
-                     });
+  center.addObserver(
+      this, "reloadInsightScreen", platform::Value(), nullptr,
+      [weak](const platform::Notification&) {
+        if (auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock()))
+          screen->setupViewModel();
+      });
   if (insightViewType == HistoricInsightViewType::other &&
       !defaults->objectForKey(historicinsightscreen::kNewInsightDate).isDate()) {
     NotificationRequests::shared().requestInsight([weak](const platform::Dictionary& response) {
@@ -231,7 +231,8 @@ std::shared_ptr<platform::ui::View> HistoricInsightViewController::tableHeader()
   if (!tableHeaderView_) {
     tableHeaderView_ = std::make_shared<platform::ui::TableViewHeaderFooterView>();
     tableHeaderView_->setBackgroundColor(colorFromHexString("#0168B5", 1));
-    periodLabel_ = std::make_shared<platform::ui::Label>(historicinsightscreen::Rect(16, 16, 343, 40));
+    periodLabel_ =
+        std::make_shared<platform::ui::Label>(historicinsightscreen::Rect(16, 16, 343, 40));
     periodLabel_->setAutoresizingMask(platform::ui::flexibleWidth);
     periodLabel_->setFont(fontNamed("Lato-Bold", 20));
     periodLabel_->setTextColor(colorFromHexString("#FFFFFF", 1));
@@ -245,8 +246,8 @@ void HistoricInsightViewController::updateTableHeader() {
   if (headerFrequency_ == viewModel.selectedFrequency)
     return;
   headerFrequency_ = viewModel.selectedFrequency;
-  if (auto range = historicinsightscreen::periodOf(viewModel.selectedDate(),
-                                                   viewModel.selectedFrequency, viewModel.regionName))
+  if (auto range = historicinsightscreen::periodOf(
+          viewModel.selectedDate(), viewModel.selectedFrequency, viewModel.regionName))
     didSelectDateRange(*range, viewModel.selectedFrequency);
 }
 
@@ -397,7 +398,8 @@ std::shared_ptr<platform::ui::View> HistoricInsightViewController::viewForFooter
     int section) {
   if (!showsFooter(section))
     return nullptr;
-  auto footer = table.dequeueReusableHeaderFooterView(HistoricInsightTableFooterView::reuseIdentifier);
+  auto footer =
+      table.dequeueReusableHeaderFooterView(HistoricInsightTableFooterView::reuseIdentifier);
   if (footer)
     footer->setBackgroundColor(platform::graphics::Color::clear());
   return footer;

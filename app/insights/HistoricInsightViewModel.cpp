@@ -126,7 +126,8 @@ std::optional<HistoricInsightVitalTiles> HistoricInsightViewModel::vitalTilesFor
   const auto& [start, end] = *period;
   if (!tilesOfPeriod_ || tilesOfPeriod_->start != start || tilesOfPeriod_->end != end)
     tilesOfPeriod_ = TilesOfPeriod{
-        start, end, HistoricInsightVitalTiles{InsightManager::shared().averageOfReadings(start, end)}};
+        start, end,
+        HistoricInsightVitalTiles{InsightManager::shared().averageOfReadings(start, end)}};
   vitalTiles = tilesOfPeriod_->tiles;
   return vitalTiles;
 }
@@ -189,8 +190,8 @@ void HistoricInsightViewModel::handleHistoricalInsightsResponse(
   if (historicinsights::isTrue(response.get("success")) && data) {
     if (data->empty())
       cellModels.clear();
-    else if (const platform::Array* insights = historicinsights::dictionaries(
-                 data->front().asDictionary()->get("insights")))
+    else if (const platform::Array* insights =
+                 historicinsights::dictionaries(data->front().asDictionary()->get("insights")))
       buildCellModels(*insights);
   } else if (const std::string* message = response.get("message").asString();
              message && *message == "NO_INTERNET_CONNECTION") {

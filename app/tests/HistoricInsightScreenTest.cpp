@@ -38,8 +38,8 @@
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
-#include "ui/ViewExtensions.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::historicinsightscreentest {
@@ -65,7 +65,9 @@ int64_t wall(double midnight) {
   return static_cast<int64_t>(midnight * 1000) + kWall;
 }
 
-Value insight(int64_t type, const std::string& message, const std::string& frequency,
+Value insight(int64_t type,
+              const std::string& message,
+              const std::string& frequency,
               int64_t created) {
   return Value(Dictionary{{"typeCode", Value(type)},
                           {"message", Value(message)},
@@ -213,8 +215,7 @@ TEST_F(HistoricInsightScreenTest, TheMenuOpensTodaysInsightsAndEachFrequencyAsks
   EXPECT_FALSE(screen->navigationItem().rightBarButtonItem());
   const Sent today{wall(kApr10), wall(kApr10) + 86399000, "daily", "TDM"};
   ASSERT_EQ(sent(), std::vector<Sent>{today});
-  EXPECT_EQ(messages(*screen),
-            (std::vector<std::string>{"Pressure steady today", "Slept well"}));
+  EXPECT_EQ(messages(*screen), (std::vector<std::string>{"Pressure steady today", "Slept well"}));
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
   EXPECT_EQ(screen->tableView->numberOfSections(), 1);
   EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
@@ -244,11 +245,11 @@ TEST_F(HistoricInsightScreenTest, TheMenuOpensTodaysInsightsAndEachFrequencyAsks
 
 TEST_F(HistoricInsightScreenTest, TheDeepLinksPageThreeOpensTheMonth) {
   ASSERT_NO_FATAL_FAILURE(start(kSeeded));
-  vantaline::URLSchemeManager::shared().viewModel().navigationSchemes =
-      Dictionary{{"INSIGHTS", Value(Array{Value(Dictionary{
-                                  {"viewController", Value("HistoricInsightViewController")},
-                                  {"id", Value("Insights")},
-                                  {"segmentIndex", Value(int64_t{3})}})})}};
+  vantaline::URLSchemeManager::shared().viewModel().navigationSchemes = Dictionary{
+      {"INSIGHTS",
+       Value(Array{Value(Dictionary{{"viewController", Value("HistoricInsightViewController")},
+                                    {"id", Value("Insights")},
+                                    {"segmentIndex", Value(int64_t{3})}})})}};
   ASSERT_TRUE(delegate_->openURL("tandryapp://messaging/INSIGHTS", {}));
   settleRunLoop(app());
   auto screen = shown();
@@ -361,8 +362,8 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTiles.png")));
   table.scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::bottom, false);
   app().settle();
-  auto card = std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(
-      table.cellForRow({1, 0}));
+  auto card =
+      std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(card);
   EXPECT_EQ(card->titleLabel->text(), "Insight A new week starts");
   EXPECT_DOUBLE_EQ(vantaline::shadowOpacity(*card->backView), 0.6) << "raised below the tiles";
@@ -415,8 +416,8 @@ TEST_F(HistoricInsightScreenTest, AnAnswerForAPeriodNoLongerChosenIsDropped) {
   standIn_->waitForHeld(1);
   EXPECT_TRUE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
   standIn_->setHistoricalInsights(
-      kEmail, Array{insight(133, "Sunday's walk", "daily", wall(kApr7) + 3600000),
-                    kSeeded[0], kSeeded[1]});
+      kEmail,
+      Array{insight(133, "Sunday's walk", "daily", wall(kApr7) + 3600000), kSeeded[0], kSeeded[1]});
   screen->didSelectDateRange({platform::Date(kApr7 + kDay - 1), platform::Date(kApr7)},
                              HistoricInsightsFrequency::daily);
   settleRunLoop(app());

@@ -18,8 +18,8 @@
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "region/InsightDisplayConfiguration.h"
@@ -49,11 +49,11 @@ using Tile = std::vector<AverageOfReadings>;
 
 constexpr const char* kUser = "his.toric@example.org";
 // Midnights in Tokyo.
-constexpr double kMar1 = 1709218800;    // a Friday
-constexpr double kApr1 = 1711897200;    // a Monday, the first of the month
-constexpr double kApr7 = 1712415600;    // a Sunday
-constexpr double kApr8 = 1712502000;    // a Monday
-constexpr double kApr10 = 1712674800;   // a Wednesday
+constexpr double kMar1 = 1709218800;   // a Friday
+constexpr double kApr1 = 1711897200;   // a Monday, the first of the month
+constexpr double kApr7 = 1712415600;   // a Sunday
+constexpr double kApr8 = 1712502000;   // a Monday
+constexpr double kApr10 = 1712674800;  // a Wednesday
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
 
@@ -192,10 +192,10 @@ TEST_F(HistoricInsightViewModelTest, TilesAverageThePeriodBeforeTheDayAndSizeThe
   ASSERT_EQ(monthly.insightsViewType, HistoricInsightsViewType::monthly);
   EXPECT_TRUE(monthly.showsVitalTiles());
   ASSERT_TRUE(monthly.vitalTiles && monthly.vitalTiles->readings);
-  EXPECT_EQ(*monthly.vitalTiles->readings,
-            (std::vector<Tile>{{{"systolic", 125}, {"diastolic", 85}},
-                               {{"numberOfSteps", 50}},
-                               {{"weight", 72.5}}}));
+  EXPECT_EQ(
+      *monthly.vitalTiles->readings,
+      (std::vector<Tile>{
+          {{"systolic", 125}, {"diastolic", 85}}, {{"numberOfSteps", 50}}, {{"weight", 72.5}}}));
   EXPECT_DOUBLE_EQ(monthly.rowHeight({0, 0}), 513);
   EXPECT_DOUBLE_EQ(monthly.rowHeight({1, 0}), -1);
   EXPECT_DOUBLE_EQ(monthly.rowHeight({0, 1}), -1);
@@ -270,7 +270,8 @@ TEST_F(HistoricInsightViewModelTest, TheHistoricalAnswerReplacesClearsOrKeepsThe
     size_t cards;
   } cases[] = {
       {"two insights, the built-in one left out",
-       Dictionary{{"success", true}, {"data", Value(Array{Value(Dictionary{{"insights", Value(two)}})})}},
+       Dictionary{{"success", true},
+                  {"data", Value(Array{Value(Dictionary{{"insights", Value(two)}})})}},
        2},
       {"an empty list clears", Dictionary{{"success", true}, {"data", Value(Array{})}}, 0},
       {"a first element without insights keeps",
@@ -279,8 +280,7 @@ TEST_F(HistoricInsightViewModelTest, TheHistoricalAnswerReplacesClearsOrKeepsThe
        Dictionary{{"success", true}, {"data", Value(Dictionary{{"insights", Value(two)}})}}, 1},
       {"offline clears", Dictionary{{"success", false}, {"message", "NO_INTERNET_CONNECTION"}}, 0},
       {"another failure keeps", Dictionary{{"success", false}, {"message", "SERVER_ERROR"}}, 1},
-      {"success as text keeps",
-       Dictionary{{"success", "true"}, {"data", Value(Array{})}}, 1},
+      {"success as text keeps", Dictionary{{"success", "true"}, {"data", Value(Array{})}}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,8 +302,9 @@ TEST_F(HistoricInsightViewModelTest, TheHistoricalAnswerReplacesClearsOrKeepsThe
 
 TEST_F(HistoricInsightViewModelTest, OnlyAnUnreadInsightWithAWholeCreationDateIsStored) {
   auto answer = [](Value readStatus, Value created, Value success = Value(true)) {
-    return Dictionary{{"success", success},
-                      {"data", Value(Dictionary{{"readStatus", readStatus}, {"createdDate", created}})}};
+    return Dictionary{
+        {"success", success},
+        {"data", Value(Dictionary{{"readStatus", readStatus}, {"createdDate", created}})}};
   };
   struct Case {
     const char* name;
@@ -436,9 +437,10 @@ TEST_F(HistoricInsightCardTest, TheTypeGivesTheIconAndColoursTheMessageIsReadAsH
     std::optional<int64_t> type;
     std::string icon;
     std::string colour;
-  } cases[] = {{132, "InsightBPCardIcon", "#006FAD"},     {133, "InsightActivityCardIcon", "#268000"},
-               {134, "InsightSleepCardIcon", "#7164AF"},  {135, "InsightCardWeightIcon", "#3A786E"},
-               {136, "InsightsIcon", "#06056A"},          {std::nullopt, "InsightsIcon", "#06056A"}};
+  } cases[] = {
+      {132, "InsightBPCardIcon", "#006FAD"},    {133, "InsightActivityCardIcon", "#268000"},
+      {134, "InsightSleepCardIcon", "#7164AF"}, {135, "InsightCardWeightIcon", "#3A786E"},
+      {136, "InsightsIcon", "#06056A"},         {std::nullopt, "InsightsIcon", "#06056A"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.icon);
     auto model = withCards(kApr10 + kDay, {c.type});
@@ -475,14 +477,26 @@ TEST_F(HistoricInsightViewModelTest, ATileShowsItsVitalsValueTitleAndColourUntil
   } cases[] = {
       {"pressure", {{"systolic", 123}, {"diastolic", 80}}, "123/80", "bp_average_label", "#006FAD"},
       {"systolic only", {{"systolic", 123.9}}, "123", "bp_average_label", "#006FAD"},
-      {"steps", {{"numberOfSteps", 57.8}}, "57%", "historical_insights_snapshot_info_activity",
+      {"steps",
+       {{"numberOfSteps", 57.8}},
+       "57%",
+       "historical_insights_snapshot_info_activity",
        "#268000"},
-      {"all steps", {{"numberOfSteps", 100}}, "100%", "historical_insights_snapshot_info_activity",
+      {"all steps",
+       {{"numberOfSteps", 100}},
+       "100%",
+       "historical_insights_snapshot_info_activity",
        "#268000"},
-      {"weight of a user without a profile", {{"weight", 72.5}}, "72.5kg",
-       "historical_insights_snapshot_info_weight", "#3A786E"},
-      {"an unknown key ends the tile", {{"systolic", 123}, {"pulse", 60}, {"diastolic", 80}}, "123",
-       "bp_average_label", "#006FAD"},
+      {"weight of a user without a profile",
+       {{"weight", 72.5}},
+       "72.5kg",
+       "historical_insights_snapshot_info_weight",
+       "#3A786E"},
+      {"an unknown key ends the tile",
+       {{"systolic", 123}, {"pulse", 60}, {"diastolic", 80}},
+       "123",
+       "bp_average_label",
+       "#006FAD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,8 +518,8 @@ TEST_F(HistoricInsightViewModelTest, AWeightTileIsInTheProfilesUnit) {
     std::string unit;
     double kilograms;
     std::string text;
-  } cases[] = {{"kg", 72.0, "72kg"},        {"kg", 72.5, "72.5kg"},  {"kg", 72.456, "72.46kg"},
-               {"lbs", 72.0, "158.7lbs"},   {"st", 70.0, "11st 0.3lbs"}, {"", 80.0, "80kg"}};
+  } cases[] = {{"kg", 72.0, "72kg"},      {"kg", 72.5, "72.5kg"},      {"kg", 72.456, "72.46kg"},
+               {"lbs", 72.0, "158.7lbs"}, {"st", 70.0, "11st 0.3lbs"}, {"", 80.0, "80kg"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit + " " + std::to_string(c.kilograms));
     const auto text = vantaline::historicInsightWeightText(c.kilograms, c.unit);

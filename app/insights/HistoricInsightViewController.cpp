@@ -189,7 +189,11 @@ void HistoricInsightViewController::viewWillAppear(bool animated) {
   } else {
     setupViewModel();
   }
-  showAllowCloudUploadsIfNeeded();
+  // Offered once per screen: coming back from the offer must show the insights, not the offer.
+  if (!offeredCloudUploads_) {
+    offeredCloudUploads_ = true;
+    showAllowCloudUploadsIfNeeded();
+  }
 }
 
 void HistoricInsightViewController::viewDidDisappear(bool animated) {

@@ -104,6 +104,7 @@ class HistoricInsightViewController : public BaseViewController,
   // The frequency of the period last asked for: the one on screen.
   std::optional<HistoricInsightsFrequency> shownFrequency_;
   uint64_t latestRequest_ = 0;
+  bool offeredCloudUploads_ = false;
   std::shared_ptr<HistoricInsightTableViewCell> sizingCell_;
   std::vector<platform::NotificationCenter::Token> observers_;
 };

@@ -26,6 +26,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Snapshot.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "shell/URLSchemeManager.h"
@@ -427,6 +429,29 @@ TEST_F(HistoricInsightScreenTest, AnAnswerForAPeriodNoLongerChosenIsDropped) {
   settleRunLoop(app());
   EXPECT_EQ(sent().size(), 2u);
   EXPECT_EQ(messages(*screen), std::vector<std::string>{"Sunday's walk"});
+}
+
+TEST_F(HistoricInsightScreenTest, AUserOutsideTheCloudIsOfferedTheUploadsOnceThenSeesTheInsights) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = false;
+  cloud->cloudUserFromProfile = false;
+  auto tabs = vantaline::dashboardTabBarRoot();
+  const auto& items = tabs->tabBarItems();
+  auto entry = std::find_if(items.begin(), items.end(),
+                            [](const vantaline::Menu& menu) { return menu.id == "INSIGHTS"; });
+  ASSERT_NE(entry, items.end());
+  tabs->openMenuItem(*entry);
+  settleRunLoop(app());
+  auto top = vantaline::topViewController(vantaline::keyWindowRootViewController());
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->className(), "AllowCloudUploadsViewController");
+  ASSERT_TRUE(top->navigationController());
+  top->navigationController()->popViewController(false);
+  settleRunLoop(app());
+  EXPECT_TRUE(shown()) << "back on the insights, not offered again";
 }
 
 }  // namespace

@@ -63,9 +63,8 @@ std::optional<DateRangeComponents> periodOf(platform::Date date,
       return std::nullopt;
     case HistoricInsightsFrequency::monthly:
       if (auto start = startOfMonth(date))
-        if (auto next = platform::Calendar::current().dateByAdding(
-                platform::Calendar::Component::month, 1, *start))
-          return DateRangeComponents{next->addingTimeInterval(-1), *start};
+        if (auto end = plusOneMonthMinusOneSecond(*start))
+          return DateRangeComponents{*end, *start};
       return std::nullopt;
     case HistoricInsightsFrequency::none:
       break;

@@ -42,11 +42,3 @@ void showHistoricInsights() {
 }
 
 }  // namespace vantaline
-
-namespace vantaline {
-
-void HistoricInsightViewController::selectPeriod(int64_t period) {
-  viewModelType = (period == 3 || period == 2) ? period : 1;
-}
-
-}  // namespace vantaline

@@ -6,25 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "insights/HistoricInsightViewController.h"
 #include "insights/InsightsViewController.h"
 #include "insights/InsightsViewModel.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
-
-enum class HistoricInsightViewType { historyInsight = 0, other = 1 };
-
-class HistoricInsightViewController : public BaseViewController {
- public:
-  // The period shown: 3 for 3, 2 for 2, 1 for any other value.
-  void selectPeriod(int64_t period);
-  // The view model's period: 1 until another is selected.
-  int64_t viewModelType = 1;
-  // Opened from the side menu in the extended layout.
-  bool isMenuCollectiontem = false;
-  HistoricInsightViewType insightViewType = HistoricInsightViewType::historyInsight;
-  InsightsViewType viewType = InsightsViewType::normal;
-};
 
 // Presents the insights full screen in a new navigation controller over the key window's root
 // screen: the historic insights for a region whose insights are EXTENDED (as from the menu, the

@@ -6,6 +6,8 @@ InsightDisplayConfiguration::InsightDisplayConfiguration(const platform::Diction
   for (const auto& [key, entry] : texts)
     if (entry.isString())
       values_.set(key, entry);
+  if (value("VIEW_TYPE") == "ALL")
+    insightHeaderType = InsightViewType::ALL;
 }
 
 std::optional<std::string> InsightDisplayConfiguration::value(const std::string& key) const {

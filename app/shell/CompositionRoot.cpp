@@ -39,6 +39,7 @@
 #include "shell/AppEKGHealthAppServices.h"
 #include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHealthStoreSyncServices.h"
+#include "shell/AppHistoricInsightServices.h"
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
@@ -114,6 +115,7 @@ void installServices(const ServiceOverrides& overrides) {
   DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
   CapwellLinkServices::install(std::make_shared<CapwellLink>());
   MedicationCloudServices::install(std::make_shared<AppMedicationCloudServices>());
+  HistoricInsightServices::install(std::make_shared<AppHistoricInsightServices>());
   ReminderSyncServices::install(overrides.reminderSync
                                     ? overrides.reminderSync
                                     : std::make_shared<AppReminderSyncServices>());
@@ -155,6 +157,7 @@ void verifyApplicationServices() {
   DashboardAccountServices::shared();
   CapwellLinkServices::shared();
   MedicationCloudServices::shared();
+  HistoricInsightServices::shared();
   ReminderSyncServices::shared();
   HealthStoreActivities::shared();
   EKGHealthAppServices::shared();

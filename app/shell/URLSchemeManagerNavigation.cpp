@@ -154,7 +154,7 @@ void URLSchemeManager::performNavigation(
       const int64_t page = deeplinknavigation::integerOr(*first, "segmentIndex", 1);
       if (auto insights = std::dynamic_pointer_cast<HistoricInsightViewController>(
               topMostViewController(tabBar)))
-        insights->selectPeriod(page);
+        insights->selectFrequency(page);
     } else if (key == "OXYGEN_UNDERSTAND_READINGS") {
       pushes = vitals.isOxygenOffered(false);
     } else if (key == "DASHBOARD_TEMPERATURE" || key == "HISTORY_TEMPERATURE") {

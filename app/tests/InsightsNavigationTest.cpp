@@ -14,6 +14,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/VitalsTestSupport.h"
@@ -41,6 +43,12 @@ class InsightsNavigationTest : public VitalsAppTest {
 };
 
 TEST_F(InsightsNavigationTest, TheRegionsInsightLayoutChoosesTheScreenPresentedFullScreen) {
+  // A user who keeps data in the cloud: anyone else is offered the cloud uploads over the screen.
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = true;
+  cloud->cloudUserFromProfile = true;
   for (const char* layout : {"EXTENDED", "STANDARD", "COMPRESSED"}) {
     SCOPED_TRACE(layout);
     useInsightLayout(layout);

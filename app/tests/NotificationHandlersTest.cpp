@@ -14,6 +14,8 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MessagePresenter.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
 #include "shell/SplashViewController.h"
 #include "tests/NotificationTestSupport.h"
 #include "tests/ReminderTestSupport.h"
@@ -173,6 +175,12 @@ TEST_F(NotificationHandlersTest, TheBackgroundTransferNoticeAndItsOpening) {
 TEST_F(NotificationHandlersTest, AnOpenedInsightOnTheDashboardOpensTheHistoricInsights) {
   useNorthAmericaDisplay(Dictionary{{"INSIGHT_FEATURE", Value("EXTENDED")}});
   showHome();
+  // A user who keeps data in the cloud: anyone else is offered the cloud uploads over the screen.
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = true;
+  cloud->cloudUserFromProfile = true;
   center().open(notification(
       "push-1", Dictionary{{"Data", Value(Dictionary{{"TYPE", Value("100")},
                                                      {"FREQUENCY", Value("Daily")}})}}));
@@ -213,6 +221,12 @@ TEST_F(NotificationHandlersTest, AnArrivingInsightPopsUpOrReloadsTheHistoricInsi
 TEST_F(NotificationHandlersTest, WithTheExtendedDisplayTheHistoricInsightsScreenReloads) {
   useNorthAmericaDisplay(Dictionary{{"INSIGHT_FEATURE", Value("EXTENDED")}});
   showHome();
+  // A user who keeps data in the cloud: anyone else is offered the cloud uploads over the screen.
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = true;
+  cloud->cloudUserFromProfile = true;
   vantaline::showHistoricInsights();
   app().settle();
   ASSERT_EQ(app().topViewController()->className(), "HistoricInsightViewController");

@@ -59,6 +59,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/TopViewController.h"
 
 namespace apptest::partnerlinkroad {

@@ -413,6 +413,7 @@ struct UserAccount {
   std::optional<WebServiceStandIn::RewardsAccount> rewards;
   std::vector<Dictionary> redemptions;
   std::optional<WebServiceStandIn::RewardsEarnings> earnings;
+  std::optional<platform::Array> historicalInsights;
   // The care team: member entries ("careGiverEmail", "careGiverId", "name", "status",
   // "frequency", "shareInfo"), the report features offered, and the reports asked for.
   Array careGivers;
@@ -1078,6 +1079,35 @@ struct WebServiceStandIn::State {
                    {isMonthly ? "rewardsMonthly" : "rewardsDaily", Value(std::move(list))}});
   }
   // --- end of the rewards
+  // GET "/historical-insights" of a user with seeded insights: those of the query's "frequency"
+  // whose "createdDate" lies in ["fromDate", "toDate"], as the one element of "data".
+  std::optional<Answer> historicalInsightsRoute(const std::string& method,
+                                                const std::string& path,
+                                                const Dictionary& parameters,
+                                                UserAccount& owner) {
+    if (method != "GET" || path != "/historical-insights" || !owner.historicalInsights)
+      return std::nullopt;
+    auto from = decimalParameter(parameters["fromDate"]);
+    auto to = decimalParameter(parameters["toDate"]);
+    const std::string frequency = parameters["frequency"].stringOr("");
+    if (!from || !to || frequency.empty())
+      return Answer{400, envelopeError("INVALID_REQUEST", "The request is not valid.")};
+    Array found;
+    for (const Value& insight : *owner.historicalInsights) {
+      const Dictionary* values = insight.asDictionary();
+      if (!values)
+        continue;
+      auto created = wholeNumber((*values)["createdDate"]);
+      if (created && *created >= *from && *created <= *to &&
+          (*values)["frequency"].stringOr("") == frequency)
+        found.push_back(insight);
+    }
+    Array data;
+    if (!found.empty())
+      data.push_back(Value(Dictionary{{"insights", Value(std::move(found))}}));
+    return Answer{200,
+                  jsonText(Value(Dictionary{{"success", true}, {"data", Value(std::move(data))}}))};
+  }
   // --- care team: "/get-caregiver" answers the team and the features, "/add-caregiver" adds
   // each entry of "careGiverList" as pending with a new id, "/update-caregiver" replaces the
   // frequency, name and shared vitals of the listed members by "careGiverId", DELETE
@@ -1329,6 +1359,8 @@ struct WebServiceStandIn::State {
     if (auto answer = rewardsRoute(method, path, parameters, owner))
       return *answer;
     if (auto answer = rewardsHistoryRoute(method, path, parameters, owner))
+      return *answer;
+    if (auto answer = historicalInsightsRoute(method, path, parameters, owner))
       return *answer;
     if (auto answer = rewardsContentRoute(method, path, parameters))
       return *answer;
@@ -1853,6 +1885,15 @@ void WebServiceStandIn::setRewardsEarnings(const std::string& emailAddress,
   if (user == state_->users.end())
     throw std::invalid_argument("no such user in the stand-in");
   user->second.earnings = std::move(earnings);
+}
+
+void WebServiceStandIn::setHistoricalInsights(const std::string& emailAddress,
+                                              std::optional<platform::Array> insights) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    throw std::invalid_argument("no such user in the stand-in");
+  user->second.historicalInsights = std::move(insights);
 }
 
 void WebServiceStandIn::addRewardRedemption(const std::string& emailAddress,

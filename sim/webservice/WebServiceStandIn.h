@@ -263,6 +263,12 @@ class WebServiceStandIn {
   void setUserDocument(const std::string& emailAddress,
                        const std::string& path,
                        platform::Value document);
+  // The insights "/historical-insights" answers a known user from (none: the per-user document
+  // again): a GET needs "fromDate" and "toDate" (decimal milliseconds) and "frequency", else 400
+  // "INVALID_REQUEST", and answers {"data": [{"insights": those of that "frequency" whose
+  // "createdDate" lies in the range, in the order set}]} ("data" empty when none matches).
+  void setHistoricalInsights(const std::string& emailAddress,
+                             std::optional<platform::Array> insights);
 
   // The records stored for a user under a path ("/settings?type=reminder" for "/settings").
   std::vector<platform::Dictionary> records(const std::string& emailAddress,

@@ -1,0 +1,411 @@
+#include "insights/HistoricInsightViewController.h"
+
+#include <cmath>
+#include <string>
+
+#include "analytics/NotificationRequests.h"
+#include "analytics/WQAnalytics.h"
+#include "base/AppLanguage.h"
+#include "base/CalendarDates.h"
+#include "insights/HistoricInsightServices.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace historicinsightscreen {
+
+using platform::ui::Rect;
+
+constexpr const char* kNewInsightDate = "createDateOfNewInsight";
+constexpr const char* kNewInsightFrequency = "frequencyTypeOfNewInsight";
+constexpr double kHeaderHeight = 120;
+constexpr double kHeaderHeightWithInsights = 280;
+constexpr double kNoHeaderHeight = 0.01;
+
+HistoricInsightsFrequency frequencyOfText(const std::string& text) {
+  for (auto frequency : {HistoricInsightsFrequency::none, HistoricInsightsFrequency::daily,
+                         HistoricInsightsFrequency::weekly, HistoricInsightsFrequency::monthly})
+    if (rawValue(frequency) == text)
+      return frequency;
+  return HistoricInsightsFrequency::daily;
+}
+
+std::string formattedDate(platform::Date date, const char* format) {
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
+  formatter.setDateFormat(format);
+  return formatter.string(date);
+}
+
+// The bounds of the period of the frequency that holds the date: its day, its week in the
+// region's calendar or its month, each to its last second.
+std::optional<DateRangeComponents> periodOf(platform::Date date,
+                                            HistoricInsightsFrequency frequency,
+                                            const std::optional<std::string>& regionName) {
+  switch (frequency) {
+    case HistoricInsightsFrequency::daily:
+      return DateRangeComponents{endOfDay(date), startOfDay(date)};
+    case HistoricInsightsFrequency::weekly:
+      if (auto start = startOfWeek(date, regionName))
+        return DateRangeComponents{endOfWeek(*start, regionName), *start};
+      return std::nullopt;
+    case HistoricInsightsFrequency::monthly:
+      if (auto start = startOfMonth(date))
+        if (auto end = plusOneMonthMinusOneSecond(*start))
+          return DateRangeComponents{*end, *start};
+      return std::nullopt;
+    case HistoricInsightsFrequency::none:
+      break;
+  }
+  return std::nullopt;
+}
+
+int64_t localMilliseconds(platform::Date date) {
+  return Utilities::localTimestamp(std::llround(date.timeIntervalSince1970 * 1000));
+}
+
+void track(const char* action) {
+  WQAnalytics::shared().trackAction(action, HistoricInsightViewController::screenName, {});
+}
+
+}  // namespace historicinsightscreen
+
+HistoricInsightTableFooterView::HistoricInsightTableFooterView()
+    : noInsightsData(std::make_shared<platform::ui::Label>()) {
+  noInsightsData->setText(localized("historical_insights_no_data"));
+  noInsightsData->setFont(fontNamed("Lato-Regular", 17));
+  noInsightsData->setTextColor(colorFromHexString("#0A1F44", 1));
+  noInsightsData->setTextAlignment(platform::graphics::TextAlignment::center);
+  noInsightsData->setNumberOfLines(0);
+  setBackgroundColor(platform::graphics::Color::clear());
+  addSubview(noInsightsData);
+}
+
+void HistoricInsightTableFooterView::layoutSubviews() {
+  TableViewHeaderFooterView::layoutSubviews();
+  const auto size = bounds().size;
+  noInsightsData->setFrame(historicinsightscreen::Rect(16, 0, size.width - 32, size.height));
+}
+
+HistoricInsightViewController::HistoricInsightViewController()
+    : selectedDateLabel(std::make_shared<platform::ui::Label>()) {
+  declareOutlet("tableView", tableView);
+}
+
+void HistoricInsightViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (!tableView) {
+    tableView = std::make_shared<platform::ui::TableView>(view()->bounds());
+    tableView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+    view()->addSubview(tableView);
+  }
+  auto self = std::static_pointer_cast<HistoricInsightViewController>(shared_from_this());
+  tableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
+  tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
+  tableView->registerCell(HistoricInsightTableViewCell::reuseIdentifier,
+                          [] { return std::make_shared<HistoricInsightTableViewCell>(); });
+  tableView->registerCell(HistoricInsightTilesTableViewCell::reuseIdentifier,
+                          [] { return HistoricInsightTilesTableViewCell::make(); });
+  tableView->registerHeaderFooter(HistoricInsightTableFooterView::reuseIdentifier, [] {
+    return std::make_shared<HistoricInsightTableFooterView>();
+  });
+  sizingCell_ = std::make_shared<HistoricInsightTableViewCell>();
+  configureNavigationItems();
+}
+
+void HistoricInsightViewController::configureNavigationItems() {
+  navigationItem().title = localized("menu_insights_title");
+  const auto white = colorFromHexString("#FFFFFF", 1);
+  if (viewType == InsightsViewType::present) {
+    std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
+    auto cancel = barButtonItem(localized("def_cancel"), WQFonts::latoRegular15(), white, [weak] {
+      if (auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock()))
+        screen->cancelButtonAction();
+    });
+    cancel->titleTextAttributes[platform::ui::ControlState::normal] =
+        platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15), white);
+    navigationItem().setRightBarButtonItem(cancel);
+  } else if (isMenuCollectiontem) {
+    if (HistoricInsightServices::shared()->isMenuOpenedFromDisabledTab())
+      navigationItem().setLeftBarButtonItem(nullptr);
+    else
+      setBackButton(white);
+  }
+}
+
+void HistoricInsightViewController::cancelButtonAction() {
+  dismiss(true);
+}
+
+void HistoricInsightViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (viewModel.selectedFrequency != HistoricInsightsFrequency::none) {
+    selectedDateLabel->setText("");
+    selectedDateLabel->setTextColor(platform::graphics::Color::clear());
+    selectedDateLabel->removeFromSuperview();
+  }
+  setNavigationBarColored(false);
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(false, "showInsightDashboardBanner");
+  defaults->synchronize();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
+  center.removeObserver(this);
+  center.addObserver(this, "menuDismissed", platform::Value(), nullptr,
+                     [weak](const platform::Notification&) {
+                       if (auto screen = weak.lock())
+                         screen->setNeedsStatusBarAppearanceUpdate();
+                     });
+  center.addObserver(
+      this, "reloadInsightScreen", platform::Value(), nullptr,
+      [weak](const platform::Notification&) {
+        if (auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock()))
+          screen->setupViewModel();
+      });
+  if (insightViewType == HistoricInsightViewType::other &&
+      !defaults->objectForKey(historicinsightscreen::kNewInsightDate).isDate()) {
+    NotificationRequests::shared().requestInsight([weak](const platform::Dictionary& response) {
+      auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock());
+      if (!screen)
+        return;
+      screen->viewModel.handleNewInsightStatusResponse(response, [weak] {
+        if (auto shown = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock()))
+          shown->setupViewModel();
+      });
+    });
+  } else {
+    setupViewModel();
+  }
+  // Offered once per screen: coming back from the offer must show the insights, not the offer.
+  if (!offeredCloudUploads_) {
+    offeredCloudUploads_ = true;
+    showAllowCloudUploadsIfNeeded();
+  }
+}
+
+void HistoricInsightViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  configureNavigationBarAppearance();
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void HistoricInsightViewController::setupViewModel() {
+  using namespace historicinsightscreen;
+  auto defaults = platform::UserDefaults::standard();
+  if (const auto stored = defaults->objectForKey(kNewInsightDate).asDate()) {
+    if (const auto text = defaults->stringForKey(kNewInsightFrequency)) {
+      viewModel.selectedFrequency = frequencyOfText(*text);
+      viewModel.setSelectedDate(startOfDay(removingLocalTimeZoneOffset(*stored)));
+      viewModel.updateInsightsViewType(*stored, true);
+      calculateLocalDateTime = false;
+    }
+    defaults->removeObjectForKey(kNewInsightDate);
+    defaults->removeObjectForKey(kNewInsightFrequency);
+  } else {
+    calculateLocalDateTime = true;
+    viewModel.setSelectedDate(platform::Date::now());
+    viewModel.updateInsightsViewType(platform::Date::now(), false);
+  }
+  tableView->reloadData();
+  updateTableHeader();
+}
+
+void HistoricInsightViewController::selectFrequency(int64_t segmentIndex) {
+  viewModel.selectedFrequency = segmentIndex == 3   ? HistoricInsightsFrequency::monthly
+                                : segmentIndex == 2 ? HistoricInsightsFrequency::weekly
+                                                    : HistoricInsightsFrequency::daily;
+  if (isViewLoaded())
+    updateTableHeader();
+}
+
+std::shared_ptr<platform::ui::View> HistoricInsightViewController::tableHeader() {
+  if (!tableHeaderView_) {
+    tableHeaderView_ = std::make_shared<platform::ui::TableViewHeaderFooterView>();
+    tableHeaderView_->setBackgroundColor(colorFromHexString("#0168B5", 1));
+    periodLabel_ =
+        std::make_shared<platform::ui::Label>(historicinsightscreen::Rect(16, 16, 343, 40));
+    periodLabel_->setAutoresizingMask(platform::ui::flexibleWidth);
+    periodLabel_->setFont(fontNamed("Lato-Bold", 20));
+    periodLabel_->setTextColor(colorFromHexString("#FFFFFF", 1));
+    tableHeaderView_->addSubview(periodLabel_);
+  }
+  periodLabel_->setText(selectedDateLabel->text());
+  return tableHeaderView_;
+}
+
+void HistoricInsightViewController::updateTableHeader() {
+  if (headerFrequency_ == viewModel.selectedFrequency)
+    return;
+  headerFrequency_ = viewModel.selectedFrequency;
+  if (auto range = historicinsightscreen::periodOf(
+          viewModel.selectedDate(), viewModel.selectedFrequency, viewModel.regionName))
+    didSelectDateRange(*range, viewModel.selectedFrequency);
+}
+
+void HistoricInsightViewController::didSelectDateRange(const DateRangeComponents& range,
+                                                       HistoricInsightsFrequency frequency) {
+  using namespace historicinsightscreen;
+  // The read is of the period on screen, whatever frequency was chosen since.
+  if (!viewModel.cellModels.empty()) {
+    switch (shownFrequency_.value_or(viewModel.selectedFrequency)) {
+      case HistoricInsightsFrequency::daily:
+        track("INSIGHT_DAILY_READ");
+        break;
+      case HistoricInsightsFrequency::weekly:
+        track("INSIGHT_WEEKLY_READ");
+        break;
+      case HistoricInsightsFrequency::monthly:
+        track("INSIGHT_MONTHLY_READ");
+        break;
+      case HistoricInsightsFrequency::none:
+        break;
+    }
+  }
+  track("HISTORIC_INSIGHT_DAY_SELECTED_ACTION");
+  viewModel.selectedFrequency = frequency;
+  shownFrequency_ = frequency;
+  headerFrequency_ = frequency;
+  calculateLocalDateTime = true;
+  viewModel.setSelectedDate(range.startDate);
+  switch (frequency) {
+    case HistoricInsightsFrequency::daily:
+      selectedDateLabel->setText(std::to_string(
+          calendar(viewModel.regionName, platform::Calendar::current())
+              .component(platform::Calendar::Component::day, viewModel.selectedDate())));
+      break;
+    case HistoricInsightsFrequency::weekly:
+      selectedDateLabel->setText(formattedDate(range.startDate, "MMM dd") + ", " +
+                                 yearString(range.startDate));
+      break;
+    case HistoricInsightsFrequency::monthly:
+      selectedDateLabel->setText(monthName(range.startDate));
+      break;
+    case HistoricInsightsFrequency::none:
+      break;
+  }
+  viewModel.updateInsightsViewType(range.startDate, false);
+  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
+    startLoadingIndicator();
+  ProfileRequestType::Payload payload;
+  payload.fromDate = localMilliseconds(range.startDate);
+  payload.toDate = localMilliseconds(range.endDate);
+  payload.frequency = frequency;
+  const uint64_t request = ++latestRequest_;
+  std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
+  HistoricInsightServices::shared()->performProfileRequest(
+      ProfileRequestType(ProfileRequestType::Case::getHistoricalInsights, std::move(payload)),
+      [weak, request](const platform::Dictionary& response) {
+        auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock());
+        // An answer for a period no longer chosen is dropped.
+        if (!screen || request != screen->latestRequest_)
+          return;
+        screen->viewModel.handleHistoricalInsightsResponse(
+            response, [screen](const platform::Dictionary& answer) {
+              screen->handleHistoricalInsightsResponse(answer);
+            });
+      });
+}
+
+void HistoricInsightViewController::handleHistoricalInsightsResponse(
+    const platform::Dictionary& response) {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+  const platform::Value success = response.get("success");
+  if (!response.empty() && success.isBool() && !success.boolValue())
+    showAlert(HistoricInsightServices::shared()->localizedErrorMessage(response).value_or(
+        localized("def_something_went_wrong")));
+  tableView->reloadData();
+  tableView->setBackgroundColor(viewModel.cellModels.empty() ? colorFromHexString("F2F2F7", 1)
+                                                             : colorFromHexString("#FFFFFF", 1));
+}
+
+bool HistoricInsightViewController::tilesShown() {
+  return viewModel.insightsViewType != HistoricInsightsViewType::daily &&
+         viewModel.showsVitalTiles();
+}
+
+int HistoricInsightViewController::numberOfSections(platform::ui::TableView&) {
+  return tilesShown() ? 2 : 1;
+}
+
+int HistoricInsightViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
+  if (section == 0 && tilesShown())
+    return 1;
+  return static_cast<int>(viewModel.cellModels.size());
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoricInsightViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath ip) {
+  if (ip.section == 0 && tilesShown()) {
+    auto tiles = std::static_pointer_cast<HistoricInsightTilesTableViewCell>(
+        table.dequeueReusableCell(HistoricInsightTilesTableViewCell::reuseIdentifier, ip));
+    tiles->insightVitalTiles = viewModel.vitalTilesFor(viewModel.insightsViewType);
+    tiles->titleMonthNameLabel->setText(Utilities::formatted(
+        localized("historical_insights_snapshot_health_title"), {viewModel.selectedPeriodTitle()}));
+    tiles->collectionView->reloadData();
+    return tiles;
+  }
+  auto card = std::static_pointer_cast<HistoricInsightTableViewCell>(
+      table.dequeueReusableCell(HistoricInsightTableViewCell::reuseIdentifier, ip));
+  card->configure(static_cast<size_t>(ip.row), viewModel);
+  return card;
+}
+
+double HistoricInsightViewController::heightForRowAt(platform::ui::TableView& table,
+                                                     platform::ui::IndexPath ip) {
+  const double height = viewModel.rowHeight(ip);
+  if (height >= 0)
+    return height;
+  sizingCell_->configure(static_cast<size_t>(ip.row), viewModel);
+  return sizingCell_->fittingHeight(table.bounds().size.width);
+}
+
+double HistoricInsightViewController::heightForHeaderInSection(platform::ui::TableView&,
+                                                               int section) {
+  using namespace historicinsightscreen;
+  if (section != 0)
+    return kNoHeaderHeight;
+  return HistoricInsightServices::shared()->isInsightAvailable() ? kHeaderHeightWithInsights
+                                                                 : kHeaderHeight;
+}
+
+std::shared_ptr<platform::ui::View> HistoricInsightViewController::viewForHeaderInSection(
+    platform::ui::TableView&,
+    int section) {
+  return section == 0 ? tableHeader() : nullptr;
+}
+
+bool HistoricInsightViewController::showsFooter(int section) {
+  return viewModel.cellModels.empty() && section == (tilesShown() ? 1 : 0);
+}
+
+double HistoricInsightViewController::heightForFooterInSection(platform::ui::TableView&,
+                                                               int section) {
+  return showsFooter(section) ? HistoricInsightTableFooterView::height : 0;
+}
+
+std::shared_ptr<platform::ui::View> HistoricInsightViewController::viewForFooterInSection(
+    platform::ui::TableView& table,
+    int section) {
+  if (!showsFooter(section))
+    return nullptr;
+  auto footer =
+      table.dequeueReusableHeaderFooterView(HistoricInsightTableFooterView::reuseIdentifier);
+  if (footer)
+    footer->setBackgroundColor(platform::graphics::Color::clear());
+  return footer;
+}
+
+}  // namespace vantaline

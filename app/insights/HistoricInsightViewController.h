@@ -1,0 +1,110 @@
+// HistoricInsightViewController: the historic insights screen (storyboard "Insights"): the
+// insights the web service wrote for one past day, week or month, chosen by the frequency and a
+// date; on the daily view of a day that opens a week or a month, the tiles of that week's or
+// month's averages above the cards. Opened from the side menu (inside the tab bar's navigation)
+// and from a new insight (presented, with Cancel), where it opens the insight's own period.
+//
+// Each chosen period sends one historical-insights request; only the answer of the latest request
+// is applied (an answer for a period no longer chosen is dropped), and the loading overlay ends
+// with it. With no insights the no-data footer stands under the cards' section. Main thread only.
+//
+// HistoricInsightTableFooterView: the no-data footer ("historical_insights_no_data").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "insights/HistoricInsightTableViewCell.h"
+#include "insights/HistoricInsightTiles.h"
+#include "insights/HistoricInsightViewModel.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/TableView.h"
+#include "screen/BaseViewController.h"
+#include "ui/HistoryDates.h"
+
+namespace platform::ui {
+class Label;
+}
+
+namespace vantaline {
+
+enum class HistoricInsightViewType { historyInsight = 0, other = 1 };
+
+class HistoricInsightTableFooterView : public platform::ui::TableViewHeaderFooterView {
+ public:
+  static constexpr const char* reuseIdentifier = "HistoricInsightTableFooterView";
+  static constexpr double height = 80;
+  HistoricInsightTableFooterView();
+  void layoutSubviews() override;
+
+  std::shared_ptr<platform::ui::Label> noInsightsData;
+};
+
+class HistoricInsightViewController : public BaseViewController,
+                                      public platform::ui::TableViewDataSource,
+                                      public platform::ui::TableViewDelegate {
+ public:
+  static constexpr const char* screenName = "HISTORIC_INSIGHT_SCREEN";
+
+  HistoricInsightViewController();
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+  platform::ui::StatusBarStyle preferredStatusBarStyle() override {
+    return platform::ui::StatusBarStyle::lightContent;
+  }
+
+  // 3 monthly, 2 weekly, any other value daily; the new period is fetched.
+  void selectFrequency(int64_t segmentIndex);
+  // The header's report of a chosen period: records the analytics, selects the period and asks
+  // for its insights.
+  void didSelectDateRange(const DateRangeComponents& range, HistoricInsightsFrequency frequency);
+  // Opens a stored new insight's period (consuming both keys), else today under daily.
+  void setupViewModel();
+  void cancelButtonAction();
+
+  int numberOfSections(platform::ui::TableView&) override;
+  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
+                                                            platform::ui::IndexPath ip) override;
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath ip) override;
+  double heightForHeaderInSection(platform::ui::TableView&, int section) override;
+  double heightForFooterInSection(platform::ui::TableView&, int section) override;
+  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& table,
+                                                             int section) override;
+  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView& table,
+                                                             int section) override;
+
+  std::shared_ptr<platform::ui::TableView> tableView;
+  HistoricInsightViewModel viewModel;
+  bool isMenuCollectiontem = false;
+  InsightsViewType viewType = InsightsViewType::normal;
+  bool calculateLocalDateTime = true;
+  HistoricInsightViewType insightViewType = HistoricInsightViewType::historyInsight;
+  std::shared_ptr<platform::ui::Label> selectedDateLabel;
+
+ private:
+  bool tilesShown();
+  bool showsFooter(int section);
+  void configureNavigationItems();
+  // The header of the cards (one view, kept): shows the chosen period.
+  std::shared_ptr<platform::ui::View> tableHeader();
+  // Reports the chosen period when the frequency changed since the last report (a reload with the
+  // same frequency fetches nothing).
+  void updateTableHeader();
+  void handleHistoricalInsightsResponse(const platform::Dictionary& response);
+
+  std::shared_ptr<platform::ui::TableViewHeaderFooterView> tableHeaderView_;
+  std::shared_ptr<platform::ui::Label> periodLabel_;
+  std::optional<HistoricInsightsFrequency> headerFrequency_;
+  // The frequency of the period last asked for: the one on screen.
+  std::optional<HistoricInsightsFrequency> shownFrequency_;
+  uint64_t latestRequest_ = 0;
+  bool offeredCloudUploads_ = false;
+  std::shared_ptr<HistoricInsightTableViewCell> sizingCell_;
+  std::vector<platform::NotificationCenter::Token> observers_;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,458 @@
+// The historic insights screen in the app as `vantaline` starts it (stand-in on loopback with
+// seeded insights, virtual clock in Tokyo, the extended insight and menu layouts of the region):
+// the side menu's, the new insight's and the deep link's ways in with their requests and bar
+// buttons, the new-insight keys, the tiles above the cards on a week's first day with the no-data
+// footer, the analytics of a period change, a refused answer's alert, and an answer that arrives
+// after a later period was chosen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "analytics/WQAnalytics.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "insights/HistoricInsightViewController.h"
+#include "insights/InsightsNavigation.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "shell/URLSchemeManager.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tabs/Menu.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/TopViewController.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::historicinsightscreentest {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::HistoricInsightsFrequency;
+using vantaline::HistoricInsightViewController;
+
+constexpr const char* kEmail = "hana.insight@example.com";
+constexpr double kHour = 3600;
+constexpr double kDay = 86400;
+// Midnights in Tokyo: Sunday 31 March, Monday 1 April, Sunday 7 April, Wednesday 10 April 2024.
+constexpr double kMar31 = 1711810800;
+constexpr double kApr1 = 1711897200;
+constexpr double kApr7 = 1712415600;
+constexpr double kApr10 = 1712674800;
+// The same midnights as Tokyo's wall clock in milliseconds: the request's scale.
+constexpr int64_t kWall = 32400000;
+int64_t wall(double midnight) {
+  return static_cast<int64_t>(midnight * 1000) + kWall;
+}
+
+Value insight(int64_t type,
+              const std::string& message,
+              const std::string& frequency,
+              int64_t created) {
+  return Value(Dictionary{{"typeCode", Value(type)},
+                          {"message", Value(message)},
+                          {"title", Value("Insight " + message)},
+                          {"messageId", Value("h-" + message)},
+                          {"frequency", Value(frequency)},
+                          {"createdDate", Value(created)}});
+}
+
+struct Sent {
+  int64_t from = 0;
+  int64_t to = 0;
+  std::string frequency;
+  std::string app;
+  bool operator==(const Sent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+  return out << sent.frequency << " " << sent.from << ".." << sent.to << " " << sent.app;
+}
+
+class HistoricInsightScreenTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr10 + 10 * kHour));
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    delegate_.reset();
+    standIn_.reset();
+    platform::TimeZone::setDefault(std::nullopt);
+    AnalyticsAppTest::TearDown();
+  }
+
+  // The app started on the tab bar for a signed-in US user whose region lays insights and the
+  // menu out EXTENDED, the stand-in holding these insights.
+  void start(const Array& insights) {
+    auto folder = shippedResourcesWithRegion("historic-insights", [](Dictionary& configuration) {
+      Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("INSIGHT_FEATURE", Value("EXTENDED"));
+      display.set("NAVIGATION_FEATURE", Value("EXTENDED"));
+      configuration.set("DISPLAY_CONFIGURATION", display);
+    });
+    platform::Bundle::setResourceRoot(folder);
+    signInAtStandIn(*standIn_, kEmail, "Past#Days-88");
+    standIn_->setHistoricalInsights(kEmail, insights);
+    markUserSignedIn(kEmail);
+    // A user who skipped the device choice starts on the dashboard.
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    selectCountry("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    store(profile);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    vantaline::WQAnalytics::configure();
+    optIn();
+    auto root = vantaline::keyWindowRootViewController();
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot())
+        << "the app started on the tab bar, not on "
+        << (root ? vantaline::topViewController(root)->className() : "nothing");
+  }
+  // The side menu's INSIGHTS entry chosen; the screen it shows.
+  std::shared_ptr<HistoricInsightViewController> openFromMenu() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    const auto& items = tabs->tabBarItems();
+    auto entry = std::find_if(items.begin(), items.end(),
+                              [](const vantaline::Menu& menu) { return menu.id == "INSIGHTS"; });
+    EXPECT_NE(entry, items.end()) << "the menu offers the insights";
+    if (entry == items.end())
+      return nullptr;
+    tabs->openMenuItem(*entry);
+    settleRunLoop(app());
+    auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(
+        vantaline::topViewController(vantaline::keyWindowRootViewController()));
+    EXPECT_TRUE(screen) << "the historic insights are on top";
+    return screen;
+  }
+  std::shared_ptr<HistoricInsightViewController> shown() {
+    return std::dynamic_pointer_cast<HistoricInsightViewController>(
+        vantaline::topViewController(vantaline::keyWindowRootViewController()));
+  }
+  std::vector<Sent> sent() const {
+    std::vector<Sent> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "GET" && entry.path == "/historical-insights")
+        found.push_back({std::stoll(entry.queryItems["fromDate"].stringOr("0")),
+                         std::stoll(entry.queryItems["toDate"].stringOr("0")),
+                         entry.queryItems["frequency"].stringOr(""),
+                         entry.queryItems["app"].stringOr("")});
+    return found;
+  }
+  Sent lastSent() const {
+    const auto all = sent();
+    return all.empty() ? Sent{} : all.back();
+  }
+  static std::vector<std::string> messages(const HistoricInsightViewController& screen) {
+    std::vector<std::string> texts;
+    for (const auto& card : screen.viewModel.cellModels)
+      texts.push_back(card.message.value_or(""));
+    return texts;
+  }
+  static std::filesystem::path gallery(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    return folder / name;
+  }
+  static void storePressure(double seconds, int64_t systolic, int64_t diastolic) {
+    vantaline::BloodPressure reading;
+    reading.setStartDate(static_cast<int64_t>(seconds * 1000));
+    reading.setTimeZone("32400");
+    reading.updateMeasurementLocalDate();
+    reading.setSystolic(systolic);
+    reading.setDiastolic(diastolic);
+    reading.setPulse(60);
+    store(reading);
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+const Array kSeeded{insight(132, "Pressure steady today", "daily", wall(kApr10) + 10 * 3600000),
+                    insight(134, "Slept well", "daily", wall(kApr10) + 11 * 3600000),
+                    insight(133, "A stronger week", "weekly", wall(kApr7) + 3600000),
+                    insight(135, "Weight held in April", "monthly", wall(kApr1) + 3600000),
+                    insight(133, "An older week", "weekly", wall(kMar31) + 7200000)};
+
+TEST_F(HistoricInsightScreenTest, TheMenuOpensTodaysInsightsAndEachFrequencyAsksForItsPeriod) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->isMenuCollectiontem);
+  EXPECT_EQ(screen->navigationItem().title, vantaline::localized("menu_insights_title"));
+  EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()) << "a back button";
+  EXPECT_FALSE(screen->navigationItem().rightBarButtonItem());
+  const Sent today{wall(kApr10), wall(kApr10) + 86399000, "daily", "TDM"};
+  ASSERT_EQ(sent(), std::vector<Sent>{today});
+  EXPECT_EQ(messages(*screen), (std::vector<std::string>{"Pressure steady today", "Slept well"}));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(screen->tableView->numberOfSections(), 1);
+  EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
+  EXPECT_FALSE(screen->tableView->footerViewForSection(0));
+
+  // Weekly: the week from Sunday 7 April; the daily insights on screen were read first.
+  const size_t before = events().size();
+  screen->selectFrequency(2);
+  settleRunLoop(app());
+  const Sent week{wall(kApr7), wall(kApr7) + 7 * 86400000 - 1000, "weekly", "TDM"};
+  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(lastSent(), week);
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"A stronger week"});
+  std::vector<std::string> tracked;
+  for (size_t i = before; i < events().size(); ++i)
+    tracked.push_back(events()[i].name);
+  EXPECT_EQ(tracked, (std::vector<std::string>{"INSIGHT_DAILY_READ",
+                                               "HISTORIC_INSIGHT_DAY_SELECTED_ACTION"}));
+
+  // A reload with the same frequency asks nothing again.
+  const size_t requests = sent().size();
+  screen->tableView->reloadData();
+  screen->setupViewModel();
+  settleRunLoop(app());
+  EXPECT_EQ(sent().size(), requests);
+}
+
+TEST_F(HistoricInsightScreenTest, TheDeepLinksPageThreeOpensTheMonth) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  vantaline::URLSchemeManager::shared().viewModel().navigationSchemes = Dictionary{
+      {"INSIGHTS",
+       Value(Array{Value(Dictionary{{"viewController", Value("HistoricInsightViewController")},
+                                    {"id", Value("Insights")},
+                                    {"segmentIndex", Value(int64_t{3})}})})}};
+  ASSERT_TRUE(delegate_->openURL("tandryapp://messaging/INSIGHTS", {}));
+  settleRunLoop(app());
+  auto screen = shown();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::monthly);
+  const Sent april{wall(kApr1), wall(kApr1) + 30 * int64_t{86400000} - 1000, "monthly", "TDM"};
+  EXPECT_EQ(lastSent(), april);
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
+}
+
+TEST_F(HistoricInsightScreenTest, ANewInsightsPushOpensItsWeekWithACancelButton) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  // The newest insight: unread, created on Wednesday 3 April (the service's wall clock).
+  standIn_->addFault("/insight", sim::WebServiceStandIn::Fault::withStatus(200, R"({
+      "success": true, "data": {"readStatus": false, "createdDate": 1712102400000}})")
+                                     .repeating(-1));
+  platform::NotificationRequest request;
+  request.identifier = "insight-push";
+  request.userInfo = Value(Dictionary{
+      {"Data", Value(Dictionary{{"TYPE", Value("100")}, {"FREQUENCY", Value("weekly")}})}});
+  auto& center = platform::UserNotificationCenter::current();
+  center.open(center.deliver(request));
+  settleRunLoop(app());
+  auto screen = shown();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->viewType, vantaline::InsightsViewType::present);
+  EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::weekly);
+  const Sent week{wall(kMar31), wall(kMar31) + 7 * 86400000 - 1000, "weekly", "TDM"};
+  EXPECT_EQ(lastSent(), week);
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"An older week"});
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_FALSE(defaults->objectForKey("createDateOfNewInsight"));
+  EXPECT_FALSE(defaults->objectForKey("frequencyTypeOfNewInsight"));
+  EXPECT_FALSE(defaults->boolForKey("showInsightDashboardBanner"));
+
+  auto cancel = screen->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->title, vantaline::localized("def_cancel"));
+  ASSERT_TRUE(cancel->action);
+  cancel->action(*cancel);
+  settleRunLoop(app());
+  EXPECT_FALSE(shown()) << "Cancel dismissed the screen";
+}
+
+TEST_F(HistoricInsightScreenTest, AStoredNewInsightChoosesTheFrequencyAndIsConsumedOnce) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  struct Case {
+    const char* name;
+    std::optional<std::string> frequency;
+    HistoricInsightsFrequency selected;
+    double day;
+  } cases[] = {
+      // The week's start, as the period reported.
+      {"weekly", "weekly", HistoricInsightsFrequency::weekly, kApr7},
+      {"a text that is no frequency", "fortnightly", HistoricInsightsFrequency::daily,
+       kApr7 + 2 * kDay},
+      {"no frequency", std::nullopt, HistoricInsightsFrequency::daily, kApr10},
+  };
+  auto defaults = platform::UserDefaults::standard();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Tuesday 9 April on the service's wall clock.
+    defaults->setObject(Value(platform::Date(static_cast<double>(wall(kApr7 + 2 * kDay)) / 1000)),
+                        "createDateOfNewInsight");
+    if (c.frequency)
+      defaults->setObject(Value(*c.frequency), "frequencyTypeOfNewInsight");
+    else
+      defaults->removeObjectForKey("frequencyTypeOfNewInsight");
+    vantaline::showHistoricInsights();
+    settleRunLoop(app());
+    auto screen = shown();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->viewModel.selectedFrequency, c.selected);
+    EXPECT_EQ(screen->viewModel.selectedDate(), platform::Date(c.day));
+    EXPECT_FALSE(defaults->objectForKey("createDateOfNewInsight"));
+    EXPECT_FALSE(defaults->objectForKey("frequencyTypeOfNewInsight"));
+    screen->cancelButtonAction();
+    settleRunLoop(app());
+  }
+}
+
+TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards) {
+  // Sunday 7 April opens the week in the United States; the week before holds two readings.
+  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr7 + 9 * kHour));
+  ASSERT_NO_FATAL_FAILURE(
+      start(Array{insight(132, "A new week starts", "daily", wall(kApr7) + 3600000)}));
+  storePressure(kMar31 + 9 * kHour, 126, 82);
+  storePressure(kApr1 + 20 * kHour, 134, 86);
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel.insightsViewType, vantaline::HistoricInsightsViewType::weekly);
+  auto& table = *screen->tableView;
+  ASSERT_EQ(table.numberOfSections(), 2);
+  EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+  EXPECT_EQ(table.numberOfRowsInSection(1), 1);
+  EXPECT_DOUBLE_EQ(table.rectForRow({0, 0}).size.height, 313);
+  auto tiles = std::dynamic_pointer_cast<vantaline::HistoricInsightTilesTableViewCell>(
+      table.cellForRow({0, 0}));
+  ASSERT_TRUE(tiles);
+  EXPECT_EQ(tiles->titleMonthNameLabel->text(),
+            vantaline::Utilities::formatted(
+                vantaline::localized("historical_insights_snapshot_health_title"),
+                {vantaline::localized("historical_insights_snapshot_week_title")}));
+  tiles->layoutIfNeeded();
+  tiles->collectionView->layoutIfNeeded();
+  auto tile = std::dynamic_pointer_cast<vantaline::HistoricInsightTilesCollectionCell>(
+      tiles->collectionView->cellForItem({0, 0}));
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->valueLabel->text(), "130/84");
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTiles.png")));
+  table.scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  auto card =
+      std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(table.cellForRow({1, 0}));
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->titleLabel->text(), "Insight A new week starts");
+  EXPECT_DOUBLE_EQ(vantaline::shadowOpacity(*card->backView), 0.6) << "raised below the tiles";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTilesCard.png")));
+
+  // Without insights the footer stands under the cards' section, not under the tiles.
+  standIn_->setHistoricalInsights(kEmail, Array{});
+  screen->didSelectDateRange({platform::Date(kApr7 + kDay - 1), platform::Date(kApr7)},
+                             HistoricInsightsFrequency::daily);
+  settleRunLoop(app());
+  ASSERT_EQ(table.numberOfSections(), 2);
+  EXPECT_EQ(table.numberOfRowsInSection(1), 0);
+  EXPECT_FALSE(table.footerViewForSection(0));
+  auto footer = std::dynamic_pointer_cast<vantaline::HistoricInsightTableFooterView>(
+      table.footerViewForSection(1));
+  ASSERT_TRUE(footer);
+  EXPECT_EQ(footer->noInsightsData->text(), vantaline::localized("historical_insights_no_data"));
+  EXPECT_DOUBLE_EQ(table.delegate()->heightForFooterInSection(table, 1), 80);
+}
+
+TEST_F(HistoricInsightScreenTest, AnOrdinaryDayWithoutInsightsShowsTheNoDataFooter) {
+  ASSERT_NO_FATAL_FAILURE(start(Array{}));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  auto& table = *screen->tableView;
+  ASSERT_EQ(table.numberOfSections(), 1);
+  auto footer = std::dynamic_pointer_cast<vantaline::HistoricInsightTableFooterView>(
+      table.footerViewForSection(0));
+  ASSERT_TRUE(footer);
+  EXPECT_EQ(table.backgroundColor(), vantaline::colorFromHexString("F2F2F7", 1));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-NoDataFooter.png")));
+}
+
+TEST_F(HistoricInsightScreenTest, ARefusedAnswerWithAnUnknownCodeShowsSomethingWentWrongOnce) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  standIn_->addFault("/historical-insights",
+                     sim::WebServiceStandIn::Fault::withErrorCode("NOT_IN_THE_TABLE_42"));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+}
+
+TEST_F(HistoricInsightScreenTest, AnAnswerForAPeriodNoLongerChosenIsDropped) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  // Today's answer is held while the user chooses 7 April.
+  standIn_->addFault("/historical-insights", sim::WebServiceStandIn::Fault::held());
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  standIn_->waitForHeld(1);
+  EXPECT_TRUE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  standIn_->setHistoricalInsights(
+      kEmail,
+      Array{insight(133, "Sunday's walk", "daily", wall(kApr7) + 3600000), kSeeded[0], kSeeded[1]});
+  screen->didSelectDateRange({platform::Date(kApr7 + kDay - 1), platform::Date(kApr7)},
+                             HistoricInsightsFrequency::daily);
+  settleRunLoop(app());
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Sunday's walk"});
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  standIn_->releaseHeld();
+  settleRunLoop(app());
+  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Sunday's walk"});
+}
+
+TEST_F(HistoricInsightScreenTest, AUserOutsideTheCloudIsOfferedTheUploadsOnceThenSeesTheInsights) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto cloud = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(cloud);
+  cloud->isRegionCloudCapable = false;
+  cloud->cloudUserFromProfile = false;
+  auto tabs = vantaline::dashboardTabBarRoot();
+  const auto& items = tabs->tabBarItems();
+  auto entry = std::find_if(items.begin(), items.end(),
+                            [](const vantaline::Menu& menu) { return menu.id == "INSIGHTS"; });
+  ASSERT_NE(entry, items.end());
+  tabs->openMenuItem(*entry);
+  settleRunLoop(app());
+  auto top = vantaline::topViewController(vantaline::keyWindowRootViewController());
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->className(), "AllowCloudUploadsViewController");
+  ASSERT_TRUE(top->navigationController());
+  top->navigationController()->popViewController(false);
+  settleRunLoop(app());
+  EXPECT_TRUE(shown()) << "back on the insights, not offered again";
+}
+
+}  // namespace
+}  // namespace apptest::historicinsightscreentest

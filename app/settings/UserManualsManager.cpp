@@ -19,6 +19,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionValues.h"
+#include "ui/Localization.h"
 #include "user/NorthAmericaRegion.h"
 #include "user/UserProfileManager.h"
 
@@ -37,12 +38,6 @@ std::string productionTemplate(const platform::Dictionary& entry, std::string_vi
   if (const platform::Dictionary* environments = regionvalues::object(entry, key))
     return regionvalues::text(*environments, "PROD");
   return regionvalues::text(entry, key);
-}
-
-void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
 }
 
 std::optional<std::string> regionOfCountry(const std::string& code) {
@@ -198,8 +193,10 @@ std::optional<std::string> UserManualsManager::manualURL(const std::optional<Use
                                                              : manual->cautions;
   const std::string language =
       kind == UserManualKind::cautions ? cautionsLanguage(*manual) : manualLanguage();
-  replaceAll(address, "COUNTRY_CODE", platform::net::percentEncoded(lowercased(country)));
-  replaceAll(address, "APP_LOCALE", platform::net::percentEncoded(lowercased(language)));
+  address =
+      replacingEvery(address, "COUNTRY_CODE", platform::net::percentEncoded(lowercased(country)));
+  address =
+      replacingEvery(address, "APP_LOCALE", platform::net::percentEncoded(lowercased(language)));
   const auto schemeEnd = address.find("://");
   const std::string scheme = lowercased(address.substr(0, schemeEnd));
   if (schemeEnd == std::string::npos || (scheme != "http" && scheme != "https"))

@@ -53,6 +53,7 @@
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::linkedappsroad {

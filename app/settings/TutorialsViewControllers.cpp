@@ -84,7 +84,8 @@ platform::ui::EdgeInsets centredGridInsets(platform::ui::Size bounds,
 // --- TutorialsViewController
 
 TutorialsViewController::TutorialsViewController() {
-  const platform::ui::Size size = isPad() ? platform::ui::Size(200, 215) : platform::ui::Size(162, 182);
+  const platform::ui::Size size =
+      isPad() ? platform::ui::Size(200, 215) : platform::ui::Size(162, 182);
   itemSizeiPhone = size;
   itemSizeiPad = size;
   declareOutlet("tutorialCollectionView", tutorialCollectionView);
@@ -205,16 +206,18 @@ void TutorialDetailsViewController::configureView() {
       std::static_pointer_cast<TutorialDetailsViewController>(shared_from_this());
   if (skipButton) {
     skipButton->setTitle(localized("def_skip"));
-    skipButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
-      if (auto self = weak.lock())
-        self->skipButtonPressed();
-    });
+    skipButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                          [weak](platform::ui::Control&) {
+                            if (auto self = weak.lock())
+                              self->skipButtonPressed();
+                          });
   }
   if (nextButton)
-    nextButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
-      if (auto self = weak.lock())
-        self->nextButtonPressed();
-    });
+    nextButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                          [weak](platform::ui::Control&) {
+                            if (auto self = weak.lock())
+                              self->nextButtonPressed();
+                          });
 }
 
 void TutorialDetailsViewController::loadTutorialSlides() {
@@ -246,8 +249,9 @@ void TutorialDetailsViewController::layoutSlides() {
       {screen.width * static_cast<double>(tutorialSlideImages.size()), screen.height});
   tutorialScrollView->isPagingEnabled = true;
   tutorialScrollView->setBackgroundColor(colorFromHexString("#21223A", 0.9));
-  tutorialScrollView->setScrollViewDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(
-      std::static_pointer_cast<TutorialDetailsViewController>(shared_from_this())));
+  tutorialScrollView->setScrollViewDelegate(
+      std::static_pointer_cast<platform::ui::ScrollViewDelegate>(
+          std::static_pointer_cast<TutorialDetailsViewController>(shared_from_this())));
   for (size_t i = 0; i < tutorialSlideImages.size(); ++i) {
     tutorialSlideImages[i]->setFrame(
         {screen.width * static_cast<double>(i), 0, screen.width, screen.height});
@@ -305,8 +309,9 @@ void TutorialDetailsViewController::skipButtonPressed() {
   dismiss(true);
 }
 
-void TutorialDetailsViewController::viewWillTransition(platform::ui::Size size,
-                                                       platform::ui::TransitionCoordinator& coordinator) {
+void TutorialDetailsViewController::viewWillTransition(
+    platform::ui::Size size,
+    platform::ui::TransitionCoordinator& coordinator) {
   BaseViewController::viewWillTransition(size, coordinator);
   if (!tutorialSlideImages.empty())
     layoutSlides();
@@ -322,8 +327,9 @@ void registerTutorialScreens() {
   registry.add(
       "TutorialsCollectionView", typeid(platform::ui::CollectionView),
       [] {
-        return std::static_pointer_cast<platform::Object>(std::make_shared<platform::ui::CollectionView>(
-            platform::ui::Rect(), std::make_shared<platform::ui::CollectionViewFlowLayout>()));
+        return std::static_pointer_cast<platform::Object>(
+            std::make_shared<platform::ui::CollectionView>(
+                platform::ui::Rect(), std::make_shared<platform::ui::CollectionViewFlowLayout>()));
       },
       [](const platform::Object& object) {
         return dynamic_cast<const platform::ui::CollectionView*>(&object) != nullptr;

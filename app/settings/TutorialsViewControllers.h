@@ -66,8 +66,9 @@ class TutorialsViewController : public BaseViewController,
   void didSelectItemAt(platform::ui::CollectionView&, platform::ui::IndexPath ip) override;
   platform::ui::Size sizeForItemAt(platform::ui::CollectionView& collection,
                                    platform::ui::IndexPath) override;
-  std::optional<platform::ui::EdgeInsets> insetForSectionAt(platform::ui::CollectionView& collection,
-                                                            int section) override;
+  std::optional<platform::ui::EdgeInsets> insetForSectionAt(
+      platform::ui::CollectionView& collection,
+      int section) override;
 };
 
 class TutorialDetailsViewController : public BaseViewController,

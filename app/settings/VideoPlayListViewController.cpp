@@ -127,10 +127,11 @@ std::shared_ptr<platform::ui::RefreshControl> VideoPlayListViewController::refre
     refreshControl_->setTintColor(colorFromHexString("#0A1F44", 1));
     std::weak_ptr<VideoPlayListViewController> weak =
         std::static_pointer_cast<VideoPlayListViewController>(shared_from_this());
-    refreshControl_->addTarget(platform::ui::ControlEvent::valueChanged, [weak](platform::ui::Control&) {
-      if (auto self = weak.lock())
-        self->handleRefresh();
-    });
+    refreshControl_->addTarget(platform::ui::ControlEvent::valueChanged,
+                               [weak](platform::ui::Control&) {
+                                 if (auto self = weak.lock())
+                                   self->handleRefresh();
+                               });
   }
   return refreshControl_;
 }
@@ -166,15 +167,17 @@ void VideoPlayListViewController::configureView() {
     gotoFAQButton->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::center);
     gotoFAQButton->contentEdgeInsets = {0, 5, 0, 5};
     gotoFAQButton->setTitle(localized("go_to_pairing_faqs_title"));
-    gotoFAQButton->titleLabel()->setLineBreakMode(platform::graphics::LineBreakMode::byWordWrapping);
+    gotoFAQButton->titleLabel()->setLineBreakMode(
+        platform::graphics::LineBreakMode::byWordWrapping);
     gotoFAQButton->titleLabel()->setNumberOfLines(0);
     gotoFAQButton->setHidden(!northAmerican);
     std::weak_ptr<VideoPlayListViewController> weak =
         std::static_pointer_cast<VideoPlayListViewController>(shared_from_this());
-    gotoFAQButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
-      if (auto self = weak.lock())
-        self->gotoFAQButtonAction();
-    });
+    gotoFAQButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                             [weak](platform::ui::Control&) {
+                               if (auto self = weak.lock())
+                                 self->gotoFAQButtonAction();
+                             });
   }
   if (faqDisclaimerButton) {
     faqDisclaimerButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
@@ -208,8 +211,8 @@ void VideoPlayListViewController::viewDidLayoutSubviews() {
 
 std::string VideoPlayListViewController::playlistAddress(const std::string& playlistId) const {
   const auto& configuration = *viewModel.youtubeConfiguration;
-  std::string address =
-      replacingEvery(configuration.url, "API_KEY", platform::net::percentEncoded(configuration.key));
+  std::string address = replacingEvery(configuration.url, "API_KEY",
+                                       platform::net::percentEncoded(configuration.key));
   return replacingEvery(address, "PLAYLIST_ID", platform::net::percentEncoded(playlistId));
 }
 
@@ -225,8 +228,8 @@ void VideoPlayListViewController::request(const std::string& playlistId,
                                           std::function<void(const platform::Dictionary&)> done) {
   static const std::string bundleIdentifier = platform::Bundle::main().bundleIdentifier();
   platform::Dictionary headers{{"X-Ios-Bundle-Identifier", platform::Value(bundleIdentifier)}};
-  WebService::create()->request(playlistAddress(playlistId), HTTPMethod::get, std::nullopt,
-                               headers, std::move(done));
+  WebService::create()->request(playlistAddress(playlistId), HTTPMethod::get, std::nullopt, headers,
+                                std::move(done));
 }
 
 void VideoPlayListViewController::fetchVideos() {
@@ -365,12 +368,11 @@ void VideoPlayerViewController::viewDidLoad() {
   configureTitle();
   std::weak_ptr<VideoPlayerViewController> weak =
       std::static_pointer_cast<VideoPlayerViewController>(shared_from_this());
-  navigationItem().setLeftBarButtonItem(
-      barButtonItem(localized("def_cancel"), WQFonts::latoRegular15(),
-                    colorFromHexString("#0A1F44", 1), [weak] {
-                      if (auto self = weak.lock())
-                        self->cancelAction();
-                    }));
+  navigationItem().setLeftBarButtonItem(barButtonItem(
+      localized("def_cancel"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
+        if (auto self = weak.lock())
+          self->cancelAction();
+      }));
   loadSelectedVideo();
 }
 

@@ -27,8 +27,7 @@
 #include "settings/TutorialsViewControllers.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
-#include "tests/AnalyticsTestSupport.h"
-#include "tests/AppTestSupport.h"
+#include "tests/HelpScreensTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -41,23 +40,8 @@ using vantaline::TutorialDetailsViewController;
 using vantaline::TutorialItemCollectionViewCell;
 using vantaline::TutorialsViewController;
 
-class HelpTutorialScreensTest : public AnalyticsAppTest {
+class HelpTutorialScreensTest : public HelpScreensTest {
  protected:
-  void SetUp() override {
-    AnalyticsAppTest::SetUp();
-    standIn_ = startStandIn();
-  }
-  void TearDown() override {
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    navigation_.reset();
-    delegate_.reset();
-    standIn_.reset();
-    if (!folder_.empty())
-      std::filesystem::remove_all(folder_);
-    AnalyticsAppTest::TearDown();
-  }
   // The shipped resources with the region's manual entry switched, and a tutorial list of the
   // test's own when given.
   void useResources(bool manualEntry, const std::string& options = "") {
@@ -77,22 +61,13 @@ class HelpTutorialScreensTest : public AnalyticsAppTest {
   }
   // The started app with a signed-in user; the grid pushed on its navigation.
   std::shared_ptr<TutorialsViewController> open() {
-    selectCountry("US");
-    delegate_ = vantaline::launchApplication();
-    settleRunLoop(app());
-    signIn("tutorials@example.com", "0a1b-2c3d-4e5f",
-           [](vantaline::UserProfile& p) { p.setCountry("US"); });
-    optIn();
-    auto grid = platform::ui::Storyboard::named("Tutorials")->instantiate<TutorialsViewController>(
-        "TutorialsViewController");
+    launchSignedIn("US", "tutorials@example.com");
+    auto grid = platform::ui::Storyboard::named("Tutorials")
+                    ->instantiate<TutorialsViewController>("TutorialsViewController");
     EXPECT_TRUE(grid);
     if (!grid)
       return nullptr;
-    navigation_ = std::make_shared<platform::ui::NavigationController>();
-    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), grid},
-                                    false);
-    delegate_->window()->setRootViewController(navigation_);
-    settleRunLoop(app(), 1);
+    show(grid);
     return grid;
   }
   static std::vector<std::string> names(const std::vector<Dictionary>& options) {
@@ -110,16 +85,6 @@ class HelpTutorialScreensTest : public AnalyticsAppTest {
     return std::dynamic_pointer_cast<TutorialDetailsViewController>(
         navigation_->presentedViewController());
   }
-  static std::filesystem::path gallery(const std::string& name) {
-    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    std::filesystem::create_directories(folder);
-    return folder / ("HelpTutorials-" + name + ".png");
-  }
-
-  std::shared_ptr<vantaline::AppDelegate> delegate_;
-  std::shared_ptr<platform::ui::NavigationController> navigation_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::filesystem::path folder_;
 };
 
 TEST_F(HelpTutorialScreensTest, ThePhoneGridShowsTheShippedTutorialsInTwoColumns) {
@@ -144,7 +109,7 @@ TEST_F(HelpTutorialScreensTest, ThePhoneGridShowsTheShippedTutorialsInTwoColumns
     EXPECT_TRUE(cell->iconImageView->image()) << i;
     EXPECT_EQ(cell->iconImageView->layer()->cornerRadius, 10);
   }
-  EXPECT_TRUE(platform::ui::snapshot(gallery("Grid")));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Grid")));
 
   // Choosing the second opens the pager there, recorded from 1.
   auto pager = choose(*grid, 1);
@@ -155,7 +120,7 @@ TEST_F(HelpTutorialScreensTest, ThePhoneGridShowsTheShippedTutorialsInTwoColumns
   EXPECT_EQ(pager->pageControl->numberOfPages(), 4);
   EXPECT_EQ(pager->pageControl->currentPage(), 1);
   EXPECT_EQ(pager->skipButton->currentTitle(), localized("def_skip"));
-  EXPECT_TRUE(platform::ui::snapshot(gallery("Pager")));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Pager")));
 }
 
 TEST_F(HelpTutorialScreensTest, WithoutManualEntryTheManualReadingTutorialIsLeftOut) {

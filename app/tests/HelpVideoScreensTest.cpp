@@ -15,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -24,15 +25,13 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "platform/testing/Fixtures.h"
 #include "region/YoutubeConfiguration.h"
 #include "screen/BaseViewController.h"
 #include "settings/VideoPlayListViewController.h"
 #include "settings/YouTubeSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
-#include "tests/AnalyticsTestSupport.h"
-#include "tests/AppTestSupport.h"
+#include "tests/HelpScreensTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -52,7 +51,9 @@ constexpr const char* kPrimary = "help list";
 constexpr const char* kSecondary = "more";
 
 // A play-list item of the video service's answer.
-Value playlistItem(const std::string& videoId, const std::string& title, const std::string& thumbnail = "") {
+Value playlistItem(const std::string& videoId,
+                   const std::string& title,
+                   const std::string& thumbnail = "") {
   Dictionary snippet{{"title", Value(title)},
                      {"description", Value("About " + title)},
                      {"resourceId", Value(Dictionary{{"videoId", Value(videoId)}})}};
@@ -78,23 +79,11 @@ class RecordingSink : public platform::LogSink {
   std::vector<std::string> lines;
 };
 
-class HelpVideoScreensTest : public AnalyticsAppTest {
+class HelpVideoScreensTest : public HelpScreensTest {
  protected:
-  void SetUp() override {
-    AnalyticsAppTest::SetUp();
-    standIn_ = startStandIn();
-  }
   void TearDown() override {
-    platform::RunLoop::main().runUntilIdle();
     vantaline::YouTubeSettingsManager::shared().setConfiguration(nullptr);
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    navigation_.reset();
-    delegate_.reset();
-    standIn_.reset();
-    if (!folder_.empty())
-      std::filesystem::remove_all(folder_);
-    AnalyticsAppTest::TearDown();
+    HelpScreensTest::TearDown();
   }
   // The region's video file, its address at the stand-in; a secondary list and a pairing video
   // when asked.
@@ -120,29 +109,19 @@ class HelpVideoScreensTest : public AnalyticsAppTest {
     platform::Bundle::setResourceRoot(folder_);
   }
   // The started app with a signed-in user of `country`; the list pushed on its navigation.
-  std::shared_ptr<VideoPlayListViewController> open(
-      VideoViewType type = VideoViewType::HelpVideo,
-      const std::string& country = "US") {
-    selectCountry(country);
-    delegate_ = vantaline::launchApplication();
-    settleRunLoop(app());
-    signIn("videos@example.com", "0a1b-2c3d-4e5f",
-           [&](vantaline::UserProfile& p) { p.setCountry(country); });
-    optIn();
+  std::shared_ptr<VideoPlayListViewController> open(VideoViewType type = VideoViewType::HelpVideo,
+                                                    const std::string& country = "US") {
+    launchSignedIn(country, "videos@example.com");
     vantaline::YouTubeSettingsManager::shared().setConfiguration(
         vantaline::YoutubeConfiguration::load("RoadVideos"));
-    auto screen = platform::ui::Storyboard::named("Videos")->instantiate<VideoPlayListViewController>(
-        "VideoPlayListViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Videos")->instantiate<VideoPlayListViewController>(
+            "VideoPlayListViewController");
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
     screen->viewType = type;
-    navigation_ = std::make_shared<platform::ui::NavigationController>();
-    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>()}, false);
-    delegate_->window()->setRootViewController(navigation_);
-    app().settle();
-    navigation_->pushViewController(screen, false);
-    settleRunLoop(app(), 2);
+    show(screen, 2);
     return screen;
   }
   static std::vector<std::string> ids(const VideoPlayListViewController& screen) {
@@ -161,24 +140,15 @@ class HelpVideoScreensTest : public AnalyticsAppTest {
     return std::dynamic_pointer_cast<VideoTableViewCell>(
         screen.videoListTableView->cellForRow(platform::ui::IndexPath{0, index}));
   }
-  static std::filesystem::path gallery(const std::string& name) {
-    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    std::filesystem::create_directories(folder);
-    return folder / ("HelpVideos-" + name + ".png");
-  }
-
-  std::shared_ptr<vantaline::AppDelegate> delegate_;
-  std::shared_ptr<platform::ui::NavigationController> navigation_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::filesystem::path folder_;
 };
 
 TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscapedKey) {
   useVideos(false, false);
   const std::string thumbnail = standIn_->baseURL() + "/images/monitor-7.png";
   standIn_->setPlaylist(kKey, kPrimary,
-                        playlistItems({playlistItem("ecg", "Recording an ECG", thumbnail), playlistItem("other", "Not ours"),
-                               playlistItem("", "No id"), playlistItem("combined", "The combined monitor")}));
+                        playlistItems({playlistItem("ecg", "Recording an ECG", thumbnail),
+                                       playlistItem("other", "Not ours"), playlistItem("", "No id"),
+                                       playlistItem("combined", "The combined monitor")}));
   auto sink = std::make_shared<RecordingSink>();
   platform::Log::addSink(sink);
   auto screen = open();
@@ -197,8 +167,7 @@ TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscap
       request = entry;
   EXPECT_EQ(request.queryItems["key"], Value(kKey)) << "the key arrives whole, escaped";
   EXPECT_EQ(request.queryItems["playlistId"], Value(kPrimary));
-  EXPECT_EQ(request.header("X-Ios-Bundle-Identifier"),
-            platform::Bundle::main().bundleIdentifier());
+  EXPECT_EQ(request.header("X-Ios-Bundle-Identifier"), platform::Bundle::main().bundleIdentifier());
   for (const auto& line : sink->lines)
     EXPECT_EQ(line.find("k%26y"), std::string::npos) << line;
 
@@ -213,7 +182,7 @@ TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscap
   EXPECT_EQ(screen->gotoFAQButton->currentTitle(), localized("go_to_pairing_faqs_title"));
   EXPECT_EQ(screen->faqDisclaimerButton->currentTitle(),
             " " + localized("pairing_error_message_faq"));
-  EXPECT_TRUE(platform::ui::snapshot(gallery("List")));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HelpVideos-List")));
 }
 
 TEST_F(HelpVideoScreensTest, ThePrimaryAndSecondaryListsAnswerAsConfigured) {
@@ -228,17 +197,46 @@ TEST_F(HelpVideoScreensTest, ThePrimaryAndSecondaryListsAnswerAsConfigured) {
     std::optional<std::string> alert;
   };
   const std::vector<Case> cases = {
-      {"a failed primary list, then the secondary one", true, true, playlistFailure("PROCESSING_ERROR"),
-       playlistItems({playlistItem("s1", "One more")}), {"s1"}, 2, std::nullopt},
-      {"both lists: the primary's allowed videos, then the secondary's", true, true,
-       playlistItems({playlistItem("watch", "Watch"), playlistItem("x", "X")}), playlistItems({playlistItem("s1", "S")}),
-       {"watch", "s1"}, 2, std::nullopt},
-      {"a secondary list but no pairing video: only the primary, its empty answer reported", true,
-       false, playlistItems({}), playlistItems({playlistItem("s1", "S")}), {}, 1, localized("def_error_loading_videos")},
-      {"no secondary list: a failure with its code's text", false, false,
-       playlistFailure("NO_INTERNET_CONNECTION"), Value(), {}, 1, std::string("code")},
-      {"both lists fail: reported once, for the secondary", true, true, playlistFailure("X"),
-       playlistFailure("PROCESSING_ERROR"), {}, 2, std::string("code")},
+      {"a failed primary list, then the secondary one",
+       true,
+       true,
+       playlistFailure("PROCESSING_ERROR"),
+       playlistItems({playlistItem("s1", "One more")}),
+       {"s1"},
+       2,
+       std::nullopt},
+      {"both lists: the primary's allowed videos, then the secondary's",
+       true,
+       true,
+       playlistItems({playlistItem("watch", "Watch"), playlistItem("x", "X")}),
+       playlistItems({playlistItem("s1", "S")}),
+       {"watch", "s1"},
+       2,
+       std::nullopt},
+      {"a secondary list but no pairing video: only the primary, its empty answer reported",
+       true,
+       false,
+       playlistItems({}),
+       playlistItems({playlistItem("s1", "S")}),
+       {},
+       1,
+       localized("def_error_loading_videos")},
+      {"no secondary list: a failure with its code's text",
+       false,
+       false,
+       playlistFailure("NO_INTERNET_CONNECTION"),
+       Value(),
+       {},
+       1,
+       std::string("code")},
+      {"both lists fail: reported once, for the secondary",
+       true,
+       true,
+       playlistFailure("X"),
+       playlistFailure("PROCESSING_ERROR"),
+       {},
+       2,
+       std::string("code")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,7 +266,8 @@ TEST_F(HelpVideoScreensTest, ThePrimaryAndSecondaryListsAnswerAsConfigured) {
 
 TEST_F(HelpVideoScreensTest, RefreshingTwiceShowsEachVideoOnceAndTryAgainFetchesAgain) {
   useVideos(false, false);
-  standIn_->setPlaylist(kKey, kPrimary, playlistItems({playlistItem("ecg", "ECG"), playlistItem("watch", "Watch")}));
+  standIn_->setPlaylist(
+      kKey, kPrimary, playlistItems({playlistItem("ecg", "ECG"), playlistItem("watch", "Watch")}));
   auto screen = open();
   ASSERT_TRUE(screen);
   for (int pull = 0; pull < 2; ++pull) {
@@ -324,13 +323,15 @@ TEST_F(HelpVideoScreensTest, PlayingAVideoOpensThePlayerWhichRetriesAndCloses) {
   auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       navigation_->presentedViewController());
   ASSERT_TRUE(presented);
-  auto player = std::dynamic_pointer_cast<VideoPlayerViewController>(presented->topViewController());
+  auto player =
+      std::dynamic_pointer_cast<VideoPlayerViewController>(presented->topViewController());
   ASSERT_TRUE(player && player->videoPlayer);
   EXPECT_EQ(player->navigationItem().title, localized("ekg_videos_title"));
   EXPECT_EQ(player->videoPlayer->loadedVideoId(), std::optional<std::string>("ecg"));
-  EXPECT_EQ(player->videoPlayer->playerVars(),
-            (Dictionary{{"modestbranding", Value(1)}, {"controls", Value(1)},
-                        {"playsinline", Value(1)}, {"autohide", Value(1)}}));
+  EXPECT_EQ(player->videoPlayer->playerVars(), (Dictionary{{"modestbranding", Value(1)},
+                                                           {"controls", Value(1)},
+                                                           {"playsinline", Value(1)},
+                                                           {"autohide", Value(1)}}));
 
   player->videoPlayer->reportError(platform::ui::WebVideoPlayerError::videoNotFound);
   app().settle();
@@ -340,7 +341,8 @@ TEST_F(HelpVideoScreensTest, PlayingAVideoOpensThePlayerWhichRetriesAndCloses) {
   EXPECT_EQ(player->videoPlayer->loadedVideoId(), std::optional<std::string>("ecg"));
 
   ASSERT_TRUE(player->navigationItem().leftBarButtonItem());
-  player->navigationItem().leftBarButtonItem()->action(*player->navigationItem().leftBarButtonItem());
+  player->navigationItem().leftBarButtonItem()->action(
+      *player->navigationItem().leftBarButtonItem());
   settleRunLoop(app(), 1);
   EXPECT_EQ(player->videoPlayer->commands(), (std::vector<std::string>{"stop"}));
   EXPECT_FALSE(navigation_->presentedViewController());

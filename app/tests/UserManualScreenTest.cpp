@@ -26,8 +26,7 @@
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
-#include "tests/AnalyticsTestSupport.h"
-#include "tests/AppTestSupport.h"
+#include "tests/HelpScreensTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/DuskletUsageInstructionsViewController.h"
@@ -43,41 +42,17 @@ using vantaline::UserManualKind;
 using vantaline::UserManualTableViewCell;
 using vantaline::UserManualViewController;
 
-class UserManualScreenTest : public AnalyticsAppTest {
+class UserManualScreenTest : public HelpScreensTest {
  protected:
-  void SetUp() override {
-    AnalyticsAppTest::SetUp();
-    standIn_ = startStandIn();
-  }
-  void TearDown() override {
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    navigation_.reset();
-    delegate_.reset();
-    standIn_.reset();
-    if (!folder_.empty())
-      std::filesystem::remove_all(folder_);
-    AnalyticsAppTest::TearDown();
-  }
   // The started app with a signed-in user of `country`; the list pushed from its scene.
   std::shared_ptr<UserManualViewController> open(const std::string& country = "US") {
-    selectCountry(country);
     platform::ui::Application::shared().setOpenableSchemes({"https"});
-    delegate_ = vantaline::launchApplication();
-    settleRunLoop(app());
-    signIn("manuals@example.com", "0a1b-2c3d-4e5f",
-           [&](vantaline::UserProfile& p) { p.setCountry(country); });
+    launchSignedIn(country, "manuals@example.com");
     auto screen = platform::ui::Storyboard::named("Help")->instantiate<UserManualViewController>(
         "UserManualViewController");
     EXPECT_TRUE(screen);
-    if (!screen)
-      return nullptr;
-    navigation_ = std::make_shared<platform::ui::NavigationController>();
-    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
-                                    false);
-    delegate_->window()->setRootViewController(navigation_);
-    settleRunLoop(app(), 1);
+    if (screen)
+      show(screen);
     return screen;
   }
   // A catalogue of the test's own beside the shipped resources.
@@ -91,11 +66,6 @@ class UserManualScreenTest : public AnalyticsAppTest {
         screen.tableView->cellForRow(platform::ui::IndexPath{0, index}));
   }
   static UserManual manual(const Dictionary& entry) { return UserManual(entry); }
-
-  std::shared_ptr<vantaline::AppDelegate> delegate_;
-  std::shared_ptr<platform::ui::NavigationController> navigation_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::filesystem::path folder_;
 };
 
 TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) {
@@ -150,9 +120,7 @@ TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) 
             std::optional(vantaline::colorFromHexString("#0168B5", 1)));
   EXPECT_EQ(header->textColor(), platform::graphics::Color::white(1.0 / 3));
 
-  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  auto written = platform::ui::snapshot(folder / "UserManuals-list.png");
+  auto written = platform::ui::snapshot(gallery("UserManuals-list"));
   EXPECT_TRUE(written) << written.error().description();
 }
 

@@ -4,15 +4,22 @@
 #include <cctype>
 
 #include "base/AppLanguage.h"
+#include "base/Authentication.h"
 #include "data/UserProfile.h"
+#include "network/WebService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/TextCase.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/ParameterEncoding.h"
 #include "region/Country.h"
+#include "region/RegionAppSupportConfiguration.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionValues.h"
+#include "ui/Localization.h"
 #include "user/NorthAmericaRegion.h"
 #include "user/UserProfileManager.h"
 
@@ -33,21 +40,55 @@ std::string productionTemplate(const platform::Dictionary& entry, std::string_vi
   return regionvalues::text(entry, key);
 }
 
-void replaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
+std::optional<std::string> regionOfCountry(const std::string& code) {
+  if (auto countries = RegionSettingsManager::shared().sortedCountryList())
+    for (const auto& country : *countries)
+      if (country.countryCode == code)
+        return country.regionCode;
+  return std::nullopt;
+}
+
+std::string profileCountry() {
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  return profile ? profile->country().value_or("") : "";
 }
 
 std::string userRegion() {
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-  if (!profile || profile->country().value_or("").empty())
-    return "NA";
-  if (auto countries = RegionSettingsManager::shared().sortedCountryList())
-    for (const auto& country : *countries)
-      if (country.countryCode == *profile->country())
-        return country.regionCode;
-  return "NA";
+  const std::string country = profileCountry();
+  return country.empty() ? "NA" : regionOfCountry(country).value_or("NA");
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return platform::lowercased(a) == platform::lowercased(b);
+}
+
+// The language of device and app manuals.
+std::string manualLanguage() {
+  const std::string language =
+      Authentication::isUserLoggedIn() ? appLocalizedLanguage() : preferredLanguageCode();
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (!settings || !settings->languageConfiguration)
+    WebService::forceLogoutIfLoggedIn();
+  const RegionLanguageConfiguration configuration = settings && settings->languageConfiguration
+                                                        ? *settings->languageConfiguration
+                                                        : RegionLanguageConfiguration({});
+  return contains(configuration.supportedLanguages, language) ? language
+                                                              : configuration.fallbackLanguage;
+}
+
+std::string cautionsLanguage(const UserManual& manual) {
+  if (manual.supportedLocales.empty())
+    return manual.fallbackLocale;
+  const std::string saved =
+      platform::UserDefaults::standard()->stringForKey(appLanguageDefaultsKey).value_or("en-US");
+  for (const auto& locale : manual.supportedLocales)
+    if (equalIgnoringCase(locale, saved))
+      return appLocalizedLanguage();
+  return manual.fallbackLocale;
 }
 
 }  // namespace
@@ -61,7 +102,9 @@ UserManual::UserManual(const platform::Dictionary& entry)
       appManual(productionTemplate(entry, "APP_MANUAL")),
       cautions(productionTemplate(entry, "CAUTIONS")),
       disclaimerMessage(regionvalues::text(entry, "DISCLAIMER_MESSAGE")),
-      usageInstructionScreen(regionvalues::text(entry, "USAGE_INSTRUCTION_SCREEN")) {}
+      usageInstructionScreen(regionvalues::text(entry, "USAGE_INSTRUCTION_SCREEN")),
+      supportedLocales(regionvalues::texts(entry, "SUPPORTED_LOCALES")),
+      fallbackLocale(regionvalues::text(entry, "FALLBACK_LOCALE")) {}
 
 UserManualsManager& UserManualsManager::shared() {
   static UserManualsManager* manager = new UserManualsManager();
@@ -80,40 +123,103 @@ std::vector<UserManual> UserManualsManager::userManuals() const {
   if (!entries || !std::all_of(entries->begin(), entries->end(),
                                [](const platform::Value& entry) { return entry.isDictionary(); }))
     return {};
-  const std::string region = userRegion();
   std::vector<UserManual> manuals;
-  for (const auto& entry : *entries) {
-    UserManual manual(*entry.asDictionary());
-    if (std::find(manual.deviceRegion.begin(), manual.deviceRegion.end(), region) !=
-        manual.deviceRegion.end())
-      manuals.push_back(std::move(manual));
-  }
-  std::stable_sort(manuals.begin(), manuals.end(), [](const UserManual& a, const UserManual& b) {
-    return lowercased(a.deviceName) < lowercased(b.deviceName);
+  for (const auto& entry : *entries)
+    manuals.emplace_back(*entry.asDictionary());
+  return filterAndSort(std::move(manuals));
+}
+
+std::vector<UserManual> UserManualsManager::filterAndSort(std::vector<UserManual> all) {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const RegionDevicesConfiguration devices = settings && settings->devicesConfiguration
+                                                 ? *settings->devicesConfiguration
+                                                 : RegionDevicesConfiguration({});
+  auto kept = supportedManuals(manuals(std::move(all), userRegion()), devices.supportedEKGDevices,
+                               devices.supportedDevices);
+  std::vector<std::pair<std::string, UserManual>> keyed;
+  for (auto& manual : kept)
+    keyed.emplace_back(platform::lowercased(manual.deviceName), std::move(manual));
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  kept.clear();
+  for (auto& [name, manual] : keyed)
+    kept.push_back(std::move(manual));
+  return kept;
+}
+
+std::vector<UserManual> UserManualsManager::manuals(std::vector<UserManual> all,
+                                                    const std::string& region) {
+  std::erase_if(all,
+                [&](const UserManual& manual) { return !contains(manual.deviceRegion, region); });
+  return all;
+}
+
+std::vector<UserManual> UserManualsManager::supportedManuals(
+    std::vector<UserManual> all,
+    const std::vector<std::string>& supportedEKGDevices,
+    const std::vector<std::vector<std::string>>& supportedDevices) {
+  std::erase_if(all, [&](const UserManual& manual) {
+    return !isSupported(manual, supportedEKGDevices, supportedDevices);
   });
-  return manuals;
+  return all;
+}
+
+bool UserManualsManager::isSupported(
+    const UserManual& manual,
+    const std::vector<std::string>& supportedEKGDevices,
+    const std::vector<std::vector<std::string>>& supportedDevices) {
+  if (manual.deviceIDs.size() < 2)
+    return false;
+  const std::string& first = manual.deviceIDs[0];
+  const std::string& second = manual.deviceIDs[1];
+  if (manual.deviceType == "EKG")
+    return contains(supportedEKGDevices, first) || contains(supportedEKGDevices, second);
+  if (manual.deviceType == "OTHERS")
+    return std::any_of(supportedDevices.begin(), supportedDevices.end(), [&](const auto& ids) {
+      return contains(ids, first) && contains(ids, second);
+    });
+  return false;
 }
 
 std::optional<std::string> UserManualsManager::manualURL(const std::optional<UserManual>& manual,
                                                          UserManualKind kind) const {
   if (!manual)
     return std::nullopt;
-  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-  const std::string country = profile ? profile->country().value_or("") : "";
+  const std::string country = profileCountry();
   if (country.empty())
     return std::nullopt;
   std::string address = kind == UserManualKind::deviceManual ? manual->deviceManual
                         : kind == UserManualKind::appManual  ? manual->appManual
                                                              : manual->cautions;
-  replaceAll(address, "COUNTRY_CODE", platform::net::percentEncoded(lowercased(country)));
-  replaceAll(address, "APP_LOCALE",
-             platform::net::percentEncoded(lowercased(appLocalizedLanguage())));
-  const std::string scheme = lowercased(address.substr(0, address.find("://")));
-  if (address.empty() || (scheme != "http" && scheme != "https") ||
-      address.find("://") == std::string::npos)
+  const std::string language =
+      kind == UserManualKind::cautions ? cautionsLanguage(*manual) : manualLanguage();
+  address =
+      replacingEvery(address, "COUNTRY_CODE", platform::net::percentEncoded(lowercased(country)));
+  address =
+      replacingEvery(address, "APP_LOCALE", platform::net::percentEncoded(lowercased(language)));
+  const auto schemeEnd = address.find("://");
+  const std::string scheme = lowercased(address.substr(0, schemeEnd));
+  if (schemeEnd == std::string::npos || (scheme != "http" && scheme != "https"))
     return std::nullopt;
   return address + "?timestamp=" +
          std::to_string(static_cast<int64_t>(platform::Date::now().timeIntervalSince1970));
+}
+
+std::optional<std::string> UserManualsManager::duetraDeviceManualTemplate() const {
+  const auto selected = RegionSettingsManager::shared().selectedCountry();
+  const auto region = selected ? regionOfCountry(*selected) : std::nullopt;
+  if (!region)
+    return std::nullopt;
+  const bool international = *region == "EU" || *region == "ME" || *region == "AF";
+  if (!international && *region != "NA")
+    return std::nullopt;
+  const std::string catalogueRegion = international ? "EU" : "NA";
+  const std::string group = international ? "593" : "337";
+  for (const auto& manual : userManuals())
+    if (contains(manual.deviceRegion, catalogueRegion) && !manual.deviceIDs.empty() &&
+        manual.deviceIDs.back() == group)
+      return manual.deviceManual;
+  return std::nullopt;
 }
 
 std::string UserManualsManager::tessaroInstructionManualUrl() const {

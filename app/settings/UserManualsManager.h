@@ -25,6 +25,10 @@ struct UserManual {
   std::string disclaimerMessage;
   // The class name of the screen with the usage instructions.
   std::string usageInstructionScreen;
+  // The languages of the cautions document, and the one used when the app language is not among
+  // them.
+  std::vector<std::string> supportedLocales;
+  std::string fallbackLocale;
 };
 
 // The manuals a list screen shows, fetched once when the screen is made.
@@ -39,18 +43,41 @@ class UserManualsManager {
  public:
   static UserManualsManager& shared();
 
-  // The manuals of the user's region (that of the profile's country, "NA" without one), sorted
-  // by device name without regard to case; empty when the catalogue is missing or malformed.
+  // The catalogue read afresh and passed through filterAndSort(); empty when it is missing or
+  // malformed.
   std::vector<UserManual> userManuals() const;
-  // The document's address in the profile's country and the app language (both escaped), with
-  // "?timestamp=" and the whole seconds of now appended; none without a manual, a profile
-  // country or a template, and none unless the address is an http(s) one.
+  // The document's address: the template of `kind` with the profile's country and the document
+  // language (both lower-cased and escaped) put in, and "?timestamp=" with the whole seconds of
+  // now appended; none without a manual, a profile country or a template, and none unless the
+  // address is an http(s) one. Device and app manuals are in the app language (the phone's
+  // preferred one when nobody is signed in) when the region offers it, else in the region's
+  // fallback; cautions in the app language when the manual lists it, else in its fallback locale.
   std::optional<std::string> manualURL(const std::optional<UserManual>& manual,
                                        UserManualKind kind) const;
 
-  // The combined blood-pressure and ECG monitor's manual: the North-American edition in the
-  // region "NA", the international one elsewhere.
+  // The combined blood-pressure and ECG monitor's manual template (placeholders kept) for the
+  // selected country's region: the "EU" entry of group "593" in the regions "EU", "ME" and "AF",
+  // the "NA" entry of group "337" in "NA"; none elsewhere or without such an entry.
+  std::optional<std::string> duetraDeviceManualTemplate() const;
+  // The combined monitor's manual page: the North-American edition in the region "NA", the
+  // international one elsewhere.
   std::string tessaroInstructionManualUrl() const;
+
+  // The manuals of the user's region (that of the profile's country, "NA" without one or for a
+  // country not listed) whose devices the selected region supports, sorted by device name without
+  // regard to case (equal names keep their order).
+  static std::vector<UserManual> filterAndSort(std::vector<UserManual> manuals);
+  static std::vector<UserManual> manuals(std::vector<UserManual> manuals,
+                                         const std::string& region);
+  static std::vector<UserManual> supportedManuals(
+      std::vector<UserManual> manuals,
+      const std::vector<std::string>& supportedEKGDevices,
+      const std::vector<std::vector<std::string>>& supportedDevices);
+  // "EKG": the first or second id is a supported ECG device; "OTHERS": one supported device list
+  // holds both ids. An entry with fewer than two ids, or of another type, is not supported.
+  static bool isSupported(const UserManual& manual,
+                          const std::vector<std::string>& supportedEKGDevices,
+                          const std::vector<std::vector<std::string>>& supportedDevices);
 };
 
 }  // namespace vantaline

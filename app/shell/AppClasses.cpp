@@ -48,6 +48,8 @@
 #include "screen/BaseViewController.h"
 #include "screen/InsightNotificationSectionView.h"
 #include "settings/ProductIntroViewController.h"
+#include "settings/TutorialsViewControllers.h"
+#include "settings/VideoPlayListViewController.h"
 #include "settings/WelcomeViewController.h"
 #include "shell/DeepLinkScreens.h"
 #include "shell/PresentedScreens.h"
@@ -157,6 +159,8 @@ void registerAppClasses() {
   registerUserManualClasses();
   registerCardiogramClasses();
   registerEKGRecordingClasses();
+  registerVideoClasses();
+  registerTutorialScreens();
 
   // --- Deep links: the screens links open or look for ---
   registerDeepLinkScreens();

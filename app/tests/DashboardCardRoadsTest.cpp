@@ -44,9 +44,10 @@ TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
            // The card is as tall as it is drawn: its trace and buttons take touches.
            {"CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController",
             "HistoryEKGViewController"},
-           // The how-to button is titled (it was a blank button beside "See your trend").
+           // The how-to button is titled (it was a blank button beside "See your trend"); the
+           // list it opens cannot reach the video service from a start and offers to try again.
            {"Button \"How to record an ECG\" in DashboardViewController",
-            "VideoPlayListViewController"},
+            "VideoPlayListViewController + CustomAlertView"},
            // A finger on the trace reaches the card, not the kit's drawing.
            {"EKGFileView \"Chart\" in DashboardViewController",
             "DashboardViewController > EKGReadingGraphViewController"},
@@ -172,7 +173,7 @@ TEST(EcgCardRoadsTest, TheCombinedMonitorsCardOpensItsScreens) {
            {"cloud-phone-en", "Button \"Quick tips\" in DashboardViewController",
             "EKGInstructionViewController"},
            {"cloud-phone-en", "Button \"How to record an ECG\" in DashboardViewController",
-            "VideoPlayListViewController"},
+            "VideoPlayListViewController + CustomAlertView"},
            {"cloud-tablet-en", "Button \"Quick tips\" in DashboardViewController",
             "EKGInstructionViewController"}}) {
     SCOPED_TRACE(std::string(c.start) + ": " + c.control);

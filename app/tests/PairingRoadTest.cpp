@@ -92,6 +92,7 @@
 #include "tests/PairingRoadSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPageControlView.h"
+#include "ui/ImageHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
@@ -1725,6 +1726,78 @@ void showUnlinkPage(vantaline::PairingAuthorizationErrorViewController& screen, 
   list.setContentOffset({list.bounds().size.width * page, 0});
   list.layoutSubviews();
   screen.scrollViewDidEndDecelerating(list);
+}
+
+// One instruction step: numbered from 1, the third step with the device's Bluetooth name in its
+// text and on its picture, the fifth with the app's icon picture, and a step without a loadable
+// picture leaving the view empty when the cell is reused.
+TEST_F(PairingRoadTest, AnInstructionStepShowsItsNumberTextAndPicture) {
+  using vantaline::InstructionsCollectionViewCell;
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+      });
+  ASSERT_TRUE(screen);
+  const auto bytes = [](const std::optional<platform::graphics::Image>& image) {
+    auto png = image ? image->pngData() : platform::Result<platform::Data>(platform::Data());
+    return png ? png->toString() : std::string();
+  };
+  const std::string name = monitorModel->bluetoothSettingsName;
+  ASSERT_FALSE(name.empty());
+  showUnlinkPage(*screen, 2);
+  app().settle();
+  auto third = std::dynamic_pointer_cast<InstructionsCollectionViewCell>(
+      screen->intructionsCollectionView->cellForItem(platform::ui::IndexPath{0, 2}));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->instructionNumberLabel->text(), "3");
+  const auto step = platform::ui::imageNamed("UnlinkStep3");
+  ASSERT_TRUE(step);
+  EXPECT_EQ(bytes(third->instructionImage->image()),
+            bytes(vantaline::drawingText(*step, name, {14, 84})));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("InstructionStep")));
+
+  // One cell reused through the cases in order.
+  const std::string text = "Choose 'VELMO device' in the list";
+  struct Case {
+    std::optional<int64_t> number;
+    const char* image;
+    std::optional<std::string> device;
+    std::string shownNumber;
+    std::string shownText;
+    std::optional<std::string> picture;  // the image name, or the text drawn on UnlinkStep3
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {0, "UnlinkStep1", "Cuff", "1", text, "UnlinkStep1", false},
+      {2, "UnlinkStep3", "Cuff", "3", "Choose Cuff in the list", "Cuff", true},
+      {2, "UnlinkStep3", std::nullopt, "3", text, "VELMO", true},
+      {4, "UnlinkStep1", "Cuff", "5", text, InstructionsCollectionViewCell::appIconPicture, false},
+      {4, "NoSuchPicture", "Cuff", "5", text, std::nullopt, false},
+      {std::nullopt, "UnlinkStep2", "Cuff", "5", text, "UnlinkStep2", false},
+      {1, "NoSuchPicture", "Cuff", "2", text, std::nullopt, false},
+  };
+  auto cell = std::make_shared<InstructionsCollectionViewCell>();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    platform::Dictionary entry{{"title", platform::Value(text)},
+                               {"image", platform::Value(c.image)}};
+    if (c.number)
+      entry.set("id", platform::Value(*c.number));
+    cell->viewModel.emplace(entry);
+    cell->deviceModelName = c.device;
+    cell->configure();
+    EXPECT_EQ(cell->instructionNumberLabel->text(), c.shownNumber) << "case " << i;
+    EXPECT_EQ(cell->instructionLabel->text(), c.shownText) << "case " << i;
+    const auto expected = !c.picture ? std::nullopt
+                          : c.drawn
+                              ? std::optional(vantaline::drawingText(*step, *c.picture, {14, 84}))
+                              : platform::ui::imageNamed(*c.picture);
+    EXPECT_EQ(bytes(cell->instructionImage->image()), bytes(expected)) << "case " << i;
+  }
 }
 
 // Going on to pair a tested device: the begin-pairing button waits for the last of the three

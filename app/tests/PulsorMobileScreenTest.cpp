@@ -223,7 +223,7 @@ TEST_F(PulsorMobileScreenTest, TheHelpLinkPushesTheEcgVideosAndCancelClosesTheFl
   auto videos = std::dynamic_pointer_cast<vantaline::VideoPlayListViewController>(
       navigation_->topViewController());
   ASSERT_TRUE(videos);
-  EXPECT_EQ(videos->viewType, 0);
+  EXPECT_EQ(videos->viewType, vantaline::VideoViewType::EKGVideo);
   navigation_->popViewController(false);
   app().settle();
   screen->cancelButtonAction();

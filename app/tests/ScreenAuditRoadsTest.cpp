@@ -228,7 +228,8 @@ TEST(ScreenTargetsTest, ABackButtonIsAWayBack) {
              "row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
              "Button \"Proceed  \" in EKGReadingViewController",
              "Button \"How to record an ECG  \" in PulsorMobileViewController"},
-            "DashboardViewController > VideoPlayListViewController",
+            // The video service is out of reach from a start: the list offers to try again.
+            "DashboardViewController > VideoPlayListViewController + CustomAlertView",
             false},
            {{"CustomTileButton \"Daily overview\" in DashboardViewController",
              "row 3.0 \"\" in DashboardViewController",

@@ -10,21 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "base/AppLanguage.h"
 #include "network/ErrorCodeTable.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "rewards/UserManualViewController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
-#include "tests/AnalyticsTestSupport.h"
-#include "tests/AppTestSupport.h"
+#include "tests/HelpScreensTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/DuskletUsageInstructionsViewController.h"
@@ -40,41 +42,17 @@ using vantaline::UserManualKind;
 using vantaline::UserManualTableViewCell;
 using vantaline::UserManualViewController;
 
-class UserManualScreenTest : public AnalyticsAppTest {
+class UserManualScreenTest : public HelpScreensTest {
  protected:
-  void SetUp() override {
-    AnalyticsAppTest::SetUp();
-    standIn_ = startStandIn();
-  }
-  void TearDown() override {
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    platform::Bundle::setResourceRoot({});
-    navigation_.reset();
-    delegate_.reset();
-    standIn_.reset();
-    if (!folder_.empty())
-      std::filesystem::remove_all(folder_);
-    AnalyticsAppTest::TearDown();
-  }
   // The started app with a signed-in user of `country`; the list pushed from its scene.
   std::shared_ptr<UserManualViewController> open(const std::string& country = "US") {
-    selectCountry(country);
     platform::ui::Application::shared().setOpenableSchemes({"https"});
-    delegate_ = vantaline::launchApplication();
-    settleRunLoop(app());
-    signIn("manuals@example.com", "0a1b-2c3d-4e5f",
-           [&](vantaline::UserProfile& p) { p.setCountry(country); });
+    launchSignedIn(country, "manuals@example.com");
     auto screen = platform::ui::Storyboard::named("Help")->instantiate<UserManualViewController>(
         "UserManualViewController");
     EXPECT_TRUE(screen);
-    if (!screen)
-      return nullptr;
-    navigation_ = std::make_shared<platform::ui::NavigationController>();
-    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
-                                    false);
-    delegate_->window()->setRootViewController(navigation_);
-    settleRunLoop(app(), 1);
+    if (screen)
+      show(screen);
     return screen;
   }
   // A catalogue of the test's own beside the shipped resources.
@@ -88,11 +66,6 @@ class UserManualScreenTest : public AnalyticsAppTest {
         screen.tableView->cellForRow(platform::ui::IndexPath{0, index}));
   }
   static UserManual manual(const Dictionary& entry) { return UserManual(entry); }
-
-  std::shared_ptr<vantaline::AppDelegate> delegate_;
-  std::shared_ptr<platform::ui::NavigationController> navigation_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::filesystem::path folder_;
 };
 
 TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) {
@@ -147,9 +120,7 @@ TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) 
             std::optional(vantaline::colorFromHexString("#0168B5", 1)));
   EXPECT_EQ(header->textColor(), platform::graphics::Color::white(1.0 / 3));
 
-  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  auto written = platform::ui::snapshot(folder / "UserManuals-list.png");
+  auto written = platform::ui::snapshot(gallery("UserManuals-list"));
   EXPECT_TRUE(written) << written.error().description();
 }
 
@@ -218,9 +189,9 @@ TEST_F(UserManualScreenTest, ADocumentOpensOnlineAndOfflineTheNoConnectionTextSh
 
 TEST_F(UserManualScreenTest, TheUsageInstructionsArePushedOnlyForTheNightTimeMonitor) {
   useCatalogue(R"([
-    {"DEVICE_NAME": "A", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "DuskletUsageInstructionsViewController"},
-    {"DEVICE_NAME": "B", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "NoSuchScreen"},
-    {"DEVICE_NAME": "C", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "LicenseViewController"}
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "768"], "DEVICE_NAME": "A", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "DuskletUsageInstructionsViewController"},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "768"], "DEVICE_NAME": "B", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "NoSuchScreen"},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "768"], "DEVICE_NAME": "C", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "LicenseViewController"}
   ])");
   auto screen = open();
   ASSERT_TRUE(screen);
@@ -262,6 +233,134 @@ TEST_F(UserManualScreenTest, AnAddressHasItsCountryAndLanguageEscapedAndOpensOnl
   EXPECT_FALSE(
       manuals.manualURL(manual({{"APP_MANUAL", Value("https://a")}}), UserManualKind::appManual))
       << "no address without a profile country";
+}
+
+TEST_F(UserManualScreenTest, AnEntryIsOfferedOnlyForADeviceTheRegionSupports) {
+  using Lists = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* what;
+    std::string type;
+    std::vector<std::string> ids;
+    std::vector<std::string> ecg;
+    Lists devices;
+    bool supported;
+  };
+  const std::vector<Case> cases = {
+      {"both ids in one list, either order, among others",
+       "OTHERS",
+       {"0", "593"},
+       {},
+       {{"593", "7", "0"}},
+       true},
+      {"the ids in two lists", "OTHERS", {"0", "593"}, {}, {{"0"}, {"593"}}, false},
+      {"the second ECG id", "EKG", {"a", "b"}, {"b"}, {}, true},
+      {"no ECG id listed", "EKG", {"a", "b"}, {"c"}, {{"a", "b"}}, false},
+      {"one ECG id", "EKG", {"a"}, {"a"}, {}, false},
+      {"no ids", "OTHERS", {}, {}, {{}}, false},
+      {"another type", "WATCH", {"0", "593"}, {"0"}, {{"0", "593"}}, false},
+  };
+  for (const auto& c : cases) {
+    UserManual entry(Dictionary{});
+    entry.deviceType = c.type;
+    entry.deviceIDs = c.ids;
+    EXPECT_EQ(vantaline::UserManualsManager::isSupported(entry, c.ecg, c.devices), c.supported)
+        << c.what;
+  }
+}
+
+TEST_F(UserManualScreenTest, TheListKeepsSupportedManualsOfTheRegionInCaselessNameOrder) {
+  useCatalogue(R"([
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "512"], "DEVICE_NAME": "beta", "DEVICE_REGION": ["NA"]},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "512"], "DEVICE_NAME": "Alpha", "DEVICE_REGION": ["NA"]},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "999"], "DEVICE_NAME": "Unsupported", "DEVICE_REGION": ["NA"]},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "512"], "DEVICE_NAME": "ALPHA", "DEVICE_REGION": ["NA"]},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "512"], "DEVICE_NAME": "Elsewhere", "DEVICE_REGION": ["EU"]},
+    {"DEVICE_TYPE": "EKG", "DEVICE_ID": ["KVQDeviceTypeMobile", "x"], "DEVICE_NAME": "alpha", "DEVICE_REGION": ["NA"]}
+  ])");
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  std::vector<std::string> names;
+  for (const auto& m : screen->viewModel.userManualList)
+    names.push_back(m.deviceName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "ALPHA", "alpha", "beta"}));
+
+  // The catalogue is read again per call; a region without a devices section supports nothing.
+  folder_ = shippedResourcesWithRegion(
+      "manuals", [](Dictionary& region) { region.erase("DEVICES_CONFIGURATION"); });
+  platform::Bundle::setResourceRoot(folder_);
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  EXPECT_TRUE(vantaline::UserManualsManager::shared().userManuals().empty());
+}
+
+TEST_F(UserManualScreenTest, AGermanUserOpensTheManualInTheCountryAndLanguageOfTheApp) {
+  platform::UserDefaults::standard()->setObject(Value("de-DE"), vantaline::appLanguageDefaultsKey);
+  auto screen = open("DE");
+  ASSERT_TRUE(screen);
+  ASSERT_FALSE(screen->viewModel.userManualList.empty());
+  EXPECT_EQ(screen->viewModel.userManualList[0].deviceIDs, (std::vector<std::string>{"0", "593"}))
+      << "the international combined monitor";
+  auto combined = row(*screen, 0);
+  ASSERT_TRUE(combined);
+  const auto now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970);
+  ASSERT_TRUE(app().tap(combined->deviceManualButton));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(platform::ui::Application::shared().openedURLs().size(), 1u);
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().back(),
+            "https://www.tandry.example/manuals/de/de-de/combined-monitor.pdf?timestamp=" +
+                std::to_string(now));
+
+  // The document languages: the region's fallback for a language it lacks; the cautions by the
+  // manual's own locales, compared without case with the saved app language.
+  struct Case {
+    const char* saved;
+    UserManualKind kind;
+    std::vector<std::string> locales;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"ja", UserManualKind::deviceManual, {}, "https://m/de/en-us"},
+      {"de-DE", UserManualKind::appManual, {}, "https://m/de/de-de"},
+      {"IT-it", UserManualKind::cautions, {"en-US", "it-IT"}, "https://m/de/it-it"},
+      {"de-DE", UserManualKind::cautions, {"en-US", "it-IT"}, "https://m/de/fr-fr"},
+      {"de-DE", UserManualKind::cautions, {}, "https://m/de/fr-fr"},
+  };
+  const Value address("https://m/COUNTRY_CODE/APP_LOCALE");
+  for (const auto& c : cases) {
+    platform::UserDefaults::standard()->setObject(Value(c.saved),
+                                                  vantaline::appLanguageDefaultsKey);
+    Dictionary entry{{"DEVICE_MANUAL", Value(Dictionary{{"PROD", address}})},
+                     {"APP_MANUAL", address},
+                     {"CAUTIONS", Value(Dictionary{{"PROD", address}})},
+                     {"FALLBACK_LOCALE", Value("fr-FR")}};
+    platform::Array locales;
+    for (const auto& locale : c.locales)
+      locales.push_back(Value(locale));
+    entry.set("SUPPORTED_LOCALES", Value(locales));
+    const auto url = vantaline::UserManualsManager::shared().manualURL(manual(entry), c.kind);
+    ASSERT_TRUE(url) << c.saved;
+    EXPECT_EQ(url->substr(0, url->find('?')), c.expected) << c.saved;
+  }
+}
+
+TEST_F(UserManualScreenTest, TheCombinedMonitorsTemplateIsTheSelectedRegionsEntry) {
+  useCatalogue(R"([
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "337"], "DEVICE_NAME": "M", "DEVICE_REGION": ["NA", "EU"], "DEVICE_MANUAL": {"PROD": "https://m/na/COUNTRY_CODE"}},
+    {"DEVICE_TYPE": "OTHERS", "DEVICE_ID": ["0", "593"], "DEVICE_NAME": "M", "DEVICE_REGION": ["EU"], "DEVICE_MANUAL": {"PROD": "https://m/eu/COUNTRY_CODE"}}
+  ])");
+  ASSERT_TRUE(open());
+  struct Case {
+    const char* country;
+    std::optional<std::string> expected;
+  };
+  for (const Case& c : {Case{"US", "https://m/na/COUNTRY_CODE"},
+                        Case{"DE", "https://m/eu/COUNTRY_CODE"}, Case{"JP", std::nullopt}}) {
+    selectCountry(c.country);
+    signIn("manuals@example.com", "0a1b-2c3d-4e5f",
+           [&](vantaline::UserProfile& p) { p.setCountry(c.country); });
+    vantaline::RegionSettingsManager::shared().loadRegionSettings(c.country);
+    EXPECT_EQ(vantaline::UserManualsManager::shared().duetraDeviceManualTemplate(), c.expected)
+        << c.country;
+  }
 }
 
 }  // namespace

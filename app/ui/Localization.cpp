@@ -19,6 +19,13 @@ void replaceEvery(std::string& text, const std::string& placeholder, const std::
 
 }  // namespace localization
 
+std::string replacingEvery(std::string text,
+                           const std::string& placeholder,
+                           const std::string& value) {
+  localization::replaceEvery(text, placeholder, value);
+  return text;
+}
+
 std::string localized(const std::string& key) {
   return platform::Bundle::main().localizedString(key, std::string(), std::nullopt);
 }

@@ -11,5 +11,10 @@ std::string localized(const std::string& key);
 // The app name "Tandry" put in for "VELMO {AppName}" and "Velmo {AppName}", then for every other
 // "{AppName}".
 std::string replacingAppNamePlaceholder(std::string text);
+// Every occurrence of the placeholder replaced by the value, left to right; a value that holds
+// the placeholder is not replaced again.
+std::string replacingEvery(std::string text,
+                           const std::string& placeholder,
+                           const std::string& value);
 
 }  // namespace vantaline

@@ -527,6 +527,8 @@ struct WebServiceStandIn::State {
   // Picture files by path, answered to any request before the checks. The files "/ekg-doc" and
   // "/encrypt-pdf" received are served here too, under "/files/<key>".
   std::map<std::string, std::string> pictures;
+  // Play-list id to (key, answer).
+  std::map<std::string, std::pair<std::string, Value>> playlists;
   // The stand-in's own address ("http://127.0.0.1:<port>"), for the file addresses it hands out.
   std::string base;
   // The medicine list files offered, by version: the path each is served at.
@@ -1461,6 +1463,15 @@ struct WebServiceStandIn::State {
       }
     }
 
+    if (path == playlistItemsPath && request.method == "GET") {
+      std::lock_guard lock(mutex);
+      auto list = playlists.find(entry.queryItems["playlistId"].stringOr(""));
+      if (list == playlists.end())
+        return Answer{404, R"({"error":{"code":404,"message":"Playlist not found."}})"};
+      if (entry.queryItems["key"].stringOr("") != list->second.first)
+        return Answer{403, R"({"error":{"code":403,"message":"The key is not valid."}})"};
+      return Answer{200, jsonText(list->second.second)};
+    }
     // The partner's endpoints follow the partner's rules, not the maker's.
     if (path == PartnerRecordService::authorizePath && request.method == "GET") {
       auto answered = partner.authorize(entry.queryItems);
@@ -1833,6 +1844,13 @@ void WebServiceStandIn::setRewardsOnboarding(const std::string& locale, platform
 void WebServiceStandIn::setShopProducts(platform::Array products) {
   std::lock_guard lock(state_->mutex);
   state_->shopCatalogue = std::move(products);
+}
+
+void WebServiceStandIn::setPlaylist(const std::string& key,
+                                    const std::string& playlistId,
+                                    platform::Value answer) {
+  std::lock_guard lock(state_->mutex);
+  state_->playlists[playlistId] = {key, std::move(answer)};
 }
 
 void WebServiceStandIn::setUpsellProducts(platform::Array products) {

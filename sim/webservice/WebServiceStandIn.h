@@ -230,6 +230,12 @@ class WebServiceStandIn {
   void setRewardsOnboarding(const std::string& locale, platform::Value answer);
   void setShopProducts(platform::Array products);
   void setUpsellProducts(platform::Array products);
+  // The video service's play-list items route ("/youtube/v3/playlistItems", GET, before the
+  // maker's checks): the answer set here for the query's "playlistId" when its "key" is the one
+  // given (an object such as {"items": [...]}, or {"success": false, "errorCode": ...}); a wrong
+  // key gets 403 and an unknown play list 404, both with an "error" object.
+  static constexpr const char* playlistItemsPath = "/youtube/v3/playlistItems";
+  void setPlaylist(const std::string& key, const std::string& playlistId, platform::Value answer);
 
   // --- Rewards accounts
   struct RewardsAccount {

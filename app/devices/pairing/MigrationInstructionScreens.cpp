@@ -241,12 +241,13 @@ KVMigrationInstructionsViewController::cellForItemAt(platform::ui::CollectionVie
         "KVMigrationInstructionsViewController shows its steps only in "
         "InstructionsCollectionViewCell");
   const auto& pairModel = model().selectedPairDeviceModel;
-  cell->deviceModelName = pairModel ? pairModel->bluetoothSettingsName : std::string();
+  cell->deviceModelName =
+      pairModel ? std::optional(pairModel->bluetoothSettingsName) : std::nullopt;
   const auto row = static_cast<size_t>(indexPath.item());
   const platform::Dictionary* entry =
       instructions && row < instructions->size() ? (*instructions)[row].asDictionary() : nullptr;
   cell->viewModel.emplace(entry ? *entry : platform::Dictionary());
-  cell->numberLabel->setHidden(true);
+  cell->instructionNumberLabel->setHidden(true);
   cell->instructionLabel->setHidden(true);
   cell->configure();
   return cell;

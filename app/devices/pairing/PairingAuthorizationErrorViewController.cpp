@@ -26,6 +26,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomPageControlView.h"
+#include "ui/ImageHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
@@ -45,34 +46,47 @@ constexpr const char* kMigrationScreen = "PAIRING_AUTHORIZATION_ERROR_MIGRATION_
 namespace ae = authorizationerror;
 
 InstructionsCollectionViewCell::InstructionsCollectionViewCell() {
-  numberLabel = centredPairingLabel(FontStyle::bold, 19);
+  instructionNumberLabel = centredPairingLabel(FontStyle::bold, 19);
   instructionLabel = centredPairingLabel(FontStyle::regular, 15);
-  instructionImageView = std::make_shared<platform::ui::ImageView>();
-  instructionImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-  addSubview(instructionImageView);
-  addSubview(numberLabel);
+  instructionImage = std::make_shared<platform::ui::ImageView>();
+  instructionImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  addSubview(instructionImage);
+  addSubview(instructionNumberLabel);
   addSubview(instructionLabel);
 }
 
 void InstructionsCollectionViewCell::configure() {
   if (!viewModel)
     return;
-  numberLabel->setText(viewModel->instructionNumber ? std::to_string(*viewModel->instructionNumber)
-                                                    : std::string());
+  const auto number = viewModel->instructionNumber;
   std::string text = viewModel->instructionTitle.value_or("");
-  if (text.find("%@") != std::string::npos)
-    text = Utilities::formatted(text, {deviceModelName});
+  if (number) {
+    instructionNumberLabel->setText(std::to_string(*number + 1));
+    if (*number == 2 && deviceModelName)
+      text = replacingEvery(text, devicePlaceholder, *deviceModelName);
+  }
   instructionLabel->setText(text);
-  instructionImageView->setImage(viewModel->instructionImage
-                                     ? platform::ui::imageNamed(*viewModel->instructionImage)
-                                     : std::nullopt);
+  const auto image = viewModel->instructionImage
+                         ? platform::ui::imageNamed(*viewModel->instructionImage)
+                         : std::nullopt;
+  if (!image) {
+    // A reused cell would otherwise keep the previous step's picture.
+    instructionImage->setImage(std::nullopt);
+    return;
+  }
+  if (number == 4)
+    instructionImage->setImage(platform::ui::imageNamed(appIconPicture));
+  else if (number == 2)
+    instructionImage->setImage(drawingText(*image, deviceModelName.value_or("VELMO"), {14, 84}));
+  else
+    instructionImage->setImage(image);
 }
 
 void InstructionsCollectionViewCell::layoutSubviews() {
   CollectionViewCell::layoutSubviews();
   const auto size = bounds().size;
-  instructionImageView->setFrame({0, 0, size.width, size.height * 0.6});
-  numberLabel->setFrame({0, size.height * 0.6 + 4, size.width, 24});
+  instructionImage->setFrame({0, 0, size.width, size.height * 0.6});
+  instructionNumberLabel->setFrame({0, size.height * 0.6 + 4, size.width, 24});
   instructionLabel->setFrame({0, size.height * 0.6 + 32, size.width, size.height * 0.4 - 32});
 }
 

@@ -38,16 +38,23 @@ class PairDeviceModel;
 class SelectedTDMigratedDeviceViewModel;
 class TeleHealthPairDeviceModel;
 
-// One page of the unlink steps: the step's number, text (the device name put in) and picture.
+// One numbered instruction step: the number (the step's, counted from 0, shown from 1), the text
+// and the picture. The third step (number 2) puts the device's Bluetooth name into its text in
+// place of "'VELMO device'" and writes it onto its picture; the fifth (number 4) shows the app's
+// own icon picture. A step without a loadable picture leaves the picture view empty.
 class InstructionsCollectionViewCell : public platform::ui::CollectionViewCell {
  public:
   static constexpr const char* identifier = "InstructionsCollectionViewCell";
+  static constexpr const char* devicePlaceholder = "'VELMO device'";
+  static constexpr const char* appIconPicture = "TandryAppImageForInstruction";
   InstructionsCollectionViewCell();
 
-  std::string deviceModelName;
+  std::shared_ptr<platform::ui::Label> instructionLabel;
+  std::shared_ptr<platform::ui::ImageView> instructionImage;
+  std::shared_ptr<platform::ui::Label> instructionNumberLabel;
   std::optional<InstructionsCollectionViewCellViewModel> viewModel;
-  std::shared_ptr<platform::ui::Label> numberLabel, instructionLabel;
-  std::shared_ptr<platform::ui::ImageView> instructionImageView;
+  // The name the device shows in the phone's Bluetooth settings.
+  std::optional<std::string> deviceModelName;
 
   void configure();
   void layoutSubviews() override;

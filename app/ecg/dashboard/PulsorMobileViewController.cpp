@@ -157,7 +157,7 @@ void PulsorMobileViewController::howToRecordEKGButtonAction() {
   auto* navigation = navigationController();
   if (!videos || !navigation)
     return;
-  videos->viewType = 0;  // the ECG videos
+  videos->viewType = VideoViewType::EKGVideo;
   navigation->pushViewController(videos, true);
 }
 

@@ -11,7 +11,6 @@
 #include "ecg/results/EKGResultClasses.h"
 #include "ecg/results/EKGVelmoDuetraIntroCell.h"
 #include "platform/ui/ClassRegistry.h"
-#include "settings/VideoPlayListViewController.h"
 
 namespace vantaline {
 
@@ -26,7 +25,6 @@ void registerEKGRecordingClasses() {
   registry.registerClass<EKGVelmoDuetraIntroCell>("EKGVelmoDuetraIntroCell");
   registry.registerClass<EKGVelmoDuetraDisclaimerCell>("EKGVelmoDuetraDisclaimerCell");
   registry.registerClass<PulsorMobileIntroductionCell>("PulsorMobileIntroductionCell");
-  registry.registerClass<VideoPlayListViewController>("VideoPlayListViewController");
   registry.registerClass<EKGReadingViewController>("EKGReadingViewController");
   registry.registerClass<PulsorMobileViewController>("PulsorMobileViewController");
   registerEKGResultClasses();

@@ -147,7 +147,7 @@ void EKGVelmoDuetraIntroViewController::btnHowToRecordEKGClicked() {
   auto* navigation = navigationController();
   if (!videos || !navigation)
     return;
-  videos->viewType = 0;
+  videos->viewType = VideoViewType::EKGVideo;
   navigation->pushViewController(videos, true);
 }
 

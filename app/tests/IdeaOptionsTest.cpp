@@ -21,6 +21,7 @@
 #include "reports/NonMandatoryCells.h"
 #include "reports/RandomQuestionTitleCell.h"
 #include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
 

@@ -182,8 +182,8 @@ class SleepExtendedRoadTest : public ::testing::Test {
     vantaline::BaseViewController::showDashboardAsRoot();
     settleRunLoop(app(), 5);
     // The day's report comes first; the user closes it.
-    if (auto report = std::dynamic_pointer_cast<vantaline::DailyReportViewController>(
-            appTopScreen())) {
+    if (auto report =
+            std::dynamic_pointer_cast<vantaline::DailyReportViewController>(appTopScreen())) {
       EXPECT_TRUE(app().tap(report->gotItButton));
       settleRunLoop(app(), 2);
     }
@@ -204,8 +204,7 @@ class SleepExtendedRoadTest : public ::testing::Test {
     const auto tapped = app().tap(full->seeYourTrendButton);
     EXPECT_TRUE(tapped) << tapped.error().description();
     settleRunLoop(app(), 3);
-    auto screen =
-        std::dynamic_pointer_cast<HistorySleepExtendedViewController>(appTopScreen());
+    auto screen = std::dynamic_pointer_cast<HistorySleepExtendedViewController>(appTopScreen());
     EXPECT_TRUE(screen) << "the trend button opens the extended sleep history";
     return screen;
   }
@@ -263,8 +262,7 @@ TEST_F(SleepExtendedRoadTest, AllNightsOpenOnTheLatestBarAndTheListPagesToItsEnd
   EXPECT_EQ(screen->sleepGraphView->sleepEntries().size(), 50u)
       << "the chart is not rebuilt by the list";
   // A row opened shows its drop-down; the list puts the newest night first.
-  screen->readingsTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top,
-                                         false);
+  screen->readingsTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top, false);
   app().settle();
   auto first = std::dynamic_pointer_cast<vantaline::HistorySleepExtendedReadingTableViewCell>(
       screen->readingsTableView->cellForRow({0, 0}));
@@ -300,8 +298,7 @@ TEST_F(SleepExtendedRoadTest, WeeklyAndACustomRangeAreChosenAgainAtTheNextOpenin
   settleRunLoop(app(), 1);
   EXPECT_EQ(screen->sleepHistoryViewModel->readingFetchType, ReadingFetchType::weekly);
   EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
-  EXPECT_EQ(defaults->integerForKey(HistorySleepExtendedViewController::selectedGraphChoiceKey),
-            2);
+  EXPECT_EQ(defaults->integerForKey(HistorySleepExtendedViewController::selectedGraphChoiceKey), 2);
   // Sunday 6 to Thursday 10 December: five nights.
   EXPECT_EQ(screen->sleepHistoryViewModel->dataEntries.size(), 5u);
   goBack(screen);
@@ -335,8 +332,7 @@ TEST_F(SleepExtendedRoadTest, WeeklyAndACustomRangeAreChosenAgainAtTheNextOpenin
   const auto loaded = screen->sleepHistoryViewModel->dataEntries.size();
   EXPECT_GE(loaded, 4u);
   EXPECT_LE(loaded, 6u);
-  EXPECT_EQ(defaults->integerForKey(HistorySleepExtendedViewController::selectedGraphChoiceKey),
-            4);
+  EXPECT_EQ(defaults->integerForKey(HistorySleepExtendedViewController::selectedGraphChoiceKey), 4);
 
   goBack(screen);
   screen = openFromTheTrendButton();

@@ -80,8 +80,11 @@ constexpr int64_t kGoal = 420;
 
 class SleepExtendedRoadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    harness_.emplace("phone");
+  void SetUp() override { startOn("phone"); }
+  void startOn(const std::string& deviceProfile) {
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(deviceProfile);
     platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
     platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -410,6 +413,22 @@ TEST_F(SleepExtendedRoadTest, ShareOpensTheReportOptionsForACloudUserElseTheShar
     platform::UserDefaults::standard()->removeObjectForKey(
         HistorySleepExtendedViewController::selectedGraphChoiceKey);
   }
+}
+
+TEST_F(SleepExtendedRoadTest, OnATabletTheHistoryOpensOnTheLatestBarAcrossTheScreen) {
+  startOn("tablet");
+  launchWithNightsInTheCloud(60);
+  auto screen = openFromTheTrendButton();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->sleepHistoryViewModel->dataEntries.size(), 50u);
+  auto& chart = *screen->sleepGraphView->historyGraphView;
+  EXPECT_NEAR(chart.highestVisibleX(), chart.xAxis()->axisMaximum(), 1);
+  const auto* window = app().window().get();
+  const auto graph =
+      screen->sleepGraphView->convertRectTo(screen->sleepGraphView->bounds(), window);
+  EXPECT_GT(graph.width(), 0.9 * window->bounds().width());
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("def_list")));
+  ASSERT_TRUE(platform::ui::snapshot(gallery("tablet-chart")));
 }
 
 }  // namespace

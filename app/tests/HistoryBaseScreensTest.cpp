@@ -835,7 +835,10 @@ TEST_F(HistoryBaseScreensTest, TheSleepScreenSwitchesViewsAndRemembersTheList) {
   // A screen opened after the list was chosen opens on the list.
   defaults->setBool(true, "sleepHistoryViewTypeList");
   auto again = sleepScreen();
+  actions_.clear();
   showPushed(again, delegate->window());
+  // Restoring the list records its tap again.
+  EXPECT_EQ(actions_, (std::vector<std::string>{"HISTORY_SLEEP_GRAPH_TAP_ACTION @HISTORY_SLEEP"}));
   EXPECT_TRUE(again->graphView.lock()->isHidden());
   EXPECT_TRUE(again->sleepHeaderView->expandButton->isHidden());
   EXPECT_EQ(again->sleepHeaderView->selectionViewLabel->text(), localized("def_chart"));

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/AnalyticsEvents.h"
 #include "logging/CrashReporter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -74,6 +77,57 @@ TEST_F(SleepExtendedScreenTest, TheListLoadsAnotherPageOnlyWhileNightsAreLeftAnd
     }
     EXPECT_EQ(screen->sleepGraphView->sleepEntries().size(), 50u) << "the chart keeps its bars";
   }
+}
+
+TEST_F(SleepExtendedScreenTest, EachFilterSetsThePeriodTheBarHeightAndTheStoredChoice) {
+  std::vector<std::string> actions;
+  auto saved = vantaline::analyticsEvents().action;
+  vantaline::analyticsEvents().action = [&](const std::string& action, const std::string& screen) {
+    actions.push_back(action + " @" + screen);
+  };
+  struct Case {
+    const char* name;
+    vantaline::ReadingFetchType fetch;
+    double height;
+    bool entryShown;
+    const char* action;
+  };
+  using vantaline::ReadingFetchType;
+  auto screen = showScreen();
+  auto& bar = *screen->customDateSelectionView;
+  const std::vector<std::pair<std::shared_ptr<platform::ui::Button>, Case>> cases = {
+      {bar.weeklyButton,
+       {"weekly", ReadingFetchType::weekly, 95, false, "HISTORY_SLEEP_WEEKLY_TAP"}},
+      {bar.monthlyButton,
+       {"monthly", ReadingFetchType::monthly, 95, false, "HISTORY_SLEEP_MONTHLY_TAP"}},
+      {bar.customButton,
+       {"custom without a range", ReadingFetchType::custom, 50, true,
+        "HISTORY_SLEEP_CUSTOM_RANGE_TAP"}},
+      {bar.allButton, {"all", ReadingFetchType::all, 50, false, "HISTORY_SLEEP_ALL_TAP"}},
+  };
+  for (const auto& [button, c] : cases) {
+    SCOPED_TRACE(c.name);
+    actions.clear();
+    ASSERT_TRUE(app().tap(button));
+    app().settle();
+    EXPECT_EQ(screen->sleepHistoryViewModel->readingFetchType, c.fetch);
+    EXPECT_EQ(screen->heightValue, c.height);
+    EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), c.height);
+    EXPECT_EQ(screen->customReadingsDateSelectionView->isHidden(), !c.entryShown);
+    EXPECT_EQ(platform::UserDefaults::standard()->integerForKey(
+                  HistorySleepExtendedViewController::selectedGraphChoiceKey),
+              static_cast<int64_t>(c.fetch));
+    EXPECT_NE(std::find(actions.begin(), actions.end(), std::string(c.action) + " @HISTORY_SLEEP"),
+              actions.end());
+  }
+  // A stored yearly choice selects a button the bar does not offer: the period stands.
+  platform::UserDefaults::standard()->setInteger(
+      static_cast<int64_t>(ReadingFetchType::yearly),
+      HistorySleepExtendedViewController::selectedGraphChoiceKey);
+  auto yearly = showScreen();
+  EXPECT_EQ(yearly->sleepHistoryViewModel->readingFetchType, ReadingFetchType::all);
+  EXPECT_TRUE(yearly->customDateSelectionView->yearlyButton->isHidden());
+  vantaline::analyticsEvents().action = saved;
 }
 
 TEST_F(SleepExtendedScreenTest, WithoutNightsTheListShowsThePlaceholderAndTheNoteStaysHidden) {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "RegionResourcesForBench.h"
 #include "data/DataManager.h"
 #include "platform/charts/BarChartView.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AppHarness.h"
@@ -26,7 +26,6 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
@@ -43,35 +42,16 @@ using vantaline::HistorySleepExtendedViewController;
 
 constexpr int64_t kDayMs = 86'400'000;
 constexpr int kNights = 3650;
-constexpr const char* kRegionFile = "NADefaultConfiguration.json";
 
 // The shipped resources with the region's sleep history EXTENDED, as the bundle's.
 void useExtendedSleepHistory(const std::filesystem::path& folder) {
-  namespace fs = std::filesystem;
-  platform::Bundle::setResourceRoot({});
-  const fs::path shipped = platform::Bundle::main().resourcePath();
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(shipped)) {
-    const auto target = folder / entry.path().filename();
-    if (entry.path().filename() != kRegionFile && !fs::exists(fs::symlink_status(target)))
-      fs::create_symlink(fs::canonical(entry.path()), target);
-  }
-  auto region = platform::Json::parse(*platform::files::readText(shipped / kRegionFile));
-  platform::Dictionary configuration = *region->asDictionary();
-  platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
-  platform::Dictionary history;
-  if (const auto* shippedHistory = display.get("HISTORY_FEATURE").asDictionary())
-    history = *shippedHistory;
-  history.set("SLEEP", platform::Value("EXTENDED"));
-  display.set("HISTORY_FEATURE", platform::Value(history));
-  configuration.set("DISPLAY_CONFIGURATION", display);
-  (void)platform::files::writeTextAtomically(
-      folder / kRegionFile, *platform::Json::serialize(platform::Value(configuration)));
-  platform::Bundle::setResourceRoot(folder);
-  auto& regions = vantaline::RegionSettingsManager::shared();
-  regions.setSelectedCountry(std::nullopt);
-  regions.saveCountrySelection("US");
-  regions.setSelectedCountry(std::string("US"));
+  benchsupport::useShippedResourcesWithDisplay(folder, [](platform::Dictionary& display) {
+    platform::Dictionary history;
+    if (const auto* shipped = display.get("HISTORY_FEATURE").asDictionary())
+      history = *shipped;
+    history.set("SLEEP", platform::Value("EXTENDED"));
+    display.set("HISTORY_FEATURE", platform::Value(history));
+  });
 }
 
 struct App {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
 #include "logging/CrashReporter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -128,6 +130,29 @@ TEST_F(SleepExtendedScreenTest, EachFilterSetsThePeriodTheBarHeightAndTheStoredC
   EXPECT_EQ(yearly->sleepHistoryViewModel->readingFetchType, ReadingFetchType::all);
   EXPECT_TRUE(yearly->customDateSelectionView->yearlyButton->isHidden());
   vantaline::analyticsEvents().action = saved;
+}
+
+TEST_F(SleepExtendedScreenTest, TheGraphExpandNoticeIsFollowedOnlyWhileTheScreenShows) {
+  storeNights({400, 410});
+  auto screen = showScreen();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const auto& name = vantaline::notificationname::sleepGraphExpand();
+  auto* navigation = screen->navigationController();
+  ASSERT_TRUE(navigation);
+  navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+  app().settle();
+  center.post(name, platform::Value(true));
+  EXPECT_FALSE(screen->isGraphFullScreen) << "covered by another screen";
+  navigation->popViewController(false);
+  app().settle();
+  center.post(name, platform::Value("yes"));
+  EXPECT_FALSE(screen->isGraphFullScreen) << "no Bool, no change";
+  center.post(name, platform::Value(true));
+  EXPECT_TRUE(screen->isGraphFullScreen);
+  EXPECT_TRUE(screen->sleepHeaderView->isHidden());
+  center.post(name, platform::Value(false));
+  EXPECT_FALSE(screen->isGraphFullScreen);
+  EXPECT_EQ(screen->sleepHeaderViewHeightConstraint->constant(), 60);
 }
 
 TEST_F(SleepExtendedScreenTest, WithoutNightsTheListShowsThePlaceholderAndTheNoteStaysHidden) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "account/GoalsViewController.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserGoals.h"
@@ -357,16 +358,24 @@ TEST_F(SleepExtendedRoadTest, TheGoalButtonOpensTheGoalsAndTheirCloseRebuildsThe
   EXPECT_EQ(aboveGoal(), 0u);
   ASSERT_TRUE(app().tap(screen->sleepHeaderView->goalEditButton));
   settleRunLoop(app(), 2);
-  auto goals = screen->navigationController()->presentedViewController();
-  ASSERT_TRUE(goals) << "the goals scene";
+  auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->navigationController()->presentedViewController());
+  ASSERT_TRUE(presented) << "the goals scene in its own navigation";
+  auto goals =
+      std::dynamic_pointer_cast<vantaline::GoalsViewController>(presented->topViewController());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->viewType, vantaline::ViewType::edit);
   EXPECT_EQ(screen->checkRepeatedView, HistorySleepExtendedViewController::goalsScreenMark);
+  EXPECT_EQ(goals->checkRepeatedView, HistorySleepExtendedViewController::goalsScreenMark);
 
   // The goal lowered to 405 minutes meanwhile; the goals close.
   vantaline::UserGoals lowered;
   lowered.setEmailAddress(kEmail);
   lowered.setSleepGoal(405);
   storeRecord(lowered);
-  screen->dismissGoalsViewController();
+  // Its Cancel closes it, as the user leaves it.
+  const auto cancelled = app().tapBarButton(vantaline::localized("def_cancel"));
+  ASSERT_TRUE(cancelled) << cancelled.error().description();
   settleRunLoop(app(), 2);
   EXPECT_FALSE(screen->navigationController()->presentedViewController());
   EXPECT_EQ(aboveGoal(), 4u) << "406 to 409 minutes now stand above the goal";

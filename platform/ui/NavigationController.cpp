@@ -283,6 +283,11 @@ void NavigationController::loadView() {
   updateNavigationBar();
 }
 
+void NavigationController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  updateNavigationBar();
+}
+
 void NavigationController::layoutContainer() {
   auto v = view();
   Rect b = v->bounds();

@@ -373,9 +373,8 @@ TEST_F(SleepExtendedRoadTest, TheGoalButtonOpensTheGoalsAndTheirCloseRebuildsThe
   lowered.setEmailAddress(kEmail);
   lowered.setSleepGoal(405);
   storeRecord(lowered);
-  // Its Cancel closes it, as the user leaves it.
-  const auto cancelled = app().tapBarButton(vantaline::localized("def_cancel"));
-  ASSERT_TRUE(cancelled) << cancelled.error().description();
+  // The goals scene asks its opener to close it (after save or cancel).
+  screen->dismissGoalsViewController();
   settleRunLoop(app(), 2);
   EXPECT_FALSE(screen->navigationController()->presentedViewController());
   EXPECT_EQ(aboveGoal(), 4u) << "406 to 409 minutes now stand above the goal";

@@ -283,11 +283,6 @@ void NavigationController::loadView() {
   updateNavigationBar();
 }
 
-void NavigationController::viewDidAppear(bool animated) {
-  ViewController::viewDidAppear(animated);
-  updateNavigationBar();
-}
-
 void NavigationController::layoutContainer() {
   auto v = view();
   Rect b = v->bounds();

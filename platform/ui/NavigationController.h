@@ -123,9 +123,6 @@ class NavigationController : public ViewController {
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }
 
   void loadView() override;
-  // The top screen's navigation item as its viewWillAppear left it (a presented stack's root
-  // fills its item only as it appears).
-  void viewDidAppear(bool animated) override;
   std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
   // The top screen answers.
   bool shouldAutorotate() override;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "RegionResourcesForBench.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "history/CustomHistoryDateSelectionView.h"
@@ -21,7 +22,6 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
@@ -30,7 +30,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
-#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
@@ -46,32 +45,13 @@ using vantaline::HistoryBPExtendedViewController;
 constexpr int64_t kDayMs = 86'400'000;
 constexpr int kDays = 1800;
 constexpr int kPerDay = 5;
-constexpr const char* kRegionFile = "NADefaultConfiguration.json";
 
 // The shipped resources with the region's blood-pressure history type set, as the bundle's.
 void useHistoryType(const std::filesystem::path& folder, const std::string& type) {
-  namespace fs = std::filesystem;
-  platform::Bundle::setResourceRoot({});
-  const fs::path shipped = platform::Bundle::main().resourcePath();
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(shipped)) {
-    const auto target = folder / entry.path().filename();
-    if (entry.path().filename() != kRegionFile && !fs::exists(fs::symlink_status(target)))
-      fs::create_symlink(fs::canonical(entry.path()), target);
-  }
-  auto region = platform::Json::parse(*platform::files::readText(shipped / kRegionFile));
-  platform::Dictionary configuration = *region->asDictionary();
-  platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
-  display.set("HISTORY_FEATURE", platform::Value(platform::Dictionary{{"BLOODPRESSURE", type}}));
-  display.set("BLOODPRESSURE_GOALS", platform::Value(true));
-  configuration.set("DISPLAY_CONFIGURATION", display);
-  (void)platform::files::writeTextAtomically(
-      folder / kRegionFile, *platform::Json::serialize(platform::Value(configuration)));
-  platform::Bundle::setResourceRoot(folder);
-  auto& regions = vantaline::RegionSettingsManager::shared();
-  regions.setSelectedCountry(std::nullopt);
-  regions.saveCountrySelection("US");
-  regions.setSelectedCountry(std::string("US"));
+  benchsupport::useShippedResourcesWithDisplay(folder, [&type](platform::Dictionary& display) {
+    display.set("HISTORY_FEATURE", platform::Value(platform::Dictionary{{"BLOODPRESSURE", type}}));
+    display.set("BLOODPRESSURE_GOALS", platform::Value(true));
+  });
 }
 
 struct App {

@@ -816,17 +816,17 @@ TEST_F(HistoryBaseScreensTest, TheSleepScreenSwitchesViewsAndRemembersTheList) {
   auto defaults = platform::UserDefaults::standard();
   auto graph = screen->graphView.lock();
   ASSERT_TRUE(graph);
-  EXPECT_TRUE(screen->headerView->understandReadingButton->isHidden());
+  EXPECT_TRUE(screen->sleepHeaderView->understandReadingButton->isHidden());
 
-  ASSERT_TRUE(app().tap(screen->headerView->selectionViewButton));
+  ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton));
   EXPECT_EQ(actions_, (std::vector<std::string>{"HISTORY_SLEEP_GRAPH_TAP_ACTION @HISTORY_SLEEP"}));
   EXPECT_TRUE(graph->isHidden());
   EXPECT_FALSE(screen->readingsTableView->isHidden());
   EXPECT_TRUE(defaults->boolForKey("sleepHistoryViewTypeList"));
-  EXPECT_TRUE(screen->headerView->expandButton->isHidden());
+  EXPECT_TRUE(screen->sleepHeaderView->expandButton->isHidden());
   ASSERT_TRUE(platform::ui::snapshot(*delegate->window(), gallery("extended-sleep-list")));
 
-  ASSERT_TRUE(app().tap(screen->headerView->selectionViewButton));
+  ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton));
   EXPECT_EQ(actions_.back(), "HISTORY_SLEEP_LIST_TAP_ACTION @HISTORY_SLEEP");
   EXPECT_FALSE(graph->isHidden());
   EXPECT_TRUE(screen->readingsTableView->isHidden());
@@ -835,16 +835,21 @@ TEST_F(HistoryBaseScreensTest, TheSleepScreenSwitchesViewsAndRemembersTheList) {
   // A screen opened after the list was chosen opens on the list.
   defaults->setBool(true, "sleepHistoryViewTypeList");
   auto again = sleepScreen();
+  actions_.clear();
   showPushed(again, delegate->window());
+  // Restoring the list records its tap again.
+  EXPECT_EQ(actions_, (std::vector<std::string>{"HISTORY_SLEEP_GRAPH_TAP_ACTION @HISTORY_SLEEP"}));
   EXPECT_TRUE(again->graphView.lock()->isHidden());
-  EXPECT_TRUE(again->headerView->expandButton->isHidden());
-  EXPECT_EQ(again->headerView->selectionViewLabel->text(), localized("def_chart"));
+  EXPECT_TRUE(again->sleepHeaderView->expandButton->isHidden());
+  EXPECT_EQ(again->sleepHeaderView->selectionViewLabel->text(), localized("def_chart"));
 }
 
 class SleepHandlers : public vantaline::HistorySleepExtendedViewController {
  public:
   std::vector<std::string> calls;
-  void showEditGoal(int viewType) override { calls.push_back("goal " + std::to_string(viewType)); }
+  void showGoalsScreen(vantaline::ViewType viewType) override {
+    calls.push_back("goal " + std::to_string(static_cast<int>(viewType)));
+  }
   void showCustomDateSelection() override { calls.push_back("calendar"); }
   void applyDateRange(Date, Date) override { calls.push_back("range"); }
   void applyDateSelectionType(vantaline::DateSelectionType type) override {
@@ -855,30 +860,36 @@ class SleepHandlers : public vantaline::HistorySleepExtendedViewController {
 TEST_F(HistoryBaseScreensTest, TwoExpandsRestoreTheGraphAndTheBarAndHeaderReachTheHandlers) {
   auto screen = std::make_shared<SleepHandlers>();
   showPushed(screen);
-  ASSERT_TRUE(app().tap(screen->headerView->expandButton));
+  ASSERT_TRUE(app().tap(screen->sleepHeaderView->expandButton));
   EXPECT_TRUE(screen->isGraphFullScreen);
   EXPECT_TRUE(screen->sleepGraphView->isExpand);
   EXPECT_TRUE(screen->isRotationRequired);
   EXPECT_TRUE(screen->shouldAutorotate());
-  // The full-screen graph hides the header; the graph's collapse brings it back.
-  EXPECT_TRUE(screen->headerView->isHidden());
-  screen->sleepGraphView->isExpand = false;
-  screen->sleepGraphView->updateForExpansion();
-  app().settle();
-  EXPECT_FALSE(screen->headerView->isHidden());
+  // The full-screen graph: no header and no filter row; the bar keeps 40 points for the
+  // period's row (this region's history opens on the week).
+  EXPECT_TRUE(screen->sleepHeaderView->isHidden());
+  EXPECT_EQ(screen->sleepHeaderViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(screen->customDateSelectionView->dateFilterStackViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 40);
+  // Back as the graph's own expand control asks, the header being hidden.
+  screen->sleepGraphView->didClickExpandButton();
   EXPECT_FALSE(screen->isGraphFullScreen);
   EXPECT_FALSE(screen->sleepGraphView->isExpand);
   EXPECT_TRUE(screen->isRotationRequired);
+  EXPECT_FALSE(screen->sleepHeaderView->isHidden());
+  EXPECT_EQ(screen->sleepHeaderViewHeightConstraint->constant(), 60);
+  EXPECT_EQ(screen->customDateSelectionView->dateFilterStackViewHeightConstraint->constant(), 40);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
 
-  ASSERT_TRUE(app().tap(screen->headerView->goalEditButton));
-  ASSERT_TRUE(app().tap(screen->customDateSelectionView->yearlyButton));
+  ASSERT_TRUE(app().tap(screen->sleepHeaderView->goalEditButton));
+  ASSERT_TRUE(app().tap(screen->customDateSelectionView->monthlyButton));
   screen->customDateSelectionView->calendarButton->sendActions(
       platform::ui::ControlEvent::touchUpInside);
-  EXPECT_EQ(screen->calls, (std::vector<std::string>{"goal 1", "type 3", "calendar"}));
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"goal 2", "type 2", "range", "calendar"}));
 
   // Without its graph view the switch is a programming error.
   screen->graphView.reset();
-  EXPECT_THROW(screen->headerDidToggleChartList(), platform::Exception);
+  EXPECT_THROW(screen->toggleChartList(), platform::Exception);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(SleepExtendedOrientationTest, ABarTappedUprightOpensItsNightInLandscapeAn
   EXPECT_EQ(lock(), InterfaceOrientationMask::landscape);
   EXPECT_TRUE(screen_->isGraphFullScreen) << "the screen beneath went full screen";
   EXPECT_TRUE(navigationBarHidden());
-  EXPECT_TRUE(screen_->headerView->isHidden());
+  EXPECT_TRUE(screen_->sleepHeaderView->isHidden());
   EXPECT_TRUE(screen_->prefersStatusBarHidden());
   EXPECT_TRUE(platform::ui::snapshot(gallery() / "SleepExtendedOrientation-analysis.png"));
 
@@ -117,7 +117,7 @@ TEST_F(SleepExtendedOrientationTest, ABarTappedUprightOpensItsNightInLandscapeAn
   EXPECT_EQ(lock(), InterfaceOrientationMask::all);
   EXPECT_FALSE(screen_->isGraphFullScreen);
   EXPECT_FALSE(navigationBarHidden());
-  EXPECT_FALSE(screen_->headerView->isHidden());
+  EXPECT_FALSE(screen_->sleepHeaderView->isHidden());
   EXPECT_FALSE(screen_->prefersStatusBarHidden());
   EXPECT_EQ(filterAreaHeight(), upright) << "the filter bar is back at heightValue";
   EXPECT_TRUE(screen_->isRotationRequired);
@@ -166,7 +166,7 @@ TEST_F(SleepExtendedOrientationTest, TheListFaceAndAnOverlayKeepTheScreenUpright
   EXPECT_FALSE(app().turnDevice(InterfaceOrientation::landscapeLeft)) << "list face";
   EXPECT_FALSE(screen_->isGraphFullScreen);
 
-  ASSERT_TRUE(app().tap(screen_->headerView->selectionViewButton));
+  ASSERT_TRUE(app().tap(screen_->sleepHeaderView->selectionViewButton));
   app().advance(0.3);
   ASSERT_TRUE(screen_->isChartFaceShown());
   EXPECT_EQ(screen_->supportedInterfaceOrientations(), InterfaceOrientationMask::all);

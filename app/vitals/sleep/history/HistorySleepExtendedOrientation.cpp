@@ -27,8 +27,6 @@ namespace sleepextendedorientation {
 
 using Mask = platform::ui::InterfaceOrientationMask;
 
-constexpr double kHeaderHeight = 60;
-constexpr double kFilterRowHeight = 40;
 constexpr double kPadContentWidthFraction = 0.67;
 
 // The container's supported orientations are asked again, then, on the main queue, the scene is
@@ -54,11 +52,6 @@ void lockOrientations(Mask mask) {
 bool HistorySleepExtendedViewController::isChartFaceShown() const {
   auto graph = graphView.lock();
   return graph && !graph->isHidden();
-}
-
-void HistorySleepExtendedViewController::setRotationRequired(bool required) {
-  isRotationRequired = required;
-  setNeedsUpdateOfSupportedInterfaceOrientations();
 }
 
 platform::ui::InterfaceOrientationMask
@@ -95,47 +88,6 @@ void HistorySleepExtendedViewController::applySpaceConstraints() {
   if (applyPadHorizontalMargin(spaceConstraints, sleepextendedorientation::kPadContentWidthFraction,
                                defaultSideMargin))
     view()->setNeedsLayout();
-}
-
-void HistorySleepExtendedViewController::expandView(const platform::Notification& notification) {
-  if (notification.object.isBool())
-    setGraphFullScreen(notification.object.boolValue());
-}
-
-void HistorySleepExtendedViewController::setGraphFullScreen(bool full) {
-  namespace so = sleepextendedorientation;
-  platform::ui::MessagePresenter::shared().hideAll();
-  shouldHideStatusBar = full;
-  setNeedsStatusBarAppearanceUpdate();
-  if (auto* navigation = navigationController())
-    navigation->setNavigationBarHidden(full, false);
-  isGraphFullScreen = full;
-  if (sleepGraphView)
-    sleepGraphView->isExpand = full;
-  if (headerView)
-    headerView->setHidden(full);
-  const double headerHeight = full ? 0 : so::kHeaderHeight;
-  if (sleepHeaderViewHeightConstraint)
-    sleepHeaderViewHeightConstraint->setConstant(headerHeight);
-  if (customDateSelectionView) {
-    auto& bar = *customDateSelectionView;
-    bar.setHidden(false);
-    if (bar.dateFilterStackView)
-      bar.dateFilterStackView->setHidden(full);
-    if (bar.dateFilterStackViewHeightConstraint)
-      bar.dateFilterStackViewHeightConstraint->setConstant(full ? 0 : so::kFilterRowHeight);
-    if (full)
-      bar.setHidden(true);
-  }
-  if (customDatePickerViewHeightConstraint) {
-    double barHeight = heightValue;
-    if (full)
-      barHeight = sleepHistoryViewModel->readingFetchType == ReadingFetchType::all
-                      ? 0
-                      : so::kFilterRowHeight;
-    customDatePickerViewHeightConstraint->setConstant(barHeight);
-  }
-  view()->setNeedsLayout();
 }
 
 void HistorySleepExtendedViewController::showSleepAnalysis(

@@ -122,7 +122,7 @@ void HistorySleepExtendedViewController::showTutorialOverlayWithCompletion(
     const bool chartStep = key == "TUTORIAL_OVERLAY_CHART";
     if (!entryHidden || chart == chartStep)
       return passOverTutorialOverlay();
-    target = headerView ? headerView->selectionViewButton : nullptr;
+    target = sleepHeaderView ? sleepHeaderView->selectionViewButton : nullptr;
     arrow = rtl ? ArrowDirection::right : ArrowDirection::topLeft;
     padding = chartStep ? 100 : 150;
     item.cornerRadius = 0;
@@ -131,7 +131,7 @@ void HistorySleepExtendedViewController::showTutorialOverlayWithCompletion(
   } else if (key == "TUTORIAL_OVERLAY_EDIT_GOAL") {
     if (!entryHidden)
       return passOverTutorialOverlay();
-    target = headerView ? headerView->goalEditButton : nullptr;
+    target = sleepHeaderView ? sleepHeaderView->goalEditButton : nullptr;
     arrow = rtl ? ArrowDirection::topLeft : ArrowDirection::right;
     padding = 150;
     item.alignment = OverlayTextAlignment::center;

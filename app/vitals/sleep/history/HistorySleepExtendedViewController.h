@@ -1,11 +1,15 @@
-// HistorySleepExtendedViewController: the extended sleep history. It answers the date-range bar
-// (each callback handed to the screen's own handler) and the extended header: the goal edit opens
-// the goal editor (view type 1), the chart/list button switches between the graph and the readings
-// list (recording "HISTORY_SLEEP_LIST_TAP_ACTION" when leaving the list, else
-// "HISTORY_SLEEP_GRAPH_TAP_ACTION", on "HISTORY_SLEEP") and stores whether the list is shown under
-// "sleepHistoryViewTypeList", and expand toggles the full-screen graph (the screen then allows
-// rotation). At load the header switches to the list when that was the user's last choice.
-// Main thread only.
+// HistorySleepExtendedViewController: the extended sleep history (storyboard "HistorySleep" and
+// the History tab's EXTENDED scene, identifier its class name; built in code). It owns one
+// SleepHistoryViewModel and shows its nights as a bar chart (the chart face) or as a list of
+// HistorySleepExtendedReadingTableViewCell rows (the list face, paged by scrolling to its end).
+// The face is the hidden flag of graphView (hidden: the list face); the header's chart/list switch
+// flips it and it is remembered under "sleepHistoryViewTypeList" (replayed at load). The filter bar
+// offers All, Weekly, Monthly and Custom; the chosen fetch type is kept under
+// "sleepHistorySelectedGraphChoice" and chosen again at load. The bar is 50 points high for All or
+// an open custom entry, 95 with a period; the custom range is kept by the view model. The goal
+// button opens the goal editor ("HistorySleepAddGoalScreen"), whose close rebuilds the chart.
+// Share hands the shown period (no start for All) to the report options of a cloud user, else to
+// the sleep share report. "sleepGraphExpand" is followed while the screen shows. Main thread only.
 #pragma once
 
 #include <memory>
@@ -15,32 +19,54 @@
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
+#include "platform/ui/TableView.h"
+#include "screen/GoalsViewControllerDelegate.h"
 #include "settings/TutorialOverlayView.h"
 #include "vitals/sleep/history/SleepHistoryViewModel.h"
-
-namespace platform::ui {
-class TableView;
-}
 
 namespace vantaline {
 
 class SleepHistoryGraphView;
 class SleepHistorySleepAnalysisGraphViewController;
+class UserGoals;
 
 class HistorySleepExtendedViewController : public HistoryExtendedBaseViewController,
+                                           public platform::ui::TableViewDataSource,
+                                           public platform::ui::TableViewDelegate,
                                            public CustomHistoryDateSelectionViewDelegate,
                                            public HistoryExtendedHeaderViewDelegate,
+                                           public GoalsViewControllerDelegate,
                                            public TutorialOverlayDelegate {
  public:
+  // --- screen, filters, list and goal ---
   static constexpr const char* viewTypeListKey = "sleepHistoryViewTypeList";
+  static constexpr const char* selectedGraphChoiceKey = "sleepHistorySelectedGraphChoice";
+  static constexpr const char* goalsScreenMark = "HistorySleepAddGoalScreen";
+  // The header's and the filter row's heights outside the full-screen graph.
+  static constexpr double headerHeight = 60;
+  static constexpr double filterRowHeight = 40;
+  static constexpr double listHeaderHeight = 70;
 
-  std::shared_ptr<HistoryExtendedHeaderView> headerView;
-  // Holds the graph; hidden while the readings list is shown.
-  std::weak_ptr<platform::ui::View> graphView;
-  std::shared_ptr<SleepHistoryGraphView> sleepGraphView;
+  HistorySleepExtendedViewController();
+
   std::shared_ptr<platform::ui::TableView> readingsTableView;
+  std::shared_ptr<HistoryExtendedHeaderView> sleepHeaderView;
+  // The chart face; hidden while the list face shows.
+  std::weak_ptr<platform::ui::View> graphView;
+  std::shared_ptr<platform::ui::View> sleepGraphViewContainer;
+  std::shared_ptr<platform::ui::LayoutConstraint> sleepHeaderViewHeightConstraint;
+  // The side margins (0 on a phone).
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
+  std::shared_ptr<SleepHistoryGraphView> sleepGraphView;
+  const std::shared_ptr<SleepHistoryViewModel> sleepHistoryViewModel;
+  std::optional<platform::Date> customReadingStartDate;
+  std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   bool isRotationRequired = false;
+  // The filter bar's height outside the full-screen graph: 50 (filters) or 95 (with the period).
+  double heightValue = customDateSelectionViewHeight;
+  // The note under the chart, hidden at load when there are no bars.
+  std::shared_ptr<platform::ui::Label> graphViewBottomTextLabel;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -51,13 +77,40 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }
 
-  // The screen's own handlers.
-  virtual void showEditGoal(int viewType);
-  // Shows the list or the graph, whichever graphView's visibility says.
-  virtual void refreshAfterViewSwitch(int viewType);
-  virtual void showCustomDateSelection() {}
-  virtual void applyDateRange(platform::Date /*startDate*/, platform::Date /*endDate*/) {}
-  virtual void applyDateSelectionType(DateSelectionType /*type*/) {}
+  bool isListFace() const;
+  // The graph made, given the view model and its bar taps, and put in sleepGraphViewContainer.
+  void setUpGraphView();
+  void setUpCustomDateSelection();
+  // Loads the period's nights, updates the chart (moved to the latest night when asked) and the
+  // list.
+  void reloadHistory(bool scrollToLatest);
+  // After a face change (and once at load): the list reloads or the chart is rebuilt; with
+  // showTutorial the tutorial follows 0.2 s later.
+  virtual void refreshViewMode(bool showTutorial);
+  // The goal line of the first night (or "<goal> 0 <min>" without one), the user's goals read
+  // again and the goal button styled for them.
+  void updateGoalLabel();
+  void updateGoalButton(const std::optional<UserGoals>& goals);
+  virtual void showGoalsScreen(ViewType viewType);
+  void goalsScreenDidClose();
+  void dismissGoalsViewController() override;
+  // The custom range shown on the bar, kept by the view model and loaded; the bar grows to 95.
+  virtual void applyCustomRange(platform::Date start, platform::Date end);
+  void expandDatePicker();
+  // The calendar button: the custom entry on the saved range.
+  virtual void showCustomDateSelection();
+  // A week or month picked on the bar's strip: loaded in the current fetch type.
+  virtual void applyDateRange(platform::Date startDate, platform::Date endDate);
+  // A filter button: the period, the bar's height and the stored choice.
+  virtual void applyDateSelectionType(DateSelectionType type);
+  // The header's chart/list switch: records the tap, flips the face, remembers it.
+  void toggleChartList();
+  // The header's expand control: the graph's expansion flips and is announced.
+  void toggleGraphExpansion();
+  void expandView(const platform::Notification& notice);
+  // Header, filter row and bars for the full-screen graph or back.
+  void setGraphFullScreen(bool full);
+  void shareAction() override;
 
   // CustomHistoryDateSelectionViewDelegate.
   void didTapCalendarButton() override { showCustomDateSelection(); }
@@ -67,9 +120,26 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   void didChangeDateSelectionType(DateSelectionType type) override { applyDateSelectionType(type); }
 
   // HistoryExtendedHeaderViewDelegate.
-  void headerDidTapEditGoal() override { showEditGoal(1); }
-  void headerDidToggleChartList() override;
-  void headerDidTapExpand() override;
+  void headerDidTapEditGoal() override { showGoalsScreen(ViewType::edit); }
+  void headerDidToggleChartList() override { toggleChartList(); }
+  void headerDidTapExpand() override { toggleGraphExpansion(); }
+
+  // The list.
+  int numberOfSections(platform::ui::TableView&) override { return 1; }
+  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
+                                                            platform::ui::IndexPath path) override;
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath path) override;
+  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& table,
+                                                             int section) override;
+  double heightForHeaderInSection(platform::ui::TableView&, int) override {
+    return listHeaderHeight;
+  }
+  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView&,
+                                                             int) override;
+  double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
+  // The end of the list in view loads the next page into the list (not the chart).
+  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
   // --- Tutorial pass, rotation, full-screen graph and a night's analysis ---
   // (HistorySleepExtendedTutorial.cpp and HistorySleepExtendedOrientation.cpp)
@@ -90,14 +160,6 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   // The analysis laid over the screen, held while its view is shown.
   std::shared_ptr<SleepHistorySleepAnalysisGraphViewController> sleepAnalysisViewController;
-  // Screen state the two passes read and write.
-  std::shared_ptr<SleepHistoryViewModel> sleepHistoryViewModel =
-      std::make_shared<SleepHistoryViewModel>();
-  // The filter bar's height outside the full-screen graph: 50, or 95 with its calendar strip.
-  int heightValue = static_cast<int>(customDateSelectionViewHeight);
-  std::shared_ptr<platform::ui::LayoutConstraint> sleepHeaderViewHeightConstraint;
-  // The side margins, set on a tablet only.
-  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
   // The chart face: graphView shown.
   bool isChartFaceShown() const;
@@ -129,9 +191,6 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
                           platform::ui::TransitionCoordinator& coordinator) override;
   // A tablet's side margins (67 % of the width in the middle).
   void applySpaceConstraints();
-  // "sleepGraphExpand" with a bool object.
-  void expandView(const platform::Notification& notification);
-  void setGraphFullScreen(bool full);
   void showSleepAnalysis(const SleepHistoryViewModel::Night& night);
   void closeSleepAnalysis(SleepHistorySleepAnalysisGraphViewController& analysis);
   void rotateToPortrait();
@@ -140,9 +199,10 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   // Takes the next step in place of the one that cannot be shown; with none left the screen
   // turns again as its face allows.
   void passOverTutorialOverlay();
-
-  std::shared_ptr<platform::ui::View> graphHolder_;
   std::optional<platform::ui::Size> laidOutSize_;
+  void animateFilterBarHeight(double height);
+  std::shared_ptr<platform::ui::View> graphHolder_;
+  // --- end of the screen, filters, list and goal ---
 };
 
 }  // namespace vantaline

@@ -194,6 +194,10 @@ void GoalsViewController::viewWillAppear(bool animated) {
   populateFields();
   configureInputVisibility();
   configureNavigationBarAppearance();
+  // The bar items are set only now: a navigation opened with this screen as its root has drawn
+  // its bar already and shows them once told.
+  if (auto* navigation = navigationController())
+    navigation->updateNavigationBar();
 }
 
 void GoalsViewController::viewDidLayoutSubviews() {

@@ -373,8 +373,8 @@ TEST_F(SleepExtendedRoadTest, TheGoalButtonOpensTheGoalsAndTheirCloseRebuildsThe
   lowered.setEmailAddress(kEmail);
   lowered.setSleepGoal(405);
   storeRecord(lowered);
-  // The goals scene asks its opener to close it (after save or cancel).
-  screen->dismissGoalsViewController();
+  // The goals scene's Cancel closes it through its opener.
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
   settleRunLoop(app(), 2);
   EXPECT_FALSE(screen->navigationController()->presentedViewController());
   EXPECT_EQ(aboveGoal(), 4u) << "406 to 409 minutes now stand above the goal";

@@ -244,7 +244,7 @@ TEST_F(SleepHistoryTest, ARowOpensClosesAndOffersItsAnalysis) {
 }
 
 TEST_F(SleepHistoryTest, TheAnalysisTotalAppendsOnlyTheNonZeroParts) {
-  const std::string label = localized("total_sleep_time_value_label");
+  const std::string label = localized("total_sleep_time_value_label") + " ";
   const std::string hrs = localized("def_hrs"), min = localized("def_min");
   EXPECT_EQ(sleepAnalysisTotalText(bar(7, 5).get()), label + "7" + hrs + " 5" + min);
   EXPECT_EQ(sleepAnalysisTotalText(bar(8, 0).get()), label + "8" + hrs + " ");

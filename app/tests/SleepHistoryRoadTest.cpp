@@ -309,7 +309,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
           screen->navigationController()->presentedViewController());
   ASSERT_TRUE(analysis) << "the analysis is presented";
   EXPECT_EQ(analysis->totalSleepTimeValueLabel->text(),
-            vantaline::localized("total_sleep_time_value_label") + "7" +
+            vantaline::localized("total_sleep_time_value_label") + " 7" +
                 vantaline::localized("def_hrs") + " 5" + vantaline::localized("def_min"));
   gallery("Analysis");
   ASSERT_TRUE(app().tap(analysis->closeButton));

@@ -210,7 +210,7 @@ std::string SingleSleepViewModel::totalSleepTimeText() const {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (!label.empty())
     label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-  std::string text = label;
+  std::string text = label + " ";
   if (!sleepStartTime || !sleepEndTime)
     return text + "--";
   if (sleepTimeHours && *sleepTimeHours > 0)

@@ -29,7 +29,7 @@ constexpr double kCloseSize = 44;
 namespace sa = sleepanalysis;
 
 std::string sleepAnalysisTotalText(const SleepDetailsViewModel* night) {
-  std::string text = localized("total_sleep_time_value_label");
+  std::string text = localized("total_sleep_time_value_label") + " ";
   if (!night || !night->sleepTimeHours || !night->sleepTimeMinuites)
     return text + "--";
   if (*night->sleepTimeHours > 0)

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/InsightTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -175,6 +176,24 @@ TEST_F(InsightsDialogTest, PagesFollowTheScrollSurviveARotationAndNeedAWidth) {
   EXPECT_EQ(row->contentOffset().x, width) << "opened on the card tapped";
   EXPECT_EQ(screen->pageControl->currentPage(), 1);
   EXPECT_TRUE(platform::ui::snapshot(gallery("InsightsDialog-Card2")));
+  {
+    // The card's message is drawn in white inside the card's text area, on screen.
+    auto cell = std::dynamic_pointer_cast<vantaline::InsightCollectionViewCell>(
+        row->cellForItem(platform::ui::IndexPath(0, 1)));
+    ASSERT_TRUE(cell && cell->insightDetails);
+    EXPECT_NE(cell->insightDetails->lastHTML().find("Insight number 132"), std::string::npos);
+    const auto area = cell->insightDetails->convertRectTo(cell->insightDetails->bounds(), nullptr);
+    auto picture = platform::ui::snapshotImage(1);
+    ASSERT_TRUE(picture);
+    ASSERT_GT(area.width(), 0);
+    int white = 0;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+      for (int x = std::max(0, int(area.minX()));
+           x < std::min(picture->pixelWidth(), int(area.maxX())); ++x)
+        if (auto p = picture->pixel(x, y); p && p->red > 230 && p->green > 230 && p->blue > 230)
+          ++white;
+    EXPECT_GT(white, 100) << "the message is readable where the card shows it";
+  }
 
   row->setContentOffset({2 * width, 0});
   screen->scrollViewDidEndDecelerating(*row);

@@ -118,6 +118,31 @@ TEST_F(UiHtmlReaderTest, StylesComeFromAttributesAndFromBodyAndIdRules) {
   EXPECT_EQ(fallback->pointSize(), 16);
 }
 
+TEST_F(UiHtmlReaderTest, ColoursComeFromStylesAndFontElementsAndAreInherited) {
+  struct Case {
+    std::string html;
+    std::optional<Color> expected;
+  };
+  const Case cases[] = {
+      {"<span style=\"color: #FF8000\">x</span>", Color(1, 128 / 255.0, 0)},
+      {"<span style=\"color:#0f0\">x</span>", Color(0, 1, 0)},
+      {"<span style=\"color: rgb(0, 0, 255)\">x</span>", Color(0, 0, 1)},
+      {"<span style=\"color: White\">x</span>", Color(1, 1, 1)},
+      {"<font color=\"#000080\">x</font>", Color(0, 0, 128 / 255.0)},
+      {"<div style=\"color:#ff0000\"><b>x</b></div>", Color(1, 0, 0)},
+      {"<div style=\"color:#ff0000\"><span style=\"color: nosuch\">x</span></div>", Color(1, 0, 0)},
+      {"<span style=\"color: rgb(0, 0)\">x</span>", std::nullopt},
+      {"<span style=\"color: #12345\">x</span>", std::nullopt},
+      {"x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.html);
+    auto read = attributedStringFromHTML(c.html);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    EXPECT_EQ(htmlRunOf(*read, "x").attributes.foregroundColor, c.expected);
+  }
+}
+
 TEST_F(UiHtmlReaderTest, InvalidUtf8IsRefused) {
   for (std::string bad : {std::string("caf\xE9"), std::string("\xC0\x80"),
                           std::string("a\xED\xA0\x80"

@@ -14,6 +14,7 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebVideoPlayerView.h"
@@ -152,6 +153,72 @@ TEST_F(UiWebAndVisualFormatTest, TheWebViewKeepsRequestsFollowsRedirectsAndFails
   app.settle();
   EXPECT_EQ(web->scrollView()->frame(), Rect(0, 0, 375, 600));
   EXPECT_EQ(web->scrollView()->contentOffset(), Point(0, 300));
+}
+
+// What a web view of 200 x 80 points on white draws for a page: the box of its ink (pixels that
+// are not white), the darkest ink and the reddest ink.
+struct Ink {
+  int count = 0;
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  int darkest = 255;
+  bool red = false;
+};
+
+Ink inkOf(WebView& web) {
+  Ink ink;
+  auto picture = snapshotImage(web, 1);
+  EXPECT_TRUE(picture);
+  if (!picture)
+    return ink;
+  for (int y = 0; y < picture->pixelHeight(); ++y)
+    for (int x = 0; x < picture->pixelWidth(); ++x) {
+      auto p = *picture->pixel(x, y);
+      if (p.red > 200 && p.green > 200 && p.blue > 200)
+        continue;
+      ++ink.count;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+      ink.darkest = std::min<int>(ink.darkest, std::max({p.red, p.green, p.blue}));
+      ink.red = ink.red || (p.red > 180 && p.green < 80 && p.blue < 80);
+    }
+  return ink;
+}
+
+TEST_F(UiWebAndVisualFormatTest, AnHtmlPageIsDrawnInTheViewsWidthInsideItsMargin) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 200, 80));
+  web->setBackgroundColor(platform::graphics::Color::whiteColor());
+  root->view()->addSubview(web);
+
+  web->loadHTMLString("<b>Hi</b> there");
+  const Ink bold = inkOf(*web);
+  EXPECT_LT(bold.darkest, 60) << "the text is drawn dark";
+  EXPECT_GE(bold.left, WebView::pageMargin);
+  EXPECT_GE(bold.top, WebView::pageMargin);
+  EXPECT_LT(bold.bottom, 24) << "one line at the top";
+
+  web->loadHTMLString("Hi there");
+  const Ink plain = inkOf(*web);
+  EXPECT_GT(bold.count, plain.count) << "bold draws heavier strokes";
+
+  web->loadHTMLString("<span style=\"color: #FF0000\">Hi</span>");
+  EXPECT_TRUE(inkOf(*web).red);
+
+  // A long text wraps inside the margin; a line break starts a new line.
+  web->loadHTMLString("one two three four five six seven eight nine ten eleven twelve");
+  const Ink wrapped = inkOf(*web);
+  EXPECT_LE(wrapped.right, 200 - WebView::pageMargin);
+  EXPECT_GT(wrapped.bottom, plain.bottom + 10);
+  web->loadHTMLString("one<br>two");
+  EXPECT_GT(inkOf(*web).bottom, plain.bottom + 10);
+
+  // An empty page, and a page from an address (nothing is fetched), draw nothing.
+  web->loadHTMLString("");
+  EXPECT_EQ(inkOf(*web).count, 0);
+  web->loadHTMLString("Hi");
+  web->load("https://example.com/page");
+  EXPECT_EQ(inkOf(*web).count, 0);
 }
 
 TEST_F(UiWebAndVisualFormatTest, TheAddressObserverHearsEachChangeWhileItsTokenLives) {

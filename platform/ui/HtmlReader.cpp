@@ -17,6 +17,7 @@ namespace platform::ui {
 namespace htmlreader {
 
 using graphics::AttributedString;
+using graphics::Color;
 using graphics::Font;
 using graphics::FontRegistry;
 using graphics::TextAttributes;
@@ -180,6 +181,8 @@ struct TextStyle {
   bool italic = false;
   bool underline = false;
   std::optional<std::string> link;
+  // Absent: the drawing's default, black.
+  std::optional<Color> color;
 };
 
 using Declarations = std::vector<std::pair<std::string, std::string>>;
@@ -221,6 +224,39 @@ std::optional<double> parseSize(const std::string& value, double around) {
   return std::nullopt;
 }
 
+// "#rgb", "#rrggbb", "rgb(r, g, b)" (0 to 255 each) or one of the basic colour names.
+std::optional<Color> parseColor(const std::string& value) {
+  std::string v = lower(trimmed(value));
+  if (v.size() == 4 && v.front() == '#')
+    return Color::fromHex(std::string{v[1], v[1], v[2], v[2], v[3], v[3]});
+  if (v.size() == 7 && v.front() == '#')
+    return Color::fromHex(v);
+  if (v.starts_with("rgb(") && v.back() == ')') {
+    double components[3];
+    std::string_view rest = std::string_view(v).substr(4, v.size() - 5);
+    for (int i = 0; i < 3; ++i) {
+      size_t comma = rest.find(',');
+      if ((i < 2) == (comma == std::string_view::npos))
+        return std::nullopt;
+      std::string part = trimmed(rest.substr(0, comma));
+      char* end = nullptr;
+      components[i] = std::strtod(part.c_str(), &end);
+      if (part.empty() || *end != '\0' || !std::isfinite(components[i]))
+        return std::nullopt;
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return Color::rgba(components[0] / 255, components[1] / 255, components[2] / 255);
+  }
+  static const std::map<std::string, std::string, std::less<>> names{
+      {"black", "000000"}, {"white", "ffffff"}, {"gray", "808080"},
+      {"grey", "808080"},  {"red", "ff0000"},   {"green", "008000"},
+      {"blue", "0000ff"},  {"navy", "000080"},  {"orange", "ffa500"}};
+  auto name = names.find(v);
+  if (name != names.end())
+    return Color::fromHex(name->second);
+  return std::nullopt;
+}
+
 void applyDeclarations(TextStyle& style, const Declarations& declarations) {
   for (const auto& [name, value] : declarations) {
     if (name == "font-family") {
@@ -252,6 +288,9 @@ void applyDeclarations(TextStyle& style, const Declarations& declarations) {
         style.bold = false;
       else if (!v.empty() && std::isdigit(static_cast<unsigned char>(v[0])))
         style.bold = std::atoi(v.c_str()) >= 600;
+    } else if (name == "color") {
+      if (auto color = parseColor(value))
+        style.color = color;
     } else if (name == "font-style") {
       std::string v = lower(value);
       style.italic = v == "italic" || v == "oblique";
@@ -434,6 +473,10 @@ class Builder {
       applyDeclarations(style, sheet_.body);
     } else if (n == "p") {
       paragraphBreak();
+    } else if (n == "font") {
+      auto color = tag.attributes.find("color");
+      if (color != tag.attributes.end())
+        applyDeclarations(style, {{"color", color->second}});
     }
     auto id = tag.attributes.find("id");
     if (id != tag.attributes.end()) {
@@ -509,7 +552,7 @@ class Builder {
   }
 
   void emit(const std::string& text, const TextStyle& style) {
-    TextAttributes attributes(resolveFont(style));
+    TextAttributes attributes(resolveFont(style), style.color);
     attributes.underline = style.underline;
     attributes.link = style.link;
     out_.append(text, attributes);

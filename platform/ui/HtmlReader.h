@@ -7,7 +7,8 @@
 //  - the style attribute of any element and style rules for "body" and "#id" selectors in style
 //    elements, with font-family (a list; a family is found as its PostScript faces such as
 //    "Lato-Bold"), font-size (px and pt both count as points; em and % scale the size around them)
-//    and font-weight (bold, bolder or 600 and above are bold);
+//    font-weight (bold, bolder or 600 and above are bold) and color ("#rgb", "#rrggbb",
+//    "rgb(r, g, b)" or a basic name such as "white"; the font element's color attribute too);
 //  - named (HTML's Latin-1 names and a few typographic ones) and numeric character references;
 //    an unknown name stays as written.
 // Other elements keep their text; head, title, style and script show nothing. The text starts in

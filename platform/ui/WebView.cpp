@@ -1,6 +1,8 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/HtmlReader.h"
 #include "platform/ui/ScrollView.h"
 
 namespace platform::ui {
@@ -11,6 +13,8 @@ void WebView::load(const std::string& url) {
 
 void WebView::load(const WebRequest& request) {
   requests_.push_back(request);
+  page_.reset();
+  setNeedsDisplay();
   navigate(request.url, NavigationType::other);
 }
 
@@ -28,8 +32,20 @@ void WebView::layoutSubviews() {
     scrollView_->setFrame(Rect(Point(), frame().size));
 }
 
+void WebView::draw(graphics::GraphicsContext& context, const Rect& rect) {
+  View::draw(context, rect);
+  if (!page_ || page_->empty())
+    return;
+  const Size size = bounds().size;
+  context.drawText(*page_, Rect(pageMargin, pageMargin, std::max(0.0, size.width - 2 * pageMargin),
+                                std::max(0.0, size.height - 2 * pageMargin)));
+}
+
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   html_ = html;
+  auto page = attributedStringFromHTML(html);
+  page_ = page ? std::optional(std::move(*page)) : std::nullopt;
+  setNeedsDisplay();
   navigate(baseURL.empty() ? "about:blank" : baseURL, NavigationType::other);
 }
 

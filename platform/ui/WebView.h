@@ -8,6 +8,9 @@
 // backList() holds the pages behind the current one (oldest first), goBack() and
 // goToBackListItem() return to one of them as a back-forward navigation, and a new page drops
 // whatever lay ahead of the current one.
+// A page given as an HTML string is drawn as the HTML reader reads it (text, bold, italics, line
+// breaks, colour), laid out in the view's width inside the page's 8-point margin; a page loaded
+// from an address draws nothing, as nothing is fetched.
 #pragma once
 
 #include <functional>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -120,6 +124,9 @@ class WebView : public View {
 
   const std::shared_ptr<ScrollView>& scrollView();
   void layoutSubviews() override;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+  // The page's margin on every side, in points.
+  static constexpr double pageMargin = 8;
 
  private:
   struct ScriptedFailure {
@@ -137,6 +144,8 @@ class WebView : public View {
   std::vector<std::string> loaded_;
   std::vector<std::string> scripts_;
   std::string html_;
+  // The text drawn: the last HTML string read, none after a load from an address.
+  std::optional<graphics::AttributedString> page_;
   std::optional<std::string> url_;
   bool loading_ = false;
   uint64_t generation_ = 0;

@@ -222,9 +222,13 @@ std::optional<std::string> UserManualsManager::duetraDeviceManualTemplate() cons
   return std::nullopt;
 }
 
-std::string UserManualsManager::tessaroInstructionManualUrl() const {
-  return isNorthAmericaRegion() ? "https://www.tandry.example/manuals/na/ekg-combined-monitor"
-                                : "https://www.tandry.example/manuals/int/ekg-combined-monitor";
+std::optional<std::string> UserManualsManager::duetraDeviceManualURL() const {
+  auto address = duetraDeviceManualTemplate();
+  if (!address)
+    return std::nullopt;
+  UserManual manual{platform::Dictionary{}};
+  manual.deviceManual = *address;
+  return manualURL(manual, UserManualKind::deviceManual);
 }
 
 }  // namespace vantaline

@@ -59,9 +59,8 @@ class UserManualsManager {
   // selected country's region: the "EU" entry of group "593" in the regions "EU", "ME" and "AF",
   // the "NA" entry of group "337" in "NA"; none elsewhere or without such an entry.
   std::optional<std::string> duetraDeviceManualTemplate() const;
-  // The combined monitor's manual page: the North-American edition in the region "NA", the
-  // international one elsewhere.
-  std::string tessaroInstructionManualUrl() const;
+  // That template as an address in the user's country and language, as `manualURL` makes it.
+  std::optional<std::string> duetraDeviceManualURL() const;
 
   // The manuals of the user's region (that of the profile's country, "NA" without one or for a
   // country not listed) whose devices the selected region supports, sorted by device name without

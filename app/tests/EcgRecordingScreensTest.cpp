@@ -545,6 +545,24 @@ TEST_F(EcgRecordingScreensTest, TheDisclaimerEndsWithTheManualItLinks) {
             std::vector<std::string>{intro->selectDeviceElement.instructionManualUrl});
 }
 
+// Without a manual of its own the device intro links the combined monitor's manual of the
+// region, filled in for the user's country and language.
+TEST_F(EcgRecordingScreensTest, WithoutItsOwnManualTheIntroLinksTheRegionsCombinedMonitorManual) {
+  startSignedIn("KVQDeviceTypeTessaroOne");
+  auto intro = platform::ui::Storyboard::named("EKGRecording")
+                   ->instantiate<vantaline::EKGVelmoDuetraIntroViewController>(
+                       "EKGVelmoDuetraIntroViewController");
+  ASSERT_TRUE(intro);
+  intro->selectDeviceElement = *offered("KVQDeviceTypeTessaroOne");
+  intro->selectDeviceElement.instructionManualUrl.clear();
+  app().show(vantaline::BaseNavigationController::make(intro));
+  app().settle();
+  const std::string address = intro->viewModel->instructionManualUrl;
+  const std::string expected = "https://www.tandry.example/manuals/us/en-us/combined-monitor.pdf";
+  EXPECT_EQ(address.substr(0, expected.size()), expected) << address;
+  EXPECT_NE(address.find("?timestamp="), std::string::npos) << address;
+}
+
 class EcgInstructionsTabletTest : public EcgRecordingAppTest {
  protected:
   EcgInstructionsTabletTest() { deviceProfile = "tablet"; }

@@ -27,6 +27,7 @@
 #include "platform/app/CellularProvider.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -47,6 +49,9 @@
 #include "settings/AboutViewController.h"
 #include "settings/ContactUsViewController.h"
 #include "settings/FAQViewController.h"
+#include "settings/TutorialsViewControllers.h"
+#include "settings/UserManualsManager.h"
+#include "settings/VideoPlayListViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -697,6 +702,115 @@ TEST_F(FAQRoadTest, OfflineTheAlertsOKLeavesAndNoLinkOpens) {
   tapAlertOK(vantaline::localizedNoConnectionText());
   EXPECT_EQ(top<HelpViewController>(), help);
   offline(false);
+}
+
+// The help menu's own roads to the picture guides, the videos and the manuals: each tile opens
+// its screen on the started app, and that screen goes on to its next one.
+class HelpMenuGuidesRoadTest : public HelpMenuRoadTest {
+ protected:
+  void TearDown() override {
+    if (!folder_.empty())
+      std::filesystem::remove_all(folder_);
+    HelpMenuRoadTest::TearDown();
+  }
+  // The region's videos at the stand-in: one list of one video.
+  void shipVideos() {
+    const Dictionary videos{
+        {"URL", Value(standIn_->baseURL() + sim::WebServiceStandIn::playlistItemsPath +
+                      "?part=snippet&playlistId=PLAYLIST_ID&key=API_KEY")},
+        {"IOS", Value(Dictionary{{"API_KEY", Value("road-key")}})},
+        {"PLAYLIST_ID", Value("road-list")},
+        {"EKG_VIDEO_ID", Value(Dictionary{{"FALLBACK", Value("ecg")}})}};
+    folder_ = shippedResourcesWithRegion("help-guides", [](Dictionary& region) {
+      region.set("YOUTUBE_CONFIGURATION", Value("RoadVideos"));
+    });
+    ASSERT_TRUE(platform::files::writeTextAtomically(folder_ / "RoadVideos.json",
+                                                     *platform::Json::serialize(Value(videos))));
+    platform::Bundle::setResourceRoot(folder_);
+    const Dictionary snippet{{"title", Value("Recording an ECG")},
+                             {"description", Value("Step by step")},
+                             {"resourceId", Value(Dictionary{{"videoId", Value("ecg")}})}};
+    standIn_->setPlaylist(
+        "road-key", "road-list",
+        Value(Dictionary{{"items", Value(Array{Value(Dictionary{{"snippet", Value(snippet)}})})}}));
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(HelpMenuGuidesRoadTest, TheTutorialsTileOpensTheGridWhoseTileOpensItsPage) {
+  launchSignedIn("help.tutorials@example.org", "US");
+  auto help = openHelpFromSideMenu();
+  ASSERT_TRUE(help);
+  optIn();
+  tapTile(*help, "TutorialsViewController");
+  const auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "HELP_TAP_TUTORIALS"), names.end());
+  auto grid = top<vantaline::TutorialsViewController>();
+  ASSERT_TRUE(grid) << "the tutorials grid, not "
+                    << (topScreen() ? topScreen()->className() : "nothing");
+  EXPECT_EQ(grid->navigationItem().title, localized("tutorial_screen_title"));
+  ASSERT_GE(grid->tutorialOptions.size(), 2u);
+  EXPECT_TRUE(grid->navigationItem().leftBarButtonItem()) << "back to the help menu";
+  draw("tutorials-grid");
+
+  auto tile = grid->tutorialCollectionView->cellForItem({0, 1});
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(app().tap(tile));
+  settleRunLoop(app(), 1);
+  auto pager = std::dynamic_pointer_cast<vantaline::TutorialDetailsViewController>(topScreen());
+  ASSERT_TRUE(pager) << "the pager, not " << (topScreen() ? topScreen()->className() : "nothing");
+  EXPECT_EQ(pager->selectedTutorialIndex, 1);
+  EXPECT_EQ(pager->pageControl->currentPage(), 1);
+  draw("tutorials-pager");
+  ASSERT_TRUE(app().tap(pager->skipButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(top<vantaline::TutorialsViewController>(), grid) << "skip closes the pager";
+}
+
+TEST_F(HelpMenuGuidesRoadTest, TheVideosTileListsTheRegionsVideosAndARowPlaysIt) {
+  shipVideos();
+  launchSignedIn("help.videos@example.org", "US");
+  auto help = openHelpFromSideMenu();
+  ASSERT_TRUE(help);
+  optIn();
+  tapTile(*help, "VideoPlayListViewController");
+  settleRunLoop(app(), 2);
+  auto list = top<vantaline::VideoPlayListViewController>();
+  ASSERT_TRUE(list) << "the video list, not "
+                    << (topScreen() ? topScreen()->className() : "nothing");
+  EXPECT_EQ(list->viewType, vantaline::VideoViewType::HelpVideo);
+  EXPECT_EQ(list->navigationItem().title, localized("def_video_title"));
+  ASSERT_EQ(list->viewModel.youtubeVideos.size(), 1u) << "the list the stand-in serves";
+  auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "BP_VIDEO_TUTORIALS"), names.end());
+  draw("videos-list");
+
+  auto row = list->videoListTableView->cellForRow(platform::ui::IndexPath{0, 0});
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(app().tap(row));
+  settleRunLoop(app(), 1);
+  names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "PLAY_VIDEO_ACTION_ecg"), names.end());
+  auto player = top<vantaline::VideoPlayerViewController>();
+  ASSERT_TRUE(player && player->videoPlayer)
+      << "the player, not " << (topScreen() ? topScreen()->className() : "nothing");
+  EXPECT_EQ(player->videoPlayer->loadedVideoId(), std::optional<std::string>("ecg"));
+}
+
+TEST_F(HelpMenuGuidesRoadTest, TheManualsTileListsTheRegionsManuals) {
+  launchSignedIn("help.manuals@example.org", "US");
+  auto help = openHelpFromSideMenu();
+  ASSERT_TRUE(help);
+  tapTile(*help, "InstructionManualViewController");
+  auto manuals = top<vantaline::UserManualViewController>();
+  ASSERT_TRUE(manuals) << "the manual list, not "
+                       << (topScreen() ? topScreen()->className() : "nothing");
+  const auto expected = vantaline::UserManualsManager::shared().userManuals();
+  ASSERT_FALSE(expected.empty()) << "the shipped catalogue has manuals for this region";
+  ASSERT_EQ(manuals->viewModel.userManualList.size(), expected.size());
+  EXPECT_EQ(manuals->viewModel.userManualList.front().deviceName, expected.front().deviceName);
+  EXPECT_GT(manuals->tableView->numberOfRowsInSection(0), 0);
+  draw("manuals");
 }
 
 }  // namespace

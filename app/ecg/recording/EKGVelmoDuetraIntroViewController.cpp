@@ -81,7 +81,7 @@ void EKGVelmoDuetraIntroViewController::viewDidLoad() {
   viewModel->instructionManualUrl =
       !selectDeviceElement.instructionManualUrl.empty()
           ? selectDeviceElement.instructionManualUrl
-          : UserManualsManager::shared().tessaroInstructionManualUrl();
+          : UserManualsManager::shared().duetraDeviceManualURL().value_or("");
   if (introTableView) {
     auto me = std::dynamic_pointer_cast<EKGVelmoDuetraIntroViewController>(shared_from_this());
     introTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));

@@ -30,8 +30,6 @@ using platform::ui::Rect;
 
 constexpr const char* kNewInsightDate = "createDateOfNewInsight";
 constexpr const char* kNewInsightFrequency = "frequencyTypeOfNewInsight";
-constexpr double kHeaderHeight = 120;
-constexpr double kHeaderHeightWithInsights = 280;
 constexpr double kNoHeaderHeight = 0.01;
 
 HistoricInsightsFrequency frequencyOfText(const std::string& text) {
@@ -47,29 +45,6 @@ std::string formattedDate(platform::Date date, const char* format) {
   formatter.setLocale(platform::Locale(appLocalizedLanguage()));
   formatter.setDateFormat(format);
   return formatter.string(date);
-}
-
-// The bounds of the period of the frequency that holds the date: its day, its week in the
-// region's calendar or its month, each to its last second.
-std::optional<DateRangeComponents> periodOf(platform::Date date,
-                                            HistoricInsightsFrequency frequency,
-                                            const std::optional<std::string>& regionName) {
-  switch (frequency) {
-    case HistoricInsightsFrequency::daily:
-      return DateRangeComponents{endOfDay(date), startOfDay(date)};
-    case HistoricInsightsFrequency::weekly:
-      if (auto start = startOfWeek(date, regionName))
-        return DateRangeComponents{endOfWeek(*start, regionName), *start};
-      return std::nullopt;
-    case HistoricInsightsFrequency::monthly:
-      if (auto start = startOfMonth(date))
-        if (auto end = plusOneMonthMinusOneSecond(*start))
-          return DateRangeComponents{*end, *start};
-      return std::nullopt;
-    case HistoricInsightsFrequency::none:
-      break;
-  }
-  return std::nullopt;
 }
 
 int64_t localMilliseconds(platform::Date date) {
@@ -118,6 +93,7 @@ void HistoricInsightViewController::viewDidLoad() {
                           [] { return std::make_shared<HistoricInsightTableViewCell>(); });
   tableView->registerCell(HistoricInsightTilesTableViewCell::reuseIdentifier,
                           [] { return HistoricInsightTilesTableViewCell::make(); });
+  HistoricInsightTableHeaderView::registerIn(*tableView);
   tableView->registerHeaderFooter(HistoricInsightTableFooterView::reuseIdentifier, [] {
     return std::make_shared<HistoricInsightTableFooterView>();
   });
@@ -152,6 +128,21 @@ void HistoricInsightViewController::cancelButtonAction() {
 void HistoricInsightViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   if (viewModel.selectedFrequency != HistoricInsightsFrequency::none) {
+    if (tableHeaderView) {
+      switch (viewModel.selectedFrequency) {
+        case HistoricInsightsFrequency::daily:
+          tableHeaderView->dayLabelStr.clear();
+          break;
+        case HistoricInsightsFrequency::weekly:
+          tableHeaderView->weekLabelStr.clear();
+          break;
+        case HistoricInsightsFrequency::monthly:
+          tableHeaderView->monthLabelStr.clear();
+          break;
+        case HistoricInsightsFrequency::none:
+          break;
+      }
+    }
     selectedDateLabel->setText("");
     selectedDateLabel->setTextColor(platform::graphics::Color::clear());
     selectedDateLabel->removeFromSuperview();
@@ -219,39 +210,36 @@ void HistoricInsightViewController::setupViewModel() {
     viewModel.updateInsightsViewType(platform::Date::now(), false);
   }
   tableView->reloadData();
-  updateTableHeader();
 }
 
 void HistoricInsightViewController::selectFrequency(int64_t segmentIndex) {
   viewModel.selectedFrequency = segmentIndex == 3   ? HistoricInsightsFrequency::monthly
                                 : segmentIndex == 2 ? HistoricInsightsFrequency::weekly
                                                     : HistoricInsightsFrequency::daily;
-  if (isViewLoaded())
-    updateTableHeader();
+  if (tableHeaderView)
+    tableHeaderView->selectFrequency(viewModel.selectedFrequency);
 }
 
-std::shared_ptr<platform::ui::View> HistoricInsightViewController::tableHeader() {
-  if (!tableHeaderView_) {
-    tableHeaderView_ = std::make_shared<platform::ui::TableViewHeaderFooterView>();
-    tableHeaderView_->setBackgroundColor(colorFromHexString("#0168B5", 1));
-    periodLabel_ =
-        std::make_shared<platform::ui::Label>(historicinsightscreen::Rect(16, 16, 343, 40));
-    periodLabel_->setAutoresizingMask(platform::ui::flexibleWidth);
-    periodLabel_->setFont(fontNamed("Lato-Bold", 20));
-    periodLabel_->setTextColor(colorFromHexString("#FFFFFF", 1));
-    tableHeaderView_->addSubview(periodLabel_);
-  }
-  periodLabel_->setText(selectedDateLabel->text());
-  return tableHeaderView_;
-}
-
-void HistoricInsightViewController::updateTableHeader() {
-  if (headerFrequency_ == viewModel.selectedFrequency)
-    return;
-  headerFrequency_ = viewModel.selectedFrequency;
-  if (auto range = historicinsightscreen::periodOf(
-          viewModel.selectedDate(), viewModel.selectedFrequency, viewModel.regionName))
-    didSelectDateRange(*range, viewModel.selectedFrequency);
+std::shared_ptr<platform::ui::View> HistoricInsightViewController::buildTableHeader(
+    platform::ui::TableView& table) {
+  auto header = std::dynamic_pointer_cast<HistoricInsightTableHeaderView>(
+      table.dequeueReusableHeaderFooterView(HistoricInsightTableHeaderView::reuseIdentifier));
+  if (!header)
+    return nullptr;
+  header->viewModel.regionName = viewModel.regionName;
+  header->setupView();
+  header->isInsightAvailable = HistoricInsightServices::shared()->isInsightAvailable();
+  header->setupCalendarAppearance();
+  header->delegate =
+      std::dynamic_pointer_cast<HistoricInsightTableHeaderViewDelegate>(shared_from_this());
+  header->viewModel.calculateLocalDateTime = calculateLocalDateTime;
+  header->viewModel.updateSelectedDate(viewModel.selectedDate(), viewModel.selectedFrequency);
+  // Kept before the frequency is set: its report writes the period's text into it.
+  tableHeaderView = header;
+  header->setSelectedFrequency(viewModel.selectedFrequency);
+  header->scrollToSelectedDate();
+  header->updateInsightDateStatus(viewModel);
+  return header;
 }
 
 void HistoricInsightViewController::didSelectDateRange(const DateRangeComponents& range,
@@ -276,24 +264,34 @@ void HistoricInsightViewController::didSelectDateRange(const DateRangeComponents
   track("HISTORIC_INSIGHT_DAY_SELECTED_ACTION");
   viewModel.selectedFrequency = frequency;
   shownFrequency_ = frequency;
-  headerFrequency_ = frequency;
   calculateLocalDateTime = true;
   viewModel.setSelectedDate(range.startDate);
+  // The period's text, for the header and the label over its strip.
+  std::string* headerText = nullptr;
+  std::string text;
   switch (frequency) {
     case HistoricInsightsFrequency::daily:
-      selectedDateLabel->setText(std::to_string(
+      text = std::to_string(
           calendar(viewModel.regionName, platform::Calendar::current())
-              .component(platform::Calendar::Component::day, viewModel.selectedDate())));
+              .component(platform::Calendar::Component::day, viewModel.selectedDate()));
+      headerText = tableHeaderView ? &tableHeaderView->dayLabelStr : nullptr;
       break;
     case HistoricInsightsFrequency::weekly:
-      selectedDateLabel->setText(formattedDate(range.startDate, "MMM dd") + ", " +
-                                 yearString(range.startDate));
+      text = formattedDate(range.startDate, "MMM dd") + ", " + yearString(range.startDate);
+      headerText = tableHeaderView ? &tableHeaderView->weekLabelStr : nullptr;
       break;
     case HistoricInsightsFrequency::monthly:
-      selectedDateLabel->setText(monthName(range.startDate));
+      text = monthName(tableHeaderView ? tableHeaderView->viewModel.selectedDateRange.startDate
+                                       : range.startDate);
+      headerText = tableHeaderView ? &tableHeaderView->monthLabelStr : nullptr;
       break;
     case HistoricInsightsFrequency::none:
       break;
+  }
+  if (frequency != HistoricInsightsFrequency::none) {
+    selectedDateLabel->setText(text);
+    if (headerText)
+      *headerText = text;
   }
   viewModel.updateInsightsViewType(range.startDate, false);
   if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
@@ -377,14 +375,15 @@ double HistoricInsightViewController::heightForHeaderInSection(platform::ui::Tab
   using namespace historicinsightscreen;
   if (section != 0)
     return kNoHeaderHeight;
-  return HistoricInsightServices::shared()->isInsightAvailable() ? kHeaderHeightWithInsights
-                                                                 : kHeaderHeight;
+  return HistoricInsightServices::shared()->isInsightAvailable()
+             ? HistoricInsightTableHeaderView::calendarHeight
+             : HistoricInsightTableHeaderView::compactHeight;
 }
 
 std::shared_ptr<platform::ui::View> HistoricInsightViewController::viewForHeaderInSection(
-    platform::ui::TableView&,
+    platform::ui::TableView& table,
     int section) {
-  return section == 0 ? tableHeader() : nullptr;
+  return section == 0 ? buildTableHeader(table) : nullptr;
 }
 
 bool HistoricInsightViewController::showsFooter(int section) {

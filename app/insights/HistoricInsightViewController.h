@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "insights/HistoricInsightTableHeaderView.h"
 #include "insights/HistoricInsightTableViewCell.h"
 #include "insights/HistoricInsightTiles.h"
 #include "insights/HistoricInsightViewModel.h"
@@ -43,7 +44,8 @@ class HistoricInsightTableFooterView : public platform::ui::TableViewHeaderFoote
 
 class HistoricInsightViewController : public BaseViewController,
                                       public platform::ui::TableViewDataSource,
-                                      public platform::ui::TableViewDelegate {
+                                      public platform::ui::TableViewDelegate,
+                                      public HistoricInsightTableHeaderViewDelegate {
  public:
   static constexpr const char* screenName = "HISTORIC_INSIGHT_SCREEN";
 
@@ -56,11 +58,15 @@ class HistoricInsightViewController : public BaseViewController,
     return platform::ui::StatusBarStyle::lightContent;
   }
 
-  // 3 monthly, 2 weekly, any other value daily; the new period is fetched.
+  // 3 monthly, 2 weekly, any other value daily; the header, once built, reports the new period,
+  // which is then fetched.
   void selectFrequency(int64_t segmentIndex);
   // The header's report of a chosen period: records the analytics, selects the period and asks
   // for its insights.
-  void didSelectDateRange(const DateRangeComponents& range, HistoricInsightsFrequency frequency);
+  void didSelectDateRange(const DateRangeComponents& range,
+                          HistoricInsightsFrequency frequency) override;
+  using BaseViewController::showAlert;
+  void showAlert(const std::string& message) override { BaseViewController::showAlert(message); }
   // Opens a stored new insight's period (consuming both keys), else today under daily.
   void setupViewModel();
   void cancelButtonAction();
@@ -84,21 +90,18 @@ class HistoricInsightViewController : public BaseViewController,
   bool calculateLocalDateTime = true;
   HistoricInsightViewType insightViewType = HistoricInsightViewType::historyInsight;
   std::shared_ptr<platform::ui::Label> selectedDateLabel;
+  // The header built last.
+  std::shared_ptr<HistoricInsightTableHeaderView> tableHeaderView;
 
  private:
   bool tilesShown();
   bool showsFooter(int section);
   void configureNavigationItems();
-  // The header of the cards (one view, kept): shows the chosen period.
-  std::shared_ptr<platform::ui::View> tableHeader();
-  // Reports the chosen period when the frequency changed since the last report (a reload with the
-  // same frequency fetches nothing).
-  void updateTableHeader();
+  // Section 0's header, dequeued and brought to the selected period; a header that already shows
+  // the frequency reports nothing, so a reload fetches nothing again.
+  std::shared_ptr<platform::ui::View> buildTableHeader(platform::ui::TableView& table);
   void handleHistoricalInsightsResponse(const platform::Dictionary& response);
 
-  std::shared_ptr<platform::ui::TableViewHeaderFooterView> tableHeaderView_;
-  std::shared_ptr<platform::ui::Label> periodLabel_;
-  std::optional<HistoricInsightsFrequency> headerFrequency_;
   // The frequency of the period last asked for: the one on screen.
   std::optional<HistoricInsightsFrequency> shownFrequency_;
   uint64_t latestRequest_ = 0;

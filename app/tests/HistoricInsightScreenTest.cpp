@@ -12,6 +12,8 @@
 #include "analytics/WQAnalytics.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "insights/HistoricInsightCalendarCells.h"
+#include "insights/HistoricInsightTableHeaderView.h"
 #include "insights/HistoricInsightViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -262,6 +264,92 @@ TEST_F(HistoricInsightScreenTest, TheDeepLinksPageThreeOpensTheMonth) {
   EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
 }
 
+TEST_F(HistoricInsightScreenTest, TheShippedMonthlyLinkOpensTheMonth) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  ASSERT_TRUE(delegate_->openURL("tandryapp://messaging/INSIGHTS_MONTHLY", {}));
+  settleRunLoop(app());
+  settleRunLoop(app());
+  auto screen = shown();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::monthly);
+  EXPECT_EQ(lastSent().frequency, "monthly");
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
+}
+
+// The header over the cards: its strip follows the frequency, and a tapped day, week or month
+// asks for that period.
+TEST_F(HistoricInsightScreenTest, TheHeadersStripFollowsTheFrequencyAndATappedPeriodIsAskedFor) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  auto header = std::dynamic_pointer_cast<vantaline::HistoricInsightTableHeaderView>(
+      screen->tableView->headerViewForSection(0));
+  ASSERT_TRUE(header) << "the insights header stands over the cards";
+  EXPECT_EQ(header, screen->tableHeaderView);
+  EXPECT_EQ(header->selectedFrequency(), HistoricInsightsFrequency::daily);
+  EXPECT_DOUBLE_EQ(header->frame().size.height,
+                   vantaline::HistoricInsightTableHeaderView::calendarHeight);
+  EXPECT_FALSE(header->calendarView->isHidden());
+  EXPECT_TRUE(app().isShowingText("Insights for you"));
+  EXPECT_TRUE(app().isShowingText("April, 2024"));
+  EXPECT_EQ(header->dayLabelStr, "10");
+  auto& strip = *header->collectionView;
+  const auto tapItem = [&](int item) {
+    vantaline::centreItemHorizontally(strip, item, false);
+    app().settle();
+    auto cell = strip.cellForItem({0, item});
+    ASSERT_TRUE(cell) << "item " << item << " is in view";
+    ASSERT_TRUE(app().tap(cell)) << "item " << item;
+    settleRunLoop(app());
+  };
+  const auto labelOf = [&](int item) {
+    auto day = std::dynamic_pointer_cast<vantaline::HistoricInsightCalendarDateCell>(
+        strip.cellForItem({0, item}));
+    return day ? day->dateLabel->text() : std::string();
+  };
+  // Today is the sixth day from the strip's end; yesterday is tapped.
+  const int today = strip.numberOfItemsInSection(0) - 5;
+  ASSERT_EQ(labelOf(today), "10");
+  ASSERT_NO_FATAL_FAILURE(tapItem(today - 1));
+  const Sent yesterday{wall(kApr10 - kDay), wall(kApr10) - 1000, "daily", "TDM"};
+  EXPECT_EQ(lastSent(), yesterday);
+  EXPECT_EQ(screen->viewModel.selectedDate(), platform::Date(kApr10 - kDay));
+  EXPECT_EQ(header->dayLabelStr, "9");
+
+  // The header's weekly button: the strip shows weeks and this week is asked for.
+  ASSERT_TRUE(app().tap(header->weeklyButton));
+  settleRunLoop(app());
+  ASSERT_EQ(header, screen->tableView->headerViewForSection(0)) << "the reused header";
+  EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::weekly);
+  EXPECT_EQ(lastSent(), (Sent{wall(kApr7), wall(kApr7) + 7 * 86400000 - 1000, "weekly", "TDM"}));
+  EXPECT_TRUE(app().isShowingText("Week of"));
+  EXPECT_TRUE(app().isShowingText("Apr 07, 2024"));
+  EXPECT_EQ(header->weekLabelStr, "Apr 07, 2024");
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-Weekly.png")));
+  const auto& weeks = header->viewModel.weeklyDateList;
+  const auto older = std::find_if(weeks.begin(), weeks.end(), [](const auto& week) {
+    return week.startDate == platform::Date(kMar31);
+  });
+  ASSERT_NE(older, weeks.end()) << "the week of 31 March is in the strip";
+  const size_t requests = sent().size();
+  ASSERT_NO_FATAL_FAILURE(tapItem(static_cast<int>(older - weeks.begin())));
+  EXPECT_EQ(sent().size(), requests + 1);
+  EXPECT_EQ(lastSent(), (Sent{wall(kMar31), wall(kMar31) + 7 * 86400000 - 1000, "weekly", "TDM"}));
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"An older week"});
+
+  // The screen's frequency (as a deep link sets it) switches the header to months.
+  screen->selectFrequency(3);
+  settleRunLoop(app());
+  EXPECT_EQ(header->selectedFrequency(), HistoricInsightsFrequency::monthly);
+  EXPECT_EQ(header->monthlyButton->backgroundColor(), platform::graphics::Color::whiteColor());
+  EXPECT_EQ(lastSent().frequency, "monthly");
+  EXPECT_EQ(header->monthLabelStr, "April");
+  EXPECT_TRUE(app().isShowingText("2024"));
+  EXPECT_TRUE(app().isShowingText("April"));
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-Monthly.png")));
+}
+
 TEST_F(HistoricInsightScreenTest, ANewInsightsPushOpensItsWeekWithACancelButton) {
   ASSERT_NO_FATAL_FAILURE(start(kSeeded));
   // The newest insight: unread, created on Wednesday 3 April (the service's wall clock).
@@ -274,6 +362,8 @@ TEST_F(HistoricInsightScreenTest, ANewInsightsPushOpensItsWeekWithACancelButton)
       {"Data", Value(Dictionary{{"TYPE", Value("100")}, {"FREQUENCY", Value("weekly")}})}});
   auto& center = platform::UserNotificationCenter::current();
   center.open(center.deliver(request));
+  settleRunLoop(app());
+  // The new insight's week is asked for when the table lays its header out; then answered.
   settleRunLoop(app());
   auto screen = shown();
   ASSERT_TRUE(screen);

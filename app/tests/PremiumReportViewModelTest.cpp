@@ -262,6 +262,9 @@ TEST_F(PremiumReportViewModelTest, TheShippedContentIsTranslatedAndNamesTheApp) 
 }
 
 TEST_F(PremiumReportViewModelTest, AFileNameReadsMillisecondsAsWholeSeconds) {
+  // The date format asks for the signed-in profile: its database lives in a sandbox of its own.
+  root_ = platform::files::makeTemporaryDirectory("premium-report");
+  platform::Sandbox::setRoot(root_);
   platform::TimeZone::setDefault(*platform::TimeZone::create("UTC"));
   EXPECT_EQ(PremiumReportViewModel::reportFileName(std::nullopt, 1000), "");
   EXPECT_EQ(PremiumReportViewModel::reportFileName(1000, std::nullopt), "");

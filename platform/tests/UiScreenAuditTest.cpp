@@ -269,12 +269,31 @@ TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
     const char* text;
     bool raw;
   };
-  for (const Case& c :
-       {Case{"HEART_EDUCATION", true}, Case{"EU text of TUTORIAL_OVERLAY_STEP", true},
-        Case{"delete_selected_button", true}, Case{"(null)", true}, Case{"nan mmHg", true},
-        Case{"72.333333 kg", true}, Case{"1e+06 steps", true}, Case{"Blood pressure", false},
-        Case{"128/82 mmHg, 70 bpm", false}, Case{"72.3 kg", false}, Case{"Version 7.10.0", false},
-        Case{"blesmart_00000190a1b2", false}, Case{"Financial plans", false}}) {
+  for (const Case& c : {Case{"HEART_EDUCATION", true},
+                        Case{"EU text of TUTORIAL_OVERLAY_STEP", true},
+                        Case{"delete_selected_button", true},
+                        Case{"(null)", true},
+                        Case{"nan mmHg", true},
+                        Case{"72.333333 kg", true},
+                        Case{"1e+06 steps", true},
+                        Case{"Blood pressure", false},
+                        Case{"128/82 mmHg, 70 bpm", false},
+                        Case{"72.3 kg", false},
+                        Case{"Version 7.10.0", false},
+                        Case{"blesmart_00000190a1b2", false},
+                        Case{"Financial plans", false},
+                        Case{"insight_builtin_blood_pressure_message", true},
+                        Case{"%@ readings", true},
+                        Case{"Reading %1$d of %2$d", true},
+                        Case{"Hello {0}", true},
+                        Case{"Welcome to {AppName}", true},
+                        Case{"Note (N)", true},
+                        Case{"Insight number 132", true},
+                        Case{"Symptoms (0)", false},
+                        Case{"50% of your goal", false},
+                        Case{"100 %", false},
+                        Case{"Size (M)", false},
+                        Case{"Reading number 3 of your day", false}}) {
     EXPECT_EQ(rawTextFault(c.text).has_value(), c.raw) << c.text;
   }
   EXPECT_TRUE(rawTextFault("Hello", [](const std::string& t) { return t == "Hello"; }));
@@ -391,8 +410,8 @@ TEST_F(ScreenAuditTest, AnEnabledSwitchWithoutAValueChangedActionIsDead) {
   EXPECT_EQ(findings[0].kind, AuditKind::deadControl);
 }
 
-// Under a pop-up over a dimmed background a person sees only the pop-up; a banner that leaves
-// the screen in sight leaves it audited too.
+// Under a pop-up over a dimmed background a person touches only the pop-up, and reads the screen
+// only as dimmed behind it; a banner that leaves the screen in sight leaves it audited too.
 TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
   struct Case {
     const char* name;
@@ -400,7 +419,10 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
     std::vector<std::string> found;
   };
   for (const auto& c :
-       {Case{"dimmed", true, {"raw-text: Label \"POPUP_TITLE_KEY\""}},
+       {Case{
+            "dimmed",
+            true,
+            {"raw-text: Label \"POPUP_TITLE_KEY\"", "raw-text: Label \"SCREEN_TITLE_KEY\" behind"}},
         Case{"banner",
              false,
              {"raw-text: Label \"SCREEN_TITLE_KEY\"", "raw-text: Label \"POPUP_TITLE_KEY\""}}}) {
@@ -415,8 +437,18 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
     std::vector<std::string> kinds;
     for (const auto& f : auditScreen())
       if (f.kind == AuditKind::rawText)
-        kinds.push_back(auditKindName(f.kind) + ": " + f.view);
+        kinds.push_back(auditKindName(f.kind) + ": " + f.view +
+                        (f.detail.find("(on the screen behind, dimmed)") != std::string::npos
+                             ? " behind"
+                             : ""));
     EXPECT_EQ(kinds, c.found) << c.name;
+    const std::vector<std::string> inSight{"raw-text: Label \"SCREEN_TITLE_KEY\"",
+                                           "raw-text: Label \"POPUP_TITLE_KEY\""};
+    std::vector<std::string> inSightFound;
+    for (const auto& f : auditViews(visibleScreenRoots()))
+      if (f.kind == AuditKind::rawText)
+        inSightFound.push_back(auditKindName(f.kind) + ": " + f.view);
+    EXPECT_EQ(inSightFound, c.dimmed ? std::vector<std::string>{inSight[1]} : inSight) << c.name;
     MessagePresenter::shared().hideAll();
     harness_.settle();
   }

@@ -8,21 +8,28 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <typeinfo>
 
 #include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -41,7 +48,11 @@ const std::map<AuditKind, std::string>& kindNames() {
       {AuditKind::hiddenText, "hidden-text"},   {AuditKind::overlappingText, "overlapping-text"},
       {AuditKind::touchTarget, "touch-target"}, {AuditKind::deadControl, "dead-control"},
       {AuditKind::emptyImage, "empty-image"},   {AuditKind::blurredImage, "blurred-image"},
-      {AuditKind::rawText, "raw-text"},
+      {AuditKind::rawText, "raw-text"},         {AuditKind::foreignText, "foreign-text"},
+      {AuditKind::brokenWord, "broken-word"},   {AuditKind::missingField, "label-without-field"},
+      {AuditKind::underBar, "under-bar"},       {AuditKind::emptyScreen, "empty-screen"},
+      {AuditKind::misalignedBar, "bar-items"},  {AuditKind::valueRange, "value-range"},
+      {AuditKind::dateFormat, "date-format"},
   };
   return names;
 }
@@ -85,8 +96,9 @@ double area(const Rect& r) {
 void collectShown(const std::shared_ptr<View>& view,
                   Rect clip,
                   double alpha,
-                  std::vector<Shown>& out) {
-  if (view->isHidden() || view->alpha() < 0.01)
+                  std::vector<Shown>& out,
+                  const std::set<const View*>* leftOut = nullptr) {
+  if (view->isHidden() || view->alpha() < 0.01 || (leftOut && leftOut->count(view.get())))
     return;
   alpha *= view->alpha();
   Rect frame = view->convertRectTo(view->bounds(), nullptr);
@@ -96,7 +108,7 @@ void collectShown(const std::shared_ptr<View>& view,
   if (view->clipsToBounds() && isEmpty(inner))
     return;
   for (const auto& sub : view->subviews())
-    collectShown(sub, inner, alpha, out);
+    collectShown(sub, inner, alpha, out, leftOut);
 }
 
 // The class a person would name the view by: its own, or, for plain views, its nearest
@@ -120,6 +132,62 @@ std::string shortText(const std::string& text) {
     if (c == '\n' || c == '\t')
       c = ' ';
   return t;
+}
+
+std::string trimmedText(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \n\t\r");
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \n\t\r") - first + 1);
+}
+
+// The code point at `at` of UTF-8 text and the bytes it takes.
+std::pair<uint32_t, size_t> codePointAt(const std::string& text, size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+  if (at + length > text.size())
+    return {c, 1};
+  uint32_t point = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+  for (size_t i = 1; i < length; ++i)
+    point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  return {point, length};
+}
+
+// Scripts that break a line between any two of their letters.
+bool breaksAnywhere(uint32_t point) {
+  return (point >= 0x0E00 && point <= 0x0EFF) ||  // Thai, Lao
+         (point >= 0x1100 && point <= 0x11FF) ||  // Hangul letters
+         (point >= 0x2E80 && point <= 0x9FFF) ||  // CJK, kana
+         (point >= 0xAC00 && point <= 0xD7AF) ||  // Hangul syllables
+         (point >= 0xF900 && point <= 0xFAFF) || (point >= 0xFF00 && point <= 0xFFEF);
+}
+
+// The words of a text (byte offset and length) between which a line may break: white space
+// separates them, a hyphen, slash or dash ends one, and each letter of a script that breaks
+// anywhere is a word of its own.
+std::vector<std::pair<size_t, size_t>> wordsOf(const std::string& text) {
+  std::vector<std::pair<size_t, size_t>> words;
+  size_t start = 0, at = 0;
+  auto end = [&](size_t upTo) {
+    if (upTo > start)
+      words.emplace_back(start, upTo - start);
+  };
+  while (at < text.size()) {
+    auto [point, length] = codePointAt(text, at);
+    if (point == ' ' || point == '\n' || point == '\t' || point == 0x200B) {
+      end(at);
+      start = at + length;
+    } else if (point == '-' || point == '/' || point == 0x2013 || point == 0x2014) {
+      end(at + length);
+      start = at + length;
+    } else if (breaksAnywhere(point)) {
+      end(at);
+      start = at + length;
+    }
+    at += length;
+  }
+  end(text.size());
+  return words;
 }
 
 std::string describe(const View& view, const std::string& text) {
@@ -368,8 +436,15 @@ class Auditor {
     }
     if (rendering && rendering->pixelWidth() > 0)
       pixelsPerPoint_ = rendering->pixelWidth() / screen.size.width;
+    rendering_ = rendering;
+
+    for (const auto& s : shown_)
+      shownIndex_[s.view.get()] = &s;
+    locale_ = options_.locale.value_or(Locale::current());
+    findBars();
 
     std::vector<TextOnScreen> texts;
+    std::vector<DrawnByView> drawn;
     for (const auto& s : shown_) {
       if (isEmpty(s.visible))
         continue;
@@ -379,23 +454,173 @@ class Auditor {
         checkRaw(s, field->text());
       } else if (auto textView = std::dynamic_pointer_cast<TextView>(s.view)) {
         checkRaw(s, textView->text());
+        checkContent(*s.view, textView->text());
       } else if (auto image = std::dynamic_pointer_cast<ImageView>(s.view)) {
         checkImage(*image);
+      } else if (typeid(*s.view) != typeid(View)) {
+        if (auto own = drawnTexts(s); !own.texts.empty())
+          drawn.push_back(std::move(own));
       }
+      if (auto picker = std::dynamic_pointer_cast<PickerView>(s.view))
+        checkPickerRows(s, *picker);
       if (auto control = std::dynamic_pointer_cast<Control>(s.view))
         checkControl(s, *control);
     }
     checkOverlaps(texts);
+    for (const auto& d : drawn)
+      checkDrawnTexts(d);
+    checkUnderBars();
+    checkBarItems();
+    checkFieldLabels();
+    checkEmptyScreens(roots, drawn);
+    return findings_;
+  }
+
+  // The screens seen, dimmed, through the ones shown over them (`over`, left out): what a person
+  // still reads there (raw and foreign texts, dates, values, words broken) and bars whose items do
+  // not line up.
+  std::vector<AuditFinding> runBehind(const std::vector<std::shared_ptr<View>>& roots,
+                                      const std::vector<std::shared_ptr<View>>& over) {
+    std::set<const View*> leftOut;
+    for (const auto& v : over)
+      leftOut.insert(v.get());
+    const Rect screen = Screen::main().bounds();
+    for (const auto& root : roots)
+      if (root)
+        collectShown(root, screen, 1, shown_, &leftOut);
+    for (const auto& s : shown_)
+      shownIndex_[s.view.get()] = &s;
+    locale_ = options_.locale.value_or(Locale::current());
+    findBars();
+    for (const auto& s : shown_) {
+      if (isEmpty(s.visible))
+        continue;
+      if (auto label = std::dynamic_pointer_cast<Label>(s.view)) {
+        if (trimmedText(label->text()).empty() ||
+            isEmpty(intersect(label->convertRectTo(label->drawnTextRect(), nullptr), s.visible)))
+          continue;
+        checkRaw(s, label->text());
+        checkContent(*label, label->text());
+        if (auto fault = brokenWordIn(*label))
+          add(AuditKind::brokenWord, *label, label->text(), *fault);
+      } else if (auto textView = std::dynamic_pointer_cast<TextView>(s.view)) {
+        checkRaw(s, textView->text());
+        checkContent(*s.view, textView->text());
+      } else if (!std::dynamic_pointer_cast<TextField>(s.view) &&
+                 !std::dynamic_pointer_cast<ImageView>(s.view) && typeid(*s.view) != typeid(View)) {
+        checkDrawnTexts(drawnTexts(s));
+      }
+    }
+    checkBarItems();
+    for (auto& f : findings_)
+      f.detail += " (on the screen behind, dimmed)";
     return findings_;
   }
 
  private:
+  // A bar drawn over what lies under it: a navigation bar, a bar across the screen's foot (a tab
+  // bar, a toolbar) with items, the keyboard, the home indicator's area.
+  struct Bar {
+    const Shown* shown = nullptr;  // nullptr: the keyboard, the home indicator's area
+    std::string name;
+    Rect rect;
+    bool atFoot = false;
+  };
+
+  // The texts a view draws itself (not its subviews), in window coordinates.
+  struct DrawnByView {
+    const Shown* shown = nullptr;
+    std::vector<PlacedText> texts;
+    // Of each text: its colour as drawn and the height of one of its lines.
+    std::vector<std::pair<Color, double>> looks;
+  };
+
   void add(AuditKind kind, const View& view, const std::string& text, std::string detail) {
-    AuditFinding f{kind, describe(view, text), std::move(detail)};
+    addNamed(kind, describe(view, text), std::move(detail));
+  }
+  void addNamed(AuditKind kind, std::string view, std::string detail) {
+    AuditFinding f{kind, std::move(view), std::move(detail)};
     if (std::find(findings_.begin(), findings_.end(), f) == findings_.end())
       findings_.push_back(std::move(f));
   }
 
+  const Shown* shownOf(const View* view) const {
+    auto it = shownIndex_.find(view);
+    return it == shownIndex_.end() ? nullptr : it->second;
+  }
+
+  // What a text says, judged by itself: another language's text, a date against the locale, a
+  // negative duration or count.
+  void checkContent(const View& view, const std::string& text) {
+    const std::string trimmed = trimmedText(text);
+    if (trimmed.empty())
+      return;
+    if (options_.shippedTexts && !options_.language.empty())
+      if (auto origin = options_.shippedTexts->foreignOrigin(trimmed, options_.language)) {
+        std::string own =
+            options_.shippedTexts->text(options_.language, origin->second).value_or("");
+        add(AuditKind::foreignText, view, text,
+            "the " + origin->first + " text of \"" + origin->second + "\" on a screen in " +
+                options_.language + " (which has \"" + shortText(own) + "\")");
+      }
+    if (auto fault = dateFault(trimmed, locale_))
+      add(AuditKind::dateFormat, view, text, *fault);
+    if (auto fault = negativeValueFault(trimmed))
+      add(AuditKind::valueRange, view, text, *fault);
+  }
+
+  // The texts the view's own drawing puts on the screen, recorded.
+  DrawnByView drawnTexts(const Shown& s) {
+    DrawnByView out{&s, {}};
+    const Rect screen = Screen::main().bounds();
+    graphics::RecordingContext ctx(screen.size);
+    const Rect b = s.view->bounds();
+    ctx.translateBy(s.frame.origin.x - b.origin.x, s.frame.origin.y - b.origin.y);
+    s.view->draw(ctx, b);
+    for (const auto& op : ctx.operations(graphics::OperationKind::drawText)) {
+      if (trimmedText(op.text).empty() || op.color.alpha * s.alpha < 0.05)
+        continue;
+      Rect shownPart = intersect(op.visibleBounds, s.visible);
+      if (isEmpty(shownPart))
+        continue;
+      out.texts.push_back({op.text, op.bounds});
+      Color colour = op.color;
+      colour.alpha *= op.alpha;
+      out.looks.emplace_back(colour, op.bounds.size.height / std::max(1, op.lineCount));
+    }
+    return out;
+  }
+
+  void checkDrawnTexts(const DrawnByView& d) {
+    const View& view = *d.shown->view;
+    for (const auto& t : d.texts) {
+      if (auto fault = rawTextFault(t.text, options_.isLocalizationKey))
+        add(AuditKind::rawText, view, t.text, *fault);
+      checkContent(view, t.text);
+    }
+    // Their contrast, as a label's (of no known weight: bold text is judged as regular); a
+    // wheel's rows fade away from its middle on purpose.
+    if (rendering_ && !dynamic_cast<const PickerView*>(&view) &&
+        !dynamic_cast<const DatePicker*>(&view) && !insideDisabledControl(view))
+      for (size_t i = 0; i < d.texts.size() && i < d.looks.size(); ++i) {
+        const Rect rect = intersect(d.texts[i].rect, d.shown->visible);
+        const auto& [colour, lineHeight] = d.looks[i];
+        if (isEmpty(rect) || dimmedBy(*d.shown, rect))
+          continue;
+        auto behind = colourBehind(*rendering_, pixelsPerPoint_, rect, colour);
+        if (!behind)
+          continue;
+        const Color seen = over(colour, d.shown->alpha, *behind);
+        const double ratio = contrastRatio(seen, *behind);
+        const double needed = lineHeight >= 18 ? 3.0 : 4.5;
+        if (ratio + 0.005 < needed)
+          add(AuditKind::contrast, view, d.texts[i].text,
+              format("%.2f:1 (text ", ratio) + hex(seen) + " on " + hex(*behind) +
+                  format("), needs %.1f:1", needed));
+      }
+    for (const auto& fault : axisFaults(d.texts))
+      add(AuditKind::valueRange, view, "", fault);
+  }
   void checkRaw(const Shown& s, const std::string& text) {
     if (auto fault = rawTextFault(text, options_.isLocalizationKey))
       add(AuditKind::rawText, *s.view, text, *fault);
@@ -418,6 +643,9 @@ class Auditor {
     Rect rect = intersect(drawn, s.visible);
     if (isEmpty(rect))
       return;
+    checkContent(*s.view, text);
+    if (auto fault = brokenWordIn(label))
+      add(AuditKind::brokenWord, label, text, *fault);
     const LineBreakMode mode = label.lineBreakMode();
     if (mode != LineBreakMode::byTruncatingHead && mode != LineBreakMode::byTruncatingMiddle &&
         label.textIsCut()) {
@@ -427,6 +655,9 @@ class Auditor {
                  label.bounds().size.width, label.bounds().size.height));
     } else if (area(rect) + 1 < area(drawn) * 0.9 && cutByAFixedEdge(label, drawn)) {
       add(AuditKind::clippedText, label, text, "the text is cut by the edge of an enclosing view");
+    } else if (const double past = pastScreensFoot(label, drawn); past > 1) {
+      add(AuditKind::clippedText, label, text,
+          format("its line runs %.0f pt past the screen's bottom edge", past));
     }
     // Text under a dimming layer belongs to the page a menu or pop-up is shown over: what the
     // menu's panel covers of it is covered on purpose.
@@ -488,6 +719,20 @@ class Auditor {
     return area(kept) + 1 < area(drawn) * 0.9;
   }
 
+  // How far the first line of a one-line label, laid out whole (a script that a fallback font
+  // draws taller than the label's own), reaches below the screen's foot where no scroll view
+  // holds it; 0 when it does not.
+  static double pastScreensFoot(const Label& label, const Rect& drawn) {
+    if (label.numberOfLines() != 1)
+      return 0;
+    for (auto v = label.superview(); v; v = v->superview())
+      if (dynamic_cast<const ScrollView*>(v.get()))
+        return 0;
+    const double height =
+        drawnText(label, label.fontScaleForWidth(label.bounds().size.width)).size().height;
+    return std::max(0.0, drawn.minY() + height - Screen::main().bounds().maxY());
+  }
+
   // Whether scrolling the nearest scroll view that holds the text, and not the cover, carries
   // the text out from under the cover (a list running on under a bar at the screen's foot).
   static bool scrollsOutFromUnder(const Shown& text, const Rect& rect, const Shown& cover) {
@@ -495,7 +740,7 @@ class Auditor {
       auto* scroll = dynamic_cast<const ScrollView*>(v.get());
       if (!scroll)
         continue;
-      if (cover.view->isDescendantOf(v.get()))
+      if (cover.view && cover.view->isDescendantOf(v.get()))
         return false;
       const Size content = scroll->contentSize();
       const Rect b = scroll->bounds();
@@ -662,7 +907,604 @@ class Auditor {
       }
   }
 
+  // ---- Bars and what lies under them
+
+  struct BarItem {
+    const Shown* shown = nullptr;
+    const Shown* title = nullptr;  // its first label with a text
+    const Shown* icon = nullptr;   // its first image view with a picture
+  };
+
+  void findItemParts(const View& v, BarItem& entry) const {
+    for (const auto& sub : v.subviews()) {
+      const Shown* part = shownOf(sub.get());
+      if (!part || isEmpty(part->visible))
+        continue;
+      if (auto* label = dynamic_cast<const Label*>(sub.get())) {
+        if (!entry.title && !trimmedText(label->text()).empty() &&
+            label->textColor().alpha > 0.05 && !isEmpty(label->drawnTextRect()))
+          entry.title = part;
+      } else if (auto* image = dynamic_cast<const ImageView*>(sub.get())) {
+        if (!entry.icon && image->image() && !image->image()->isEmpty())
+          entry.icon = part;
+      }
+      findItemParts(*sub, entry);
+    }
+  }
+
+  // The items of a bar: its subviews in sight that show a title or an icon.
+  std::vector<BarItem> barItems(const Shown& bar) const {
+    std::vector<BarItem> items;
+    for (const auto& sub : bar.view->subviews()) {
+      const Shown* item = shownOf(sub.get());
+      if (!item || isEmpty(item->visible))
+        continue;
+      BarItem entry{item};
+      findItemParts(*sub, entry);
+      if (entry.title || entry.icon)
+        items.push_back(entry);
+    }
+    return items;
+  }
+
+  // A row of segment buttons: two or more buttons of one size side by side, edge to edge, each
+  // with a title; empty when the view holds none.
+  std::vector<BarItem> segmentItems(const Shown& row) const {
+    std::vector<BarItem> items;
+    for (const auto& sub : row.view->subviews()) {
+      const Shown* item = shownOf(sub.get());
+      if (!item || isEmpty(item->visible))
+        continue;
+      if (!dynamic_cast<const Button*>(sub.get()))
+        return {};
+      BarItem entry{item};
+      findItemParts(*sub, entry);
+      if (!entry.title)
+        return {};
+      items.push_back(entry);
+    }
+    if (items.size() < 2)
+      return {};
+    std::sort(items.begin(), items.end(), [](const BarItem& a, const BarItem& b) {
+      return a.shown->frame.minX() < b.shown->frame.minX();
+    });
+    for (size_t i = 1; i < items.size(); ++i) {
+      const Rect& a = items[i - 1].shown->frame;
+      const Rect& b = items[i].shown->frame;
+      if (std::abs(a.size.width - b.size.width) > 1 ||
+          std::abs(a.size.height - b.size.height) > 0.5 || std::abs(a.minY() - b.minY()) > 0.5 ||
+          std::abs(b.minX() - a.maxX()) > 1)
+        return {};
+    }
+    return items;
+  }
+
+  void findBars() {
+    const Rect screen = Screen::main().bounds();
+    for (const auto& s : shown_) {
+      if (isEmpty(s.visible))
+        continue;
+      if (dynamic_cast<const NavigationBar*>(s.view.get())) {
+        bars_.push_back({&s, "the navigation bar", s.visible, false});
+        continue;
+      }
+      const Rect& f = s.frame;
+      auto background = s.view->backgroundColor();
+      const bool opaque = background && background->alpha * s.alpha >= 0.95;
+      if (!opaque || f.minX() > screen.minX() + 2 || f.maxX() < screen.maxX() - 2 ||
+          f.maxY() < screen.maxY() - 1 || f.minY() < screen.maxY() - 130 || f.size.height < 30 ||
+          barItems(s).size() < 2)
+        continue;
+      bool inTabs = false;
+      for (auto v = s.view->superview(); v && !inTabs; v = v->superview())
+        if (auto owner = v->owningViewController();
+            owner && owner->isViewLoaded() && owner->view() == v &&
+            dynamic_cast<const TabBarController*>(owner.get()))
+          inTabs = true;
+      bars_.push_back({&s, inTabs ? "the tab bar" : "the toolbar", s.visible, true});
+    }
+    for (const auto& s : shown_) {
+      bool typing = false;
+      if (auto* field = dynamic_cast<const TextField*>(s.view.get()))
+        typing = field->isFirstResponder() && !field->inputView;
+      else if (auto* text = dynamic_cast<const TextView*>(s.view.get()))
+        typing = text->isFirstResponder() && text->isEditable;
+      if (typing) {
+        const double h = keyboardHeight();
+        bars_.push_back(
+            {nullptr, "the keyboard", Rect(0, screen.maxY() - h, screen.size.width, h), true});
+        break;
+      }
+    }
+    if (const double home = Screen::main().safeAreaInsets().bottom; home > 0)
+      bars_.push_back({nullptr, "the home indicator's area",
+                       Rect(0, screen.maxY() - home, screen.size.width, home), true});
+  }
+
+  static bool insideControl(const View& view) {
+    for (auto v = view.superview(); v; v = v->superview())
+      if (dynamic_cast<const Control*>(v.get()))
+        return true;
+    return false;
+  }
+
+  bool insideFootBar(const View& view) const {
+    for (const auto& bar : bars_)
+      if (bar.shown && bar.atFoot && view.isDescendantOf(bar.shown->view.get()))
+        return true;
+    return false;
+  }
+
+  // A control, or a text outside a control, drawn before a bar and covered in part by it where
+  // scrolling does not bring it out.
+  void checkUnderBars() {
+    for (const auto& bar : bars_) {
+      const size_t barOrder = bar.shown ? bar.shown->order : shown_.size();
+      Shown cover;
+      cover.visible = bar.rect;
+      if (bar.shown)
+        cover = *bar.shown;
+      for (const auto& s : shown_) {
+        if (s.order >= barOrder)
+          break;
+        if (isEmpty(s.visible))
+          continue;
+        if (bar.shown && (s.view->isDescendantOf(bar.shown->view.get()) ||
+                          bar.shown->view->isDescendantOf(s.view.get())))
+          continue;
+        if (!bar.shown && insideFootBar(*s.view))
+          continue;
+        Rect rect;
+        std::string text;
+        if (dynamic_cast<const Control*>(s.view.get())) {
+          if (insideControl(*s.view))
+            continue;
+          rect = s.visible;
+          if (auto* button = dynamic_cast<const Button*>(s.view.get()))
+            text = button->currentTitle();
+          if (rect.size.width < 8 || rect.size.height < 8)
+            continue;
+        } else if (auto* label = dynamic_cast<const Label*>(s.view.get())) {
+          if (insideControl(*s.view) || trimmedText(label->text()).empty())
+            continue;
+          rect = intersect(label->convertRectTo(label->drawnTextRect(), nullptr), s.visible);
+          text = label->text();
+        } else {
+          continue;
+        }
+        const Rect under = intersect(rect, bar.rect);
+        if (under.size.height < 1 || under.size.width < 1)
+          continue;
+        if (dimmedBy(s, rect) || (bar.shown && onScreenBehind(*s.view, *bar.shown->view)) ||
+            scrollsOutFromUnder(s, rect, cover))
+          continue;
+        add(AuditKind::underBar, *s.view, text,
+            format("%.0f of its %.0f pt under ", under.size.height, rect.size.height) + bar.name);
+      }
+    }
+  }
+
+  // Where the label's text sits on its baseline, in window coordinates.
+  static double baselineOf(const Shown& title) {
+    const auto& label = static_cast<const Label&>(*title.view);
+    const Rect drawn = label.convertRectTo(label.drawnTextRect(), nullptr);
+    const auto text = label.attributedText();
+    Font font = label.font();
+    if (!text.runs().empty() && text.runs().front().attributes.font)
+      font = *text.runs().front().attributes.font;
+    return drawn.minY() + font.ascender() * label.fontScaleForWidth(label.bounds().size.width);
+  }
+
+  static double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  }
+
+  void judgeItems(const std::string& name, const std::vector<BarItem>& items) {
+    if (items.size() < 2)
+      return;
+    std::vector<double> baselines, middles;
+    for (const auto& item : items) {
+      if (item.title)
+        baselines.push_back(baselineOf(*item.title));
+      if (item.icon)
+        middles.push_back(item.icon->frame.midY());
+    }
+    // Against the middle value of the items (of two, the lower one against the higher).
+    auto reference = [](const std::vector<double>& values) {
+      return values.size() == 2 ? std::min(values[0], values[1]) : medianOf(values);
+    };
+    for (const auto& item : items) {
+      double title = 0, icon = 0;
+      if (item.title && baselines.size() >= 2)
+        title = baselineOf(*item.title) - reference(baselines);
+      if (item.icon && middles.size() >= 2)
+        icon = item.icon->frame.midY() - reference(middles);
+      if (std::abs(title) <= 2 && std::abs(icon) <= 2)
+        continue;
+      std::string detail = "in " + name + " its ";
+      auto off = [](double by) {
+        return format("%.1f pt ", std::abs(by)) + (by > 0 ? "lower" : "higher");
+      };
+      if (std::abs(title) > 2)
+        detail += "title's baseline sits " + off(title);
+      if (std::abs(title) > 2 && std::abs(icon) > 2)
+        detail += " and its ";
+      if (std::abs(icon) > 2)
+        detail += "icon's middle sits " + off(icon);
+      detail += " than the other items'";
+      const Shown& named = item.title ? *item.title : *item.icon;
+      const auto* label = dynamic_cast<const Label*>(named.view.get());
+      add(AuditKind::misalignedBar, *named.view, label ? label->text() : "", detail);
+    }
+    // The selected item is drawn unlike the rest: more than one unlike the most are all drawn
+    // as selected.
+    std::map<std::string, std::vector<const BarItem*>> looks;
+    size_t titled = 0;
+    for (const auto& item : items)
+      if (item.title) {
+        looks[hex(static_cast<const Label&>(*item.title->view).textColor())].push_back(&item);
+        ++titled;
+      }
+    if (titled < 3 || looks.size() < 2)
+      return;
+    auto most = std::max_element(looks.begin(), looks.end(), [](auto& a, auto& b) {
+      return a.second.size() < b.second.size();
+    });
+    for (const auto& [look, members] : looks)
+      if (look != most->first && members.size() == most->second.size())
+        return;  // no one look that the unselected items share
+    if (titled - most->second.size() < 2)
+      return;
+    std::string names, detail;
+    for (const auto& item : items) {
+      if (!item.title)
+        continue;
+      const auto& label = static_cast<const Label&>(*item.title->view);
+      const std::string look = hex(label.textColor());
+      if (look == most->first)
+        continue;
+      names += (names.empty() ? "" : ", ") + shortText(label.text());
+      detail += (detail.empty() ? "" : ", ") + ("\"" + shortText(label.text()) + "\" " + look);
+    }
+    addNamed(AuditKind::misalignedBar, name + " \"" + names + "\"",
+             std::to_string(titled - most->second.size()) + " items drawn as selected (" + detail +
+                 "); the others' titles are " + most->first);
+  }
+
+  void checkBarItems() {
+    for (const auto& bar : bars_)
+      if (bar.shown && bar.atFoot)
+        judgeItems(bar.name, barItems(*bar.shown));
+    for (const auto& s : shown_) {
+      if (isEmpty(s.visible) || insideFootBar(*s.view))
+        continue;
+      bool isBar = false;
+      for (const auto& bar : bars_)
+        isBar = isBar || bar.shown == &s;
+      if (isBar)
+        continue;
+      if (auto items = segmentItems(s); !items.empty())
+        judgeItems("the segmented control", items);
+    }
+  }
+
+  // ---- Labels without their fields
+
+  static bool isField(const View& v) {
+    if (auto* text = dynamic_cast<const TextView*>(&v))
+      return text->isEditable;
+    return dynamic_cast<const TextField*>(&v) || dynamic_cast<const PickerView*>(&v) ||
+           dynamic_cast<const Switch*>(&v) || dynamic_cast<const DatePicker*>(&v);
+  }
+
+  // The field the view is or holds near its top (hidden ones too), or nullptr.
+  static const View* fieldIn(const View& v, int depth) {
+    if (isField(v))
+      return &v;
+    if (depth == 0)
+      return nullptr;
+    for (const auto& sub : v.subviews())
+      if (const View* field = fieldIn(*sub, depth - 1))
+        return field;
+    return nullptr;
+  }
+
+  // Whether the view holds a label with a text of its own (a hidden group of "No", a switch and
+  // "Yes" beside a heading): the field is named there, not by the label before it.
+  static bool holdsOwnCaption(const View& v) {
+    for (const auto& sub : v.subviews()) {
+      if (auto* label = dynamic_cast<const Label*>(sub.get());
+          label && !trimmedText(label->text()).empty() && !insideControl(*label))
+        return true;
+      if (!dynamic_cast<const Control*>(sub.get()) && holdsOwnCaption(*sub))
+        return true;
+    }
+    return false;
+  }
+
+  // Why a field is not there to a person: hidden (or transparent), or of (near) zero size; empty
+  // when it is.
+  std::string absence(const View& field) const {
+    const Shown* s = shownOf(&field);
+    if (!s)
+      return "is hidden";
+    if (s->visible.size.width < 4 || s->visible.size.height < 4)
+      return format("is %.0f x %.0f pt", s->visible.size.width, s->visible.size.height);
+    return {};
+  }
+
+  void checkFieldLabels() {
+    for (const auto& parent : shown_) {
+      if (isEmpty(parent.visible))
+        continue;
+      const auto& subs = parent.view->subviews();
+      std::vector<const Shown*> labels;
+      bool absentField = false;
+      for (size_t i = 0; i < subs.size(); ++i) {
+        if (const View* field = fieldIn(*subs[i], 3); field && !absence(*field).empty())
+          absentField = true;
+        auto* label = dynamic_cast<const Label*>(subs[i].get());
+        const Shown* shown = label ? shownOf(label) : nullptr;
+        if (!shown || isEmpty(shown->visible) || trimmedText(label->text()).empty() ||
+            insideControl(*label))
+          continue;
+        labels.push_back(shown);
+        // Its field: the one that follows it, or one laid right under it.
+        for (size_t j = 0; j < subs.size(); ++j) {
+          if (j == i)
+            continue;
+          const View* field = fieldIn(*subs[j], 3);
+          if (!field || holdsOwnCaption(*subs[j]))
+            continue;
+          const Rect place = field->convertRectTo(field->bounds(), nullptr);
+          const bool under = place.minY() >= shown->frame.maxY() - 2 &&
+                             place.minY() <= shown->frame.maxY() + 24 &&
+                             place.minX() < shown->frame.maxX() &&
+                             place.minX() + std::max(place.size.width, 1.0) > shown->frame.minX();
+          if (j != i + 1 && !under)
+            continue;
+          if (std::string why = absence(*field); !why.empty()) {
+            add(AuditKind::missingField, *label, label->text(),
+                "the " + field->className() + " it names " + why);
+            break;
+          }
+        }
+      }
+      if (!absentField)
+        continue;
+      // Two labels of one style stacked closer than a line, with no field between them, in a
+      // form whose field is missing.
+      std::sort(labels.begin(), labels.end(),
+                [](const Shown* a, const Shown* b) { return a->frame.minY() < b->frame.minY(); });
+      for (size_t i = 1; i < labels.size(); ++i) {
+        const auto& upper = static_cast<const Label&>(*labels[i - 1]->view);
+        const auto& lower = static_cast<const Label&>(*labels[i]->view);
+        if (upper.numberOfLines() != 1 || lower.numberOfLines() != 1 ||
+            upper.font().postScriptName() != lower.font().postScriptName() ||
+            std::abs(upper.font().pointSize() - lower.font().pointSize()) > 0.1 ||
+            hex(upper.textColor()) != hex(lower.textColor()))
+          continue;
+        const Rect a = upper.convertRectTo(upper.drawnTextRect(), nullptr);
+        const Rect b = lower.convertRectTo(lower.drawnTextRect(), nullptr);
+        const double gap = b.minY() - a.maxY();
+        if (std::abs(a.minX() - b.minX()) > 1 || gap < -0.5 || gap >= upper.font().lineHeight())
+          continue;
+        add(AuditKind::missingField, upper, upper.text(),
+            format("drawn %.0f pt above ", gap) + describe(lower, lower.text()) +
+                " with no field between them");
+      }
+    }
+  }
+
+  // ---- Empty screens
+
+  void checkEmptyScreens(const std::vector<std::shared_ptr<View>>& roots,
+                         const std::vector<DrawnByView>& drawn) {
+    for (const auto& root : roots) {
+      if (!root)
+        continue;
+      std::shared_ptr<ViewController> vc;
+      bool presented = false;
+      if (auto* window = dynamic_cast<Window*>(root.get())) {
+        vc = window->rootViewController();
+      } else if (auto owner = root->owningViewController();
+                 owner && owner->isViewLoaded() && owner->view() == root) {
+        vc = owner;
+        presented = owner->presentingViewController() != nullptr;
+      }
+      // The screen shown on top: a navigation stack's top, a tab bar's selected tab.
+      while (vc) {
+        if (auto* navigation = dynamic_cast<NavigationController*>(vc.get()))
+          vc = navigation->topViewController();
+        else if (auto* tabs = dynamic_cast<TabBarController*>(vc.get()))
+          vc = tabs->selectedViewController();
+        else
+          break;
+      }
+      // A screen of a navigation stack (its root too: a menu opens its screens as roots) or a
+      // presented one; a window's bare root screen is not judged.
+      if (vc && vc->isViewLoaded() && (presented || vc->navigationController()))
+        judgeContent(*vc, drawn);
+    }
+  }
+
+  void judgeContent(ViewController& vc, const std::vector<DrawnByView>& drawn) {
+    const View* view = vc.view().get();
+    const Shown* own = shownOf(view);
+    if (!own || isEmpty(own->visible))
+      return;
+    Rect area = own->visible;
+    for (const auto& bar : bars_) {
+      if (!bar.shown || isEmpty(intersect(area, bar.rect)))
+        continue;
+      double top = area.minY(), bottom = area.maxY();
+      if (bar.rect.midY() < area.midY())
+        top = std::max(top, bar.rect.maxY());
+      else
+        bottom = std::min(bottom, bar.rect.minY());
+      area = Rect(area.minX(), top, area.size.width, std::max(0.0, bottom - top));
+    }
+    if (isEmpty(area))
+      return;
+    auto inArea = [&](const Shown& s) {
+      return (s.view.get() == view || s.view->isDescendantOf(view)) &&
+             !isEmpty(intersect(s.visible, area)) && !insideFootBar(*s.view);
+    };
+    std::string buttons;
+    size_t controls = 0;
+    for (const auto& s : shown_) {
+      if (!inArea(s))
+        continue;
+      if (auto* label = dynamic_cast<const Label*>(s.view.get())) {
+        if (!trimmedText(label->text()).empty() && !isEmpty(label->drawnTextRect()) &&
+            !insideControl(*label))
+          return;
+      } else if (auto* image = dynamic_cast<const ImageView*>(s.view.get())) {
+        if (image->image() && !image->image()->isEmpty() && s.visible.size.width >= 8 &&
+            s.visible.size.height >= 8 && !insideControl(*image))
+          return;
+      } else if (isField(*s.view)) {
+        return;
+      }
+      if (dynamic_cast<const Control*>(s.view.get()) && !insideControl(*s.view)) {
+        // A screen of choices (an action sheet, a list of links) says what it offers in its
+        // buttons' titles.
+        if (++controls > 1)
+          return;
+        const auto* button = dynamic_cast<const Button*>(s.view.get());
+        const std::string title = button ? trimmedText(button->currentTitle()) : "";
+        buttons = title.empty() ? s.view->className() : "\"" + title + "\"";
+      }
+    }
+    for (const auto& d : drawn)
+      if (inArea(*d.shown))
+        return;
+    addNamed(
+        AuditKind::emptyScreen, vc.className(),
+        format("its content area (%.0f x %.0f pt) holds no text, picture or field", area.size.width,
+               area.size.height) +
+            (buttons.empty() ? std::string(", nothing at all") : ", only the button " + buttons));
+  }
+
+  // ---- Words broken inside
+
+  // The label's text as it is drawn at `scale`: every run in its font.
+  static AttributedString drawnText(const Label& label, double scale) {
+    AttributedString out;
+    const AttributedString text = label.attributedText();
+    for (const auto& run : text.runs()) {
+      auto attributes = run.attributes;
+      const Font font = attributes.font.value_or(label.font());
+      attributes.font = font.withSize(font.pointSize() * scale);
+      out.append(run.text, attributes);
+    }
+    return out;
+  }
+
+  // A word of a wrapping label wider than its lines (drawn broken between its letters), or
+  // nullopt.
+  static std::optional<std::string> brokenWordIn(const Label& label) {
+    if (label.numberOfLines() == 1 || label.text().empty())
+      return std::nullopt;
+    const double width = label.bounds().size.width;
+    if (width <= 0)
+      return std::nullopt;
+    const AttributedString text = drawnText(label, 1);
+    if (text.size().width <= width + 0.5)
+      return std::nullopt;
+    double largest = 0;
+    for (const auto& run : text.runs())
+      if (run.attributes.font)
+        largest = std::max(largest, run.attributes.font->pointSize());
+    const std::string plain = text.string();
+    for (const auto& [start, length] : wordsOf(plain)) {
+      size_t letters = 0;
+      for (size_t i = start; i < start + length; ++i)
+        letters += (static_cast<unsigned char>(plain[i]) & 0xC0) != 0x80;
+      if (double(letters) * largest * 1.2 <= width)
+        continue;
+      const double wide = text.substring(start, length).size().width;
+      if (wide > width + 0.5)
+        return "\"" + shortText(plain.substr(start, length)) +
+               format(
+                   "\" is %.0f pt wide, its lines %.0f pt: the word is broken between its "
+                   "letters",
+                   wide, width);
+    }
+    return std::nullopt;
+  }
+
+  // The rows a wheel draws from views of their own, laid where it draws them: their words and
+  // their overlaps.
+  void checkPickerRows(const Shown& s, PickerView& picker) {
+    const int components = picker.numberOfComponents();
+    if (components <= 0)
+      return;
+    const Rect b = picker.bounds();
+    const double w = b.size.width / components;
+    struct RowText {
+      std::string name;
+      Rect rect;
+    };
+    std::vector<RowText> rows;
+    for (int c = 0; c < components; ++c) {
+      const int selected = picker.selectedRowInComponent(c);
+      if (selected < 0)
+        continue;
+      const int count = picker.numberOfRowsInComponent(c);
+      const double h = picker.rowHeightForComponent(c);
+      const int reach = h > 0 ? static_cast<int>((b.size.height / 2 - h / 2) / h) : 0;
+      // In the wheel's own order, so that the view it reuses is left as it drew it.
+      std::vector<int> order;
+      for (int d = reach; d >= 1; --d)
+        for (int row : {selected - d, selected + d})
+          if (row >= 0 && row < count)
+            order.push_back(row);
+      order.push_back(selected);
+      for (int row : order) {
+        auto view = picker.viewForRow(row, c);
+        if (!view)
+          continue;
+        const Size size = view->frame().size;
+        const Point origin(
+            s.frame.minX() + c * w + (w - size.width) / 2,
+            s.frame.minY() + b.size.height / 2 + (row - selected) * h - size.height / 2);
+        std::function<void(const std::shared_ptr<View>&)> walk =
+            [&](const std::shared_ptr<View>& v) {
+              if (v->isHidden() || v->alpha() < 0.01)
+                return;
+              if (auto* label = dynamic_cast<const Label*>(v.get());
+                  label && !trimmedText(label->text()).empty()) {
+                const Rect local = label->convertRectTo(label->drawnTextRect(), view.get());
+                const Rect rect = intersect(Rect(origin.x + local.minX(), origin.y + local.minY(),
+                                                 local.size.width, local.size.height),
+                                            s.visible);
+                if (!isEmpty(rect)) {
+                  if (auto fault = brokenWordIn(*label))
+                    add(AuditKind::brokenWord, *label, label->text(), *fault);
+                  rows.push_back({describe(*label, label->text()), rect});
+                }
+              }
+              for (const auto& sub : v->subviews())
+                walk(sub);
+            };
+        walk(view);
+      }
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+      for (size_t j = i + 1; j < rows.size(); ++j) {
+        const Rect both = intersect(rows[i].rect, rows[j].rect);
+        if (both.size.width >= 1 && both.size.height >= 1 && area(both) >= 4)
+          addNamed(AuditKind::overlappingText, rows[j].name, "over " + rows[i].name);
+      }
+  }
+
   const AuditOptions& options_;
+  Locale locale_{"en_US"};
+  std::map<const View*, const Shown*> shownIndex_;
+  std::vector<Bar> bars_;
+  const graphics::Image* rendering_ = nullptr;
   double scale_ = 1;
   double pixelsPerPoint_ = 1;
   std::vector<Shown> shown_;
@@ -694,6 +1536,21 @@ std::optional<std::string> rawTextFault(const std::string& text,
     return "a localisation key shown as text";
   if (text.find("(null)") != std::string::npos)
     return "\"(null)\" shown";
+  // Placeholders a text was to be made from: printf's ("%@", "%1$d", "%.1f"), numbered or named
+  // ones in braces ("{0}", "{AppName}"), a letter standing for a count ("Note (N)"), and the
+  // stand-in title of an item without its own ("Insight number 132").
+  static const std::regex printfPlaceholder(
+      R"(%([0-9]+\$)?[-+#0]*[0-9]*(\.[0-9]+)?(ll|l|hh|h|z)?[@diuxXofeEgGsScCp](?![A-Za-z]))");
+  static const std::regex bracedPlaceholder(R"(\{\{?\s*[A-Za-z0-9_]+\s*\}\}?)");
+  static const std::regex countLetter(R"(\([NnXx]\))");
+  static const std::regex standInTitle(R"((^|\s)[A-Z][a-z]+ number [0-9]+\s*$)");
+  std::smatch placeholder;
+  if (std::regex_search(text, placeholder, printfPlaceholder) ||
+      std::regex_search(text, placeholder, bracedPlaceholder) ||
+      std::regex_search(text, placeholder, countLetter))
+    return "the placeholder \"" + placeholder.str(0) + "\" left unfilled";
+  if (std::regex_search(text, standInTitle))
+    return "a stand-in title (a number in place of a text)";
   static const std::regex notANumber(R"((^|[^A-Za-z])-?(nan|NaN|inf)([^A-Za-z]|$))");
   if (std::regex_search(text, notANumber))
     return "a number that is not one (nan or inf) shown";
@@ -718,7 +1575,37 @@ std::optional<std::string> rawTextFault(const std::string& text,
   return std::nullopt;
 }
 
-std::vector<std::shared_ptr<View>> visibleScreenRoots() {
+namespace {
+
+// Whether a person sees through the view what lies under it: its own background and that of each
+// subview spread over it are see-through (a dim, a clear screen over the page).
+bool letsThrough(const View& v) {
+  auto through = [](const View& view) {
+    auto background = view.backgroundColor();
+    return !background || background->alpha * view.alpha() < 0.95;
+  };
+  if (!through(v))
+    return false;
+  const Rect frame = v.convertRectTo(v.bounds(), nullptr);
+  for (const auto& sub : v.subviews()) {
+    if (sub->isHidden() || sub->alpha() < 0.01)
+      continue;
+    const Rect f = sub->convertRectTo(sub->bounds(), nullptr);
+    if (f.minX() <= frame.minX() + 0.5 && f.minY() <= frame.minY() + 0.5 &&
+        f.maxX() >= frame.maxX() - 0.5 && f.maxY() >= frame.maxY() - 0.5 && !through(*sub))
+      return false;
+  }
+  return true;
+}
+
+// The views in sight (as visibleScreenRoots() gives them) and the screens a person still sees,
+// dimmed, through what is shown over them.
+struct ScreenRoots {
+  std::vector<std::shared_ptr<View>> visible;
+  std::vector<std::shared_ptr<View>> behind;
+};
+
+ScreenRoots screenRoots() {
   auto windows = Application::shared().windows();
   auto key = Application::shared().keyWindow();
   windows.erase(
@@ -740,6 +1627,7 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
            frame.maxX() >= screen.maxX() - 0.5 && frame.maxY() >= screen.maxY() - 0.5;
   };
   std::vector<std::shared_ptr<View>> roots;
+  std::vector<std::shared_ptr<View>> behind;
   for (const auto& window : windows) {
     auto root = window->rootViewController();
     if (!root || !root->presentedViewController()) {
@@ -765,10 +1653,14 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
     // Every screen of the chain lets the window's screen show through: the highest that spreads
     // over the whole screen is where the screens in sight begin, as above a screen that hides
     // its presenter; without one, the window is in sight whole.
-    if (first == 0)
+    if (first == 0) {
       for (size_t i = chain.size(); i-- > 1 && first == 0;)
         if (chain[i]->isViewLoaded() && coversScreen(*chain[i]->view()))
           first = i;
+      // The window's screen still shows through that one, dimmed.
+      if (first > 0 && letsThrough(*chain[first]->view()))
+        behind.push_back(window);
+    }
     if (first == 0) {
       roots.push_back(window);
       continue;
@@ -780,14 +1672,28 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
   for (size_t i = roots.size(); i-- > 1;) {
     const auto& root = roots[i];
     bool covers = !dynamic_cast<const Window*>(root.get()) && coversScreen(*root);
+    bool through = covers && letsThrough(*root);
     for (const auto& sub : root->subviews())
-      covers = covers || coversScreen(*sub);
+      if (coversScreen(*sub)) {
+        through = (covers ? through : true) && letsThrough(*sub);
+        covers = true;
+      }
     if (covers) {
+      if (through)
+        behind.insert(behind.end(), roots.begin(), roots.begin() + long(i));
+      else
+        behind.clear();
       roots.erase(roots.begin(), roots.begin() + long(i));
       break;
     }
   }
-  return roots;
+  return {roots, behind};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<View>> visibleScreenRoots() {
+  return screenRoots().visible;
 }
 
 std::vector<AuditFinding> auditViews(const std::vector<std::shared_ptr<View>>& roots,
@@ -796,7 +1702,13 @@ std::vector<AuditFinding> auditViews(const std::vector<std::shared_ptr<View>>& r
 }
 
 std::vector<AuditFinding> auditScreen(const AuditOptions& options) {
-  return auditViews(visibleScreenRoots(), options);
+  const ScreenRoots roots = screenRoots();
+  auto findings = auditViews(roots.visible, options);
+  if (!roots.behind.empty())
+    for (auto& f : Auditor(options).runBehind(roots.behind, roots.visible))
+      if (std::find(findings.begin(), findings.end(), f) == findings.end())
+        findings.push_back(std::move(f));
+  return findings;
 }
 
 }  // namespace platform::ui

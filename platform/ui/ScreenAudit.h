@@ -3,8 +3,8 @@
 //  - contrast: text against the colour drawn behind it (read from a rendering of the tree), at
 //    least 4.5:1, or 3:1 for text of 18 pt, or 14 pt bold, and larger (relative luminance);
 //  - clippedText: a label whose text does not fit its frame (cut or truncated) although it does
-//    not ask for head or middle truncation; hiddenText: a text mostly covered by an opaque view
-//    drawn after it;
+//    not ask for head or middle truncation, or whose one line, laid out whole, runs past the
+//    screen's foot; hiddenText: a text mostly covered by an opaque view drawn after it;
 //  - overlappingText: two visible texts whose drawn rectangles intersect (a text over a layer
 //    that dims the page, a tour step's, is not read into the dimmed page's text);
 //  - touchTarget: a control under 44 x 44 pt that is not inside a larger touchable row or view
@@ -23,8 +23,10 @@
 //    screen's language is something else (English headings on an Arabic screen);
 //  - brokenWord: a wrapping label one of whose words is wider than its lines, so that the word is
 //    broken between its letters ("Whi-te");
-//  - missingField: a label shown beside a text field, picker, switch or date picker that is hidden
-//    or of (near) zero size, so the label stands without its field;
+//  - missingField: a label shown with the text field, picker, switch or date picker it names (the
+//    one after it, or laid right under it, with no caption of its own) hidden or of (near) zero
+//    size, so the label stands without its field; in a form missing a field, two labels of one
+//    style stacked closer than a line;
 //  - underBar: a control or text covered in part by a bar drawn over it (a navigation bar, a bar
 //    across the screen's foot such as a tab bar, the keyboard, the home indicator's area) where
 //    no scrolling brings it out;
@@ -40,7 +42,9 @@
 // Texts a view draws itself (a chart's axes, a web view's page, a picker's rows) are read from a
 // recording of its drawing and judged as labels are, as far as their kind allows.
 // Only what is on screen counts: views hidden, transparent, or clipped away by an ancestor or the
-// window are skipped. Callable from any test: auditScreen() on the screens a person sees.
+// window are skipped. Callable from any test: auditScreen() on the screens a person sees, and on
+// the screens seen dimmed through a see-through screen shown over them (a menu over its dim),
+// whose texts (raw, foreign, dates, values, broken words) and bars are judged, noted as behind.
 #pragma once
 
 #include <functional>
@@ -148,7 +152,8 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots();
 // Audits the trees under `roots` (in drawing order, later drawn over earlier), as laid out now.
 std::vector<AuditFinding> auditViews(const std::vector<std::shared_ptr<View>>& roots,
                                      const AuditOptions& options = {});
-// auditViews(visibleScreenRoots()).
+// auditViews(visibleScreenRoots()), and the screens seen dimmed behind them, judged for what a
+// person reads there (findings noted "(on the screen behind, dimmed)").
 std::vector<AuditFinding> auditScreen(const AuditOptions& options = {});
 
 // The contrast ratio of two opaque colours by relative luminance, from 1 to 21.

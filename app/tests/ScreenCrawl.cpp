@@ -1479,6 +1479,23 @@ bool isAppKey(const std::string& text) {
   return !shown.empty() && shown != text;
 }
 
+// How the crawl audits a screen: the app's keys and shipped texts, the language the app shows
+// (its localisation bundle's) and dates in that language's locale, and the colours from the
+// picture drawn of it.
+ui::AuditOptions auditOptions(const platform::graphics::Image* image) {
+  static const auto shipped = std::make_shared<const ui::ShippedTexts>(
+      ui::ShippedTexts::fromBundle(platform::Bundle::main()));
+  ui::AuditOptions options;
+  options.isLocalizationKey = isAppKey;
+  options.rendering = image;
+  options.shippedTexts = shipped;
+  if (auto bundle = vantaline::RegionSettingsManager::shared().localizationBundle())
+    options.language = bundle->resourcePath().stem().string();
+  if (!options.language.empty())
+    options.locale = platform::Locale(options.language);
+  return options;
+}
+
 // A row or item without its label: a row out of sight has no cell and so no label yet.
 std::string rowKey(const std::string& targetId) {
   if (targetId.rfind("row ", 0) != 0 && targetId.rfind("item ", 0) != 0)
@@ -1678,10 +1695,7 @@ class Crawler {
     screen.id = id;
     screen.path = path;
     auto image = ui::snapshotImage(1.0);
-    ui::AuditOptions options;
-    options.isLocalizationKey = isAppKey;
-    options.rendering = image ? &*image : nullptr;
-    for (const auto& f : ui::auditScreen(options))
+    for (const auto& f : ui::auditScreen(auditOptions(image ? &*image : nullptr)))
       screen.findings.push_back({id, ui::auditKindName(f.kind), f.view, f.detail, path});
     if (!refusedTutorialStep().empty()) {
       screen.findings.push_back(
@@ -2185,10 +2199,7 @@ Visit visit(const Start& start,
     for (const auto& t : targets())
       trace("  offered at the end: " + t.id);
   auto image = ui::snapshotImage(1.0);
-  ui::AuditOptions options;
-  options.isLocalizationKey = isAppKey;
-  options.rendering = image ? &*image : nullptr;
-  result.findings = ui::auditScreen(options);
+  result.findings = ui::auditScreen(auditOptions(image ? &*image : nullptr));
   if (look)
     look(*session->harness);
   session.reset();

@@ -106,8 +106,7 @@ class TickView : public View {
   void draw(platform::graphics::GraphicsContext& ctx, const Rect&) override {
     const auto font = FontRegistry::shared().systemFont(10);
     for (size_t i = 0; i < ticks_.size(); ++i) {
-      AttributedString text(ticks_[i], {font, colour_},
-                            {platform::graphics::TextAlignment::right});
+      AttributedString text(ticks_[i], {font, colour_}, {platform::graphics::TextAlignment::right});
       ctx.drawText(text, Rect(0, 20 + 40.0 * double(i), 40, 12));
     }
     if (!marker_.empty())
@@ -126,7 +125,10 @@ class NarrowRows : public PickerViewDataSource, public PickerViewDelegate {
   NarrowRows(std::vector<std::string> rows, double width) : rows_(std::move(rows)), width_(width) {}
   int numberOfComponents(PickerView&) override { return 1; }
   int numberOfRowsInComponent(PickerView&, int) override { return int(rows_.size()); }
-  std::shared_ptr<View> viewForRow(PickerView&, int row, int, std::shared_ptr<View> reusing) override {
+  std::shared_ptr<View> viewForRow(PickerView&,
+                                   int row,
+                                   int,
+                                   std::shared_ptr<View> reusing) override {
     auto label = std::dynamic_pointer_cast<Label>(reusing);
     if (!label) {
       label = sightLabel("", Rect(0, 0, width_, 36), Color::black(), 17);
@@ -205,8 +207,13 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
   };
   const std::vector<Case> cases{
       {"English heading on an Arabic screen",
-       [] { return Views{sightLabel("Systolic", {20, 100, 200, 30})}; },
-       [] { return Views{sightLabel("الانقباضي", {20, 100, 200, 30}), sightLabel("OK", {20, 150, 200, 30})}; },
+       [] {
+         return Views{sightLabel("Systolic", {20, 100, 200, 30})};
+       },
+       [] {
+         return Views{sightLabel("الانقباضي", {20, 100, 200, 30}),
+                      sightLabel("OK", {20, 150, 200, 30})};
+       },
        AuditKind::foreignText, arabicScreen()},
       {"a word wider than its label's lines",
        [] {
@@ -220,8 +227,8 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
          return Views{l};
        },
        AuditKind::brokenWord},
-      {"a wheel of rows too narrow for their words",
-       narrowWheel(40), narrowWheel(300), AuditKind::brokenWord},
+      {"a wheel of rows too narrow for their words", narrowWheel(40), narrowWheel(300),
+       AuditKind::brokenWord},
       {"a label over a hidden field",
        [] {
          auto form = std::make_shared<View>(Rect(0, 100, 375, 200));
@@ -295,8 +302,12 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        },
        AuditKind::underBar},
       {"a bar item 6 pt lower than the others",
-       [] { return Views{footBar({"Dashboard", "Reminders", "History", "More"}, 6)}; },
-       [] { return Views{footBar({"Dashboard", "Reminders", "History", "More"})}; },
+       [] {
+         return Views{footBar({"Dashboard", "Reminders", "History", "More"}, 6)};
+       },
+       [] {
+         return Views{footBar({"Dashboard", "Reminders", "History", "More"})};
+       },
        AuditKind::misalignedBar},
       {"two bar items drawn as selected",
        [] {
@@ -314,7 +325,9 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        [] {
          auto row = std::make_shared<View>(Rect(60, 100, 240, 44));
          for (int i = 0; i < 3; ++i) {
-           auto segment = sightButton(i == 0 ? "Day" : i == 1 ? "Week" : "Month",
+           auto segment = sightButton(i == 0   ? "Day"
+                                      : i == 1 ? "Week"
+                                               : "Month",
                                       {80.0 * i, 0, 80, 44});
            if (i == 2)
              segment->titleEdgeInsets = {8, 0, 0, 0};
@@ -325,7 +338,9 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        [] {
          auto row = std::make_shared<View>(Rect(60, 100, 240, 44));
          for (int i = 0; i < 3; ++i)
-           row->addSubview(sightButton(i == 0 ? "Day" : i == 1 ? "Week" : "Month",
+           row->addSubview(sightButton(i == 0   ? "Day"
+                                       : i == 1 ? "Week"
+                                                : "Month",
                                        {80.0 * i, 0, 80, 44}));
          return Views{row};
        },
@@ -351,16 +366,28 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        },
        AuditKind::contrast},
       {"a negative duration",
-       [] { return Views{sightLabel("Asleep -35 min", {20, 100, 300, 30})}; },
-       [] { return Views{sightLabel("Asleep 35 min", {20, 100, 300, 30})}; },
+       [] {
+         return Views{sightLabel("Asleep -35 min", {20, 100, 300, 30})};
+       },
+       [] {
+         return Views{sightLabel("Asleep 35 min", {20, 100, 300, 30})};
+       },
        AuditKind::valueRange},
       {"a date in day/month order on a US screen",
-       [] { return Views{sightLabel("31/12/2023", {20, 100, 300, 30})}; },
-       [] { return Views{sightLabel("12/31/2023", {20, 100, 300, 30})}; },
+       [] {
+         return Views{sightLabel("31/12/2023", {20, 100, 300, 30})};
+       },
+       [] {
+         return Views{sightLabel("12/31/2023", {20, 100, 300, 30})};
+       },
        AuditKind::dateFormat, AuditOptions{.locale = Locale("en_US")}},
       {"an Arabic tab title running past the screen's foot",
-       [screen] { return Views{tabTitle("المزيد", {300, screen.maxY() - 11, 40, 11})}; },
-       [screen] { return Views{tabTitle("المزيد", {300, screen.maxY() - 19, 40, 15})}; },
+       [screen] {
+         return Views{tabTitle("المزيد", {300, screen.maxY() - 11, 40, 11})};
+       },
+       [screen] {
+         return Views{tabTitle("المزيد", {300, screen.maxY() - 19, 40, 15})};
+       },
        AuditKind::clippedText},
   };
   for (const auto& c : cases) {
@@ -386,10 +413,14 @@ TEST_F(ScreenAuditSightTest, AScreenOfNothingButButtonsIsEmpty) {
     std::vector<std::string> found;
   };
   for (const auto& c :
-       {Case{"pushed, only a button", true, false,
+       {Case{"pushed, only a button",
+             true,
+             false,
              {"empty-screen: ViewController (its content area (375 x 603 pt) holds no text, "
               "picture or field, only the button \"Continue\")"}},
-        Case{"the stack's root, only a button", false, false,
+        Case{"the stack's root, only a button",
+             false,
+             false,
              {"empty-screen: ViewController (its content area (375 x 603 pt) holds no text, "
               "picture or field, only the button \"Continue\")"}},
         Case{"pushed, with a text", true, true, {}},
@@ -405,10 +436,10 @@ TEST_F(ScreenAuditSightTest, AScreenOfNothingButButtonsIsEmpty) {
     if (std::string(c.name) == "pushed, two choices")
       screen->view()->addSubview(sightButton("Standard report", {16, 100, 343, 48}));
     auto navigation = std::make_shared<NavigationController>();
-    navigation->setViewControllers(
-        c.pushed ? std::vector<std::shared_ptr<ViewController>>{first, screen}
-                 : std::vector<std::shared_ptr<ViewController>>{screen},
-        false);
+    navigation->setViewControllers(c.pushed
+                                       ? std::vector<std::shared_ptr<ViewController>>{first, screen}
+                                       : std::vector<std::shared_ptr<ViewController>>{screen},
+                                   false);
     harness_.show(navigation);
     std::vector<std::string> found;
     for (const auto& f : auditScreen())
@@ -439,8 +470,10 @@ TEST(ScreenAuditTextTest, DatesAreJudgedAgainstTheScreensLocale) {
            Case{"de_DE", "12/31/2023", true},
            Case{"de_DE", "4. M\xC3\xA4rz 2024", false},
            Case{"de_DE", "Mar 04, 2024", true},
-           Case{"ar", "\xD9\xA0\xD9\xA4 \xD9\x85\xD8\xA7\xD8\xB1\xD8\xB3 \xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4",
-                false},  // ٠٤ مارس ٢٠٢٤
+           Case{
+               "ar",
+               "\xD9\xA0\xD9\xA4 \xD9\x85\xD8\xA7\xD8\xB1\xD8\xB3 \xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA4",
+               false},  // ٠٤ مارس ٢٠٢٤
            Case{"ar", "Dec 08, 2023", true},
            Case{"en_US", "Version 7.10.0", false},
        }) {
@@ -454,12 +487,18 @@ TEST(ScreenAuditTextTest, NegativeDurationsAndCountsAreFound) {
     const char* text;
     bool fault;
   };
-  for (const auto& c : {Case{"Asleep -35 min", true}, Case{"\xE2\x88\x92" "2 h", true},
-                        Case{"Duration -0:05", true}, Case{"Symptoms (-1)", true},
-                        Case{"Asleep 35 min", false}, Case{"9:00 - 10:00", false},
-                        Case{"-5 mmHg", false}, Case{"-2 \xC2\xB0" "C", false},
-                        Case{"Mar 02, 2024 - Mar 03, 2024", false}, Case{"Symptoms (0)", false},
-                        Case{"-0 min", false}}) {
+  for (const auto& c :
+       {Case{"Asleep -35 min", true},
+        Case{"\xE2\x88\x92"
+             "2 h",
+             true},
+        Case{"Duration -0:05", true}, Case{"Symptoms (-1)", true}, Case{"Asleep 35 min", false},
+        Case{"9:00 - 10:00", false}, Case{"-5 mmHg", false},
+        Case{"-2 \xC2\xB0"
+             "C",
+             false},
+        Case{"Mar 02, 2024 - Mar 03, 2024", false}, Case{"Symptoms (0)", false},
+        Case{"-0 min", false}}) {
     EXPECT_EQ(negativeValueFault(c.text).has_value(), c.fault) << c.text;
   }
 }
@@ -478,10 +517,10 @@ TEST(ScreenAuditTextTest, AxisTicksAreEvenRoundAndInTheirRange) {
            Case{{"105", "100", "95", "90"}, false, false},
            Case{{"100 %", "75 %", "50 %", "25 %", "0 %"}, false, false},
            Case{{"99", "96", "93", "90"}, false, true},
-           Case{{"0", "2.5", "5", "7.5"}, false, false},
-           Case{{"Mon", "Tue", "Wed"}, false, false},
+           Case{{"0", "2.5", "5", "7.5"}, false, false}, Case{{"Mon", "Tue", "Wed"}, false, false},
            Case{{"12", "15", "18", "21", "0", "3"}, false, false},
-           Case{{"\xD9\xA1\xD9\xA0\xD9\xA0", "\xD9\xA9\xD9\xA5", "\xD9\xA9\xD9\xA0"}, false,
+           Case{{"\xD9\xA1\xD9\xA0\xD9\xA0", "\xD9\xA9\xD9\xA5", "\xD9\xA9\xD9\xA0"},
+                false,
                 false},  // ١٠٠, ٩٥, ٩٠
        }) {
     std::vector<std::pair<double, std::string>> ticks;
@@ -504,7 +543,8 @@ TEST(ScreenAuditTextTest, ShippedTextsTellAnotherLanguagesText) {
   EXPECT_EQ(shipped.foreignOrigin(" Systolic ", "ar"),
             (std::pair<std::string, std::string>{"en-US", "systolic"}));
   EXPECT_EQ(shipped.foreignOrigin("OK", "ar"), std::nullopt);
-  EXPECT_EQ(shipped.foreignOrigin("\xD8\xA7\xD9\x84\xD8\xA7\xD9\x86\xD9\x82\xD8\xA8\xD8\xA7\xD8\xB6\xD9\x8A", "ar"),
+  EXPECT_EQ(shipped.foreignOrigin(
+                "\xD8\xA7\xD9\x84\xD8\xA7\xD9\x86\xD9\x82\xD8\xA8\xD8\xA7\xD8\xB6\xD9\x8A", "ar"),
             std::nullopt);
   EXPECT_EQ(shipped.foreignOrigin("Systolic", "en-US"), std::nullopt);
   EXPECT_EQ(shipped.foreignOrigin("Something else", "ar"), std::nullopt);

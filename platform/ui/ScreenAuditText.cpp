@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -126,7 +126,8 @@ LocaleDates datesOf(const Locale& locale) {
   const std::string plain = asciiDigitsOf(shortPattern);
   for (size_t i = 1; i < plain.size(); ++i) {
     const char c = plain[i];
-    if ((c == '/' || c == '.' || c == '-') && std::isalpha(static_cast<unsigned char>(plain[i - 1]))) {
+    if ((c == '/' || c == '.' || c == '-') &&
+        std::isalpha(static_cast<unsigned char>(plain[i - 1]))) {
       dates.separator = c;
       break;
     }
@@ -205,7 +206,8 @@ std::string numberText(double value) {
 // A tick's number and what follows it ("%", " kg"); nullopt for a text that is no number.
 std::optional<std::pair<double, std::string>> tickNumber(const std::string& raw) {
   const std::string text = asciiDigitsOf(raw);
-  static const std::regex number(R"(^\s*([-+\xE2\x88\x92]?)\s*([0-9]+(?:[.,][0-9]+)?)\s*(\S{0,6})\s*$)");
+  static const std::regex number(
+      R"(^\s*([-+\xE2\x88\x92]?)\s*([0-9]+(?:[.,][0-9]+)?)\s*(\S{0,6})\s*$)");
   std::smatch m;
   if (!std::regex_match(text, m, number))
     return std::nullopt;
@@ -318,8 +320,8 @@ std::optional<std::string> dateFault(const std::string& raw, const Locale& local
       return "the date \"" + shown + "\" puts the year " + (yearFirst ? "first" : "last") + "; " +
              name + " writes " + localeOrder;
     if (separator != dates.separator && !(yearFirst && separator == '-'))
-      return "the date \"" + shown + "\" is written with \"" + std::string(1, separator) +
-             "\"; " + name + " writes \"" + std::string(1, dates.separator) + "\"";
+      return "the date \"" + shown + "\" is written with \"" + std::string(1, separator) + "\"; " +
+             name + " writes \"" + std::string(1, dates.separator) + "\"";
   }
 
   // Month names beside a day or a year: the locale's own, in its order of day and month.
@@ -358,7 +360,8 @@ std::optional<std::string> negativeValueFault(const std::string& raw) {
   // another date or range part.
   static const std::regex duration(
       R"((^|[^0-9A-Za-z.:/\-])(-|\xE2\x88\x92)([0-9]+(?:[.,][0-9]+)?)\s?(h|hr|hrs|min|mins|s|sec|secs|hours?|minutes?|seconds?|days?)(?![A-Za-z]))");
-  static const std::regex clock(R"((^|[^0-9A-Za-z.:/\-])(-|\xE2\x88\x92)[0-9]{1,2}:[0-9]{2}(?![0-9]))");
+  static const std::regex clock(
+      R"((^|[^0-9A-Za-z.:/\-])(-|\xE2\x88\x92)[0-9]{1,2}:[0-9]{2}(?![0-9]))");
   static const std::regex count(R"(\((-|\xE2\x88\x92)[0-9]+\))");
   std::smatch m;
   if (std::regex_search(text, m, duration) && std::strtod(m[3].str().c_str(), nullptr) > 0)

@@ -587,4 +587,59 @@ TEST_F(ScreenAuditSightTest, ThePageSeenThroughADimIsStillRead) {
   }
 }
 
+// A label whose entry is in sight stands with its field: one field of each unit with the other
+// unit's hidden, a button that opens a wheel under it, a check box's choice whose description
+// field opens only once chosen, a field scrolled out of sight.
+TEST_F(ScreenAuditSightTest, ALabelWithItsEntryInSightStandsWithItsField) {
+  auto hiddenField = [](Rect frame) {
+    auto holder = std::make_shared<View>(frame);
+    holder->setHidden(true);
+    holder->addSubview(
+        std::make_shared<TextField>(Rect(0, 0, frame.size.width, frame.size.height)));
+    return holder;
+  };
+  struct Case {
+    const char* name;
+    std::function<Views()> tree;
+  };
+  const std::vector<Case> cases{
+      {"the other unit's field hidden, a button for feet and inches in sight",
+       [&] {
+         auto cell = std::make_shared<View>(Rect(0, 130, 375, 92));
+         cell->addSubview(sightLabel("Height", {16, 8, 190, 32}));
+         cell->addSubview(hiddenField({16, 48, 343, 44}));
+         auto entry = std::make_shared<View>(Rect(16, 48, 343, 44));
+         entry->addSubview(sightButton("ft", {0, 0, 165, 44}));
+         entry->addSubview(sightButton("in", {178, 0, 165, 44}));
+         cell->addSubview(entry);
+         return Views{cell};
+       }},
+      {"a check box's choice with its description field closed",
+       [] {
+         auto row = std::make_shared<View>(Rect(0, 300, 375, 44));
+         auto box = std::make_shared<Button>(Rect(16, 10, 24, 24));
+         box->setBackgroundColor(Color::whiteColor());
+         box->addTarget(ControlEvent::touchUpInside, [](Control&) {});
+         row->addSubview(box);
+         row->addSubview(sightLabel("Oncology", {48, 10, 200, 24}));
+         row->addSubview(std::make_shared<TextField>(Rect(48, 40, 0, 0)));
+         return Views{row};
+       }},
+      {"a field scrolled out of sight",
+       [] {
+         auto list = std::make_shared<ScrollView>(Rect(0, 100, 375, 200));
+         list->setContentSize({375, 400});
+         list->setClipsToBounds(true);
+         list->addSubview(sightLabel("Weight", {16, 170, 170, 28}));
+         list->addSubview(std::make_shared<TextField>(Rect(16, 210, 165, 44)));
+         return Views{list};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& f : audit(c.tree()))
+      EXPECT_NE(f.kind, AuditKind::missingField) << f.view << ": " << f.detail;
+  }
+}
+
 }  // namespace

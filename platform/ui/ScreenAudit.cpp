@@ -1210,6 +1210,40 @@ class Auditor {
     return nullptr;
   }
 
+  // The first control in sight, of some size, that the view is or holds near its top.
+  const Shown* controlShownIn(const View& v, int depth) const {
+    if (const Shown* s = shownOf(&v); !s) {
+      return nullptr;
+    } else if (dynamic_cast<const Control*>(&v)) {
+      return s->visible.size.width >= 8 && s->visible.size.height >= 8 ? s : nullptr;
+    }
+    if (depth == 0)
+      return nullptr;
+    for (const auto& sub : v.subviews())
+      if (const Shown* control = controlShownIn(*sub, depth - 1))
+        return control;
+    return nullptr;
+  }
+
+  // Whether the label is the title of a control in sight on its line, right beside its text (a
+  // check box's choice): it names that control, not a field.
+  bool namesAControlBesideIt(const Shown& label,
+                             const std::vector<std::shared_ptr<View>>& siblings) const {
+    const auto& l = static_cast<const Label&>(*label.view);
+    const Rect text = l.convertRectTo(l.drawnTextRect(), nullptr);
+    for (const auto& sibling : siblings) {
+      const Shown* s = shownOf(sibling.get());
+      if (!s || s == &label || !dynamic_cast<const Control*>(sibling.get()) || isField(*sibling) ||
+          s->visible.size.width < 8 || s->visible.size.height < 8)
+        continue;
+      const Rect& c = s->visible;
+      const double gap = std::max(c.minX() - text.maxX(), text.minX() - c.maxX());
+      if (c.minY() < text.maxY() && c.maxY() > text.minY() && gap <= 16)
+        return true;
+    }
+    return false;
+  }
+
   // Whether the view holds a label with a text of its own (a hidden group of "No", a switch and
   // "Yes" beside a heading): the field is named there, not by the label before it.
   static bool holdsOwnCaption(const View& v) {
@@ -1229,8 +1263,9 @@ class Auditor {
     const Shown* s = shownOf(&field);
     if (!s)
       return "is hidden";
-    if (s->visible.size.width < 4 || s->visible.size.height < 4)
-      return format("is %.0f x %.0f pt", s->visible.size.width, s->visible.size.height);
+    // Its own size: a field scrolled out of sight is there all the same.
+    if (s->frame.size.width < 4 || s->frame.size.height < 4)
+      return format("is %.0f x %.0f pt", s->frame.size.width, s->frame.size.height);
     return {};
   }
 
@@ -1250,26 +1285,37 @@ class Auditor {
             insideControl(*label))
           continue;
         labels.push_back(shown);
-        // Its field: the one that follows it, or one laid right under it.
-        for (size_t j = 0; j < subs.size(); ++j) {
+        if (namesAControlBesideIt(*shown, subs))
+          continue;
+        // Its fields: the one that follows it, and those laid right under it (a value and its
+        // unit, or one field of each unit); it stands without them when none is there.
+        std::string missing;
+        bool present = false;
+        auto under = [&](const Rect& place) {
+          return place.minY() >= shown->frame.maxY() - 2 &&
+                 place.minY() <= shown->frame.maxY() + 24 && place.minX() < shown->frame.maxX() &&
+                 place.minX() + std::max(place.size.width, 1.0) > shown->frame.minX();
+        };
+        for (size_t j = 0; j < subs.size() && !present; ++j) {
           if (j == i)
             continue;
+          // A control in sight laid under it takes the entry (a button that opens a wheel).
+          if (const Shown* entry = controlShownIn(*subs[j], 3); entry && under(entry->visible)) {
+            present = true;
+            break;
+          }
           const View* field = fieldIn(*subs[j], 3);
           if (!field || holdsOwnCaption(*subs[j]))
             continue;
-          const Rect place = field->convertRectTo(field->bounds(), nullptr);
-          const bool under = place.minY() >= shown->frame.maxY() - 2 &&
-                             place.minY() <= shown->frame.maxY() + 24 &&
-                             place.minX() < shown->frame.maxX() &&
-                             place.minX() + std::max(place.size.width, 1.0) > shown->frame.minX();
-          if (j != i + 1 && !under)
+          if (j != i + 1 && !under(field->convertRectTo(field->bounds(), nullptr)))
             continue;
-          if (std::string why = absence(*field); !why.empty()) {
-            add(AuditKind::missingField, *label, label->text(),
-                "the " + field->className() + " it names " + why);
-            break;
-          }
+          const std::string why = absence(*field);
+          present = why.empty();
+          if (!present && missing.empty())
+            missing = "the " + field->className() + " it names " + why;
         }
+        if (!present && !missing.empty())
+          add(AuditKind::missingField, *label, label->text(), missing);
       }
       if (!absentField)
         continue;

@@ -77,6 +77,7 @@
 #include "tests/DashboardTileSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 

@@ -12,6 +12,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "ui/KVQNavigation.h"
 #include "ui/ZQAlertController.h"
 #include "ui/ZQAlertView.h"
 

@@ -888,10 +888,12 @@ void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
   if (entry.id == "PREMIUM_REPORTS") {
     tabbar::track("PREMIUM_REPORT_MENU_ACTION", tabbar::kMenuScreenName);
     if (isQuestionnaireEthnicitySet()) {
+      // Put up over a screen of the tab only: a tab without screens, or one already showing the
+      // date selection, stays as it is.
       auto tab = selectedViewController();
       auto last = tab && !tab->children().empty() ? tab->children().back() : nullptr;
       auto navigation = selectedNavigation();
-      if (navigation && !(last && last->className() == "PremiumReportSelectDateViewController"))
+      if (navigation && last && last->className() != "PremiumReportSelectDateViewController")
         navigation->setViewControllers(
             {platform::ui::Storyboard::named("PremiumReport")
                  ->instantiateViewController("PremiumReportSelectDateViewController")},

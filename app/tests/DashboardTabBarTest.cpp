@@ -748,5 +748,34 @@ TEST_F(DashboardTabBarTest, MoreMenuLookupsAndChoicesFollowTheirIdentifiers) {
   }
 }
 
+// The extended report chosen with an ethnicity saved while the shown tab holds no screen yet:
+// the date selection is put up only over a screen of the tab, so the tab stays as it is.
+TEST_F(DashboardTabBarTest, ThePremiumReportsChoiceLeavesATabWithoutScreensAsItIs) {
+  setCloudUser();
+  auto tabs = showTabs("US");
+  auto report = tabs->menuIndex("PremiumReportInfoViewController", false);
+  ASSERT_TRUE(report);
+  UserQuestionnaire questionnaire;
+  questionnaire.setEthnicity("asian");
+  storeRecord(questionnaire);
+  auto shown = stack(tabs, tabs->selectedIndex());
+  ASSERT_TRUE(shown);
+  shown->setViewControllers({}, false);
+  tabs->didSelectMenuItem(*report);
+  app().advance(1.0);
+  app().settle();
+  EXPECT_TRUE(shown->viewControllers().empty())
+      << "put up: " << shown->viewControllers().front()->className();
+  EXPECT_EQ(tabs->selectedMenuIndex, static_cast<int>(*report));
+
+  // With a screen in the tab the date selection takes its place.
+  shown->setViewControllers({std::make_shared<BaseViewController>()}, false);
+  tabs->didSelectMenuItem(*report);
+  app().advance(1.0);
+  app().settle();
+  ASSERT_EQ(shown->viewControllers().size(), 1u);
+  EXPECT_EQ(shown->viewControllers().front()->className(), "PremiumReportSelectDateViewController");
+}
+
 }  // namespace
 }  // namespace apptest::dashboardtabbartest

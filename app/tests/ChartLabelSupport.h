@@ -17,7 +17,8 @@ struct DrawnAxisLabel {
 };
 
 // The left axis' labels of the last drawing, lowest value first.
-inline std::vector<DrawnAxisLabel> drawnLeftAxisLabels(const platform::charts::ChartViewBase& chart) {
+inline std::vector<DrawnAxisLabel> drawnLeftAxisLabels(
+    const platform::charts::ChartViewBase& chart) {
   std::vector<DrawnAxisLabel> out;
   const auto& axis = *chart.leftAxis();
   for (size_t i = 0; i < axis.entryCount(); ++i) {

@@ -180,25 +180,42 @@ void CompressedGraphView::labelEveryWholeValue() {
   axis.setLabelCount(labels);
 }
 
-std::vector<double> CompressedGraphView::guideLineValues(double minimum, double maximum) {
-  std::vector<double> values;
-  for (int i = 0; i <= 6; ++i)
-    values.push_back(std::round(minimum + i * (maximum - minimum) / 5));
-  return values;
+platform::charts::RoundScale CompressedGraphView::guideScale(double minimum,
+                                                             double maximum,
+                                                             std::optional<double> ceiling) {
+  platform::charts::RoundScaleRequest request;
+  request.low = minimum;
+  request.high = maximum;
+  request.maxIntervals = 6;
+  request.granularity = 1;
+  request.floor = 0;
+  request.ceiling = ceiling;
+  return platform::charts::roundScale(request);
 }
 
-void CompressedGraphView::drawGuideLines(bool lineAtRounded) {
+void CompressedGraphView::fitGuideScale(double low, double high, std::optional<double> ceiling) {
+  auto& axis = *chartView->leftAxis();
+  const auto scale = guideScale(low, high, ceiling);
+  if (!(scale.step > 0)) {
+    axis.setAxisMinimum(low);
+    axis.setAxisMaximum(high);
+    return;
+  }
+  axis.setAxisMinimum(scale.minimum);
+  axis.setAxisMaximum(scale.maximum);
+}
+
+std::vector<double> CompressedGraphView::guideValues(std::optional<double> ceiling) const {
+  const auto& axis = *chartView->leftAxis();
+  return guideScale(axis.axisMinimum(), axis.axisMaximum(), ceiling).ticks();
+}
+
+void CompressedGraphView::drawGuideLines(std::optional<double> ceiling) {
   auto& axis = *chartView->leftAxis();
   axis.removeAllLimitLines();
-  const double minimum = axis.axisMinimum();
-  const double step = (axis.axisMaximum() - minimum) / 5;
-  limitLineValue.clear();
-  for (int i = 0; i <= 6; ++i) {
-    const double value = minimum + step * i;
-    limitLineValue.push_back(std::round(value));
-    axis.addLimitLine(
-        makeChartLimitLine(lineAtRounded ? std::round(value) : value, gridColor, false));
-  }
+  limitLineValue = guideValues(ceiling);
+  for (double value : limitLineValue)
+    axis.addLimitLine(makeChartLimitLine(value, gridColor, false));
 }
 
 // --- Data sets ---

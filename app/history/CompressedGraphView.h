@@ -26,6 +26,7 @@
 #include "history/CompressedGraphHelpers.h"
 #include "history/GraphToolTips.h"
 #include "history/HistoryEmptyStateViews.h"
+#include "platform/charts/ChartAxis.h"
 #include "platform/charts/ChartViewBase.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/ui/View.h"
@@ -137,9 +138,13 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   void chartTranslated(platform::charts::ChartViewBase& chart, double dX, double dY) override;
   void didMoveToWindow() override;
 
-  // Seven guide lines at minimum + i × (maximum − minimum) / 5 for i = 0 to 6, each value rounded
-  // (halves away from zero).
-  static std::vector<double> guideLineValues(double minimum, double maximum);
+  // The round guide values of an axis from minimum to maximum: evenly spaced whole values a
+  // round step apart (1, 2, 5 or 10 times a power of ten), at most six steps, from the step's
+  // multiple at or below the minimum to the one at or above the maximum, never below 0 nor above
+  // the ceiling (a percentage's 100).
+  static platform::charts::RoundScale guideScale(double minimum,
+                                                 double maximum,
+                                                 std::optional<double> ceiling = std::nullopt);
 
  protected:
   // --- What the vital answers from its view model ---
@@ -194,9 +199,13 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   // Label counts of the left axis at its maximum as a whole number (the formatter prints only
   // guide values).
   void labelEveryWholeValue();
-  // The guide lines of the left axis at its bounds; `lineAtRounded` puts each line on its
-  // rounded value.
-  void drawGuideLines(bool lineAtRounded);
+  // The left axis from `low` to `high` widened to the round guide scale over them (within
+  // `ceiling`), so that its bounds are its lowest and highest guide values.
+  void fitGuideScale(double low, double high, std::optional<double> ceiling = std::nullopt);
+  // The guide values of the left axis' present bounds (guideScale of them).
+  std::vector<double> guideValues(std::optional<double> ceiling = std::nullopt) const;
+  // A grey guide line at each guide value of the left axis; limitLineValue holds them.
+  void drawGuideLines(std::optional<double> ceiling = std::nullopt);
   // The line data set of one run: black (or the colour), width 3, Bézier, no circles, no values;
   // thin and dashed when `gap`.
   std::shared_ptr<platform::charts::LineDataSet> makeRunDataSet(

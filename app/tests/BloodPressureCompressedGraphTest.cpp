@@ -141,11 +141,12 @@ TEST_F(BloodPressureCompressedGraphTest, GoalsSetTheAxisAndKeepTheBandFreeOfGrid
   graph_->updateBgView = [&] { ++bandRedraws; };
   show(RF::weekly);
   const auto& axis = *graph_->chartView->leftAxis();
+  // 55 − 5 to 150 + 20 on round lines 25 apart; none in the goal band 75 to 135.
   EXPECT_EQ(axis.axisMinimum(), 50);
-  EXPECT_EQ(axis.axisMaximum(), 170);
-  EXPECT_EQ(graph_->limitLineValue, (std::vector<double>{50, 74, 146, 170, 194}));
+  EXPECT_EQ(axis.axisMaximum(), 175);
+  EXPECT_EQ(graph_->limitLineValue, (std::vector<double>{50, 150, 175}));
   EXPECT_EQ(graph_->minMaxRange, 5);
-  EXPECT_EQ(axis.limitLines().size(), 5u);
+  EXPECT_EQ(axis.limitLines().size(), 3u);
   EXPECT_GE(bandRedraws, 1);
   auto goals = std::dynamic_pointer_cast<HistoryBloodPressureCompressedYAxisLabelFormatterForGoals>(
       axis.valueFormatter());
@@ -198,8 +199,9 @@ TEST_F(BloodPressureCompressedGraphTest, AverageLabelAndPulseGrid) {
   graph_->reloadChart();
   graph_->refreshAverageLabel();
   EXPECT_TRUE(graph_->averageBPReadingLabel->isHidden());
-  EXPECT_EQ(graph_->limitLineValue.size(), 7u);
-  EXPECT_EQ(graph_->chartView->leftAxis()->axisMinimum(), 55);
+  // Pulse 60 to 80: round lines 10 apart from 50.
+  EXPECT_EQ(graph_->limitLineValue, (std::vector<double>{50, 60, 70, 80, 90, 100}));
+  EXPECT_EQ(graph_->chartView->leftAxis()->axisMinimum(), 50);
 }
 
 TEST_F(BloodPressureCompressedGraphTest, TheAverageCoversTheWholePeriodOfTheLastKey) {

@@ -35,6 +35,7 @@
 #include "settings/TutorialOverlayManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
@@ -202,6 +203,11 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   EXPECT_GE(hourLabels, 8);
   EXPECT_LE(hourLabels, 10);
   picture(*navigation_->view(), "WeightExtendedGraph");
+  // Round weights two apart, evenly spaced (once 68, 70, 72, 75 at uneven heights).
+  const auto weightLabels = drawnLeftAxisLabels(*screen_->graphView->chartView);
+  EXPECT_EQ(labelTexts(weightLabels),
+            (std::vector<std::string>{"66", "68", "70", "72", "74", "76", "78"}));
+  EXPECT_TRUE(evenlySpaced(weightLabels));
 
   showList();
   ASSERT_TRUE(screen_->isListMode());

@@ -57,22 +57,25 @@ TEST_F(OxygenHistoryGraphTest, TheGridLinesFollowTheValuesAndAloneCarryLabels) {
     list.push_back(oxygen::reading(2023, 11, day, 8, 0, 87 + day, 60 + day));
   show(RF::weekly, list);
   const auto& axis = *graph_->chartView->leftAxis();
-  EXPECT_EQ(axis.axisMinimum(), 83);
-  EXPECT_EQ(axis.axisMaximum(), 104);
-  EXPECT_EQ(graph_->limitLineValue, (std::vector<double>{83, 87, 91, 96, 100, 104, 108}));
-  ASSERT_EQ(axis.limitLines().size(), 7u);
-  EXPECT_NEAR(axis.limitLines()[1]->limit, 87.2, 1e-9);
+  // Readings of 88 to 99 %: round lines 5 apart, the axis ending at 100 %.
+  EXPECT_EQ(axis.axisMinimum(), 80);
+  EXPECT_EQ(axis.axisMaximum(), 100);
+  EXPECT_EQ(graph_->limitLineValue, (std::vector<double>{80, 85, 90, 95, 100}));
+  ASSERT_EQ(axis.limitLines().size(), 5u);
+  EXPECT_EQ(axis.limitLines()[1]->limit, 85);
   EXPECT_TRUE(axis.limitLines()[1]->label.empty());
   auto formatter = axis.valueFormatter();
   ASSERT_TRUE(formatter);
-  EXPECT_EQ(formatter->stringForValue(87, axis), "87");
+  EXPECT_EQ(formatter->stringForValue(85, axis), "85");
   EXPECT_EQ(formatter->stringForValue(88, axis), "");
   EXPECT_FALSE(graph_->chartView->rightAxis()->enabled);
 
   // Pulse: its own range, black lines 3 points wide, no value texts.
   graph_->graphViewType = OxygenGraphType::pulse;
   graph_->reloadChartData();
-  EXPECT_EQ(axis.axisMinimum(), 56);
+  // Pulse 61 to 72 has no ceiling: 55 to 80 by 5.
+  EXPECT_EQ(axis.axisMinimum(), 55);
+  EXPECT_EQ(axis.axisMaximum(), 80);
   ASSERT_FALSE(sets().empty());
   const auto& line = dynamic_cast<platform::charts::LineDataSet&>(*sets()[0]);
   EXPECT_EQ(line.label, "DataSet Pulse");

@@ -30,6 +30,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/OxygenScreensTestSupport.h"
 #include "tests/ShareReportTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
@@ -130,6 +131,11 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
   EXPECT_TRUE(graph().isUserInteractionEnabled());
   EXPECT_FALSE(graph().dateLabel->text().empty());
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-oxygen")));
+  // Readings of 88 to 95 %: round ticks 5 apart, evenly spaced, the axis ending at 100 %.
+  const auto oxygenLabels = drawnLeftAxisLabels(*graph().chartView);
+  EXPECT_EQ(labelTexts(oxygenLabels), (std::vector<std::string>{"80", "85", "90", "95", "100"}));
+  EXPECT_TRUE(evenlySpaced(oxygenLabels));
+  EXPECT_EQ(graph().chartView->leftAxis()->axisMaximum(), 100);
 
   screen_->graphTypeSegmentedControl->setSelectedIndex(2);
   screen_->didChangeBloodOxygenPulse();
@@ -143,6 +149,25 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
             actions_.end());
   // The rest of the window hears touches too.
   EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+}
+
+// Readings near the top of the scale: the axis never passes 100 % and its ticks stay round and
+// evenly spaced (it once ran to 103 with ticks 90, 93, 95, 98, 100, 103).
+TEST_F(OxygenHistoryScreenTest, TheOxygenAxisEndsAt100WithRoundEvenlySpacedTicks) {
+  for (int i = 0; i < 4; ++i) {
+    auto r = oxygen::reading(2023, 11, 14, 8, 0, 95 + i, 70);
+    r.setStartDate(r.startDate() - int64_t{i} * 86'400'000);
+    r.updateMeasurementLocalDate();
+    storeRecord(r);
+  }
+  open();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->weeklyButton));
+  app().advance(2);
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-oxygen-near-100")));
+  const auto labels = drawnLeftAxisLabels(*graph().chartView);
+  EXPECT_EQ(labelTexts(labels), (std::vector<std::string>{"90", "92", "94", "96", "98", "100"}));
+  EXPECT_TRUE(evenlySpaced(labels));
+  EXPECT_EQ(graph().chartView->leftAxis()->axisMaximum(), 100);
 }
 
 TEST_F(OxygenHistoryScreenTest, TheDayGraphLabelsEveryThirdHourWithAMarkBetween) {

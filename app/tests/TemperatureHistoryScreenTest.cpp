@@ -342,14 +342,17 @@ TEST_F(TemperatureHistoryScreenTest, GuideLinesAndMarginsFollowTheReadingsInView
   app().advance(2);
   auto& graph = *screen->historyTemperatureCompressedGraphView;
   const auto& axis = *graph.chartView->leftAxis();
-  EXPECT_DOUBLE_EQ(axis.axisMinimum(), 31.2);
-  EXPECT_DOUBLE_EQ(axis.axisMaximum(), 43);
-  EXPECT_EQ(graph.limitLineValue, vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(
-                                      axis.axisMinimum(), axis.axisMaximum()));
-  EXPECT_EQ(axis.limitLines().size(), 7u);
-  // Axis 31 to 43: seven lines, each rounded; the last two at and beyond the maximum.
-  EXPECT_EQ(vantaline::HistoryTemperatureCompressedGraphView::guideLineValues(31, 43),
-            (std::vector<double>{31, 33, 36, 38, 41, 43, 45}));
+  // 36.2 − 5 to 38 + 5 widened to round lines 5 apart.
+  EXPECT_DOUBLE_EQ(axis.axisMinimum(), 30);
+  EXPECT_DOUBLE_EQ(axis.axisMaximum(), 45);
+  EXPECT_EQ(graph.limitLineValue, (std::vector<double>{30, 35, 40, 45}));
+  EXPECT_EQ(axis.limitLines().size(), 4u);
+  // Axis 31 to 43: steps of 2 would take seven; 5 is the smallest round step within six.
+  EXPECT_EQ(vantaline::HistoryTemperatureCompressedGraphView::guideScale(31, 43).ticks(),
+            (std::vector<double>{30, 35, 40, 45}));
+  // A percentage never passes 100.
+  EXPECT_EQ(vantaline::HistoryTemperatureCompressedGraphView::guideScale(90, 103, 100).ticks(),
+            (std::vector<double>{90, 92, 94, 96, 98, 100}));
 }
 
 // The newest point's tooltip shows once the graph scrolled to it, and a selected point keeps its

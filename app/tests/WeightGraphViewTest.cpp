@@ -209,7 +209,7 @@ TEST_F(WeightGraphViewTest, GridLinesLeaveTheGoalsNeighbourOut) {
     std::vector<double> lines;
   };
   for (const Case& c :
-       std::vector<Case>{{71, {66, 72, 78, 84, 90, 96}}, {73, {66, 78, 84, 90, 96}}}) {
+       std::vector<Case>{{71, {60, 65, 75, 80, 85, 90}}, {74, {60, 65, 70, 75, 80, 85, 90}}}) {
     storeWeightGoal(c.goal);
     axis.setAxisMinimum(60);
     axis.setAxisMaximum(90);

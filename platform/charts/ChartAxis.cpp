@@ -67,6 +67,76 @@ std::string DefaultAxisValueFormatter::stringForValue(double value, const AxisBa
   return buffer;
 }
 
+std::vector<double> RoundScale::ticks() const {
+  std::vector<double> out;
+  if (!(step > 0) || !std::isfinite(step) || !std::isfinite(minimum) || !(maximum >= minimum))
+    return out;
+  const auto count = static_cast<long long>(std::floor((maximum - minimum) / step + 1e-9));
+  for (long long i = 0; i <= count && i <= 1000; ++i) {
+    // Placed by multiplying and rounded to the step's decimals, so that ticks do not drift.
+    const double scale = std::pow(10.0, decimalsOf(step));
+    const double v = std::round((minimum + step * double(i)) * scale) / scale;
+    out.push_back(v == 0 ? 0 : v);
+  }
+  return out;
+}
+
+RoundScale roundScale(const RoundScaleRequest& request) {
+  double low = std::min(request.low, request.high);
+  double high = std::max(request.low, request.high);
+  if (!std::isfinite(low) || !std::isfinite(high))
+    return {};
+  const double granularity = request.granularity > 0 ? request.granularity : 0;
+  if (request.ceiling)
+    high = std::min(high, *request.ceiling);
+  if (request.floor)
+    low = std::max(low, *request.floor);
+  if (!(high > low)) {
+    const double widen = granularity > 0 ? granularity : 1;
+    low -= widen;
+    high += widen;
+    if (request.ceiling)
+      high = std::min(high, *request.ceiling);
+    if (request.floor)
+      low = std::max(low, *request.floor);
+    if (!(high > low))
+      high = low + widen;
+  }
+  const int intervals = std::max(1, request.maxIntervals);
+  const double raw = (high - low) / intervals;
+  double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  if (granularity > 0)
+    magnitude = std::max(magnitude, std::pow(10.0, std::floor(std::log10(granularity))));
+  const auto wholeMultiple = [granularity](double step) {
+    if (granularity <= 0)
+      return true;
+    const double multiples = step / granularity;
+    return std::abs(multiples - std::round(multiples)) <= 1e-9 * std::max(1.0, multiples) &&
+           std::round(multiples) >= 1;
+  };
+  for (int guard = 0; guard < 64; ++guard, magnitude *= 10) {
+    for (double digit : {1.0, 2.0, 2.5, 5.0}) {
+      const double step = digit * magnitude;
+      if (!wholeMultiple(step))
+        continue;
+      double minimum = std::floor(low / step + 1e-9) * step;
+      double maximum = std::ceil(high / step - 1e-9) * step;
+      if (request.floor && minimum < *request.floor)
+        minimum = std::ceil(*request.floor / step - 1e-9) * step;
+      if (request.ceiling && maximum > *request.ceiling)
+        maximum = std::floor(*request.ceiling / step + 1e-9) * step;
+      // A bound kept inside floor or ceiling must still hold the values.
+      const double slack = 1e-9 * std::max(1.0, std::abs(high) + std::abs(low));
+      if (minimum > low + slack || maximum < high - slack || !(maximum > minimum))
+        continue;
+      if ((maximum - minimum) / step <= intervals + 1e-9)
+        return {minimum, maximum, step};
+    }
+  }
+  // No round step fits between floor and ceiling: one step over the values.
+  return {low, high, high - low};
+}
+
 void LimitLine::setLineWidth(double width) {
   lineWidth = std::clamp(width, 0.2, 12.0);
 }

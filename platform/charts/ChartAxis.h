@@ -38,6 +38,36 @@ class DefaultAxisValueFormatter : public AxisValueFormatter {
   std::string stringForValue(double value, const AxisBase& axis) override;
 };
 
+// An axis scale of round, evenly spaced ticks: from `minimum` to `maximum` every `step`.
+struct RoundScale {
+  double minimum = 0;
+  double maximum = 0;
+  double step = 0;
+  // minimum, minimum + step, ... up to maximum (none for a scale without a step).
+  std::vector<double> ticks() const;
+};
+
+// What a round scale must hold.
+struct RoundScaleRequest {
+  // The values the scale must show (with any room the caller wants already added).
+  double low = 0;
+  double high = 0;
+  // At most this many steps between the lowest and the highest tick (at least 1).
+  int maxIntervals = 5;
+  // The smallest step; every step is a whole multiple of it (0: any round step).
+  double granularity = 0;
+  // Bounds a scale never passes: a percentage's 100, a weight's 0.
+  std::optional<double> floor;
+  std::optional<double> ceiling;
+};
+
+// The scale whose step is the smallest of 1, 2, 2.5 and 5 times a power of ten (2.5 only where
+// it is a whole multiple of the granularity) that spans low to high in at most maxIntervals
+// steps; its bounds are the step's multiples at or below low and at or above high, kept within
+// floor and ceiling. A range of no size is widened by one granularity (or one) on each side;
+// values that are not finite give an empty scale.
+RoundScale roundScale(const RoundScaleRequest& request);
+
 enum class LimitLabelPosition { leftTop, leftBottom, rightTop, rightBottom };
 
 // A line across the chart at one value of an axis (horizontal on a y axis, vertical on the x

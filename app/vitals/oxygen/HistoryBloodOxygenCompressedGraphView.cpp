@@ -157,10 +157,13 @@ void HistoryBloodOxygenCompressedGraphView::configureYAxis() {
   const double highest = model.maximumValue(graphViewType);
   if (lowest <= 0)
     lowest = 5;
-  axis.setAxisMinimum(lowest - 5);
-  axis.setAxisMaximum(highest + Utilities::graphAxisStep(highest, axis.axisMinimum()));
+  // Oxygen is a percentage: its scale ends at 100.
+  const std::optional<double> ceiling =
+      graphViewType == OxygenGraphType::pulse ? std::nullopt : std::optional<double>(100);
+  const double low = lowest - 5;
+  fitGuideScale(low, highest + Utilities::graphAxisStep(highest, low), ceiling);
   labelEveryWholeValue();
-  drawGuideLines(false);
+  drawGuideLines(ceiling);
   axis.setValueFormatter(
       std::make_shared<compressedaxis::HistoryCompressedPulseYAxisLabelFormatter>(limitLineValue));
   axis.axisLineColor = platform::graphics::Color::clear();

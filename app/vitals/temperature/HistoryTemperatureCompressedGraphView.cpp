@@ -176,10 +176,9 @@ void HistoryTemperatureCompressedGraphView::configureYAxis() {
   styleLeftAxis();
   auto& axis = *chartView->leftAxis();
   const double pad = Utilities::graphAxisStep(hi, axis.axisMinimum());
-  axis.setAxisMinimum(lo <= 0 ? 0 : lo - 5);
-  axis.setAxisMaximum(hi + pad);
+  fitGuideScale(lo <= 0 ? 0 : lo - 5, hi + pad);
   labelEveryWholeValue();
-  drawGuideLines(true);
+  drawGuideLines();
   axis.setValueFormatter(
       std::make_shared<compressedaxis::HistoryCompressedPulseYAxisLabelFormatter>(limitLineValue));
   axis.axisLineColor = platform::graphics::Color::clear();

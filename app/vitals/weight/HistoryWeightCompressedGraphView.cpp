@@ -256,9 +256,9 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
   styleLeftAxis();
   auto& axis = *chartView->leftAxis();
   if (graphViewType) {
-    axis.setAxisMinimum(lowest <= 0 ? 0 : lowest - 5);
-    axis.setAxisMaximum(highest +
-                        Utilities::graphAxisStep(highest, std::trunc(axis.axisMinimum())));
+    // Body composition in percent: the scale ends at 100.
+    const double low = lowest <= 0 ? 0 : lowest - 5;
+    fitGuideScale(low, highest + Utilities::graphAxisStep(highest, std::trunc(low)), 100);
     addGridLimitLines();
     axis.setValueFormatter(
         std::make_shared<compressedaxis::HistoryCompressedPulseYAxisLabelFormatter>(
@@ -267,8 +267,8 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
   } else {
     if (lowest <= 0)
       lowest = kWeightAxisMargin;
-    axis.setAxisMinimum(lowest - kWeightAxisMargin);
-    axis.setAxisMaximum(highest + Utilities::graphAxisStep(highest, axis.axisMinimum()));
+    const double low = lowest - kWeightAxisMargin;
+    fitGuideScale(low, highest + Utilities::graphAxisStep(highest, low));
     labelEveryWholeValue();
     addGridLimitLines();
     auto formatter = std::make_shared<HistoryWeightCompressedYAxisLabelFormatter>();
@@ -286,14 +286,18 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
 void HistoryWeightCompressedGraphView::addGridLimitLines() {
   auto& axis = *chartView->leftAxis();
   axis.removeAllLimitLines();
-  const double range = axis.axisMaximum() - axis.axisMinimum();
   limitLineValue.clear();
   const bool hasModel = historyWeightViewModel && historyWeightViewModel->graphViewModel;
   const double goal = hasModel ? WeightGraphViewModel::goalWeightInUserUnit().value_or(0) : 0;
   minMaxRange = std::trunc(axis.axisMaximum()) - std::trunc(axis.axisMinimum()) < 25 ? 1 : 5;
-  std::vector<double> candidates;
-  for (int i = 1; i <= 6; ++i)
-    candidates.push_back(axis.axisMinimum() + i * range / 5);
+  // Round guide values; the one nearest the goal, at or below it, leaves room for its label.
+  const std::vector<double> candidates =
+      guideValues(graphViewType ? std::optional<double>(100) : std::nullopt);
+  if (candidates.empty()) {
+    if (!graphViewType)
+      axis.addLimitLine(makeChartLimitLine(goal, gridColor, false));
+    return;
+  }
   double nearest = candidates.front();
   for (double c : candidates)
     if (std::abs(c - goal) < std::abs(nearest - goal))
@@ -301,8 +305,8 @@ void HistoryWeightCompressedGraphView::addGridLimitLines() {
   for (double c : candidates) {
     if (c == nearest && std::round(nearest) <= std::round(goal))
       continue;
-    limitLineValue.push_back(std::round(c));
-    axis.addLimitLine(makeChartLimitLine(std::round(c), gridColor, false));
+    limitLineValue.push_back(c);
+    axis.addLimitLine(makeChartLimitLine(c, gridColor, false));
   }
   if (!graphViewType)
     axis.addLimitLine(makeChartLimitLine(goal, gridColor, false));

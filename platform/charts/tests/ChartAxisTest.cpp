@@ -2,7 +2,9 @@
 // formatter is asked (once per label per frame, however long the series).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ChartTestSupport.h"
@@ -138,6 +140,66 @@ TEST_F(ChartAxisTest, LabelValuesForRangesAndSettings) {
       EXPECT_NEAR(axis.centeredEntries()[0], c.expected[0] + axis.interval() / 2, 1e-9);
     }
   }
+}
+
+RoundScaleRequest roundScaleRequestOf(double low,
+                                      double high,
+                                      double granularity,
+                                      std::optional<double> floor = std::nullopt,
+                                      std::optional<double> ceiling = std::nullopt,
+                                      int maxIntervals = 5) {
+  RoundScaleRequest request;
+  request.low = low;
+  request.high = high;
+  request.granularity = granularity;
+  request.floor = floor;
+  request.ceiling = ceiling;
+  request.maxIntervals = maxIntervals;
+  return request;
+}
+
+TEST_F(ChartAxisTest, RoundScalesHaveEvenRoundTicksWithinTheirBounds) {
+  struct Case {
+    const char* name;
+    RoundScaleRequest request;
+    std::vector<double> ticks;
+  };
+  const std::vector<Case> cases = {
+      {"oxygen below its ceiling", roundScaleRequestOf(83, 100, 1, 0, 100), {80, 85, 90, 95, 100}},
+      {"oxygen never passes 100 %",
+       roundScaleRequestOf(90, 103, 1, 0, 100),
+       {90, 92, 94, 96, 98, 100}},
+      {"weight", roundScaleRequestOf(66.6, 77, 1, 0), {65, 70, 75, 80}},
+      {"weight with six steps",
+       roundScaleRequestOf(66.6, 77, 1, 0, {}, 6),
+       {66, 68, 70, 72, 74, 76, 78}},
+      {"pulse", roundScaleRequestOf(55, 100, 1, 0), {50, 60, 70, 80, 90, 100}},
+      {"blood pressure",
+       roundScaleRequestOf(60, 165, 1, 0, {}, 6),
+       {60, 80, 100, 120, 140, 160, 180}},
+      {"25 where granularity 5 allows it",
+       roundScaleRequestOf(0, 110, 5),
+       {0, 25, 50, 75, 100, 125}},
+      {"fractions without granularity",
+       roundScaleRequestOf(36.2, 37.1, 0),
+       {36.2, 36.4, 36.6, 36.8, 37, 37.2}},
+      {"a floor keeps the scale from going below it",
+       roundScaleRequestOf(-3, 40, 1, 0),
+       {0, 10, 20, 30, 40}},
+      {"a single value gets room", roundScaleRequestOf(70, 70, 1), {69, 70, 71}},
+  };
+  for (const auto& c : cases) {
+    const RoundScale scale = roundScale(c.request);
+    const auto ticks = scale.ticks();
+    ASSERT_EQ(ticks.size(), c.ticks.size()) << c.name;
+    for (size_t i = 0; i < ticks.size(); ++i)
+      EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9) << c.name << " #" << i;
+    EXPECT_DOUBLE_EQ(scale.minimum, c.ticks.front()) << c.name;
+    EXPECT_DOUBLE_EQ(scale.maximum, c.ticks.back()) << c.name;
+    for (size_t i = 1; i < ticks.size(); ++i)
+      EXPECT_NEAR(ticks[i] - ticks[i - 1], scale.step, 1e-9) << c.name << " is evenly spaced";
+  }
+  EXPECT_TRUE(roundScale(roundScaleRequestOf(NAN, 10, 1)).ticks().empty());
 }
 
 TEST_F(ChartAxisTest, LabelValuesStartFromTheEntryOrigin) {

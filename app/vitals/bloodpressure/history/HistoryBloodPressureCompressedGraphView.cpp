@@ -313,8 +313,7 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
     maxOffset = Utilities::graphAxisStep(highest, axis.axisMinimum());
     const double lowestPulse = model->minimumValue(true);
     const double highestPulse = model->maximumValue(true);
-    axis.setAxisMinimum(lowestPulse <= 0 ? 0 : lowestPulse - 5);
-    axis.setAxisMaximum(highestPulse + maxOffset);
+    fitGuideScale(lowestPulse <= 0 ? 0 : lowestPulse - 5, highestPulse + maxOffset);
     labelEveryWholeValue();
     drawGridLines();
     axis.setValueFormatter(
@@ -326,8 +325,7 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
           std::make_shared<HistoryBloodPressureCompressedYAxisLabelFormatterForGoals>();
       if (bpgraph::takeGoalsInto(*formatter, lowest, highest)) {
         maxOffset = Utilities::graphAxisStep(highest, axis.axisMinimum());
-        axis.setAxisMinimum(lowest - 5);
-        axis.setAxisMaximum(highest + maxOffset);
+        fitGuideScale(lowest - 5, highest + maxOffset);
         drawGridLines();
         formatter->limitLineValue = limitLineValue;
       }
@@ -336,8 +334,7 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
         updateBgView();
     } else {
       maxOffset = Utilities::graphAxisStep(highest, axis.axisMinimum());
-      axis.setAxisMinimum(lowest - 5);
-      axis.setAxisMaximum(highest + maxOffset);
+      fitGuideScale(lowest - 5, highest + maxOffset);
       refreshAverageLabel();
     }
     labelEveryWholeValue();
@@ -348,7 +345,6 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
 void HistoryBloodPressureCompressedGraphView::drawGridLines() {
   auto& axis = *chartView->leftAxis();
   axis.removeAllLimitLines();
-  const double range = axis.axisMaximum() - axis.axisMinimum();
   limitLineValue.clear();
   const bool bloodPressure = graphViewType == GraphType::bloodPressure;
   // The goals do not change within one pass of the grid: read once.
@@ -357,18 +353,14 @@ void HistoryBloodPressureCompressedGraphView::drawGridLines() {
     goal = bpgraph::readBloodPressureGoal();
   const double systolic = goal ? static_cast<double>(goal->systolic) : 0;
   const double diastolic = goal ? static_cast<double>(goal->diastolic) : 0;
-  for (int i = 0; i <= 6; ++i) {
-    minMaxRange =
-        static_cast<int64_t>(axis.axisMaximum()) - static_cast<int64_t>(axis.axisMinimum()) >= 25
-            ? 5
-            : 1;
-    const double value = axis.axisMinimum() + i * range / 5;
-    if (bloodPressure) {
-      const double whole = std::trunc(value);
-      if (diastolic - minMaxRange <= whole && whole <= systolic + minMaxRange)
-        continue;
-    }
-    limitLineValue.push_back(std::round(value));
+  minMaxRange =
+      static_cast<int64_t>(axis.axisMaximum()) - static_cast<int64_t>(axis.axisMinimum()) >= 25 ? 5
+                                                                                                : 1;
+  // Round guide values; none inside the goal band.
+  for (double value : guideValues()) {
+    if (bloodPressure && diastolic - minMaxRange <= value && value <= systolic + minMaxRange)
+      continue;
+    limitLineValue.push_back(value);
     axis.addLimitLine(makeChartLimitLine(value, gridColor, false));
   }
 }

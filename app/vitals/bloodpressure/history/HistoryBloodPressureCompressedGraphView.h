@@ -4,8 +4,9 @@
 // together, or pulse alone. Runs that bridge a long gap are thin and dashed. The chart scrolls
 // sideways through a fixed window of keys per period and pages older readings in when dragged to
 // its left edge, keeping the same readings in view; a selection is kept by its distance from the
-// end of its series. The left axis carries labels only on its grid lines (seven passes, the last
-// above the plot), on the goals in goal mode, and the average of the visible readings shows above
+// end of its series. The left axis runs between round grid values and carries labels only on its
+// grid lines (evenly spaced round values, none inside the goal band), on the goals in goal mode,
+// and the average of the visible readings shows above
 // the chart. While a page loads, only the graph stops taking touches; every reload that ends the
 // loading takes the block away. Expanding turns a phone to landscape and posts
 // "bloodPressureGraphExpand" with the state. Built in code; main thread only.

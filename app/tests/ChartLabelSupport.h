@@ -1,0 +1,53 @@
+// What a chart's y axis shows once drawn: its label texts (the empty ones left out), each with the
+// height it stands at, and whether those heights are evenly spaced.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ChartAxis.h"
+#include "platform/charts/ChartViewBase.h"
+
+namespace apptest {
+
+struct DrawnAxisLabel {
+  std::string text;
+  double y = 0;
+};
+
+// The left axis' labels of the last drawing, lowest value first.
+inline std::vector<DrawnAxisLabel> drawnLeftAxisLabels(
+    const platform::charts::ChartViewBase& chart) {
+  std::vector<DrawnAxisLabel> out;
+  const auto& axis = *chart.leftAxis();
+  for (size_t i = 0; i < axis.entryCount(); ++i) {
+    const std::string& text = axis.label(i);
+    if (text.empty())
+      continue;
+    out.push_back(
+        {text,
+         chart.pixelForValues(0, axis.entries()[i], platform::charts::AxisDependency::left).y});
+  }
+  return out;
+}
+
+inline std::vector<std::string> labelTexts(const std::vector<DrawnAxisLabel>& labels) {
+  std::vector<std::string> out;
+  for (const auto& l : labels)
+    out.push_back(l.text);
+  return out;
+}
+
+// The gaps between neighbouring labels differ by less than a point.
+inline bool evenlySpaced(const std::vector<DrawnAxisLabel>& labels) {
+  for (size_t i = 2; i < labels.size(); ++i) {
+    const double gap = labels[i - 1].y - labels[i].y;
+    const double first = labels[0].y - labels[1].y;
+    if (std::abs(gap - first) >= 1)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace apptest

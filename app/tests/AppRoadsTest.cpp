@@ -864,16 +864,9 @@ TEST_F(AppRoadsTest, InEveryLanguageTheTabsReadItsTitlesAndAreStillFoundByThem) 
     }
     EXPECT_GE(titled, 3u);
     tabs->tabBarView()->layoutIfNeeded();
-    for (const auto& finding : platform::ui::auditViews({tabs->tabBarView()})) {
-      // The Arabic More title runs past the screen's foot: not mended yet (the crawl's reviewed
-      // list holds it).
-      if (std::string(c.language) == "ar" &&
-          finding.detail.find("past the screen's bottom edge") != std::string::npos &&
-          finding.view == "Label \"" + vantaline::localized("help_faq_more") + "\"")
-        continue;
+    for (const auto& finding : platform::ui::auditViews({tabs->tabBarView()}))
       EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
           << finding.view << ": " << finding.detail;
-    }
     ASSERT_TRUE(medication) << "the medication screen is one of the tabs";
 
     platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");

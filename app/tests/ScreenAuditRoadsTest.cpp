@@ -60,26 +60,17 @@ const std::vector<std::string> kToUnderstandWeight{
     "row 4.0 \"Muscle & fat\" in DashboardViewController",
     "Button \"Understanding your readings\" in DashboardViewController"};
 
-// Fails on each finding of the kind on the road's screen that names one of the road's views,
-// but those that a line of `notMendedYet` names (view and detail: a fault the reviewed list
-// holds as not mended yet); a road that no longer reaches its screen fails.
-void expectNone(const Road& road,
-                AuditKind kind,
-                const std::vector<std::string>& notMendedYet = {}) {
+// Fails on each finding of the kind on the road's screen that names one of the road's views; a
+// road that no longer reaches its screen fails.
+void expectNone(const Road& road, AuditKind kind) {
   SCOPED_TRACE(road.screen);
   auto visit = screencrawl::visit(startNamed(road.start), road.taps);
   ASSERT_EQ(visit.screen, road.screen)
       << "taps left out: " << ::testing::PrintToString(visit.leftOut);
-  for (const auto& finding : visit.findings) {
-    const std::string named = finding.view + ": " + finding.detail;
-    if (std::any_of(notMendedYet.begin(), notMendedYet.end(), [&](const std::string& known) {
-          return named.find(known) != std::string::npos;
-        }))
-      continue;
+  for (const auto& finding : visit.findings)
     for (const auto& view : road.views)
       if (finding.kind == kind && finding.view.find(view) != std::string::npos)
         ADD_FAILURE() << finding.view << ": " << finding.detail;
-  }
 }
 
 void expectTargets(const Road& road) {
@@ -385,9 +376,7 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
         // A title of three lines (the model's long name) moves what is under it down.
         Road{"local-phone-ar", toPairingIntro, "PairingIntroViewController", {"Label"}},
         Road{"local-phone-ar", toPairing, "PairingViewController", {"Label"}}})
-    // The tab bar's Arabic More title runs past the screen's foot: not mended yet.
-    expectNone(road, AuditKind::clippedText,
-               {"Label \"\u0627\u0644\u0645\u0632\u064a\u062f\": its line runs"});
+    expectNone(road, AuditKind::clippedText);
 }
 
 // In Arabic the navigation bar is the mirror image of the English one: the back button at the

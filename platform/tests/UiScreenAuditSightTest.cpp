@@ -13,6 +13,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Path.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -135,6 +136,8 @@ class NarrowRows : public PickerViewDataSource, public PickerViewDelegate {
       label->setNumberOfLines(0);
       label->setTextAlignment(platform::graphics::TextAlignment::center);
     }
+    // Each row keeps the width given here, whatever the wheel laid it across.
+    label->setFrame(Rect(0, 0, width_, 36));
     label->setText(rows_[size_t(row)]);
     return label;
   }
@@ -403,8 +406,29 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
   }
 }
 
-// A screen pushed or opened as a navigation stack's root that holds only its buttons is empty;
-// the same screen with a text passes. A window's bare root screen is not judged.
+// A view that draws itself: a ring stroked inside its frame, or only its background filled.
+class SightDrawnView : public View {
+ public:
+  SightDrawnView(Rect frame, bool ring) : View(frame), ring_(ring) {}
+  void draw(platform::graphics::GraphicsContext& ctx, const Rect&) override {
+    const Rect b = bounds();
+    if (!ring_) {
+      ctx.setFillColor(Color::whiteColor());
+      ctx.fill(platform::graphics::Path::rect(b));
+      return;
+    }
+    ctx.setStrokeColor(*Color::fromHex("#80C029"));
+    ctx.setLineWidth(5);
+    ctx.stroke(platform::graphics::Path::ellipse(Rect(10, 10, b.width() - 20, b.height() - 20)));
+  }
+
+ private:
+  bool ring_;
+};
+
+// A screen pushed or opened as a navigation stack's root that holds only its buttons is empty
+// (a view drawing only its background adds nothing); the same screen with a text or a drawn
+// ring passes. A window's bare root screen is not judged.
 TEST_F(ScreenAuditSightTest, AScreenOfNothingButButtonsIsEmpty) {
   struct Case {
     const char* name;
@@ -423,7 +447,13 @@ TEST_F(ScreenAuditSightTest, AScreenOfNothingButButtonsIsEmpty) {
              false,
              {"empty-screen: ViewController (its content area (375 x 603 pt) holds no text, "
               "picture or field, only the button \"Continue\")"}},
+        Case{"pushed, a view drawing its background",
+             true,
+             false,
+             {"empty-screen: ViewController (its content area (375 x 603 pt) holds no text, "
+              "picture or field, only the button \"Continue\")"}},
         Case{"pushed, with a text", true, true, {}},
+        Case{"pushed, a drawn ring", true, false, {}},
         Case{"pushed, two choices", true, false, {}}}) {
     SCOPED_TRACE(c.name);
     auto first = std::make_shared<ViewController>();
@@ -435,6 +465,10 @@ TEST_F(ScreenAuditSightTest, AScreenOfNothingButButtonsIsEmpty) {
       screen->view()->addSubview(sightLabel("Health reports", {16, 100, 343, 30}));
     if (std::string(c.name) == "pushed, two choices")
       screen->view()->addSubview(sightButton("Standard report", {16, 100, 343, 48}));
+    if (std::string(c.name) == "pushed, a drawn ring" ||
+        std::string(c.name) == "pushed, a view drawing its background")
+      screen->view()->addSubview(std::make_shared<SightDrawnView>(
+          Rect(68, 136, 240, 240), std::string(c.name) == "pushed, a drawn ring"));
     auto navigation = std::make_shared<NavigationController>();
     navigation->setViewControllers(c.pushed
                                        ? std::vector<std::shared_ptr<ViewController>>{first, screen}

@@ -458,7 +458,7 @@ class Auditor {
       } else if (auto image = std::dynamic_pointer_cast<ImageView>(s.view)) {
         checkImage(*image);
       } else if (typeid(*s.view) != typeid(View)) {
-        if (auto own = drawnTexts(s); !own.texts.empty())
+        if (auto own = drawnTexts(s); !own.texts.empty() || own.drawsPicture)
           drawn.push_back(std::move(own));
       }
       if (auto picker = std::dynamic_pointer_cast<PickerView>(s.view))
@@ -533,6 +533,9 @@ class Auditor {
     std::vector<PlacedText> texts;
     // Of each text: its colour as drawn and the height of one of its lines.
     std::vector<std::pair<Color, double>> looks;
+    // It draws a picture of its own in sight (a ring, a chart's lines, a bitmap), not only its
+    // background.
+    bool drawsPicture = false;
   };
 
   void add(AuditKind kind, const View& view, const std::string& text, std::string detail) {
@@ -577,6 +580,20 @@ class Auditor {
     const Rect b = s.view->bounds();
     ctx.translateBy(s.frame.origin.x - b.origin.x, s.frame.origin.y - b.origin.y);
     s.view->draw(ctx, b);
+    for (const auto& op : ctx.operations()) {
+      using graphics::OperationKind;
+      if (out.drawsPicture || op.kind == OperationKind::drawText ||
+          (op.kind != OperationKind::fill && op.kind != OperationKind::stroke &&
+           op.kind != OperationKind::drawImage && op.kind != OperationKind::drawLinearGradient) ||
+          (op.kind != OperationKind::drawImage && op.color.alpha * op.alpha * s.alpha < 0.05))
+        continue;
+      const Rect part = intersect(op.visibleBounds, s.visible);
+      // A fill over (nearly) the whole view is its background.
+      const bool background = op.kind != OperationKind::stroke &&
+                              op.kind != OperationKind::drawImage &&
+                              area(intersect(op.visibleBounds, s.frame)) >= area(s.frame) * 0.9;
+      out.drawsPicture = !background && part.size.width >= 8 && part.size.height >= 8;
+    }
     for (const auto& op : ctx.operations(graphics::OperationKind::drawText)) {
       if (trimmedText(op.text).empty() || op.color.alpha * s.alpha < 0.05)
         continue;

@@ -31,7 +31,9 @@
 //    across the screen's foot such as a tab bar, the keyboard, the home indicator's area) where
 //    no scrolling brings it out;
 //  - emptyScreen: the top screen of a navigation stack, or a presented one, whose content area
-//    (between its bars) holds no text, picture or field, and at most one control;
+//    (between its bars) holds no text, picture or field, and at most one control (a view that
+//    draws a shape or a bitmap of its own, a ring, counts as a picture; a fill of its whole
+//    frame, its background, does not);
 //  - misalignedBar: items of a bar (a bar across the screen's foot, a row of segment buttons)
 //    whose titles' baselines or icons' middles differ from the others' by more than 2 pt, or more
 //    than one item drawn as the selected one;

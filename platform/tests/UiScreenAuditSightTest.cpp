@@ -452,8 +452,7 @@ TEST_F(ScreenAuditSightTest, AScreenOfNothingButButtonsIsEmpty) {
              false,
              {"empty-screen: ViewController (its content area (375 x 603 pt) holds no text, "
               "picture or field, only the button \"Continue\")"}},
-        Case{"pushed, with a text", true, true, {}},
-        Case{"pushed, a drawn ring", true, false, {}},
+        Case{"pushed, with a text", true, true, {}}, Case{"pushed, a drawn ring", true, false, {}},
         Case{"pushed, two choices", true, false, {}}}) {
     SCOPED_TRACE(c.name);
     auto first = std::make_shared<ViewController>();

@@ -582,6 +582,20 @@ TEST(ScreenAuditTextTest, ShippedTextsTellAnotherLanguagesText) {
   EXPECT_EQ(shipped.foreignOrigin("Systolic", "en-US"), std::nullopt);
   EXPECT_EQ(shipped.foreignOrigin("Something else", "ar"), std::nullopt);
   EXPECT_EQ(shipped.foreignOrigin("Systolic", "ja"), std::nullopt);
+
+  // One word in the script of the screen's own text is a word of its language too; a sentence,
+  // or a word or number in another script, is another language's text.
+  const ShippedTexts latin(std::map<std::string, std::map<std::string, std::string>>{
+      {"de-DE", {{"ekg", "EKG"}, {"morning", "Guten Morgen"}}},
+      {"en-US", {{"ekg", "ECG"}, {"morning", "Good morning"}, {"none", "0%"}}},
+      {"ar", {{"ekg", "\xD8\xAA\xD8\xAE\xD8\xB7\xD9\x8A\xD8\xB7"}, {"none", "\xD9\xA0\xD9\xAA"}}}});
+  EXPECT_EQ(latin.foreignOrigin("EKG", "en-US"), std::nullopt);
+  EXPECT_EQ(latin.foreignOrigin("Guten Morgen", "en-US"),
+            (std::pair<std::string, std::string>{"de-DE", "morning"}));
+  EXPECT_EQ(latin.foreignOrigin("EKG", "ar"),
+            (std::pair<std::string, std::string>{"de-DE", "ekg"}));
+  EXPECT_EQ(latin.foreignOrigin("0%", "ar"),
+            (std::pair<std::string, std::string>{"en-US", "none"}));
 }
 
 // The page under a see-through screen shown over it (a menu over a dim) is still read: its texts

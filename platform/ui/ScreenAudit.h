@@ -20,7 +20,9 @@
 //    132"), "(null)", "nan" or "inf", or a number with more than two decimals; a label whose
 //    letters no installed font draws (missing-glyph boxes);
 //  - foreignText: a text that is another language's shipped text of a key whose text in the
-//    screen's language is something else (English headings on an Arabic screen);
+//    screen's language is something else (English headings on an Arabic screen); one word in the
+//    script the screen's language writes that text in is a word of that language too ("EKG" on
+//    an English screen);
 //  - brokenWord: a wrapping label one of whose words is wider than its lines, so that the word is
 //    broken between its letters ("Whi-te");
 //  - missingField: a label shown with the text field, picker, switch or date picker it names (the
@@ -114,7 +116,8 @@ class ShippedTexts {
 
   // Where `text` is another language's text of a key that `language` ships a text of its own
   // for: the languages that ship it for that key ("de-DE and en-US") and the key (the first key
-  // by name); nullopt when the text is one of `language`'s own texts or no other language's.
+  // by name); nullopt when the text is one of `language`'s own texts or no other language's, and
+  // for one word written in the script of `language`'s own text for the key.
   std::optional<std::pair<std::string, std::string>> foreignOrigin(
       const std::string& text,
       const std::string& language) const;

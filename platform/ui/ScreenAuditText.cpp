@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -64,6 +65,46 @@ std::string asciiDigitsOf(const std::string& text) {
     ++i;
   }
   return out;
+}
+
+// The script of the text's first letter or digit: 'l' Latin (and ASCII digits), 'a' Arabic (and
+// its digits), 'j' Japanese and Chinese, 'o' another; 0 for a text of neither.
+char shippedScriptOf(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c0 = static_cast<unsigned char>(text[i]);
+    uint32_t point = c0;
+    size_t length = 1;
+    if (c0 >= 0xF0 && i + 3 < text.size()) {
+      point = ((c0 & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
+              (text[i + 3] & 0x3Fu);
+      length = 4;
+    } else if (c0 >= 0xE0 && i + 2 < text.size()) {
+      point = ((c0 & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
+      length = 3;
+    } else if (c0 >= 0xC0 && i + 1 < text.size()) {
+      point = ((c0 & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu);
+      length = 2;
+    }
+    i += length;
+    if (point < 0x80) {
+      if (std::isalnum(static_cast<int>(point)))
+        return 'l';
+      continue;
+    }
+    if ((point >= 0xC0 && point < 0x250) || (point >= 0x1E00 && point < 0x1F00))
+      return 'l';
+    if ((point >= 0x600 && point < 0x780) || (point >= 0xFB50 && point < 0xFF00))
+      return (point >= 0x600 && point < 0x610) || point == 0x61C ? 0 : 'a';
+    if ((point >= 0x3040 && point < 0x3100) || (point >= 0x4E00 && point < 0xA000) ||
+        (point >= 0xFF00 && point < 0xFFF0))
+      return 'j';
+    // Punctuation and symbols (general, CJK) say nothing of the script.
+    if ((point >= 0x2000 && point < 0x2C00) || (point >= 0x3000 && point < 0x3040))
+      continue;
+    if (point >= 0x370)
+      return 'o';
+  }
+  return 0;
 }
 
 std::string shippedTrimmed(const std::string& text) {
@@ -274,6 +315,12 @@ std::optional<std::pair<std::string, std::string>> ShippedTexts::foreignOrigin(
     auto ownText = own->second.find(key);
     if (ownText == own->second.end() || shippedTrimmed(ownText->second).empty() ||
         shippedTrimmed(ownText->second) == shippedTrimmed(text))
+      continue;
+    // One word in the script the screen's language writes this text in is a word of that
+    // language as well ("EKG", "Normal" on an English screen), not another language's text.
+    const std::string word = shippedTrimmed(text);
+    if (word.find_first_of(" \t\n") == std::string::npos && shippedScriptOf(word) != 0 &&
+        shippedScriptOf(word) == shippedScriptOf(ownText->second))
       continue;
     auto& languages = origins[key];
     languages += (languages.empty() ? "" : " and ") + otherLanguage;

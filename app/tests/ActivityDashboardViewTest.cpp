@@ -112,6 +112,10 @@ TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
   harness_.advance(2.0);
   EXPECT_EQ(tile->activityGraph->value(), 0);
   EXPECT_FALSE(std::isnan(tile->activityGraph->value()));
+  // No value read yet: every value slot says so.
+  for (const auto& value : {tile->stepsInSWCLabel, tile->aerobicStepsLabel,
+                            tile->caloriesInSWCLabel, tile->milesInSWCLabel})
+    EXPECT_EQ(value->text(), "--");
   drawGallery("Empty");
 }
 

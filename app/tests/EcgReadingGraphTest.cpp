@@ -191,9 +191,9 @@ TEST_F(EcgReadingGraphTest, AverageRateTexts) {
     const char* text;
   } cases[] = {{"too_short", 72, "---"},
                {"unreadable", 80, "---"},
-               {"normal", 71.5f, "72"},
+               {"normal", 71.5f, "72 bpm"},
                {"normal", 0, "---"},
-               {"normal", 71.4f, "71"}};
+               {"normal", 71.4f, "71 bpm"}};
   for (const auto& c : cases) {
     vantaline::EKGReadingGraphViewModel model;
     model.ekgRecord = recording("rec-r", 2, false, 1, c.result, c.rate);

@@ -186,12 +186,12 @@ TEST_F(SleepExtendedScreenTest, TheGoalReadsZeroMinutesOnlyBeforeTheFirstLoad) {
             localized("def_goal") + " 0 " + localized("def_min"));
 
   auto screen = showScreen();
-  EXPECT_EQ(screen->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8 h");
+  EXPECT_EQ(screen->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8h");
   EXPECT_FALSE(screen->sleepHeaderView->goalEditButton->isAdd());
   // Without any night the placeholder carries the goal line.
   removeNights();
   auto empty = showScreen();
-  EXPECT_EQ(empty->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8 h");
+  EXPECT_EQ(empty->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8h");
 }
 
 TEST_F(SleepExtendedScreenTest, AGoalThatCannotBeReadCountsAsNoGoalAndIsLogged) {

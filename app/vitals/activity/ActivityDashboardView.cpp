@@ -94,6 +94,10 @@ ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
     heading->setText(localized(key));
     headings_.push_back(heading);
   }
+  // Until today's values are read the tile shows none as "--", never an empty slot.
+  for (const auto& value :
+       {stepsInSWCLabel, aerobicStepsLabel, caloriesInSWCLabel, milesInSWCLabel})
+    value->setText("--");
   configureActivityRing();
 }
 

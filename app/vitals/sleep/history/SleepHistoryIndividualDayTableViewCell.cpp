@@ -15,6 +15,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -111,14 +112,10 @@ SleepMinutesTexts sleepMinutesTexts(std::optional<int64_t> minutes) {
 
 std::string sleepHistoryTotalText(const SleepDetailsViewModel& night) {
   const std::string title = localized("overview_total_sleep_time");
-  const std::string hours = localized("def_hrs");
-  const std::string minutes = localized("def_min");
   if (!night.sleepTimeHours || !night.sleepTimeMinuites)
-    return title + ": -- " + hours + " -- " + minutes;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d", *night.sleepTimeMinuites);
-  return title + ": " + std::to_string(*night.sleepTimeHours) + " " + hours + " " + text + " " +
-         minutes;
+    return title + ": --";
+  return title + ": " +
+         durationText(int64_t{*night.sleepTimeHours} * 60 + *night.sleepTimeMinuites);
 }
 
 std::string sleepMovementInfoMessageKey(SleepMovementInfo info,

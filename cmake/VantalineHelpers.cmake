@@ -8,19 +8,25 @@ function(vantaline_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# vantaline_unity(TARGET [BATCH n]): compiles the target's .cpp files in batches of n files
-# (VANTALINE_UNITY_BATCH when not given),
-# each batch one generated source that includes its files by a path relative to itself (so the
-# compiler cache hits from any checkout). Files sorted by path, so a batch holds neighbours.
-# A file with the source property VANTALINE_NO_UNITY is compiled alone.
+# vantaline_unity(TARGET [BATCH n] [BYTES b] [FIRST header]): compiles the target's .cpp files in batches of at
+# most n files (VANTALINE_UNITY_BATCH when not given) and at most b bytes of source
+# (VANTALINE_UNITY_BYTES when not given; a compile's memory grows with the code it holds, so a
+# batch of large files closes early), each batch one generated source that includes its files by a
+# path relative to itself (so the compiler cache hits from any checkout). Files sorted by path, so
+# a batch holds neighbours. A file with the source property VANTALINE_NO_UNITY is compiled alone.
+# FIRST names a header every batch includes before its files (a test program's GoogleTest, which a
+# file's using-directives must not come before, wherever the file falls in a batch).
 # File-local names (anonymous namespaces, static functions) must be unique within a target.
 function(vantaline_unity target)
-  cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
+  cmake_parse_arguments(U "" "BATCH;BYTES;FIRST" "" ${ARGN})
   if(NOT VANTALINE_UNITY)
     return()
   endif()
   if(NOT U_BATCH)
     set(U_BATCH ${VANTALINE_UNITY_BATCH})
+  endif()
+  if(NOT U_BYTES)
+    set(U_BYTES ${VANTALINE_UNITY_BYTES})
   endif()
   get_target_property(sources ${target} SOURCES)
   set(batchable)
@@ -41,20 +47,37 @@ function(vantaline_unity target)
   list(SORT batchable)
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(start "")
+  if(U_FIRST)
+    set(start "#include <${U_FIRST}>\n")
+  endif()
   set(index 0)
   set(inBatch 0)
-  set(content "")
+  set(bytes 0)
+  set(content "${start}")
   set(generated)
   foreach(src IN LISTS batchable)
+    file(SIZE ${src} size)
+    math(EXPR after "${bytes} + ${size}")
+    if(inBatch GREATER 0 AND after GREATER U_BYTES)
+      file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${content}")
+      list(APPEND generated ${dir}/unity_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(inBatch 0)
+      set(bytes 0)
+      set(content "${start}")
+    endif()
     file(RELATIVE_PATH rel ${dir} ${src})
     string(APPEND content "#include \"${rel}\"\n")
     math(EXPR inBatch "${inBatch} + 1")
+    math(EXPR bytes "${bytes} + ${size}")
     if(inBatch EQUAL U_BATCH)
       file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${content}")
       list(APPEND generated ${dir}/unity_${index}.cpp)
       math(EXPR index "${index} + 1")
       set(inBatch 0)
-      set(content "")
+      set(bytes 0)
+      set(content "${start}")
     endif()
   endforeach()
   if(inBatch GREATER 0)
@@ -65,12 +88,14 @@ function(vantaline_unity target)
   target_sources(${target} PRIVATE ${generated})
 endfunction()
 
-# vantaline_test(NAME SOURCES... LIBS ... [FIXTURES DIR]): one gtest executable per component.
+# vantaline_test(NAME SOURCES... LIBS ... [FIXTURES DIR] [UNITY_BYTES b]): one gtest executable per
+# component; its unity batches hold at most b bytes of source (VANTALINE_TEST_UNITY_BYTES when not
+# given: a program whose files include much of the tree sets a smaller budget).
 # CTest runs it once per group of VANTALINE_TEST_SUITES_PER_RUN suites (`ctest -R <Suite>` selects
 # the group that holds a suite); the suites are listed when the program is linked. FIXTURES links DIR as "fixtures" beside the program, where
 # platform::testing::fixturesFolder() finds it.
 function(vantaline_test name)
-  cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS;SOLO" ${ARGN})
+  cmake_parse_arguments(T "" "FIXTURES;UNITY_BYTES" "SOURCES;LIBS;SOLO" ${ARGN})
   if(NOT VANTALINE_BUILD_TESTS)
     return()
   endif()
@@ -79,7 +104,10 @@ function(vantaline_test name)
   if(VANTALINE_TEST_OPTIMIZATION AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${name} PRIVATE ${VANTALINE_TEST_OPTIMIZATION})
   endif()
-  vantaline_unity(${name} BATCH ${VANTALINE_TEST_UNITY_BATCH})
+  if(NOT T_UNITY_BYTES)
+    set(T_UNITY_BYTES ${VANTALINE_TEST_UNITY_BYTES})
+  endif()
+  vantaline_unity(${name} BATCH ${VANTALINE_TEST_UNITY_BATCH} BYTES ${T_UNITY_BYTES} FIRST gmock/gmock.h)
   if(T_FIXTURES)
     file(CREATE_LINK ${T_FIXTURES} ${CMAKE_CURRENT_BINARY_DIR}/fixtures SYMBOLIC)
   endif()

@@ -227,6 +227,9 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   void autoCalculateStride(double heightCentimetres, bool heightEntered);
   // Applies an accepted keystroke's text to the model.
   void takeTypedValue(platform::ui::TextField& field, const std::string& candidate);
+  // When editing of a centimetre field ends: its text keeps only digits and decimal marks (a
+  // pasted "-172" becomes "172", shown so), and that number is the height or the stride.
+  void readEndedCentimetres(platform::ui::TextField& field, bool stride);
   // The height a picker's selected rows give, when both are chosen.
   void commitHeightFromPicker();
   void commitStrideFromPicker();

@@ -31,6 +31,9 @@ namespace pdmeasure {
 using platform::ui::PickerView;
 using platform::ui::TextField;
 
+// What a centimetre field's text is reduced to before it is read as a number.
+constexpr const char* kCentimetreCharacters = "01234567890.,";
+
 void track(const std::string& action) {
   WQAnalytics::shared().trackAction(action, "PERSONAL_DETAILS", {});
 }
@@ -416,7 +419,30 @@ void PersonalSettingsFieldsTableViewCell::updateHasValueFlags(platform::ui::Text
   refreshLayout();
 }
 
+void PersonalSettingsFieldsTableViewCell::readEndedCentimetres(platform::ui::TextField& field,
+                                                               bool stride) {
+  const std::string digits = filterCharacters(field.text(), pdmeasure::kCentimetreCharacters);
+  if (digits != field.text())
+    field.setText(digits);
+  const double value = pdmeasure::rounded2(pdmeasure::widened(pdmeasure::typedValue(digits)));
+  auto& model = *dataModel;
+  if (stride) {
+    model.strideValue = value;
+    model.strideTextFieldString = digits;
+  } else {
+    model.heightValue = value;
+    model.heightTextFieldString = digits;
+    autoCalculateStride(value, !digits.empty());
+  }
+}
+
 void PersonalSettingsFieldsTableViewCell::textFieldDidEndEditing(platform::ui::TextField& field) {
+  if (dataModel && !field.text().empty()) {
+    if (&field == heightCmsTextField.get())
+      readEndedCentimetres(field, false);
+    else if (&field == strideCmsTextField.get())
+      readEndedCentimetres(field, true);
+  }
   updateHasValueFlags(field);
   if (!field.text().empty() && dataModel) {
     auto& model = *dataModel;
@@ -489,13 +515,10 @@ void PersonalSettingsFieldsTableViewCell::fillCentimetreField(bool stride) {
 
 void PersonalSettingsFieldsTableViewCell::switchToFeetAndInches(bool stride) {
   auto field = stride ? strideCmsTextField : heightCmsTextField;
-  if (field && !field->text().empty()) {
-    std::string digits;
-    for (char c : field->text())
-      if ((c >= '0' && c <= '9') || c == '.' || c == ',')
-        digits += c;
-    selectFeetAndInch(decimalDoubleValue(digits), stride);
-  }
+  if (field && !field->text().empty())
+    selectFeetAndInch(
+        decimalDoubleValue(filterCharacters(field->text(), pdmeasure::kCentimetreCharacters)),
+        stride);
   if ((stride ? dataModel->strideValue : dataModel->heightValue) != 0)
     showSelection((stride ? stridePickerView : heightPickerView).get());
   const bool centimetres = stride ? dataModel->isStrideCentimeter : dataModel->isHeightCentimeter;

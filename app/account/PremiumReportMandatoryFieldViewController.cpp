@@ -154,9 +154,11 @@ int64_t segmentOfUnit(const std::string& unit) {
   return unit == "lbs" ? 1 : (unit == "st" ? 3 : 2);
 }
 
-// Feet and inches in centimetres to two decimals (5 ft 9 in is 175.26 cm).
+// Feet and inches in centimetres to two decimals, by the conversion every height screen uses (5 ft
+// 9 in is 175.5 cm).
 double centimetresOf(const MetricItem& feet, const MetricItem& inch) {
-  return PersonalDetailsViewModel::roundedTo((feet.value * 12.0 + inch.value) * 2.54, 2);
+  return PersonalDetailsViewModel::roundedTo(
+      PersonalDetailsViewModel::centimetres(feet.value, inch.value), 2);
 }
 
 // The height of the text in the font at the width, one line at least.

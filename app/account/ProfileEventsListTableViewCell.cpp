@@ -55,9 +55,9 @@ void ProfileEventsListTableViewCell::layoutSubviews() {
   const bool hasNote = !noteValueLabel->text().empty();
   dateLabel->setFrame({20, 10, inner, 20});
   notesContentView->setHidden(!hasNote);
-  notesContentView->setFrame({20, 34, inner, hasNote ? 20 : 0});
-  noteValueLabel->setFrame({0, 0, inner, hasNote ? 20 : 0});
-  addNoteButton->setFrame({20, hasNote ? 58 : 34, inner, 20});
+  notesContentView->setFrame({20, 34, inner, hasNote ? 20.0 : 0.0});
+  noteValueLabel->setFrame({0, 0, inner, hasNote ? 20.0 : 0.0});
+  addNoteButton->setFrame({20, hasNote ? 58.0 : 34.0, inner, 20});
   platform::ui::Rect frame = dashedView->frame();
   frame.origin.y = std::max(0.0, size.height - 1);
   frame.size.width = inner;

@@ -87,13 +87,18 @@ void createDefaultReminders() {
 }  // namespace profiledefaults
 
 void UserProfileManager::createDefaultUserRecords() {
-  if (auto defaults = bundledDefaultSettings()) {
-    setUpWatchSettings(*defaults);
-    createDefaultAppSettings(*defaults);
-    createDefaultGoals(*defaults);
-    createDefaultEKGSettings(*defaults);
-  }
+  applyDefaultSettings();
   profiledefaults::createDefaultReminders();
+}
+
+void UserProfileManager::applyDefaultSettings() {
+  auto defaults = bundledDefaultSettings();
+  if (!defaults)
+    return;
+  setUpWatchSettings(*defaults);
+  createDefaultAppSettings(*defaults);
+  createDefaultGoals(*defaults);
+  createDefaultEKGSettings(*defaults);
 }
 
 void UserProfileManager::createDefaultReminders() {

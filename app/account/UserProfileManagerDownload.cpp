@@ -68,13 +68,18 @@ void storeWatchSettings(platform::db::Database& database,
   UserProfileManager::storeExistingNotificationSettings(section);
   auto stored = database.object<UserWatchSettings>(platform::Value(email));
   if (!stored) {
+    // The first copy on this phone: the defaults give the phone's notification switches, the
+    // cloud's copy everything else.
     UserProfileManager::createDefaultWatchSettings();
+    database.refresh();
+    stored = database.object<UserWatchSettings>(platform::Value(email));
+    if (!stored)
+      return;
+  } else if (!stored->isSynced()) {
+    // A local change still waiting for upload is newer than the cloud's copy: it stays, and goes
+    // up with the next upload.
     return;
   }
-  // A local change still waiting for upload is newer than the cloud's copy: it stays, and goes
-  // up with the next upload.
-  if (!stored->isSynced())
-    return;
   // The notification switches stay the phone's.
   platform::Dictionary merged = section;
   merged.set("notification", UserWatchSettings(*stored).notificationValues());

@@ -96,13 +96,19 @@ class WQNotifications {
                               int minute,
                               const std::string& medicationId,
                               const platform::NotificationRequest& content);
-  // One one-off request at hour:minute on the date's day: "reminder_<id>_<year>_<month>_<w>_<d>_
-  // <h>_<m>" (year and month keep requests of different months apart).
+  // One one-off request at hour:minute on the date's day, under oneTimeReminderIdentifier.
   void scheduleOneTimeReminder(int hour,
                                int minute,
                                const std::string& medicationId,
                                platform::Date date,
                                const platform::NotificationRequest& content);
+  // The identifier of a medication's one-off request at hour:minute on the date's day (current
+  // calendar): "reminder_<id>_<year>_<month>_<w>_<d>_<h>_<m>" (year and month keep requests of
+  // different months apart).
+  static std::string oneTimeReminderIdentifier(const std::string& medicationId,
+                                               platform::Date date,
+                                               int64_t hour,
+                                               int64_t minute);
   // The ECG reminder of the current user's ECG settings, every weekday on unless stored off.
   void scheduleEKGReminderFromSettings();
   // The one-off pairing-unmatched notice, 10 seconds from now.

@@ -874,6 +874,9 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       });
       break;
     }
+    case 571:
+      // The medicine catalogue's record is a new kind and starts empty.
+      break;
     default:
       break;
   }

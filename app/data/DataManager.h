@@ -40,7 +40,7 @@ struct DatabaseCredentials {
 
 class DataManager {
  public:
-  static constexpr uint64_t schemaVersion = 570;
+  static constexpr uint64_t schemaVersion = 571;
   static constexpr const char* databaseFolderName = "Database";
   static constexpr const char* defaultFileName = "signed-out";
   static constexpr const char* fileExtension = ".db";

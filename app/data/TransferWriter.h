@@ -67,6 +67,18 @@ class TransferWriter {
     return !models.empty();
   }
 
+  // The same for detached copies of `records`: the caller's records stay its own and unmanaged.
+  template <typename Record>
+  static void writeCopiesInBackground(const std::vector<Record>& records,
+                                      std::optional<std::string> uniqueField,
+                                      Completion completion) {
+    std::vector<platform::db::Object> copies;
+    copies.reserve(records.size());
+    for (const auto& record : records)
+      copies.push_back(record.detachedCopy());
+    writeInBackground(std::move(copies), std::move(uniqueField), std::move(completion));
+  }
+
   // Adds the records inside the write transaction open on `database`, as writeInBackground
   // describes.
   static void add(platform::db::Database& database,

@@ -15,7 +15,7 @@ platform::db::SchemaPtr UserAppSettings::schema() {
   static const platform::db::SchemaPtr schema = platform::db::makeSchema(
       platform::db::RecordSchema("UserAppSettings")
           .field("emailAddress", FieldType::string)
-          .field("afibDetectionNotification", FieldType::boolean)
+          .field("afibDetectionNotification", FieldType::boolean, platform::Value(true))
           .field("notification", FieldType::boolean, platform::Value(true))
           .field("insightsNotification", FieldType::boolean, platform::Value(true))
           .field("syncCompleteNotification", FieldType::boolean, platform::Value(true))

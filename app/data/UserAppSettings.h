@@ -53,7 +53,8 @@ class UserAppSettings : public platform::db::Object {
   // The user's e-mail address; primary key.
   std::string emailAddress() const { return string(kEmailAddress); }
   void setEmailAddress(const std::string& v) { set(kEmailAddress, platform::Value(v)); }
-  // Notify about AFib detections.
+  // Notify about AFib detections. On for a new record (rows stored before the switch existed
+  // are upgraded with it off).
   bool afibDetectionNotification() const { return boolean(kAfibDetectionNotification); }
   void setAfibDetectionNotification(bool v) { set(kAfibDetectionNotification, platform::Value(v)); }
   // The general notification switch: reminders and medication reminders are scheduled only

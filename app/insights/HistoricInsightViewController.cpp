@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "analytics/NotificationRequests.h"
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "base/CalendarDates.h"
 #include "insights/HistoricInsightServices.h"
+#include "insights/InsightsViewModel.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
@@ -167,7 +168,9 @@ void HistoricInsightViewController::viewWillAppear(bool animated) {
       });
   if (insightViewType == HistoricInsightViewType::other &&
       !defaults->objectForKey(historicinsightscreen::kNewInsightDate).isDate()) {
-    NotificationRequests::shared().requestInsight([weak](const platform::Dictionary& response) {
+    // Through the shared insight cards: the answer is stored, the day of the fetch kept and the
+    // cards made again before the new insight is looked for in it.
+    InsightsViewModel::shared()->fetchInsights([weak](const platform::Dictionary& response) {
       auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock());
       if (!screen)
         return;
@@ -190,6 +193,20 @@ void HistoricInsightViewController::viewDidDisappear(bool animated) {
   BaseViewController::viewDidDisappear(animated);
   configureNavigationBarAppearance();
   platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void HistoricInsightViewController::viewWillTransition(
+    platform::ui::Size size,
+    platform::ui::TransitionCoordinator& coordinator) {
+  BaseViewController::viewWillTransition(size, coordinator);
+  std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
+  coordinator.animateAlongsideTransition(nullptr, [weak] {
+    auto screen = std::dynamic_pointer_cast<HistoricInsightViewController>(weak.lock());
+    if (screen && screen->tableHeaderView)
+      screen->tableHeaderView->scrollToSelectedDate();
+  });
+  if (tableView)
+    tableView->reloadData();
 }
 
 void HistoricInsightViewController::setupViewModel() {

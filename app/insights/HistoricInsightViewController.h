@@ -2,7 +2,9 @@
 // insights the web service wrote for one past day, week or month, chosen by the frequency and a
 // date; on the daily view of a day that opens a week or a month, the tiles of that week's or
 // month's averages above the cards. Opened from the side menu (inside the tab bar's navigation)
-// and from a new insight (presented, with Cancel), where it opens the insight's own period.
+// and from a new insight (presented, with Cancel), where it opens the insight's own period; when
+// no new insight is stored yet it looks for one through the shared insight cards' fetch, which
+// stores the answer, keeps the day of the fetch and makes the cards again.
 //
 // Each chosen period sends one historical-insights request; only the answer of the latest request
 // is applied (an answer for a period no longer chosen is dropped), and the loading overlay ends
@@ -54,6 +56,10 @@ class HistoricInsightViewController : public BaseViewController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
+  // The table reloads at once; once the turn is over the strip is centred on the chosen period
+  // again (its width has changed).
+  void viewWillTransition(platform::ui::Size size,
+                          platform::ui::TransitionCoordinator& coordinator) override;
   platform::ui::StatusBarStyle preferredStatusBarStyle() override {
     return platform::ui::StatusBarStyle::lightContent;
   }

@@ -233,8 +233,9 @@ platform::Array MedicationManager::upcomingEntries(const platform::Array& entrie
     const Dictionary* entry = item.asDictionary();
     if (!entry || entry->empty())
       continue;
+    // A stored time is dated the day it was set: today's moment of that time is the one due.
     auto time = (*entry)["reminderTime"].objectAs<ReminderTime>();
-    if (time && time->date() > now)
+    if (time && todayAt(*time) > now)
       out.push_back(item);
   }
   return out;
@@ -254,24 +255,32 @@ std::vector<std::optional<std::string>> MedicationManager::todayNotificationIden
     auto time = (*entry)["reminderTime"].objectAs<ReminderTime>();
     if (!id || !time)
       break;
-    // The scheduler files a reminder of all seven days once, under the daily form; the others
-    // under one weekday form per day.
-    bool everyDay = false;
     if (!database)
       database = openUserDatabase("the reminder days were not read");
-    if (auto medication = database ? UserMedication::medication(*id, *database) : std::nullopt) {
-      std::set<std::string> on;
-      for (const ReminderDay& day : medication->reminderDays())
-        if (day.enable())
-          on.insert(day.day());
-      everyDay = on.size() == 7;
-    }
-    if (everyDay)
+    auto medication = database ? UserMedication::medication(*id, *database) : std::nullopt;
+    // The scheduler files the reminders of a medication with an end date day by day, once each;
+    // the others weekly, or once daily when all seven days are on.
+    if (medication && medication->endDate() != 0)
+      out.push_back(WQNotifications::oneTimeReminderIdentifier(*id, platform::Clock::now(),
+                                                               time->hour(), time->minute()));
+    else if (medication && remindsEveryDay(*medication))
       out.push_back(dailyNotificationIdentifier(*id, time->hour(), time->minute()));
     else
       out.push_back(notificationIdentifier(*id, today, time->hour(), time->minute()));
   }
   return out;
+}
+
+bool MedicationManager::remindsEveryDay(const UserMedication& medication) {
+  std::set<std::string> on;
+  for (const ReminderDay& day : medication.reminderDays())
+    if (day.enable())
+      on.insert(day.day());
+  return on.size() == 7;
+}
+
+int64_t MedicationManager::todayAt(const ReminderTime& time) {
+  return ReminderTime(static_cast<int>(time.hour()), static_cast<int>(time.minute())).date();
 }
 
 std::optional<std::string> MedicationManager::notificationIdentifier(

@@ -51,10 +51,11 @@ class MedicationManager {
                                           int64_t frequencyIndex,
                                           bool omitFrequencyIndex);
   static std::optional<ReminderTime> reminderTime(const UserMedication& medication, size_t index);
-  // The entries whose reminder time lies after now.
+  // The entries whose reminder time of today lies after now.
   static platform::Array upcomingEntries(const platform::Array& entries);
-  // The identifiers today's reminders of the entries were filed under (walking stops at an entry
-  // without an id or reminder time).
+  // The identifiers today's reminders of the entries were filed under: the one-off form of today
+  // for a medication with an end date, else the daily or the weekday form (walking stops at an
+  // entry without an id or reminder time).
   static std::vector<std::optional<std::string>> todayNotificationIdentifiers(
       const platform::Array& entries);
   // "reminder_<id>_<weekday 1-7>_<h>_<m>"; none (and "Default" logged) for a name that is not one
@@ -67,6 +68,10 @@ class MedicationManager {
   static std::string dailyNotificationIdentifier(const std::string& medicationId,
                                                  int64_t hour,
                                                  int64_t minute);
+  // Whether all seven weekdays of the medication are on (its reminders are filed daily).
+  static bool remindsEveryDay(const UserMedication& medication);
+  // The moment of the time's hour and minute today (a stored time carries the day it was set).
+  static int64_t todayAt(const ReminderTime& time);
   static std::optional<ReminderDay> reminderDay(const std::vector<ReminderDay>& days,
                                                 const ReminderDay& matching);
   static std::vector<ReminderTime> reminderTimes(const std::vector<ReminderTime>& times,

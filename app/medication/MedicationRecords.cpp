@@ -6,6 +6,7 @@
 #include "data/Symptoms.h"
 #include "data/UserReminder.h"
 #include "medication/MedicationReading.h"
+#include "medication/Medicine.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/SmartCapDevice.h"
@@ -24,6 +25,7 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(UserReminder::schema());
   registry.add(ReminderTime::schema());
   registry.add(SmartCapDevice::schema());
+  registry.add(Medicine::schema());
   registerDiaryEntries(registry);
 }
 

@@ -1,7 +1,5 @@
 #include "medication/MyDayViewModel.h"
 
-#include <set>
-
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
@@ -19,6 +17,7 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -192,24 +191,30 @@ void MyDayViewModel::rescheduleReminder(const platform::Dictionary& dose) {
   const std::string* id = dose.get("id").asString();
   if (!time || !id)
     return;
-  if (currentTimeMilliseconds() >= time->date())
+  if (currentTimeMilliseconds() >= MedicationManager::todayAt(*time))
     return;
-  // A schedule on all seven days is filed once as a daily reminder; any other on each weekday.
+  // A paired watch delivers the times switched on for it; the phone files none of those.
+  if (time->isEnabled() && UserProfileManager::hasPairedKorvaneWatch(true))
+    return;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Medication: today's reminder was not filed again");
+    return;
+  }
+  // Filed as the scheduler files the medication's own reminders, within its start and end dates:
+  // a schedule on all seven days daily, any other on today's weekday.
+  auto medication = UserMedication::medication(*id, **database);
+  if (!medication || medication->isDeleted())
+    return;  // nothing left to remind of
   std::vector<ReminderDay> days;
-  if (auto database = platform::db::Database::open())
-    if (auto medication = UserMedication::medication(*id, **database)) {
-      std::set<std::string> on;
-      for (const ReminderDay& day : medication->reminderDays())
-        if (day.enable())
-          on.insert(day.day());
-      if (on.size() == 7)
-        for (const char* name : myday::kWeekdays)
-          days.emplace_back(std::nullopt, name, true, ReminderSkipState::none);
-    }
-  if (days.empty())
+  if (MedicationManager::remindsEveryDay(*medication))
+    for (const char* name : myday::kWeekdays)
+      days.emplace_back(std::nullopt, name, true, ReminderSkipState::none);
+  else
     days.emplace_back(std::nullopt, myday::todayWeekday(), true, ReminderSkipState::none);
   WQNotifications::shared().scheduleRepeatingReminder(
-      2, static_cast<int>(time->hour()), static_cast<int>(time->minute()), 0, 0, days, *id);
+      2, static_cast<int>(time->hour()), static_cast<int>(time->minute()), medication->startDate(),
+      medication->endDate(), days, *id);
 }
 
 bool MyDayViewModel::isConsumedDoseWithReminder(const platform::Dictionary& dose) {

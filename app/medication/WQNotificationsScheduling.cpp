@@ -305,10 +305,7 @@ void WQNotifications::scheduleOneTimeReminder(int hour,
   const auto parts = calendar.dateComponents(
       {Component::year, Component::month, Component::day, Component::weekday}, date);
   platform::NotificationRequest request = content;
-  request.identifier = "reminder_" + medicationId +
-                       notificationscheduling::joinNumbers(
-                           {parts.year.value_or(0), parts.month.value_or(0),
-                            parts.weekday.value_or(0), parts.day.value_or(0), hour, minute});
+  request.identifier = oneTimeReminderIdentifier(medicationId, date, hour, minute);
   request.calendarComponents =
       platform::Dictionary{{"year", platform::Value(parts.year.value_or(0))},
                            {"month", platform::Value(parts.month.value_or(0))},
@@ -317,6 +314,19 @@ void WQNotifications::scheduleOneTimeReminder(int hour,
                            {"minute", platform::Value(minute)}};
   request.repeats = false;
   notificationCenter.add(std::move(request), [](std::optional<platform::Error>) {});
+}
+
+std::string WQNotifications::oneTimeReminderIdentifier(const std::string& medicationId,
+                                                       platform::Date date,
+                                                       int64_t hour,
+                                                       int64_t minute) {
+  using Component = platform::Calendar::Component;
+  const auto parts = platform::Calendar::current().dateComponents(
+      {Component::year, Component::month, Component::day, Component::weekday}, date);
+  return "reminder_" + medicationId +
+         notificationscheduling::joinNumbers({parts.year.value_or(0), parts.month.value_or(0),
+                                              parts.weekday.value_or(0), parts.day.value_or(0),
+                                              hour, minute});
 }
 
 void WQNotifications::scheduleEKGReminderFromSettings() {

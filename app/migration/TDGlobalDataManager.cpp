@@ -142,11 +142,17 @@ void TDGlobalDataManager::migrateVitals(std::vector<VitalDataCategory> vitals,
 }
 
 void TDGlobalDataManager::finish(const std::optional<platform::Error>& error) {
-  if (error) {
+  // Readings that could not be stored are still only in the older app's stores: the stores and
+  // the resume point stay, so the next run goes on at the page that failed.
+  const bool readingsLeftBehind =
+      error && isError(*error, DataReadingErrorType::saveVitalDataFailed);
+  if (error)
     LogManager::addLog("", "Copying the older app's data failed: " + error->description());
-    TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
+  if (!readingsLeftBehind) {
+    if (error)
+      TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
+    TDGlobalFileManager::removeDatabases();
   }
-  TDGlobalFileManager::removeDatabases();
   {
     std::lock_guard guard(mutex_);
     running_ = false;

@@ -4,7 +4,9 @@
 // another, resuming at the vital a previous run stopped in. It tells the rest of the app only
 // through the notifications "TDGlobalDataMigrationStart", "TDGlobalDataMigrationSuccess" and
 // "TDGlobalDataMigrationFailed" (posted on the framework's threads) and through the progress
-// fraction it hands its delegate; at every end it removes both stores.
+// fraction it hands its delegate. At its end it removes both stores, except when readings could
+// not be stored: then the stores and the resume point stay for the next run, which goes on at the
+// page that failed.
 //
 // One run at a time: a start while a run is going is ignored, and the running one still ends
 // with its own notification.

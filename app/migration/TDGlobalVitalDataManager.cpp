@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/TransferWriter.h"
 #include "logging/LogManager.h"
 #include "migration/DataReadingErrorType.h"
 #include "migration/MigrationServices.h"
@@ -11,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 #include "vitals/temperature/TemperatureDataManager.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -254,7 +254,9 @@ void TDGlobalVitalDataManager::storeMapped(const std::vector<Group>& groups, int
   const int64_t readings = static_cast<int64_t>(groups.size());
   pendingCommit_ = PendingCommit{savedAfter, readings};
   std::weak_ptr<TDGlobalVitalDataManager> weak = weak_from_this();
-  // The answer of an asynchronous store: the page counts only once its records are written.
+  // Every vital's store answers once, after its transaction: the page counts only once its
+  // records are committed. A page not stored ends the vital with the counters before it, so the
+  // next run starts at it again.
   auto written = [weak](platform::Result<void> result) {
     auto self = weak.lock();
     if (!self)
@@ -262,35 +264,27 @@ void TDGlobalVitalDataManager::storeMapped(const std::vector<Group>& groups, int
     if (!result) {
       LogManager::addLog(
           "", "The older app's readings could not be stored: " + result.error().description());
-      self->pendingCommit_.reset();
-      self->endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
+      self->endVital(makeError(DataReadingErrorType::saveVitalDataFailed));
       return;
     }
     self->finishSavingCurrentVital();
   };
   switch (currentVitalCategory_) {
-    case VitalDataCategory::bloodPressure: {
-      auto mapped = vitalDataMapper_.mapBloodPressure(groups);
-      // A reading is told apart by its start: readings of the hour repeated when daylight saving
-      // ends share a local time.
-      TransferWriter::writeInBackground(
-          std::vector<platform::db::Object>(mapped.begin(), mapped.end()), std::string("startDate"),
-          std::move(written));
+    case VitalDataCategory::bloodPressure:
+      BloodPressureDataManager::shared().saveMigratedReadings(
+          vitalDataMapper_.mapBloodPressure(groups), std::move(written));
       return;
-    }
     case VitalDataCategory::weight:
-      // Stored before the call returns.
-      WeightDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapWeight(groups));
-      finishSavingCurrentVital();
+      WeightDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapWeight(groups),
+                                                       std::move(written));
       return;
     case VitalDataCategory::bloodOxygen:
       BloodOxygenDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapBloodOxygen(groups),
                                                             std::move(written));
       return;
     case VitalDataCategory::temperature:
-      // The store tells this object, as its listener, when every reading is saved.
       TemperatureDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapTemperature(groups),
-                                                            shared_from_this());
+                                                            std::move(written));
       return;
     default:
       pendingCommit_.reset();

@@ -32,7 +32,6 @@
 #include "migration/TDGlobalVitalDataMapper.h"
 #include "migration/TandryWrapper.h"
 #include "platform/foundation/Error.h"
-#include "vitals/temperature/TemperatureDataManager.h"
 
 namespace vantaline {
 
@@ -44,7 +43,6 @@ class TDGlobalVitalDataManagerProtocol {
 };
 
 class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
-                                 public MigratedReadingsListener,
                                  public std::enable_shared_from_this<TDGlobalVitalDataManager> {
  public:
   using CountCompletion =
@@ -73,7 +71,9 @@ class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
   // Counts every value of the device types.
   void fetchVitalDataCount(const std::vector<std::string>& deviceTypes, CountCompletion completion);
   // Copies one vital, resuming after its stored values; the completion gets no error when the
-  // vital is done (also with nothing to copy), or fetchVitalDataFailed.
+  // vital is done (also with nothing to copy), fetchVitalDataFailed when the older app's
+  // framework failed, or saveVitalDataFailed when a page's readings were not stored (the resume
+  // counters then still stand before that page).
   void copyVitalData(VitalDataCategory category,
                      std::vector<std::string> deviceTypes,
                      Completion completion);
@@ -81,7 +81,7 @@ class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
   void updateMigrationProgress();
   // After a page was stored: the page counted, progress, upload, then the next page or the
   // vital's end. Nothing while no vital is being copied.
-  void finishSavingCurrentVital() override;
+  void finishSavingCurrentVital();
 
   // The readings of a page: values of one start second are grouped by serial id and sequence
   // number, their times turned into milliseconds, the k-th reading of a second k-1 ms after the
@@ -102,7 +102,8 @@ class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
   void sendCount(const Condition& condition, CountCompletion completion);
   void fetchNextPage(const std::vector<std::string>& deviceTypes);
   void saveGroupedRecords(size_t pageValues);
-  // Maps the page's complete readings and hands them to the vital's store.
+  // Maps the page's complete readings and hands them to the vital's store, which answers after
+  // its commit (or with its error).
   void storeMapped(const std::vector<Group>& groups, int64_t savedAfter);
   // Moves the resume counters past the stored page.
   void commitPage();

@@ -428,7 +428,7 @@ void ReportHistoryViewController::reportDownloaded(const DownloadedReportStatus&
                                          colorFromHexString("#0A1F44", 1));
   std::weak_ptr<ReportHistoryViewController> weak = screen;
   setReportTypeTitle(*previewController, isStandard());
-  presentReportPreview(*this, previewController, "", [weak] {
+  presentReportPreview(applyPreviewNavigationBarAppearance(*this), previewController, "", [weak] {
     if (auto history = weak.lock())
       history->previewControllerWillDone();
   });

@@ -1052,10 +1052,14 @@ void ShareReportViewController::previewReport(const std::string& url) {
       std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(self()));
   previewController->setDataSource(
       std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(self()));
-  presentReportPreview(*this, previewController, "", [weak = weakOf(*this)] {
-    if (auto screen = weak.lock())
-      screen->previewControllerWillDone();
-  });
+  previewController->tabBarItem().titleTextAttributes[platform::ui::ControlState::normal] =
+      platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
+                                         colorFromHexString("#0A1F44", 1));
+  presentReportPreview(applyPreviewNavigationBarAppearance(*this), previewController, "",
+                       [weak = weakOf(*this)] {
+                         if (auto screen = weak.lock())
+                           screen->previewControllerWillDone();
+                       });
 }
 
 std::shared_ptr<platform::ui::PreviewItem> ShareReportViewController::previewItemAt(

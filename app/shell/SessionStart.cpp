@@ -4,9 +4,11 @@
 #include "analytics/PushClient.h"
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
+#include "base/AppLanguage.h"
 #include "base/Authentication.h"
 #include "base/ShellRoutes.h"
 #include "history/HistoryViewController.h"
+#include "platform/app/ApplicationState.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Storyboard.h"
@@ -36,6 +38,7 @@ void updateSessionState(bool loggedIn,
       Authentication::clearTokens();
       platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
     }
+    platform::ApplicationState::shared().setAccessibilityLanguage(appLocalizedLanguage());
   } else {
     HistoryViewController::clearCustomDateRanges();
     defaults->setBool(true, "isLoggedOut");

@@ -222,7 +222,9 @@ class CloudDataManager {
   // --- Sign-in and the account ---
   // The sign-in answer: on success the different-user check, the tokens, the signed-in markers,
   // the user's database, the country, then the initial details, whose answer the completion
-  // gets. A failed sign-in answer goes to the completion as it is.
+  // gets. A failed sign-in answer goes to the completion as it is. Initial details that carry
+  // the user's country are stored, then the bundle's default settings fill the records they did
+  // not carry.
   static void handleSignInResponse(const platform::Dictionary& response,
                                    const std::string& email,
                                    const std::string& country,

@@ -110,8 +110,12 @@ void CloudDataManager::handleInitialDetailsResponse(const platform::Dictionary& 
   const platform::Value data = response.get("data");
   const platform::Value country = data["user"]["attributes"]["country"];
   if (cloudaccount::succeeded(response) && data.isDictionary() && country.isString() &&
-      !country.asString()->empty())
+      !country.asString()->empty()) {
     importInitialDetails(*data.asDictionary());
+    // Only once the cloud's copy is stored: a default made earlier would wait for upload, keep
+    // the cloud's watch settings out and then go up over them.
+    UserProfileManager::applyDefaultSettings();
+  }
   if (completion)
     completion(response);
 }

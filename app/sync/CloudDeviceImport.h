@@ -10,7 +10,8 @@
 namespace vantaline {
 
 struct CloudDeviceImport {
-  // Stores the listed device dictionaries as the user's paired devices, synced.
+  // Stores the listed device dictionaries ("attributes" of each) as the user's paired devices,
+  // synced, leaving out those the device catalogue does not know.
   std::function<void(const platform::Array&)> saveDevices;
 };
 

@@ -57,6 +57,9 @@ namespace tabbar {
 
 constexpr const char* kMedicationClass = "MedicationViewController";
 constexpr const char* kMenuScreenName = "MENU_SCREEN";
+// The title colour of a tab that is not selected; the "More" button takes it while it is not
+// selected, so that the selected tab alone stands out.
+constexpr const char* kUnselectedTitleColor = "#7B92AA";
 
 std::shared_ptr<platform::ui::ViewController> rootOf(
     const std::shared_ptr<platform::ui::ViewController>& tab) {
@@ -147,10 +150,11 @@ class TabItemView : public platform::ui::View {
     addSubview(title);
     addSubview(badge);
   }
+  // The picture and the title on the bar's item lines, which the "More" button shares.
   void layoutSubviews() override {
     auto b = bounds();
-    icon->setFrame({b.size.width / 2 - 12, 6, 24, 24});
-    title->setFrame({0, 32, b.size.width, 16});
+    icon->setFrame(platform::ui::TabBarController::itemPictureFrame(b, {24, 24}));
+    title->setFrame(platform::ui::TabBarController::itemTitleFrame(b, title->font()));
     badge->setFrame(
         {b.size.width / 2 + 6, 2, 18 + 6.0 * std::max<double>(0, badge->text().size() - 1.0), 18});
   }
@@ -518,10 +522,16 @@ void DashboardTabBarViewController::layoutTabItems() {
   const bool rtl = tabbar::rightToLeft();
   auto slot = [&](size_t i) { return static_cast<double>(rtl ? shown - 1 - i : i); };
   const double itemHeight = std::min(tabBar_->bounds().size.height, REQUIRED_TABBAR_HEIGHT);
+  // One item looks selected at a time: the "More" button while it is drawn selected (the side
+  // menu is open, or shows its choice), the platform's "More" slot while its list is shown, the
+  // selected tab otherwise.
+  const bool moreListShown = isShowingMoreList() && shown == maximumVisibleTabs;
+  const bool tabLooksSelected = showsSelectionIndicator_ && !moreMenuButtonSelected_;
+  const size_t looksSelected = moreListShown ? maximumVisibleTabs - 1 : selectedIndex();
   for (size_t i = 0; i < shown; ++i) {
     auto& item = tabs[i]->tabBarItem();
     const bool placeholder = static_cast<int>(i) == disableTabIndex;
-    const bool selected = i == selectedIndex();
+    const bool selected = tabLooksSelected && i == looksSelected;
     auto cell = fresh ? std::make_shared<tabbar::TabItemView>()
                       : std::static_pointer_cast<tabbar::TabItemView>(itemViews_[i]);
     cell->setFrame({width * slot(i), 0, width, itemHeight});
@@ -531,16 +541,16 @@ void DashboardTabBarViewController::layoutTabItems() {
     if (placeholder) {
       cell->title->setTextColor(platform::graphics::Color::clear());
       cell->title->setFont(appFont(FontStyle::bold, 11));
-    } else if (selected && showsSelectionIndicator_) {
+    } else if (selected) {
       cell->title->setTextColor(tabbar::hex(selectedTitleColor_));
       cell->title->setFont(appFont(FontStyle::bold, 11));
     } else {
-      cell->title->setTextColor(tabbar::hex("#7B92AA"));
+      cell->title->setTextColor(tabbar::hex(tabbar::kUnselectedTitleColor));
       cell->title->setFont(appFont(FontStyle::bold, tabBarTitleFontSize));
     }
     cell->badge->setText(item.badgeValue.value_or(""));
     cell->badge->setHidden(!item.badgeValue);
-    cell->icon->setImage(selected && showsSelectionIndicator_ ? item.selectedImage : item.image);
+    cell->icon->setImage(selected ? item.selectedImage : item.image);
     // The placeholder names no picture: no empty picture frame under the "More" button.
     cell->icon->setHidden(!cell->icon->image() || cell->icon->image()->isEmpty());
     cell->setNeedsLayout();
@@ -560,11 +570,14 @@ void DashboardTabBarViewController::layoutTabItems() {
       itemViews_.push_back(cell);
     }
   }
-  selectionIndicator_->setHidden(!showsSelectionIndicator_ || selectedIndex() >= shown);
-  selectionIndicator_->setFrame({std::round(width) * slot(std::min(selectedIndex(), shown - 1)), 0,
+  selectionIndicator_->setHidden(!tabLooksSelected || looksSelected >= shown);
+  selectionIndicator_->setFrame({std::round(width) * slot(std::min(looksSelected, shown - 1)), 0,
                                  std::round(width), tabBar_->bounds().size.height});
   if (moreMenuButtonView)
     tabBar_->bringSubviewToFront(moreMenuButtonView.get());
+  // The "More" button draws its picture and title on the item lines of the slot it covers.
+  if (moreMenuButton)
+    moreMenuButton->setTabBarItemSlot(tabBar_, itemViews_[shown - 1]->frame());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -615,8 +628,9 @@ void DashboardTabBarViewController::addMoreMenuButton() {
   moreMenuButton->setUserInteractionEnabled(true);
   moreMenuButton->titleLabel()->setFont(appFont(FontStyle::bold, tabBarTitleFontSize));
   layoutMoreMenuButtonContent(*moreMenuButton);
-  moreMenuButton->setTitleColor(tabbar::hex("#0168B5"));
+  moreMenuButton->setTitleColor(tabbar::hex(tabbar::kUnselectedTitleColor));
   moreMenuButtonView->addSubview(moreMenuButton);
+  layoutTabItems();
 }
 
 void DashboardTabBarViewController::layoutMoreMenuButtonContent(platform::ui::Button& button) {
@@ -747,15 +761,19 @@ void DashboardTabBarViewController::selectMoreMenuButton() {
   moreMenuButton->setTitleColor(tabbar::hex("#ffffff"));
   moreMenuButton->setTintColor(platform::graphics::Color::clear());
   moreMenuButton->setImage(platform::ui::imageNamed("MoreSelected"));
+  moreMenuButtonSelected_ = true;
+  layoutTabItems();
 }
 
 void DashboardTabBarViewController::deselectMoreMenuButton() {
   if (!moreMenuButtonView || !moreMenuButton)
     return;
   moreMenuButtonView->setBackgroundColor(tabbar::hex("#ffffff"));
-  moreMenuButton->setTitleColor(tabbar::hex("#0168B5"));
+  moreMenuButton->setTitleColor(tabbar::hex(tabbar::kUnselectedTitleColor));
   moreMenuButton->setTintColor(platform::graphics::Color::clear());
   moreMenuButton->setImage(platform::ui::imageNamed("MoreUnselected"));
+  moreMenuButtonSelected_ = false;
+  layoutTabItems();
 }
 
 void DashboardTabBarViewController::setSelectedTitleColor(const std::string& hex) {
@@ -888,10 +906,12 @@ void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
   if (entry.id == "PREMIUM_REPORTS") {
     tabbar::track("PREMIUM_REPORT_MENU_ACTION", tabbar::kMenuScreenName);
     if (isQuestionnaireEthnicitySet()) {
+      // Put up over a screen of the tab only: a tab without screens, or one already showing the
+      // date selection, stays as it is.
       auto tab = selectedViewController();
       auto last = tab && !tab->children().empty() ? tab->children().back() : nullptr;
       auto navigation = selectedNavigation();
-      if (navigation && !(last && last->className() == "PremiumReportSelectDateViewController"))
+      if (navigation && last && last->className() != "PremiumReportSelectDateViewController")
         navigation->setViewControllers(
             {platform::ui::Storyboard::named("PremiumReport")
                  ->instantiateViewController("PremiumReportSelectDateViewController")},

@@ -174,6 +174,8 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   std::optional<std::vector<Menu>> menuItems_;
   std::string selectedTitleColor_ = "#ffffff";
   bool showsSelectionIndicator_ = true;
+  // The "More" button is drawn selected: no tab then looks selected.
+  bool moreMenuButtonSelected_ = false;
   std::optional<double> defaultTabBarHeight_;
   platform::NotificationCenter::Token themeObserver_;
   platform::NotificationCenter::Token activeObserver_;

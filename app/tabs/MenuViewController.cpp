@@ -424,7 +424,9 @@ void MenuViewController::configureMoreButton() {
   size_t items = 0;
   if (tabs) {
     width = std::round(tabs->view()->frame().width());
-    height = platform::ui::TabBarController::tabBarHeight;
+    // The bar as laid out (its items' slots start at its top).
+    height = tabs->tabBarView() ? tabs->tabBarView()->frame().height()
+                                : platform::ui::TabBarController::tabBarHeight;
     items = std::min(tabs->viewControllers().size(),
                      platform::ui::TabBarController::maximumVisibleTabs);
   }
@@ -436,6 +438,9 @@ void MenuViewController::configureMoreButton() {
     moreButtonWidthConstraint->setConstant(buttonWidth);
   if (moreButtonHeightConstraint && moreButtonHeightConstraint->constant() != buttonHeight)
     moreButtonHeightConstraint->setConstant(buttonHeight);
+  // Its picture and title lie on the lines of the bar's slot it covers, as the bar's own.
+  if (auto slot = tabs && items ? tabs->tabItemView(items - 1) : nullptr)
+    moreButton->setTabBarItemSlot(slot, slot->bounds());
 }
 
 void MenuViewController::alignMoreButtonContent(platform::ui::Button& button) {

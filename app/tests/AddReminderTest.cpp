@@ -61,6 +61,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 
 namespace apptest::addremindertest {

@@ -77,6 +77,7 @@
 #include "tests/DashboardTileSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 
@@ -265,10 +266,10 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
   standIn().addUser(email, password);
   standIn().updateProfile(email, {{"country", Value("US")}, {"name", Value("Ada")}});
   standIn().storeRecords(email, "/user-device",
-                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U1")},
                                      {"app", Value("TDM")}},
-                          Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                          Dictionary{{"deviceLocalName", Value("nodarvix_00010110bb")},
                                      {"uuid", Value("U2")},
                                      {"app", Value("TDM")}}});
   signInThroughTheStartedApp(email, password);
@@ -293,7 +294,7 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
       names.push_back(*body->asDictionary()->get("deviceLocalName").asString());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"bpm_00000151_aa", "scale_00010110_bb"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"nodarvix_00000200aa", "nodarvix_00010110bb"}));
   EXPECT_EQ((*database)->objects("ConnectedDevice").count(), 0u);
   for (const auto& line : log_->lines())
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
@@ -522,7 +523,7 @@ TEST_F(AppRoadsTest, TutorialMarksStayForTheSameUserAndGoForAnother) {
     standIn().updateProfile(email, {{"country", Value("US")}});
     // A device listed at the web service: the first route is the dashboard.
     standIn().storeRecords(email, "/user-device",
-                           {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                           {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                        {"uuid", Value("U-" + email)},
                                        {"app", Value("TDM")}}});
   }
@@ -567,7 +568,7 @@ TEST_F(AppRoadsTest, TheTemperatureTilesStepsShowOnceReplayFromHelpAndReturnForA
   standIn().addUser(other, kRoadPassword);
   standIn().updateProfile(other, {{"country", Value("US")}});
   standIn().storeRecords(other, "/user-device",
-                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U-next")},
                                      {"app", Value("TDM")}}});
   signedInAtTheStandIn(first);
@@ -1221,7 +1222,7 @@ TEST_F(AppRoadsTest, ReadingsDownloadedWhileTheDashboardIsOnTopShowOnIt) {
   standIn().updateProfile(
       email, {{"country", Value("US")}, {"name", Value("Ada")}, {"cloudOpt", Value(int64_t{1})}});
   standIn().storeRecords(email, "/user-device",
-                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U1")},
                                      {"app", Value("TDM")}}});
   const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
@@ -1235,7 +1236,7 @@ TEST_F(AppRoadsTest, ReadingsDownloadedWhileTheDashboardIsOnTopShowOnIt) {
                                   {"diastolic", Value(i == 2 ? "97" : "79")},
                                   {"pulse", Value("64")},
                                   {"deviceModel", Value("BP7450")},
-                                  {"deviceLocalName", Value("bpm_00000151_aa")},
+                                  {"deviceLocalName", Value("nodarvix_00000200aa")},
                                   {"measurementLocalDate", Value(date)}});
   }
   standIn().storeRecords(email, "/v2/sync/bp", readings);

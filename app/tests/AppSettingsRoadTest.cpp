@@ -51,6 +51,7 @@
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest::appsettingsroad {
 namespace {

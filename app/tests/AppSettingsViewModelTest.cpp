@@ -18,6 +18,7 @@
 #include "tests/VitalDataTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ClassRegistry.h"
@@ -258,9 +260,13 @@ struct Carousel {
   std::shared_ptr<CarouselItems> items;
 };
 
-Carousel carousel(int n, std::string from = "WelcomeViewController") {
+Carousel carousel(int n,
+                  std::string from = "WelcomeViewController",
+                  std::optional<CarouselFlowLayoutAnimation> animation = std::nullopt) {
   Carousel c;
   c.layout = std::make_shared<CarouselFlowLayout>(std::move(from));
+  if (animation)
+    c.layout->animationMode = *animation;
   c.layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
   c.layout->itemSize = {200, 300};
   c.view = std::make_shared<platform::ui::CollectionView>(Rect(0, 0, 300, 400), c.layout);
@@ -316,6 +322,43 @@ TEST_F(BarButtonsAndControlsTest, TheCarouselFadesShrinksAndLiftsItemsByDistance
   EXPECT_EQ(aside.zIndex, 6);
 }
 
+// The turning side items: one page or more away an item is turned by the whole angle, drawn flat
+// as half its width (the cosine of 60 degrees) at its full height; halfway by half the angle. The
+// spacing counts a fully turned item as a fully shrunk one.
+TEST_F(BarButtonsAndControlsTest, TheTurningCarouselTurnsItemsAwayByDistance) {
+  auto c = carousel(5, "WelcomeViewController",
+                    CarouselFlowLayoutAnimation::rotation(std::numbers::pi / 3, 0.5, 10));
+  EXPECT_NEAR(c.layout->minimumLineSpacing, -0.25 * 200, 1e-9) << "fixed 0, turned to half";
+  EXPECT_EQ(c.layout->pageLength(), 150);
+  struct Case {
+    double offset;
+    int item;
+    double alpha;
+    double width;
+    int z;
+    double shift;
+  };
+  const Case cases[] = {{0, 0, 1, 1, 10, 0},
+                        {0, 1, 0.5, 0.5, 5, 10},
+                        {75, 0, 0.75, std::cos(std::numbers::pi / 6), 7, 5}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.offset << " " << k.item);
+    c.view->setContentOffset({k.offset, 0});
+    auto plain = c.layout->CollectionViewFlowLayout::layoutAttributesForElementsInRect(
+        Rect(0, 0, 2000, 400));
+    auto all = c.layout->layoutAttributesForElementsInRect(Rect(0, 0, 2000, 400));
+    ASSERT_GT(all.size(), size_t(k.item));
+    ASSERT_EQ(plain.size(), all.size());
+    const auto& a = all[k.item];
+    EXPECT_NEAR(a.alpha, k.alpha, 1e-9);
+    EXPECT_NEAR(a.transform.a, k.width, 1e-9);
+    EXPECT_NEAR(a.transform.d, 1, 1e-9) << "the height is kept";
+    EXPECT_NEAR(a.transform.b, 0, 1e-9);
+    EXPECT_EQ(a.zIndex, k.z);
+    EXPECT_NEAR(a.frame.origin.y - plain[k.item].frame.origin.y, k.shift, 1e-9);
+  }
+}
+
 TEST_F(BarButtonsAndControlsTest, TheCarouselRestsOnAnItemAndScrollsByPages) {
   auto c = carousel(5);
   auto rest = c.layout->targetContentOffset({100, 7}, {0, 0});
@@ -341,6 +384,54 @@ TEST_F(BarButtonsAndControlsTest, TheCarouselRestsOnAnItemAndScrollsByPages) {
   EXPECT_FALSE(other->flipsHorizontallyInOppositeLayoutDirection());
   EXPECT_EQ(other->developmentLayoutDirection(),
             platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::leftToRight);
+}
+
+// A carousel laid out in an interface file: the collection view gets the layout the file names,
+// with the carousel's defaults under the file's own flow values, and it works as a carousel (the
+// spacing worked out on the first layout, the centred item whole) that never mirrors.
+TEST_F(BarButtonsAndControlsTest, ACarouselFromAnInterfaceFileTakesItsDefaultsThenTheFilesValues) {
+  auto nib = platform::ui::Storyboard::parse(R"({"scenes": {"Cards": {"nib": true,
+      "view": {"id": "root", "class": "View", "frame": [0, 0, 300, 400], "subviews": [
+        {"id": "cards", "class": "CollectionView", "frame": [0, 0, 300, 400], "tag": 7,
+         "layout": {"class": "CarouselFlowLayout", "scrollDirection": "horizontal",
+                    "itemSize": [200, 300], "minimumLineSpacing": 12,
+                    "minimumInteritemSpacing": 4, "sectionInset": [1, 2, 3, 4]}}]}}}})",
+                                             "Cards");
+  ASSERT_TRUE(nib) << nib.error().description();
+  std::shared_ptr<platform::ui::View> root;
+  ASSERT_NO_THROW(root = (*nib)->instantiateNib("Cards", nullptr));
+  ASSERT_TRUE(root);
+  auto view = std::dynamic_pointer_cast<platform::ui::CollectionView>(root->viewWithTag(7));
+  ASSERT_TRUE(view) << "the file's collection view";
+  auto layout = std::dynamic_pointer_cast<CarouselFlowLayout>(view->collectionViewLayout());
+  ASSERT_TRUE(layout) << "the layout the file names";
+  EXPECT_TRUE(layout->from.empty());
+  EXPECT_EQ(layout->state, LayoutState{});
+  EXPECT_EQ(layout->spacingMode.kind, CarouselFlowLayoutSpacingMode::Kind::fixed);
+  EXPECT_EQ(layout->spacingMode.value, 0);
+  EXPECT_EQ(layout->animationMode.sideItemScaleX, 0.7);
+  EXPECT_EQ(layout->animationMode.sideItemAlpha, 0.6);
+  EXPECT_EQ(layout->scrollDirection, platform::ui::ScrollDirection::horizontal);
+  EXPECT_EQ(layout->itemSize, (platform::ui::Size{200, 300}));
+  EXPECT_EQ(layout->minimumLineSpacing, 12);
+  EXPECT_EQ(layout->minimumInteritemSpacing, 4);
+  EXPECT_EQ(layout->sectionInset, (platform::ui::EdgeInsets{1, 2, 3, 4}));
+
+  view->registerCellClass("CarouselCollectionViewCell", "CarouselCollectionViewCell");
+  auto items = std::make_shared<CarouselItems>(4);
+  view->setDataSource(items);
+  view->layoutIfNeeded();
+  EXPECT_NEAR(layout->minimumLineSpacing, -0.15 * 200, 1e-9) << "worked out at the first layout";
+  EXPECT_EQ(layout->sectionInset.left, 50);
+  auto all = layout->layoutAttributesForElementsInRect(Rect(0, 0, 2000, 400));
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(all[0].alpha, 1);
+  EXPECT_NEAR(all[1].alpha, 0.6, 1e-9);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+  EXPECT_FALSE(layout->flipsHorizontallyInOppositeLayoutDirection());
   platform::ui::View::setDefaultLayoutDirection(
       platform::ui::UserInterfaceLayoutDirection::leftToRight);
 }

@@ -1,14 +1,21 @@
 // The account side of the cloud client against the web-service stand-in: the sign-in road with
-// its different-user check, the initial-details import, the single requests (those that send
-// nothing still answer once), the ECG restart and the sign-out reset.
+// its different-user check and its default records, the initial-details import, the single
+// requests (those that send nothing still answer once), the ECG restart and the sign-out reset.
+#include <filesystem>
+
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
 #include "data/SaveObject.h"
+#include "data/UserAppSettings.h"
+#include "data/UserEKGSettings.h"
+#include "data/UserGoals.h"
 #include "data/UserReminder.h"
+#include "data/UserWatchSettings.h"
 #include "legal/ConsentManager.h"
 #include "medication/ReminderDataManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -87,6 +94,55 @@ TEST_F(CloudAccountTest, SignInStoresTheTokensAndAnswersWithTheInitialDetails) {
   const Dictionary refused = signInAs(kEmail, "wrong");
   EXPECT_EQ(refused["errorCode"], Value("INVALID_GRANT"));
   EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "sam.lee@example.org");
+}
+
+// A profile without goals or time preferences: the bundle's defaults fill the records it lacks,
+// and what the cloud keeps (the watch settings) stays the cloud's.
+TEST_F(CloudAccountTest, SignInFillsWhatTheProfileLacksWithTheBundledDefaults) {
+  platform::Bundle::setResourceRoot({});
+  const auto shipped = platform::Bundle::main().resourcePath() / "DefaultAppSettings-Prod.plist";
+  platform::Bundle::setResourceRoot(resources_);
+  std::filesystem::copy_file(shipped, resources_ / "DefaultAppSettings-Prod.plist");
+  write("NADefaultConfiguration.json",
+        R"({"API_CONFIGURATION": {"PROD": {"BASE_URL": "https://api.unused.example"}},
+            "ANALYTICS_CONFIGURATION": {"IOS": {"PROD": {"KEY": "analytics-key"}}},
+            "APP_SUPPORT_CONFIGURATION": {"APP_MAINTENANCE_URL": {"PROD": ")" +
+            standIn().maintenanceURL() + R"("}},
+            "DISPLAY_CONFIGURATION": {"BLOODPRESSURE_GOALS": true}})");
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  standIn().updateProfile(
+      kEmail,
+      Dictionary{{"country", "US"},
+                 {"watchSettings", Dictionary{{"distanceUnit", "0"},
+                                              {"dateFormat", "1"},
+                                              {"sleepStartTime", "23"},
+                                              {"sleepStopTime", "6"},
+                                              {"notification", Dictionary{{"sms", int64_t{0}}}}}}});
+  signInAs(kEmail, kPassword);
+
+  auto opened = platform::db::Database::open();
+  ASSERT_TRUE(opened);
+  auto& database = **opened;
+  database.refresh();
+  const auto key = Value(std::string(kEmail));
+  auto goals = database.object<vantaline::UserGoals>(key);
+  ASSERT_TRUE(goals) << "no goals in the profile: the defaults'";
+  EXPECT_EQ(goals->steps(), 8000);
+  EXPECT_FALSE(goals->isSynced()) << "new goals travel with the next profile upload";
+  auto settings = database.object<vantaline::UserAppSettings>(key);
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(settings->isSynced());
+  EXPECT_TRUE(database.object<vantaline::UserEKGSettings>(key));
+
+  auto watch = database.object<vantaline::UserWatchSettings>(key);
+  ASSERT_TRUE(watch);
+  EXPECT_EQ(watch->distanceUnit(), 0) << "the cloud's, not the defaults' miles";
+  EXPECT_EQ(watch->dateFormat(), 1);
+  EXPECT_EQ(watch->sleepStartTime(), 23);
+  EXPECT_EQ(watch->sleepStopTime(), 6);
+  EXPECT_TRUE(watch->isSynced()) << "nothing of it waits to go up over the cloud's copy";
+  EXPECT_EQ(watch->notificationValues().get("sms"), Value(int64_t{1}))
+      << "the notification switches are the phone's";
 }
 
 TEST_F(CloudAccountTest, TheInitialDetailsStoreReadingsAndTheECGFlagsForACloudUser) {

@@ -4,7 +4,7 @@
 // here. The monitor is paired through the app's pairing screens; at the next start its automatic
 // transfer brings yesterday's 120/80, and the dashboard's pop-up list presents the daily report.
 // Closed, it is not due again that day; asked for over the dashboard it first takes the blood
-// pressure card's tutorial overlay away.
+// pressure card's tutorial overlay away. Screens are drawn to build/app/gallery/DailyReport-*.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +34,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -85,7 +86,7 @@ class DailyReportRoadTest : public ::testing::Test {
     standIn_ = startStandIn();
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
-    pictures_ = fs::path("/tmp/pictures/off161");
+    pictures_ = platform::testing::fixturesFolder().parent_path() / "gallery";
     fs::create_directories(pictures_);
   }
   void TearDown() override {

@@ -26,6 +26,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -746,6 +747,254 @@ TEST_F(DashboardTabBarTest, MoreMenuLookupsAndChoicesFollowTheirIdentifiers) {
     app().settle();
     EXPECT_EQ(app().topViewController()->className(), c.shown) << c.ethnicity;
   }
+}
+
+// The extended report chosen with an ethnicity saved while the shown tab holds no screen yet:
+// the date selection is put up only over a screen of the tab, so the tab stays as it is.
+TEST_F(DashboardTabBarTest, ThePremiumReportsChoiceLeavesATabWithoutScreensAsItIs) {
+  setCloudUser();
+  auto tabs = showTabs("US");
+  auto report = tabs->menuIndex("PremiumReportInfoViewController", false);
+  ASSERT_TRUE(report);
+  UserQuestionnaire questionnaire;
+  questionnaire.setEthnicity("asian");
+  storeRecord(questionnaire);
+  auto shown = stack(tabs, tabs->selectedIndex());
+  ASSERT_TRUE(shown);
+  shown->setViewControllers({}, false);
+  tabs->didSelectMenuItem(*report);
+  app().advance(1.0);
+  app().settle();
+  EXPECT_TRUE(shown->viewControllers().empty())
+      << "put up: " << shown->viewControllers().front()->className();
+  EXPECT_EQ(tabs->selectedMenuIndex, static_cast<int>(*report));
+
+  // With a screen in the tab the date selection takes its place.
+  shown->setViewControllers({std::make_shared<BaseViewController>()}, false);
+  tabs->didSelectMenuItem(*report);
+  app().advance(1.0);
+  app().settle();
+  ASSERT_EQ(shown->viewControllers().size(), 1u);
+  EXPECT_EQ(shown->viewControllers().front()->className(), "PremiumReportSelectDateViewController");
+}
+
+// --- The bar as a user sees it: every item on one baseline, one item looking selected ---
+
+// A drawn item of the bar, in the window's points: its slot, its picture and its title.
+struct DashboardTabBarDrawnItem {
+  std::string title;
+  platform::graphics::Rect slot, picture, titleFrame;
+  double baseline = 0;
+};
+
+// The bar's five slots as drawn: the four tabs and the "More" button over the fifth.
+std::vector<DashboardTabBarDrawnItem> drawnBarItems(const DashboardTabBarViewController& tabs) {
+  std::vector<DashboardTabBarDrawnItem> items;
+  auto add = [&](const platform::ui::View& slot, const platform::ui::ImageView& picture,
+                 const platform::ui::Label& title) {
+    DashboardTabBarDrawnItem item;
+    item.title = title.text();
+    item.slot = slot.convertRectTo(slot.bounds(), nullptr);
+    item.picture = picture.convertRectTo(picture.bounds(), nullptr);
+    item.titleFrame = title.convertRectTo(title.bounds(), nullptr);
+    // A one-line label draws its line centred in its frame.
+    const auto& font = title.font();
+    item.baseline = item.titleFrame.minY() +
+                    std::max(0.0, (item.titleFrame.height() - font.lineHeight()) / 2) +
+                    font.ascender();
+    items.push_back(item);
+  };
+  for (size_t i = 0; i + 1 < platform::ui::TabBarController::maximumVisibleTabs; ++i) {
+    auto cell = tabs.tabItemView(i);
+    if (!cell)
+      break;
+    std::shared_ptr<platform::ui::ImageView> picture;
+    std::shared_ptr<platform::ui::Label> title;
+    for (const auto& sub : cell->subviews()) {
+      if (auto found = std::dynamic_pointer_cast<platform::ui::ImageView>(sub))
+        picture = found;
+      if (auto found = std::dynamic_pointer_cast<platform::ui::Label>(sub); found && !title)
+        title = found;
+    }
+    if (picture && title)
+      add(*cell, *picture, *title);
+  }
+  if (auto slot = tabs.tabItemView(platform::ui::TabBarController::maximumVisibleTabs - 1);
+      slot && tabs.moreMenuButton)
+    add(*slot, *tabs.moreMenuButton->imageView(), *tabs.moreMenuButton->titleLabel());
+  return items;
+}
+
+// The lowest row of pixels holding the title's letters (for titles without descenders).
+double inkBottom(const platform::graphics::Image& picture, const platform::graphics::Rect& frame) {
+  const double scale = picture.scale();
+  const int x0 = static_cast<int>(frame.minX() * scale),
+            x1 = static_cast<int>(frame.maxX() * scale);
+  const int y0 = static_cast<int>(frame.minY() * scale);
+  const int y1 = static_cast<int>((frame.maxY() + 8) * scale);
+  const auto background = picture.pixel(x0 + 1, y0 + 1);
+  int bottom = -1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      auto p = picture.pixel(x, y);
+      if (!p || !background)
+        continue;
+      const int distance = std::abs(p->red - background->red) +
+                           std::abs(p->green - background->green) +
+                           std::abs(p->blue - background->blue);
+      if (distance > 200)
+        bottom = y;
+    }
+  return bottom < 0 ? -1 : (bottom + 1) / scale;
+}
+
+TEST_F(DashboardTabBarTest, EveryItemOfTheBarStandsOnOneBaselineInsideTheBar) {
+  using platform::ui::UserInterfaceLayoutDirection;
+  struct Case {
+    const char* profile;
+    bool arabic;
+  } cases[] = {{"phone", false},       {"phone", true},   {"phone-small", false},
+               {"phone-notch", false}, {"tablet", false}, {"tablet", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.profile) + (c.arabic ? " in Arabic, right to left" : ""));
+    platform::ui::View::setDefaultLayoutDirection(c.arabic
+                                                      ? UserInterfaceLayoutDirection::rightToLeft
+                                                      : UserInterfaceLayoutDirection::leftToRight);
+    if (c.arabic) {
+      harness_.reset();
+      harness_.emplace(c.profile);
+      ASSERT_TRUE(DataManager::shared().openDatabaseSynchronously());
+      platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+      RegionSettingsManager::shared().setAppLanguage("ar");
+    }
+    auto tabs = showTabs("US", c.arabic ? "" : c.profile);
+    const auto items = drawnBarItems(*tabs);
+    ASSERT_EQ(items.size(), 5u);
+    const auto& more = items.back();
+    EXPECT_EQ(more.title, localized("help_faq_more"));
+    const auto bar = tabs->tabBarView()->convertRectTo(tabs->tabBarView()->bounds(), nullptr);
+    const double screenBottom = platform::ui::Screen::main().bounds().maxY();
+    auto picture = platform::ui::snapshotImage(*app().window());
+    ASSERT_TRUE(picture);
+    for (const auto& item : items) {
+      SCOPED_TRACE(item.title);
+      // One baseline and one picture line for all, each part centred on its own slot.
+      EXPECT_NEAR(item.baseline, items.front().baseline, 0.5);
+      EXPECT_NEAR(item.picture.midY(), items.front().picture.midY(), 0.5);
+      EXPECT_NEAR(item.picture.midX(), item.slot.midX(), 1.0);
+      EXPECT_NEAR(item.titleFrame.midX(), item.slot.midX(), 1.0);
+      // The title lies inside the bar, clear of the screen's bottom edge.
+      EXPECT_GE(item.titleFrame.minY(), bar.minY());
+      EXPECT_GE(item.picture.minY(), bar.minY());
+      EXPECT_LE(item.baseline + 4, std::min(bar.maxY(), screenBottom));
+      EXPECT_LE(item.titleFrame.maxY(), std::min(bar.maxY(), screenBottom));
+    }
+    if (!c.arabic) {
+      // The letters of "Medication" and "More" (no descenders) end on one row of pixels.
+      const double medication = inkBottom(*picture, items[2].titleFrame);
+      const double moreInk = inkBottom(*picture, more.titleFrame);
+      ASSERT_GT(medication, 0);
+      EXPECT_NEAR(moreInk, medication, 1.0);
+      EXPECT_LE(moreInk + 3, std::min(bar.maxY(), screenBottom));
+    }
+    // The side menu's own "More" button, drawn over the bar's while the menu is open, on the
+    // same lines. A finger on the drawn "More".
+    const auto title = tabs->moreMenuButton->titleLabel()->frame();
+    ASSERT_TRUE(app().tapAt(tabs->moreMenuButton, {title.midX(), title.midY()}));
+    app().settle();
+    auto menu = std::dynamic_pointer_cast<MenuViewController>(app().presented());
+    ASSERT_TRUE(menu && menu->moreButton && !menu->moreButton->isHidden());
+    const auto& menuTitle = *menu->moreButton->titleLabel();
+    const auto menuTitleFrame = menuTitle.convertRectTo(menuTitle.bounds(), nullptr);
+    EXPECT_NEAR(menuTitleFrame.minY() + menuTitle.font().ascender(), more.baseline, 0.5);
+    const auto& menuPicture = *menu->moreButton->imageView();
+    EXPECT_NEAR(menuPicture.convertRectTo(menuPicture.bounds(), nullptr).midY(),
+                more.picture.midY(), 0.5);
+    EXPECT_NEAR(menuTitleFrame.midX(), more.slot.midX(), 1.0);
+    ASSERT_TRUE(app().tap(menu->moreButton));
+    app().settle();
+    platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
+    if (c.arabic) {
+      platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+      RegionSettingsManager::shared().setAppLanguage("en-US");
+    }
+  }
+}
+
+// Which of the bar's five slots look selected in the bar as drawn: a slot filled with the
+// selection blue, or a title drawn in it.
+std::vector<size_t> slotsLookingSelected(const DashboardTabBarViewController& tabs) {
+  std::vector<size_t> selected;
+  auto picture = platform::ui::snapshotImage(*tabs.tabBarView());
+  if (!picture)
+    return {99};
+  const double scale = picture->scale();
+  auto blue = [](const platform::graphics::Pixel& p) {
+    return std::abs(p.red - 0x01) + std::abs(p.green - 0x68) + std::abs(p.blue - 0xB5) < 60;
+  };
+  for (size_t i = 0; i < platform::ui::TabBarController::maximumVisibleTabs; ++i) {
+    auto cell = tabs.tabItemView(i);
+    if (!cell)
+      break;
+    const auto slot = cell->frame();
+    auto background = picture->pixel(static_cast<int>((slot.minX() + 4) * scale),
+                                     static_cast<int>((slot.minY() + 3) * scale));
+    if (!background)
+      continue;
+    if (blue(*background)) {
+      selected.push_back(i);
+      continue;
+    }
+    // The ink farthest from the background, in the titles' band.
+    std::optional<platform::graphics::Pixel> ink;
+    int farthest = 0;
+    for (int y = static_cast<int>((slot.minY() + 31) * scale);
+         y < static_cast<int>((slot.minY() + 50) * scale); ++y)
+      for (int x = static_cast<int>((slot.minX() + 3) * scale);
+           x < static_cast<int>((slot.maxX() - 3) * scale); ++x)
+        if (auto p = picture->pixel(x, y)) {
+          const int distance = std::abs(p->red - background->red) +
+                               std::abs(p->green - background->green) +
+                               std::abs(p->blue - background->blue);
+          if (distance > farthest) {
+            farthest = distance;
+            ink = p;
+          }
+        }
+    if (ink && blue(*ink))
+      selected.push_back(i);
+  }
+  return selected;
+}
+
+TEST_F(DashboardTabBarTest, ExactlyOneItemOfTheBarLooksSelected) {
+  auto tabs = showTabs("US");
+  const size_t more = platform::ui::TabBarController::maximumVisibleTabs - 1;
+  // At the start the dashboard tab alone, "More" drawn like the other tabs beside it.
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{0});
+  ASSERT_TRUE(app().tapTab(2));
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{2});
+  // The side menu open: "More" alone; the tab chosen before keeps no selected look.
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
+  app().settle();
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{more});
+  // Closed without a choice (the menu's own "More" button): the tab chosen before again.
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(app().presented());
+  ASSERT_TRUE(menu && menu->moreButton);
+  ASSERT_TRUE(app().tap(menu->moreButton));
+  app().settle();
+  ASSERT_FALSE(app().presented());
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{2});
+  // An entry opened from elsewhere in the shown tab: "More" alone.
+  auto position = tabs->menuIndex("CareTeamViewController", false);
+  ASSERT_TRUE(position);
+  tabs->didSelectMenuItem(*position);
+  app().settle();
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{more});
+  // A tab chosen again: that tab alone.
+  ASSERT_TRUE(app().tapTab(1));
+  app().settle();
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{1});
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ProgressViews.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/oxygen/DashboardOxygenView.h"

@@ -19,6 +19,7 @@
 #include "insights/UserInsight.h"
 #include "logging/CrashReporter.h"
 #include "medication/MedicationReading.h"
+#include "medication/Medicine.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/SmartCapDevice.h"
@@ -1264,6 +1265,43 @@ TEST_F(DataManagerMigrationTest, MedicationsOf554OpenKeyedWithTheNewRecordsValue
   EXPECT_EQ(reading->status(), "unconsumed");
   EXPECT_EQ(reading->timeZone(), vantaline::currentOffsetText());
   EXPECT_EQ(reading->consumedTime(), 0);
+}
+
+// A file of 570 opens with what it held and gains the medicine catalogue's kind, empty, keyed by
+// the catalogue id.
+TEST_F(DataManagerMigrationTest, AFileOf570OpensAndGainsTheMedicineKind) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "Medicine")
+      layout->add(schema);
+  writeOldFile(570, layout,
+               {{"UserAppSettings",
+                 {{"emailAddress", Value("kept@example.com")}, {"notification", Value(false)}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto settings = database->object<vantaline::UserAppSettings>(Value("kept@example.com"));
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(settings->notification());
+  EXPECT_EQ(database->objects<vantaline::Medicine>().count(), 0u);
+
+  vantaline::Medicine fresh;
+  EXPECT_EQ(fresh.medicineID(), "");
+  EXPECT_EQ(fresh.medicineName(), "");
+  EXPECT_EQ(fresh.metaData(), "");
+  auto written = database->write([&] {
+    for (const char* name : {"Aspirin", "Aspirin 100 mg"}) {
+      vantaline::Medicine medicine;
+      medicine.setMedicineID("m-1");
+      medicine.setMedicineName(name);
+      database->add(medicine, db::UpdatePolicy::all);
+    }
+  });
+  ASSERT_TRUE(written) << written.error().description();
+  EXPECT_EQ(database->objects<vantaline::Medicine>().count(), 1u);
+  auto stored = database->object<vantaline::Medicine>(Value("m-1"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->medicineName(), "Aspirin 100 mg");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "insights/HistoricInsightTableHeaderView.h"
 #include "insights/HistoricInsightViewController.h"
 #include "insights/InsightsNavigation.h"
+#include "insights/InsightsViewModel.h"
+#include "insights/UserInsight.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TimeZone.h"
@@ -199,8 +201,46 @@ class HistoricInsightScreenTest : public AnalyticsAppTest {
     store(reading);
   }
 
+  // The share of the middle of `icon` (the disc inside its frame) drawn in `ink` when `ground`
+  // is drawn: a glyph leaves the ground showing between its strokes, a filled disc none; -1 when
+  // nothing could be drawn.
+  static double inkShareOfIcon(platform::ui::View& ground,
+                               const platform::ui::View& icon,
+                               platform::graphics::Color ink) {
+    constexpr double kScale = 2;
+    auto image = platform::ui::snapshotImage(ground, kScale);
+    if (!image)
+      return -1;
+    const auto frame = icon.convertRectTo(icon.bounds(), &ground);
+    const double radius = std::min(frame.width(), frame.height()) * 0.4 * kScale;
+    const double cx = frame.midX() * kScale, cy = frame.midY() * kScale;
+    const auto near = [](uint8_t drawn, double wanted) {
+      return std::abs(drawn - wanted * 255) < 48;
+    };
+    int inside = 0, inked = 0;
+    for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius); ++y)
+      for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); ++x) {
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius)
+          continue;
+        const auto pixel = image->pixel(x, y);
+        if (!pixel)
+          continue;
+        ++inside;
+        if (near(pixel->red, ink.red) && near(pixel->green, ink.green) &&
+            near(pixel->blue, ink.blue))
+          ++inked;
+      }
+    return inside ? static_cast<double>(inked) / inside : -1;
+  }
+
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+// The same screen on a tablet, which turns.
+class HistoricInsightTabletTest : public HistoricInsightScreenTest {
+ protected:
+  HistoricInsightTabletTest() { deviceProfile = "tablet"; }
 };
 
 const Array kSeeded{insight(132, "Pressure steady today", "daily", wall(kApr10) + 10 * 3600000),
@@ -386,6 +426,46 @@ TEST_F(HistoricInsightScreenTest, ANewInsightsPushOpensItsWeekWithACancelButton)
   EXPECT_FALSE(shown()) << "Cancel dismissed the screen";
 }
 
+// The push's look for a new insight goes through the shared insight cards: the answer's insights
+// are stored, the day of the fetch is kept and the cards are made again from what is stored.
+TEST_F(HistoricInsightScreenTest, ANewInsightsPushKeepsTheFetchedInsightsAndReloadsTheCards) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("UserInsightsFetchLastTimeStamp");
+  standIn_->addFault("/insight", sim::WebServiceStandIn::Fault::withStatus(200, R"({
+      "success": true, "data": {"readStatus": false, "createdDate": 1712102400000,
+      "insights": [{"typeCode": 132, "message": "Fresh from the push", "title": "Pressure",
+                    "messageId": "push-1", "frequency": "weekly",
+                    "createdDate": 1712102400000}]}})")
+                                     .repeating(-1));
+  platform::NotificationRequest request;
+  request.identifier = "insight-push";
+  request.userInfo = Value(Dictionary{
+      {"Data", Value(Dictionary{{"TYPE", Value("100")}, {"FREQUENCY", Value("weekly")}})}});
+  auto& center = platform::UserNotificationCenter::current();
+  center.open(center.deliver(request));
+  settleRunLoop(app());
+  settleRunLoop(app());
+  auto screen = shown();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(lastSent().frequency, "weekly") << "the new insight's week is shown";
+
+  const auto stored = vantaline::UserInsight::storedInsights();
+  ASSERT_TRUE(stored);
+  const auto kept = std::find_if(stored->begin(), stored->end(), [](const auto& insight) {
+    return insight.message() == "Fresh from the push";
+  });
+  EXPECT_NE(kept, stored->end()) << "the answer's insight is stored";
+  // Local midnight of Wednesday 10 April in Tokyo, in milliseconds.
+  EXPECT_EQ(defaults->stringForKey("UserInsightsFetchLastTimeStamp"),
+            std::to_string(static_cast<int64_t>(kApr10 * 1000)));
+  std::vector<std::string> cards;
+  for (const auto& card : vantaline::InsightsViewModel::shared()->cellModels)
+    cards.push_back(card.message.value_or(""));
+  EXPECT_NE(std::find(cards.begin(), cards.end(), "Fresh from the push"), cards.end())
+      << "the cards were made again from the stored insights";
+}
+
 TEST_F(HistoricInsightScreenTest, AStoredNewInsightChoosesTheFrequencyAndIsConsumedOnce) {
   ASSERT_NO_FATAL_FAILURE(start(kSeeded));
   struct Case {
@@ -451,6 +531,12 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
       tiles->collectionView->cellForItem({0, 0}));
   ASSERT_TRUE(tile);
   EXPECT_EQ(tile->valueLabel->text(), "130/84");
+  // The icon is the white glyph on the tile's own colour, not a white disc.
+  ASSERT_TRUE(tile->titleImage->image());
+  const double tileInk =
+      inkShareOfIcon(*tile->backView, *tile->titleImage, platform::graphics::Color::whiteColor());
+  EXPECT_GT(tileInk, 0.05) << "the glyph is drawn";
+  EXPECT_LT(tileInk, 0.95) << "the tile's colour shows between the glyph's strokes";
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTiles.png")));
   table.scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::bottom, false);
   app().settle();
@@ -458,6 +544,12 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
       std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(card);
   EXPECT_EQ(card->titleLabel->text(), "Insight A new week starts");
+  // The card's icon: the glyph in the card's colour, the card showing between its strokes.
+  ASSERT_TRUE(card->titleImageView->image());
+  const double cardInk =
+      inkShareOfIcon(*card, *card->titleImageView, vantaline::colorFromHexString("#006FAD", 1));
+  EXPECT_GT(cardInk, 0.05) << "the glyph is drawn";
+  EXPECT_LT(cardInk, 0.95) << "the card shows between the glyph's strokes";
   EXPECT_DOUBLE_EQ(vantaline::shadowOpacity(*card->backView), 0.6) << "raised below the tiles";
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTilesCard.png")));
 
@@ -542,6 +634,48 @@ TEST_F(HistoricInsightScreenTest, AUserOutsideTheCloudIsOfferedTheUploadsOnceThe
   top->navigationController()->popViewController(false);
   settleRunLoop(app());
   EXPECT_TRUE(shown()) << "back on the insights, not offered again";
+}
+
+// A turn of the tablet keeps the chosen day in the middle of the strip: the strip is centred on
+// it again once the turn is over.
+TEST_F(HistoricInsightTabletTest, ATurnCentresTheStripOnTheChosenDayAgain) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  auto header = screen->tableHeaderView;
+  ASSERT_TRUE(header);
+  auto& strip = *header->collectionView;
+  // A day well inside the strip, so that centring it is never held back by the strip's ends.
+  const int chosen = strip.numberOfItemsInSection(0) - 25;
+  ASSERT_GT(chosen, 20);
+  vantaline::centreItemHorizontally(strip, chosen, false);
+  app().settle();
+  auto cell = strip.cellForItem({0, chosen});
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell));
+  settleRunLoop(app());
+  const auto offCentre = [&] {
+    auto& shownStrip = *screen->tableHeaderView->collectionView;
+    const auto at = shownStrip.collectionViewLayout()->layoutAttributesForItem({0, chosen});
+    if (!at)
+      return 1e9;
+    return at->frame.midX() - shownStrip.contentOffset().x - shownStrip.bounds().width() / 2;
+  };
+  EXPECT_NEAR(offCentre(), 0, 1) << "the tapped day stands in the middle";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-TabletPortrait.png")));
+
+  ASSERT_TRUE(app().turnDevice(platform::ui::InterfaceOrientation::landscapeLeft));
+  settleRunLoop(app());
+  EXPECT_DOUBLE_EQ(screen->view()->bounds().width(), 1024);
+  // The bar's title stays below the tablet's status bar.
+  auto title = screen->navigationController()->navigationBar()->titleLabel();
+  EXPECT_GE(title->convertRectTo(title->bounds(), nullptr).minY(), 20);
+  EXPECT_NEAR(offCentre(), 0, 1) << "the strip is centred on the chosen day after the turn";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-TabletLandscape.png")));
+
+  ASSERT_TRUE(app().turnDevice(platform::ui::InterfaceOrientation::portrait));
+  settleRunLoop(app());
+  EXPECT_NEAR(offCentre(), 0, 1) << "and again after turning back";
 }
 
 }  // namespace

@@ -714,7 +714,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
   EXPECT_EQ(screen->weightCellHeight, 92);
   EXPECT_TRUE(weightRow(*screen)->errorMessageView->isHidden());
 
-  // The feet and inch wheels: 5 ft 9 in.
+  // The feet and inch wheels, ending on 5 ft 9 in.
   auto height = heightRow(*screen);
   ASSERT_TRUE(height);
   EXPECT_FALSE(height->feetView->isHidden());
@@ -735,9 +735,18 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
         return static_cast<int>(i);
     return -1;
   };
-  ASSERT_TRUE(app().pickRow(wheels->feetAndCmsPicker, feetRow(5), 0));
-  ASSERT_TRUE(app().pickRow(wheels->feetAndCmsPicker, inchRow(9), 1));
-  EXPECT_DOUBLE_EQ(model.heightValue, 175.26);
+  // The wheels give the centimetres the personal details give for the same feet and inches.
+  struct Height {
+    int feet, inch;
+    double centimetres;
+  };
+  for (const Height& h : {Height{6, 0, 183.0}, Height{5, 7, 170.0}, Height{5, 9, 175.5}}) {
+    ASSERT_TRUE(app().pickRow(wheels->feetAndCmsPicker, feetRow(h.feet), 0));
+    ASSERT_TRUE(app().pickRow(wheels->feetAndCmsPicker, inchRow(h.inch), 1));
+    EXPECT_DOUBLE_EQ(model.heightValue, h.centimetres) << h.feet << " ft " << h.inch << " in";
+    EXPECT_DOUBLE_EQ(model.heightValue,
+                     vantaline::PersonalDetailsViewModel::centimetres(h.feet, h.inch));
+  }
   height = heightRow(*screen);
   EXPECT_EQ(height->feetButton->currentTitle(), model.heightFeetSource[feetRow(5)].display);
   EXPECT_EQ(height->inchesButton->currentTitle(), model.heightInchSource[inchRow(9)].display);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Milliseconds.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "logging/CrashReporter.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationPicture.h"
@@ -23,6 +24,7 @@
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
@@ -31,6 +33,7 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/DatabaseTestSupport.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace medicationdays {
@@ -362,6 +365,107 @@ TEST_F(MedicationDayModelsTest, TheCalendarGridStartsOnTheWeekdayItsLabelsStartO
     const int weekday =
         platform::Calendar::current().component(platform::Calendar::Component::weekday, *first);
     EXPECT_EQ(weekday, std::string(c.firstDayKey) == "def_monday_label" ? 2 : 1);
+  }
+}
+
+// A dose taken before its time withdraws today's reminder under the identifier the scheduler
+// filed it with (weekly, daily, or day by day for a medication with an end date), whatever day
+// the time was set on; an undo files it again as the scheduler does, within the medication's
+// dates, and leaves a time the paired watch delivers to the watch.
+TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsTodaysReminderAndItsUndoFilesItAgain) {
+  const std::vector<std::string> everyDay = {"sunday",   "monday", "tuesday", "wednesday",
+                                             "thursday", "friday", "saturday"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> weekdays;
+    int64_t endDate;         // 0: none
+    int64_t timeSetDaysAgo;  // the day the 20:00 reminder time was set
+    bool watch;              // a paired watch delivers the time
+    const char* today;       // the tail of today's request's identifier; none filed: nullptr
+    size_t laterOnes;        // other requests of the medication, kept
+  };
+  const int64_t thursdayEnd = kMondayStart + 4 * kDay - 1000;
+  const int64_t tenDaysOn = kMondayStart + 10 * kDay;
+  const char* oneOff = "_2023_11_2_13_20_0";
+  const Case cases[] = {
+      {"every day, no end", everyDay, 0, 7, false, "_20_0", 0},
+      {"Mondays, no end", {"monday"}, 0, 7, false, "_2_20_0", 0},
+      {"every day, ending on Thursday", everyDay, thursdayEnd, 7, false, oneOff, 3},
+      {"Mondays, ending in ten days", {"monday"}, tenDaysOn, 7, false, oneOff, 1},
+      {"a time set today", {"monday"}, 0, 0, false, "_2_20_0", 0},
+      {"the watch's time", {"monday"}, 0, 0, true, nullptr, 0},
+  };
+  auto& center = platform::UserNotificationCenter::current();
+  auto runQueues = [] {
+    platform::Clock::virtualClock()->runUntilIdle();
+    platform::RunLoop::main().runUntilIdle();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto db = database();
+    ASSERT_TRUE(db->write([&] {
+      db->removeAll("UserMedication");
+      db->removeAll("MedicationReading");
+    }));
+    center.removeAllPendingNotificationRequests();
+    if (c.watch) {
+      vantaline::ConnectedDevice watch;
+      watch.setDeviceLocalName("watch_00000050_c");
+      watch.setUuid("uuid-watch");
+      watch.setIsActive(1);
+      watch.setApp("TDM");
+      AnalyticsAppTest::store(watch);
+      ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+    }
+    UserMedication medication;
+    medication.setMedicineID("evening");
+    medication.setStartDate(kMondayStart - 14 * kDay);
+    medication.setEndDate(c.endDate);
+    medication.setId("evening_" + std::to_string(medication.startDate()));
+    medication.setFrequencyDay(1);
+    std::vector<vantaline::ReminderDay> days;
+    for (const auto& day : c.weekdays)
+      days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+    medication.setReminderDays(days);
+    vantaline::ReminderTime evening(20, 0);
+    evening.setDate(kMondayStart - c.timeSetDaysAgo * kDay + 20 * kHour);
+    evening.setIsEnabled(c.watch);
+    medication.setReminderTime({evening});
+    ASSERT_TRUE(db->write([&] { db->add(medication, platform::db::UpdatePolicy::all); }));
+    vantaline::MedicationManager::shared().checkPendingReminders();
+    runQueues();
+    const std::string prefix = "reminder_" + medication.id();
+    auto filed = [&] {
+      std::vector<platform::NotificationRequest> out;
+      for (const auto& request : center.pendingRequests())
+        if (request.identifier.rfind(prefix, 0) == 0)
+          out.push_back(request);
+      return out;
+    };
+    auto isFiled = [&](const std::string& tail) {
+      for (const auto& request : filed())
+        if (request.identifier == prefix + tail)
+          return true;
+      return false;
+    };
+    const size_t before = filed().size();
+    ASSERT_EQ(before, (c.today ? 1u : 0u) + c.laterOnes);
+    if (c.today)
+      ASSERT_TRUE(isFiled(c.today));
+
+    intake(medication, kMondayNoon, "consumed");
+    vantaline::MyDayViewModel model;
+    ASSERT_EQ(model.medicineList.size(), 1u);
+    EXPECT_EQ(filed().size(), c.laterOnes) << "only today's reminder goes";
+
+    vantaline::MyDayViewModel::rescheduleReminder(*model.medicineList[0].asDictionary());
+    runQueues();
+    EXPECT_EQ(filed().size(), before);
+    if (c.today)
+      EXPECT_TRUE(isFiled(c.today));
+    for (const auto& request : filed())
+      if (c.endDate != 0)
+        EXPECT_FALSE(request.repeats) << request.identifier << " rings past the end date";
   }
 }
 

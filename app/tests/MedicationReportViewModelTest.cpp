@@ -4,7 +4,6 @@
 // reaches a base screen on top.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,13 +165,16 @@ TEST_F(MedicationReportViewModelTest, EachMedicationOfThePeriodIsListedOnceByIts
 }
 
 TEST_F(MedicationReportViewModelTest, TheWalkStopsWhereTheCalendarHasNoDay) {
-  // A start the calendar cannot step from: the walk ends there instead of starting over from now.
-  const Date nowhere(std::numeric_limits<double>::quiet_NaN());
-  ASSERT_FALSE(
-      platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, 1, nowhere))
-      << "the calendar must give no next day";
+  // The calendar's last day: a date far beyond it is held on that day, and a step from it gives
+  // no later day. A period reaching it ends there, with the day before it listed.
+  const platform::Calendar calendar = platform::Calendar::current();
+  const Date last = calendar.startOfDay(Date(1.0e15));
+  const auto after = calendar.dateByAdding(platform::Calendar::Component::day, 1, last);
+  ASSERT_TRUE(!after || !(last < *after)) << "the calendar must give no later day";
+  const auto before = calendar.dateByAdding(platform::Calendar::Component::day, -1, last);
+  ASSERT_TRUE(before && *before < last);
   store({{"daily", 0}});
-  EXPECT_EQ(collected(nowhere, day(20)), std::vector<std::string>{});
+  EXPECT_EQ(collected(*before, Date(1.0e15)), std::vector<std::string>{"daily"});
   EXPECT_EQ(collected(day(19), day(20)), std::vector<std::string>{"daily"});
 }
 

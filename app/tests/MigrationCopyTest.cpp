@@ -28,6 +28,7 @@
 #include "migration/TDGlobalFileManager.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "migration/TDGlobalVitalDataManager.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchSemaphore.h"
@@ -709,6 +710,230 @@ TEST_F(MigrationCopyTest, ReadingsOfTheRepeatedAutumnHourAreBothKept) {
       EXPECT_EQ(stored[1].second, ms(kSummerTime) + 7'200'000);
     }
   }
+}
+
+// How a vital's store is made to fail for a while: the database does not open (another key is in
+// force), or the vital's table refuses every new row.
+enum class StoreFault { databaseUnopenable, saveRefused };
+
+class MigrationCopyStoreFault {
+ public:
+  MigrationCopyStoreFault(StoreFault fault, std::string table) : fault_(fault), table_(table) {
+    if (fault_ == StoreFault::databaseUnopenable) {
+      auto wrong = working_;
+      wrong.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x5a));
+      platform::db::Configuration::setDefaultConfiguration(wrong);
+    } else {
+      run("CREATE TRIGGER migrationcopy_refused BEFORE INSERT ON \"" + table_ +
+          "\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+  }
+  // The store works again.
+  void mend() {
+    if (mended_)
+      return;
+    mended_ = true;
+    if (fault_ == StoreFault::databaseUnopenable)
+      platform::db::Configuration::setDefaultConfiguration(working_);
+    else
+      run("DROP TRIGGER migrationcopy_refused");
+  }
+  ~MigrationCopyStoreFault() { mend(); }
+
+ private:
+  static void run(const std::string& sql) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->connection().exec(sql);
+  }
+  StoreFault fault_;
+  std::string table_;
+  platform::db::Configuration working_ = platform::db::Configuration::defaultConfiguration();
+  bool mended_ = false;
+};
+
+// Each vital's store failing while the second page of its readings is saved (the vitals before it
+// copied already): the run ends as failed, the older app's stores and the resume point stay where
+// the failed page starts, and nothing of that page is stored. With the store working again, the
+// next run goes on at that page and completes: every reading stored once, the stores removed.
+TEST_F(MigrationCopyTest, AReadingNotStoredFailsTheRunAndTheNextRunResumesAtItsPage) {
+  struct Vital {
+    VitalDataCategory category;
+    const char* device;
+    std::vector<std::pair<uint32_t, int64_t>> quantities;  // the values of one reading
+    std::string table;
+    std::function<size_t()> stored;
+  };
+  const std::vector<Vital> vitals = {
+      {VitalDataCategory::bloodPressure,
+       "MBRT",
+       {{1, 120}, {2, 80}, {3, 60}},
+       BloodPressure::schema()->name(),
+       storedCount<BloodPressure>},
+      {VitalDataCategory::weight,
+       "VSC-400",
+       {{0x0101, 700}, {0x0105, 22}},
+       vantaline::Weight::schema()->name(),
+       storedCount<vantaline::Weight>},
+      {VitalDataCategory::temperature,
+       "TQ-415D",
+       {{0x1302, 365}},
+       vantaline::Temperature::schema()->name(),
+       storedCount<vantaline::Temperature>},
+      {VitalDataCategory::bloodOxygen,
+       "VPO-62",
+       {{0x0601, 97}, {0x0602, 64}},
+       vantaline::BloodOxygen::schema()->name(),
+       storedCount<vantaline::BloodOxygen>},
+  };
+  struct Case {
+    size_t failing;  // index in `vitals`
+    StoreFault fault;
+  };
+  std::vector<Case> cases;
+  for (size_t v = 0; v < vitals.size(); ++v)
+    for (StoreFault fault : {StoreFault::databaseUnopenable, StoreFault::saveRefused})
+      cases.push_back({v, fault});
+
+  // One case: a failing run, then the run that completes.
+  auto check = [&](const Case& c) {
+    const Vital& failing = vitals[c.failing];
+    SCOPED_TRACE(failing.table + (c.fault == StoreFault::databaseUnopenable
+                                      ? ", database unopenable"
+                                      : ", save refused"));
+    if (auto database = platform::db::Database::open()) {
+      ASSERT_TRUE((*database)->write([&] {
+        (*database)->remove((*database)->objects<BloodPressure>());
+        (*database)->remove((*database)->objects<vantaline::Weight>());
+        (*database)->remove((*database)->objects<vantaline::Temperature>());
+        (*database)->remove((*database)->objects<vantaline::BloodOxygen>());
+      }));
+    }
+    vantaline::TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
+    TDGlobalMigrationManager::shared().observeMigrationNotifications();
+    framework_ = SimulatedTandryWrapper::install();
+    // Three readings of each vital (one page), 150 values of the failing one (two pages).
+    const auto valuesPerReading = static_cast<int64_t>(failing.quantities.size());
+    std::vector<size_t> readings;
+    std::vector<VitalDataForMigration> values;
+    for (size_t v = 0; v < vitals.size(); ++v) {
+      const size_t count = v == c.failing ? static_cast<size_t>(150 / valuesPerReading) : 3;
+      readings.push_back(count);
+      for (size_t n = 0; n < count; ++n) {
+        const double second = kFirstReading + static_cast<double>(v * 100'000 + n * 60);
+        if (vitals[v].category == VitalDataCategory::bloodPressure) {
+          for (const auto& [index, measurement] : vitals[v].quantities)
+            values.push_back(value(second, static_cast<int64_t>(n), index, measurement));
+        } else {
+          for (auto one : reading(vitals[v].device, second, vitals[v].quantities))
+            values.push_back(one);
+        }
+      }
+    }
+    SimulatedTandryWrapper::writeDatabases({"VSC-400", "TQ-415D", "VPO-62"}, values);
+    // The first page ends with the values of a reading that may go on: the next page starts at
+    // its first value.
+    const int64_t cutReading =
+        100 % valuesPerReading == 0 ? valuesPerReading : 100 % valuesPerReading;
+    const int64_t failedPage = 100 - cutReading;
+    const auto firstPageReadings = static_cast<size_t>(failedPage / valuesPerReading);
+    size_t storedBefore = 0;
+    for (size_t v = 0; v < c.failing; ++v)
+      storedBefore += readings[v];
+
+    // Heard here: the migration manager stops listening once a run succeeded.
+    struct Heard {
+      std::mutex lock;
+      std::vector<std::string> told;
+    };
+    auto heard = std::make_shared<Heard>();
+    std::vector<platform::NotificationCenter::Token> tokens;
+    for (const char* name : {"TDGlobalDataMigrationStart", "TDGlobalDataMigrationSuccess",
+                             "TDGlobalDataMigrationFailed"})
+      tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+          name, [heard, name](const platform::Notification&) {
+            std::lock_guard guard(heard->lock);
+            heard->told.push_back(name);
+          }));
+    auto toldSoFar = [heard] {
+      std::lock_guard guard(heard->lock);
+      return heard->told;
+    };
+
+    // One page for each vital before, then the failing vital's first page; its second is held
+    // until the store fails.
+    Knobs holding;
+    holding.pagesAnswered = static_cast<int64_t>(c.failing) + 1;
+    framework_->setKnobs(holding);
+    TDGlobalDataManager::shared().startMigration();
+    ASSERT_TRUE(waitFor([&] {
+      return framework_->pageOffsets().size() == static_cast<size_t>(holding.pagesAnswered) + 1;
+    }));
+    ASSERT_EQ(defaultInteger(TDGlobalVitalDataManager::savedForCurrentVitalKey), failedPage);
+    {
+      MigrationCopyStoreFault fault(c.fault, failing.table);
+      framework_->answerMorePages(100);
+      ASSERT_TRUE(waitFor([&] { return !TDGlobalDataManager::shared().isMigrating(); }));
+      framework_->drain();
+      vantaline::TransferWriter::queue()->sync([] {});
+      fault.mend();
+    }
+    settleRunLoop(app(), 0.5);
+    EXPECT_EQ(toldSoFar(), (std::vector<std::string>{"TDGlobalDataMigrationStart",
+                                                     "TDGlobalDataMigrationFailed"}));
+    EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), TDGlobalMigrationStatus::failed);
+    EXPECT_TRUE(vantaline::TDGlobalFileManager::databasesExist())
+        << "the older app's readings not stored are still in its stores";
+    EXPECT_EQ(platform::UserDefaults::standard()
+                  ->stringForKey(TDGlobalVitalDataManager::currentCopyingVitalKey)
+                  .value_or("-"),
+              vantaline::rawValue(failing.category));
+    EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::savedForCurrentVitalKey), failedPage)
+        << "the resume point stays at the failed page";
+    EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey),
+              static_cast<int64_t>(storedBefore + firstPageReadings));
+    for (size_t v = 0; v < vitals.size(); ++v) {
+      SCOPED_TRACE(vitals[v].table);
+      EXPECT_EQ(vitals[v].stored(), v < c.failing    ? readings[v]
+                                    : v == c.failing ? firstPageReadings
+                                                     : 0u);
+    }
+
+    // The store works again: the next run starts at the failed page and completes.
+    const size_t requestsBefore = framework_->requests().size();
+    {
+      std::lock_guard guard(heard->lock);
+      heard->told.clear();
+    }
+    framework_->setKnobs({});
+    TDGlobalDataManager::shared().startMigration();
+    ASSERT_TRUE(waitFor([&] { return toldSoFar().size() >= 2; }));
+    framework_->drain();
+    settleRunLoop(app(), 0.5);
+    for (const auto& token : tokens)
+      platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(toldSoFar(), (std::vector<std::string>{"TDGlobalDataMigrationStart",
+                                                     "TDGlobalDataMigrationSuccess"}));
+    const auto requests = framework_->requests();
+    std::vector<std::pair<std::vector<std::string>, int64_t>> pages;
+    for (size_t r = requestsBefore; r < requests.size(); ++r)
+      if (requests[r].kind == SimulatedTandryWrapper::RequestKind::page)
+        pages.emplace_back(requests[r].condition.deviceTypes(), requests[r].condition.offset());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front(), std::make_pair(std::vector<std::string>{failing.device}, failedPage));
+    size_t total = 0;
+    for (size_t v = 0; v < vitals.size(); ++v) {
+      SCOPED_TRACE(vitals[v].table);
+      EXPECT_EQ(vitals[v].stored(), readings[v]) << "every reading once";
+      total += readings[v];
+    }
+    EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey), static_cast<int64_t>(total));
+    EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey));
+    EXPECT_FALSE(vantaline::TDGlobalFileManager::databasesExist()) << "both stores removed";
+  };
+  launchSignedIn();
+  for (const auto& c : cases)
+    check(c);
 }
 
 }  // namespace

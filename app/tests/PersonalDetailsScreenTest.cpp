@@ -434,6 +434,37 @@ TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableRel
   EXPECT_EQ(cell->ageGroupValue->text(), "36-45");
 }
 
+// A pasted centimetre text is read, when editing ends, without what is not a digit or a decimal
+// mark: the value, the field and the range message follow what is left.
+TEST_F(PersonalDetailsScreenTest, PastedCentimetresKeepOnlyTheirDigitsWhenEditingEnds) {
+  start([](UserProfile& p) { p.setStrideAuto(false); });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& model = *screen->personalDetails;
+  struct PasteCase {
+    bool stride;
+    const char* pasted;
+    const char* shown;
+    double value;
+    bool error;
+  };
+  const std::vector<PasteCase> cases{{false, "-172", "172", 172, false},
+                                     {false, "1e2", "12", 12, true},
+                                     {true, "-80", "80", 80, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    auto field = c.stride ? cell->strideCmsTextField : cell->heightCmsTextField;
+    ASSERT_TRUE(app().tap(field));
+    ASSERT_TRUE(field->replaceCharacters({0, field->text().size()}, ""));
+    ASSERT_TRUE(field->replaceCharacters({0, 0}, c.pasted)) << "the field takes it as a number";
+    ASSERT_TRUE(app().tap(cell->weightTextField));  // editing ends
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_DOUBLE_EQ(c.stride ? model.strideValue : model.heightValue, c.value);
+    EXPECT_EQ(!(c.stride ? cell->strideErrorView : cell->heightErrorView)->isHidden(), c.error);
+  }
+}
+
 TEST_F(PersonalDetailsScreenTest, TheFeetAndInchScreenWithThePickerOpenAndAnError) {
   start([](UserProfile& p) {
     p.setHeightUnit("feet");

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/AnalyticsTestSupport.h"
@@ -18,6 +19,7 @@
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomPickerView.h"
 #include "ui/TimeSelectionView.h"
+#include "ui/WQFonts.h"
 
 namespace apptest::pickerpopupstest {
 namespace {
@@ -206,6 +208,32 @@ TEST_F(PickerPopupsTest, RowsAreWrappedLatoLabelsFortyPointsHigh) {
   auto second = wheel.viewForRow(1, 0);
   EXPECT_EQ(second, first);
   EXPECT_EQ(first->text(), "France");
+}
+
+// The ethnicity list as the report questionnaire shows it: drawn, every row stays on one line
+// across the wheel (the label offered again spans the row), so no choice breaks into syllables.
+TEST_F(PickerPopupsTest, EveryRowOfTheDrawnWheelIsOneLine) {
+  auto picker = CustomDropDownPickerView::create();
+  for (int option = 1; option <= 6; ++option)
+    picker->pickerListArray.push_back("premium_report_mandatory_question_4_option_" +
+                                      std::to_string(option));
+  picker->selectedIndex = 0;
+  picker->scrollToSelectedRow();
+  show(picker);
+  app().settle();
+  auto& wheel = *picker->customSelectionPicker;
+  ASSERT_GT(wheel.bounds().width(), 300);
+  for (int pass = 0; pass < 2; ++pass)
+    ASSERT_TRUE(platform::ui::snapshotImage());
+  const auto line = vantaline::fontNamed("Lato-Regular", 17).lineHeight();
+  for (int row = 0; row < wheel.numberOfRowsInComponent(0); ++row) {
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(wheel.viewForRow(row, 0));
+    ASSERT_TRUE(label);
+    SCOPED_TRACE(label->text());
+    EXPECT_NEAR(label->frame().height(), line, 1.0) << "one line";
+    EXPECT_LE(label->frame().width(), wheel.componentWidth(0));
+  }
+  EXPECT_EQ(picker->rowText(4), "Multiple ethnicity / Other (please specify)");
 }
 
 TEST_F(PickerPopupsTest, TheWheelScrollsToTheChosenRowOnALaterTurn) {

@@ -366,6 +366,20 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   EXPECT_EQ(normal.font->name(), "Lato-Regular");
   EXPECT_EQ(normal.font->pointSize(), 15);
   EXPECT_EQ(*normal.foregroundColor, vantaline::colorFromHexString("#0A1F44", 1));
+  // The preview's bars title the report in the app's ink, "Lato-Regular" 15.
+  ASSERT_TRUE(screen->previewController->navigationController());
+  // One bar, the navigation controller's, with the app's "Done" alone on the left.
+  harness_->settle();
+  EXPECT_TRUE(screen->previewController->navigationBar()->isHidden());
+  const auto bar = screen->previewController->navigationController()->navigationBar();
+  EXPECT_EQ(bar->titleLabel()->text(), localized("share_report_standard_report"));
+  EXPECT_EQ(bar->titleLabel()->font().name(), "Lato-Regular");
+  EXPECT_EQ(bar->titleLabel()->font().pointSize(), 15);
+  EXPECT_EQ(bar->titleLabel()->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+  ASSERT_EQ(bar->leftButtons().size(), 1u);
+  EXPECT_EQ(bar->leftButtons()[0]->currentTitle(), localized("def_done"));
+  EXPECT_TRUE(bar->rightButtons().empty());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-Preview.png"));
   vantaline::AppDelegate::current()->setOrientationLock(
       platform::ui::InterfaceOrientationMask::all);
   ASSERT_TRUE(tapBarButton(localized("def_done")));

@@ -39,9 +39,11 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -73,14 +75,20 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sim/radio/SmartMedicationCap.h"
+#include "sim/webservice/RewardsContentDocuments.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/ActivityTestSupport.h"
 #include "tests/EcgTestSupport.h"
+#include "tests/ScreenCrawlForms.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
+#include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace screencrawl {
 
@@ -89,7 +97,7 @@ namespace {
 namespace ui = platform::ui;
 using platform::Value;
 
-constexpr const char* kEmail = "crawl.user@example.org";
+constexpr const char* kEmail = forms::kUserEmail;
 // 2024-03-04 10:00 in Berlin, a Monday.
 constexpr double kNow = 1'709'542'800;
 constexpr double kHangSeconds = 5;
@@ -512,6 +520,12 @@ void skipFirstUseTutorial(ui::AppHarness& app) {
 
 std::shared_ptr<ui::NavigationController> topNavigation();
 
+// The notifications the phone delivers to the running app in this start (see Start::deliveries).
+std::vector<Start::Delivery>& deliveriesOffered() {
+  static std::vector<Start::Delivery> deliveries;
+  return deliveries;
+}
+
 // The start's first screen, pushed onto the navigation on top.
 void pushFirstScreen(ui::AppHarness& app, const std::string& scene) {
   auto board = ui::Storyboard::named("Profile");
@@ -527,6 +541,7 @@ void pushFirstScreen(ui::AppHarness& app, const std::string& scene) {
 
 std::unique_ptr<Session> launch(const Start& start) {
   refusedTutorialStep().clear();
+  forms::forgetChoices();
   auto session = std::make_unique<Session>();
   session->harness = std::make_unique<ui::AppHarness>(start.profile);
   // Every start is a phone's first use: no tutorial was seen (whatever the test program's
@@ -549,9 +564,18 @@ std::unique_ptr<Session> launch(const Start& start) {
   session->radio->install();
   // The phone has a browser and a mail app: the app's links to web pages open there.
   ui::Application::shared().setOpenableSchemes({"https", "http", "mailto"});
+  if (start.radio)
+    start.radio(*session->radio);
+  if (start.resources)
+    platform::Bundle::setResourceRoot(start.resources());
+  deliveriesOffered() = start.deliveries;
   const bool arabic = start.language.rfind("ar", 0) == 0;
   switch (start.user) {
     case User::freshInstall:
+      break;
+    case User::returningUser:
+      // The account the user made on another phone, its e-mail address confirmed.
+      session->standIn->addUser(kEmail, forms::kUserPassword);
       break;
     case User::pastWelcome:
       platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
@@ -573,6 +597,14 @@ std::unique_ptr<Session> launch(const Start& start) {
     case User::unpairedCloudUser:
       signIn(*session, start, "US");
       break;
+  }
+  if (start.service)
+    start.service(*session->standIn);
+  if (start.phone) {
+    vantaline::registerApplicationClassesAndRecords();
+    if (vantaline::DataManager::shared().openDatabaseSynchronously())
+      if (auto database = platform::db::Database::open(); database && *database)
+        start.phone(**database);
   }
   vantaline::launchApplication();
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
@@ -681,8 +713,15 @@ std::string texts() {
         return;
       if (auto label = std::dynamic_pointer_cast<ui::Label>(v))
         all += label->text() + "\n";
+      else if (auto field = std::dynamic_pointer_cast<ui::TextField>(v))
+        all += "[" + field->text() + "]";
+      else if (auto picker = std::dynamic_pointer_cast<ui::DatePicker>(v))
+        all += "[" + picker->shownText() + "]";
       else if (auto control = std::dynamic_pointer_cast<ui::Control>(v))
         all += control->isSelected() ? "[x]" : "[ ]";
+      else if (auto wheel = std::dynamic_pointer_cast<ui::PickerView>(v))
+        for (int c = 0; c < wheel->numberOfComponents(); ++c)
+          all += "{" + std::to_string(wheel->selectedRowInComponent(c)) + "}";
     });
   return all;
 }
@@ -719,9 +758,16 @@ std::string drawnState() {
         all << '\n';
       } else if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v)) {
         picture(image->image());
-      } else if (std::dynamic_pointer_cast<ui::PickerView>(v)) {
+      } else if (auto wheel = std::dynamic_pointer_cast<ui::PickerView>(v)) {
         // A wheel draws no label or colour of its own that the lines above would see.
-        all << "[wheel]\n";
+        all << "[wheel";
+        for (int c = 0; c < wheel->numberOfComponents(); ++c)
+          all << ' ' << wheel->selectedRowInComponent(c);
+        all << "]\n";
+      } else if (auto field = std::dynamic_pointer_cast<ui::TextField>(v)) {
+        all << "[" << field->text() << "]\n";
+      } else if (auto picker = std::dynamic_pointer_cast<ui::DatePicker>(v)) {
+        all << "[" << picker->shownText() << "]\n";
       } else if (auto control = std::dynamic_pointer_cast<ui::Control>(v)) {
         all << (control->isSelected() ? "[x]" : "[ ]") << control->accessibilityLabel;
         if (auto button = std::dynamic_pointer_cast<ui::Button>(v))
@@ -1023,6 +1069,22 @@ std::vector<Target> targets(bool offerTabs = true) {
             " subviews");
   if (!roots.empty())
     roots.erase(roots.begin(), roots.end() - 1);
+  // A form with something to fill in (an empty field, a wheel or a date picker not turned yet) is
+  // filled in first, as a person does before going on: the taps after it are made on the form
+  // filled.
+  if (!roots.empty() && forms::hasSomethingToFill(roots.back()))
+    add("form in " + forms::formOwner(roots.back()), "fill in",
+        [weak =
+             std::weak_ptr<ui::View>(roots.back())](ui::AppHarness& app) -> platform::Result<void> {
+          auto root = weak.lock();
+          if (!root)
+            return platform::fail("ScreenCrawl", 1, "the form is gone");
+          return forms::fill(app, root);
+        });
+  // What a form shows filled in (a date picker's wheel, a secure field) is not always drawn
+  // otherwise: a fill that leaves the screen looking the same is no fault of its own.
+  if (!out.empty() && out.back().id.rfind("form in ", 0) == 0)
+    out.back().quiet = true;
   for (const auto& root : roots) {
     root->collect([&](const std::shared_ptr<ui::View>& view) {
       // Out of sight beyond the edge of content that scrolls: tapped once scrolled into sight
@@ -1043,8 +1105,8 @@ std::vector<Target> targets(bool offerTabs = true) {
         const std::string owner = ownerName(*view);
         add(view->className() + " \"" + label + "\" in " + owner, label, tapOf(view), std::string(),
             !barName.empty() && owner == barName, view);
-        // A date picker changes when its wheels are turned, not on a tap (turning is left to
-        // tests).
+        // A date picker changes when its wheels are turned, not on a tap (the form's fill turns
+        // them).
         out.back().quiet = std::dynamic_pointer_cast<ui::DatePicker>(view) != nullptr;
         if (out.back().main && !offerTabs)
           out.pop_back();
@@ -1164,6 +1226,29 @@ std::vector<Target> targets(bool offerTabs = true) {
     auto navigation = topNavigation();
     const bool atTabRoot = !navigation || navigation->viewControllers().size() <= 1;
     const bool popUp = ui::MessagePresenter::shared().current() != nullptr;
+    // The notifications the phone delivers, from the root of a tab with nothing over it.
+    if (tabs && chain.size() == 1 && atTabRoot && !popUp)
+      for (const auto& delivery : deliveriesOffered())
+        tabTargets.push_back({"notification \"" + delivery.name + "\"",
+                              delivery.name,
+                              [delivery](ui::AppHarness& app) -> platform::Result<void> {
+                                platform::NotificationRequest request;
+                                request.identifier = delivery.identifier;
+                                request.userInfo = delivery.userInfo;
+                                auto& center = platform::UserNotificationCenter::current();
+                                const auto delivered = center.deliver(request);
+                                if (delivery.opened)
+                                  center.open(delivered);
+                                else
+                                  center.present(delivered);
+                                app.settle();
+                                return {};
+                              },
+                              std::string(),
+                              false,
+                              std::string(),
+                              false,
+                              {}});
     if (tabs && chain.size() == 1 && atTabRoot && offerTabs && !popUp) {
       const size_t count = std::min(tabs->viewControllers().size(),
                                     size_t(ui::TabBarController::maximumVisibleTabs));
@@ -1340,6 +1425,9 @@ void settleAfterTap(ui::AppHarness& app) {
   app.advance(1.0);
   if (!firstUseTutorialPassed() && vantaline::isTutorialOverlayShown()) {
     firstUseTutorialPassed() = true;
+    // Its first step fades in (the window takes no touches meanwhile): a person waits for it.
+    app.advance(1.0);
+    app.settle();
     skipFirstUseTutorial(app);
   }
 }
@@ -1505,6 +1593,77 @@ std::vector<Target>::iterator findTarget(std::vector<Target>& all, const std::st
   });
 }
 
+// A road's choice on the wheel in sight, "choose \"<row title>\"" (see Start::road): the row
+// a person looks for (one country among many), which no target offers; or a road's tap on a
+// row's control (above).
+// A road's tap on the control in a row that is not the first of its section ("control in row
+// <section>.<row> of <screen class>", a consent's box; "... titled <title>", the button of that
+// title there), which the targets leave out (a control in a table counts in its section's first
+// row only).
+std::optional<Target> rowControlTarget(const std::string& id) {
+  int section = 0;
+  int row = 0;
+  char owner[128] = {0};
+  if (std::sscanf(id.c_str(), "control in row %d.%d of %127s", &section, &row, owner) != 3)
+    return std::nullopt;
+  // "... titled <title>": the button of that title in the row.
+  const auto titled = id.find(" titled ");
+  const std::string title = titled == std::string::npos ? std::string() : id.substr(titled + 8);
+  Target target;
+  target.id = id;
+  target.label = id;
+  target.tap = [section, row, title,
+                ownerClass = std::string(owner)](ui::AppHarness& app) -> platform::Result<void> {
+    for (const auto& root : ui::visibleScreenRoots()) {
+      std::shared_ptr<ui::TableView> table;
+      root->collect([&](const std::shared_ptr<ui::View>& v) {
+        if (auto t = std::dynamic_pointer_cast<ui::TableView>(v);
+            t && !table && ownerName(*v) == ownerClass)
+          table = t;
+      });
+      if (!table)
+        continue;
+      table->scrollToRow({section, row}, ui::TableViewScrollPosition::middle, false);
+      app.settle();
+      auto cell = table->cellForRow({section, row});
+      std::shared_ptr<ui::Control> control;
+      if (cell)
+        cell->collect([&](const std::shared_ptr<ui::View>& v) {
+          auto c = std::dynamic_pointer_cast<ui::Control>(v);
+          if (!c || control || !c->isEnabled())
+            return;
+          auto button = std::dynamic_pointer_cast<ui::Button>(v);
+          if (title.empty() || (button && labelOf(*button).find(title) != std::string::npos))
+            control = c;
+        });
+      if (!control)
+        return platform::fail("ScreenCrawl", 1, "the row holds no control");
+      return app.tap(control);
+    }
+    return platform::fail("ScreenCrawl", 1, "no table of " + ownerClass + " is on screen");
+  };
+  return target;
+}
+
+std::optional<Target> choiceTarget(const std::string& id) {
+  if (auto control = rowControlTarget(id))
+    return control;
+  const std::string prefix = "choose \"";
+  if (id.rfind(prefix, 0) != 0 || id.size() < prefix.size() + 1 || id.back() != '"')
+    return std::nullopt;
+  const std::string title = id.substr(prefix.size(), id.size() - prefix.size() - 1);
+  Target choice;
+  choice.id = id;
+  choice.label = title;
+  choice.tap = [title](ui::AppHarness& app) -> platform::Result<void> {
+    auto roots = ui::visibleScreenRoots();
+    if (roots.empty())
+      return platform::fail("ScreenCrawl", 1, "nothing is on screen");
+    return forms::choose(app, roots.back(), title);
+  };
+  return choice;
+}
+
 }  // namespace
 
 bool listedUnderAnotherLabel(const std::set<std::string>& listed, const std::string& id) {
@@ -1577,6 +1736,7 @@ class Crawler {
   Crawl run() {
     session_ = launch(start_);
     arrive({}, 0, false, false);
+    followRoad();
     while (!queue_.empty() && result_.tapsMade < limits_.taps) {
       const Pending next = queue_.front();
       queue_.pop_front();
@@ -1597,6 +1757,11 @@ class Crawler {
     for (size_t i = from; i < path.size(); ++i) {
       auto all = targets();
       auto it = findTarget(all, path[i]);
+      if (it == all.end())
+        if (auto choice = choiceTarget(path[i])) {
+          all.push_back(*choice);
+          it = all.end() - 1;
+        }
       if (it == all.end()) {
         trace("    left out: " + path[i]);
         continue;
@@ -1646,7 +1811,143 @@ class Crawler {
     return followed && arrived();
   }
 
+  // Follows the start's road from where the app opened: each step the first target offered whose
+  // id holds the step's text ("{key}" stands for the app's text of that key in the start's
+  // language). Each screen it lands on is recorded and crawled as a screen one tap from the
+  // start; a step not offered, that throws or that changes nothing stops the road.
+  void followRoad() {
+    std::vector<std::string> path;
+    std::string last = screenId();
+    // "each <step>": the first target the step names, again and again while the screen offers
+    // one (every box of a list of consents not ticked yet), a dozen at most.
+    std::vector<std::string> steps = start_.road;
+    int eachTaken = 0;
+    for (size_t n = 0; n < steps.size(); ++n) {
+      if (steps[n].rfind("each ", 0) == 0) {
+        settleAfterTap(app());
+        const std::string named = withAppTexts(steps[n].substr(5));
+        std::optional<std::string> next;
+        for (const auto& t : targets())
+          if (matchesStep(t.id, named)) {
+            next = t.id;
+            break;
+          }
+        if (!next || ++eachTaken > 12) {
+          eachTaken = 0;
+          continue;
+        }
+        const std::string again = steps[n];
+        steps[n] = *next;
+        steps.insert(steps.begin() + long(n) + 1, again);
+      }
+      const std::string step = steps[n];
+      const std::string want = withAppTexts(step);
+      std::optional<Target> found = choiceTarget(want);
+      // A screen may still be loading what it offers (a list the service answers, a device
+      // being paired): the person waits up to a minute.
+      for (int look = 0; look < 20 && !found; ++look) {
+        for (auto& t : targets())
+          if (matchesStep(t.id, want)) {
+            found = t;
+            break;
+          }
+        if (!found) {
+          settleAfterTap(app());
+          app().advance(2.0);
+          // What came up meanwhile (the next step of a pairing) is a screen on the road.
+          if (screenId() != last) {
+            last = screenId();
+            arrive(path, start_.fromRoadsEnd ? limits_.depth : 0, false, false);
+          }
+        }
+      }
+      const std::string from = screenId();
+      if (!found) {
+        result_.roadStoppedAt =
+            from + ": nothing offers the road's step " + step + " (" + want + ")";
+        // What the person sees where the road ends short of its end.
+        record(from, path, "where the road stopped");
+        if (tracing())
+          for (const auto& t : targets())
+            trace("  offered: " + t.id);
+        return;
+      }
+      const Look before = lookNow(app());
+      ++result_.tapsMade;
+      trace("road: " + found->id);
+      auto tapped = tapSafely(*found);
+      if (!tapped || !tapped->empty()) {
+        result_.roadStoppedAt = from + ": the road's step " + found->id +
+                                (tapped ? " threw: " + *tapped : " could not be tapped");
+        return;
+      }
+      settleAfterTap(app());
+      path.push_back(found->id);
+      const std::string landed = screenId();
+      result_.taps.push_back({from, found->label.empty() ? found->id : found->label, landed});
+      noteClasses(result_.classesReached);
+      if (landed == from) {
+        // Choosing the row the wheel shows already is a choice made, not a fault.
+        if (!choiceTarget(found->id) && keptInPlace(before, app()) &&
+            changedNothing(*found, before, app())) {
+          result_.roadStoppedAt = from + ": the road's step " + found->id + " changed nothing";
+          return;
+        }
+        continue;
+      }
+      last = landed;
+      arrive(path, roadDepth(step), false, false);
+    }
+  }
+
+  // The depth a screen on the road is crawled from: none but the last when the start spreads out
+  // from the road's end only.
+  int roadDepth(const std::string& step) const {
+    const bool lastStep = step == start_.road.back();
+    return start_.fromRoadsEnd && !lastStep ? limits_.depth : 0;
+  }
+
+  // Whether the target's id holds the step's pieces between its "*"s, in order.
+  static bool matchesStep(const std::string& id, const std::string& step) {
+    size_t at = 0;
+    for (size_t from = 0; from <= step.size();) {
+      const auto star = step.find('*', from);
+      const std::string piece =
+          step.substr(from, star == std::string::npos ? std::string::npos : star - from);
+      const auto found = id.find(piece, at);
+      if (found == std::string::npos)
+        return false;
+      at = found + piece.size();
+      if (star == std::string::npos)
+        break;
+      from = star + 1;
+    }
+    return true;
+  }
+
+  // The step's text with each "{key}" replaced by the app's text of the key.
+  static std::string withAppTexts(const std::string& step) {
+    std::string out;
+    for (size_t at = 0; at < step.size();) {
+      const auto open = step.find('{', at);
+      const auto close = open == std::string::npos ? open : step.find('}', open);
+      if (close == std::string::npos) {
+        out += step.substr(at);
+        break;
+      }
+      out += step.substr(at, open - at) +
+             vantaline::localized(step.substr(open + 1, close - open - 1));
+      at = close + 1;
+    }
+    return out;
+  }
+
   std::optional<std::string> tapSafely(const Target& target) {
+    // The user opens the mail the service sent after the sign-up and follows its link before
+    // going on: the service knows the address from then on.
+    if (session_ && session_->standIn &&
+        session_->standIn->accountState(kEmail) == sim::WebServiceStandIn::AccountState::unverified)
+      session_->standIn->setAccountState(kEmail, sim::WebServiceStandIn::AccountState::verified);
     try {
       auto done = target.tap(app());
       if (!done) {
@@ -1673,7 +1974,10 @@ class Crawler {
       }
   }
 
-  void record(const std::string& id, const std::vector<std::string>& path) {
+  // `what`: what the picture shows beside the screen (a form's answer to an invalid value).
+  void record(const std::string& id,
+              const std::vector<std::string>& path,
+              const std::string& what = {}) {
     Screen screen;
     screen.id = id;
     screen.path = path;
@@ -1689,13 +1993,39 @@ class Crawler {
       refusedTutorialStep().clear();
     }
     if (!folder_.empty() && image) {
-      auto name = std::to_string(result_.screens.size() + 1) + "-" + fileName(id) + ".png";
+      auto name = std::to_string(result_.screens.size() + 1) + "-" +
+                  fileName(what.empty() ? id : id + " " + what) + ".png";
       std::filesystem::create_directories(folder_ / start_.name);
       if (auto png = image->pngData();
           png && platform::files::writeFileAtomically(folder_ / start_.name / name, *png))
         screen.picture = start_.name + "/" + name;
     }
     result_.screens.push_back(std::move(screen));
+  }
+
+  // Types one invalid value into the form on screen, records what the screen shows then, and
+  // deletes it again. False when no field of the form takes an invalid value.
+  bool checkFormWithAnInvalidValue(const Place& place, const std::vector<std::string>& path) {
+    auto roots = ui::visibleScreenRoots();
+    if (roots.empty())
+      return false;
+    std::optional<forms::FieldKind> kind;
+    try {
+      kind = forms::typeOneInvalidValue(app(), roots.back());
+    } catch (const std::exception& e) {
+      addFinding(place.id, "throw", "form in " + forms::formOwner(roots.back()),
+                 std::string("typing an invalid value: ") + e.what(), path);
+      return false;
+    }
+    if (!kind)
+      return false;
+    settleAfterTap(app());
+    trace("  typed an invalid " + std::string(forms::kindName(*kind)) + " at " + place.id);
+    record(place.id, path, std::string("an invalid ") + forms::kindName(*kind));
+    if (!at(place))
+      goBack(app(), place);
+    forms::clearInvalidValue(app());
+    return true;
   }
 
   // The taps that lead to a screen, as one key.
@@ -1896,6 +2226,14 @@ class Crawler {
       const bool main = it->main;
       if (!group.empty() && groupsDone.count(group))
         continue;
+      // Once per form, before it is filled in: one invalid value, and what the form answers.
+      if (it->id.rfind("form in ", 0) == 0 && formsChecked_.insert(place.id).second)
+        if (checkFormWithAnInvalidValue(place, wayHere())) {
+          now = listTargets(offerTabs);
+          it = findTarget(now, id);
+          if (it == now.end())
+            continue;
+        }
       const Look before = lookNow(app());
       const auto started = platform::Clock::monotonicNow();
       ++result_.tapsMade;
@@ -2018,6 +2356,8 @@ class Crawler {
   std::unique_ptr<Session> session_;
   std::set<std::string> seen_;
   std::set<std::string> exploredOnTop_;
+  // The screens whose form has been tried with an invalid value.
+  std::set<std::string> formsChecked_;
   // The screens on the way to the one being crawled, from the start's on: each with the number
   // of taps that led to it.
   std::vector<std::pair<Place, size_t>> trail_;
@@ -2068,12 +2408,255 @@ std::string quoteDot(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A watch-type monitor (the model of group 0 and included group 592), paired for user 1, with two
+// weeks of nights and of activity days it transferred: the History tab's sleep and activity items
+// lead to their histories.
+void storeWatchWithNightsAndActivity(platform::db::Database& database) {
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName("blesmart_00000250d1e2");
+  watch.setUuid("crawl-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  watch.setName("KV-592");
+  watch.setModelName("KV-592");
+  watch.setUserNumberInDevice(1);
+  storeDevice(database, watch);
+  const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(kNow));
+  // This morning at 06:40 local time, and the midnight that began today.
+  const int64_t morning = milliseconds(kNow - 10 * 3600 + 6 * 3600 + 40 * 60);
+  const int64_t midnight = milliseconds(kNow - 10 * 3600);
+  for (int64_t i = 0; i < 14; ++i) {
+    vantaline::Sleep night;
+    night.setEndDate(morning - i * 86'400'000);
+    night.setStartDate(night.endDate() - 8 * 3'600'000);
+    night.setTotalSleepTime(425 + i);
+    night.setTimeZone(std::to_string(offset));
+    night.setBodyMotionSlots({{0, 5, 0}, {5, 10, 0}, {10, 15, 1}, {15, 20, 2}, {20, 25, 0}});
+    night.updateMeasurementLocalDates();
+    store(database, night);
+    const int64_t day = midnight - i * 86'400'000;
+    vantaline::Activity activity;
+    activity.setStartDate(day);
+    activity.setDeviceLocalName("blesmart_00000250d1e2");
+    activity.setSteps(vantaline::testing::activityMeasure<vantaline::ActivitySteps>(
+        day, 6000.0 + 150.0 * static_cast<double>(i)));
+    activity.setCalories(vantaline::testing::activityMeasure<vantaline::ActivityCalories>(
+        day, 1800.0 + 10.0 * static_cast<double>(i)));
+    activity.setDistance(vantaline::testing::activityMeasure<vantaline::ActivityDistance>(
+        day, 4.2 + 0.1 * static_cast<double>(i)));
+    activity.setNormalSteps(vantaline::testing::activityMeasure<vantaline::ActivityNormalSteps>(
+        day, 4000.0 + 100.0 * static_cast<double>(i)));
+    activity.setAerobicSteps(vantaline::testing::activityMeasure<vantaline::ActivityAerobicSteps>(
+        day, 2000.0 + 50.0 * static_cast<double>(i)));
+    store(database, activity);
+  }
+}
+
+// The History tab, chosen as a person chooses it: a finger on its item.
+void openHistoryTab(ui::AppHarness& app) {
+  auto tabs = vantaline::dashboardTabBarRoot();
+  auto index = tabs ? tabs->tabIndex("HistoryViewController") : std::nullopt;
+  if (!index || !app.tap(tabs->tabItemView(*index)))
+    throw std::runtime_error("the History tab cannot be opened");
+  app.settle();
+}
+
+// The shipped resources with the North-American region's dashboard and history set otherwise for
+// the kinds given (a configuration no shipped region has), made once for the crawl.
+std::filesystem::path resourcesWithHistory(
+    const std::string& name,
+    const std::vector<std::pair<std::string, std::string>>& kinds) {
+  namespace fs = std::filesystem;
+  static std::map<std::string, fs::path> made;
+  if (auto known = made.find(name); known != made.end())
+    return known->second;
+  constexpr const char* kRegionFile = "NADefaultConfiguration.json";
+  platform::Bundle::setResourceRoot({});
+  const fs::path shipped = platform::Bundle::main().resourcePath();
+  const fs::path folder = platform::files::makeTemporaryDirectory("crawl-" + name);
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != kRegionFile)
+      fs::create_symlink(fs::canonical(entry.path()), folder / entry.path().filename());
+  auto text = platform::files::readText(shipped / kRegionFile);
+  auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
+  if (!region || !region->asDictionary())
+    throw std::runtime_error("the shipped North-American region cannot be read");
+  platform::Dictionary configuration = *region->asDictionary();
+  platform::Dictionary display;
+  if (const auto* shippedDisplay = configuration.get("DISPLAY_CONFIGURATION").asDictionary())
+    display = *shippedDisplay;
+  for (const char* key : {"DASHBOARD_FEATURE", "HISTORY_FEATURE"}) {
+    platform::Dictionary features;
+    if (const auto* shippedFeatures = display.get(key).asDictionary())
+      features = *shippedFeatures;
+    for (const auto& [kind, type] : kinds)
+      features.set(kind, Value(type));
+    display.set(key, Value(features));
+  }
+  configuration.set("DISPLAY_CONFIGURATION", Value(display));
+  auto json = platform::Json::serialize(Value(configuration));
+  if (!json || !platform::files::writeTextAtomically(folder / kRegionFile, *json))
+    throw std::runtime_error("the region of the test configuration cannot be written");
+  made[name] = folder;
+  return folder;
+}
+
+// The sample monitor in pairing mode on the radio (see monitorInPairingMode()), when the program
+// holds it.
+void addMonitorInPairingMode(sim::SimulatedRadio& radio) {
+  if (monitorInPairingMode())
+    monitorInPairingMode()(radio);
+}
+
+// A new user's road on a fresh install: the welcome pages, the country, the sign-up, the
+// e-mail verification (the service confirms the address once the mail is sent), the terms, the
+// questions about the user, the goals, the first pairing (the sample monitor in range) and the
+// dashboard. On the phone and the tablet, in English and in Arabic; and a user with an account
+// signing in on a new phone.
+std::vector<Start> newUserStarts() {
+  auto toSignIn = [](const char* country) {
+    return std::vector<std::string>{"Button \"*\" in WelcomeViewController",
+                                    "\"{def_select_country}\"",
+                                    "choose \"{" + std::string(country) + "}\"", "in window"};
+  };
+  // After the e-mail verification: the sign-in with the password, the device selection, the
+  // sample monitor's pairing (user 1, taken already: used again) and its end.
+  const std::vector<std::string> signInAndPair{
+      "\"{def_sign_in}\" in EmailVerificationViewController",
+      "form in SignInViewController",
+      "\"  {def_sign_in_login}  \" in SignInViewController",
+      "row * \"VBP-200* in PairingDeviceSelectionViewController",
+      "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController",
+      "Button \"  *\" in PairingIntroViewController",
+      "Button \"1\" in PairingUserSelectionViewController",
+      "Button \"{def_confirm}\" in PairingUserSelectionViewController",
+      "Button \"{def_yes}\" in window",
+      "Button \"*\" in PairingCompleteViewController"};
+  // In the United States: the state's drop-down (the button over its field), its wheel's first
+  // other row.
+  std::vector<std::string> american = toSignIn("country_name_us");
+  for (const char* step : {"{def_create_a_new_account}", "form in SignUpViewController",
+                           "Button \"\" in SignUpViewController#1", "form in", "in window",
+                           "\"{def_next}\" in SignUpViewController"})
+    american.push_back(step);
+  american.insert(american.end(), signInAndPair.begin(), signInAndPair.end());
+  // In Germany: no state.
+  std::vector<std::string> german = toSignIn("country_name_de");
+  for (const char* step : {"{def_create_a_new_account}", "form in SignUpViewController",
+                           "\"{def_next}\" in SignUpViewController"})
+    german.push_back(step);
+  german.insert(german.end(), signInAndPair.begin(), signInAndPair.end());
+  // In the Netherlands, where the data stays on the phone: the terms, the questions about the
+  // user and the goals, then the device selection.
+  std::vector<std::string> dutch = toSignIn("country_name_nl");
+  for (const char* step :
+       {"\"  {def_get_started}  \" in SignInViewController",
+        "each CustomCheckBox \"{def_unchecked_checkbox}\" in TermsAndConditionsViewController",
+        "control in row 2.1 of TermsAndConditionsViewController",
+        "\"{def_submit}\" in TermsAndConditionsViewController",
+        "form in TellUsAboutYourSelfViewController",
+        "View \"femaleOption\" in TellUsAboutYourSelfViewController",
+        "View \"ageGroupBox\" in TellUsAboutYourSelfViewController",
+        "form in TellUsAboutYourSelfViewController",
+        "\"{def_continue}\" in TellUsAboutYourSelfViewController",
+        "form in SetupHealthGoalViewController",
+        "control in row 0.1 of SetupHealthGoalViewController titled {def_next}"})
+    dutch.push_back(step);
+  dutch.insert(dutch.end(), signInAndPair.begin() + 3, signInAndPair.end());
+  std::vector<Start> starts;
+  for (const char* profile : {"phone", "tablet"})
+    for (const char* language : {"en-US", "ar"}) {
+      const bool arabic = std::string(language) == "ar";
+      const bool phone = std::string(profile) == "phone";
+      const bool phoneEnglish = phone && !arabic;
+      Start start{std::string("fresh-") + profile + "-" + (arabic ? "ar" : "en"),
+                  User::freshInstall, profile, language};
+      start.road = !phone ? dutch : arabic ? german : american;
+      start.radio = addMonitorInPairingMode;
+      start.depth = phoneEnglish ? 2 : 1;
+      start.taps = phoneEnglish ? 150 : 40;
+      starts.push_back(start);
+    }
+  Start returning{"returning-phone-en", User::returningUser, "phone", "en-US"};
+  returning.road = toSignIn("country_name_us");
+  returning.road.push_back("form in SignInViewController");
+  returning.road.insert(returning.road.end(), signInAndPair.begin() + 2, signInAndPair.end());
+  returning.radio = addMonitorInPairingMode;
+  returning.depth = 1;
+  returning.taps = 40;
+  starts.push_back(returning);
+  return starts;
+}
+
+// Each notification the app routes: the reminders of each vital, of a medicine and of an
+// appointment opened from the lock screen; an activity goal reached while the app is in front; the
+// service's pushes (a new insight, a pairing instruction, an ended account link, an in-app
+// message, a report ready while in front and another opened, a cardiogram, a pairing not matched,
+// a transfer done in the background).
+std::vector<Start::Delivery> routedNotifications() {
+  auto push = [](platform::Dictionary body) {
+    return Value(platform::Dictionary{
+        {"data", Value(platform::Dictionary{{"jsonBody", Value(std::move(body))}})},
+        {"aps", Value(platform::Dictionary{
+                    {"alert", Value(platform::Dictionary{{"title", Value("Vantaline")},
+                                                         {"body", Value("News for you")}})}})}});
+  };
+  std::vector<Start::Delivery> all;
+  for (const auto& [name, identifier] : std::vector<std::pair<std::string, std::string>>{
+           {"a blood-pressure reminder", "bpNotificationKey_R_1_8_0"},
+           {"a weight reminder", "weightNotificationKey_R_2_8_5"},
+           {"a resting heart rate reminder", "restingHeartRateNotificationKey_R_3_9_0"},
+           {"a temperature reminder", "temperatureNotificationKey_R_4_9_0"},
+           {"an oxygen reminder", "oxygenNotificationKey_R_5_9_0"},
+           {"a general reminder", "generalNotificationKey_R_6_9_0"},
+           {"a medication reminder", "reminder_M_8_0"},
+           {"an appointment reminder", "medicalAppointmentNotificationKey_A_10_0"}})
+    all.push_back({name, identifier, Value(), true});
+  all.push_back({"an activity goal reached", "activity", Value(), false});
+  all.push_back({"a new insight", "push-insight",
+                 Value(platform::Dictionary{
+                     {"Data", Value(platform::Dictionary{{"TYPE", Value("100")},
+                                                         {"FREQUENCY", Value("WEEKLY")}})}}),
+                 true});
+  all.push_back({"a pairing instruction", "push-pairing",
+                 Value(platform::Dictionary{{"TYPE", Value("devicePairingNotification")},
+                                            {"Data", Value("https://example.com/pairing")}}),
+                 true});
+  all.push_back({"an account link ended", "push-link", push({{"TYPE", Value("200")}}), true});
+  all.push_back({"an in-app message", "push-message",
+                 push({{"TYPE", Value("300")}, {"UUID", Value("crawl-message-1")}}), true});
+  all.push_back({"a report ready", "push-report",
+                 push({{"TYPE", Value("400")},
+                       {"EVENT", Value("PREMIUM_REPORT")},
+                       {"reportType", Value("extended")},
+                       {"fromDate", Value(int64_t{1'706'745'600'000})}}),
+                 false});
+  all.push_back({"a standard report", "push-standard-report",
+                 push({{"TYPE", Value("600")}, {"EVENT", Value("STANDARD_REPORT")}}), true});
+  all.push_back({"a cardiogram", "push-cardiogram", push({{"TYPE", Value("500")}}), true});
+  all.push_back({"a pairing not matched", "push-unmatched",
+                 Value(platform::Dictionary{{"TYPE", Value("pairingUnmatchedNotification")}}),
+                 true});
+  all.push_back({"a transfer in the background", "push-transfer",
+                 Value(platform::Dictionary{{"TYPE", Value("transferSuccessInBackground")},
+                                            {"deviceCategory", Value(int64_t{0})}}),
+                 true});
+  return all;
+}
+
+}  // namespace
+
+std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode() {
+  static std::function<void(sim::SimulatedRadio&)> add;
+  return add;
+}
+
 std::vector<Start> allStarts() {
   std::vector<Start> starts;
-  const std::vector<std::pair<User, std::string>> users{{User::freshInstall, "fresh"},
-                                                        {User::pastWelcome, "welcomed"},
-                                                        {User::cloudUser, "cloud"},
-                                                        {User::localUser, "local"}};
+  const std::vector<std::pair<User, std::string>> users{
+      {User::pastWelcome, "welcomed"}, {User::cloudUser, "cloud"}, {User::localUser, "local"}};
   for (const auto& [user, name] : users)
     for (const char* profile : {"phone", "tablet"})
       for (const char* language : {"en-US", "ar"})
@@ -2107,11 +2690,84 @@ std::vector<Start> allStarts() {
     app.settle();
   };
   starts.push_back(cap);
+  // The smart cap answers the pairing the intro starts: the pairing completes.
+  Start capInRange = cap;
+  capInRange.name = "cap-in-range-phone-en";
+  capInRange.radio = [](sim::SimulatedRadio& radio) {
+    sim::SmartMedicationCap::CapIdentity identity;
+    identity.uuid = *platform::UUID::fromString("0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
+    identity.serial = "CW1-0A1B2C";
+    identity.modelCode = "CW1";
+    identity.modelName = "Capwell One";
+    radio.addDevice(sim::SmartMedicationCap::create("SmartCap-1-0A1B2C", identity));
+  };
+  capInRange.depth = 3;
+  capInRange.taps = 30;
+  starts.push_back(capInRange);
+  for (Start& start : newUserStarts())
+    starts.push_back(std::move(start));
+  // Each notification the app routes, delivered to the running app of the cloud user; the web
+  // service holds the in-app message the push names.
+  Start notified{"notifications-phone-en", User::cloudUser, "phone", "en-US"};
+  notified.deliveries = routedNotifications();
+  notified.service = [](sim::WebServiceStandIn& service) {
+    service.setUserDocument(
+        kEmail, "/get-push-notification",
+        Value(platform::Dictionary{{"title", Value("Your check-up week")},
+                                   {"subTitle", Value("Three readings a day")},
+                                   {"description", Value("Measure in the morning and evening.")},
+                                   {"actionLabel", Value("Got it")}}));
+  };
+  notified.depth = 1;
+  notified.taps = 90;
+  starts.push_back(notified);
+  // A user in Japan, whose readings the JSH guideline classifies.
+  Start japan{"japan-phone-en", User::cloudUser, "phone", "en-US", "JP"};
+  japan.road = {"Button \"Normal\" in DashboardViewController"};
+  japan.fromRoadsEnd = true;
+  japan.depth = 1;
+  japan.taps = 10;
+  starts.push_back(japan);
+  // The web service recommends products: the dashboard promotes a device.
+  Start upsell{"upsell-phone-en", User::cloudUser, "phone", "en-US"};
+  upsell.service = [](sim::WebServiceStandIn& service) {
+    service.setUpsellProducts(sim::rewardscontent::upsellProducts(service.baseURL()));
+  };
+  upsell.depth = 1;
+  upsell.taps = 30;
+  starts.push_back(upsell);
+  // Regions that no shipped configuration has: sleep and activity histories EXTENDED; blood
+  // pressure and weight histories STANDARD. From the History tab of a user with a paired watch,
+  // its nights and activity days.
+  Start extended{"history-extended-phone-en", User::cloudUser, "phone", "en-US"};
+  extended.phone = storeWatchWithNightsAndActivity;
+  extended.resources = [] {
+    return resourcesWithHistory("extended", {{"SLEEP", "EXTENDED"}, {"ACTIVITY", "EXTENDED"}});
+  };
+  extended.open = openHistoryTab;
+  extended.firstScreen = "HistoryViewController";
+  extended.depth = 2;
+  extended.taps = 40;
+  starts.push_back(extended);
+  Start standard = extended;
+  standard.name = "history-standard-phone-en";
+  standard.resources = [] {
+    return resourcesWithHistory("standard",
+                                {{"BLOODPRESSURE", "STANDARD"}, {"WEIGHT", "STANDARD"}});
+  };
+  starts.push_back(standard);
   return starts;
 }
 
 Limits limitsFor(const Start& start) {
   Limits limits;
+  if (start.depth >= 0 || start.taps >= 0) {
+    if (start.depth >= 0)
+      limits.depth = start.depth;
+    if (start.taps >= 0)
+      limits.taps = start.taps;
+    return limits;
+  }
   // The telehealth monitor's test walks the instruction steps to the get-ready screen, one
   // screen after another; the taps spent on the dashboard behind the list's skip come first.
   if (start.user == User::olderAppTelehealthUser) {

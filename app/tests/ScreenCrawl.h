@@ -11,9 +11,12 @@
 // away, so the bound on taps leaves out the farthest. Bounded by depth and by taps; the ways
 // between the app's main parts (a tab, the side menu's button and its entries) cost no depth.
 // A choice list (a table whose row, chosen, puts a button beside it in sight, as "Next" under the
-// device choice) has each of its rows chosen once and followed by that button. Typing is left to
-// tests. Each distinct screen is audited (platform/ui/ScreenAudit.h) and drawn
-// once.
+// device choice) has each of its rows chosen once and followed by that button. A form is filled in
+// as a person fills it before going on (ScreenCrawlForms.h): once with one invalid value, whose
+// answer is recorded, then validly; the taps after it are made on the form filled. A start may
+// give a road, the way a person goes from where the app opens (a new user's sign-up to the first
+// dashboard), which the crawl follows before it spreads out. Each distinct screen is audited
+// (platform/ui/ScreenAudit.h) and drawn once.
 // A tap that throws, holds the main queue for more than 5 s of virtual time, lands on a screen
 // that offers nothing to tap, or changes nothing is a finding of its own.
 #pragma once
@@ -25,8 +28,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ScreenAudit.h"
+
+namespace platform::db {
+class Database;
+}
+namespace sim {
+class WebServiceStandIn;
+class SimulatedRadio;
+}  // namespace sim
 
 namespace screencrawl {
 
@@ -39,9 +51,11 @@ namespace screencrawl {
 // only (the migrated devices list leads to the instructions of its first device); a user keeping
 // data on the phone who has just signed up and not yet set up the profile (the questions about
 // themselves, then the goals); a signed-in user keeping data in the cloud with no paired device
-// (My devices offers to add a telehealth device).
+// (My devices offers to add a telehealth device); a fresh install whose user already has an
+// account at the web service (signs in on the new phone).
 enum class User {
   freshInstall,
+  returningUser,
   pastWelcome,
   cloudUser,
   localUser,
@@ -66,12 +80,49 @@ struct Start {
   // class `open` shows as the screen that opens it does.
   std::string firstScreen;
   std::function<void(platform::ui::AppHarness&)> open;
+  // The way a person goes from where the app opens, step by step, before the crawl spreads out
+  // from each screen on it: each step the text of the target to tap (the first target whose id
+  // holds it; "{key}" stands for the app's text of the key in the start's language, "form in"
+  // fills in the form on screen).
+  std::vector<std::string> road;
+  // The crawl spreads out from the road's last screen only (the screens on the way there are
+  // recorded; their taps are the other starts').
+  bool fromRoadsEnd = false;
+  // What the web service knows of the user beyond the account (a care team, a message, products
+  // it recommends), set before the app starts.
+  std::function<void(sim::WebServiceStandIn&)> service;
+  // What the phone holds beyond the start's user and readings (a watch, nights, a scale of
+  // another model), stored before the app starts.
+  std::function<void(platform::db::Database&)> phone;
+  // What lies in range of the phone's radio (the simulated devices a pairing meets).
+  std::function<void(sim::SimulatedRadio&)> radio;
+  // The app's resources of a test configuration (a region's history set otherwise); empty: the
+  // shipped ones.
+  std::function<std::filesystem::path()> resources;
+  // Notifications the phone delivers to the running app: each is offered, at the root of a tab,
+  // as a tap of its own (opened by the user, or arriving while the app is in the foreground).
+  struct Delivery {
+    std::string name;
+    std::string identifier;
+    platform::Value userInfo;
+    bool opened = true;
+  };
+  std::vector<Delivery> deliveries;
+  // Bounds of its own (-1: those limitsFor() gives the start's user).
+  int depth = -1;
+  int taps = -1;
 };
 
 // Every start: each user on the phone and the tablet, in English and in Arabic (the cloud user
 // with a medication on the tablet); the older app's users, the new user and, from My devices, the
 // user without a device on the phone in English.
 std::vector<Start> allStarts();
+
+// Puts the sample blood-pressure monitor in pairing mode on the radio (two users, the first with
+// two readings not sent yet): a device of the link family, which the test program's simulators
+// build (ScreenCrawlDevices.cpp sets it; empty where they are not linked, and no monitor is in
+// range).
+std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode();
 
 struct Limits {
   int depth = 5;
@@ -119,6 +170,8 @@ struct Crawl {
   std::set<std::string> classesReached;
   int tapsMade = 0;
   int restarts = 0;
+  // Where the start's road stopped short of its end, and why (empty when it went the whole way).
+  std::string roadStoppedAt;
 };
 
 // Crawls one start; pictures go to `folder`/<start>/ when a folder is given.

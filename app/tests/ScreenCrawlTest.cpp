@@ -6,7 +6,7 @@
 // with its reason; listed entries that no longer occur are printed so that the lists can shrink
 // as mends land (or fail it: kStaleEntriesFail, VANTALINE_SCREENS_STALE=fail). The pictures,
 // screens.json and the screen map go to build/app/screens (scripts/screens runs this test and
-// prints the folder).
+// prints the folder). A start's road (the way a person goes, see Start::road) goes the whole way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,9 +71,14 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   std::error_code ec;
   fs::remove_all(folder, ec);
 
+  // VANTALINE_SCREENS_STARTS=a,b crawls only the starts named (the screens no start reaches are
+  // then not asked for).
+  const char* only = std::getenv("VANTALINE_SCREENS_STARTS");
+  const std::string named = only ? "," + std::string(only) + "," : std::string();
   std::vector<screencrawl::Crawl> crawls;
   for (const auto& start : screencrawl::allStarts())
-    crawls.push_back(screencrawl::crawl(start, screencrawl::limitsFor(start), folder));
+    if (named.empty() || named.find("," + start.name + ",") != std::string::npos)
+      crawls.push_back(screencrawl::crawl(start, screencrawl::limitsFor(start), folder));
   const auto registered = screencrawl::registeredScreenClasses();
   std::string message;
   EXPECT_TRUE(screencrawl::writeReport(folder, crawls, registered, message)) << message;
@@ -83,6 +88,8 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   std::set<std::string> reached;
   for (const auto& c : crawls) {
     EXPECT_FALSE(c.screens.empty()) << c.start.name << " shows a screen";
+    // A start's road is the way a person goes: it goes the whole way.
+    EXPECT_EQ(c.roadStoppedAt, "") << c.start.name << ": the road stopped";
     reached.insert(c.classesReached.begin(), c.classesReached.end());
     for (const auto& s : c.screens)
       for (const auto& f : s.findings) {
@@ -105,7 +112,7 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   for (const auto& [key, where] : found)
     EXPECT_TRUE(reviewed.count(key)) << "a finding not reviewed: " << key << "\n  at " << where;
   for (const auto& name : registered)
-    if (!reached.count(name)) {
+    if (named.empty() && !reached.count(name)) {
       EXPECT_TRUE(reviewedUnreached.count(name))
           << "a registered screen no start reaches: " << name;
     }

@@ -29,6 +29,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 

@@ -1,10 +1,13 @@
 // The session steps: the crash reporter's identity at a signed-in and a signed-out start, the
-// push client held off until the opt-in state is applied, the splash screen's next screen, the
-// custom date ranges of a signed-out start, and a sign-out's new splash screen.
+// push client held off until the opt-in state is applied, the screen reader's language, the
+// splash screen's next screen, the custom date ranges of a signed-out start, and a sign-out's new
+// splash screen.
 #include "analytics/PushClient.h"
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
+#include "base/AppLanguage.h"
 #include "logging/CrashReporter.h"
+#include "platform/app/ApplicationState.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -36,6 +39,10 @@ TEST_F(SessionStateTest, ASignedInStartHandsTheIdentityAndHoldsPushOff) {
   EXPECT_EQ(PushClient::shared().initializeCount(), 2);
   EXPECT_TRUE(PushClient::shared().isPushDisabled());
   EXPECT_TRUE(PushClient::shared().areInAppMessagesPaused());
+  // The screen reader speaks the app's own language, not the phone's.
+  EXPECT_EQ(platform::ApplicationState::shared().accessibilityLanguage(),
+            vantaline::appLocalizedLanguage());
+  EXPECT_FALSE(platform::ApplicationState::shared().accessibilityLanguage().empty());
   EXPECT_EQ(app().window()->rootViewController(), next);
 
   // Applying the opt-in state lets them on again.
@@ -60,6 +67,7 @@ TEST_F(SessionStateTest, ASignedOutStartClearsTheIdentityAndTheCustomRanges) {
   EXPECT_TRUE(defaults->objectForKey("weightHistoryCustomEndDate")) << "not one of the 18 keys";
   EXPECT_TRUE(defaults->boolForKey("bpHistoryViewTypeList"));
   EXPECT_EQ(PushClient::shared().initializeCount(), 0);
+  EXPECT_EQ(platform::ApplicationState::shared().accessibilityLanguage(), "");
 }
 
 TEST_F(SessionStateTest, SigningOutPutsANewSplashScreenAtTheRoot) {

@@ -391,6 +391,27 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->previewItemTitle(), localized("Standard Report"));
   EXPECT_EQ(fs::path(items[0]->previewItemURL()).extension(), ".csv");
+  // The preview titles the report in the app's ink, "Lato-Regular" 15: its bars and its tab item.
+  const auto& tabTitle = preview->tabBarItem().titleTextAttributes;
+  ASSERT_TRUE(tabTitle.count(platform::ui::ControlState::normal));
+  const auto& normal = tabTitle.at(platform::ui::ControlState::normal);
+  ASSERT_TRUE(normal.font && normal.foregroundColor);
+  EXPECT_EQ(normal.font->name(), "Lato-Regular");
+  EXPECT_EQ(normal.font->pointSize(), 15);
+  EXPECT_EQ(*normal.foregroundColor, vantaline::colorFromHexString("#0A1F44", 1));
+  ASSERT_TRUE(preview->navigationController());
+  // One bar, the navigation controller's, with the app's "Done" alone on the left.
+  harness_->settle();
+  EXPECT_TRUE(preview->navigationBar()->isHidden());
+  const auto bar = preview->navigationController()->navigationBar();
+  EXPECT_EQ(bar->titleLabel()->text(), localized("Standard Report"));
+  EXPECT_EQ(bar->titleLabel()->font().name(), "Lato-Regular");
+  EXPECT_EQ(bar->titleLabel()->font().pointSize(), 15);
+  EXPECT_EQ(bar->titleLabel()->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+  ASSERT_EQ(bar->leftButtons().size(), 1u);
+  EXPECT_EQ(bar->leftButtons()[0]->currentTitle(), localized("def_done"));
+  EXPECT_TRUE(bar->rightButtons().empty());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-CsvPreview.png"));
   vantaline::AppDelegate::current()->setOrientationLock(
       platform::ui::InterfaceOrientationMask::all);
   leaveFileInCleanUpFolder();

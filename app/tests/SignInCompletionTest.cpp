@@ -3,6 +3,7 @@
 // loopback with the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "network/AuthenticationRequestType.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
@@ -232,18 +234,17 @@ TEST_F(SignInCompletionTest, ASignInWithTheCountryIsRoutedAndLeavesNoSecretOutsi
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
+// The listed devices are stored as the catalogue knows them: a model it does not know is left out.
 TEST_F(SignInCompletionTest, AFreshPhoneStoresTheProfileAndTheListedDevicesOfTheSignIn) {
   standIn().addUser(kCompletionEmail, kCompletionPassword);
   standIn().updateProfile(kCompletionEmail,
                           {{"country", platform::Value("US")}, {"name", platform::Value("Ada")}});
-  standIn().storeRecords(
-      kCompletionEmail, "/user-device",
-      {platform::Dictionary{{"deviceLocalName", platform::Value("bpm_00000151_aa")},
-                            {"uuid", platform::Value("U1")},
-                            {"app", platform::Value("TDM")}},
-       platform::Dictionary{{"deviceLocalName", platform::Value("scale_00010110_bb")},
-                            {"uuid", platform::Value("U2")},
-                            {"app", platform::Value("TDM")}}});
+  std::vector<platform::Dictionary> listed;
+  for (const char* name : {"Nodarvix_00000200aa", "nodarvix_00010110bb", "nodarvix_12345678zz"})
+    listed.push_back(platform::Dictionary{{"deviceLocalName", platform::Value(name)},
+                                          {"uuid", platform::Value(std::string("U-") + name)},
+                                          {"app", platform::Value("TDM")}});
+  standIn().storeRecords(kCompletionEmail, "/user-device", listed);
   auto screen = showScreen();
   signIn(*screen, "US");
 
@@ -254,7 +255,11 @@ TEST_F(SignInCompletionTest, AFreshPhoneStoresTheProfileAndTheListedDevicesOfThe
   EXPECT_EQ(profile->emailAddress(), "ada.signin@example.com");
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
-  EXPECT_EQ((*database)->objects("ConnectedDevice").count(), 2u);
+  std::vector<std::string> stored;
+  for (const auto& device : (*database)->objects<vantaline::ConnectedDevice>().toVector())
+    stored.push_back(device.deviceLocalName());
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, (std::vector<std::string>{"nodarvix_00000200aa", "nodarvix_00010110bb"}));
   for (const auto& line : logLines_->lines())
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
 }

@@ -10,11 +10,13 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "logging/CrashReporter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"

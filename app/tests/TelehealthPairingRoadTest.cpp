@@ -1,10 +1,10 @@
 // Adding a telehealth device in the app as `vantaline` starts it (composition root, web-service
 // stand-in on loopback, simulated radio, virtual clock): My devices asks for the programme code
 // in its pop-up (an empty code is refused in the pop-up, an accepted one is stored in the profile
-// and uploaded), then lists the region's telehealth models; a chosen row leads to the model's
-// first instruction step, and the checks before it refuse while a transfer runs, while a device of
-// the same group is registered and while an ordinary device is paired. Screens are drawn to
-// build/app/gallery/Telehealth-*.png.
+// and uploaded, one the profile cannot keep stays in the pop-up), then lists the region's
+// telehealth models; a chosen row leads to the model's first instruction step, and the checks
+// before it refuse while a transfer runs, while a device of the same group is registered and while
+// an ordinary device is paired. Screens are drawn to build/app/gallery/Telehealth-*.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +29,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/testing/Fixtures.h"
@@ -50,6 +51,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DatabaseTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -282,6 +284,57 @@ TEST_F(TelehealthPairingRoadTest, ARefusedCodeKeepsThePopUpAndReturnSendsWhateve
   auto body = platform::Json::parse(sent("/validateCode").back().body);
   ASSERT_TRUE(body && body->asDictionary());
   EXPECT_EQ(body->asDictionary()->get("code"), platform::Value(""));
+}
+
+// A code the service accepts but the phone cannot keep (no profile, or a database that does not
+// open) is not a success: the pop-up stays with the code typed and the failure in its panel,
+// nothing is uploaded, the list does not open, and the failure is logged without the code.
+TEST_F(TelehealthPairingRoadTest, AnAcceptedCodeTheProfileCannotKeepStaysInThePopUp) {
+  launchSignedIn();
+  auto log = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(log);
+  auto devices = openMyDevices();
+  ASSERT_TRUE(devices);
+  ASSERT_TRUE(app().tap(devices->teleHealthButtonWhenNoDeviceAvailable));
+  auto code = std::dynamic_pointer_cast<EnableDeviceCodeView>(shownAlert());
+  ASSERT_TRUE(code);
+  ASSERT_TRUE(app().tap(code->codeTextField));
+  ASSERT_TRUE(app().type("TH-4242"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserProfile"); }));
+  }
+  struct Case {
+    const char* what;
+    bool unopenable;
+  };
+  standIn_->clearJournal();
+  for (const Case& c : {Case{"no profile", false}, Case{"a database that does not open", true}}) {
+    SCOPED_TRACE(c.what);
+    log->clear();
+    ASSERT_TRUE(app().tap(code->codeTextField));  // editing hides an earlier error
+    auto submit = [&] {
+      ASSERT_TRUE(app().tap(code->positiveButton));
+      run(2);
+    };
+    if (c.unopenable)
+      withUnopenableDatabase(app().sandbox(), submit);
+    else
+      submit();
+    EXPECT_EQ(shownAlert(), code) << "the pop-up stays for another try";
+    EXPECT_FALSE(code->deviceCodeErrorView->isHidden());
+    EXPECT_EQ(code->deviceCodeErrorView->errorLabel->text(), localized("def_something_went_wrong"));
+    EXPECT_EQ(code->codeTextField->text(), "TH-4242") << "the code is kept";
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_TRUE(log->contains("device code was not stored"));
+    EXPECT_FALSE(log->contains("TH-4242"));
+  }
+  EXPECT_EQ(sent("/validateCode").size(), 2u);
+  for (const auto& entry : sent("/user"))
+    EXPECT_NE(entry.method, "POST") << "nothing to upload";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("CodeNotStored")));
+  platform::Log::removeSink(log);
 }
 
 TEST_F(TelehealthPairingRoadTest, TheChecksBeforeTheInstructionsRefuseInTheirOrder) {

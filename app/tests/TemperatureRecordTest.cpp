@@ -313,15 +313,21 @@ TEST_F(TemperatureRecordTest, ListsAreStoredOnceInOrder) {
   EXPECT_EQ(find(base)->syncTimestamp(), 0);
   EXPECT_EQ(find(base)->updatedTimestamp(), kNowMs + 5000);
 
-  struct Finished : MigratedReadingsListener {
-    int calls = 0;
-    void finishSavingCurrentVital() override { ++calls; }
-  };
-  auto listener = std::make_shared<Finished>();
-  temperatureManager().saveMigratedReadings({make(base + 3000, base + 3000, 36.0)}, listener);
-  clock_->clock().runUntil([&] { return listener->calls > 0; }, 60.0);
-  EXPECT_EQ(listener->calls, 1);
-  EXPECT_TRUE(find(base + 3000));
+  // The older app's readings: told apart by their start alone, answered after the commit.
+  int answers = 0;
+  std::optional<platform::Result<void>> migrated;
+  temperatureManager().saveMigratedReadings(
+      {make(base + 3000, base + 1000 + kTokyoOffset, 36.0), make(base, base + 7, 39.5)},
+      [&](platform::Result<void> result) {
+        ++answers;
+        migrated = result;
+      });
+  waitForWrites();
+  EXPECT_EQ(answers, 1);
+  ASSERT_TRUE(migrated && *migrated);
+  ASSERT_TRUE(find(base + 3000)) << "another moment of a stored local time is another reading";
+  EXPECT_EQ(find(base + 3000)->temperatureInCelsius(), 36.0);
+  EXPECT_EQ(find(base)->temperatureInCelsius(), 36.6) << "a stored start keeps its values";
 }
 
 // The upload's three selections: the readings that are not historic (the health store's among

@@ -48,7 +48,7 @@ class UserAppSettingsRecordTest : public DataTest {
 // AFib detection.
 struct Switches {
   bool notification = true, insights = true, syncComplete = true, dailyReport = true,
-       nightMode = false, afib = false;
+       nightMode = false, afib = true;
   friend bool operator==(const Switches&, const Switches&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const Switches& s) {
@@ -72,13 +72,13 @@ TEST_F(UserAppSettingsRecordTest, ADownloadedFormSetsEachSwitchOnlyFromAValueOfI
        Dictionary{{"notification", Value(int64_t{0})},
                   {"dailyReport", Value(int64_t{0})},
                   {"nightMode", Value(int64_t{2})},
-                  {"afibDetectionNotification", Value(int64_t{1})}},
+                  {"afibDetectionNotification", Value(int64_t{0})}},
        with(Switches{},
             [](Switches& s) {
               s.notification = false;
               s.dailyReport = false;
               s.nightMode = true;
-              s.afib = true;
+              s.afib = false;
             })},
       {"a number switch sent as text keeps its default",
        Dictionary{{"notification", Value("0")}, {"nightMode", Value("1")}}, Switches{}},
@@ -103,6 +103,8 @@ TEST_F(UserAppSettingsRecordTest, ADownloadedFormSetsEachSwitchOnlyFromAValueOfI
                   {"syncCompleteNotification", Value(int64_t{0})}},
        Switches{}},
   };
+  const UserAppSettings fresh;
+  EXPECT_TRUE(fresh.afibDetectionNotification()) << "a new user's record";
   for (const auto& c : cases) {
     const UserAppSettings settings(c.form);
     const Switches got{settings.notification(),

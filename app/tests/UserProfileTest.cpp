@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "data/UserAppSettings.h"
 #include "data/UserGoals.h"
@@ -13,6 +15,8 @@
 #include "data/UserQuestionnaire.h"
 #include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "network/ProfileRequestType.h"
 #include "platform/dispatch/RunLoop.h"
@@ -492,15 +496,24 @@ TEST_F(UserProfileTest, TheUploadMarksOnlyRecordsUnchangedSinceItsBodyWasBuilt) 
 
 TEST_F(UserProfileTest, TheSignInsInitialDetailsStoreTheProfileAndTheListedDevices) {
   standIn().storeRecords(kEmail, "/user-device",
-                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U1")},
                                      {"isActive", Value(int64_t{1})},
                                      {"app", Value("TDM")}},
-                          Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                          Dictionary{{"deviceLocalName", Value("nodarvix_00010110bb")},
                                      {"uuid", Value("U2")},
                                      {"isActive", Value(int64_t{1})},
                                      {"app", Value("TDM")}}});
   standIn().updateProfile(kEmail, Dictionary{{"country", Value("US")}, {"name", Value("Pat")}});
+  // The catalogue knows both models.
+  vantaline::ConnectedDeviceManager::PairDeviceModelList catalogue;
+  for (auto [group, included] : {std::pair{"0", "512"}, std::pair{"1", "272"}}) {
+    auto model = std::make_shared<vantaline::PairDeviceModel>();
+    model->deviceGroupIDKey = group;
+    model->deviceGroupIncludedGroupIDKey = included;
+    catalogue.push_back(model);
+  }
+  vantaline::ConnectedDeviceManager::shared().setDeviceConfigList(catalogue);
   // A phone without a profile of the user.
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
@@ -519,7 +532,7 @@ TEST_F(UserProfileTest, TheSignInsInitialDetailsStoreTheProfileAndTheListedDevic
   EXPECT_EQ(profile->name(), "Pat");
   EXPECT_TRUE(profile->isSynced());
   (*database)->refresh();
-  for (const char* name : {"bpm_00000151_aa", "scale_00010110_bb"}) {
+  for (const char* name : {"nodarvix_00000200aa", "nodarvix_00010110bb"}) {
     auto device = (*database)->object<vantaline::ConnectedDevice>(Value(name));
     ASSERT_TRUE(device) << name;
     EXPECT_TRUE(device->isSynced());

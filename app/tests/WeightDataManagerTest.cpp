@@ -565,7 +565,8 @@ TEST_F(DataTest, WeightDataWithAWrongDatabaseKeyAnswersEmpty) {
   EXPECT_FALSE(m.hasUnsyncedReadings());
   m.saveDownloadedReadings(Array{Value(Dictionary{{"measurementDate", Value(int64_t{1})}})}, true,
                            false);
-  m.saveMigratedReadings({Weight()});
+  std::optional<bool> migrated;
+  m.saveMigratedReadings({Weight()}, [&](platform::Result<void> r) { migrated = r.has_value(); });
   EXPECT_TRUE(Weight::readingsPendingHealthExport().empty());
   EXPECT_FALSE(Weight().updateHealthAppSynced(true));
   WeightFilterViewModel model;
@@ -577,6 +578,7 @@ TEST_F(DataTest, WeightDataWithAWrongDatabaseKeyAnswersEmpty) {
                                 [&](platform::Result<void> r) { committed = r.has_value(); }));
   vantaline::TransferWriter::queue()->sync([] {});
   EXPECT_EQ(committed, false);
+  EXPECT_EQ(migrated, false) << "the older app's readings were not stored";
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 // the selection's pending switch and range, save and help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
 #include "VelmoCommunicationLib.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -21,7 +26,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -323,6 +330,58 @@ class FilterSelectionTest : public WeightFilteringSetupTest {
     return std::dynamic_pointer_cast<RandomAnswerListCell>(
         screen.cellForRowAt(*screen.tableView(), platform::ui::IndexPath{0, i}));
   }
+  // The contrast of two drawn colours (1 to 21, by their relative luminance).
+  static double contrast(const platform::graphics::Pixel& a, const platform::graphics::Pixel& b) {
+    const auto luminance = [](const platform::graphics::Pixel& p) {
+      const auto channel = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(p.red) + 0.7152 * channel(p.green) + 0.0722 * channel(p.blue);
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  }
+  // Each answer of the switch, drawn as the screen shows it: the strongest contrast of its
+  // segment's pixels with the segment's ground (its most frequent colour). Its title reads when
+  // that is 4.5 or more; a title in the ground's colour gives 1.
+  static std::vector<double> answerContrasts(FilterSelectionViewController& screen) {
+    screen.view()->layoutIfNeeded();
+    auto& control = *screen.filterTurnSwitch;
+    std::vector<double> found;
+    auto* window = screen.view()->window();
+    if (!window)
+      return found;
+    auto image = platform::ui::snapshotImage(*window, 2);
+    if (!image)
+      return found;
+    for (const auto& button : control.buttons) {
+      const auto frame = button->convertRectTo(button->bounds(), window);
+      std::map<uint32_t, int> counts;
+      std::vector<platform::graphics::Pixel> pixels;
+      for (int y = static_cast<int>(frame.minY() * 2); y < static_cast<int>(frame.maxY() * 2); ++y)
+        for (int x = static_cast<int>(frame.minX() * 2); x < static_cast<int>(frame.maxX() * 2);
+             ++x)
+          if (auto pixel = image->pixel(x, y)) {
+            pixels.push_back(*pixel);
+            ++counts[(uint32_t(pixel->red) << 16) | (uint32_t(pixel->green) << 8) | pixel->blue];
+          }
+      if (pixels.empty()) {
+        found.push_back(0);
+        continue;
+      }
+      const auto most = std::max_element(counts.begin(), counts.end(),
+                                         [](auto& a, auto& b) { return a.second < b.second; });
+      const platform::graphics::Pixel ground{uint8_t(most->first >> 16),
+                                             uint8_t((most->first >> 8) & 0xff),
+                                             uint8_t(most->first & 0xff), 255};
+      double strongest = 1;
+      for (const auto& pixel : pixels)
+        strongest = std::max(strongest, contrast(pixel, ground));
+      found.push_back(strongest);
+    }
+    return found;
+  }
 };
 
 TEST_F(FilterSelectionTest, SaveFollowsThePendingChoiceAndOffGreysTheRows) {
@@ -351,6 +410,40 @@ TEST_F(FilterSelectionTest, SaveFollowsThePendingChoiceAndOffGreysTheRows) {
   screen->didSelectRowAt(*screen->tableView(), platform::ui::IndexPath{0, 1});
   EXPECT_EQ(screen->newSelectedFilter, WeightFilter::fiveKgFilter) << "rows take no touches";
   EXPECT_TRUE(drawToGallery(*screen->view(), "filter-selection-off"));
+}
+
+// Both answers of the switch can be read whichever is chosen: as the screen opens with the filter
+// on, after a finger on "Yes" (off) and on "No" again, and when the choice is set by the screen.
+TEST_F(FilterSelectionTest, BothAnswersOfTheSwitchCanBeReadInEitherState) {
+  start(5, true);
+  auto screen = openSelection();
+  ASSERT_TRUE(screen && screen->filterTurnSwitch);
+  auto& control = *screen->filterTurnSwitch;
+  ASSERT_EQ(control.buttons.size(), 2u);
+  EXPECT_EQ(control.buttons[0]->currentTitle(), " " + text("def_yes") + " ");
+  EXPECT_EQ(control.buttons[1]->currentTitle(), " " + text("def_no") + " ");
+  const auto expectReadable = [&](const char* state) {
+    SCOPED_TRACE(state);
+    const auto contrasts = answerContrasts(*screen);
+    ASSERT_EQ(contrasts.size(), 2u);
+    EXPECT_GE(contrasts[0], 4.5) << "\"Yes\" reads";
+    EXPECT_GE(contrasts[1], 4.5) << "\"No\" reads";
+  };
+  expectReadable("the filter on as the screen opens");
+  EXPECT_TRUE(drawToGallery(*screen->view(), "filter-selection-on"));
+
+  ASSERT_TRUE(app().tap(control.buttons[0]));
+  EXPECT_TRUE(screen->newIsAutoFilteringOff) << "a finger on Yes turns the filter off";
+  expectReadable("Yes chosen");
+  EXPECT_TRUE(drawToGallery(*screen->view(), "filter-selection-off-tapped"));
+  ASSERT_TRUE(app().tap(control.buttons[1]));
+  EXPECT_FALSE(screen->newIsAutoFilteringOff) << "and No on again";
+  expectReadable("No chosen again");
+
+  control.selectedSegmentIndex = 1;
+  screen->filterTurnSwitchValueChanged();
+  app().settle();
+  expectReadable("Yes set by the screen");
 }
 
 TEST_F(FilterSelectionTest, OffWithTenKilogramsIsStoredAndHelpSavesNothing) {

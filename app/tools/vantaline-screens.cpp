@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     crawls.push_back(screencrawl::crawl(start, limits, folder));
     std::fprintf(stderr, "vantaline-screens: %s: %zu screens, %d taps\n", start.name.c_str(),
                  crawls.back().screens.size(), crawls.back().tapsMade);
+    if (!crawls.back().roadStoppedAt.empty())
+      std::fprintf(stderr, "vantaline-screens: %s: the road stopped at %s\n", start.name.c_str(),
+                   crawls.back().roadStoppedAt.c_str());
   }
   const auto registered = screencrawl::registeredScreenClasses();
   std::string message;

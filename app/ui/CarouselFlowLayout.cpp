@@ -22,8 +22,11 @@ int truncatedZIndex(double value) {
 
 CarouselFlowLayout::CarouselFlowLayout(std::string from) : from(std::move(from)) {}
 
-std::shared_ptr<CarouselFlowLayout> CarouselFlowLayout::fromInterfaceFile() {
-  return std::make_shared<CarouselFlowLayout>("");
+std::shared_ptr<CarouselFlowLayout> CarouselFlowLayout::fromInterfaceFile(
+    const platform::Value& node) {
+  auto layout = std::make_shared<CarouselFlowLayout>("");
+  layout->applyInterfaceValues(node);
+  return layout;
 }
 
 double CarouselFlowLayout::pageLength() const {
@@ -55,7 +58,11 @@ void CarouselFlowLayout::updateInsetsAndSpacing() {
   double sideways = (s.width - itemSize.width) * 0.5;
   sectionInset = {vertical, sideways, vertical, sideways};
   double side = horizontal ? itemSize.width : itemSize.height;
-  double scale = horizontal ? animationMode.sideItemScaleX : animationMode.sideItemScaleY;
+  // A fully turned side item narrows along the axis as a fully shrunk one does.
+  double scale = animationMode.kind == CarouselFlowLayoutAnimation::Kind::rotation
+                     ? std::fabs(std::cos(animationMode.sideItemAngle))
+                 : horizontal ? animationMode.sideItemScaleX
+                              : animationMode.sideItemScaleY;
   double shrink = (side - side * scale) * 0.5;
   if (spacingMode.kind == CarouselFlowLayoutSpacingMode::Kind::fixed)
     minimumLineSpacing = spacingMode.value - shrink;
@@ -92,6 +99,12 @@ void CarouselFlowLayout::applySideItemEffect(CollectionViewLayoutAttributes& a) 
   double alpha = ratio * (1 - m.sideItemAlpha) + m.sideItemAlpha;
   double scaleX = m.sideItemScaleX + (1 - m.sideItemScaleX) * ratio;
   double scaleY = m.sideItemScaleY + (1 - m.sideItemScaleY) * ratio;
+  if (m.kind == CarouselFlowLayoutAnimation::Kind::rotation) {
+    // Turned about the axis across the scroll direction and seen flat: narrower along the axis.
+    const double turned = std::fabs(std::cos((1 - ratio) * m.sideItemAngle));
+    scaleX = horizontal ? turned : 1;
+    scaleY = horizontal ? 1 : turned;
+  }
   a.alpha = alpha;
   // The stand-in's transforms are flat: the scale in depth (1) has nothing to act on.
   a.transform = platform::ui::AffineTransform::scale(scaleX, scaleY);

@@ -34,15 +34,25 @@ struct CarouselFlowLayoutSpacingMode {
   }
 };
 
-// The side items' scale across their width and height, their opacity and their shift across the
-// scroll axis.
+// How the side items are drawn. scale: their scale across their width and height, their opacity
+// and their shift across the scroll axis. rotation: instead of a scale, an item one page or more
+// from the middle is turned by sideItemAngle (radians) about the axis across the scroll direction,
+// nearer ones by a part of it in proportion to their distance; the turned item is drawn flat, so
+// it narrows along the scroll axis by the cosine of its turn (the spacing counts a fully turned
+// item as a fully shrunk one). Opacity and shift as for scale.
 struct CarouselFlowLayoutAnimation {
+  enum class Kind { scale, rotation };
+  Kind kind = Kind::scale;
   double sideItemScaleX = 0.7;
   double sideItemScaleY = 0.7;
   double sideItemAlpha = 0.6;
   double sideItemShift = 0;
+  double sideItemAngle = 0;
   static CarouselFlowLayoutAnimation scale(double x, double y, double alpha, double shift) {
-    return {x, y, alpha, shift};
+    return {Kind::scale, x, y, alpha, shift, 0};
+  }
+  static CarouselFlowLayoutAnimation rotation(double angle, double alpha, double shift) {
+    return {Kind::rotation, 1, 1, alpha, shift, angle};
   }
 };
 
@@ -50,8 +60,11 @@ class CarouselFlowLayout : public platform::ui::CollectionViewFlowLayout {
  public:
   // `from` is the owning screen's type name.
   explicit CarouselFlowLayout(std::string from);
-  // The layout an interface file makes: `from` empty, so it never mirrors.
-  static std::shared_ptr<CarouselFlowLayout> fromInterfaceFile();
+  // The layout an interface file makes: the defaults with `from` empty (so it never mirrors),
+  // then the file's own flow values (`node`, CollectionViewFlowLayout::applyInterfaceValues).
+  // Registered under "CarouselFlowLayout" for the files' collection views.
+  static std::shared_ptr<CarouselFlowLayout> fromInterfaceFile(
+      const platform::Value& node = platform::Value());
 
   std::string from;
   LayoutState state;

@@ -204,6 +204,15 @@ void CustomSegmentedControl::layoutSelector() {
     k = std::min<int64_t>(selectedIndex_, n - 1);
     selectedSegmentIndex = k;
   }
+  // Only the shown segment keeps the selected look: a title shown selected before (the shown
+  // selection changed without a tap) goes back to the plain colour, or it would stand white on
+  // the control's ground.
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (int64_t(i) + 1 == k)
+      continue;
+    buttons[i]->setTitleColor(textColor_);
+    buttons[i]->titleLabel()->setFont(font);
+  }
   if (k >= 1 && k <= int64_t(buttons.size()) && selectedIndex_ != 0) {
     buttons[size_t(k - 1)]->setTitleColor(textSelectedColor_);
     if (selectedFont)

@@ -71,6 +71,9 @@ void registerViewClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<NonMandatoryButtonTableViewCell>("NonMandatoryButtonTableViewCell");
   registry.registerClass<CustomPageControlView>("CustomPageControlView");
   registry.registerClass<CarouselCollectionViewCell>("CarouselCollectionViewCell");
+  platform::ui::CollectionViewLayoutClasses::shared().add(
+      "CarouselFlowLayout",
+      [](const platform::Value& node) { return CarouselFlowLayout::fromInterfaceFile(node); });
   registry.registerClass<StrippedProgressBar>("StrippedProgressBar");
   registry.registerClass<HorizontalProgressView>("HorizontalProgressView");
   registry.registerClass<CustomProgressBarView>("CustomProgressBarView");

@@ -11,6 +11,16 @@
 
 namespace vantaline {
 
+namespace whilealive {
+// Calls the method with the bound values alone. Dropped (the callback's argument types) only makes
+// the call depend on them, so it is checked where the callback is called with arguments the
+// method cannot take, not already where the callback is made.
+template <class... Dropped, class Object, class Method, class... Bound>
+void callWithBoundOnly(Object& object, Method method, const Bound&... bound) {
+  (object.*method)(bound...);
+}
+}  // namespace whilealive
+
 template <class Pointer, class Method, class... Bound>
 auto callWhileAlive(const Pointer& owner, Method method, Bound... bound) {
   return [weak = std::weak_ptr(owner), method, bound...](auto&&... arguments) {
@@ -21,7 +31,7 @@ auto callWhileAlive(const Pointer& owner, Method method, Bound... bound) {
                                       decltype(arguments)...>)
       ((*alive).*method)(bound..., std::forward<decltype(arguments)>(arguments)...);
     else
-      ((*alive).*method)(bound...);
+      whilealive::callWithBoundOnly<decltype(arguments)...>(*alive, method, bound...);
   };
 }
 

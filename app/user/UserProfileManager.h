@@ -260,6 +260,9 @@ class UserProfileManager {
   static void storeExistingNotificationSettings(const platform::Dictionary& watchSettings);
   // The user's missing settings records and default reminders.
   static void createDefaultUserRecords();
+  // The settings records of the bundle's "DefaultAppSettings-Prod" that the user lacks (watch
+  // settings, app settings, goals, ECG settings); nothing without the list.
+  static void applyDefaultSettings();
   // The watch settings of the bundle's defaults.
   static void createDefaultWatchSettings();
   // The bundled default reminders, when the user has no reminder stored.

@@ -89,6 +89,7 @@ void ApplicationState::reset() {
   nextTask_ = 1;
   badge_ = 0;
   protectedDataAvailable_ = true;
+  accessibilityLanguage_.clear();
 }
 
 bool ApplicationState::isProtectedDataAvailable() const {
@@ -99,6 +100,16 @@ bool ApplicationState::isProtectedDataAvailable() const {
 void ApplicationState::setProtectedDataAvailable(bool available) {
   std::lock_guard lock(mutex_);
   protectedDataAvailable_ = available;
+}
+
+std::string ApplicationState::accessibilityLanguage() const {
+  std::lock_guard lock(mutex_);
+  return accessibilityLanguage_;
+}
+
+void ApplicationState::setAccessibilityLanguage(std::string language) {
+  std::lock_guard lock(mutex_);
+  accessibilityLanguage_ = std::move(language);
 }
 
 int64_t ApplicationState::applicationIconBadgeNumber() const {

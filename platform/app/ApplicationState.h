@@ -6,8 +6,8 @@
 // change sets the state, tells the transition observer (the UI application, which tells its
 // delegate) and then posts its notification once, on the calling thread. Background tasks are
 // recorded; the system may expire them, which calls their expiration handlers.
-// resetAll() returns it to inactive with no tasks, badge 0 and protected data available (the
-// observer stays).
+// resetAll() returns it to inactive with no tasks, badge 0, protected data available and no
+// accessibility language (the observer stays).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,11 @@ class ApplicationState {
   bool isProtectedDataAvailable() const;
   void setProtectedDataAvailable(bool available);
 
+  // The language the screen reader speaks the application's texts in (a language code such as
+  // "de-DE"); empty until the application sets one.
+  std::string accessibilityLanguage() const;
+  void setAccessibilityLanguage(std::string language);
+
   void reset();
 
  private:
@@ -94,6 +99,7 @@ class ApplicationState {
   BackgroundTaskIdentifier nextTask_ = 1;
   int64_t badge_ = 0;
   bool protectedDataAvailable_ = true;
+  std::string accessibilityLanguage_;
   TransitionObserver observer_;
 };
 

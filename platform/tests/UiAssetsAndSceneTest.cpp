@@ -179,6 +179,27 @@ TEST_F(UiAssetsAndSceneTest, TraitsFollowTheDeviceAndOrientationAndAContainersOv
   EXPECT_EQ(child->traitCollection(), expected);  // passed down through a plain container
 }
 
+// The safe area as a device is held: a phone turned has no status bar and its sensor housing's
+// inset at the sides; a tablet keeps its status bar along the top either way.
+TEST_F(UiAssetsAndSceneTest, TheSafeAreaFollowsTheDeviceAndHowItIsHeld) {
+  const struct {
+    const char* profile;
+    InterfaceOrientation orientation;
+    EdgeInsets insets;
+  } cases[] = {
+      {"phone", InterfaceOrientation::portrait, {20, 0, 0, 0}},
+      {"phone", InterfaceOrientation::landscapeLeft, {0, 0, 0, 0}},
+      {"phone-notch", InterfaceOrientation::landscapeRight, {0, 44, 21, 44}},
+      {"tablet", InterfaceOrientation::portrait, {20, 0, 0, 0}},
+      {"tablet", InterfaceOrientation::landscapeLeft, {20, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    AppHarness harness(c.profile);
+    harness.rotate(c.orientation);
+    EXPECT_EQ(Screen::main().safeAreaInsets(), c.insets) << c.profile << " " << int(c.orientation);
+  }
+}
+
 TEST_F(UiAssetsAndSceneTest, ALabelFindsTheCharacterItDrawsAtAPoint) {
   auto label = std::make_shared<Label>(Rect(0, 0, 300, 80));
   label->setFont(*graphics::FontRegistry::shared().font("Lato-Regular", 20));

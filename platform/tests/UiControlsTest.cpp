@@ -8,6 +8,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -622,4 +623,48 @@ TEST_F(UiControlsTest, NamedSublayers) {
   for (auto& l : named)
     l->removeFromSuperlayer();
   EXPECT_EQ(view->layer()->sublayers().size(), 1u);
+}
+
+// A button over a bar's slot draws its picture and title on the bar's item lines, centred on the
+// slot (given in the bar's coordinates), whatever edge insets stack them for another bar; the
+// title's baseline lies on the line for every font size.
+TEST_F(UiControlsTest, AButtonOverATabBarSlotDrawsOnTheLinesOfTheSlot) {
+  auto bar = std::make_shared<View>(Rect(0, 0, 375, 51));
+  app.window()->addSubview(bar);
+  auto container = std::make_shared<View>(Rect(300, 0, 75, 102));
+  bar->addSubview(container);
+  auto button = std::make_shared<Button>(Rect(0, 0, 75, 102));
+  container->addSubview(button);
+  button->setImage(platform::graphics::Image(25, 25, 1));
+  button->setTitle("More");
+  button->titleEdgeInsets = {10, -25, -30, 0};
+  button->imageEdgeInsets = {-9, 30, 0, 0};
+  const Rect slot(303.2, 0, 75.8, 51);
+  button->setTabBarItemSlot(bar, slot);
+  for (double size : {9.0, 11.0}) {
+    SCOPED_TRACE(size);
+    const auto font = platform::graphics::FontRegistry::shared().systemFont(size);
+    button->titleLabel()->setFont(font);
+    button->setNeedsLayout();
+    app.window()->layoutIfNeeded();
+    const Rect picture =
+        button->imageView()->convertRectTo(button->imageView()->bounds(), bar.get());
+    const Rect title =
+        button->titleLabel()->convertRectTo(button->titleLabel()->bounds(), bar.get());
+    EXPECT_NEAR(picture.midX(), slot.midX(), 0.01);
+    EXPECT_NEAR(picture.midY(), TabBarController::itemPictureLine, 0.01);
+    EXPECT_EQ(picture.size, Size(25, 25));
+    EXPECT_NEAR(title.midX(), slot.midX(), 0.01);
+    EXPECT_NEAR(title.minY() + font.ascender(), TabBarController::itemTitleBaseline, 0.01);
+    EXPECT_NEAR(title.height(), font.lineHeight(), 0.01);
+  }
+  // A slot in the button's own coordinates.
+  auto plain = std::make_shared<Button>(Rect(0, 100, 80, 49));
+  app.window()->addSubview(plain);
+  plain->setImage(platform::graphics::Image(20, 20, 1));
+  plain->setTitle("More");
+  plain->imageEdgeInsets = {-20, 0, 0, 0};
+  plain->setTabBarItemSlot(nullptr, {0, 0, 80, 49});
+  app.window()->layoutIfNeeded();
+  EXPECT_EQ(plain->imageView()->frame(), Rect(30, 8, 20, 20));
 }

@@ -8,11 +8,13 @@
 
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -40,6 +42,33 @@ class LabelledRows : public PickerViewDataSource, public PickerViewDelegate {
     return component == 0 ? std::optional<double>(40) : std::nullopt;
   }
   std::vector<std::shared_ptr<View>> offered;
+};
+
+// Rows of labels that wrap by words and are sized to fit their text, reusing the label the
+// wheel offers; each fitted size is kept.
+class FittedRows : public PickerViewDataSource, public PickerViewDelegate {
+ public:
+  std::vector<std::string> texts;
+  int components = 1;
+  std::vector<Size> fitted;
+  int numberOfComponents(PickerView&) override { return components; }
+  int numberOfRowsInComponent(PickerView&, int) override { return static_cast<int>(texts.size()); }
+  std::shared_ptr<View> viewForRow(PickerView& picker,
+                                   int row,
+                                   int,
+                                   std::shared_ptr<View> reusing) override {
+    auto label = std::dynamic_pointer_cast<Label>(reusing);
+    if (!label)
+      label = std::make_shared<Label>(Rect(0, 0, picker.bounds().size.width, 400));
+    label->setFont(platform::graphics::FontRegistry::shared().systemFont(17));
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(LineBreakMode::byWordWrapping);
+    label->setText(texts.at(static_cast<size_t>(row)));
+    label->sizeToFit();
+    fitted.push_back(label->frame().size);
+    return label;
+  }
+  std::optional<double> rowHeightForComponent(PickerView&, int) override { return 40; }
 };
 
 // Refuses a typed "x"; on "!" shortens the text itself and lets the change go ahead.
@@ -87,6 +116,40 @@ TEST_F(UiEntryStandInsTest, PickerRowsMayBeViewsOfTheirOwnWithTheirOwnHeight) {
   EXPECT_DOUBLE_EQ(picker->rowHeightForComponent(1), 32);
   PickerView bare;
   EXPECT_FALSE(bare.viewForRow(0, 0));
+}
+
+// A label offered again is laid across its column first, so a short row before a long one does
+// not make the long one wrap: every row is one line, as wide as its text.
+TEST_F(UiEntryStandInsTest, ReusedRowViewsSpanTheirColumnSoEveryRowIsOneLine) {
+  const auto font = platform::graphics::FontRegistry::shared().systemFont(17);
+  for (int components : {1, 2}) {
+    SCOPED_TRACE(components);
+    auto rows = std::make_shared<FittedRows>();
+    rows->components = components;
+    rows->texts = {"White", "Black or African American", "Asian", "30 seconds", "ECG"};
+    auto picker = std::make_shared<PickerView>(Rect(0, 0, 420, 216));
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    picker->selectRow(2, 0);
+    for (int pass = 0; pass < 2; ++pass)
+      ASSERT_TRUE(snapshotImage(*picker, 1));
+    for (size_t row = 0; row < rows->texts.size(); ++row) {
+      SCOPED_TRACE(rows->texts[row]);
+      for (int c = 0; c < components; ++c) {
+        auto label = std::dynamic_pointer_cast<Label>(picker->viewForRow(int(row), c));
+        ASSERT_TRUE(label);
+        EXPECT_NEAR(label->frame().height(), font.lineHeight(), 1.0) << "one line";
+        EXPECT_NEAR(label->frame().width(),
+                    platform::graphics::AttributedString(rows->texts[row], {font}).size().width,
+                    1.0);
+        EXPECT_DOUBLE_EQ(picker->componentWidth(c), 420.0 / components);
+      }
+    }
+    // Each row as the wheel drew it.
+    ASSERT_FALSE(rows->fitted.empty());
+    for (const auto& size : rows->fitted)
+      EXPECT_NEAR(size.height, font.lineHeight(), 1.0);
+  }
 }
 
 TEST_F(UiEntryStandInsTest, TheDatePickerWritesTheTimeInItsLocale) {

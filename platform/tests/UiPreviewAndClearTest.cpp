@@ -8,6 +8,8 @@
 
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PreviewController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -73,7 +75,10 @@ TEST(UiPreviewAndClearTest, PreviewAsksBeforeLinksAndTellsOfDismissalOnce) {
   EXPECT_EQ(source->asked.size(), 2u);
   EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::string>{"https://example.org/a"});
 
-  ASSERT_TRUE(harness.tap(preview->navigationBar()->rightButtons().at(0)));
+  EXPECT_FALSE(preview->navigationBar()->isHidden()) << "presented alone: its own bar";
+  ASSERT_EQ(preview->navigationBar()->leftButtons().size(), 1u);
+  EXPECT_TRUE(preview->navigationBar()->rightButtons().empty());
+  ASSERT_TRUE(harness.tap(preview->navigationBar()->leftButtons().at(0)));
   EXPECT_FALSE(harness.presented());
   EXPECT_EQ(source->dismissed, 1);
   screen->dismiss(false);
@@ -84,6 +89,32 @@ TEST(UiPreviewAndClearTest, PreviewAsksBeforeLinksAndTellsOfDismissalOnce) {
   harness.settle();
   screen->dismiss(false);
   EXPECT_EQ(source->dismissed, 2);
+}
+
+// Wrapped in a navigation controller, as the app presents it: one bar, the container's, with the
+// item's title and the app's own left button in place of the preview's "Done".
+TEST(UiPreviewAndClearTest, AWrappedPreviewShowsOneBarWithTheAppsLeftButton) {
+  AppHarness harness;
+  auto screen = std::make_shared<ViewController>();
+  harness.show(screen);
+  auto source = std::make_shared<Source>();
+  auto preview = std::make_shared<PreviewController>();
+  preview->setDataSource(source);
+  int closed = 0;
+  preview->navigationItem().setLeftBarButtonItem(
+      std::make_shared<BarButtonItem>("Close", [&closed](BarButtonItem&) { ++closed; }));
+  auto navigation = NavigationController::create(preview);
+  screen->present(navigation, false);
+  harness.settle();
+  EXPECT_TRUE(preview->navigationBar()->isHidden());
+  EXPECT_DOUBLE_EQ(preview->navigationBar()->frame().height(), 0);
+  auto bar = navigation->navigationBar();
+  EXPECT_EQ(bar->titleLabel()->text(), "Report");
+  ASSERT_EQ(bar->leftButtons().size(), 1u);
+  EXPECT_EQ(bar->leftButtons()[0]->currentTitle(), "Close");
+  EXPECT_TRUE(bar->rightButtons().empty()) << "no second Done";
+  ASSERT_TRUE(harness.tap(bar->leftButtons()[0]));
+  EXPECT_EQ(closed, 1);
 }
 
 TEST(UiPreviewAndClearTest, ClearButtonShowsByModeAndAsksTheDelegate) {

@@ -13,6 +13,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -137,6 +138,36 @@ TEST_F(UiStoryboardTest, AnUnknownIdentifierIsAProgrammingError) {
   ASSERT_TRUE(unknownClass);
   EXPECT_THROW((*unknownClass)->instantiateViewController("X"), platform::Exception);
   EXPECT_FALSE(Storyboard::parse(R"({"scenes": {"X": {}}})", "V"));
+}
+
+// A collection view in a nib: its layout's class and flow values come from the file (the flow
+// layout when no class is named); a class nobody registered is a programming error.
+TEST_F(UiStoryboardTest, ACollectionViewTakesTheLayoutItsFileDescribes) {
+  auto nib = Storyboard::parse(R"({"scenes": {
+      "Strip": {"nib": true, "view": {"class": "CollectionView", "frame": [0, 0, 320, 60],
+        "layout": {"scrollDirection": "horizontal", "itemSize": [40, 50],
+                   "minimumLineSpacing": 6, "sectionInset": [5, 10, 5, 10]}}},
+      "Plain": {"nib": true, "view": {"class": "CollectionView", "frame": [0, 0, 320, 60]}},
+      "Odd": {"nib": true, "view": {"class": "CollectionView",
+        "layout": {"class": "NoSuchLayout"}}}}})",
+                               "Strips");
+  ASSERT_TRUE(nib);
+  auto strip = std::dynamic_pointer_cast<CollectionView>((*nib)->instantiateNib("Strip", nullptr));
+  ASSERT_TRUE(strip);
+  auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(strip->collectionViewLayout());
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->scrollDirection, ScrollDirection::horizontal);
+  EXPECT_EQ(flow->itemSize, (Size{40, 50}));
+  EXPECT_EQ(flow->minimumLineSpacing, 6);
+  EXPECT_EQ(flow->minimumInteritemSpacing, 10) << "left out: the flow layout's own";
+  EXPECT_EQ(flow->sectionInset, (EdgeInsets{5, 10, 5, 10}));
+  auto plain = std::dynamic_pointer_cast<CollectionView>((*nib)->instantiateNib("Plain", nullptr));
+  ASSERT_TRUE(plain);
+  auto defaults =
+      std::dynamic_pointer_cast<CollectionViewFlowLayout>(plain->collectionViewLayout());
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->scrollDirection, ScrollDirection::vertical);
+  EXPECT_THROW((*nib)->instantiateNib("Odd", nullptr), platform::Exception);
 }
 
 TEST_F(UiStoryboardTest, AScreenFromTheStoryboardWorksAsAPersonSeesIt) {

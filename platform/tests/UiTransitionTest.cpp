@@ -1,5 +1,6 @@
 // A turn of the window scene tells the screens inside containers before it happens and completes
-// after the windows took the new bounds; the status bar follows the screen that governs it.
+// after the windows took the new bounds and were laid out in them; the status bar follows the
+// screen that governs it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,6 +25,7 @@ namespace {
 class UiTransitionTurningScreen : public ViewController {
  public:
   std::vector<std::string> log;
+  double laidOutWidth = 0;
   bool hideStatusBar = false;
   bool prefersStatusBarHidden() override { return hideStatusBar; }
   void viewWillTransition(Size size, TransitionCoordinator& coordinator) override {
@@ -36,6 +38,8 @@ class UiTransitionTurningScreen : public ViewController {
         },
         [this] {
           log.push_back(Screen::main().isLandscape() ? "done landscape" : "done portrait");
+          // Laid out in the new size by the time the turn completes.
+          laidOutWidth = view()->bounds().width();
         });
   }
 };
@@ -71,6 +75,7 @@ TEST_F(UiTransitionTest, ATurnReachesTheScreenInsideTabsAndNavigationOncePerTurn
       "will " + std::to_string(int(portrait.height)) + "x" + std::to_string(int(portrait.width));
   EXPECT_EQ(screen->log,
             (std::vector<std::string>{landscapeSize, "along landscape", "done landscape"}));
+  EXPECT_EQ(screen->laidOutWidth, portrait.height) << "the screen was laid out before completion";
 
   // Already there: no turn, nobody told.
   scene->requestGeometryUpdate(InterfaceOrientationMask::landscapeRight, nullptr);
@@ -79,6 +84,7 @@ TEST_F(UiTransitionTest, ATurnReachesTheScreenInsideTabsAndNavigationOncePerTurn
   scene->requestGeometryUpdate(InterfaceOrientationMask::portrait, nullptr);
   ASSERT_EQ(screen->log.size(), 6u);
   EXPECT_EQ(screen->log[5], "done portrait");
+  EXPECT_EQ(screen->laidOutWidth, portrait.width);
 }
 
 TEST_F(UiTransitionTest, TheStatusBarFollowsTheSelectedTabsScreen) {

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/TabBarController.h"
 
 namespace platform::ui {
 
@@ -191,7 +192,35 @@ Size Button::intrinsicContentSize() const {
   return {std::ceil(w), std::ceil(std::max(h, titleLabel_->text().empty() && ih == 0 ? 0.0 : h))};
 }
 
+void Button::setTabBarItemSlot(const std::shared_ptr<View>& in, Rect slot) {
+  slotView_ = in;
+  slotInOwnBounds_ = !in;
+  tabBarItemSlot_ = slot;
+  setNeedsLayout();
+}
+
+std::optional<Rect> Button::tabBarItemSlot() const {
+  if (!tabBarItemSlot_)
+    return std::nullopt;
+  if (slotInOwnBounds_)
+    return tabBarItemSlot_;
+  auto in = slotView_.lock();
+  if (!in)
+    return std::nullopt;
+  return in->convertRectTo(*tabBarItemSlot_, this);
+}
+
 void Button::layoutSubviews() {
+  if (auto slot = tabBarItemSlot()) {
+    // Laid over a tab bar's slot: on the bar's item lines.
+    Size i = imageView_->intrinsicContentSize();
+    imageView_->setFrame(TabBarController::itemPictureFrame(
+        *slot, {std::max(0.0, i.width), std::max(0.0, i.height)}));
+    titleLabel_->setNumberOfLines(1);
+    titleLabel_->setFrame(TabBarController::itemTitleFrame(*slot, titleLabel_->font()));
+    View::layoutSubviews();
+    return;
+  }
   Rect content = insetRect(bounds(), contentEdgeInsets);
   Size i = imageView_->intrinsicContentSize();
   double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;

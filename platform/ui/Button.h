@@ -5,7 +5,11 @@
 // inset moves its part (by half the difference of opposite insets) without resizing it. Its
 // intrinsic size is the title and image side by side plus the content insets. While highlighted
 // (or disabled) the image is dimmed when the matching adjusts-image flag is on (both are, at
-// first); a template image takes the image view's tint.
+// first); a template image takes the image view's tint. A button laid over a tab bar's item slot
+// (a "More" button in place of an item) may be given that slot: it then draws its picture and its
+// one-line title as the bar draws its items, on the bar's item lines centred on the slot
+// (TabBarController::itemPictureFrame, itemTitleFrame), and its title and image edge insets, which
+// stack the two on a phone's own metrics, do not move them.
 #pragma once
 
 #include <map>
@@ -54,6 +58,12 @@ class Button : public Control {
   const std::shared_ptr<Label>& titleLabel();
   const std::shared_ptr<ImageView>& imageView();
 
+  // The tab bar slot the button lies over, as `slot` in `in`'s coordinates (the bar's; nullptr:
+  // the button's own), followed as the button moves.
+  void setTabBarItemSlot(const std::shared_ptr<View>& in, Rect slot);
+  // That slot in the button's coordinates; nullopt without one.
+  std::optional<Rect> tabBarItemSlot() const;
+
   EdgeInsets contentEdgeInsets;
   EdgeInsets titleEdgeInsets;
   EdgeInsets imageEdgeInsets;
@@ -85,6 +95,9 @@ class Button : public Control {
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<ImageView> imageView_;
   ButtonType type_ = ButtonType::system;
+  std::weak_ptr<View> slotView_;
+  bool slotInOwnBounds_ = false;
+  std::optional<Rect> tabBarItemSlot_;
 };
 
 }  // namespace platform::ui

@@ -53,6 +53,13 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<TableView>("TableView");
   registerClass<TableViewCell>("TableViewCell");
   registerClass<CollectionViewCell>("CollectionViewCell");
+  // Made with the flow layout; an interface file's "layout" node replaces it.
+  add(
+      "CollectionView", typeid(CollectionView),
+      [] {
+        return std::static_pointer_cast<Object>(std::make_shared<CollectionView>(Rect(), nullptr));
+      },
+      [](const Object& object) { return dynamic_cast<const CollectionView*>(&object) != nullptr; });
   registerClass<TextView>("TextView");
   registerClass<Switch>("Switch");
   registerClass<ProgressView>("ProgressView");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Error.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace platform::ui {
@@ -128,6 +129,65 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAt
     if (a.indexPath == ip)
       return a;
   return std::nullopt;
+}
+
+void CollectionViewFlowLayout::applyInterfaceValues(const Value& node) {
+  const auto number = [](const Value& value, size_t index) {
+    const Array* list = value.asArray();
+    return list && index < list->size() ? (*list)[index].doubleValue() : 0.0;
+  };
+  if (const std::string* direction = node["scrollDirection"].asString())
+    scrollDirection =
+        *direction == "horizontal" ? ScrollDirection::horizontal : ScrollDirection::vertical;
+  if (node["itemSize"].asArray())
+    itemSize = {number(node["itemSize"], 0), number(node["itemSize"], 1)};
+  if (node.contains("minimumLineSpacing"))
+    minimumLineSpacing = node["minimumLineSpacing"].doubleValue();
+  if (node.contains("minimumInteritemSpacing"))
+    minimumInteritemSpacing = node["minimumInteritemSpacing"].doubleValue();
+  if (const Value& inset = node["sectionInset"]; inset.asArray())
+    sectionInset = {number(inset, 0), number(inset, 1), number(inset, 2), number(inset, 3)};
+}
+
+CollectionViewLayoutClasses& CollectionViewLayoutClasses::shared() {
+  static CollectionViewLayoutClasses* classes = [] {
+    auto* made = new CollectionViewLayoutClasses();
+    platform::testing::registerReset("ui.CollectionViewLayoutClasses", [made] { made->reset(); });
+    return made;
+  }();
+  return *classes;
+}
+
+CollectionViewLayoutClasses::CollectionViewLayoutClasses() {
+  reset();
+}
+
+void CollectionViewLayoutClasses::reset() {
+  std::lock_guard lock(mutex_);
+  factories_.clear();
+  factories_["CollectionViewFlowLayout"] = [](const Value& node) {
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->applyInterfaceValues(node);
+    return layout;
+  };
+}
+
+void CollectionViewLayoutClasses::add(const std::string& name, Factory factory) {
+  std::lock_guard lock(mutex_);
+  factories_[name] = std::move(factory);
+}
+
+std::shared_ptr<CollectionViewLayout> CollectionViewLayoutClasses::make(const std::string& name,
+                                                                        const Value& node) const {
+  Factory factory;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = factories_.find(name);
+    if (found == factories_.end())
+      return nullptr;
+    factory = found->second;
+  }
+  return factory(node);
 }
 
 CollectionView::CollectionView(Rect frame, std::shared_ptr<CollectionViewLayout> layout)

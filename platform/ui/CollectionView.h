@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/ScrollView.h"
 
 namespace platform::ui {
@@ -105,9 +107,36 @@ class CollectionViewFlowLayout : public CollectionViewLayout {
       const Rect& rect) override;
   std::optional<CollectionViewLayoutAttributes> layoutAttributesForItem(IndexPath ip) override;
 
+  // The flow values an interface file gives its layout, read as the phone's coder does after
+  // the layout's own settings: "scrollDirection" ("vertical" or "horizontal"), "itemSize"
+  // [width, height], "minimumLineSpacing", "minimumInteritemSpacing" and "sectionInset" [top,
+  // left, bottom, right]. A value the node leaves out keeps what the layout had.
+  void applyInterfaceValues(const Value& node);
+
  private:
   std::vector<CollectionViewLayoutAttributes> all_;
   Size contentSize_;
+};
+
+// The layouts an interface file can name for a collection view ("layout": {"class": ...} beside
+// the flow values): each is made from the file's node, as a coder initialiser makes it.
+// "CollectionViewFlowLayout" is always known; other classes are registered by the app and
+// forgotten between tests.
+class CollectionViewLayoutClasses {
+ public:
+  using Factory = std::function<std::shared_ptr<CollectionViewLayout>(const Value& node)>;
+
+  static CollectionViewLayoutClasses& shared();
+  void add(const std::string& name, Factory factory);
+  // Nullptr for a class nobody registered.
+  std::shared_ptr<CollectionViewLayout> make(const std::string& name, const Value& node) const;
+
+ private:
+  CollectionViewLayoutClasses();
+  void reset();
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Factory> factories_;
 };
 
 class CollectionView : public ScrollView {

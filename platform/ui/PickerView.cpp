@@ -69,10 +69,19 @@ std::shared_ptr<View> PickerView::viewForRow(int row, int component) {
   if (rowViews_.size() <= static_cast<size_t>(component))
     rowViews_.resize(static_cast<size_t>(component) + 1);
   auto& slot = rowViews_[static_cast<size_t>(component)];
+  // The view offered again is laid across its row first: a label sized to fit the last row's
+  // text would otherwise wrap the next one at that text's width.
+  if (slot)
+    slot->setFrame(Rect(0, 0, componentWidth(component), rowHeightForComponent(component)));
   auto view = d->viewForRow(*this, row, component, slot);
   if (view)
     slot = view;
   return view;
+}
+
+double PickerView::componentWidth(int component) {
+  const int n = numberOfComponents();
+  return n > 0 && component >= 0 && component < n ? bounds().size.width / n : 0;
 }
 
 double PickerView::rowHeightForComponent(int component) {
@@ -89,7 +98,7 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   int n = numberOfComponents();
   if (n == 0)
     return;
-  double w = rect.size.width / n;
+  const double w = componentWidth(0);
   Font font = graphics::FontRegistry::shared().systemFont(21);
   for (int c = 0; c < n; ++c) {
     int selected = selectedRowInComponent(c);

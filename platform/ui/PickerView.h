@@ -2,7 +2,8 @@
 // person's pick (the harness) selects the row and tells the delegate; selectRow from code does
 // not. Selected rows are kept in range when the data changes. A delegate may give each row a view
 // of its own instead of a title (the wheel offers the view it gave last for reuse), a styled
-// title in place of the plain one, and each component a row height.
+// title in place of the plain one, and each component a row height. The components share the
+// wheel's width; a row is drawn centred in its column.
 #pragma once
 
 #include <memory>
@@ -63,9 +64,11 @@ class PickerView : public View {
   std::string titleForRow(int row, int component);
   // The delegate's styled title of the row; nullopt without one.
   std::optional<AttributedString> attributedTitleForRow(int row, int component);
-  // The delegate's view for the row (offered the view it gave last for this component), or
-  // nullptr.
+  // The delegate's view for the row (offered the view it gave last for this component, laid
+  // across the row again: the component's width and its row height), or nullptr.
   std::shared_ptr<View> viewForRow(int row, int component);
+  // The width of a component's column: the components share the wheel's width equally.
+  double componentWidth(int component);
   // The delegate's height for the component's rows, else 32.
   double rowHeightForComponent(int component);
 

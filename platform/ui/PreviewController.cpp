@@ -120,25 +120,33 @@ void PreviewController::loadView() {
   toolbar_->setBackgroundColor(Color::white(0.97));
   root->addSubview(bar_);
   root->addSubview(toolbar_);
-  auto doneItem = std::make_shared<BarButtonItem>("Done", [weak](BarButtonItem&) {
+  ownDone_ = std::make_shared<BarButtonItem>("Done", [weak](BarButtonItem&) {
     if (auto self = weak.lock())
       static_cast<PreviewController*>(self.get())->done();
   });
-  doneItem->style = BarButtonItemStyle::done;
-  navigationItem().setRightBarButtonItem(doneItem);
+  ownDone_->style = BarButtonItemStyle::done;
 }
 
 void PreviewController::showCurrentItem() {
   const auto all = items();
   if (currentPreviewItemIndex >= 0 && currentPreviewItemIndex < static_cast<int>(all.size()))
     navigationItem().title = all[currentPreviewItemIndex]->previewItemTitle();
+  // The preview's own "Done" stands on the left unless the app put a button of its own there.
+  if (!navigationItem().leftBarButtonItem())
+    navigationItem().setLeftBarButtonItem(ownDone_);
   bar_->show(navigationItem(), std::nullopt, nullptr);
+  // Inside a navigation controller the container's bar shows the item: one bar, not two.
+  auto* container = navigationController();
+  bar_->setHidden(container != nullptr);
+  if (container)
+    container->updateNavigationBar();
+  view()->setNeedsLayout();
 }
 
 void PreviewController::layoutBars() {
   const Rect b = view()->bounds();
   const EdgeInsets insets = view()->safeAreaInsets();
-  bar_->setFrame(Rect(0, insets.top, b.size.width, NavigationBar::height));
+  bar_->setFrame(Rect(0, insets.top, b.size.width, bar_->isHidden() ? 0.0 : NavigationBar::height));
   toolbar_->setFrame(Rect(0, b.size.height - insets.bottom - toolbarHeight, b.size.width,
                           toolbarHeight + insets.bottom));
 }

@@ -1,6 +1,8 @@
 // PreviewController: the document preview, shown full screen with a bar of its own (the current
-// item's title and a "Done" button) and a toolbar. It shows the items its data source names;
-// documents are not rendered, the items are recorded so tests can read what was previewed.
+// item's title and a "Done" button on the left, which a left button the app gives the preview
+// replaces) and a toolbar. Inside a navigation controller the container's bar shows the item and
+// the preview's own bar is hidden. It shows the items its data source names; documents are not
+// rendered, the items are recorded so tests can read what was previewed.
 //
 // A link inside the previewed document is followed only when the delegate allows it (then the
 // application opens it). Dismissing the preview, by its "Done" button or by the presenter, tells
@@ -96,6 +98,8 @@ class PreviewController : public ViewController {
   std::weak_ptr<PreviewControllerDelegate> delegate_;
   std::shared_ptr<NavigationBar> bar_;
   std::shared_ptr<PreviewToolbar> toolbar_;
+  // The preview's own "Done".
+  std::shared_ptr<BarButtonItem> ownDone_;
   bool onScreen_ = false;
 };
 

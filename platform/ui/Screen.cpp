@@ -52,7 +52,8 @@ Rect Screen::nativeBounds() const {
 
 EdgeInsets Screen::safeAreaInsets() const {
   EdgeInsets in = profile_.safeAreaInsets;
-  if (!isLandscape())
+  // A tablet keeps its status bar along the top edge whichever way it is held.
+  if (!isLandscape() || profile_.idiom == UserInterfaceIdiom::pad)
     return in;
   // Turned: the top inset moves to the side the sensor housing is on; no status bar on phones.
   double side = in.top > 20 ? in.top : 0;

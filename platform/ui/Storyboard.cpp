@@ -11,6 +11,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -297,6 +298,14 @@ class Builder {
       i->isTemplate = n["template"].boolValue();
     if (auto* t = dynamic_cast<TableView*>(&v); t && n.contains("rowHeight"))
       t->rowHeight = n["rowHeight"].doubleValue();
+    if (auto* c = dynamic_cast<CollectionView*>(&v); c && n.contains("layout")) {
+      const Value& node = n["layout"];
+      const std::string cls = node["class"].stringOr("CollectionViewFlowLayout");
+      auto layout = CollectionViewLayoutClasses::shared().make(cls, node);
+      if (!layout)
+        programmingError("Unknown layout class " + cls + " in a scene");
+      c->setCollectionViewLayout(std::move(layout));
+    }
     if (auto* inspectables = n["inspectables"].asDictionary())
       for (auto& [key, value] : *inspectables)
         if (!v.setInspectableValue(key, value))

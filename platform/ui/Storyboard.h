@@ -9,8 +9,11 @@
 // the file's order (a scene whose root class is not a view gives a plain object of that class).
 // An outlet collection's objects are listed in an array. A node's "inspectables" (a dictionary) set
 // the view's design-time properties by name (View::setInspectableValue); a name the view does not
-// know is logged. Instantiating an identifier the storyboard does not have is a programming error
-// (an exception); lint() instantiates every scene and reports each outlet left unconnected.
+// know is logged. A collection view's "layout" (a dictionary) names its layout's class
+// (CollectionViewLayoutClasses; the flow layout when none is named) with the flow values the
+// layout reads (CollectionViewFlowLayout::applyInterfaceValues); a class nobody registered is a
+// programming error. Instantiating an identifier the storyboard does not have is a programming
+// error (an exception); lint() instantiates every scene and reports each outlet left unconnected.
 #pragma once
 
 #include <filesystem>

@@ -41,6 +41,16 @@ class MoreList : public ViewController, public TableViewDataSource, public Table
 };
 }  // namespace
 
+Rect TabBarController::itemPictureFrame(const Rect& slot, Size picture) {
+  return {slot.midX() - picture.width / 2, slot.minY() + itemPictureLine - picture.height / 2,
+          picture.width, picture.height};
+}
+
+Rect TabBarController::itemTitleFrame(const Rect& slot, const Font& font) {
+  return {slot.minX(), slot.minY() + itemTitleBaseline - font.ascender(), slot.width(),
+          font.lineHeight()};
+}
+
 void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> vcs, bool) {
   auto old = shown_;
   bool shown = appearState() == AppearState::appeared;

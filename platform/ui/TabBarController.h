@@ -23,6 +23,16 @@ class TabBarController : public ViewController {
  public:
   static constexpr double tabBarHeight = 49;
   static constexpr size_t maximumVisibleTabs = 5;
+  // The lines every item of a bar is drawn on, from the top of its slot: the middle of its
+  // picture and the baseline of its title. Items of one bar share both, whatever their picture's
+  // size or their title's font.
+  static constexpr double itemPictureLine = 18;
+  static constexpr double itemTitleBaseline = 44;
+  // The picture's frame in a slot: centred across it, its middle on the picture line.
+  static Rect itemPictureFrame(const Rect& slot, Size picture);
+  // A one-line title label's frame in a slot: as wide as the slot and one line of the font high,
+  // so that its text's baseline lies on the title line.
+  static Rect itemTitleFrame(const Rect& slot, const Font& font);
 
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> vcs, bool animated);
   const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }

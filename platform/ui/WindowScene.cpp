@@ -61,8 +61,13 @@ void WindowScene::requestGeometryUpdate(InterfaceOrientationMask orientations,
       coordinator.runAnimations();
     for (auto& w : windows)
       w->setNeedsLayout();
-    if (turns)
+    // The turn completes once the windows are laid out in their new bounds, as the phone's
+    // completions run after the turn's layout.
+    if (turns) {
+      for (auto& w : windows)
+        w->layoutIfNeeded();
       coordinator.complete();
+    }
     return;
   }
   if (errorHandler)

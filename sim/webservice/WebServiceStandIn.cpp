@@ -1347,12 +1347,12 @@ struct WebServiceStandIn::State {
       }
     }
     if (path == "/init-user" && method == "GET") {
+      // The user's profile fields and each device's under "attributes", as the service's
+      // initial details carry them.
       Array devices;
       if (auto it = owner.records.find("/user-device"); it != owner.records.end())
         for (const auto& [key, stored] : it->second)
-          devices.push_back(stored.record());
-      // The user's profile fields under "attributes", as the service's initial details carry
-      // them.
+          devices.push_back(Value(Dictionary{{"attributes", stored.record()}}));
       return ok(Value(Dictionary{{"user", Value(userDocument(owner.profile))},
                                  {"deviceList", Value(devices)}}));
     }

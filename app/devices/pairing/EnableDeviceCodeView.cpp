@@ -8,6 +8,7 @@
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "network/ProfileRequestType.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -28,6 +29,7 @@
 namespace vantaline {
 namespace enabledevicecode {
 
+constexpr const char* kLogTag = "EnableDeviceCode";
 constexpr double kFieldHeight = 44;
 constexpr double kLift = 80;
 
@@ -76,19 +78,38 @@ void EnableDeviceCodeViewModel::validate(const std::optional<std::string>& code)
 
 void EnableDeviceCodeViewModel::handle(const std::string& code,
                                        const platform::Dictionary& response) {
-  if (edc::accepted(response)) {
-    if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail())) {
-      UserProfile copy(profile->detachedCopy());
-      if (deviceTypeForValidation == "TELEHEALTH")
-        copy.setTelehealthCode(code);
-      else if (deviceTypeForValidation == "BRISEL")
-        copy.setBriselCode(code);
-      if (UserProfileManager::saveUserProfile(copy))
-        SynchronizationManager::shared().syncProfile();
-    }
+  auto listener = delegate.lock();
+  if (edc::accepted(response) && !storeAcceptedCode(code)) {
+    if (listener)
+      listener->didFailToStoreCode();
+    return;
   }
-  if (auto listener = delegate.lock())
+  if (listener)
     listener->didValidateCode(response);
+}
+
+bool EnableDeviceCodeViewModel::storeAcceptedCode(const std::string& code) const {
+  // The code itself is never logged.
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!profile) {
+    platform::Log::write(platform::LogLevel::Error, edc::kLogTag,
+                         "The accepted " + deviceTypeForValidation +
+                             " device code was not stored: the user has no profile");
+    return false;
+  }
+  UserProfile copy(profile->detachedCopy());
+  if (deviceTypeForValidation == "TELEHEALTH")
+    copy.setTelehealthCode(code);
+  else if (deviceTypeForValidation == "BRISEL")
+    copy.setBriselCode(code);
+  if (!UserProfileManager::saveUserProfile(copy)) {
+    platform::Log::write(platform::LogLevel::Error, edc::kLogTag,
+                         "The accepted " + deviceTypeForValidation +
+                             " device code was not stored: the profile was not saved");
+    return false;
+  }
+  SynchronizationManager::shared().syncProfile();
+  return true;
 }
 
 // --- Pop-up ---
@@ -230,6 +251,15 @@ void EnableDeviceCodeView::didValidateCode(const platform::Dictionary& response)
     return;
   platform::ui::Accessibility::postLayoutChanged(codeTextField);
   announceForAccessibilityAfterDelay(text);
+}
+
+void EnableDeviceCodeView::didFailToStoreCode() {
+  if (auto delegate = codeDelegate.lock())
+    delegate->errorMessageShown();
+  const std::string text = localized("def_something_went_wrong");
+  platform::ui::Accessibility::postLayoutChanged(codeTextField);
+  announceForAccessibilityAfterDelay(text);
+  showError(text);
 }
 
 void EnableDeviceCodeView::showError(const std::string& text) {

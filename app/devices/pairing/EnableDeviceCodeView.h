@@ -4,9 +4,10 @@
 // has the web service validate the code for the device type ("/validateCode"), stores an accepted
 // code in the signed-in user's profile (marked unsynced, upload queued) and the pop-up goes before
 // the delegate's positiveButtonAction. A refused code shows the error code's text in the panel,
-// 0.3 s later, and the pop-up stays for another try; editing hides the panel and lifts the card 80
-// points while the keyboard is up. Return sends what the field holds. The code is never logged.
-// Main thread only.
+// 0.3 s later, and the pop-up stays for another try; so does an accepted code that the profile
+// could not keep (no profile, or its save failed: "def_something_went_wrong", logged); editing
+// hides the panel and lifts the card 80 points while the keyboard is up. Return sends what the
+// field holds. The code is never logged. Main thread only.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,8 @@ class EnableDeviceCodeViewModelDelegate {
  public:
   virtual ~EnableDeviceCodeViewModelDelegate() = default;
   virtual void didValidateCode(const platform::Dictionary& response) = 0;
+  // The service accepted the code, but the profile that keeps it is missing or was not saved.
+  virtual void didFailToStoreCode() = 0;
 };
 
 // The validation of one code and the profile update an accepted one brings.
@@ -37,9 +40,15 @@ class EnableDeviceCodeViewModel {
   // Sends the code for validation; without a code the answer is {"success": false} at once.
   void validate(const std::optional<std::string>& code);
   // An answer for the code: an accepted one is written to the profile field of the device type
-  // ("TELEHEALTH" telehealthCode, "BRISEL" briselCode, none for another type) and uploaded; the
-  // delegate hears the answer in every case.
+  // ("TELEHEALTH" telehealthCode, "BRISEL" briselCode, none for another type) and uploaded, and
+  // the delegate hears the answer; when the profile is missing or not saved, the failure is
+  // logged and the delegate hears didFailToStoreCode instead. A refused answer goes to the
+  // delegate as it is.
   void handle(const std::string& code, const platform::Dictionary& response);
+
+ private:
+  // Writes the accepted code to the signed-in user's profile and queues its upload.
+  bool storeAcceptedCode(const std::string& code) const;
 };
 
 class EnableDeviceCodeView : public CustomAlertView,
@@ -79,6 +88,8 @@ class EnableDeviceCodeView : public CustomAlertView,
   void textFieldDidEndEditing(platform::ui::TextField& field) override;
   bool textFieldShouldReturn(platform::ui::TextField& field) override;
   void didValidateCode(const platform::Dictionary& response) override;
+  // "def_something_went_wrong" in the error panel; the pop-up stays with the code typed.
+  void didFailToStoreCode() override;
 
  private:
   void hideError();

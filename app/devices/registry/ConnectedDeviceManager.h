@@ -49,9 +49,6 @@ class ConnectedDeviceManager {
   static constexpr const char* devicePrefix = "nodarvix_";
 
   static ConnectedDeviceManager& shared();
-  // Stores the devices a sign-in's initial details list (their upload form) as synced records,
-  // replacing records of the same local name, in one write; a failure is logged.
-  static void saveDevices(const platform::Array& cloudDevices);
   // The newest paired pulse oximeter (included group "2", device group "6", active or not, of any
   // app); none without one, or when the database does not open (logged).
   static std::optional<ConnectedDevice> pairedPulseOximeter();
@@ -130,8 +127,9 @@ class ConnectedDeviceManager {
   // The "app" attribute of a device record sent to the cloud: the stored record's marker with
   // ",TDM" added when it lacks "TDM"; "TDM" for a new device.
   std::string appMarker(const platform::Dictionary& deviceInfo);
-  // Stores the cloud's device list for the user as device records (catalogue and telehealth
-  // models, the thermometer) or smart medication cap records; other entries are skipped.
+  // Stores the cloud's device list for the user (a sign-in's initial details) as device records
+  // (catalogue and telehealth models, the thermometer) or smart medication cap records; other
+  // entries are skipped.
   void saveCloudDeviceList(const platform::Array& deviceList);
 
   // --- Device kinds (no database) ---

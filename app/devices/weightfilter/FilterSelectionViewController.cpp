@@ -5,6 +5,7 @@
 #include "devices/weightfilter/WeightFilteringViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
@@ -33,6 +34,20 @@ std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent,
 }
 
 constexpr double kHeaderHeight = 260;
+
+// The app's yes/no look: the chosen answer white on blue, the other in ink on the screen's white,
+// inside a blue outline, so that both answers read whichever is chosen.
+void styleTurnSwitch(CustomSegmentedControl& control) {
+  const auto blue = colorFromHexString("#0168B5", 1);
+  control.setSegmentType("YesNo");
+  control.setSelectorColor(blue);
+  control.setTextColor(colorFromHexString("#0A1F44", 1));
+  control.font = fontNamed("Lato-Bold", 15);
+  control.setBorderRadius(4);
+  control.layer()->borderWidth = 1;
+  control.layer()->cornerRadius = 4;
+  control.setClipsToBounds(true);
+}
 
 }  // namespace filterselection
 using namespace filterselection;
@@ -66,6 +81,7 @@ void FilterSelectionViewController::setUpViews() {
     auto header = std::make_shared<platform::ui::View>(Rect(0, 0, 375, kHeaderHeight));
     turnSwitchTitleLabel = label(*header, FontStyle::bold, 17);
     filterTurnSwitch = std::make_shared<CustomSegmentedControl>(Rect(0, 0, 200, 36));
+    styleTurnSwitch(*filterTurnSwitch);
     header->addSubview(filterTurnSwitch);
     filterSelectionTitleLabel = label(*header, FontStyle::bold, 17);
     filterSelectionNoteLabel = label(*header, FontStyle::regular, 13);

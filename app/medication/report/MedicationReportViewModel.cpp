@@ -42,9 +42,10 @@ void MedicationReportViewModel::collectMedicationsForPeriod() {
       if (!listed)
         medicationsForSelectedPeriod.push_back(medication);
     }
-    // Without a next day the walk would start over from an earlier day and never end.
+    // The calendar's last day has no later one: a step from it gives none, or stays on it. The
+    // walk ends there instead of going round forever (or starting over from an earlier day).
     const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
-    if (!next)
+    if (!next || !(day < *next))
       return;
     day = *next;
   }

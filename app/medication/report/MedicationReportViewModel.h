@@ -30,7 +30,7 @@ class MedicationReportViewModel {
 
   // Rebuilds medicationsForSelectedPeriod day by day from readingStartDate through the day of
   // readingEndDate, with deleted medications and the day's intakes counted. Stops early when a day
-  // cannot be read or the calendar cannot step to the next day.
+  // cannot be read or the calendar has no later day (its last day).
   void collectMedicationsForPeriod();
   // Both dates in the app language's "MMM dd, yyyy" template, joined by " - ".
   std::string periodText() const;

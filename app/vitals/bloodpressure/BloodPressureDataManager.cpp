@@ -252,6 +252,11 @@ void BloodPressureDataManager::saveTransferredReadings(
       });
 }
 
+void BloodPressureDataManager::saveMigratedReadings(const std::vector<BloodPressure>& readings,
+                                                    TransferWriter::Completion written) {
+  TransferWriter::writeCopiesInBackground(readings, std::string("startDate"), std::move(written));
+}
+
 void BloodPressureDataManager::saveReadingsOneByOne(std::vector<BloodPressure> readings,
                                                     std::function<void()> completion) {
   auto database = readings.empty() ? nullptr : bpm::openDefault("store readings one by one");

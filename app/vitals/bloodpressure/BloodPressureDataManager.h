@@ -94,6 +94,13 @@ class BloodPressureDataManager : public QuorelDataConverter, public VitalDataQue
                                                  bool readAllData,
                                                  const TransferWriter::RecordHook& afterEach);
 
+  // Queues readings of the older app in one silent transaction on the transfer writer's queue,
+  // told apart by their start (the hour repeated when daylight saving ends gives two readings one
+  // local time): one whose start is stored or earlier in the list is skipped. `written` gets the
+  // transaction's answer after the commit, or the error (nothing of the list is stored).
+  void saveMigratedReadings(const std::vector<BloodPressure>& readings,
+                            TransferWriter::Completion written);
+
   // Stores the readings one at a time in list order (a reading whose local time is stored is
   // skipped; one whose startDate is stored marks the stored reading for upload again); the
   // completion runs once, on the main queue, after the last.

@@ -153,26 +153,9 @@ void BloodOxygenDataManager::markSynced(const platform::Array& results) {
 
 void BloodOxygenDataManager::saveMigratedReadings(const std::vector<BloodOxygen>& readings,
                                                   TransferWriter::Completion written) {
-  TransferWriter::runInBackground(
-      [readings = BloodOxygen::unmanagedCopies(readings)](
-          Database& database) mutable -> platform::Result<void> {
-        return database.writeSilently([&] {
-          for (auto& reading : readings) {
-            // Told apart by its moment, not its local time (the hour repeated when daylight
-            // saving ends gives two readings one local time).
-            if (BloodOxygen::reading(reading.startDate(), true, database))
-              continue;
-            database.add(reading, platform::db::UpdatePolicy::all);
-          }
-        });
-      },
-      [written = std::move(written)](platform::Result<void> result) {
-        if (!result)
-          logger().error("Migrated readings were not stored: " +
-                         result.error().localizedDescription());
-        if (written)
-          written(std::move(result));
-      });
+  // Told apart by its moment, not its local time (the hour repeated when daylight saving ends
+  // gives two readings one local time).
+  TransferWriter::writeCopiesInBackground(readings, std::string("startDate"), std::move(written));
 }
 
 std::vector<BloodOxygen> BloodOxygenDataManager::readings(platform::Date from,

@@ -60,9 +60,10 @@ class BloodOxygenDataManager : public VitalDataQueryInterface {
   void markSynced(const platform::Array& results);
 
   // Readings of the older app, written in one silent transaction on the writer's queue: one
-  // whose start is stored is skipped, the stored one stays.
+  // whose start is stored (or earlier in the list) is skipped, the stored one stays. `written`
+  // gets the transaction's answer after the commit, or the error (nothing of the list stored).
   void saveMigratedReadings(const std::vector<BloodOxygen>& readings,
-                            TransferWriter::Completion written = nullptr);
+                            TransferWriter::Completion written);
   // The valid readings between two dates, by local time; empty when none.
   std::vector<BloodOxygen> readings(platform::Date from, platform::Date to, bool ascending);
 

@@ -38,9 +38,6 @@ constexpr int64_t kWindowWidening = 8'640'000;
 // One walk of saveReadings: the readings left and whether every save so far committed.
 struct ReadingWalk : std::enable_shared_from_this<ReadingWalk> {
   std::vector<Temperature> readings;
-  // The older app's readings are told apart by their moment alone: two readings of the hour
-  // repeated when daylight saving ends share a local time.
-  bool byMomentOnly = false;
   size_t next = 0;
   bool allCommitted = true;
   std::function<void(bool)> done;
@@ -54,8 +51,7 @@ struct ReadingWalk : std::enable_shared_from_this<ReadingWalk> {
         allCommitted = false;
         continue;
       }
-      if (byMomentOnly ? Temperature::first(reading.startDate(), *database).has_value()
-                       : Temperature::fetch(reading.measurementLocalDate(), *database).has_value())
+      if (Temperature::fetch(reading.measurementLocalDate(), *database))
         continue;
       std::optional<Temperature> toSave;
       if (auto stored = Temperature::first(reading.startDate(), *database)) {
@@ -170,30 +166,19 @@ bool TemperatureDataManager::saveDownloadedReadings(
   return true;
 }
 
-namespace {
-void walkReadings(const std::vector<Temperature>& readings,
-                  bool byMomentOnly,
-                  std::function<void(bool)> completion) {
+void TemperatureDataManager::saveReadings(std::vector<Temperature> readings,
+                                          std::function<void(bool)> completion) {
   auto walk = std::make_shared<ReadingWalk>();
   walk->readings = Temperature::unmanagedCopies(readings);
-  walk->byMomentOnly = byMomentOnly;
   walk->done = std::move(completion);
   walk->resume();
 }
-}  // namespace
 
-void TemperatureDataManager::saveReadings(std::vector<Temperature> readings,
-                                          std::function<void(bool)> completion) {
-  walkReadings(readings, false, std::move(completion));
-}
-
-void TemperatureDataManager::saveMigratedReadings(
-    std::vector<Temperature> readings,
-    std::shared_ptr<MigratedReadingsListener> listener) {
-  walkReadings(readings, true, [listener = std::move(listener)](bool) {
-    if (listener)
-      listener->finishSavingCurrentVital();
-  });
+void TemperatureDataManager::saveMigratedReadings(const std::vector<Temperature>& readings,
+                                                  TransferWriter::Completion written) {
+  // Told apart by their moment: two readings of the hour repeated when daylight saving ends share
+  // a local time.
+  TransferWriter::writeCopiesInBackground(readings, std::string("startDate"), std::move(written));
 }
 
 platform::Array TemperatureDataManager::fetchUnsyncedReadings(int64_t limit,

@@ -1,6 +1,6 @@
 // TemperatureDataManager: where temperature readings come in and go out. It stores the readings
-// of thermometer transfers and of cloud downloads, walks lists of readings with de-duplication
-// (manual and migrated ones), hands the readings that wait for upload to the cloud
+// of thermometer transfers, of cloud downloads and of the older app, walks lists of manual
+// readings with de-duplication, hands the readings that wait for upload to the cloud
 // synchronisation and marks them after its answer, answers the readings of a period, the latest
 // reading and the history graph's visible window, and switches the user's display unit. It keeps
 // no state.
@@ -31,13 +31,6 @@
 
 namespace vantaline {
 
-// What the migration from the older app is told once a vital's readings are stored.
-class MigratedReadingsListener {
- public:
-  virtual ~MigratedReadingsListener() = default;
-  virtual void finishSavingCurrentVital() = 0;
-};
-
 class TemperatureDataManager : public VitalDataQueryInterface {
  public:
   static TemperatureDataManager& shared();
@@ -59,10 +52,12 @@ class TemperatureDataManager : public VitalDataQueryInterface {
   // reading for upload again; any other is saved. `completion` gets, on the main queue (at once
   // for a walk without saves), true when every save committed.
   void saveReadings(std::vector<Temperature> readings, std::function<void(bool)> completion);
-  // The same walk for the older app's readings, which are told apart by their start alone (one
-  // already stored is dropped); `listener` hears once when it is done.
-  void saveMigratedReadings(std::vector<Temperature> readings,
-                            std::shared_ptr<MigratedReadingsListener> listener);
+  // Queues the older app's readings in one silent transaction on the transfer writer's queue,
+  // told apart by their start alone: one whose start is stored (in any state) or earlier in the
+  // list is dropped. `written` gets the transaction's answer after the commit, or the error (the
+  // database did not open, the write failed: nothing of the list is stored).
+  void saveMigratedReadings(const std::vector<Temperature>& readings,
+                            TransferWriter::Completion written);
 
   // The upload dictionaries of the readings waiting for upload, in stored order, at most `limit`
   // (negative: all): changed since the last sync when changedOnly, else the historic or the

@@ -456,21 +456,11 @@ void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded
   }
 }
 
-void WeightDataManager::saveMigratedReadings(const std::vector<Weight>& readings) {
-  for (const auto& reading : readings) {
-    auto database = openDefault("migrated readings");
-    if (!database)
-      return;
-    // A reading is told apart by its moment: two readings of the hour repeated when daylight
-    // saving ends share a local time.
-    if (fetchReading(reading.startDate(), true, *database))
-      continue;
-    Weight toStore = reading;
-    auto written = database->write([&] { toStore.save(*database, false); });
-    if (!written)
-      logger().error("A migrated reading was not stored: " +
-                     written.error().localizedDescription());
-  }
+void WeightDataManager::saveMigratedReadings(const std::vector<Weight>& readings,
+                                             TransferWriter::Completion written) {
+  // A reading is told apart by its moment: two readings of the hour repeated when daylight saving
+  // ends share a local time.
+  TransferWriter::writeCopiesInBackground(readings, std::string("startDate"), std::move(written));
 }
 
 void WeightDataManager::markReadingsSynced(const platform::Array& results, bool clearHistoric) {

@@ -111,9 +111,12 @@ class WeightDataManager : public VitalDataQueryInterface {
   void saveDownloadedReadings(const platform::Array& downloaded,
                               bool markSynced,
                               bool healthAppSynced);
-  // Stores readings of the older app, told apart by their start: one whose start is stored (in
-  // any state) is skipped.
-  void saveMigratedReadings(const std::vector<Weight>& readings);
+  // Queues readings of the older app in one silent transaction on the transfer writer's queue,
+  // told apart by their start: one whose start is stored (in any state) or earlier in the list is
+  // skipped. `written` gets the transaction's answer after the commit, or the error (the database
+  // did not open, the write failed: nothing of the list is stored).
+  void saveMigratedReadings(const std::vector<Weight>& readings,
+                            TransferWriter::Completion written);
   // Stamps syncTimestamp (and with clearHistoric clears isHistoricData) of the readings named by
   // the answers' integer "measurementDate" that were handed out by fetchUnsyncedReadings and are
   // unchanged since.

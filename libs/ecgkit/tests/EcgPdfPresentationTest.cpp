@@ -12,6 +12,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "ui/KVQNavigation.h"
 #include "ui/ZQAlertController.h"
 #include "ui/ZQAlertView.h"
 
@@ -146,7 +147,7 @@ TEST_F(EcgPdfPresentationTest, WithoutPromptTheReportIsPreviewedAndDismissalDele
   EXPECT_FALSE(shown->tapLink("https://example.org/help"));
   EXPECT_TRUE(platform::ui::Application::shared().openedURLs().empty());
 
-  ASSERT_TRUE(harness.tap(shown->navigationBar()->rightButtons().at(0)));
+  ASSERT_TRUE(harness.tap(shown->navigationBar()->leftButtons().at(0)));
   EXPECT_FALSE(harness.presented());
   EXPECT_FALSE(fs::exists(reportPath()));
   // A file of that name made later is not touched by a second dismissal.
@@ -233,7 +234,7 @@ TEST_F(EcgPdfPresentationTest, NextHasTheDelegateProtectTheReportAndPreviewsTheC
   EXPECT_TRUE(field->text().empty());
   EXPECT_FALSE(controller->ecgPasswordTextField());
 
-  ASSERT_TRUE(harness.tap(preview()->navigationBar()->rightButtons().at(0)));
+  ASSERT_TRUE(harness.tap(preview()->navigationBar()->leftButtons().at(0)));
   EXPECT_FALSE(fs::exists(copy));
 }
 

@@ -9,11 +9,13 @@
 
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "shell/CompositionRoot.h"
+#include "ui/Localization.h"
 #include "vitals/activity/ActivityDashboardView.h"
 
 namespace apptest {
@@ -116,6 +118,8 @@ TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
   for (const auto& value : {tile->stepsInSWCLabel, tile->aerobicStepsLabel,
                             tile->caloriesInSWCLabel, tile->milesInSWCLabel})
     EXPECT_EQ(value->text(), "--");
+  EXPECT_EQ(tile->goalButton->currentTitle(), vantaline::localized("weight_add_goal"))
+      << "no button without a title";
   drawGallery("Empty");
 }
 

@@ -210,8 +210,15 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
   // A six-lead recording in the six-lead display, scrolling.
   EXPECT_EQ(graph->ekgScrollView->mainFileView->maximumDisplayMode(), 3);
   EXPECT_FALSE(graph->ekgScrollView->mainFileView->scrollingDisabled());
+  // The rate and its unit fit whole beside the result.
+  const auto& rate = *graph->ekgAverageHeartRateLabel;
+  EXPECT_NE(rate.text().find(vantaline::localized("def_bpm_title")), std::string::npos)
+      << rate.text();
+  EXPECT_LE(rate.intrinsicContentSize().width, rate.frame().size.width) << rate.text();
+  ASSERT_TRUE(graph->ekgAverageHeartRateWidthConstraint);
   EXPECT_DOUBLE_EQ(graph->topInfoviewWidthConstraint->constant(),
-                   graph->ekgPaiResultWidthConstraint->constant() + 50);
+                   graph->ekgPaiResultWidthConstraint->constant() +
+                       graph->ekgAverageHeartRateWidthConstraint->constant());
   EXPECT_GT(graph->ekgPaiResultWidthConstraint->constant(), 52);
   ASSERT_TRUE(std::filesystem::exists(platform::Sandbox::documents()));
   ASSERT_TRUE(platform::ui::snapshot(platform::Sandbox::documents() / "graph.png"));

@@ -104,14 +104,15 @@ TEST_F(SleepDashboardViewsTest, DurationRowsOfBothViews) {
     std::string full;
   };
   for (const auto& c : {
-           Case{std::nullopt, {"-", "-"}, "--"},
-           Case{0, {"0", min}, "0" + min},
-           Case{45, {"45", min}, "45" + min},
-           Case{59, {"59", min}, "59" + min},
-           Case{60, {"1" + hrs + " 0", min}, "1" + hr},
-           Case{65, {"1" + hrs + " 5", min}, "1" + hr + " 5" + min},
-           Case{95, {"1" + hrs + " 35", min}, "1" + hr + " 35" + min},
-           Case{125, {"2" + hrs + " 5", min}, "2" + hrs + " 5" + min},
+           // The tile writes each duration as the full view does, its unit label empty.
+           Case{std::nullopt, {"--", ""}, "--"},
+           Case{0, {"0" + min, ""}, "0" + min},
+           Case{45, {"45" + min, ""}, "45" + min},
+           Case{59, {"59" + min, ""}, "59" + min},
+           Case{60, {"1" + hr, ""}, "1" + hr},
+           Case{65, {"1" + hr + " 5" + min, ""}, "1" + hr + " 5" + min},
+           Case{95, {"1" + hr + " 35" + min, ""}, "1" + hr + " 35" + min},
+           Case{125, {"2" + hrs + " 5" + min, ""}, "2" + hrs + " 5" + min},
        }) {
     EXPECT_EQ(SleepDetailsView::rowTexts(c.minutes), c.tile) << c.minutes.value_or(-1);
     EXPECT_EQ(SleepDetailsExtendedView::rowText(c.minutes), c.full) << c.minutes.value_or(-1);
@@ -134,7 +135,7 @@ TEST_F(SleepDashboardViewsTest, TileShowsLastNightAndTheGoalShare) {
   EXPECT_NE(view->sleepStartValueLabel->text(), "--");
   EXPECT_NE(view->sleepStopTimeValueLabel->text(), "--");
   // 455 minutes in 5-minute slots: 340 asleep, 75 of low and 40 of high movement.
-  EXPECT_EQ(view->awakeTimeValueLabel->text(), "5" + hrs + " 40");
+  EXPECT_EQ(view->awakeTimeValueLabel->text(), "5" + hrs + " 40" + localized("def_min"));
   EXPECT_EQ(view->awakeTimeTitleLabel->text(), localized("asleep_time_label") + ":");
   EXPECT_FALSE(view->graphExpandButton->isHidden());
   ASSERT_TRUE(view->graphView);
@@ -154,8 +155,8 @@ TEST_F(SleepDashboardViewsTest, TileTotalsAndGoalStates) {
     auto view = tile();
     EXPECT_EQ(runTexts(view->totalSleepText()), (std::vector<std::string>{"--"}));
     EXPECT_EQ(view->sleepStartValueLabel->text(), "--");
-    EXPECT_EQ(view->lowMovementsTimeValuelabel->text(), "-");
-    EXPECT_EQ(view->lowMovementMinTitleLabel->text(), "-");
+    EXPECT_EQ(view->lowMovementsTimeValuelabel->text(), "--");
+    EXPECT_EQ(view->lowMovementMinTitleLabel->text(), "");
     EXPECT_EQ(view->goalAchievedValueLabel->text(), "--");
     EXPECT_DOUBLE_EQ(firstSize(view->goalAchievedValueLabel->attributedText()), 22);
     EXPECT_EQ(

@@ -191,11 +191,12 @@ TEST_F(SleepHistoryTest, WelcomeWithoutNightsAndNoDataOutsideThePeriod) {
 TEST_F(SleepHistoryTest, RowTextsOfTotalsAndMovementTimes) {
   const std::string hrs = localized("def_hrs"), min = localized("def_min");
   const std::pair<std::optional<int64_t>, SleepMinutesTexts> minutes[] = {
-      {0, {"0", min}},
-      {59, {"59", min}},
-      {60, {"1" + hrs + " 0", min}},
-      {65, {"1" + hrs + " 5", min}},
-      {std::nullopt, {"-", "-"}}};
+      // Written as the total is, the unit label empty.
+      {0, {"0" + min, ""}},
+      {59, {"59" + min, ""}},
+      {60, {"1" + localized("def_hr"), ""}},
+      {65, {"1" + localized("def_hr") + " 5" + min, ""}},
+      {std::nullopt, {"--", ""}}};
   for (const auto& [value, texts] : minutes)
     EXPECT_EQ(sleepMinutesTexts(value), texts) << value.value_or(-1);
   const std::string total = localized("overview_total_sleep_time");
@@ -228,7 +229,7 @@ TEST_F(SleepHistoryTest, ARowOpensClosesAndOffersItsAnalysis) {
   EXPECT_TRUE(cell.dropDownView->isHidden());
   EXPECT_EQ(cell.goalAchievedValuelabel->text(), "--");
   EXPECT_EQ(cell.sleepStartTimeLabel->text(), "--");
-  EXPECT_EQ(cell.awakeTimeValueLabel->text(), "-");
+  EXPECT_EQ(cell.awakeTimeValueLabel->text(), "--");
   cell.openSleepAnalysis();
   EXPECT_EQ(analyses, 0) << "no chart entries";
   cell.toggleExpanded();

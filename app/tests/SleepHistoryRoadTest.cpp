@@ -303,9 +303,11 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   ASSERT_TRUE(cell);
   EXPECT_FALSE(cell->dropDownView->isHidden());
   // 425 minutes in 5-minute slots: the phases add up to the night's total.
-  EXPECT_EQ(cell->awakeTimeValueLabel->text(), "5" + vantaline::localized("def_hrs") + " 20");
-  EXPECT_EQ(cell->lowMovementValueLabel->text(), "1" + vantaline::localized("def_hrs") + " 10");
-  EXPECT_EQ(cell->highMovementValueLabel->text(), "35");
+  const std::string min = vantaline::localized("def_min");
+  EXPECT_EQ(cell->awakeTimeValueLabel->text(), "5" + vantaline::localized("def_hrs") + " 20" + min);
+  EXPECT_EQ(cell->lowMovementValueLabel->text(),
+            "1" + vantaline::localized("def_hr") + " 10" + min);
+  EXPECT_EQ(cell->highMovementValueLabel->text(), "35" + min);
   EXPECT_EQ(cell->totalSleepTimeValueLabel->text(),
             vantaline::localized("overview_total_sleep_time") + ": 7" +
                 vantaline::localized("def_hrs") + " 5" + vantaline::localized("def_min"));

@@ -98,14 +98,10 @@ void SleepDetailsView::setUpView() {
 }
 
 std::pair<std::string, std::string> SleepDetailsView::rowTexts(std::optional<int64_t> minutes) {
-  const auto split = sleepHoursAndMinutes(minutes);
-  if (!split)
-    return {"-", "-"};
-  const auto [hours, rest] = *split;
-  if (hours == 0)
-    return {std::to_string(*minutes), localized("def_min")};
-  return {std::to_string(hours) + localized("def_hrs") + " " + std::to_string(rest),
-          localized("def_min")};
+  // The duration whole in the value, written as the total above it; the unit label stays empty.
+  if (!sleepHoursAndMinutes(minutes))
+    return {"--", ""};
+  return {durationText(*minutes), ""};
 }
 
 st::AttributedString SleepDetailsView::totalSleepText() const {

@@ -99,15 +99,10 @@ std::shared_ptr<platform::ui::View> addSleepRowDashedLine(platform::ui::View& pa
 }
 
 SleepMinutesTexts sleepMinutesTexts(std::optional<int64_t> minutes) {
-  if (!minutes)
-    return {"-", "-"};
-  const std::vector<int64_t> split = Util::convertMinutesToHours(*minutes);
-  if (split.size() != 2)
-    return {"-", "-"};
-  const std::string unit = localized("def_min");
-  if (split[0] != 0)
-    return {std::to_string(split[0]) + localized("def_hrs") + " " + std::to_string(split[1]), unit};
-  return {std::to_string(*minutes), unit};
+  // The duration whole in the value, written as the night's total; the unit label stays empty.
+  if (!minutes || *minutes < 0)
+    return {"--", ""};
+  return {durationText(*minutes), ""};
 }
 
 std::string sleepHistoryTotalText(const SleepDetailsViewModel& night) {

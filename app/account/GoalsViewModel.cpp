@@ -4,10 +4,9 @@
 
 #include "account/PersonalDetailsViewModel.h"
 #include "base/units/Util.h"
-#include "data/UploadFields.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
-#include "ui/DecimalSeparator.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
@@ -31,17 +30,6 @@ float poundsToKilograms(float pounds) {
 
 float kilogramsToPounds(float kilograms) {
   return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, kilograms);
-}
-
-// The number with a point and at least one fraction digit (50.0), the locale's decimal comma put
-// in where it has one.
-std::string limitText(double value) {
-  std::string text = shortestDecimalText(value);
-  if (currentDecimalSeparator().find(',') != std::string::npos)
-    for (char& c : text)
-      if (c == '.')
-        c = ',';
-  return text;
 }
 
 std::optional<platform::Dictionary> bundledDictionary(const char* name) {
@@ -173,41 +161,19 @@ std::optional<std::string> GoalsViewModel::stepsErrorMessage(int64_t steps) {
 }
 
 std::optional<std::string> GoalsViewModel::weightGoalErrorMessage(UnitType unit, double weight) {
-  PersonalDetailsViewModel limits;
-  const int lowPounds = limits.weightLimit("minWeightPound");
-  const int highPounds = limits.weightLimit("maxWeightPound");
-  using goalsmodel::limitText;
+  PersonalDetailsViewModel details;
+  const int lowPounds = details.weightLimit("minWeightPound");
+  const int highPounds = details.weightLimit("maxWeightPound");
   using goalsmodel::rounded;
-  if (unit == UnitType::stones) {
-    const double pounds = rounded(goalsmodel::kilogramsToPounds(static_cast<float>(weight)), 2);
-    if (lowPounds <= pounds && pounds <= highPounds)
-      return std::nullopt;
-    std::vector<std::string> arguments;
-    for (int limit : {lowPounds, highPounds}) {
-      const float kilograms = goalsmodel::poundsToKilograms(static_cast<float>(limit));
-      arguments.push_back(limitText(rounded(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms), 2)));
-      arguments.push_back(stoneLabel());
-      arguments.push_back(limitText(rounded(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 2)));
-      arguments.push_back(poundLabel());
-    }
-    return Utilities::formatted(localized("def_weight_stone_error_message"), arguments);
-  }
-  if (unit == UnitType::kilogram) {
-    const double low = rounded(goalsmodel::poundsToKilograms(static_cast<float>(lowPounds)), 2);
-    const double high = rounded(goalsmodel::poundsToKilograms(static_cast<float>(highPounds)), 2);
-    const double value = rounded(weight, 2);
-    if (low <= value && value <= high)
-      return std::nullopt;
-    return Utilities::formatted(localized("def_weight_kg_error"),
-                                {limitText(low), limitText(high)});
-  }
-  const double value = rounded(weight, 1);
-  if (lowPounds <= value && value <= highPounds)
+  // The limits as the message names them are the ones checked; a stone goal is checked in
+  // pounds.
+  const WeightLimits limits = weightLimits(lowPounds, highPounds, unit);
+  const double value = unit == UnitType::stones
+                           ? rounded(goalsmodel::kilogramsToPounds(static_cast<float>(weight)), 2)
+                           : rounded(weight, unit == UnitType::kilogram ? 2 : 1);
+  if (limits.contains(value))
     return std::nullopt;
-  return Utilities::formatted(localized("def_weight_lbs_error"),
-                              {limitText(lowPounds), limitText(highPounds)});
+  return weightLimitsMessage(limits);
 }
 
 std::optional<int64_t> GoalsViewModel::defaultSleepTarget() {

@@ -17,7 +17,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/DatePicker.h"
-#include "ui/DecimalSeparator.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
@@ -63,16 +63,6 @@ std::string roundedText(double value) {
   return shortestDecimalText(roundedTo(value, 2));
 }
 
-// Number texts written with the locale's decimal comma where it has one.
-std::string localeNumberText(std::string text) {
-  if (currentDecimalSeparator().find(',') == std::string::npos)
-    return text;
-  for (char& c : text)
-    if (c == '.')
-      c = ',';
-  return text;
-}
-
 // A whole-number entry of a ranges dictionary; none for a missing or fractional one.
 std::optional<int> wholeNumber(const platform::Dictionary& dictionary, const std::string& key) {
   const Value* value = dictionary.find(key);
@@ -83,10 +73,6 @@ std::optional<int> wholeNumber(const platform::Dictionary& dictionary, const std
 
 double centimetres(int feet, int inch) {
   return PersonalDetailsViewModel::centimetres(feet, inch);
-}
-
-float poundsToKilograms(float pounds) {
-  return Util::conversionKgLbsStLb(Util::unitPound, Util::unitKilogram, 0, pounds);
 }
 
 float kilogramsToPounds(float kilograms) {
@@ -414,55 +400,22 @@ std::optional<std::string> PersonalDetailsViewModel::weightErrorMessage(double k
   const int minPounds = weightLimit("minWeightPound");
   const int maxPounds = weightLimit("maxWeightPound");
   const float value = static_cast<float>(kilograms);
-  auto number = [](double v) {
-    return pdvm::localeNumberText(shortestDecimalText(pdvm::roundedTo(v, 2)));
-  };
-  if (unit == UnitType::stones) {
-    const double pounds = pdvm::roundedTo(pdvm::kilogramsToPounds(value), 2);
-    if (minPounds <= pounds && pounds <= maxPounds)
-      return std::nullopt;
-    std::vector<std::string> arguments;
-    for (int limit : {minPounds, maxPounds}) {
-      const float limitKilograms = pdvm::poundsToKilograms(static_cast<float>(limit));
-      arguments.push_back(number(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, limitKilograms)));
-      arguments.push_back(localized("def_stone"));
-      arguments.push_back(number(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, limitKilograms)));
-      arguments.push_back(localized("def_lb"));
-    }
-    return Utilities::formatted(localized("def_weight_stone_error_message"), arguments);
-  }
-  if (unit == UnitType::kilogram) {
-    const double low = pdvm::roundedTo(pdvm::poundsToKilograms(static_cast<float>(minPounds)), 2);
-    const double high = pdvm::roundedTo(pdvm::poundsToKilograms(static_cast<float>(maxPounds)), 2);
-    const double rounded = pdvm::roundedTo(kilograms, 2);
-    if (low <= rounded && rounded <= high)
-      return std::nullopt;
-    return Utilities::formatted(localized("def_weight_kg_error"), {number(low), number(high)});
-  }
-  const double pounds = pdvm::roundedTo(pdvm::kilogramsToPounds(value), 1);
-  if (minPounds <= pounds && pounds <= maxPounds)
+  // The limits as the message names them are the ones checked: kilograms as given, pounds and
+  // stones in pounds.
+  const WeightLimits limits = weightLimits(minPounds, maxPounds, unit);
+  const double shown =
+      unit == UnitType::kilogram
+          ? pdvm::roundedTo(kilograms, 2)
+          : pdvm::roundedTo(pdvm::kilogramsToPounds(value), unit == UnitType::stones ? 2 : 1);
+  if (limits.contains(shown))
     return std::nullopt;
-  return Utilities::formatted(localized("def_weight_lbs_error"),
-                              {pdvm::localeNumberText(shortestDecimalText(minPounds)),
-                               pdvm::localeNumberText(shortestDecimalText(maxPounds))});
+  return weightLimitsMessage(limits);
 }
 
 std::string PersonalDetailsViewModel::weightDisclaimerMessage(UnitType unit) {
   const int limit = weightLimit("maxWeightForKVPound");
-  std::string text;
-  if (unit == UnitType::stones) {
-    const float stones =
-        Util::conversionKgLbsStLb(Util::unitPound, Util::unitStone, 0, static_cast<float>(limit));
-    text = shortestDecimalText(pdvm::roundedTo(stones, 2)) + " " + localized("def_stone");
-  } else if (unit == UnitType::kilogram) {
-    text = shortestDecimalText(
-               pdvm::roundedTo(pdvm::poundsToKilograms(static_cast<float>(limit)), 2)) +
-           " " + localized("def_kg");
-  } else {
-    text = std::to_string(limit) + " " + localized("def_lb");
-  }
+  // An upper limit, rounded down to what the field shows.
+  const std::string text = weightLimits(0, limit, unit).highText;
   return Utilities::formatted(localized("personal_details_weight_disclaimer_for_korvane"), {text});
 }
 

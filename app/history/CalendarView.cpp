@@ -14,6 +14,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DateTextField.h"
+#include "ui/DisplayFormat.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
@@ -310,10 +311,7 @@ void CalendarView::didScrollToDateSegment(platform::ui::CalendarMonthView&,
 void CalendarView::updateMonthLabel(const platform::ui::CalendarVisibleDates& visibleDates) {
   if (visibleDates.monthDates.empty())
     return;
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
-  formatter.setLocalizedDateFormatFromTemplate("MMMMyyyy");
-  monthLabel->setText(formatter.string(visibleDates.monthDates.front().date));
+  monthLabel->setText(monthYearText(visibleDates.monthDates.front().date));
 }
 
 void CalendarView::updateAccessibilityElements(

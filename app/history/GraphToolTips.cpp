@@ -21,6 +21,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DecimalSeparator.h"
+#include "ui/DisplayFormat.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/WQFonts.h"
 
@@ -124,10 +125,7 @@ std::optional<std::string> GraphToolTipBase::valueText(double value, bool showDe
 }
 
 std::optional<std::string> GraphToolTipBase::wholeValueText(double value) {
-  auto whole = graphtooltips::truncatedInteger(value);
-  if (!whole)
-    return std::nullopt;
-  return std::to_string(*whole);
+  return wholeCountText(value);
 }
 
 void GraphToolTipBase::refreshContent(const platform::charts::EntryPtr& entry,
@@ -187,11 +185,7 @@ std::optional<std::string> HistorySleepGraphToolTipView::hoursAndMinutesText(dou
   const auto whole = graphtooltips::truncatedInteger(minutes);
   if (!whole)
     return std::nullopt;
-  const int64_t total = *whole;
-  char text[64];
-  std::snprintf(text, sizeof text, "%lld : %02lld", static_cast<long long>(total / 60),
-                static_cast<long long>(total % 60));
-  return std::string(text);
+  return clockDurationText(*whole);
 }
 
 void HistorySleepGraphToolTipView::refreshContent(const platform::charts::EntryPtr& entry,

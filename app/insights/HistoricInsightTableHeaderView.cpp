@@ -16,6 +16,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -289,7 +290,7 @@ void HistoricInsightTableHeaderView::updateInsightDateStatus(bool hasInsightCard
 
 void HistoricInsightTableHeaderView::updateMonthLabel(Date date) {
   if (selectedFrequency_ == Frequency::daily)
-    monthLabel->setText(formattedDate(date, "MMMM, yyyy"));
+    monthLabel->setText(monthYearText(date));
 }
 
 void HistoricInsightTableHeaderView::updateMonthLabelForVisibleItems() {

@@ -23,6 +23,7 @@
 #include "platform/foundation/UUID.h"
 #include "screen/BaseViewController.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
@@ -194,8 +195,7 @@ void AddReminderViewModel::resetReminderDetails() {
 }
 
 std::string AddReminderViewModel::displayedTime(platform::Date date) {
-  return convertTimeString(shortTimeString(date), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
+  return timeOfDayText(date);
 }
 
 bool AddReminderViewModel::addReminderTime(platform::Date date, bool isNew) {

@@ -15,6 +15,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -220,8 +221,7 @@ platform::Date RemindersEditViewController::entryTime() const {
 }
 
 std::string RemindersEditViewController::timeText(platform::Date date) const {
-  return convertTimeString(shortTimeString(date), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
+  return timeOfDayText(date);
 }
 
 void RemindersEditViewController::timeSelectionAction() {

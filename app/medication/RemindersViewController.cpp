@@ -23,6 +23,7 @@
 #include "screen/BaseNavigationController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
@@ -186,9 +187,7 @@ void RemindersViewController::fill(ReminderCollectionViewCell& cell, int row) {
     return;
   const UserReminder& reminder = (*reminders)[static_cast<size_t>(row)];
   const ReminderTime time(static_cast<int>(reminder.hour()), static_cast<int>(reminder.minute()));
-  cell.timeDisplayLabel->setText(convertTimeString(
-      shortTimeString(platform::Date::fromMilliseconds(time.date())),
-      UserProfileManager::is24HourTime().value_or(false), appLocalizedLanguage()));
+  cell.timeDisplayLabel->setText(timeOfDayText(platform::Date::fromMilliseconds(time.date())));
   cell.reminderTypeLabel->setText(viewModel.reminderTypeTitle(reminder));
   cell.showDays(reminder.days());
   cell.reminderOnOffSwitch->setOn(reminder.enabled());

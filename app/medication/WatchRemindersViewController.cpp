@@ -19,6 +19,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
@@ -117,9 +118,7 @@ void WatchReminderTableViewCell::configure(const Reminder& row) {
 
 void WatchReminderTableViewCell::showTime(const ReminderTime& time) {
   const ReminderTime today(static_cast<int>(time.hour()), static_cast<int>(time.minute()));
-  std::string text =
-      convertTimeString(shortTimeString(platform::Date::fromMilliseconds(today.date())),
-                        UserProfileManager::is24HourTime().value_or(false), appLocalizedLanguage());
+  std::string text = timeOfDayText(platform::Date::fromMilliseconds(today.date()));
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   timeLabel->setText(text);

@@ -10,6 +10,7 @@
 #include "rewards/RewardsRequests.h"
 #include "rewards/RewardsValues.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 
@@ -224,10 +225,11 @@ bool HistoryRewardsEarningsViewModel::needsNewSearch() {
 }
 
 std::string HistoryRewardsEarningsViewModel::monthText(Date date) const {
-  return formattedDate(date, "MMMM, yyyy", appLocalizedLanguage());
+  return monthYearText(date);
 }
 
 Date HistoryRewardsEarningsViewModel::date(const std::string& text) const {
+  // The month chosen in the picker, kept as "MMMM, yyyy" (not shown as it is).
   return parseDate(text, "MMMM, yyyy", appLocalizedLanguage(),
                    platform::TimeZone::current().secondsFromGMT())
       .value_or(Date::now());

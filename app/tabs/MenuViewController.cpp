@@ -78,8 +78,9 @@ MenuListModel::Factory& menuListFactory() {
   return *factory;
 }
 
-// The side menu's grid: one section per row of square cells, each row moved right by its
-// section's left inset; the content is as high as the rows.
+// The side menu's grid: one section per row of square cells, each row moved in from its leading
+// edge by its section's inset; right to left the rows are mirrored, as the platform's flow layout
+// mirrors them. The content is as high as the rows.
 class MenuGridLayout : public platform::ui::CollectionViewFlowLayout {
  public:
   MenuGridLayout() {
@@ -94,6 +95,8 @@ class MenuGridLayout : public platform::ui::CollectionViewFlowLayout {
     auto owner = std::dynamic_pointer_cast<MenuViewController>(grid->dataSource());
     double y = 0;
     double width = grid->bounds().width();
+    const bool rightToLeft = grid->effectiveUserInterfaceLayoutDirection() ==
+                             platform::ui::UserInterfaceLayoutDirection::rightToLeft;
     for (int section = 0; section < grid->numberOfSections(); ++section) {
       EdgeInsets insets = owner ? owner->sectionInsets(section) : EdgeInsets{};
       double x = insets.left;
@@ -109,7 +112,8 @@ class MenuGridLayout : public platform::ui::CollectionViewFlowLayout {
         }
         platform::ui::CollectionViewLayoutAttributes a;
         a.indexPath = ip;
-        a.frame = platform::ui::Rect(x, y, size.width, size.height);
+        a.frame = platform::ui::Rect(rightToLeft ? width - x - size.width : x, y, size.width,
+                                     size.height);
         attributes_.push_back(a);
         x += size.width + minimumInteritemSpacing;
         rowHeight = std::max(rowHeight, size.height);

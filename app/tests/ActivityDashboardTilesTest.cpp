@@ -206,11 +206,12 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
     ASSERT_TRUE(form) << "the STANDARD region's form";
     EXPECT_EQ(form->goalLabel->text(), c.percent);
     EXPECT_NEAR(form->activityGraph->value(), c.ring, 1e-6);
-    EXPECT_EQ(form->stepLabel->text(), "10000 steps");
+    // The goal grouped as the steps beside it.
+    EXPECT_EQ(form->stepLabel->text(), "10,000 steps");
     EXPECT_EQ(form->goalButton->currentTitle(), localized("def_edit_goal"));
     EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
     if (c.steps && std::isfinite(*c.steps)) {
-      EXPECT_EQ(form->aerobicStepsLabel->text(), "1200");
+      EXPECT_EQ(form->aerobicStepsLabel->text(), "1,200");
       EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
     }
     if (std::string(c.name) == "a quarter")

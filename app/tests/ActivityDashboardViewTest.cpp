@@ -9,11 +9,13 @@
 
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "shell/CompositionRoot.h"
+#include "ui/Localization.h"
 #include "vitals/activity/ActivityDashboardView.h"
 
 namespace apptest {
@@ -112,6 +114,12 @@ TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
   harness_.advance(2.0);
   EXPECT_EQ(tile->activityGraph->value(), 0);
   EXPECT_FALSE(std::isnan(tile->activityGraph->value()));
+  // No value read yet: every value slot says so.
+  for (const auto& value : {tile->stepsInSWCLabel, tile->aerobicStepsLabel,
+                            tile->caloriesInSWCLabel, tile->milesInSWCLabel})
+    EXPECT_EQ(value->text(), "--");
+  EXPECT_EQ(tile->goalButton->currentTitle(), vantaline::localized("weight_add_goal"))
+      << "no button without a title";
   drawGallery("Empty");
 }
 

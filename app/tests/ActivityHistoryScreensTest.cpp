@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
+#include <set>
 
 #include "ActivityTestSupport.h"
 #include "base/AnalyticsEvents.h"
@@ -18,6 +19,7 @@
 #include "data/UserWatchSettings.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/GraphToolTips.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryTutorialManager.h"
 #include "history/HistoryViewController.h"
@@ -36,11 +38,13 @@
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/ShareReportTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -244,7 +248,7 @@ TEST_F(ActivityHistoryScreensTest, TheCompactAxisHasAQuarterOfHeadroomGuideLines
     EXPECT_EQ(limits(axis), c.lines);
     const auto texts = labels(axis);
     EXPECT_EQ(std::count(texts.begin(), texts.end(),
-                         localized("def_goal") + " \n" + std::to_string(c.goal.value_or(0))),
+                         localized("def_goal") + " \n" + vantaline::countText(c.goal.value_or(0))),
               c.goalLabels);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), ""),
               static_cast<long>(texts.size()) - c.goalLabels);
@@ -257,8 +261,9 @@ TEST_F(ActivityHistoryScreensTest, TheGoalLabelSitsOnItsBandOrOnTheTopmostLabel)
     double range;
     std::vector<std::string> expected;  // labels at 0, 5000, 10000
   };
-  const std::string goal13000 = localized("def_goal") + " \n13000";
-  const std::string goal6000 = localized("def_goal") + " \n6000";
+  // Grouped as the list writes steps.
+  const std::string goal13000 = localized("def_goal") + " \n13,000";
+  const std::string goal6000 = localized("def_goal") + " \n6,000";
   const Case cases[] = {
       {13000, 14000, {"", "", goal13000}},  // above every band, below the range: the topmost
       {6000, 14000, {"", goal6000, ""}},    // inside the middle band
@@ -533,6 +538,18 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   auto& axis = *screen->activityGraphView->activityGraphView->leftAxis();
   EXPECT_EQ(axis.axisMaximum(), 15000);
   draw("compact");
+  // The chart writes its counts as the list beside it does: the goal and each bar's tooltip.
+  auto& chart = *screen->activityGraphView->activityGraphView;
+  EXPECT_EQ(labelTexts(drawnLeftAxisLabels(chart)),
+            std::vector<std::string>{localized("def_goal") + " \n10,000"});
+  auto marker = std::dynamic_pointer_cast<vantaline::GraphToolTipBase>(chart.marker());
+  ASSERT_TRUE(marker && chart.data());
+  std::set<std::string> tooltips;
+  for (const auto& highlight : chart.highlighted()) {
+    marker->refreshContent(chart.data()->entryForHighlight(highlight), highlight);
+    tooltips.insert(marker->label.value_or(""));
+  }
+  EXPECT_EQ(tooltips, (std::set<std::string>{"12,000", "6,400"}));
 }
 
 TEST_F(ActivityHistoryScreensTest, TheCompactHistoryWithoutDaysShowsAnEmptyLoneSection) {
@@ -726,7 +743,7 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedCustomFilterWithoutARangeOpensTheP
   EXPECT_EQ(savedDate(HistoryActivityViewController::customStartKey), start);
 }
 
-TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRowAndAZeroGoal) {
+TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRowAndNoGoal) {
   tourSeen(true);
   platform::UserDefaults::standard()->setBool(
       true, HistoryActivityExtendedViewController::viewTypeListKey);
@@ -736,8 +753,8 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRow
   EXPECT_EQ(screen->numberOfRowsInSection(table, 0), 1);
   EXPECT_EQ(screen->heightForHeaderInSection(table, 0), 0);
   EXPECT_TRUE(screen->graphViewBottomTextLabel->isHidden());
-  EXPECT_EQ(screen->activityHeaderView->goalLabel->text(),
-            localized("def_goal") + " 0 daily steps");
+  // No goal is no "Goal 0 daily steps".
+  EXPECT_EQ(screen->activityHeaderView->goalLabel->text(), localized("def_no_goal_set_text"));
   EXPECT_TRUE(screen->activityHeaderView->goalEditButton->isAdd());
   auto cell = std::dynamic_pointer_cast<HistoryActivityExtendedTableViewCell>(
       screen->cellForRowAt(table, {0, 0}));

@@ -536,6 +536,9 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "ActivityOverview.png"));
+  // The user has no step goal: the card asks for one and claims no steps left to one.
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("dashboard_goal_label")));
+  EXPECT_FALSE(app().isShowingText("0 " + vantaline::localized("activity_snapshot_steps_away")));
   EXPECT_FALSE(log_->contains("image not found")) << "every card shows its picture";
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);

@@ -135,16 +135,20 @@ TEST_F(AddWeightEntryTest, DatesOfTheWrongLengthOrInTheFutureAreRefused) {
 }
 
 TEST_F(AddWeightEntryTest, RangeMessagesInEachUnitAndWithADecimalComma) {
-  const std::string low =
-      Utilities::formatted(localized("def_weight_kg_error"), {"22.68", "199.58"});
+  // 50 to 440 lb in kilograms, rounded inwards to what the field shows; those are the limits the
+  // check takes too.
+  const std::string low = Utilities::formatted(localized("def_weight_kg_error"), {"22.7", "199.5"});
   EXPECT_EQ(AddWeightViewModel::validateWeight("kg", 20), low);
-  EXPECT_FALSE(AddWeightViewModel::validateWeight("kg", 22.68));
+  EXPECT_FALSE(AddWeightViewModel::validateWeight("kg", 22.7));
+  EXPECT_TRUE(AddWeightViewModel::validateWeight("kg", 22.68));
+  EXPECT_FALSE(AddWeightViewModel::validateWeight("kg", 199.5));
+  EXPECT_TRUE(AddWeightViewModel::validateWeight("kg", 199.58));
   EXPECT_FALSE(AddWeightViewModel::validateWeight("st", 145));
   EXPECT_TRUE(AddWeightViewModel::validateWeight("lbs", 49.9));
   EXPECT_FALSE(AddWeightViewModel::validateWeight("lbs", 50));
   platform::Locale::setCurrent(platform::Locale("de_DE"));
   EXPECT_EQ(*AddWeightViewModel::validateWeight("kg", 20),
-            Utilities::formatted(localized("def_weight_kg_error"), {"22,68", "199,58"}));
+            Utilities::formatted(localized("def_weight_kg_error"), {"22,7", "199,5"}));
   useProfile("kg", "170");
   dashboard_ = std::make_shared<DashboardViewController>();
   app().show(BaseNavigationController::make(dashboard_));
@@ -163,7 +167,7 @@ TEST_F(AddWeightEntryTest, RangeMessagesInEachUnitAndWithADecimalComma) {
   screen->saveAction();
   app().settle();
   EXPECT_EQ(screen->weightErrorView->errorLabel->text(),
-            Utilities::formatted(localized("def_weight_kg_error"), {"22,68", "199,58"}));
+            Utilities::formatted(localized("def_weight_kg_error"), {"22,7", "199,5"}));
   EXPECT_TRUE(drawToGallery(*screen->view(), "add-weight-error"));
   EXPECT_TRUE(stored().empty());
 }

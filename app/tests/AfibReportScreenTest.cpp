@@ -119,7 +119,7 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   });
   auto screen = open();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January 2026");
   EXPECT_EQ(screen->navigationItem().title, "Monthly overview");
   EXPECT_EQ(screen->numberOfAfibDetection->text(),
             "Possible AFib detected in 1 of 4 readings this month");
@@ -183,7 +183,7 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   app().settle();
   app().advance(0.5);
   EXPECT_TRUE(cell(*screen, january(15))->isSelectedDate);
-  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January 2026");
 }
 
 // Counts each month change the calendar reports.
@@ -211,7 +211,7 @@ TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAt
   screen->afibReportCalendarView->previousMonthAction();
   app().advance(1);
   EXPECT_EQ(screen->changes, opened + 1) << "the re-scroll lands in the same month";
-  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "December, 2025");
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "December 2025");
   // December's 30 days from the 1st leave out the 31st but hold the 22nd and 23rd.
   EXPECT_EQ(screen->numberOfAfibDetection->text(),
             "Possible AFib detected in 1 of 2 readings this month");
@@ -224,7 +224,7 @@ TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAt
   screen->afibReportCalendarView->nextMonthAction();
   app().advance(1);
   EXPECT_EQ(screen->changes, opened + 2) << "no month after the current one";
-  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January 2026");
 }
 
 TEST_F(AfibReportScreenTest, MonthCountsSpanThirtyDaysAndCountOnlyPulseWaveAfib) {

@@ -1,5 +1,6 @@
-// What a chart's y axis shows once drawn: its label texts (the empty ones left out), each with the
-// height it stands at, and whether those heights are evenly spaced.
+// What a chart's axes show once drawn: the y axis' label texts (the empty ones left out), each
+// with the height it stands at, and whether those heights are evenly spaced; the x axis' labels
+// in view.
 #pragma once
 
 #include <cmath>
@@ -28,6 +29,19 @@ inline std::vector<DrawnAxisLabel> drawnLeftAxisLabels(
     out.push_back(
         {text,
          chart.pixelForValues(0, axis.entries()[i], platform::charts::AxisDependency::left).y});
+  }
+  return out;
+}
+
+// The x axis' labels of the last drawing that lie in the visible range, left to right.
+inline std::vector<std::string> drawnXAxisLabels(const platform::charts::ChartViewBase& chart) {
+  std::vector<std::string> out;
+  const auto& axis = *chart.xAxis();
+  for (size_t i = 0; i < axis.entryCount(); ++i) {
+    const double x = axis.entries()[i];
+    if (!axis.label(i).empty() && x >= chart.lowestVisibleX() - 1e-9 &&
+        x <= chart.highestVisibleX() + 1e-9)
+      out.push_back(axis.label(i));
   }
   return out;
 }

@@ -143,6 +143,7 @@ TEST_F(DiscardedReadingScreenTest, KeepTwoOfThreeThenDeleteTheLast) {
   EXPECT_EQ(services_->syncCalls[0].second, "POST");
   EXPECT_EQ(table->numberOfRowsInSection(0), 2);
   EXPECT_EQ(screen->viewModel.weightReadings.size(), 1u);
+  EXPECT_EQ(screen->numberOfDiscardedReadingLabel->text(), "1 reading") << "one, in the singular";
 
   // Deleting the last held-back reading marks it deleted and pops the screen.
   ASSERT_TRUE(harness_->selectRow(table, {0, 1}).has_value());

@@ -191,9 +191,9 @@ TEST_F(EcgReadingGraphTest, AverageRateTexts) {
     const char* text;
   } cases[] = {{"too_short", 72, "---"},
                {"unreadable", 80, "---"},
-               {"normal", 71.5f, "72"},
+               {"normal", 71.5f, "72 bpm"},
                {"normal", 0, "---"},
-               {"normal", 71.4f, "71"}};
+               {"normal", 71.4f, "71 bpm"}};
   for (const auto& c : cases) {
     vantaline::EKGReadingGraphViewModel model;
     model.ekgRecord = recording("rec-r", 2, false, 1, c.result, c.rate);
@@ -210,8 +210,15 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
   // A six-lead recording in the six-lead display, scrolling.
   EXPECT_EQ(graph->ekgScrollView->mainFileView->maximumDisplayMode(), 3);
   EXPECT_FALSE(graph->ekgScrollView->mainFileView->scrollingDisabled());
+  // The rate and its unit fit whole beside the result.
+  const auto& rate = *graph->ekgAverageHeartRateLabel;
+  EXPECT_NE(rate.text().find(vantaline::localized("def_bpm_title")), std::string::npos)
+      << rate.text();
+  EXPECT_LE(rate.intrinsicContentSize().width, rate.frame().size.width) << rate.text();
+  ASSERT_TRUE(graph->ekgAverageHeartRateWidthConstraint);
   EXPECT_DOUBLE_EQ(graph->topInfoviewWidthConstraint->constant(),
-                   graph->ekgPaiResultWidthConstraint->constant() + 50);
+                   graph->ekgPaiResultWidthConstraint->constant() +
+                       graph->ekgAverageHeartRateWidthConstraint->constant());
   EXPECT_GT(graph->ekgPaiResultWidthConstraint->constant(), 52);
   ASSERT_TRUE(std::filesystem::exists(platform::Sandbox::documents()));
   ASSERT_TRUE(platform::ui::snapshot(platform::Sandbox::documents() / "graph.png"));

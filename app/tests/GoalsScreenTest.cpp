@@ -388,8 +388,9 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
     std::string message;
   };
   const Case cases[] = {
-      {"kg", "10", "Enter a weight between 22.68 kg and 199.58 kg."},
-      {"st", "2", "Enter a weight between 3.0 st 8.0 lb and 31.0 st 6.0 lb."},
+      // Limits rounded to what the fields show: a tenth of a kilogram, whole stones and pounds.
+      {"kg", "10", "Enter a weight between 22.7 kg and 199.5 kg."},
+      {"st", "2", "Enter a weight between 3 st 8 lb and 31 st 6 lb."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);

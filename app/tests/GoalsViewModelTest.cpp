@@ -68,22 +68,26 @@ TEST_F(GoalsViewModelTest, StepsAndWeightLimitsRoundBeforeTheyCompare) {
     bool valid;
   };
   const Case cases[] = {
-      {UnitType::pound, 49.96, true},     {UnitType::pound, 49.94, false},
-      {UnitType::pound, 440.04, true},    {UnitType::kilogram, 22.675, true},
-      {UnitType::kilogram, 22.67, false}, {UnitType::stones, 22.68, true},
+      {UnitType::pound, 49.96, true},
+      {UnitType::pound, 49.94, false},
+      // The kilogram limits are the ones the message names: 22.7 to 199.5.
+      {UnitType::pound, 440.04, true},
+      {UnitType::kilogram, 22.7, true},
+      {UnitType::kilogram, 22.68, false},
+      {UnitType::stones, 22.68, true},
       {UnitType::stones, 22.0, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(!GoalsViewModel::weightGoalErrorMessage(c.unit, c.weight).has_value(), c.valid)
         << static_cast<int>(c.unit) << " " << c.weight;
   EXPECT_EQ(GoalsViewModel::weightGoalErrorMessage(UnitType::pound, 10),
-            std::optional<std::string>("Enter a weight between 50.0 lb and 440.0 lb."));
+            std::optional<std::string>("Enter a weight between 50 lb and 440 lb."));
   EXPECT_EQ(GoalsViewModel::weightGoalErrorMessage(UnitType::stones, 10),
-            std::optional<std::string>("Enter a weight between 3.0 st 8.0 lb and 31.0 st 6.0 lb."))
+            std::optional<std::string>("Enter a weight between 3 st 8 lb and 31 st 6 lb."))
       << "eight arguments: stones, label, pounds, label for each limit";
   platform::Locale::setCurrent(platform::Locale("de_DE"));
   EXPECT_EQ(GoalsViewModel::weightGoalErrorMessage(UnitType::kilogram, 10),
-            std::optional<std::string>("Enter a weight between 22,68 kg and 199,58 kg."));
+            std::optional<std::string>("Enter a weight between 22,7 kg and 199,5 kg."));
 }
 
 TEST_F(GoalsViewModelTest, UnitsConversionsAndTheChangeTest) {

@@ -362,7 +362,7 @@ TEST_F(HistoricInsightHeaderTest, EachFrequencyIsReportedOnceAndReturningRestore
   const std::vector<platform::ui::IndexPath> today = {{0, 1095}};
   EXPECT_EQ(header->collectionView->indexPathsForSelectedItems(), today);
   EXPECT_EQ(labelText(header->collectionView->cellForItem({0, 1095}).get()), "8");
-  EXPECT_EQ(header->monthLabel->text(), "January, 2025");
+  EXPECT_EQ(header->monthLabel->text(), "January 2025");
 
   host->table->reloadData();
   app().settle();
@@ -504,9 +504,9 @@ TEST_F(HistoricInsightHeaderTest, TheCaptionFollowsTheStripWhenADragEnds) {
     int fromEnd;
     const char* caption;
   };
-  const Case cases[] = {{Frequency::daily, 25, "December, 2024"},  // 19 December
-                        {Frequency::monthly, 24, "2023"},          // April 2023 in the middle
-                        {Frequency::weekly, 60, "Week of"}};       // weeks keep their caption
+  const Case cases[] = {{Frequency::daily, 25, "December 2024"},  // 19 December
+                        {Frequency::monthly, 24, "2023"},         // April 2023 in the middle
+                        {Frequency::weekly, 60, "Week of"}};      // weeks keep their caption
   for (const auto& c : cases) {
     SCOPED_TRACE(vantaline::rawValue(c.frequency));
     auto host = showHost(c.frequency);
@@ -600,7 +600,7 @@ TEST_F(HistoricInsightHeaderRoadTest, TheStripsShowDaysWeeksAndMonthsAndAnOfflin
   auto header = host->header();
   ASSERT_TRUE(header);
   EXPECT_TRUE(app().isShowingText("Insights for you"));
-  EXPECT_TRUE(app().isShowingText("January, 2025"));
+  EXPECT_TRUE(app().isShowingText("January 2025"));
   EXPECT_TRUE(app().isShowingText("8")) << "today's day in the strip";
   auto today = header->collectionView->cellForItem({0, 1095});
   ASSERT_TRUE(today);

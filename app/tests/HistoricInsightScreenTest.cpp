@@ -331,7 +331,7 @@ TEST_F(HistoricInsightScreenTest, TheHeadersStripFollowsTheFrequencyAndATappedPe
                    vantaline::HistoricInsightTableHeaderView::calendarHeight);
   EXPECT_FALSE(header->calendarView->isHidden());
   EXPECT_TRUE(app().isShowingText("Insights for you"));
-  EXPECT_TRUE(app().isShowingText("April, 2024"));
+  EXPECT_TRUE(app().isShowingText("April 2024"));
   EXPECT_EQ(header->dayLabelStr, "10");
   auto& strip = *header->collectionView;
   const auto tapItem = [&](int item) {

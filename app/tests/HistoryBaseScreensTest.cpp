@@ -824,6 +824,11 @@ TEST_F(HistoryBaseScreensTest, TheSleepScreenSwitchesViewsAndRemembersTheList) {
   EXPECT_FALSE(screen->readingsTableView->isHidden());
   EXPECT_TRUE(defaults->boolForKey("sleepHistoryViewTypeList"));
   EXPECT_TRUE(screen->sleepHeaderView->expandButton->isHidden());
+  // No night: no dummy row of dashes, but what the chart face says, and no goal value.
+  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 0);
+  EXPECT_TRUE(app().isShowingText(localized("no_sleep_recorded_label")));
+  EXPECT_FALSE(app().isShowingText("--"));
+  EXPECT_EQ(screen->sleepHeaderView->goalLabel->text(), localized("def_no_goal_set_text"));
   ASSERT_TRUE(platform::ui::snapshot(*delegate->window(), gallery("extended-sleep-list")));
 
   ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton));
@@ -881,7 +886,9 @@ TEST_F(HistoryBaseScreensTest, TwoExpandsRestoreTheGraphAndTheBarAndHeaderReachT
   EXPECT_EQ(screen->customDateSelectionView->dateFilterStackViewHeightConstraint->constant(), 40);
   EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
 
-  ASSERT_TRUE(app().tap(screen->sleepHeaderView->goalEditButton));
+  // The screen is still laid out for landscape in a portrait window here: the goal button's
+  // title ends past the window's edge, so its action is sent as the calendar's is below.
+  screen->sleepHeaderView->goalEditButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   ASSERT_TRUE(app().tap(screen->customDateSelectionView->monthlyButton));
   screen->customDateSelectionView->calendarButton->sendActions(
       platform::ui::ControlEvent::touchUpInside);

@@ -275,7 +275,9 @@ TEST_F(HistoryPartsTest, TooltipTextsFollowTheValueTheDecimalsAndTheLocale) {
       {inf, false, "en-US", std::nullopt, std::nullopt},
       {-inf, true, "en-US", std::nullopt, std::nullopt},
       {1e19, true, "en-US", std::nullopt, std::nullopt},
-      {-9223372036854775808.0, true, "en-US", "-9223372036854775808", "-9223372036854775808"},
+      // Whole values are counts, grouped by thousands as every count is written.
+      {12000.0, false, "en-US", "12000", "12,000"},
+      {-9223372036854775808.0, true, "en-US", "-9223372036854775808", "-9,223,372,036,854,775,808"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " " + c.locale);

@@ -203,6 +203,10 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   EXPECT_GE(hourLabels, 8);
   EXPECT_LE(hourLabels, 10);
   picture(*navigation_->view(), "WeightExtendedGraph");
+  // The user has set no goal: no "Goal 0 kg" beside the link that adds one.
+  EXPECT_EQ(screen_->goalHeaderView->goalLabel->text(),
+            vantaline::localized("def_no_goal_set_text"));
+  EXPECT_TRUE(screen_->goalHeaderView->goalEditButton->isAdd());
   // Round weights two apart, evenly spaced (once 68, 70, 72, 75 at uneven heights).
   const auto weightLabels = drawnLeftAxisLabels(*screen_->graphView->chartView);
   EXPECT_EQ(labelTexts(weightLabels),

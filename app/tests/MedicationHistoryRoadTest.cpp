@@ -276,7 +276,7 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   history.refresh(false);
   settleRunLoop(app(), 2);
   EXPECT_EQ(downloads(), before + 1) << "the same month again downloads nothing";
-  EXPECT_EQ(history.calendarView->monthLabel->text(), "February, 2026");
+  EXPECT_EQ(history.calendarView->monthLabel->text(), "February 2026");
 
   ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
   settleRunLoop(app(), 1);

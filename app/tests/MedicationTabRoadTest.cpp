@@ -781,7 +781,7 @@ TEST_F(MedicationTabRoadTest, TheCalendarOpensOnlyPastDaysOfItsMonthAndTellsReal
   // January 2021: its 1st, a Friday, belongs to the last week of 2020.
   calendar.calendarCollectionView->scrollToDate(platform::Date(1'610'712'000.0), true, false);
   settleRunLoop(app(), 1);
-  EXPECT_EQ(calendar.monthLabel->text(), "January, 2021");
+  EXPECT_EQ(calendar.monthLabel->text(), "January 2021");
 }
 
 // My medications: the stored medication is listed; its edit opens the editor with the name locked

@@ -489,8 +489,8 @@ TEST_F(OverviewTextsTest, WeightRowsSleepTextsAndTheWeightValueHeight) {
     std::optional<int> hours, minutes;
     std::string shown;
   };
-  for (const Total& c : {Total{7, 0, label + "7" + hrs + " "}, Total{0, 45, label + "45" + min},
-                         Total{0, 0, label}, Total{7, std::nullopt, label + "--"}}) {
+  for (const Total& c : {Total{7, 0, label + "7" + hrs}, Total{0, 45, label + "45" + min},
+                         Total{0, 0, label + "0" + min}, Total{7, std::nullopt, label + "--"}}) {
     SCOPED_TRACE(c.shown);
     SnapshotSectionTitleCellViewModel model;
     model.sleepDetailsViewModel = std::make_shared<vantaline::SleepDetailsViewModel>();

@@ -202,17 +202,20 @@ TEST_F(PersonalDetailsViewModelTest, ChangesAreTextDifferencesUntilSavedThroughT
 
 TEST_F(PersonalDetailsViewModelTest, WeightMessagesUseThePoundLimitsInEachUnit) {
   PersonalDetailsViewModel model;
-  EXPECT_EQ(model.weightErrorMessage(24.9, UnitType::kilogram), "kg 24.95 to 199.58");
-  EXPECT_FALSE(model.weightErrorMessage(24.95, UnitType::kilogram));
-  EXPECT_EQ(model.weightErrorMessage(20, UnitType::pound), "lb 55.0 to 440.0");
+  // 55 to 440 lb: in kilograms rounded inwards to a tenth, and those are the limits checked.
+  EXPECT_EQ(model.weightErrorMessage(24.9, UnitType::kilogram), "kg 25 to 199.5");
+  EXPECT_TRUE(model.weightErrorMessage(24.95, UnitType::kilogram));
+  EXPECT_FALSE(model.weightErrorMessage(25, UnitType::kilogram));
+  EXPECT_EQ(model.weightErrorMessage(20, UnitType::pound), "lb 55 to 440");
   // 199.6 kg are 440.04 lb, which round to 440.0: still valid.
   EXPECT_FALSE(model.weightErrorMessage(199.6, UnitType::pound));
   EXPECT_TRUE(model.weightErrorMessage(200, UnitType::pound));
-  EXPECT_EQ(model.weightErrorMessage(300, UnitType::stones), "st 3.0 st 13.0 lb to 31.0 st 6.0 lb");
+  EXPECT_EQ(model.weightErrorMessage(300, UnitType::stones), "st 3 st 13 lb to 31 st 6 lb");
   EXPECT_FALSE(model.weightErrorMessage(80, UnitType::stones));
 
-  EXPECT_EQ(model.weightDisclaimerMessage(UnitType::stones), "up to 21.06 st");
-  EXPECT_EQ(model.weightDisclaimerMessage(UnitType::kilogram), "up to 136.08 kg");
+  // 300 lb: 21 st 6 lb, 136.08 kg rounded down to what the field shows.
+  EXPECT_EQ(model.weightDisclaimerMessage(UnitType::stones), "up to 21 st 6 lb");
+  EXPECT_EQ(model.weightDisclaimerMessage(UnitType::kilogram), "up to 136 kg");
   EXPECT_EQ(model.weightDisclaimerMessage(UnitType::pound), "up to 300 lb");
 }
 
@@ -312,7 +315,7 @@ TEST_F(PersonalDetailsViewModelTest, PickerRowsComeFromTheRangesOrAreOneDefaultR
   EXPECT_EQ(bare.strideInchSource.size(), 1u);
   EXPECT_FALSE(bare.heightErrorMessage(0, "cms"));
   EXPECT_EQ(bare.heightErrorMessage(170, "cms"), "height 0.0 to 0.0 cm");
-  EXPECT_EQ(bare.weightErrorMessage(70, UnitType::kilogram), "kg 0.0 to 0.0");
+  EXPECT_EQ(bare.weightErrorMessage(70, UnitType::kilogram), "kg 0 to 0");
 }
 
 TEST_F(PersonalDetailsViewModelTest, DevicesNeedTheirDetailsBeforePairing) {

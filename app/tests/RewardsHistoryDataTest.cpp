@@ -202,7 +202,7 @@ TEST_F(RewardsHistoryDataTest, TheLastSearchChangesOnlyWithTheDates) {
   EXPECT_TRUE(model_->needsNewSearch());
   EXPECT_FALSE(model_->needsNewSearch());
   const platform::Date march = model_->date("March, 2024");
-  EXPECT_EQ(model_->monthText(march), "March, 2024");
+  EXPECT_EQ(model_->monthText(march), "March 2024");
   EXPECT_EQ(model_->date(", ").timeIntervalSince1970, platform::Date::now().timeIntervalSince1970);
 }
 

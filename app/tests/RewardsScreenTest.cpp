@@ -257,16 +257,20 @@ TEST_F(RewardsScreenTest, ABalanceIsRedeemedForTwoGiftCardsFromTheSideMenu) {
   for (int tap = 0; tap < 2; ++tap)
     ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
   EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "2");
-  EXPECT_EQ(redeem->pointsCountLabel->text(), "2,345");
+  // The balance stays what it is beside the total the two cards take from it.
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "12,345");
   EXPECT_EQ(redeem->totalPointsToRedeemLabel->text(), "Total points to redeem: 10,000");
   EXPECT_FALSE(redeem->totalPointsToRedeemLabel->isHidden());
   EXPECT_EQ(redeem->giftCardLabel->text(), "$5");
   EXPECT_TRUE(redeem->decrementFiveDollarButton->isEnabled());
   EXPECT_TRUE(redeem->redeemButton->isEnabled());
-  // 2,345 left is less than a card: a third plus changes and records nothing.
-  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  // 2,345 left is less than a card: plus is off, and a third tap changes and records nothing.
+  EXPECT_FALSE(redeem->incrementFiveDollarButton->isEnabled());
+  EXPECT_LT(redeem->incrementFiveDollarButton->alpha(), 1);
+  EXPECT_FALSE(app().tap(redeem->incrementFiveDollarButton));
+  redeem->incrementFiveDollarRewardCountAction();
   EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "2");
-  EXPECT_EQ(redeem->pointsCountLabel->text(), "2,345");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "12,345");
   EXPECT_EQ(tracked("REWARDS_REDEEM_GIFT_PLUS_ACTION"), 2u);
   picture("RewardsRedeemTwoCards.png");
 
@@ -426,7 +430,8 @@ TEST_F(RewardsScreenTest, ARefusedOrderShowsItsErrorAndKeepsTheChoiceAndCancelSe
   EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
   EXPECT_EQ(topScreen(), redeem);
   EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "1");
-  EXPECT_EQ(redeem->pointsCountLabel->text(), "7,345");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "12,345");
+  EXPECT_EQ(redeem->totalPointsToRedeemLabel->text(), "Total points to redeem: 5,000");
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(redeem->view()));
   EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 12345);
 }
@@ -669,8 +674,9 @@ class RewardsHistoryScreenTest : public RewardsScreenTest {
           {"timeZone", "3600"},
           {"totalPointsEarned", 45},
           {"dailyMaxPoints", 60},
-          {"rewardsMap", Value(Dictionary{{"weight", Value(category(10, 20, 1, 1))},
-                                          {"ekg", Value(category(15, 20, 1, 1))},
+          // Points in step with the readings: half the weight readings for half its points.
+          {"rewardsMap", Value(Dictionary{{"weight", Value(category(10, 20, 1, 2))},
+                                          {"ekg", Value(category(15, 20, 3, 4))},
                                           {"bloodPressure", Value(category(20, 20, 2, 2))}})}});
     const int64_t months[] = {1696118400, 1698796800, 1701388800, 1704067200,
                               1706745600, 1709251200};  // 1 Oct 2023 ... 1 Mar 2024, 00:00 GMT
@@ -807,6 +813,11 @@ TEST_F(RewardsHistoryScreenTest,
       categories.push_back(cell->categoryName->text());
       if (row == 0)
         EXPECT_EQ(cell->timesMeasuredLabel->text(), "Readings taken: 2/2");
+      if (row == 1) {
+        // The share of the points goes with the share of the readings.
+        EXPECT_EQ(cell->timesMeasuredLabel->text(), "Readings taken: 1/2");
+        EXPECT_EQ(cell->percentageValueLabel->text(), "50%");
+      }
     }
   ASSERT_EQ(categories.size(), 3u);
   // The bundled table lists blood pressure, weight, then ECG.
@@ -842,7 +853,7 @@ TEST_F(RewardsHistoryScreenTest,
   // The months: five back to this one, a weekly bonus pop-up.
   ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
   settleRunLoop(app());
-  EXPECT_EQ(earnings.dateLabel->text(), "October, 2023 - March, 2024");
+  EXPECT_EQ(earnings.dateLabel->text(), "October 2023 - March 2024");
   requests = historyRequests();
   EXPECT_EQ(parameter(requests.back(), "monthly"), "1");
   ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 6);
@@ -913,7 +924,7 @@ TEST_F(RewardsHistoryScreenTest, AMonthIsFetchedOnlyWhenItChangesAndARangeOnlyWh
   auto requests = historyRequests();
   ASSERT_EQ(requests.size(), asked + 1);
   EXPECT_EQ(parameter(requests.back(), "dateFrom"), millis(1701385200));  // 1 Dec 2023, Berlin
-  EXPECT_EQ(earnings.dateLabel->text(), "December, 2023 - March, 2024");
+  EXPECT_EQ(earnings.dateLabel->text(), "December 2023 - March 2024");
   // A tap on the dimmed background closes the picker; the choice is reported once more as it
   // goes and once when it is let go, each asking for the same range.
   auto dim = platform::ui::MessagePresenter::shared().window()->subviews().front();

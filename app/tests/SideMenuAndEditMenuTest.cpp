@@ -268,6 +268,30 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
   EXPECT_TRUE(shown[1]->badgesCountLabel->isHidden());
 }
 
+// Right to left the grid is mirrored, as the platform's flow layout mirrors: the first entry
+// at the right end of the first row, the next to its left; the short row stays centred.
+TEST_P(SideMenuTest, RightToLeftTheGridReadsFromTheRight) {
+  using platform::ui::UserInterfaceLayoutDirection;
+  platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::rightToLeft);
+  auto tabs = showTabBar();
+  useEntries({"DASHBOARD", "REMINDERS", "INSIGHTS", "SHOP", "HEART_EDUCATION", "MEDICATION",
+              "IDEAS", "SIVARO", "EditMenu"});
+  auto menu = tabs->openMenu();
+  app().settle();
+  platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
+  auto shown = cells(*menu);
+  ASSERT_EQ(shown.size(), 5u);
+  for (auto& cell : shown)
+    ASSERT_TRUE(cell);
+  const double width = menu->menuCollectionView->bounds().width();
+  const double size = menu->cellSize;
+  EXPECT_NEAR(shown[0]->frame().maxX(), width, 4) << "the first entry at the right end";
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_NEAR(shown[i]->frame().maxX(), shown[i - 1]->frame().minX(), 0.01) << i;
+  EXPECT_NEAR(shown[4]->frame().midX(), width / 2, 2.5) << "the short row centred (whole points)";
+  EXPECT_EQ(shown[4]->frame().width(), size);
+}
+
 TEST_P(SideMenuTest, ChoosingAnEntryHandsItToTheTabBarsPlaceholder) {
   auto tabs = showTabBar();
   auto menu = tabs->openMenu();

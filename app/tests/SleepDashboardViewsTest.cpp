@@ -20,6 +20,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Switch.h"
 #include "region/RegionSettingsManager.h"
+#include "tests/SleepNightSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -103,14 +104,15 @@ TEST_F(SleepDashboardViewsTest, DurationRowsOfBothViews) {
     std::string full;
   };
   for (const auto& c : {
-           Case{std::nullopt, {"-", "-"}, "--"},
-           Case{0, {"0", min}, "0" + min},
-           Case{45, {"45", min}, "45" + min},
-           Case{59, {"59", min}, "59" + min},
-           Case{60, {"1" + hrs + " 0", min}, "1" + hr + " 0" + min},
-           Case{65, {"1" + hrs + " 5", min}, "1" + hr + " 5" + min},
-           Case{95, {"1" + hrs + " 35", min}, "1" + hr + " 35" + min},
-           Case{125, {"2" + hrs + " 5", min}, "2" + hrs + " 5" + min},
+           // The tile writes each duration as the full view does, its unit label empty.
+           Case{std::nullopt, {"--", ""}, "--"},
+           Case{0, {"0" + min, ""}, "0" + min},
+           Case{45, {"45" + min, ""}, "45" + min},
+           Case{59, {"59" + min, ""}, "59" + min},
+           Case{60, {"1" + hr, ""}, "1" + hr},
+           Case{65, {"1" + hr + " 5" + min, ""}, "1" + hr + " 5" + min},
+           Case{95, {"1" + hr + " 35" + min, ""}, "1" + hr + " 35" + min},
+           Case{125, {"2" + hrs + " 5" + min, ""}, "2" + hrs + " 5" + min},
        }) {
     EXPECT_EQ(SleepDetailsView::rowTexts(c.minutes), c.tile) << c.minutes.value_or(-1);
     EXPECT_EQ(SleepDetailsExtendedView::rowText(c.minutes), c.full) << c.minutes.value_or(-1);
@@ -119,7 +121,7 @@ TEST_F(SleepDashboardViewsTest, DurationRowsOfBothViews) {
 
 TEST_F(SleepDashboardViewsTest, TileShowsLastNightAndTheGoalShare) {
   storeGoal(480);
-  storeNight(455, std::vector<std::vector<int64_t>>(12, {0, 5, 0}));
+  storeNight(455, nightSlots(455));
   auto view = tile();
   const std::string hrs = localized("def_hrs"), min = localized("def_min");
   const auto total = view->sleepTimeHoursValueLabel->attributedText();
@@ -132,7 +134,8 @@ TEST_F(SleepDashboardViewsTest, TileShowsLastNightAndTheGoalShare) {
       localized("def_edit_goal"));
   EXPECT_NE(view->sleepStartValueLabel->text(), "--");
   EXPECT_NE(view->sleepStopTimeValueLabel->text(), "--");
-  EXPECT_EQ(view->awakeTimeValueLabel->text(), "1" + hrs + " 0");
+  // 455 minutes in 5-minute slots: 340 asleep, 75 of low and 40 of high movement.
+  EXPECT_EQ(view->awakeTimeValueLabel->text(), "5" + hrs + " 40" + localized("def_min"));
   EXPECT_EQ(view->awakeTimeTitleLabel->text(), localized("asleep_time_label") + ":");
   EXPECT_FALSE(view->graphExpandButton->isHidden());
   ASSERT_TRUE(view->graphView);
@@ -152,8 +155,8 @@ TEST_F(SleepDashboardViewsTest, TileTotalsAndGoalStates) {
     auto view = tile();
     EXPECT_EQ(runTexts(view->totalSleepText()), (std::vector<std::string>{"--"}));
     EXPECT_EQ(view->sleepStartValueLabel->text(), "--");
-    EXPECT_EQ(view->lowMovementsTimeValuelabel->text(), "-");
-    EXPECT_EQ(view->lowMovementMinTitleLabel->text(), "-");
+    EXPECT_EQ(view->lowMovementsTimeValuelabel->text(), "--");
+    EXPECT_EQ(view->lowMovementMinTitleLabel->text(), "");
     EXPECT_EQ(view->goalAchievedValueLabel->text(), "--");
     EXPECT_DOUBLE_EQ(firstSize(view->goalAchievedValueLabel->attributedText()), 22);
     EXPECT_EQ(
@@ -173,12 +176,11 @@ TEST_F(SleepDashboardViewsTest, TileTotalsAndGoalStates) {
         localized("def_edit_goal"));
   }
   {
-    SCOPED_TRACE("7 h 0 over a goal of 6 h: capped at 100 %");
+    SCOPED_TRACE("7 h over a goal of 6 h: capped at 100 %");
     storeGoal(360);
-    storeNight(420, {{0, 5, 1}});
+    storeNight(420, nightSlots(420));
     auto view = tile();
-    EXPECT_EQ(runTexts(view->totalSleepText()),
-              (std::vector<std::string>{"7", hrs + " ", "0", min + " "}));
+    EXPECT_EQ(runTexts(view->totalSleepText()), (std::vector<std::string>{"7", hrs + " "}));
     EXPECT_EQ(view->goalAchievedValueLabel->text(), "100%");
   }
 }
@@ -225,8 +227,8 @@ TEST_F(SleepDashboardViewsTest, FullViewTotalsTrendAndAutomaticSleepRow) {
     std::string shown;
   };
   for (const auto& c :
-       {Case{480, prefix + sleepHoursText(8, false) + " "}, Case{40, prefix + "40" + min}}) {
-    storeNight(c.total, {{0, 5, 1}});
+       {Case{480, prefix + "8" + localized("def_hrs")}, Case{40, prefix + "40" + min}}) {
+    storeNight(c.total, nightSlots(c.total));
     view->reload();
     EXPECT_EQ(view->totalSleepTimeValueLabel->text(), c.shown) << c.total;
     EXPECT_FALSE(view->seeYourTrendButton->isHidden());
@@ -392,7 +394,7 @@ TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
   }
   // A tablet's full view with last night and its graph filling the view.
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
-  storeNight(455, std::vector<std::vector<int64_t>>(96, std::vector<int64_t>{0, 5, 0}));
+  storeNight(455, nightSlots(455));
   auto view = SleepDetailsExtendedView::create(platform::ui::Rect(0, 0, 768, 900));
   view->reload();
   view->layoutIfNeeded();

@@ -68,16 +68,14 @@ TEST_F(SleepDetailsViewModelTest, TotalsAndTheShareOfTheGoal) {
     std::optional<std::string> achieved;
     std::string historyTotal;  // after the label
   };
-  const std::string min = localized("def_min");
   const Case cases[] = {
-      {"455 of 480", 455, 480, 7, 35, "94%", sleepHoursText(7, true) + " 35 " + min},
-      {"455 of 400 is capped", 455, 400, 7, 35, "100%", sleepHoursText(7, true) + " 35 " + min},
-      {"45 minutes", 45, 480, 0, 45, "9%", "45 " + min},
-      {"an empty night", 0, 480, std::nullopt, std::nullopt, "--", "0 " + min},
-      {"no goals", 455, std::nullopt, 7, 35, "--", sleepHoursText(7, true) + " 35 " + min},
-      {"a goal of 0", 455, 0, 7, 35, std::nullopt, sleepHoursText(7, true) + " 35 " + min},
-      {"a negative goal is no goal", 455, -60, 7, 35, std::nullopt,
-       sleepHoursText(7, true) + " 35 " + min},
+      {"455 of 480", 455, 480, 7, 35, "94%", " 7h 35min"},
+      {"455 of 400 is capped", 455, 400, 7, 35, "100%", " 7h 35min"},
+      {"45 minutes", 45, 480, 0, 45, "9%", " 45min"},
+      {"an empty night", 0, 480, std::nullopt, std::nullopt, "--", " 0min"},
+      {"no goals", 455, std::nullopt, 7, 35, "--", " 7h 35min"},
+      {"a goal of 0", 455, 0, 7, 35, std::nullopt, " 7h 35min"},
+      {"a negative goal is no goal", 455, -60, 7, 35, std::nullopt, " 7h 35min"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,11 +99,11 @@ TEST_F(SleepDetailsViewModelTest, TotalsAndTheShareOfTheGoal) {
 }
 
 TEST_F(SleepDetailsViewModelTest, GoalLineTexts) {
-  const std::string min = localized("def_min");
+  // The goal line writes its duration as every duration is written.
   const std::pair<int64_t, std::string> cases[] = {
-      {45, " 45 " + min},
-      {480, sleepHoursText(8, true)},
-      {450, sleepHoursText(7, true) + " 30 " + min},
+      {45, "45min"},
+      {480, "8h"},
+      {450, "7h 30min"},
       {-60, ""},
   };
   for (const auto& [goal, text] : cases) {
@@ -114,8 +112,6 @@ TEST_F(SleepDetailsViewModelTest, GoalLineTexts) {
     SleepDetailsViewModel model(todaysNight(455, {}));
     EXPECT_EQ(model.userGoalTimeLimitLineText, text);
   }
-  EXPECT_EQ(sleepHoursText(0, true), "");
-  EXPECT_EQ(sleepHoursText(2, false), "2" + localized("def_hrs"));
 }
 
 // One hour takes the table's one-hour word: shown with a table whose two words differ.
@@ -127,11 +123,10 @@ TEST_F(SleepDetailsViewModelTest, OneHourTakesTheSingularWord) {
       (folder / "en-US.lproj/Localizable.json").string(),
       R"({"def_hr": "hr", "def_hrs": "hrs", "def_min": "min"})"));
   platform::Bundle::setResourceRoot(folder);
-  EXPECT_EQ(sleepHoursText(1, false), "1hr");
-  EXPECT_EQ(sleepHoursText(1, true), "1 hr");
-  EXPECT_EQ(sleepHoursText(2, false), "2hrs");
   storeGoal(60);
-  EXPECT_EQ(SleepDetailsViewModel(todaysNight(65, {})).userGoalTimeLimitLineText, "1 hr");
+  EXPECT_EQ(SleepDetailsViewModel(todaysNight(65, {})).userGoalTimeLimitLineText, "1hr");
+  storeGoal(125);
+  EXPECT_EQ(SleepDetailsViewModel(todaysNight(65, {})).userGoalTimeLimitLineText, "2hrs 5min");
   platform::Bundle::setResourceRoot({});
 }
 

@@ -76,13 +76,9 @@ TEST_F(SleepHistoryTest, ExtendedRowSplitsClockTextsAndSpellsDurations) {
   for (const auto& [text, parts] : clocks)
     EXPECT_EQ(vantaline::sleepClockParts(text), parts) << text.value_or("none");
 
-  const std::string min = localized("def_min");
-  const std::string oneHour = vantaline::sleepHoursText(1, true);
-  const std::pair<std::optional<int64_t>, std::string> durations[] = {{65, oneHour + " 5 " + min},
-                                                                      {60, oneHour + " 0 " + min},
-                                                                      {45, "45 " + min},
-                                                                      {0, "0 " + min},
-                                                                      {std::nullopt, "--"}};
+  // Durations as every duration is written: hours and minutes, no blank before a unit.
+  const std::pair<std::optional<int64_t>, std::string> durations[] = {
+      {65, "1h 5min"}, {60, "1h"}, {45, "45min"}, {0, "0min"}, {std::nullopt, "--"}};
   for (const auto& [minutes, text] : durations)
     EXPECT_EQ(vantaline::sleepDurationText(minutes), text) << minutes.value_or(-1);
 }
@@ -103,7 +99,7 @@ TEST_F(SleepHistoryTest, ExtendedRowShowsANightAndThePlaceholder) {
   EXPECT_EQ(cell->goalAchievedValueLabel->attributedText().string(), *goal);
   EXPECT_EQ(cell->totalSleepTimeLabel->text(), cell->viewModel->totalSleepTimeText());
   EXPECT_EQ(cell->asleepTimeValueLabel->text(), vantaline::sleepDurationText(65));
-  EXPECT_EQ(cell->lowMovementValueLabel->text(), "0 " + localized("def_min"));
+  EXPECT_EQ(cell->lowMovementValueLabel->text(), "0" + localized("def_min"));
   EXPECT_EQ(cell->asleepTimeTitleLabel->text(), localized("asleep_time_label") + ":");
   EXPECT_EQ(cell->sleepAnalysisButton->titleForState(platform::ui::ControlState::normal),
             localized("def_sleep_analysis"));

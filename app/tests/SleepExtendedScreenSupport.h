@@ -42,6 +42,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/SleepNightSupport.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
 #include "vitals/sleep/dashboard/SleepDetailsView.h"
@@ -97,7 +98,7 @@ class SleepExtendedScreenTest : public ::testing::Test {
       night.setStartDate(night.endDate() - 8 * 3'600'000);
       night.setTotalSleepTime(425 + i);
       night.setTimeZone("32400");
-      night.setBodyMotionSlots({{0, 5, 0}, {5, 10, 0}, {10, 15, 1}, {15, 20, 2}, {20, 25, 0}});
+      night.setBodyMotionSlots(nightSlots(night.totalSleepTime()));
       night.updateMeasurementLocalDates();
       nights.push_back(night.toCloudRecord());
     }

@@ -157,7 +157,7 @@ TEST_F(SleepExtendedScreenTest, TheGraphExpandNoticeIsFollowedOnlyWhileTheScreen
   EXPECT_EQ(screen->sleepHeaderViewHeightConstraint->constant(), 60);
 }
 
-TEST_F(SleepExtendedScreenTest, WithoutNightsTheListShowsThePlaceholderAndTheNoteStaysHidden) {
+TEST_F(SleepExtendedScreenTest, WithoutNightsTheListSaysSoAndTheNoteStaysHidden) {
   auto screen = showScreen();
   auto& model = *screen->sleepHistoryViewModel;
   EXPECT_EQ(model.readingFetchType, vantaline::ReadingFetchType::all);
@@ -174,26 +174,27 @@ TEST_F(SleepExtendedScreenTest, WithoutNightsTheListShowsThePlaceholderAndTheNot
   ASSERT_TRUE(app().tap(screen->customDateSelectionView->allButton));
   ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton));
   app().settle();
-  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 1) << "the placeholder row";
-  EXPECT_TRUE(app().isShowingText("--"));
+  // The view model's placeholder is no row of dashes: the list says what the chart says.
+  EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 0);
+  EXPECT_FALSE(app().isShowingText("--"));
+  EXPECT_TRUE(app().isShowingText(localized("no_sleep_recorded_label")));
 }
 
-TEST_F(SleepExtendedScreenTest, TheGoalReadsZeroMinutesOnlyBeforeTheFirstLoad) {
+TEST_F(SleepExtendedScreenTest, TheGoalLineHasNoZeroValueBeforeTheFirstLoad) {
   storeGoal(480);
   storeNights({400});
   auto early = std::make_shared<HistorySleepExtendedViewController>();
   early->loadView();
   early->updateGoalLabel();
-  EXPECT_EQ(early->sleepHeaderView->goalLabel->text(),
-            localized("def_goal") + " 0 " + localized("def_min"));
+  EXPECT_EQ(early->sleepHeaderView->goalLabel->text(), localized("def_no_goal_set_text"));
 
   auto screen = showScreen();
-  EXPECT_EQ(screen->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8 h");
+  EXPECT_EQ(screen->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8h");
   EXPECT_FALSE(screen->sleepHeaderView->goalEditButton->isAdd());
   // Without any night the placeholder carries the goal line.
   removeNights();
   auto empty = showScreen();
-  EXPECT_EQ(empty->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8 h");
+  EXPECT_EQ(empty->sleepHeaderView->goalLabel->text(), localized("def_goal") + " 8h");
 }
 
 TEST_F(SleepExtendedScreenTest, AGoalThatCannotBeReadCountsAsNoGoalAndIsLogged) {

@@ -109,7 +109,7 @@ TEST_F(SleepHistoryTest, XLabelsNameEachNightsEndDayInItsOwnZone) {
 
 TEST_F(SleepHistoryTest, TheMarkerWritesHoursAndMinutes) {
   const std::pair<double, std::optional<std::string>> cases[] = {
-      {425, "7 : 05"}, {59, "0 : 59"}, {600, "10 : 00"}, {425.9, "7 : 05"}, {NAN, std::nullopt}};
+      {425, "7:05"}, {59, "0:59"}, {600, "10:00"}, {425.9, "7:05"}, {NAN, std::nullopt}};
   HistorySleepGraphToolTipView marker(colorFromHexString("#0A1F44", 1), fontNamed("Lato-Bold", 11),
                                       platform::graphics::Color::whiteColor(), graphToolTipInsets);
   for (const auto& [minutes, text] : cases) {
@@ -191,16 +191,17 @@ TEST_F(SleepHistoryTest, WelcomeWithoutNightsAndNoDataOutsideThePeriod) {
 TEST_F(SleepHistoryTest, RowTextsOfTotalsAndMovementTimes) {
   const std::string hrs = localized("def_hrs"), min = localized("def_min");
   const std::pair<std::optional<int64_t>, SleepMinutesTexts> minutes[] = {
-      {0, {"0", min}},
-      {59, {"59", min}},
-      {60, {"1" + hrs + " 0", min}},
-      {65, {"1" + hrs + " 5", min}},
-      {std::nullopt, {"-", "-"}}};
+      // Written as the total is, the unit label empty.
+      {0, {"0" + min, ""}},
+      {59, {"59" + min, ""}},
+      {60, {"1" + localized("def_hr"), ""}},
+      {65, {"1" + localized("def_hr") + " 5" + min, ""}},
+      {std::nullopt, {"--", ""}}};
   for (const auto& [value, texts] : minutes)
     EXPECT_EQ(sleepMinutesTexts(value), texts) << value.value_or(-1);
   const std::string total = localized("overview_total_sleep_time");
-  EXPECT_EQ(sleepHistoryTotalText(*bar(7, 5)), total + ": 7 " + hrs + " 05 " + min);
-  EXPECT_EQ(sleepHistoryTotalText(*bar(std::nullopt, 5)), total + ": -- " + hrs + " -- " + min);
+  EXPECT_EQ(sleepHistoryTotalText(*bar(7, 5)), total + ": 7" + hrs + " 5" + min);
+  EXPECT_EQ(sleepHistoryTotalText(*bar(std::nullopt, 5)), total + ": --");
 }
 
 TEST_F(SleepHistoryTest, AMovementPopUpUsesTheLevelTextInTheASRegionOnly) {
@@ -228,7 +229,7 @@ TEST_F(SleepHistoryTest, ARowOpensClosesAndOffersItsAnalysis) {
   EXPECT_TRUE(cell.dropDownView->isHidden());
   EXPECT_EQ(cell.goalAchievedValuelabel->text(), "--");
   EXPECT_EQ(cell.sleepStartTimeLabel->text(), "--");
-  EXPECT_EQ(cell.awakeTimeValueLabel->text(), "-");
+  EXPECT_EQ(cell.awakeTimeValueLabel->text(), "--");
   cell.openSleepAnalysis();
   EXPECT_EQ(analyses, 0) << "no chart entries";
   cell.toggleExpanded();
@@ -247,7 +248,7 @@ TEST_F(SleepHistoryTest, TheAnalysisTotalAppendsOnlyTheNonZeroParts) {
   const std::string label = localized("total_sleep_time_value_label") + " ";
   const std::string hrs = localized("def_hrs"), min = localized("def_min");
   EXPECT_EQ(sleepAnalysisTotalText(bar(7, 5).get()), label + "7" + hrs + " 5" + min);
-  EXPECT_EQ(sleepAnalysisTotalText(bar(8, 0).get()), label + "8" + hrs + " ");
+  EXPECT_EQ(sleepAnalysisTotalText(bar(8, 0).get()), label + "8" + hrs);
   EXPECT_EQ(sleepAnalysisTotalText(bar(0, 40).get()), label + "40" + min);
   EXPECT_EQ(sleepAnalysisTotalText(bar(std::nullopt, 40).get()), label + "--");
   EXPECT_EQ(sleepAnalysisTotalText(nullptr), label + "--");

@@ -47,7 +47,9 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/SleepNightSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -105,7 +107,7 @@ class SleepHistoryRoadTest : public ::testing::Test {
   }
 
   // Night i of the fourteen ends i days before this morning at 06:40, after 7 h 5 min of sleep
-  // plus i minutes.
+  // plus i minutes, its motion slots covering that sleep.
   static std::vector<Dictionary> cloudNights() {
     std::vector<Dictionary> nights;
     for (int64_t i = 0; i < 14; ++i) {
@@ -114,7 +116,7 @@ class SleepHistoryRoadTest : public ::testing::Test {
       night.setStartDate(night.endDate() - 8 * 3'600'000);
       night.setTotalSleepTime(425 + i);
       night.setTimeZone("32400");
-      night.setBodyMotionSlots({{0, 5, 0}, {5, 10, 0}, {10, 15, 1}, {15, 20, 2}, {20, 25, 0}});
+      night.setBodyMotionSlots(nightSlots(night.totalSleepTime()));
       night.updateMeasurementLocalDates();
       nights.push_back(night.toCloudRecord());
     }
@@ -245,6 +247,9 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 1);
   app().settle();
   gallery("WeekWithGoal");
+  // The week's chart holds every night its list does, the 6th to the 10th, all in view.
+  const std::vector<std::string> weekDays{"Dec 6", "Dec 7", "Dec 8", "Dec 9", "Dec 10"};
+  EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
   {
     // The latest night's bar below the goal shows in its own colour, untinted by its marker.
     auto& graph = *screen->sleepGraphView;
@@ -297,7 +302,15 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
       table.cellForRow({1, 0}));
   ASSERT_TRUE(cell);
   EXPECT_FALSE(cell->dropDownView->isHidden());
-  EXPECT_EQ(cell->awakeTimeValueLabel->text(), "15");
+  // 425 minutes in 5-minute slots: the phases add up to the night's total.
+  const std::string min = vantaline::localized("def_min");
+  EXPECT_EQ(cell->awakeTimeValueLabel->text(), "5" + vantaline::localized("def_hrs") + " 20" + min);
+  EXPECT_EQ(cell->lowMovementValueLabel->text(),
+            "1" + vantaline::localized("def_hr") + " 10" + min);
+  EXPECT_EQ(cell->highMovementValueLabel->text(), "35" + min);
+  EXPECT_EQ(cell->totalSleepTimeValueLabel->text(),
+            vantaline::localized("overview_total_sleep_time") + ": 7" +
+                vantaline::localized("def_hrs") + " 5" + vantaline::localized("def_min"));
   gallery("OpenRow");
 
   // The row's analysis opens in landscape and closes back to portrait.
@@ -327,6 +340,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_TRUE(screen->viewWithSleepTable->isHidden());
   EXPECT_FALSE(screen->caratsView->isHidden());
   gallery("LandscapeGraph");
+  EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
   ASSERT_TRUE(app().tap(screen->collapseButton));
   settleRunLoop(app(), 2);
   EXPECT_FALSE(screen->graphIsFullScreen);
@@ -351,6 +365,9 @@ TEST_F(SleepHistoryRoadTest, TheTabletPutsTheGraphBesideTheListInLandscape) {
   EXPECT_EQ(screen->sleepHistoryViewModel->sectionTitle(0), "Dec 10, 2026");
   EXPECT_EQ(screen->heightForRowAt(table, {0, 0}), 100);
   gallery("TabletLandscape");
+  // Beside a list of the 6th to the 10th, the chart draws those nights.
+  EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView),
+            (std::vector<std::string>{"Dec 6", "Dec 7", "Dec 8", "Dec 9", "Dec 10"}));
 }
 
 }  // namespace

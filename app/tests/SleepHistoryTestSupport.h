@@ -3,6 +3,7 @@
 // the sleep goal and choose the region's sleep history type.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
+#include "tests/SleepNightSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/SleepDetailsViewModel.h"
@@ -41,8 +43,8 @@ class SleepHistoryTest : public VitalsAppTest {
     VitalsAppTest::TearDown();
   }
 
-  // A night of that many minutes ending at the instant (Tokyo), eight hours long, with a few
-  // motion slots.
+  // A night of that many minutes ending at the instant (Tokyo), eight hours long, its motion
+  // slots covering what it slept within those eight hours.
   static vantaline::Sleep night(int64_t endMs,
                                 int64_t minutes,
                                 const std::string& timeZone = "32400") {
@@ -51,7 +53,7 @@ class SleepHistoryTest : public VitalsAppTest {
     made.setStartDate(endMs - 8 * kHourMs);
     made.setTotalSleepTime(minutes);
     made.setTimeZone(timeZone);
-    made.setBodyMotionSlots({{0, 5, 0}, {5, 10, 1}, {10, 15, 2}});
+    made.setBodyMotionSlots(nightSlots(std::min<int64_t>(minutes, 8 * 60)));
     made.updateMeasurementLocalDates();
     return made;
   }

@@ -634,6 +634,39 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   ASSERT_TRUE(picker) << "the hour picker is shown";
   EXPECT_TRUE(platform::ui::snapshot(folder / "AutoSleep-picker.png"));
   const bool twelveHour = picker->timePicker->numberOfComponents() == 2;
+  {
+    // The card names the time its wheel sets, and the wheel's columns stand together in its
+    // middle, reading as one time, not one under the screen's "Start" and one under its "End".
+    const auto inWindow = [](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), nullptr);
+    };
+    std::vector<std::shared_ptr<platform::ui::View>> pending{picker};
+    std::shared_ptr<platform::ui::Label> heading;
+    while (!pending.empty()) {
+      auto view = pending.back();
+      pending.pop_back();
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+          label && !label->isHidden() && label->text() == vantaline::localized("sleep_start_label"))
+        heading = label;
+      for (const auto& sub : view->subviews())
+        pending.push_back(sub);
+    }
+    const auto card = inWindow(*picker->backgroundView());
+    const auto wheel = inWindow(*picker->timePicker);
+    ASSERT_TRUE(heading) << "the card names the start time";
+    EXPECT_LE(inWindow(*heading).maxY(), wheel.minY());
+    EXPECT_GE(inWindow(*heading).minY(), card.minY());
+    const double middle = card.midX();
+    EXPECT_NEAR(inWindow(*heading).midX(), middle, 1);
+    // Clear of the screen's own times.
+    for (const auto* time : {settings->startTimeLabel.get(), settings->endTimeLabel.get(),
+                             settings->startTitleLabel.get(), settings->endTitleLabel.get()})
+      EXPECT_GT(card.minY(), inWindow(*time).maxY()) << time->text();
+    for (int c = 0; c < picker->timePicker->numberOfComponents(); ++c) {
+      const double column = wheel.minX() + (c + 0.5) * picker->timePicker->componentWidth(c);
+      EXPECT_LT(std::abs(column - middle), 60) << "column " << c;
+    }
+  }
   ASSERT_TRUE(app().pickRow(picker->timePicker, twelveHour ? 9 : 22, 0));
   if (twelveHour)
     ASSERT_TRUE(app().pickRow(picker->timePicker, 1, 1));

@@ -64,15 +64,18 @@ TEST_F(TextFieldsTest, TheSuffixFollowsTheTextOnTheSideOfItsAlignment) {
   const platform::graphics::TextAttributes attributes(field.font(), field.textColor);
   const double t = platform::graphics::AttributedString("72", attributes).size().width;
   const double u = platform::graphics::AttributedString("kg", attributes).size().width;
+  const double blank = platform::graphics::AttributedString(" ", attributes).size().width;
+  const double inset = platform::ui::TextField::horizontalTextInset;
+  ASSERT_GT(blank, 1);
+  // The unit stands one blank from where the text is drawn ("72 kg", never "72kg").
   struct Case {
     platform::ui::TextAlignment alignment;
     double x;
   };
-  for (auto c :
-       {Case{platform::ui::TextAlignment::left, -1 + t + (-1 + u) * 0.5},
-        Case{platform::ui::TextAlignment::natural, -1 + t + (-1 + u) * 0.5},
-        Case{platform::ui::TextAlignment::right, 200 - (10 + t + (10 + u) * 0.5)},
-        Case{platform::ui::TextAlignment::center, -1 + (100 + t * 0.5) + (-1 + u) * 0.5}}) {
+  for (auto c : {Case{platform::ui::TextAlignment::left, inset + t + blank},
+                 Case{platform::ui::TextAlignment::natural, inset + t + blank},
+                 Case{platform::ui::TextAlignment::right, 200 - inset - t - blank - u},
+                 Case{platform::ui::TextAlignment::center, 100 + t * 0.5 + blank}}) {
     SCOPED_TRACE(static_cast<int>(c.alignment));
     field.textAlignment = c.alignment;
     auto where = field.suffixRect();

@@ -356,7 +356,7 @@ TEST_F(WeightGraphTest, GraphViewModelCountsRangesAndMarkers) {
 
 TEST_F(WeightGraphTest, GoalTexts) {
   EXPECT_EQ(WeightGraphViewModel::goalWeightInUserUnit(), std::nullopt);
-  EXPECT_EQ(WeightGraphViewModel::goalWeightText(), "0 " + localized("def_kg"));
+  EXPECT_EQ(WeightGraphViewModel::goalWeightText(), "--") << "no goal has no value";
   EXPECT_EQ(WeightGraphViewModel::goalWeightFormattedText(), "");
   storeGoal(70.5);
   EXPECT_EQ(WeightGraphViewModel::goalWeightText(), "70.5 " + localized("def_kg"));

@@ -82,14 +82,21 @@ std::optional<platform::ui::Rect> SuffixTextField::suffixRect() const {
   const auto textSize = platform::graphics::AttributedString(text(), attributes).size();
   const auto suffixSize = platform::graphics::AttributedString(*suffix, attributes).size();
   const auto f = frame();
-  const bool right = textAlignment == platform::ui::TextAlignment::right;
-  const double extent = textAlignment == platform::ui::TextAlignment::center
-                            ? f.size.width * 0.5 + textSize.width * 0.5
-                            : textSize.width;
-  const double gap = right ? 10 : -1;
-  double x = gap + extent + (gap + suffixSize.width) * 0.5;
-  if (right)
-    x = f.size.width - x;
+  // One blank between the number and its unit, as every weight the app writes has.
+  const double blank = platform::graphics::AttributedString(" ", attributes).size().width;
+  const double inset = platform::ui::TextField::horizontalTextInset;
+  double x = 0;
+  switch (textAlignment) {
+    case platform::ui::TextAlignment::center:
+      x = f.size.width * 0.5 + textSize.width * 0.5 + blank;
+      break;
+    case platform::ui::TextAlignment::right:
+      // Right-aligned text ends at the inset: the unit stands before it, a blank apart.
+      x = f.size.width - inset - textSize.width - blank - suffixSize.width;
+      break;
+    default:
+      x = inset + textSize.width + blank;
+  }
   const double y = f.size.height * 0.5 - std::ceil(textSize.height * 0.5);
   return platform::ui::Rect(x, y, suffixSize.width, textSize.height);
 }

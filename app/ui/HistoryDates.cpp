@@ -14,6 +14,7 @@
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/TimeZone.h"
 #include "ui/ComponentContext.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -38,7 +39,8 @@ const platform::DateFormatter& formatter(const std::string& pattern,
   if (cache.size() > 256)
     cache.clear();
   auto made = std::make_unique<platform::DateFormatter>();
-  made->setLocale(platform::Locale(localeIdentifier));
+  // Western digits in every language, as every other number the app writes.
+  made->setLocale(displayLocale(localeIdentifier));
   made->setTimeZone(zone);
   if (isTemplate)
     made->setLocalizedDateFormatFromTemplate(pattern);
@@ -474,7 +476,7 @@ std::string reformatDateString(const std::string& text,
     if (!longStyle)
       return form().string(*date);
     platform::DateFormatter longDate;
-    longDate.setLocale(platform::Locale(localeIdentifier));
+    longDate.setLocale(displayLocale(localeIdentifier));
     longDate.setTimeZone(zone);
     longDate.setDateStyle(platform::DateFormatter::Style::long_);
     longDate.setTimeStyle(platform::DateFormatter::Style::none);
@@ -514,7 +516,7 @@ std::string timeString(Date date, int secondsFromGMT) {
   auto& made = cache[key];
   if (!made) {
     made = std::make_unique<platform::DateFormatter>();
-    made->setLocale(platform::Locale(language));
+    made->setLocale(displayLocale(language));
     made->setTimeZone(zone);
     made->setDateStyle(platform::DateFormatter::Style::none);
     made->setTimeStyle(platform::DateFormatter::Style::short_);
@@ -592,7 +594,7 @@ std::string englishWeekdayName(Date date) {
 
 std::string shortTimeString(Date date) {
   platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale::current());
+  formatter.setLocale(displayLocale(platform::Locale::current().identifier()));
   formatter.setTimeZone(platform::TimeZone::current());
   formatter.setDateStyle(platform::DateFormatter::Style::none);
   formatter.setTimeStyle(platform::DateFormatter::Style::short_);

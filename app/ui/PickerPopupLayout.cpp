@@ -52,9 +52,10 @@ void layoutHolder(platform::ui::View& popup,
 }
 
 void present(const std::shared_ptr<platform::ui::MessageView>& popup,
-             std::function<void()> didHide) {
+             std::function<void()> didHide,
+             platform::ui::MessagePosition position) {
   platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
+  config.position = position;
   config.duration = std::nullopt;
   config.dimBackground = true;
   config.dimColor = colorFromHexString("#0A1F44", 1);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/PlatformUiForward.h"
 
@@ -21,10 +22,11 @@ void layoutHolder(platform::ui::View& popup,
                   platform::ui::View& wheel,
                   platform::ui::View* closeButton);
 
-// Shows the pop-up through the pop-up presenter, centred until dismissed, over a background
-// dimmed with "#0A1F44" at 70 %: a tap there closes it, a swipe does not. didHide (may be empty)
-// runs once it has gone.
+// Shows the pop-up through the pop-up presenter, until dismissed, at `position` (centred unless
+// told), over a background dimmed with "#0A1F44" at 70 %: a tap there closes it, a swipe does
+// not. didHide (may be empty) runs once it has gone.
 void present(const std::shared_ptr<platform::ui::MessageView>& popup,
-             std::function<void()> didHide);
+             std::function<void()> didHide,
+             platform::ui::MessagePosition position = platform::ui::MessagePosition::center);
 
 }  // namespace vantaline::pickerpopup

@@ -103,7 +103,7 @@ Size TextField::intrinsicContentSize() const {
 }
 
 void TextField::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
-  Rect inner = rect.insetBy(6, 0);
+  Rect inner = rect.insetBy(horizontalTextInset, 0);
   AttributedString s;
   if (!text_.empty()) {
     std::string shown = isSecureTextEntry ? std::string() : text_;

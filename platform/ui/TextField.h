@@ -41,6 +41,9 @@ enum class TextAutocorrectionType { default_ = 0, no = 1, yes = 2 };
 
 class TextField : public Control {
  public:
+  // The text (or placeholder) is drawn this far inside the field's left and right edges.
+  static constexpr double horizontalTextInset = 6;
+
   TextField();
   explicit TextField(Rect frame);
 

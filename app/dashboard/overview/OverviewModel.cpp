@@ -6,6 +6,7 @@
 #include "data/UserWatchSettings.h"
 #include "platform/db/Database.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -146,11 +147,12 @@ platform::graphics::AttributedString OverviewModel::sleepText(
   namespace om = overviewmodel;
   if (!viewModel || !viewModel->sleepTimeHours || !viewModel->sleepTimeMinuites)
     return platform::graphics::AttributedString("--", om::textAttributes(22));
-  platform::graphics::AttributedString text(std::to_string(*viewModel->sleepTimeHours),
-                                            om::textAttributes(22));
-  text.append(localized("def_hrs") + " ", om::textAttributes(11));
-  text.append(std::to_string(*viewModel->sleepTimeMinuites), om::textAttributes(22));
-  text.append(localized("def_min") + " ", om::textAttributes(11));
+  platform::graphics::AttributedString text;
+  for (const auto& part :
+       durationParts(int64_t{*viewModel->sleepTimeHours} * 60 + *viewModel->sleepTimeMinuites)) {
+    text.append(part.number, om::textAttributes(22));
+    text.append(part.unit + " ", om::textAttributes(11));
+  }
   return text;
 }
 

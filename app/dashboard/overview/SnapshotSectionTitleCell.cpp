@@ -19,6 +19,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseViewController.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/TopViewController.h"
@@ -415,9 +416,12 @@ std::shared_ptr<platform::ui::TableViewCell> SnapshotSectionTitleCell::activityC
     const double goal = goals ? static_cast<double>(goals->steps()) : 0;
     cell->progressView->setProgress(goal > 0 ? steps / goal : 0, true);
   });
+  // Steps away from a goal only where there is one; without, the invitation to set one.
+  const auto& goals = snapshotViewModel.userGoals;
   requiredOutlet(cell->stepsAwayLabel, "ActivityDetailCell", "stepsAwayLabel")
-      .setText(std::to_string(snapshotViewModel.stepsRemaining()) + " " +
-               localized("activity_snapshot_steps_away"));
+      .setText(goals && goals->steps() > 0 ? countText(snapshotViewModel.stepsRemaining()) + " " +
+                                                 localized("activity_snapshot_steps_away")
+                                           : localized("dashboard_goal_label"));
   sectioncell::show(cell->appleHealthDataView, DashboardActivityViewModel().isFromAppleHealth);
   return cell;
 }

@@ -21,6 +21,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
@@ -311,10 +312,7 @@ platform::graphics::AttributedString SnapshotSectionTitleCellViewModel::totalSle
   if (!model || !model->sleepTimeHours || !model->sleepTimeMinuites) {
     text += "--";
   } else {
-    if (*model->sleepTimeHours > 0)
-      text += std::to_string(*model->sleepTimeHours) + localized("def_hrs") + " ";
-    if (*model->sleepTimeMinuites > 0)
-      text += std::to_string(*model->sleepTimeMinuites) + localized("def_min");
+    text += durationText(int64_t{*model->sleepTimeHours} * 60 + *model->sleepTimeMinuites);
   }
   return platform::graphics::AttributedString(text, sectiontitle::regular(15));
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "sync/VitalDataManager.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -213,8 +214,8 @@ void DiscardedReadingViewController::viewDidLayoutSubviews() {
 
 void DiscardedReadingViewController::updateCountLabel() {
   numberOfDiscardedReadingLabel->setText(
-      Utilities::formatted(localized("discarded_readings_count_label"),
-                           {std::to_string(viewModel.weightReadings.size())}));
+      countedText(static_cast<int64_t>(viewModel.weightReadings.size()),
+                  "discarded_readings_count_label_one", "discarded_readings_count_label"));
 }
 
 int DiscardedReadingViewController::numberOfRowsInSection(platform::ui::TableView&, int) {

@@ -1,5 +1,8 @@
 #include "ecg/reading/EKGReadingGraphViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "RitmovaKitLite.h"
 #include "analytics/WQAnalytics.h"
 #include "ecg/EKGConnectivityManager.h"
@@ -56,6 +59,7 @@ EKGReadingGraphViewController::EKGReadingGraphViewController()
   declareOutlet("ekgPaiResultLabel", ekgPaiResultLabel);
   declareOutlet("ekgPaiResultWidthConstraint", ekgPaiResultWidthConstraint);
   declareOutlet("topInfoviewWidthConstraint", topInfoviewWidthConstraint);
+  declareOutlet("ekgAverageHeartRateWidthConstraint", ekgAverageHeartRateWidthConstraint);
   declareOutlet("ekgAverageHeartRateLabel", ekgAverageHeartRateLabel);
   declareOutlet("invertLabel", invertLabel);
   declareOutlet("invertImageView", invertImageView);
@@ -143,8 +147,15 @@ void EKGReadingGraphViewController::updateResultWidths() {
   const double width = vantaline::width(title, 22, fontNamed("Lato-Bold", 16));
   auto& result = requiredOutlet(ekgPaiResultWidthConstraint, kOwner, "ekgPaiResultWidthConstraint");
   result.setConstant(width + 52);
+  // The rate and its unit ("73 bpm") whole beside the result, never narrower than the bare rate.
+  const double rate =
+      std::max(50.0, std::ceil(vantaline::width(ekgGraphViewModel->averageHeartRateText(), 40,
+                                                fontNamed("Lato-Bold", 20))) +
+                         12);
+  requiredOutlet(ekgAverageHeartRateWidthConstraint, kOwner, "ekgAverageHeartRateWidthConstraint")
+      .setConstant(rate);
   requiredOutlet(topInfoviewWidthConstraint, kOwner, "topInfoviewWidthConstraint")
-      .setConstant(result.constant() + 50);
+      .setConstant(result.constant() + rate);
   view()->layoutIfNeeded();
 }
 

@@ -42,6 +42,7 @@ class EKGReadingGraphViewController : public BaseViewController {
   std::shared_ptr<platform::ui::Label> ekgPaiResultLabel;
   std::shared_ptr<platform::ui::LayoutConstraint> ekgPaiResultWidthConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> topInfoviewWidthConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint> ekgAverageHeartRateWidthConstraint;
   std::shared_ptr<platform::ui::Label> ekgAverageHeartRateLabel;
   std::shared_ptr<platform::ui::Label> invertLabel;
   std::shared_ptr<platform::ui::ImageView> invertImageView;

@@ -6,6 +6,7 @@
 #include "ecg/EKGViewModel.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -21,7 +22,8 @@ std::string EKGReadingGraphViewModel::averageHeartRateText() const {
   const float rate = evaluation->averageHeartRate();
   if (!(rate > 0))
     return "---";
-  return std::to_string(std::llround(static_cast<double>(rate)));
+  // A heart rate is never shown without its unit.
+  return std::to_string(std::llround(static_cast<double>(rate))) + " " + localized("def_bpm_title");
 }
 
 std::string EKGReadingGraphViewModel::titleText(const std::optional<EKGRecord>& record) {

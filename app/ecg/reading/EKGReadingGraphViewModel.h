@@ -21,7 +21,7 @@ class EKGReadingGraphViewModel {
   // The record's evaluation; none without a record or evaluation.
   std::optional<EKGEvaluation> evaluationResult() const;
   // "---" for a too-short or unreadable result, without an evaluation or a rate above 0;
-  // otherwise the rate rounded half away from zero.
+  // otherwise the rate rounded half away from zero and its unit ("73 bpm").
   std::string averageHeartRateText() const;
   // "date, time" of the measurement at the offset of the record's timeZone.
   static std::string titleText(const std::optional<EKGRecord>& record);

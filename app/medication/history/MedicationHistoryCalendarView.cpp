@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -217,12 +218,9 @@ void MedicationHistoryCalendarView::handleVisibleDates(
   lastMonthScrolledDate = visibleDates.monthDates.front().date;
   if (!calendarCollectionView->isScrolling())
     updateMonthButtons();
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
-  // The calendar year ("yyyy"): in January the label shows the new year, whatever week-based year
-  // the 1st falls in.
-  formatter.setDateFormat("MMMM, yyyy");
-  monthLabel->setText(formatter.string(*lastMonthScrolledDate));
+  // The calendar year: in January the label shows the new year, whatever week-based year the 1st
+  // falls in.
+  monthLabel->setText(monthYearText(*lastMonthScrolledDate));
 }
 
 void MedicationHistoryCalendarView::didScrollToDateSegment(

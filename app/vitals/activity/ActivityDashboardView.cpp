@@ -26,6 +26,7 @@
 #include "ui/ControlActions.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/DashboardCard.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -94,6 +95,12 @@ ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
     heading->setText(localized(key));
     headings_.push_back(heading);
   }
+  // Until today's values are read the tile shows none as "--", never an empty slot.
+  for (const auto& value :
+       {stepsInSWCLabel, aerobicStepsLabel, caloriesInSWCLabel, milesInSWCLabel})
+    value->setText("--");
+  // Until the user's goal is read the goal button offers to add one, never a blank button.
+  goalButton->setTitle(localized("weight_add_goal"));
   configureActivityRing();
 }
 
@@ -147,9 +154,9 @@ void ActivityDashboardView::updateDistanceLabel() {
   dataModel.reloadData();
   updateGoal();
   updateTitles();
-  const auto aerobic =
-      dataModel.aerobicSteps ? activityvalues::wholeNumber(*dataModel.aerobicSteps) : std::nullopt;
-  aerobicStepsLabel->setText(aerobic ? std::to_string(*aerobic) : "--");
+  // Aerobic steps grouped as the steps beside them ("1,234").
+  aerobicStepsLabel->setText(
+      dataModel.aerobicSteps ? wholeCountText(*dataModel.aerobicSteps).value_or("--") : "--");
   stepsInSWCLabel->setText(activityWholeNumberText(dataModel.stepsCount));
   caloriesInSWCLabel->setText(activityDecimalText(dataModel.calories));
   milesInSWCLabel->setText(activityDecimalText(dataModel.distance));
@@ -173,8 +180,7 @@ void ActivityDashboardView::updateTitles() {
   const std::string day = reformatDateString(
       formatDate(date, platform::TimeZone::current().secondsFromGMT(date), language, false),
       language, false, false, false, false);
-  const std::string time =
-      convertTimeString(shortTimeString(date), UserProfileManager::is24HourTime(), language);
+  const std::string time = timeOfDayText(date);
   subTitleLabel->setText(localized("def_dashboard_last_updated") + ": " + day + ", " + time);
 }
 
@@ -194,7 +200,7 @@ void ActivityDashboardView::updateGoal() {
   goalButton->setTitle(localized("def_edit_goal"));
   std::string steps = localized("activity_arc_goal_steps");
   if (auto at = steps.find("%@"); at != std::string::npos)
-    steps.replace(at, 2, std::to_string(*userGoals));
+    steps.replace(at, 2, countText(*userGoals));
   stepLabel->setText(steps);
   std::weak_ptr<ActivityDashboardView> weak = weakOf(*this);
   platform::DispatchQueue::main()->asyncAfter(goalProgressDelay, [weak] {

@@ -16,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/ViewExtensions.h"
@@ -150,8 +151,7 @@ std::string activityStepKindText(const std::optional<ActivityReading>& activity,
       take(device->joggingSteps());
       break;
   }
-  const auto whole = value ? activityvalues::wholeNumber(*value) : std::nullopt;
-  return whole ? std::to_string(*whole) : "--";
+  return value ? wholeCountText(*value).value_or("--") : "--";
 }
 
 // --- the row model

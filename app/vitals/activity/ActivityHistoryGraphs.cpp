@@ -18,6 +18,7 @@
 #include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ComponentContext.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/Utilities.h"
@@ -205,7 +206,7 @@ std::string ActivityHistoryGraphYValueFormatter::stringForValue(
   const double low = std::trunc(value - labelRange / 2);
   const double high = std::trunc(value + labelRange / 2);
   const auto g = static_cast<double>(goal);
-  const std::string label = localized("def_goal") + " \n" + std::to_string(goal);
+  const std::string label = localized("def_goal") + " \n" + countText(goal);
   if (low <= g && g < high)
     return label;
   const double range = axis.axisRange();

@@ -6,6 +6,7 @@
 
 #include "data/UploadFields.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "ui/DisplayFormat.h"
 
 namespace vantaline::activityvalues {
 
@@ -87,17 +88,7 @@ std::optional<int64_t> wholeNumber(double value) {
 }
 
 std::optional<std::string> groupedWholeSteps(double value) {
-  const auto whole = wholeNumber(value);
-  if (!whole)
-    return std::nullopt;
-  platform::NumberFormatter formatter;
-  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
-  formatter.setLocale(platform::Locale("en-GB"));
-  std::string text = formatter.string(static_cast<double>(*whole));
-  if (text.empty())
-    return std::nullopt;
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+  return wholeCountText(value);
 }
 
 }  // namespace vantaline::activityvalues

@@ -205,8 +205,10 @@ void HistoryActivityExtendedViewController::updateGoalLabel() {
   std::transform(daily.begin(), daily.end(), daily.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string steps = activityStepsText(goal ? std::optional<double>(*goal) : std::nullopt);
-  activityHeaderView->goalLabel->setText(localized("def_goal") + " " +
-                                         (goal && steps != "--" ? steps : "0") + " " + daily);
+  // No goal has no value: never "Goal 0 daily steps" beside the link that adds one.
+  activityHeaderView->goalLabel->setText(goal && *goal > 0 && steps != "--"
+                                             ? localized("def_goal") + " " + steps + " " + daily
+                                             : localized("def_no_goal_set_text"));
   auto& button = *activityHeaderView->goalEditButton;
   button.setIsAdd(!(goal && *goal > 0));
 }

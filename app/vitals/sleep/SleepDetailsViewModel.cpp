@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
@@ -112,9 +113,7 @@ void SleepDetailsViewModel::updateSleepGoalText(platform::db::Database& database
   userGoalTimeLimitLineText.clear();
   if (goal <= 0)
     return;
-  userGoalTimeLimitLineText = sleepHoursText(goal / 60, true);
-  if (goal % 60 > 0)
-    userGoalTimeLimitLineText += " " + std::to_string(goal % 60) + " " + localized("def_min");
+  userGoalTimeLimitLineText = durationText(goal);
 }
 
 std::optional<std::string> SleepDetailsViewModel::goalAchievedText() const {
@@ -213,19 +212,10 @@ std::string SingleSleepViewModel::totalSleepTimeText() const {
   std::string text = label + " ";
   if (!sleepStartTime || !sleepEndTime)
     return text + "--";
-  if (sleepTimeHours && *sleepTimeHours > 0)
-    text += sleepHoursText(*sleepTimeHours, true) + " ";
   const int minutes = sleepTimeMinuites.value_or(0);
   if (minutes < 0)
     return text;
-  return text + std::to_string(minutes) + " " + localized("def_min");
-}
-
-std::string sleepHoursText(int64_t hours, bool withSpace) {
-  if (hours < 1)
-    return "";
-  return std::to_string(hours) + (withSpace ? " " : "") +
-         localized(hours == 1 ? "def_hr" : "def_hrs");
+  return text + durationText(int64_t{std::max(0, sleepTimeHours.value_or(0))} * 60 + minutes);
 }
 
 bool hasStoredSleepRecords() {

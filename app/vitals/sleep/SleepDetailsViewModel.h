@@ -108,8 +108,6 @@ class SingleSleepViewModel : public SleepDetailsViewModel {
   bool isCollapseOpen = false;
 };
 
-// "" below 1; otherwise the number, a blank when asked, and the hour word.
-std::string sleepHoursText(int64_t hours, bool withSpace);
 // Whether a night that began before tomorrow is stored.
 bool hasStoredSleepRecords();
 // The text in "Lato-Black" 28 in the text colour, its last character in "Lato-Bold" 14.

@@ -17,6 +17,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/Value.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
@@ -107,33 +108,12 @@ std::optional<std::string> AddWeightViewModel::validateWeight(const std::string&
   using addweight::rounded;
   const double minimum = weightRange("minWeightPound");
   const double maximum = weightRange("maxWeightPound");
-  const double value2 = rounded(value, 2);
-  if (unit == "kg") {
-    const double low = rounded(Util::conversionLbsKg(static_cast<float>(minimum)), 2);
-    const double high = rounded(Util::conversionLbsKg(static_cast<float>(maximum)), 2);
-    if (value2 >= low && value2 <= high)
-      return std::nullopt;
-    return Utilities::formatted(localized("def_weight_kg_error"),
-                                {localeNumber(low), localeNumber(high)});
-  }
-  if (unit == "st") {
-    if (value2 >= rounded(minimum, 2) && value2 <= rounded(maximum, 2))
-      return std::nullopt;
-    auto part = [](double pounds, int wholeStones) {
-      const float kilograms = Util::conversionLbsKg(static_cast<float>(pounds));
-      return localeNumber(rounded(Util::conversionKgSt(wholeStones, kilograms), 2));
-    };
-    const std::string stone = localized("def_stone");
-    const std::string pound = localized("def_lb");
-    return Utilities::formatted(localized("def_weight_stone_error_message"),
-                                {part(minimum, 1), stone, part(minimum, 0), pound, part(maximum, 1),
-                                 stone, part(maximum, 0), pound});
-  }
-  const double value1 = rounded(value, 1);
-  if (value1 >= minimum && value1 <= maximum)
+  // The limits as the message names them are the ones checked (a stone value is in pounds).
+  const UnitType type = weightUnitType(unit);
+  const WeightLimits limits = weightLimits(minimum, maximum, type);
+  if (limits.contains(rounded(value, 2)))
     return std::nullopt;
-  return Utilities::formatted(localized("def_weight_lbs_error"),
-                              {localeNumber(minimum), localeNumber(maximum)});
+  return weightLimitsMessage(limits);
 }
 
 double AddWeightViewModel::calculateBMI(double weightInKg) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
@@ -273,8 +274,10 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
     addGridLimitLines();
     auto formatter = std::make_shared<HistoryWeightCompressedYAxisLabelFormatter>();
     const auto& graphModel = historyWeightViewModel->graphViewModel;
+    // Without a goal no value is the goal's (never a "GOAL" label at 0).
+    const double none = std::numeric_limits<double>::quiet_NaN();
     formatter->goalValue =
-        graphModel ? WeightGraphViewModel::goalWeightInUserUnit().value_or(0) : 0;
+        graphModel ? WeightGraphViewModel::goalWeightInUserUnit().value_or(none) : none;
     formatter->goalValueString = graphModel ? WeightGraphViewModel::goalWeightText() : "";
     formatter->limitLineValue = limitLineValue;
     axis.setValueFormatter(formatter);
@@ -294,7 +297,7 @@ void HistoryWeightCompressedGraphView::addGridLimitLines() {
   const std::vector<double> candidates =
       guideValues(graphViewType ? std::optional<double>(100) : std::nullopt);
   if (candidates.empty()) {
-    if (!graphViewType)
+    if (!graphViewType && goal > 0)
       axis.addLimitLine(makeChartLimitLine(goal, gridColor, false));
     return;
   }
@@ -308,7 +311,7 @@ void HistoryWeightCompressedGraphView::addGridLimitLines() {
     limitLineValue.push_back(c);
     axis.addLimitLine(makeChartLimitLine(c, gridColor, false));
   }
-  if (!graphViewType)
+  if (!graphViewType && goal > 0)
     axis.addLimitLine(makeChartLimitLine(goal, gridColor, false));
 }
 

@@ -290,8 +290,9 @@ void HistoryWeightExtendedViewController::updateGoalLabel() {
   button.setEditTitle(localized("def_edit"));
   button.setAddTitle(localized("def_add"));
   button.setIsAdd(!hasGoal);
-  goalHeaderView->goalLabel->setText(localized("def_goal") + " " +
-                                     WeightGraphViewModel::goalWeightText());
+  goalHeaderView->goalLabel->setText(hasGoal ? localized("def_goal") + " " +
+                                                   WeightGraphViewModel::goalWeightText()
+                                             : localized("def_no_goal_set_text"));
 }
 
 void HistoryWeightExtendedViewController::applyViewMode() {

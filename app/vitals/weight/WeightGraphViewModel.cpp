@@ -264,8 +264,9 @@ std::string WeightGraphViewModel::goalWeightText() {
   else if (unit == "st")
     label = localized("def_stone");
   const double goal = unit ? storedWeightGoal() : 0;
+  // No goal has no value: never "0 kg" beside the link that adds one.
   if (!(goal > 0))
-    return "0 " + label;
+    return "--";
   if (unit == "st") {
     const double kilograms = roundedTo(goal, 2);
     return goalStonePart(kilograms, 1) + " " + label + " " + goalStonePart(kilograms, 0) + " " +

@@ -69,8 +69,8 @@ class WeightGraphViewModel {
   // The signed-in user's weight goal in the plotted unit (kg, or lb rounded to 2 decimals); none
   // without a positive goal or without a profile.
   static std::optional<double> goalWeightInUserUnit();
-  // "70.5 def_kg", "155.4 def_lb" (lower-cased label), "11 def_stone 6 def_lb"; "0 <label>"
-  // without a goal.
+  // "70.5 def_kg", "155.4 def_lb" (lower-cased label), "11 def_stone 6 def_lb"; "--" without a
+  // goal.
   static std::string goalWeightText();
   // "70.50 kg", "155.4 lbs", "11 def_stone 6 def_lb"; empty without a goal or a profile.
   static std::string goalWeightFormattedText();

@@ -16,6 +16,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/afib/AfibReportViewModel.h"
@@ -201,10 +202,7 @@ void AfibReportCalendarView::updateMonth(const platform::ui::CalendarVisibleDate
     return;
   Date first = visibleDates.monthDates.front().date;
   lastMonthScrolledDate = first;
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
-  formatter.setDateFormat("MMMM, yyyy");
-  monthLabel->setText(formatter.string(first));
+  monthLabel->setText(monthYearText(first));
 }
 
 void AfibReportCalendarView::didScrollToDateSegment(

@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
+#include "ui/DisplayFormat.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
@@ -86,13 +87,9 @@ void SleepDetailsExtendedView::refreshSleepGraph() {
 }
 
 std::string SleepDetailsExtendedView::rowText(std::optional<int64_t> minutes) {
-  const auto split = sleepHoursAndMinutes(minutes);
-  if (!split)
+  if (!sleepHoursAndMinutes(minutes))
     return "--";
-  const auto [hours, rest] = *split;
-  if (hours == 0)
-    return std::to_string(*minutes) + localized("def_min");
-  return sleepHoursText(hours, false) + " " + std::to_string(rest) + localized("def_min");
+  return durationText(*minutes);
 }
 
 std::string SleepDetailsExtendedView::totalSleepText() const {
@@ -101,11 +98,7 @@ std::string SleepDetailsExtendedView::totalSleepText() const {
   const auto* model = sleepDetailsViewModel.get();
   if (!model || !model->sleepTimeHours || !model->sleepTimeMinuites)
     return text + "--";
-  if (*model->sleepTimeHours > 0)
-    text += sleepHoursText(*model->sleepTimeHours, false) + " ";
-  if (*model->sleepTimeMinuites > 0)
-    text += std::to_string(*model->sleepTimeMinuites) + localized("def_min");
-  return text;
+  return text + durationText(int64_t{*model->sleepTimeHours} * 60 + *model->sleepTimeMinuites);
 }
 
 void SleepDetailsExtendedView::updateSleepDetails() {

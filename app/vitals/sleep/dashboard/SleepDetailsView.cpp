@@ -11,6 +11,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
@@ -97,24 +98,22 @@ void SleepDetailsView::setUpView() {
 }
 
 std::pair<std::string, std::string> SleepDetailsView::rowTexts(std::optional<int64_t> minutes) {
-  const auto split = sleepHoursAndMinutes(minutes);
-  if (!split)
-    return {"-", "-"};
-  const auto [hours, rest] = *split;
-  if (hours == 0)
-    return {std::to_string(*minutes), localized("def_min")};
-  return {std::to_string(hours) + localized("def_hrs") + " " + std::to_string(rest),
-          localized("def_min")};
+  // The duration whole in the value, written as the total above it; the unit label stays empty.
+  if (!sleepHoursAndMinutes(minutes))
+    return {"--", ""};
+  return {durationText(*minutes), ""};
 }
 
 st::AttributedString SleepDetailsView::totalSleepText() const {
   const auto* model = sleepDetailsViewModel.get();
   if (!model || !model->sleepTimeHours || !model->sleepTimeMinuites)
     return st::AttributedString("--", st::text(22));
-  st::AttributedString text(std::to_string(*model->sleepTimeHours), st::text(22));
-  text.append(localized("def_hrs") + " ", st::text(11));
-  text.append(std::to_string(*model->sleepTimeMinuites), st::text(22));
-  text.append(localized("def_min") + " ", st::text(11));
+  st::AttributedString text;
+  for (const auto& part :
+       durationParts(int64_t{*model->sleepTimeHours} * 60 + *model->sleepTimeMinuites)) {
+    text.append(part.number, st::text(22));
+    text.append(part.unit + " ", st::text(11));
+  }
   return text;
 }
 

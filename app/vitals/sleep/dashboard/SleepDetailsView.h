@@ -47,8 +47,8 @@ class SleepDetailsView : public DashboardSleepBaseView {
   void sleepGraphExpandButtonClicked() override { toggleGraphExpansion(); }
   void collapasableIconClicked(platform::ui::Button& chevron) { toggleMovementDetails(chevron); }
 
-  // A row's value and unit texts: "-" and "-" without minutes; the minutes below an hour;
-  // "1<hrs> 35" from an hour on; the unit "def_min".
+  // A row's value and unit texts: the duration as every duration is written ("1h 35min"), "--"
+  // without minutes; the unit text empty (the value carries its units).
   static std::pair<std::string, std::string> rowTexts(std::optional<int64_t> minutes);
 
   void layoutSubviews() override;

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
@@ -57,13 +58,7 @@ SleepClockParts sleepClockParts(const std::optional<std::string>& text) {
 }
 
 std::string sleepDurationText(std::optional<int64_t> minutes) {
-  if (!minutes)
-    return "--";
-  const std::vector<int64_t> split = Util::convertMinutesToHours(*minutes);
-  const std::string unit = localized("def_min");
-  if (split.size() == 2 && split[0] != 0)
-    return sleepHoursText(split[0], true) + " " + std::to_string(split[1]) + " " + unit;
-  return std::to_string(*minutes) + " " + unit;
+  return minutes ? durationText(*minutes) : "--";
 }
 
 HistorySleepExtendedReadingTableViewCell::HistorySleepExtendedReadingTableViewCell() {

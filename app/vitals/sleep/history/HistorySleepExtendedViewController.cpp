@@ -7,6 +7,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryBaseViewController.h"
+#include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "history/ReadingList.h"
 #include "platform/charts/BarChartView.h"
@@ -27,6 +28,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "vitals/sleep/SleepDetailsViewModel.h"
 #include "vitals/sleep/history/HistorySleepExtendedReadingTableViewCell.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 #include "vitals/sleep/history/SleepHistoryViewModel.h"
@@ -238,7 +240,7 @@ void HistorySleepExtendedViewController::reloadHistory(bool scrollToLatest) {
       chart.moveViewToX(chart.xAxis()->axisMaximum());
     }
   }
-  readingsTableView->reloadData();
+  reloadList();
 }
 
 void HistorySleepExtendedViewController::refreshViewMode(bool showTutorial) {
@@ -246,7 +248,7 @@ void HistorySleepExtendedViewController::refreshViewMode(bool showTutorial) {
   setRotationRequired(!list);
   readingsTableView->setHidden(!list);
   if (list) {
-    readingsTableView->reloadData();
+    reloadList();
   } else {
     auto& model = *sleepHistoryViewModel;
     model.buildBarChartData();
@@ -407,10 +409,13 @@ void HistorySleepExtendedViewController::updateGoalLabel() {
   if (!model.singleSleepViewModels.empty() && model.singleSleepViewModels.front()) {
     auto& first = *model.singleSleepViewModels.front();
     first.updateSleepGoalText();
-    label.setText(
-        Utilities::formatted("%@ %@", {localized("def_goal"), first.userGoalTimeLimitLineText}));
+    // No goal has no value: never "Goal" alone or "Goal 0 min" beside the link that adds one.
+    label.setText(first.userGoalTimeLimitLineText.empty()
+                      ? localized("def_no_goal_set_text")
+                      : Utilities::formatted(
+                            "%@ %@", {localized("def_goal"), first.userGoalTimeLimitLineText}));
   } else {
-    label.setText(Utilities::formatted("%@ 0 %@", {localized("def_goal"), localized("def_min")}));
+    label.setText(localized("def_no_goal_set_text"));
   }
   model.reloadGoals();
   updateGoalButton(model.userGoals);
@@ -454,7 +459,39 @@ void HistorySleepExtendedViewController::shareAction() {
 
 // --- list
 
+bool HistorySleepExtendedViewController::listHasNights() const {
+  for (const auto& night : sleepHistoryViewModel->singleSleepListViewModels)
+    if (night && night->sleepStartTime)
+      return true;
+  return false;
+}
+
+void HistorySleepExtendedViewController::reloadList() {
+  auto& table = *readingsTableView;
+  if (listHasNights()) {
+    table.tableFooterView = emptyReadingListFooter();
+  } else {
+    auto message = NoReadingsView::create(platform::ui::Rect(0, 0, table.frame().size.width, 240));
+    if (hasStoredSleepRecords()) {
+      message->setType(NoReadingViewType::noReadings);
+      if (message->noReadingsMessageLabel)
+        message->noReadingsMessageLabel->setText(localized("chart_no_data_text"));
+    } else {
+      message->setType(NoReadingViewType::welcome);
+      if (message->welcomeTitleLabel)
+        message->welcomeTitleLabel->setText(localized("no_sleep_recorded_label"));
+      if (message->welcomeDescriptionLabel)
+        message->welcomeDescriptionLabel->setText(localized("use_kv_measure_sleep_label"));
+    }
+    table.tableFooterView = message;
+  }
+  table.reloadData();
+}
+
 int HistorySleepExtendedViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  // The view model's placeholder night is no row: the list's message stands in its place.
+  if (!listHasNights())
+    return 0;
   return static_cast<int>(sleepHistoryViewModel->singleSleepListViewModels.size());
 }
 
@@ -508,7 +545,7 @@ void HistorySleepExtendedViewController::scrollViewDidScroll(platform::ui::Scrol
     return;
   model.loadNextPage();
   model.buildSleepViewModels(false);
-  readingsTableView->reloadData();
+  reloadList();
 }
 
 }  // namespace vantaline

@@ -87,8 +87,8 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   // After a face change (and once at load): the list reloads or the chart is rebuilt; with
   // showTutorial the tutorial follows 0.2 s later.
   virtual void refreshViewMode(bool showTutorial);
-  // The goal line of the first night (or "<goal> 0 <min>" without one), the user's goals read
-  // again and the goal button styled for them.
+  // The goal line of the first night ("No goal set" without a goal), the user's goals read again
+  // and the goal button styled for them.
   void updateGoalLabel();
   void updateGoalButton(const std::optional<UserGoals>& goals);
   virtual void showGoalsScreen(ViewType viewType);
@@ -140,6 +140,11 @@ class HistorySleepExtendedViewController : public HistoryExtendedBaseViewControl
   double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
   // The end of the list in view loads the next page into the list (not the chart).
   void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+  // The list holds at least one night (not only the view model's placeholder).
+  bool listHasNights() const;
+  // The list reloaded; without a night it has no row and says what the chart says instead: "No
+  // sleep recorded" before the first night, else that the period has none.
+  void reloadList();
 
   // --- Tutorial pass, rotation, full-screen graph and a night's analysis ---
   // (HistorySleepExtendedTutorial.cpp and HistorySleepExtendedOrientation.cpp)

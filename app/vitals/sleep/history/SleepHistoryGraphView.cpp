@@ -239,7 +239,8 @@ void SleepHistoryGraphView::update(std::shared_ptr<platform::charts::BarData> en
     chart.setData(nullptr);
     updateNoDataView();
   }
-  chart.setVisibleXRange(shg::kVisibleBars, shg::kVisibleBars);
+  const double visible = viewModel ? viewModel->visibleBarRange() : shg::kVisibleBars;
+  chart.setVisibleXRange(visible, visible);
   chart.highlightValues(highlights);
   if (auto data = chart.data())
     data->notifyDataChanged();

@@ -15,6 +15,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -98,27 +99,18 @@ std::shared_ptr<platform::ui::View> addSleepRowDashedLine(platform::ui::View& pa
 }
 
 SleepMinutesTexts sleepMinutesTexts(std::optional<int64_t> minutes) {
-  if (!minutes)
-    return {"-", "-"};
-  const std::vector<int64_t> split = Util::convertMinutesToHours(*minutes);
-  if (split.size() != 2)
-    return {"-", "-"};
-  const std::string unit = localized("def_min");
-  if (split[0] != 0)
-    return {std::to_string(split[0]) + localized("def_hrs") + " " + std::to_string(split[1]), unit};
-  return {std::to_string(*minutes), unit};
+  // The duration whole in the value, written as the night's total; the unit label stays empty.
+  if (!minutes || *minutes < 0)
+    return {"--", ""};
+  return {durationText(*minutes), ""};
 }
 
 std::string sleepHistoryTotalText(const SleepDetailsViewModel& night) {
   const std::string title = localized("overview_total_sleep_time");
-  const std::string hours = localized("def_hrs");
-  const std::string minutes = localized("def_min");
   if (!night.sleepTimeHours || !night.sleepTimeMinuites)
-    return title + ": -- " + hours + " -- " + minutes;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d", *night.sleepTimeMinuites);
-  return title + ": " + std::to_string(*night.sleepTimeHours) + " " + hours + " " + text + " " +
-         minutes;
+    return title + ": --";
+  return title + ": " +
+         durationText(int64_t{*night.sleepTimeHours} * 60 + *night.sleepTimeMinuites);
 }
 
 std::string sleepMovementInfoMessageKey(SleepMovementInfo info,

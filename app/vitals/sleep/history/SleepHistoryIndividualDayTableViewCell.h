@@ -19,9 +19,8 @@
 
 namespace vantaline {
 
-// The number and unit labels of an asleep or movement time: "-" and "-" without minutes; the
-// minutes and "def_min" under an hour; hours, "def_hrs", a blank and the minutes with "def_min"
-// from an hour on.
+// The number and unit labels of an asleep or movement time: the duration as the night's total
+// writes it ("1h 10min") and an empty unit; "--" without minutes.
 struct SleepMinutesTexts {
   std::string value;
   std::string unit;

@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowScene.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
@@ -32,11 +33,7 @@ std::string sleepAnalysisTotalText(const SleepDetailsViewModel* night) {
   std::string text = localized("total_sleep_time_value_label") + " ";
   if (!night || !night->sleepTimeHours || !night->sleepTimeMinuites)
     return text + "--";
-  if (*night->sleepTimeHours > 0)
-    text += std::to_string(*night->sleepTimeHours) + localized("def_hrs") + " ";
-  if (*night->sleepTimeMinuites > 0)
-    text += std::to_string(*night->sleepTimeMinuites) + localized("def_min");
-  return text;
+  return text + durationText(int64_t{*night->sleepTimeHours} * 60 + *night->sleepTimeMinuites);
 }
 
 platform::ui::InterfaceOrientationMask

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -206,13 +207,21 @@ platform::graphics::AttributedString SleepHistoryViewModel::barLabelText(
     const SingleSleepViewModel& night) {
   const auto color = colorFromHexString("#0A1F44", 1);
   const auto bold = fontNamed("Lato-Bold", 12);
-  char time[48];
-  std::snprintf(time, sizeof time, "%d:%02d", night.sleepTimeHours.value_or(0),
-                night.sleepTimeMinuites.value_or(0));
+  const std::string time = clockDurationText(int64_t{night.sleepTimeHours.value_or(0)} * 60 +
+                                             night.sleepTimeMinuites.value_or(0));
   platform::graphics::AttributedString text(night.sleepDateDisplayString, {bold, color});
   text.append("\n", {bold, color});
   text.append(time, {fontNamed("Lato-Black", 14), color});
   return text;
+}
+
+double SleepHistoryViewModel::visibleBarRange() const {
+  constexpr double fourBars = 4;
+  if (readingFetchType != ReadingFetchType::weekly || shm::isExtended())
+    return fourBars;
+  // The bars and the axis' room around them: half a bar before the first, one after the last
+  // beside the last bar's own half width.
+  return std::max(fourBars, static_cast<double>(singleSleepViewModels.size()) + 1.5);
 }
 
 void SleepHistoryViewModel::buildBarChartData() {

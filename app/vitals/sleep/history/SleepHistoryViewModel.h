@@ -116,6 +116,11 @@ class SleepHistoryViewModel {
   // the first night).
   Night sleepViewModel(int section, int row) const;
 
+  // The x units the bar graph shows at once: four bars, the others reached by panning, except
+  // that a compact graph of a week shows all of its axis, so that the chart of a week holds every
+  // night its list does.
+  double visibleBarRange() const;
+
   void startPaging();
   void loadNextPage();
   // Not paging, not all loaded, and more than one page in the period.

@@ -162,6 +162,7 @@ void AutoSleepViewController::showTimePicker() {
     return;
   auto picker = AutosleepTimeView::create(viewModel->twelveHourMode);
   setPopupHeight(*picker, timeSelecitonViewHeight);
+  picker->titleLabel->setText(localized(editsStart() ? "sleep_start_label" : "sleep_end_label"));
   picker->delegate = std::static_pointer_cast<AutosleepViewDelegate>(sharedOf(*this));
   picker->selectedTime = editsStart() ? viewModel->sleepStartTime : viewModel->sleepEndTime;
   const auto& hours = picker->contents;
@@ -177,7 +178,8 @@ void AutoSleepViewController::showTimePicker() {
       picker->timePicker->selectRow(int(found - meridians.begin()), 1, false);
   }
   timePickerView = picker;
-  pickerpopup::present(picker, nullptr);
+  // At the bottom, clear of the screen's own "Start" and "End" times.
+  pickerpopup::present(picker, nullptr, platform::ui::MessagePosition::bottom);
 }
 
 void AutoSleepViewController::didSelectHour(const std::string& hour) {

@@ -1,8 +1,12 @@
 #include "vitals/sleep/settings/AutosleepTimeView.h"
 
+#include <algorithm>
+
 #include "platform/ui/MessagePresenter.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -20,6 +24,11 @@ AutosleepTimeView::AutosleepTimeView(bool twelveHourMode)
       selectedMeridian(localized("def_am")),
       twelveHourMode_(twelveHourMode) {
   backgroundView()->setBackgroundColor(platform::graphics::Color::whiteColor());
+  titleLabel = std::make_shared<platform::ui::Label>();
+  titleLabel->setFont(fontNamed("Lato-Bold", 17));
+  titleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  titleLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+  backgroundView()->addSubview(titleLabel);
   timePicker = std::make_shared<platform::ui::PickerView>(bounds());
   backgroundView()->addSubview(timePicker);
   for (int64_t hour = twelveHourMode ? 1 : 0; hour <= (twelveHourMode ? 12 : 23); ++hour)
@@ -60,7 +69,13 @@ int AutosleepTimeView::numberOfRowsInComponent(platform::ui::PickerView&, int co
 
 void AutosleepTimeView::layoutSubviews() {
   MessageView::layoutSubviews();
-  timePicker->setFrame(backgroundView()->bounds());
+  const auto card = backgroundView()->bounds();
+  constexpr double inset = 16, headingHeight = 24;
+  titleLabel->setFrame({inset, inset, std::max(0.0, card.width() - 2 * inset), headingHeight});
+  const double top = inset + headingHeight;
+  const double width =
+      std::min(std::max(0.0, card.width() - 2 * inset), columnWidth * (twelveHourMode_ ? 2 : 1));
+  timePicker->setFrame({card.midX() - width / 2, top, width, std::max(0.0, card.height() - top)});
 }
 
 }  // namespace vantaline

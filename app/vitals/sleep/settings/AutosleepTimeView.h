@@ -1,7 +1,9 @@
 // AutosleepTimeView: the hour picker of the automatic sleep settings, a pop-up 300 points high:
 // one wheel of the hours 0 to 23, or in 12-hour mode the hours 1 to 12 beside a wheel of
 // "def_am" and "def_pm". A pick tells the delegate (the screen that opened it); a tap on the
-// dimmed background closes it. Built in code as its nib would make it; main thread only.
+// dimmed background closes it. Built in code as its nib would make it: a heading naming the time
+// the wheel sets (the opener writes it), and under it the wheel, its columns side by side in the
+// middle of the card so that they read as one time ("9 PM"). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 
@@ -28,6 +31,10 @@ class AutosleepTimeView : public platform::ui::MessageView,
   static std::shared_ptr<AutosleepTimeView> create(bool twelveHourMode);
   explicit AutosleepTimeView(bool twelveHourMode);
 
+  // The width of each column of the wheel.
+  static constexpr double columnWidth = 80;
+
+  std::shared_ptr<platform::ui::Label> titleLabel;
   std::shared_ptr<platform::ui::PickerView> timePicker;
   std::shared_ptr<AutosleepViewDelegate> delegate;
   std::vector<int64_t> contents;

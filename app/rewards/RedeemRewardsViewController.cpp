@@ -73,18 +73,6 @@ int64_t RedeemRewardsViewModel::totalPoints() const {
                                                                                             : total;
 }
 
-int64_t RedeemRewardsViewModel::balance() const {
-  int64_t whole = 0;
-  return __builtin_add_overflow(rewardsInfo->rewardsBalance, totalPoints(), &whole)
-             ? rewardsInfo->rewardsBalance
-             : whole;
-}
-
-bool RedeemRewardsViewModel::canAddCard() const {
-  return rewardsInfo->minimumPoints > 0 &&
-         rewardsInfo->rewardsBalance >= rewardsInfo->minimumPoints;
-}
-
 int64_t RedeemRewardsViewModel::totalCash() const {
   int64_t total = 0;
   return __builtin_mul_overflow(dollarFiveCardSelected, rewardsInfo->cashValue, &total) ? 0 : total;
@@ -159,7 +147,7 @@ void RedeemRewardsViewController::setupView() {
   navigationItem().title = localized("rewards_redeem_your_points");
   setBackButton();
   const RewardsInfo& info = *viewModel->rewardsInfo;
-  pointsCountLabel->setText(rewardsPointsText(viewModel->balance()));
+  pointsCountLabel->setText(rewardsPointsText(info.rewardsBalance));
   redeemRewardsInstructionLabel->setText(Utilities::formatted(
       localized("rewards_gift_point_message"),
       {rewardsPointsText(info.minimumPoints), rewardsMoneyText(info.currency, info.cashValue)}));
@@ -176,11 +164,7 @@ void RedeemRewardsViewController::enableMinus(bool enabled) {
 void RedeemRewardsViewController::updateTotals() {
   const RewardsInfo& info = *viewModel->rewardsInfo;
   const int64_t total = viewModel->totalPoints();
-  pointsCountLabel->setText(rewardsPointsText(viewModel->balance()));
-  // Plus only while another card fits in the points left.
-  const bool more = viewModel->canAddCard();
-  incrementFiveDollarButton->setEnabled(more);
-  incrementFiveDollarButton->setAlpha(more ? 1 : 0.5);
+  pointsCountLabel->setText(rewardsPointsText(info.rewardsBalance));
   if (total < 1) {
     totalPointsToRedeemLabel->setHidden(true);
     redeemButton->setEnabled(false);

@@ -37,11 +37,6 @@ class RedeemRewardsViewModel {
   bool removeCard();
   // The points of the chosen cards; 0 when they would not fit in 64 bits.
   int64_t totalPoints() const;
-  // The user's balance: the points left and those of the chosen cards. The screen shows it above
-  // the total, which never passes it.
-  int64_t balance() const;
-  // Another card fits in the points left.
-  bool canAddCard() const;
   // The worth of the chosen cards; 0 when it would not fit in 64 bits.
   int64_t totalCash() const;
   // The order's body: one card per chosen card ("cash", "points", "currencyCode"), the time in

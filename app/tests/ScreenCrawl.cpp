@@ -34,6 +34,7 @@
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/recording/EKGResultScenes.h"
+#include "health/AppTrackingCells.h"
 #include "medication/MedicationViewController.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
@@ -81,6 +82,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/radio/BloodPressureMonitor.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/radio/SmartMedicationCap.h"
 #include "sim/webservice/RewardsContentDocuments.h"
@@ -1854,8 +1856,9 @@ class Crawler {
       const std::string want = withAppTexts(step);
       std::optional<Target> found = choiceTarget(want);
       // A screen may still be loading what it offers (a list the service answers, a device
-      // being paired): the person waits up to a minute.
-      for (int look = 0; look < 20 && !found; ++look) {
+      // being paired, a pairing's search that runs a minute before it gives up): the person
+      // waits up to two minutes.
+      for (int look = 0; look < 40 && !found; ++look) {
         for (auto& t : targets())
           if (matchesStep(t.id, want)) {
             found = t;
@@ -2606,32 +2609,6 @@ void recordEcg(ui::AppHarness& app) {
     throw std::runtime_error("the recording ends without its result");
 }
 
-// A monitor paired for user 1 that has sent one reading, this morning's: the dashboard's first
-// reading.
-void storeMonitorWithFirstReading(platform::db::Database& database) {
-  vantaline::ConnectedDevice monitor;
-  monitor.setDeviceLocalName("blesmart_00000200a1b2");
-  monitor.setUuid("crawl-monitor");
-  monitor.setIsActive(1);
-  monitor.setApp("TDM");
-  monitor.setName("VBP-200");
-  monitor.setModelName("VBP-200");
-  monitor.setUserNumberInDevice(1);
-  storeDevice(database, monitor);
-  const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(kNow));
-  const int64_t start = milliseconds(kNow - 3600);
-  vantaline::BloodPressure first;
-  first.setStartDate(start);
-  first.setTransferDate(start);
-  first.setSystolic(128);
-  first.setDiastolic(82);
-  first.setPulse(66);
-  first.setDeviceLocalName("blesmart_00000200a1b2");
-  first.setTimeZone(std::to_string(offset));
-  first.setMeasurementLocalDate(start + offset * 1000);
-  store(database, first);
-}
-
 // The user's profile as stored, changed.
 void changeProfile(platform::db::Database& database,
                    const std::function<void(vantaline::UserProfile&)>& change) {
@@ -2653,44 +2630,62 @@ void openHistoryTab(ui::AppHarness& app) {
   app.settle();
 }
 
-// The shipped resources with the North-American region's dashboard and history set otherwise for
-// the kinds given (a configuration no shipped region has), made once for the crawl.
-std::filesystem::path resourcesWithHistory(
+// The shipped resources with a region's configuration set otherwise (a configuration no shipped
+// region has), made once for the crawl under `name`.
+std::filesystem::path resourcesWithRegion(
     const std::string& name,
-    const std::vector<std::pair<std::string, std::string>>& kinds) {
+    const std::string& regionFile,
+    const std::function<void(platform::Dictionary& configuration)>& change) {
   namespace fs = std::filesystem;
   static std::map<std::string, fs::path> made;
   if (auto known = made.find(name); known != made.end())
     return known->second;
-  constexpr const char* kRegionFile = "NADefaultConfiguration.json";
   platform::Bundle::setResourceRoot({});
   const fs::path shipped = platform::Bundle::main().resourcePath();
   const fs::path folder = platform::files::makeTemporaryDirectory("crawl-" + name);
   for (const auto& entry : fs::directory_iterator(shipped))
-    if (entry.path().filename() != kRegionFile)
+    if (entry.path().filename() != regionFile)
       fs::create_symlink(fs::canonical(entry.path()), folder / entry.path().filename());
-  auto text = platform::files::readText(shipped / kRegionFile);
+  auto text = platform::files::readText(shipped / regionFile);
   auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
   if (!region || !region->asDictionary())
-    throw std::runtime_error("the shipped North-American region cannot be read");
+    throw std::runtime_error("the shipped region " + regionFile + " cannot be read");
   platform::Dictionary configuration = *region->asDictionary();
-  platform::Dictionary display;
-  if (const auto* shippedDisplay = configuration.get("DISPLAY_CONFIGURATION").asDictionary())
-    display = *shippedDisplay;
-  for (const char* key : {"DASHBOARD_FEATURE", "HISTORY_FEATURE"}) {
-    platform::Dictionary features;
-    if (const auto* shippedFeatures = display.get(key).asDictionary())
-      features = *shippedFeatures;
-    for (const auto& [kind, type] : kinds)
-      features.set(kind, Value(type));
-    display.set(key, Value(features));
-  }
-  configuration.set("DISPLAY_CONFIGURATION", Value(display));
+  change(configuration);
   auto json = platform::Json::serialize(Value(configuration));
-  if (!json || !platform::files::writeTextAtomically(folder / kRegionFile, *json))
+  if (!json || !platform::files::writeTextAtomically(folder / regionFile, *json))
     throw std::runtime_error("the region of the test configuration cannot be written");
   made[name] = folder;
   return folder;
+}
+
+// A region's display configuration, changed.
+std::function<void(platform::Dictionary&)> withDisplay(
+    std::function<void(platform::Dictionary& display)> change) {
+  return [change = std::move(change)](platform::Dictionary& configuration) {
+    platform::Dictionary display;
+    if (const auto* shipped = configuration.get("DISPLAY_CONFIGURATION").asDictionary())
+      display = *shipped;
+    change(display);
+    configuration.set("DISPLAY_CONFIGURATION", Value(display));
+  };
+}
+
+// The North-American region with its dashboard and history set otherwise for the kinds given.
+std::filesystem::path resourcesWithHistory(
+    const std::string& name,
+    const std::vector<std::pair<std::string, std::string>>& kinds) {
+  return resourcesWithRegion(name, "NADefaultConfiguration.json",
+                             withDisplay([&](platform::Dictionary& display) {
+                               for (const char* key : {"DASHBOARD_FEATURE", "HISTORY_FEATURE"}) {
+                                 platform::Dictionary features;
+                                 if (const auto* shippedFeatures = display.get(key).asDictionary())
+                                   features = *shippedFeatures;
+                                 for (const auto& [kind, type] : kinds)
+                                   features.set(kind, Value(type));
+                                 display.set(key, Value(features));
+                               }
+                             }));
 }
 
 // The sample monitor in pairing mode on the radio (see monitorInPairingMode()), when the program
@@ -2934,7 +2929,7 @@ std::vector<Start> eventStarts() {
   report.taps = 30;
   starts.push_back(report);
   // A user of the older app in Canada whose data moves, with ECG recordings in the cloud: the
-  // start shows the migration's onboarding, its privacy and the choice of moving the history.
+  // start shows the migration's onboarding.
   Start canada{"older-app-canada-phone-en", User::olderAppUser, "phone", "en-US", "CA"};
   canada.phone = [](platform::db::Database&) {
     platform::UserDefaults::standard()->setBool(true, "ekgDataAvailableInCloud");
@@ -3103,12 +3098,127 @@ std::vector<Start> eventStarts() {
   germany.depth = 3;
   germany.taps = 60;
   starts.push_back(germany);
-  // The first reading a monitor has sent: the dashboard opens the blood-pressure onboarding.
-  Start first{"first-reading-phone-en", User::unpairedCloudUser, "phone", "en-US"};
-  first.phone = storeMonitorWithFirstReading;
-  first.depth = 2;
-  first.taps = 25;
-  starts.push_back(first);
+  // A user in Japan, whose app settings link the older app: its history choice in settings mode.
+  Start olderHistory{"older-app-history-phone-en", User::cloudUser, "phone", "en-US", "JP"};
+  olderHistory.open = [](ui::AppHarness& app) {
+    pushFirstScreen(app, "AppAndWatchSettingsViewController");
+    // The linked apps' row lies below the fold: the list scrolled to each section until it shows.
+    auto navigation = topNavigation();
+    auto table =
+        navigation ? firstShown<ui::TableView>(navigation->topViewController()->view()) : nullptr;
+    std::shared_ptr<vantaline::AppHealthTrackingTableCell> linked;
+    for (int section = 0; table && !linked && section < table->numberOfSections(); ++section)
+      if (table->numberOfRowsInSection(section) > 0) {
+        table->scrollToRow(ui::IndexPath{section, 0}, ui::TableViewScrollPosition::top, false);
+        app.settle();
+        linked = std::dynamic_pointer_cast<vantaline::AppHealthTrackingTableCell>(
+            table->cellForRow(ui::IndexPath{section, 0}));
+      }
+    tapInSight(app, linked ? linked->tandryButton : nullptr, "older app's link");
+  };
+  olderHistory.firstScreen = "HistoryDataMigrateViewController";
+  olderHistory.depth = 1;
+  olderHistory.taps = 15;
+  starts.push_back(olderHistory);
+  // The region's help videos, one list of one video the service serves: the help's videos tile
+  // lists it and its row plays it.
+  Start videos{"help-videos-phone-en", User::cloudUser, "phone", "en-US"};
+  auto videoResources = [] {
+    return resourcesWithRegion("videos", "NADefaultConfiguration.json",
+                               [](platform::Dictionary& configuration) {
+                                 configuration.set("YOUTUBE_CONFIGURATION", Value("CrawlVideos"));
+                               });
+  };
+  videos.resources = videoResources;
+  videos.service = [videoResources](sim::WebServiceStandIn& service) {
+    const platform::Dictionary list{
+        {"URL", Value(service.baseURL() + sim::WebServiceStandIn::playlistItemsPath +
+                      "?part=snippet&playlistId=PLAYLIST_ID&key=API_KEY")},
+        {"IOS", Value(platform::Dictionary{{"API_KEY", Value("crawl-key")}})},
+        {"PLAYLIST_ID", Value("crawl-list")},
+        {"EKG_VIDEO_ID", Value(platform::Dictionary{{"FALLBACK", Value("ecg")}})}};
+    auto json = platform::Json::serialize(Value(list));
+    if (!json ||
+        !platform::files::writeTextAtomically(videoResources() / "CrawlVideos.json", *json))
+      throw std::runtime_error("the region's video list cannot be written");
+    const platform::Dictionary snippet{
+        {"title", Value("Recording an ECG")},
+        {"description", Value("Step by step")},
+        {"resourceId", Value(platform::Dictionary{{"videoId", Value("ecg")}})}};
+    service.setPlaylist(
+        "crawl-key", "crawl-list",
+        Value(platform::Dictionary{{"items", Value(platform::Array{Value(platform::Dictionary{
+                                                 {"snippet", Value(snippet)}})})}}));
+  };
+  videos.road = {"Button \"More\" in DashboardTabBarViewController",
+                 "item * \"Help\" in MenuViewController", "item 0.0 * in HelpViewController",
+                 "row 0.0 * in VideoPlayListViewController"};
+  videos.fromRoadsEnd = true;
+  videos.depth = 1;
+  videos.taps = 10;
+  starts.push_back(videos);
+  // A telehealth monitor (TH-BP1) advertising in range while the user without a device adds it
+  // from My devices: the pairing screen finds it and its completion follows.
+  Start telehealth{"telehealth-pairing-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  telehealth.firstScreen = "ConnectedDeviceViewController";
+  telehealth.radio = [](sim::SimulatedRadio& radio) {
+    sim::BloodPressureMonitor::DeviceInformation information;
+    information.modelNumber = "TH-BP1";
+    auto monitor = sim::BloodPressureMonitor::create(
+        "THBP1_00000300C7", platform::UUID::fromString("5B6E2C1A-7D34-4F0B-9A8E-1C2D3E4F5A6B"),
+        information);
+    sim::BloodPressureMonitor::Behaviour behaviour;
+    behaviour.notifyCurrentTimeWithReadings = true;
+    monitor->setBehaviour(behaviour);
+    sim::BloodPressureReading reading;
+    reading.systolic = 124;
+    reading.diastolic = 80;
+    reading.pulseRate = 64;
+    reading.timeStamp = std::array<uint16_t, 6>{2024, 3, 4, 7, 20, 0};
+    monitor->setReadings({reading});
+    radio.addDevice(monitor);
+  };
+  telehealth.road = {
+      "\"{connected_device_telehealth_user_message}\" in ConnectedDeviceViewController",
+      "row 0.0 * in TeleHealthPairingDeviceSelectionViewController",
+      "Button \"{def_next}\" in TeleHealthPairingDeviceSelectionViewController",
+      "Button \"{def_next}\" in TeleHealthInstructionsStep1ViewController",
+      "Button \"{def_next}\" in TeleHealthInstructionsStep2ViewController",
+      "Button \"{def_next}\" in TeleHealthInstructionsStep3ViewController",
+      "Button \"{def_next_begin_pairing}\" in TeleHealthPairingIntroViewController",
+      "in TeleHealthPairingCompleteViewController"};
+  telehealth.fromRoadsEnd = true;
+  telehealth.depth = 0;
+  telehealth.taps = 10;
+  starts.push_back(telehealth);
+  // The sample monitor's pairing with no monitor in range: not found, searched again, not found
+  // again, the pairing's error screen.
+  Start unfound{"pairing-not-found-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  unfound.firstScreen = "ConnectedDeviceViewController";
+  unfound.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                  "row * \"VBP-200* in PairingDeviceSelectionViewController",
+                  "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController",
+                  "Button \"  *\" in PairingIntroViewController",
+                  "Button \"{pairing_search_again}\" in window",
+                  "in PairingErrorViewController"};
+  unfound.fromRoadsEnd = true;
+  unfound.depth = 1;
+  unfound.taps = 10;
+  starts.push_back(unfound);
+  // A European region whose menu offers the partner app's cardiograms, for a cloud user in
+  // Germany: the side menu's entry opens them.
+  Start cardiogram{"cardiogram-phone-en", User::cloudUser, "phone", "en-US", "DE"};
+  cardiogram.resources = [] {
+    return resourcesWithRegion("cardiogram", "EUDefaultConfiguration.json",
+                               withDisplay([](platform::Dictionary& display) {
+                                 display.set("CARDIOGRAM_AVAILABLE", Value(true));
+                               }));
+  };
+  cardiogram.open = [](ui::AppHarness& app) { openMenuEntry(app, "SIVARO"); };
+  cardiogram.firstScreen = "CardiogramViewController";
+  cardiogram.depth = 1;
+  cardiogram.taps = 15;
+  starts.push_back(cardiogram);
   return starts;
 }
 

@@ -3205,6 +3205,39 @@ std::vector<Start> eventStarts() {
   unfound.depth = 1;
   unfound.taps = 10;
   starts.push_back(unfound);
+  // An in-app message the service sent while the app was closed (its push stored the message's
+  // id): the dashboard shows it once its first-use tour is over.
+  Start message{"in-app-message-phone-en", User::cloudUser, "phone", "en-US"};
+  message.service = [](sim::WebServiceStandIn& service) {
+    service.setUserDocument(
+        kEmail, "/get-push-notification",
+        Value(platform::Dictionary{{"title", Value("Your check-up week")},
+                                   {"subTitle", Value("Three readings a day")},
+                                   {"description", Value("Measure in the morning and evening.")},
+                                   {"actionLabel", Value("Got it")}}));
+  };
+  message.phone = [](platform::db::Database&) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "showInAppMessage");
+    defaults->setObject(Value("crawl-message-1"), "uuid");
+  };
+  message.depth = 1;
+  message.taps = 10;
+  starts.push_back(message);
+  // A user in Germany without a device, whose region asks for the pulse-wave consent: a monitor
+  // of the pulse-wave series chosen among the compatible devices asks for it first.
+  Start consent{"pulse-wave-consent-phone-en", User::unpairedCloudUser, "phone", "en-US", "DE"};
+  consent.firstScreen = "ConnectedDeviceViewController";
+  consent.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                  "row 0.0 * in PairingDeviceSelectionViewController",
+                  "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController",
+                  "\"{legacy_other_need_help_finding_pairing_button}\" in "
+                  "OtherDevicesPairingInstructionViewController",
+                  "row * \"VBP-144* in CompatibleDevicesViewController"};
+  consent.fromRoadsEnd = true;
+  consent.depth = 1;
+  consent.taps = 20;
+  starts.push_back(consent);
   // A European region whose menu offers the partner app's cardiograms, for a cloud user in
   // Germany: the side menu's entry opens them.
   Start cardiogram{"cardiogram-phone-en", User::cloudUser, "phone", "en-US", "DE"};

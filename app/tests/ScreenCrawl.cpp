@@ -2592,7 +2592,7 @@ std::shared_ptr<vantaline::DashboardViewController> dashboardShown() {
 // plays for forty seconds, the recording screen the dashboard opens hears it to its end and the
 // result follows.
 void recordEcg(ui::AppHarness& app) {
-  apptest::playRecorderTone(40);
+  recorderAtMicrophone()(true);
   dashboardShown()->takeEKGReading();
   app.settle();
   auto resultShown = [] {
@@ -2603,7 +2603,7 @@ void recordEcg(ui::AppHarness& app) {
   };
   for (double t = 0; t < 90 && !resultShown(); t += 0.5)
     app.advance(0.5);
-  apptest::stopRecorderTone();
+  recorderAtMicrophone()(false);
   app.settle();
   if (!resultShown())
     throw std::runtime_error("the recording ends without its result");
@@ -3031,19 +3031,22 @@ std::vector<Start> eventStarts() {
   starts.push_back(nights);
   // A finished ECG recording of each recorder: the separate recorder's result, and the combined
   // monitor's (the user's combined monitor is paired).
-  for (const auto& [name, type, result] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"ecg-recorded-phone-en", "KVQDeviceTypeMobile", "EKGResultsViewController"},
-           {"ecg-combined-recorded-phone-en", "KVQDeviceTypeTessaroOne",
-            "VelmoDuetraResultViewController"}}) {
-    Start recorded{name, User::cloudUser, "phone", "en-US"};
-    recorded.phone = [type](platform::db::Database& database) { storeEcgRecorder(database, type); };
-    recorded.open = recordEcg;
-    recorded.firstScreen = result;
-    recorded.depth = 1;
-    recorded.taps = 15;
-    starts.push_back(recorded);
-  }
+  if (recorderAtMicrophone())
+    for (const auto& [name, type, result] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"ecg-recorded-phone-en", "KVQDeviceTypeMobile", "EKGResultsViewController"},
+             {"ecg-combined-recorded-phone-en", "KVQDeviceTypeTessaroOne",
+              "VelmoDuetraResultViewController"}}) {
+      Start recorded{name, User::cloudUser, "phone", "en-US"};
+      recorded.phone = [type](platform::db::Database& database) {
+        storeEcgRecorder(database, type);
+      };
+      recorded.open = recordEcg;
+      recorded.firstScreen = result;
+      recorded.depth = 1;
+      recorded.taps = 15;
+      starts.push_back(recorded);
+    }
   // The oxygen card's record button with the user's oximeter paired: its recording screen.
   Start oxygen{"oxygen-recording-phone-en", User::cloudUser, "phone", "en-US"};
   oxygen.phone = [](platform::db::Database& database) {
@@ -3253,6 +3256,11 @@ std::vector<Start> eventStarts() {
   cardiogram.taps = 15;
   starts.push_back(cardiogram);
   return starts;
+}
+
+std::function<void(bool)>& recorderAtMicrophone() {
+  static std::function<void(bool)> hold;
+  return hold;
 }
 
 std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode() {

@@ -11,22 +11,30 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <tuple>
 #include <typeinfo>
 
 #include "base/Authentication.h"
+#include "dashboard/DashboardViewController.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/EKGRecord.h"
 #include "data/Temperature.h"
+#include "data/UserEKGSettings.h"
 #include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/mydevices/ConnectedDeviceCollectionViewCell.h"
+#include "devices/mydevices/WatchSettingsViewModel.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "ecg/recording/EKGResultScenes.h"
+#include "health/AppTrackingCells.h"
 #include "medication/MedicationViewController.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
@@ -74,21 +82,25 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/radio/BloodPressureMonitor.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/radio/SmartMedicationCap.h"
 #include "sim/webservice/RewardsContentDocuments.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/ActivityTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "tests/ScreenCrawlForms.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/SmallControls.h"
 #include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
 
 namespace screencrawl {
 
@@ -595,7 +607,7 @@ std::unique_ptr<Session> launch(const Start& start) {
     case User::olderAppUser:
     case User::olderAppTelehealthUser:
     case User::unpairedCloudUser:
-      signIn(*session, start, "US");
+      signIn(*session, start, !start.country.empty() ? start.country : "US");
       break;
   }
   if (start.service)
@@ -1861,8 +1873,9 @@ class Crawler {
       const std::string want = withAppTexts(step);
       std::optional<Target> found = choiceTarget(want);
       // A screen may still be loading what it offers (a list the service answers, a device
-      // being paired): the person waits up to a minute.
-      for (int look = 0; look < 20 && !found; ++look) {
+      // being paired, a pairing's search that runs a minute before it gives up): the person
+      // waits up to two minutes.
+      for (int look = 0; look < 40 && !found; ++look) {
         for (auto& t : targets())
           if (matchesStep(t.id, want)) {
             found = t;
@@ -2468,6 +2481,160 @@ void storeWatchWithNightsAndActivity(platform::db::Database& database) {
   }
 }
 
+// The side menu's entry of that id, opened as a person opens it: the tab bar's more button, then
+// the entry's cell, scrolled into view and tapped.
+void openMenuEntry(ui::AppHarness& app, const std::string& id) {
+  auto tabs = vantaline::dashboardTabBarRoot();
+  if (!tabs)
+    throw std::runtime_error("the tab bar is not shown");
+  if (ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::pad)
+    tabs->moreMenuButtonClicked();
+  else if (!app.tap(tabs->moreMenuButton))
+    throw std::runtime_error("the side menu cannot be opened");
+  app.settle();
+  auto window = appWindow();
+  auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
+      window ? window->topViewController() : nullptr);
+  if (!menu || !menu->viewModel)
+    throw std::runtime_error("the side menu is not shown");
+  const auto& entries = menu->viewModel->menuList();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].id != id)
+      continue;
+    const ui::IndexPath path(static_cast<int>(i / 4), static_cast<int>(i % 4));
+    menu->menuCollectionView->scrollToItem(path, false);
+    app.settle();
+    if (auto cell = menu->menuCollectionView->cellForItem(path); cell && app.tap(cell)) {
+      app.settle();
+      return;
+    }
+  }
+  throw std::runtime_error("the side menu offers no entry " + id);
+}
+
+// A scale of the 530 family (group 1, included group 530), paired for user 1: its card's settings
+// open the weight filtering.
+void storeFilteringScale(platform::db::Database& database) {
+  vantaline::ConnectedDevice scale;
+  scale.setDeviceLocalName("nodarvix_00010212ab");
+  scale.setUuid("5E0A0530-0000-4000-8000-0000000530AB");
+  scale.setSerialId("530-serial");
+  scale.setIsActive(1);
+  scale.setApp("TDM");
+  scale.setName("Scale 530");
+  scale.setUserNumberInDevice(1);
+  storeDevice(database, scale);
+}
+
+// The first shown view of that class under `root`, in the order of the view tree.
+template <class Kind>
+std::shared_ptr<Kind> firstShown(const std::shared_ptr<ui::View>& root) {
+  if (!root || root->isHidden())
+    return nullptr;
+  if (auto found = std::dynamic_pointer_cast<Kind>(root))
+    return found;
+  for (const auto& sub : root->subviews())
+    if (auto found = firstShown<Kind>(sub))
+      return found;
+  return nullptr;
+}
+
+// A person's tap on `view`, scrolled into sight first.
+void tapInSight(ui::AppHarness& app,
+                const std::shared_ptr<ui::View>& view,
+                const std::string& what) {
+  if (!view)
+    throw std::runtime_error("the screen shows no " + what);
+  if (auto scroller = scrollerToShow(view)) {
+    scroller->scrollRectToVisible(view->convertRectTo(view->bounds(), scroller.get()), false);
+    app.settle();
+  }
+  if (auto tapped = app.tap(view); !tapped)
+    throw std::runtime_error("the " + what + " takes no tap: " + tapped.error().description());
+  app.settle();
+}
+
+// The shown view of that tag on the top screen, scrolled into sight and tapped as a person taps it.
+void tapTagged(ui::AppHarness& app, int tag) {
+  auto navigation = topNavigation();
+  auto screen = navigation ? navigation->topViewController() : nullptr;
+  std::function<std::shared_ptr<ui::View>(const std::shared_ptr<ui::View>&)> find =
+      [&](const std::shared_ptr<ui::View>& view) -> std::shared_ptr<ui::View> {
+    if (view->isHidden())
+      return nullptr;
+    if (view->tag() == tag)
+      return view;
+    for (const auto& sub : view->subviews())
+      if (auto found = find(sub))
+        return found;
+    return nullptr;
+  };
+  auto view = screen ? find(screen->view()) : nullptr;
+  if (!view)
+    throw std::runtime_error("the screen shows no view tagged " + std::to_string(tag));
+  if (auto scroller = scrollerToShow(view)) {
+    scroller->scrollRectToVisible(view->convertRectTo(view->bounds(), scroller.get()), false);
+    app.settle();
+  }
+  if (auto tapped = app.tap(view); !tapped)
+    throw std::runtime_error("the view tagged " + std::to_string(tag) +
+                             " takes no tap: " + tapped.error().description());
+  app.settle();
+}
+
+// The user's ECG settings name the recorder.
+void storeEcgRecorder(platform::db::Database& database, const std::string& deviceType) {
+  vantaline::UserEKGSettings settings;
+  settings.setEmailAddress(kEmail);
+  settings.setDeviceType(deviceType);
+  settings.setLeadsConfig(1);
+  settings.set(vantaline::UserEKGSettings::kFilterType, Value(int64_t{2}));
+  settings.set(vantaline::UserEKGSettings::kMainsFilter, Value(int64_t{50}));
+  store(database, settings);
+}
+
+// The dashboard the app shows on its first tab.
+std::shared_ptr<vantaline::DashboardViewController> dashboardShown() {
+  if (auto navigation = topNavigation())
+    for (const auto& screen : navigation->viewControllers())
+      if (auto found = std::dynamic_pointer_cast<vantaline::DashboardViewController>(screen))
+        return found;
+  throw std::runtime_error("the dashboard is not shown");
+}
+
+// The dashboard's ECG reading taken with the recorder held to the phone: the recorder's tone
+// plays for forty seconds, the recording screen the dashboard opens hears it to its end and the
+// result follows.
+void recordEcg(ui::AppHarness& app) {
+  recorderAtMicrophone()(true);
+  dashboardShown()->takeEKGReading();
+  app.settle();
+  auto resultShown = [] {
+    for (const auto& screen : presentationChain())
+      if (std::dynamic_pointer_cast<vantaline::EKGRecordingResultScene>(innermost(screen)))
+        return true;
+    return false;
+  };
+  for (double t = 0; t < 90 && !resultShown(); t += 0.5)
+    app.advance(0.5);
+  recorderAtMicrophone()(false);
+  app.settle();
+  if (!resultShown())
+    throw std::runtime_error("the recording ends without its result");
+}
+
+// The user's profile as stored, changed.
+void changeProfile(platform::db::Database& database,
+                   const std::function<void(vantaline::UserProfile&)>& change) {
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  if (!profile)
+    throw std::runtime_error("the start's profile is not stored");
+  (void)database.write([&] {
+    change(*profile);
+    database.add(*profile, platform::db::UpdatePolicy::all);
+  });
+}
+
 // The History tab, chosen as a person chooses it: a finger on its item.
 void openHistoryTab(ui::AppHarness& app) {
   auto tabs = vantaline::dashboardTabBarRoot();
@@ -2477,44 +2644,62 @@ void openHistoryTab(ui::AppHarness& app) {
   app.settle();
 }
 
-// The shipped resources with the North-American region's dashboard and history set otherwise for
-// the kinds given (a configuration no shipped region has), made once for the crawl.
-std::filesystem::path resourcesWithHistory(
+// The shipped resources with a region's configuration set otherwise (a configuration no shipped
+// region has), made once for the crawl under `name`.
+std::filesystem::path resourcesWithRegion(
     const std::string& name,
-    const std::vector<std::pair<std::string, std::string>>& kinds) {
+    const std::string& regionFile,
+    const std::function<void(platform::Dictionary& configuration)>& change) {
   namespace fs = std::filesystem;
   static std::map<std::string, fs::path> made;
   if (auto known = made.find(name); known != made.end())
     return known->second;
-  constexpr const char* kRegionFile = "NADefaultConfiguration.json";
   platform::Bundle::setResourceRoot({});
   const fs::path shipped = platform::Bundle::main().resourcePath();
   const fs::path folder = platform::files::makeTemporaryDirectory("crawl-" + name);
   for (const auto& entry : fs::directory_iterator(shipped))
-    if (entry.path().filename() != kRegionFile)
+    if (entry.path().filename() != regionFile)
       fs::create_symlink(fs::canonical(entry.path()), folder / entry.path().filename());
-  auto text = platform::files::readText(shipped / kRegionFile);
+  auto text = platform::files::readText(shipped / regionFile);
   auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
   if (!region || !region->asDictionary())
-    throw std::runtime_error("the shipped North-American region cannot be read");
+    throw std::runtime_error("the shipped region " + regionFile + " cannot be read");
   platform::Dictionary configuration = *region->asDictionary();
-  platform::Dictionary display;
-  if (const auto* shippedDisplay = configuration.get("DISPLAY_CONFIGURATION").asDictionary())
-    display = *shippedDisplay;
-  for (const char* key : {"DASHBOARD_FEATURE", "HISTORY_FEATURE"}) {
-    platform::Dictionary features;
-    if (const auto* shippedFeatures = display.get(key).asDictionary())
-      features = *shippedFeatures;
-    for (const auto& [kind, type] : kinds)
-      features.set(kind, Value(type));
-    display.set(key, Value(features));
-  }
-  configuration.set("DISPLAY_CONFIGURATION", Value(display));
+  change(configuration);
   auto json = platform::Json::serialize(Value(configuration));
-  if (!json || !platform::files::writeTextAtomically(folder / kRegionFile, *json))
+  if (!json || !platform::files::writeTextAtomically(folder / regionFile, *json))
     throw std::runtime_error("the region of the test configuration cannot be written");
   made[name] = folder;
   return folder;
+}
+
+// A region's display configuration, changed.
+std::function<void(platform::Dictionary&)> withDisplay(
+    std::function<void(platform::Dictionary& display)> change) {
+  return [change = std::move(change)](platform::Dictionary& configuration) {
+    platform::Dictionary display;
+    if (const auto* shipped = configuration.get("DISPLAY_CONFIGURATION").asDictionary())
+      display = *shipped;
+    change(display);
+    configuration.set("DISPLAY_CONFIGURATION", Value(display));
+  };
+}
+
+// The North-American region with its dashboard and history set otherwise for the kinds given.
+std::filesystem::path resourcesWithHistory(
+    const std::string& name,
+    const std::vector<std::pair<std::string, std::string>>& kinds) {
+  return resourcesWithRegion(name, "NADefaultConfiguration.json",
+                             withDisplay([&](platform::Dictionary& display) {
+                               for (const char* key : {"DASHBOARD_FEATURE", "HISTORY_FEATURE"}) {
+                                 platform::Dictionary features;
+                                 if (const auto* shippedFeatures = display.get(key).asDictionary())
+                                   features = *shippedFeatures;
+                                 for (const auto& [kind, type] : kinds)
+                                   features.set(kind, Value(type));
+                                 display.set(key, Value(features));
+                               }
+                             }));
 }
 
 // The sample monitor in pairing mode on the radio (see monitorInPairingMode()), when the program
@@ -2662,6 +2847,436 @@ std::vector<Start::Delivery> routedNotifications() {
 
 }  // namespace
 
+// Starts for what a user meets from outside the screens crawled from the dashboard: devices of
+// their own kinds on My devices, a care team with approved members, articles of heart education,
+// a user new to rewards, a daily report not yet seen, a questionnaire answered, an older-app user
+// in Canada whose data moves.
+std::vector<Start> eventStarts() {
+  std::vector<Start> starts;
+  // A paired watch with its nights and activity, and a scale of the 530 family, from My devices:
+  // the watch's settings and reminders, the scale's weight filtering and filter choice.
+  Start devices{"my-watch-and-scale-phone-en", User::cloudUser, "phone", "en-US"};
+  devices.phone = [](platform::db::Database& database) {
+    storeWatchWithNightsAndActivity(database);
+    storeFilteringScale(database);
+  };
+  devices.firstScreen = "ConnectedDeviceViewController";
+  devices.depth = 3;
+  devices.taps = 80;
+  starts.push_back(devices);
+  // The care team with two approved members and a pending one: the send-report link leads to the
+  // report and its recipients.
+  Start team{"care-team-phone-en", User::cloudUser, "phone", "en-US"};
+  team.service = [](sim::WebServiceStandIn& service) {
+    auto vital = [](const char* type, const char* title) {
+      return Value(platform::Dictionary{{"active", Value(int64_t{1})},
+                                        {"enabled", Value(int64_t{1})},
+                                        {"title", Value(title)},
+                                        {"type", Value(type)}});
+    };
+    auto member = [&](const char* id, const char* name, const char* status) {
+      return Value(platform::Dictionary{
+          {"careGiverEmail", Value(std::string(id) + "@clinic.example")},
+          {"careGiverId", Value(id)},
+          {"name", Value(name)},
+          {"status", Value(status)},
+          {"frequency", Value("WEEKLY")},
+          {"shareInfo", Value(platform::Array{vital("BP", "Blood pressure")})}});
+    };
+    service.setCareTeam(
+        kEmail,
+        {member("cg-1", "Dr Paula Pending", "PENDING"),
+         member("cg-2", "Dr Alan Approved", "ACCEPTED"), member("cg-3", "Nora Nurse", "ACCEPTED")},
+        {vital("BP", "Blood pressure"), vital("ECG", "ECG"), vital("TEMP", "Temperature")});
+  };
+  team.open = [](ui::AppHarness& app) { openMenuEntry(app, "CARE_TEAM"); };
+  team.firstScreen = "CareTeamViewController";
+  team.depth = 3;
+  team.taps = 40;
+  starts.push_back(team);
+  // Heart education articles are published for the user: the dashboard's pop-up introduces them
+  // and the side menu offers them.
+  Start heart{"heart-education-phone-en", User::cloudUser, "phone", "en-US"};
+  heart.phone = [](platform::db::Database&) {
+    platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
+  };
+  heart.depth = 1;
+  heart.taps = 40;
+  starts.push_back(heart);
+  // A user who has not yet been through the rewards introduction: the side menu's Rewards opens it.
+  Start rewards{"rewards-introduction-phone-en", User::cloudUser, "phone", "en-US"};
+  rewards.phone = [](platform::db::Database&) {
+    platform::UserDefaults::standard()->removeObjectForKey("rewardsBenefitsIntroduction");
+  };
+  rewards.open = [](ui::AppHarness& app) { openMenuEntry(app, "REWARDS"); };
+  rewards.depth = 4;
+  rewards.taps = 30;
+  starts.push_back(rewards);
+  // Yesterday's readings and today's daily report not yet closed: the dashboard offers the report.
+  Start daily{"daily-report-phone-en", User::cloudUser, "phone", "en-US"};
+  daily.phone = [](platform::db::Database&) {
+    platform::UserDefaults::standard()->removeObjectForKey("dailyReportsDate");
+  };
+  daily.depth = 1;
+  daily.taps = 20;
+  starts.push_back(daily);
+  // The health questionnaire answered but for the family status, and the report asked for at
+  // sign-in: the dashboard opens the report period, which asks the question first.
+  Start report{"health-report-phone-en", User::cloudUser, "phone", "en-US"};
+  report.phone = [](platform::db::Database&) {
+    (void)vantaline::UserQuestionnaire::save(
+        platform::Dictionary{{"ethnicity", Value("2")},
+                             {"recommendedBloodPressure", Value("Don't know")},
+                             {"geneticCvd", Value("no")},
+                             {"cvdDisease", Value(platform::Array{Value("No")})},
+                             {"education", Value("questionnaire_education_primary")},
+                             {"jobDescription", Value("questionnaire_job_employed")},
+                             {"chronicDisease", Value(platform::Array{Value("Gout")})}});
+    platform::UserDefaults::standard()->setBool(true, "showPremiumReportAfterLogin");
+  };
+  report.open = [](ui::AppHarness& app) {
+    app.advance(1.0);
+    app.settle();
+  };
+  report.firstScreen = "PremiumReportSelectDateViewController";
+  report.depth = 2;
+  report.taps = 30;
+  starts.push_back(report);
+  // A user of the older app in Canada whose data moves, with ECG recordings in the cloud: the
+  // start shows the migration's onboarding.
+  Start canada{"older-app-canada-phone-en", User::olderAppUser, "phone", "en-US", "CA"};
+  canada.phone = [](platform::db::Database&) {
+    platform::UserDefaults::standard()->setBool(true, "ekgDataAvailableInCloud");
+  };
+  canada.depth = 3;
+  canada.taps = 40;
+  starts.push_back(canada);
+  // My devices of a user with only a paired watch (its nights and activity): the watch's card
+  // leads to its introduction video and its settings, whose reminders row opens the reminders.
+  Start watch{"my-watch-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  watch.phone = storeWatchWithNightsAndActivity;
+  watch.firstScreen = "ConnectedDeviceViewController";
+  watch.road = {"CustomAddOrEditButton \"\" in ConnectedDeviceViewController"};
+  watch.fromRoadsEnd = true;
+  watch.depth = 2;
+  watch.taps = 40;
+  starts.push_back(watch);
+  // The same watch's settings: the reminders row opens the watch's reminders.
+  Start reminders = watch;
+  reminders.name = "watch-reminders-phone-en";
+  reminders.road.clear();
+  reminders.fromRoadsEnd = false;
+  reminders.open = [](ui::AppHarness& app) {
+    pushFirstScreen(app, "ConnectedDeviceViewController");
+    auto navigation = topNavigation();
+    std::shared_ptr<vantaline::ConnectedDeviceCollectionViewCell> card;
+    std::function<void(const std::shared_ptr<ui::View>&)> find =
+        [&](const std::shared_ptr<ui::View>& view) {
+          if (auto found =
+                  std::dynamic_pointer_cast<vantaline::ConnectedDeviceCollectionViewCell>(view))
+            card = found;
+          for (const auto& sub : view->subviews())
+            if (!card)
+              find(sub);
+        };
+    if (navigation)
+      find(navigation->topViewController()->view());
+    if (!card || !app.tap(card->settingsButton))
+      throw std::runtime_error("the watch's card offers no settings");
+    app.settle();
+    tapTagged(app, static_cast<int>(vantaline::WatchSettingsViewModel::remindersTag));
+  };
+  reminders.firstScreen = "WatchRemindersViewController";
+  reminders.depth = 1;
+  reminders.taps = 15;
+  starts.push_back(reminders);
+  // My devices of a user with only a scale of the 530 family: its settings open the weight
+  // filtering set-up; once a range is chosen, the filter choice.
+  Start scale{"my-scale-530-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  scale.phone = storeFilteringScale;
+  scale.firstScreen = "ConnectedDeviceViewController";
+  scale.depth = 2;
+  scale.taps = 25;
+  starts.push_back(scale);
+  Start filtered = scale;
+  filtered.name = "my-scale-530-filtered-phone-en";
+  filtered.phone = [](platform::db::Database& database) {
+    storeFilteringScale(database);
+    changeProfile(database, [](vantaline::UserProfile& profile) {
+      profile.setWeightUnit("kg");
+      profile.setWeightRange(2);
+      profile.setIsWeightFilteringActive(true);
+    });
+  };
+  starts.push_back(filtered);
+  // The compact sleep history of a user with a paired watch and two weeks of nights: a night's
+  // row opens its analysis.
+  Start nights{"sleep-history-phone-en", User::cloudUser, "phone", "en-US"};
+  nights.phone = storeWatchWithNightsAndActivity;
+  nights.open = [](ui::AppHarness& app) {
+    openHistoryTab(app);
+    auto history = topNavigation();
+    auto grid =
+        history ? firstShown<ui::CollectionView>(history->topViewController()->view()) : nullptr;
+    std::shared_ptr<ui::View> sleepItem;
+    if (grid)
+      for (int item = 0; item < grid->numberOfItemsInSection(0) && !sleepItem; ++item)
+        if (auto cell = grid->cellForItem(ui::IndexPath(0, item)))
+          if (auto label = firstShown<ui::Label>(cell);
+              label && label->text() == vantaline::localized("def_sleep"))
+            sleepItem = cell;
+    tapInSight(app, sleepItem, "History's sleep item");
+    // The newest night, opened by its arrow (the list is laid out again), then its analysis.
+    auto newestNight = [] {
+      auto sleep = topNavigation();
+      auto night = sleep ? firstShown<vantaline::SleepHistoryIndividualDayTableViewCell>(
+                               sleep->topViewController()->view())
+                         : nullptr;
+      if (!night)
+        throw std::runtime_error("the sleep history lists no night");
+      return night;
+    };
+    tapInSight(app, newestNight()->iPhoneCollapseButton, "night's arrow");
+    tapInSight(app, newestNight()->sleepAnalysisButton, "night's analysis button");
+  };
+  nights.firstScreen = "SleepHistorySleepAnalysisGraphViewController";
+  nights.depth = 1;
+  nights.taps = 20;
+  starts.push_back(nights);
+  // A finished ECG recording of each recorder: the separate recorder's result, and the combined
+  // monitor's (the user's combined monitor is paired).
+  if (recorderAtMicrophone())
+    for (const auto& [name, type, result] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"ecg-recorded-phone-en", "KVQDeviceTypeMobile", "EKGResultsViewController"},
+             {"ecg-combined-recorded-phone-en", "KVQDeviceTypeTessaroOne",
+              "VelmoDuetraResultViewController"}}) {
+      Start recorded{name, User::cloudUser, "phone", "en-US"};
+      recorded.phone = [type](platform::db::Database& database) {
+        storeEcgRecorder(database, type);
+      };
+      recorded.open = recordEcg;
+      recorded.firstScreen = result;
+      recorded.depth = 1;
+      recorded.taps = 15;
+      starts.push_back(recorded);
+    }
+  // The oxygen card's record button with the user's oximeter paired: its recording screen.
+  Start oxygen{"oxygen-recording-phone-en", User::cloudUser, "phone", "en-US"};
+  oxygen.phone = [](platform::db::Database& database) {
+    vantaline::ConnectedDevice oximeter;
+    oximeter.setDeviceLocalName("blesmart_00060002c7d8");  // group 6, included group 2
+    oximeter.setUuid("crawl-oximeter");
+    oximeter.setIsActive(1);
+    oximeter.setApp("TDM");
+    oximeter.setName("Oximeter");
+    oximeter.setUserNumberInDevice(1);
+    storeDevice(database, oximeter);
+  };
+  oxygen.open = [](ui::AppHarness& app) {
+    dashboardShown()->recordOxygen();
+    app.settle();
+  };
+  oxygen.firstScreen = "OxygenRecordingViewController";
+  oxygen.depth = 1;
+  oxygen.taps = 15;
+  starts.push_back(oxygen);
+  // The temperature card's record button with the sonic thermometer: its instructions, whose
+  // start opens the recording screen.
+  Start temperature{"temperature-recording-phone-en", User::cloudUser, "phone", "en-US"};
+  temperature.open = [](ui::AppHarness& app) {
+    dashboardShown()->takeNewTemperatureReading();
+    app.settle();
+  };
+  temperature.firstScreen = "HowToTakeReadingInstructionsViewController";
+  temperature.road = {"\"{def_start_transfer}\""};
+  temperature.fromRoadsEnd = true;
+  temperature.depth = 1;
+  temperature.taps = 15;
+  starts.push_back(temperature);
+  // The instruction manuals' night-time oxygen monitor: how to use it.
+  Start manuals{"user-manuals-phone-en", User::cloudUser, "phone", "en-US"};
+  manuals.road = {"Button \"More\" in DashboardTabBarViewController",
+                  "item * \"Help\" in MenuViewController",
+                  "\"{Instruction Manuals}\" in HelpViewController",
+                  "control in row 0.1 of UserManualViewController titled "
+                  "{user_manual_usage_instructions_button_title}"};
+  manuals.fromRoadsEnd = true;
+  manuals.depth = 1;
+  manuals.taps = 15;
+  starts.push_back(manuals);
+  // A user of the older app in Germany with the older app still installed: the profile offers to
+  // move its data, and the app settings the older app's history.
+  Start germany{"older-app-germany-phone-en", User::olderAppUser, "phone", "en-US", "DE"};
+  germany.phone = [](platform::db::Database&) {
+    ui::Application::shared().setOpenableSchemes({"https", "http", "mailto", "tandry"});
+  };
+  germany.firstScreen = "ProfileViewController";
+  germany.depth = 3;
+  germany.taps = 60;
+  starts.push_back(germany);
+  // A user in Japan, whose app settings link the older app: its history choice in settings mode.
+  Start olderHistory{"older-app-history-phone-en", User::cloudUser, "phone", "en-US", "JP"};
+  olderHistory.open = [](ui::AppHarness& app) {
+    pushFirstScreen(app, "AppAndWatchSettingsViewController");
+    // The linked apps' row lies below the fold: the list scrolled to each section until it shows.
+    auto navigation = topNavigation();
+    auto table =
+        navigation ? firstShown<ui::TableView>(navigation->topViewController()->view()) : nullptr;
+    std::shared_ptr<vantaline::AppHealthTrackingTableCell> linked;
+    for (int section = 0; table && !linked && section < table->numberOfSections(); ++section)
+      if (table->numberOfRowsInSection(section) > 0) {
+        table->scrollToRow(ui::IndexPath{section, 0}, ui::TableViewScrollPosition::top, false);
+        app.settle();
+        linked = std::dynamic_pointer_cast<vantaline::AppHealthTrackingTableCell>(
+            table->cellForRow(ui::IndexPath{section, 0}));
+      }
+    tapInSight(app, linked ? linked->tandryButton : nullptr, "older app's link");
+  };
+  olderHistory.firstScreen = "HistoryDataMigrateViewController";
+  olderHistory.depth = 1;
+  olderHistory.taps = 15;
+  starts.push_back(olderHistory);
+  // The region's help videos, one list of one video the service serves: the help's videos tile
+  // lists it and its row plays it.
+  Start videos{"help-videos-phone-en", User::cloudUser, "phone", "en-US"};
+  auto videoResources = [] {
+    return resourcesWithRegion("videos", "NADefaultConfiguration.json",
+                               [](platform::Dictionary& configuration) {
+                                 configuration.set("YOUTUBE_CONFIGURATION", Value("CrawlVideos"));
+                               });
+  };
+  videos.resources = videoResources;
+  videos.service = [videoResources](sim::WebServiceStandIn& service) {
+    const platform::Dictionary list{
+        {"URL", Value(service.baseURL() + sim::WebServiceStandIn::playlistItemsPath +
+                      "?part=snippet&playlistId=PLAYLIST_ID&key=API_KEY")},
+        {"IOS", Value(platform::Dictionary{{"API_KEY", Value("crawl-key")}})},
+        {"PLAYLIST_ID", Value("crawl-list")},
+        {"EKG_VIDEO_ID", Value(platform::Dictionary{{"FALLBACK", Value("ecg")}})}};
+    auto json = platform::Json::serialize(Value(list));
+    if (!json ||
+        !platform::files::writeTextAtomically(videoResources() / "CrawlVideos.json", *json))
+      throw std::runtime_error("the region's video list cannot be written");
+    const platform::Dictionary snippet{
+        {"title", Value("Recording an ECG")},
+        {"description", Value("Step by step")},
+        {"resourceId", Value(platform::Dictionary{{"videoId", Value("ecg")}})}};
+    service.setPlaylist(
+        "crawl-key", "crawl-list",
+        Value(platform::Dictionary{{"items", Value(platform::Array{Value(platform::Dictionary{
+                                                 {"snippet", Value(snippet)}})})}}));
+  };
+  videos.road = {"Button \"More\" in DashboardTabBarViewController",
+                 "item * \"Help\" in MenuViewController", "item 0.0 * in HelpViewController",
+                 "row 0.0 * in VideoPlayListViewController"};
+  videos.fromRoadsEnd = true;
+  videos.depth = 1;
+  videos.taps = 10;
+  starts.push_back(videos);
+  // A telehealth monitor (TH-BP1) advertising in range while the user without a device adds it
+  // from My devices: the pairing screen finds it and its completion follows.
+  Start telehealth{"telehealth-pairing-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  telehealth.firstScreen = "ConnectedDeviceViewController";
+  telehealth.radio = [](sim::SimulatedRadio& radio) {
+    sim::BloodPressureMonitor::DeviceInformation information;
+    information.modelNumber = "TH-BP1";
+    auto monitor = sim::BloodPressureMonitor::create(
+        "THBP1_00000300C7", platform::UUID::fromString("5B6E2C1A-7D34-4F0B-9A8E-1C2D3E4F5A6B"),
+        information);
+    sim::BloodPressureMonitor::Behaviour behaviour;
+    behaviour.notifyCurrentTimeWithReadings = true;
+    monitor->setBehaviour(behaviour);
+    sim::BloodPressureReading reading;
+    reading.systolic = 124;
+    reading.diastolic = 80;
+    reading.pulseRate = 64;
+    reading.timeStamp = std::array<uint16_t, 6>{2024, 3, 4, 7, 20, 0};
+    monitor->setReadings({reading});
+    radio.addDevice(monitor);
+  };
+  telehealth.road = {
+      "\"{connected_device_telehealth_user_message}\" in ConnectedDeviceViewController",
+      "row 0.0 * in TeleHealthPairingDeviceSelectionViewController",
+      "Button \"{def_next}\" in TeleHealthPairingDeviceSelectionViewController",
+      "Button \"{def_next}\" in TeleHealthInstructionsStep1ViewController",
+      "Button \"{def_next}\" in TeleHealthInstructionsStep2ViewController",
+      "Button \"{def_next}\" in TeleHealthInstructionsStep3ViewController",
+      "Button \"{def_next_begin_pairing}\" in TeleHealthPairingIntroViewController",
+      "in TeleHealthPairingCompleteViewController"};
+  telehealth.fromRoadsEnd = true;
+  telehealth.depth = 0;
+  telehealth.taps = 10;
+  starts.push_back(telehealth);
+  // The sample monitor's pairing with no monitor in range: not found, searched again, not found
+  // again, the pairing's error screen.
+  Start unfound{"pairing-not-found-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  unfound.firstScreen = "ConnectedDeviceViewController";
+  unfound.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                  "row * \"VBP-200* in PairingDeviceSelectionViewController",
+                  "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController",
+                  "Button \"  *\" in PairingIntroViewController",
+                  "Button \"{pairing_search_again}\" in window",
+                  "in PairingErrorViewController"};
+  unfound.fromRoadsEnd = true;
+  unfound.depth = 1;
+  unfound.taps = 10;
+  starts.push_back(unfound);
+  // An in-app message the service sent while the app was closed (its push stored the message's
+  // id): the dashboard shows it once its first-use tour is over.
+  Start message{"in-app-message-phone-en", User::cloudUser, "phone", "en-US"};
+  message.service = [](sim::WebServiceStandIn& service) {
+    service.setUserDocument(
+        kEmail, "/get-push-notification",
+        Value(platform::Dictionary{{"title", Value("Your check-up week")},
+                                   {"subTitle", Value("Three readings a day")},
+                                   {"description", Value("Measure in the morning and evening.")},
+                                   {"actionLabel", Value("Got it")}}));
+  };
+  message.phone = [](platform::db::Database&) {
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "showInAppMessage");
+    defaults->setObject(Value("crawl-message-1"), "uuid");
+  };
+  message.depth = 1;
+  message.taps = 10;
+  starts.push_back(message);
+  // A user in Germany without a device, whose region asks for the pulse-wave consent: a monitor
+  // of the pulse-wave series chosen among the compatible devices asks for it first.
+  Start consent{"pulse-wave-consent-phone-en", User::unpairedCloudUser, "phone", "en-US", "DE"};
+  consent.firstScreen = "ConnectedDeviceViewController";
+  consent.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                  "row 0.0 * in PairingDeviceSelectionViewController",
+                  "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController",
+                  "\"{legacy_other_need_help_finding_pairing_button}\" in "
+                  "OtherDevicesPairingInstructionViewController",
+                  "row * \"VBP-144* in CompatibleDevicesViewController"};
+  consent.fromRoadsEnd = true;
+  consent.depth = 1;
+  consent.taps = 20;
+  starts.push_back(consent);
+  // A European region whose menu offers the partner app's cardiograms, for a cloud user in
+  // Germany: the side menu's entry opens them.
+  Start cardiogram{"cardiogram-phone-en", User::cloudUser, "phone", "en-US", "DE"};
+  cardiogram.resources = [] {
+    return resourcesWithRegion("cardiogram", "EUDefaultConfiguration.json",
+                               withDisplay([](platform::Dictionary& display) {
+                                 display.set("CARDIOGRAM_AVAILABLE", Value(true));
+                               }));
+  };
+  cardiogram.open = [](ui::AppHarness& app) { openMenuEntry(app, "SIVARO"); };
+  cardiogram.firstScreen = "CardiogramViewController";
+  cardiogram.depth = 1;
+  cardiogram.taps = 15;
+  starts.push_back(cardiogram);
+  return starts;
+}
+
+std::function<void(bool)>& recorderAtMicrophone() {
+  static std::function<void(bool)> hold;
+  return hold;
+}
+
 std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode() {
   static std::function<void(sim::SimulatedRadio&)> add;
   return add;
@@ -2770,6 +3385,8 @@ std::vector<Start> allStarts() {
                                 {{"BLOODPRESSURE", "STANDARD"}, {"WEIGHT", "STANDARD"}});
   };
   starts.push_back(standard);
+  for (Start& start : eventStarts())
+    starts.push_back(std::move(start));
   return starts;
 }
 

@@ -124,6 +124,12 @@ std::vector<Start> allStarts();
 // range).
 std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode();
 
+// Holds the single-lead recorder to the phone's microphone (true: its tone plays for forty
+// seconds) or takes it away (false): built with the test program's simulators
+// (ScreenCrawlDevices.cpp sets it; empty where they are not linked, and no ECG recording is
+// crawled).
+std::function<void(bool)>& recorderAtMicrophone();
+
 struct Limits {
   int depth = 5;
   // Above what the fullest start (the cloud user's phone in English) needs today, so that a new

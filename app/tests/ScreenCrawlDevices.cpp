@@ -1,4 +1,5 @@
-// The link devices the screen crawl puts in range, built with the test program's simulators.
+// The link devices the screen crawl puts in range and the recorder it holds to the microphone,
+// built with the test program's simulators.
 #include <memory>
 
 #include "sim/linkdevice/JorvelLinkDevice.h"
@@ -7,6 +8,7 @@
 #include "sim/memoryimage/MemoryImage.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "tests/EcgTestSupport.h"
 #include "tests/ScreenCrawl.h"
 
 namespace screencrawl {
@@ -53,6 +55,12 @@ void addSampleMonitor(sim::SimulatedRadio& radio) {
 
 const bool sampleMonitorInstalled = [] {
   monitorInPairingMode() = addSampleMonitor;
+  recorderAtMicrophone() = [](bool held) {
+    if (held)
+      apptest::playRecorderTone(40);
+    else
+      apptest::stopRecorderTone();
+  };
   return true;
 }();
 

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "platform/testing/Fixtures.h"
-#include "vitals/bloodpressure/afib/AfibReportViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -24,6 +23,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
+#include "vitals/bloodpressure/afib/AfibReportViewController.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ std::vector<std::shared_ptr<T>> screenContentViews() {
   return out;
 }
 
-// The screen a user looks at: the top screen of the selected tab's navigation, or what is presented.
+// The screen a user looks at: the top screen of the selected tab's navigation, or what is
+// presented.
 template <typename T>
 std::shared_ptr<T> screenContentTop() {
   auto top = platform::ui::Application::shared().keyWindow()->topViewController();
@@ -74,15 +75,14 @@ std::filesystem::path screenContentPicture(const std::string& name) {
 // tip's text key.
 TEST(InsightCardRoadsTest, TheCardReadsTheTipsText) {
   std::vector<std::string> pages;
-  auto visit = screencrawl::visit(screenContentStart("cloud-phone-en"),
-                                  {"InsightView \"Insights\" in DashboardViewController"},
-                                  [&](auto&) {
-                                    for (const auto& web : screenContentViews<platform::ui::WebView>())
-                                      pages.push_back(web->lastHTML());
-                                    platform::ui::snapshot(screenContentPicture("Insights-FirstCard"));
-                                  });
-  ASSERT_EQ(visit.screen, "InsightsViewController")
-      << ::testing::PrintToString(visit.leftOut);
+  auto visit =
+      screencrawl::visit(screenContentStart("cloud-phone-en"),
+                         {"InsightView \"Insights\" in DashboardViewController"}, [&](auto&) {
+                           for (const auto& web : screenContentViews<platform::ui::WebView>())
+                             pages.push_back(web->lastHTML());
+                           platform::ui::snapshot(screenContentPicture("Insights-FirstCard"));
+                         });
+  ASSERT_EQ(visit.screen, "InsightsViewController") << ::testing::PrintToString(visit.leftOut);
   const std::string tip = vantaline::localized("insight_builtin_blood_pressure_message");
   ASSERT_NE(tip, "insight_builtin_blood_pressure_message");
   bool shown = false;
@@ -97,12 +97,12 @@ TEST(InsightCardRoadsTest, TheCardReadsTheTipsText) {
 // captions of e-mail and password fields that are not there.
 TEST(SignInFaceRoadsTest, BeforeACountryOnlyTheCountryIsAsked) {
   std::vector<std::string> texts;
-  auto visit = screencrawl::visit(screenContentStart("fresh-phone-en"),
-                                  {"Button \"Let's begin\" in WelcomeViewController"},
-                                  [&](auto& app) {
-                                    texts = app.textsShown();
-                                    platform::ui::snapshot(screenContentPicture("SignIn-CountryFirst"));
-                                  });
+  auto visit =
+      screencrawl::visit(screenContentStart("fresh-phone-en"),
+                         {"Button \"Let's begin\" in WelcomeViewController"}, [&](auto& app) {
+                           texts = app.textsShown();
+                           platform::ui::snapshot(screenContentPicture("SignIn-CountryFirst"));
+                         });
   ASSERT_EQ(visit.screen, "SignInViewController") << ::testing::PrintToString(visit.leftOut);
   for (const char* key : {"def_email_address", "def_password", "def_sign_in"})
     EXPECT_EQ(std::count(texts.begin(), texts.end(), vantaline::localized(key)), 0)
@@ -143,6 +143,29 @@ TEST(AfibReportRoadsTest, TheShareButtonStandsAboveTheTabBar) {
     EXPECT_LE(learn.maxY(), share.minY());
     EXPECT_GE(share.height(), 44);
   }
+}
+
+// On an Arabic screen the reading categories' column headings read in Arabic: no English word
+// among the texts shown (the app's name and unit symbols aside).
+TEST(ArabicScreenRoadsTest, TheReadingCategoriesHeadingsReadInArabic) {
+  std::vector<std::string> texts, expected;
+  auto visit = screencrawl::visit(
+      screenContentStart("cloud-phone-ar"),
+      {"Button \"\u0637\u0628\u064a\u0639\u064a\" in DashboardViewController"}, [&](auto& app) {
+        texts = app.textsShown();
+        for (const char* key : {"def_systolic", "history_legend_upper_number"})
+          expected.push_back(vantaline::localized(key));
+        platform::ui::snapshot(screenContentPicture("UnderstandESH-ar"));
+      });
+  ASSERT_EQ(visit.screen, "UnderstandESHBPReadingsViewController")
+      << ::testing::PrintToString(visit.leftOut);
+  for (const char* english : {"Systolic", "Diastolic", "Upper number", "Lower number"})
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), english), 0)
+        << english << " in " << ::testing::PrintToString(texts);
+  ASSERT_EQ(expected.size(), 2u);
+  for (const auto& arabic : expected)
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), arabic), 1)
+        << arabic << " in " << ::testing::PrintToString(texts);
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ namespace fs = std::filesystem;
 
 fs::path localizationCoverageResources() {
   // The fixtures folder is a link into the source tree: app/tests/fixtures.
-  return fs::canonical(platform::testing::fixturesFolder()).parent_path().parent_path().parent_path() /
+  return fs::canonical(platform::testing::fixturesFolder())
+             .parent_path()
+             .parent_path()
+             .parent_path() /
          "resources";
 }
 
@@ -94,12 +97,38 @@ TEST(LocalizationCoverageTest, NoLanguageAnswersAWordInEnglish) {
   // Texts that read the same in every language: names (of the app, products, services, sign-in
   // methods), symbols and abbreviations of units and formats, date patterns, and the filler text
   // of a help page that ships without its own.
-  const std::set<std::string> sameEverywhere{
-      "Touch ID", "Face ID", "Tandry",  "Capwell", "Sivaro", "Gmail", "VELMO {AppName}",
-      "SpO2",     "HRV",     "BMI",     "PDF",     "CSV",    "kg",    "lb",
-      "lbs",      "st",      "ft",      "in",      "cm",     "min",   "ms",
-      "mmHg",     "kcal",    "MMM d",   "d MMM",   "OK",     "Bluetooth:",
-      "HDL (mg/dL)", "%@ Hz", "50 Hz",  "60 Hz",   "7.53450 HRK = 1.00000 EUR"};
+  const std::set<std::string> sameEverywhere{"Touch ID",
+                                             "Face ID",
+                                             "Tandry",
+                                             "Capwell",
+                                             "Sivaro",
+                                             "Gmail",
+                                             "VELMO {AppName}",
+                                             "SpO2",
+                                             "HRV",
+                                             "BMI",
+                                             "PDF",
+                                             "CSV",
+                                             "kg",
+                                             "lb",
+                                             "lbs",
+                                             "st",
+                                             "ft",
+                                             "in",
+                                             "cm",
+                                             "min",
+                                             "ms",
+                                             "mmHg",
+                                             "kcal",
+                                             "MMM d",
+                                             "d MMM",
+                                             "OK",
+                                             "Bluetooth:",
+                                             "HDL (mg/dL)",
+                                             "%@ Hz",
+                                             "50 Hz",
+                                             "60 Hz",
+                                             "7.53450 HRK = 1.00000 EUR"};
   for (const char* language : {"ar", "ja"}) {
     SCOPED_TRACE(language);
     const auto table = localizationCoverageTable(language);

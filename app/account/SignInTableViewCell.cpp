@@ -299,6 +299,9 @@ void SignInTableViewCell::awakeFromNib() {
     getStartedButton->setHidden(true);
     signUpOuterView->setHidden(true);
     countryLabel->setHidden(true);
+    // The captions of the fields go with them: the face is the title and the country alone.
+    emailLabel->setHidden(true);
+    passwordLabel->setHidden(true);
   } else {
     countryView->setHidden(true);
     heightConstantForCountryView = 0;

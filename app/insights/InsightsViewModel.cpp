@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/DateHelpers.h"
+#include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -27,11 +28,13 @@ std::string today() {
 
 }  // namespace insightsviewmodel
 
+// The built-in insights carry text keys, the service's ones their texts: either reads in the
+// user's language (a text that is no key is shown as it stands).
 InsightCellViewModel::InsightCellViewModel(const UserInsight& insight)
-    : message(insight.message()),
+    : message(localized(insight.message())),
       image(insight.image()),
       isDefault(insight.isDefault()),
-      title(insight.title()),
+      title(localized(insight.title())),
       type(insight.type()) {}
 
 const std::shared_ptr<InsightsViewModel>& InsightsViewModel::shared() {

@@ -392,8 +392,8 @@ TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
   EXPECT_FALSE(marked(kEkg));
 }
 
-// The steps drawn over the dashboard: the texts (the European guideline text in Germany), the
-// skip button on every step but the last, and the last step drawn again after a rotation.
+// The steps drawn over the dashboard: the texts (the guideline step naming the badge's guideline),
+// the skip button on every step but the last, and the last step drawn again after a rotation.
 TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAndFollowARotation) {
   selectCountry("DE");
   pair(kPairedDuetra593);
@@ -418,8 +418,19 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
     std::string text;
     bool skip;
   };
+  // The guideline step names the guideline of the badge it points at.
+  auto combined = std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(
+      view->ekgWithBpTableView->cellForRow(platform::ui::IndexPath{0, 0}));
+  ASSERT_TRUE(combined);
+  const std::string badge = combined->guidelineDisplayLabel->text();
+  ASSERT_TRUE(badge == localized("bp_guideline_eu") || badge == localized("bp_guideline_us"))
+      << badge;
+  const bool european = badge == localized("bp_guideline_eu");
   const std::vector<Step> steps{
-      {kGuide, localized("tutorial_overlay_bp_ekg_guidelines_status_message_eu"), true},
+      {kGuide,
+       localized(european ? "tutorial_overlay_bp_ekg_guidelines_status_message_eu"
+                          : "tutorial_overlay_bp_ekg_guidelines_status_message"),
+       true},
       {kBp, localized("tutorial_overlay_bp_ekg_latest_bp_reading_message"), true},
       {kStart, localized("tutorial_overlay_bp_ekg_start_recording_message"), false}};
   for (const auto& step : steps) {

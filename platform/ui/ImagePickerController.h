@@ -1,6 +1,8 @@
 // ImagePickerController and PhotoPickerViewController: the camera/library picker and the photo
-// picker. Nothing is shown: they keep how they were set up, and a test plays the person's choice
-// with pick() or cancel(), which tell the delegate.
+// picker. They keep how they were set up, and a test plays the person's choice with pick() or
+// cancel(), which tell the delegate. The photo picker draws what the phone's does: a bar with
+// "Cancel" and the title "Photos" (in the phone's language) over a grid of the library's photos,
+// a tap on one picking it.
 #pragma once
 
 #include <functional>
@@ -58,8 +60,12 @@ class PhotoPickerDelegate {
   virtual void didFinishPicking(PhotoPickerViewController&, const std::vector<Image>&) {}
 };
 
+class NavigationBar;
+class Button;
+
 class PhotoPickerViewController : public ViewController {
  public:
+  PhotoPickerViewController();
   int selectionLimit = 1;
   bool imagesOnly = true;
   void setDelegate(std::weak_ptr<PhotoPickerDelegate> d) { delegate_ = std::move(d); }
@@ -67,8 +73,20 @@ class PhotoPickerViewController : public ViewController {
   void pick(std::vector<Image> images);
   void cancel() { pick({}); }
 
+  // What it draws: its bar (its left button cancels) and one button per photo of the library.
+  std::shared_ptr<NavigationBar> navigationBar();
+  const std::vector<std::shared_ptr<Button>>& photoButtons();
+  // The library's photos, drawn landscapes of a few colours (the same on every run).
+  static const std::vector<Image>& libraryPhotos();
+
+  void loadView() override;
+  void viewWillAppear(bool animated) override;
+
  private:
+  void layoutGrid();
   std::weak_ptr<PhotoPickerDelegate> delegate_;
+  std::shared_ptr<NavigationBar> bar_;
+  std::vector<std::shared_ptr<Button>> photos_;
 };
 
 }  // namespace platform::ui

@@ -2,9 +2,13 @@
 // records the video it was asked to load with its player variables and every playback command
 // (play, pause, stop, seek), and a test plays the player's side by telling it that it became
 // ready, that its state changed or that it failed; each is passed on to the delegate (held weakly)
-// on the calling thread. Main thread only.
+// on the calling thread. As the phone's player does, a loaded video becomes ready by itself a
+// moment later (kReadyDelay seconds on the main queue, unless the test told it first or loaded
+// another), and the view draws the video's still with a play button over it once it is ready,
+// and a dark frame while it loads. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +50,7 @@ class WebVideoPlayerViewDelegate {
 class WebVideoPlayerView : public View {
  public:
   using View::View;
+  static constexpr double kReadyDelay = 1.0;
 
   std::weak_ptr<WebVideoPlayerViewDelegate> delegate;
 
@@ -66,8 +71,14 @@ class WebVideoPlayerView : public View {
   void reportReady();
   void reportState(WebVideoPlayerState state);
   void reportError(WebVideoPlayerError error);
+  bool isReady() const { return ready_; }
+
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:
+  bool ready_ = false;
+  bool playing_ = false;
+  uint64_t loads_ = 0;
   std::optional<std::string> videoId_;
   Dictionary playerVars_;
   std::vector<std::string> commands_;

@@ -19,6 +19,10 @@ platform::Array shopProducts(const std::string& base);
 platform::Array upsellProducts(const std::string& base);
 // The picture names served under "/images/".
 bool isPictureName(const std::string& name);
+// The "data" of "/static-contents" of type "premiumReport" in the locale's language (English
+// for a language it has not): "mainHeader" (naming "{AppName}"), three "features",
+// "subHeader1" and "subHeader1Content".
+platform::Dictionary premiumReportContents(const std::string& locale);
 // A PNG of 480 × 400 pixels (a blue product outline on a clear ground).
 std::string picturePNG();
 

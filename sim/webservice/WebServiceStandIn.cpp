@@ -1399,6 +1399,10 @@ struct WebServiceStandIn::State {
         return Answer{200, R"({"success":true})"};
       }
       auto it = owner.documents.find(path);
+      // The service holds the report's introduction for every user, in the asked language.
+      if (it == owner.documents.end() && path == "/static-contents" &&
+          parameters["type"].stringOr("") == "premiumReport")
+        return ok(Value(rewardscontent::premiumReportContents(parameters["locale"].stringOr(""))));
       return ok(it == owner.documents.end() ? Value(Dictionary{}) : it->second);
     }
     return Answer{404, envelopeError("NOT_FOUND", "No such path.")};

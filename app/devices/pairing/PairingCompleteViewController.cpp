@@ -74,6 +74,23 @@ void showAfibTitle(platform::ui::Label& label, const std::string& text, const st
       imageAttributedString(text, {"PLACEHOLDER_AFIB"}, {icon}, true, 0, {}, true));
 }
 
+// The sound thermometer of the whole catalogue (the primary entry of category 19), whatever the
+// region lists; none when the catalogue has none.
+std::optional<PairDeviceModel> catalogueThermometer() {
+  for (const auto& entry : ConnectedDeviceManager::shared().completeDeviceConfigList()) {
+    const platform::Dictionary* model = entry.asDictionary();
+    if (!model)
+      continue;
+    const platform::Value category = model->get("category");
+    const platform::Value primary = model->get("isPrimary");
+    if (!category.isInteger() || category.longLongValue() != 19 || !primary.isBool() ||
+        !primary.boolValue())
+      continue;
+    return PairDeviceModel(*model, PairDeviceModel::deviceName(*model, false));
+  }
+  return std::nullopt;
+}
+
 }  // namespace pairingcomplete
 
 namespace pcs = pairingcomplete;
@@ -208,10 +225,20 @@ void PairingCompleteViewController::setupUI() {
     // Only the thermometer's set-up comes here without a model (a region whose device list has
     // no thermometer): nothing was set up. The screen says so, without a picture, and its button
     // goes back to try again.
+    // The thermometer of the whole catalogue gives the reason and the picture; Connect again goes
+    // back one screen and Cancel leaves the flow.
+    setTitle(localized("thermometer_unsuccessful_title"));
     titleLabel->setText(localized("def_pairing_unsuccessful"));
     nextButton->setTitle(localized("def_connect_again"));
-    deviceImageView->setHidden(true);
     bottomLinkButton->setHidden(true);
+    if (auto thermometer = pcs::catalogueThermometer()) {
+      descriptionLabel->setText(thermometer->pairingErrorMessage);
+      deviceImageView->setImage(thermometer->resultImage(false));
+    } else {
+      deviceImageView->setHidden(true);
+    }
+    if (viewType != PairingViewType::ekgAdd)
+      addRightBarButton("def_cancel");
     return;
   }
   if (isSuccessfulPairing)
@@ -302,7 +329,8 @@ void PairingCompleteViewController::setupFailure() {
     else
       bottomLinkButton->setHidden(pcs::defaults().integerForKey(pcs::kErrorCount) > 0);
   }
-  deviceImageView->setImage(model.resultImage(true));
+  // The failure's picture, not the success's tick under "Pairing unsuccessful".
+  deviceImageView->setImage(model.resultImage(false));
   descriptionLabel->setText(localized(model.pairingErrorMessage));
   switch (viewType) {
     case PairingViewType::add:

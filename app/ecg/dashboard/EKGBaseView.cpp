@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "region/BPGuideline.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
@@ -361,7 +362,8 @@ void EKGBaseView::showTutorialOverlay(TutorialOverlayDetailItem item) {
     if (target)
       ekgWithBpTableView->scrollRectToVisible(
           target->convertRectTo(target->bounds(), ekgWithBpTableView.get()), false);
-    if (isEMEA())
+    // The step names the guideline the badge it points at shows.
+    if (usesEuropeanBPGuideline())
       text = item.descriptionEU;
   } else if (item.name == kLatestBP) {
     if (!combined)

@@ -68,6 +68,7 @@ void AfibReportViewController::buildViews() {
     legend->setFont(appFont(FontStyle::regular, 13));
     box->addSubview(legend);
     root->addSubview(box);
+    legendBoxes_.push_back(box);
   }
   learnMoreButton = std::make_shared<CustomAddOrEditButton>(Rect(16, 480, width - 32, 32));
   learnMoreButton->setIsAdd(false);
@@ -78,6 +79,33 @@ void AfibReportViewController::buildViews() {
   onButtonTap(*shareReportButton, weakSelf, &AfibReportViewController::shareReportButtonAction);
   root->addSubview(learnMoreButton);
   root->addSubview(shareReportButton);
+}
+
+void AfibReportViewController::viewWillLayoutSubviews() {
+  BaseViewController::viewWillLayoutSubviews();
+  if (!shareReportButton)
+    return;
+  const auto root = view();
+  const double width = root->bounds().size.width;
+  const double bottom = root->bounds().size.height - root->safeAreaInsets().bottom;
+  const double top = root->safeAreaInsets().top;
+  // From the bottom up: 16 points of margin, the button, the link and the legend.
+  const double shareTop = bottom - 16 - 44;
+  const double learnTop = shareTop - 12 - 32;
+  const double legendTop = learnTop - 40;
+  shareReportButton->setFrame({16, shareTop, width - 32, 44});
+  learnMoreButton->setFrame({16, learnTop, width - 32, 32});
+  const double legendWidth = (width - 40) / 2;
+  for (size_t i = 0; i < legendBoxes_.size(); ++i) {
+    legendBoxes_[i]->setFrame({i == 0 ? 16.0 : 24 + legendWidth, legendTop, legendWidth, 40});
+    for (const auto& legend : legendBoxes_[i]->subviews())
+      legend->setFrame({8, 0, std::max(0.0, legendWidth - 16), 40});
+  }
+  numberOfAfibDetection->setFrame({16, top + 8, width - 32, 40});
+  // The calendar's six weeks need about 300 points; it never grows over the legend.
+  const double calendarTop = top + 48;
+  afibReportCalendarView->setFrame(
+      {8, calendarTop, width - 16, std::max(0.0, std::min(380.0, legendTop - 12 - calendarTop))});
 }
 
 void AfibReportViewController::viewWillAppear(bool animated) {

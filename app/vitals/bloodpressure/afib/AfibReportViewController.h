@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/foundation/Date.h"
 #include "screen/BaseViewController.h"
@@ -34,6 +35,9 @@ class AfibReportViewController : public BaseViewController, public AfibReportCal
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // The count on top, the calendar below it, and the legend, the link and the share button kept
+  // above the bottom of the safe area (above the tab bar), the calendar taking what is left.
+  void viewWillLayoutSubviews() override;
 
   void configureView();
   void setUpCalendar();
@@ -49,6 +53,7 @@ class AfibReportViewController : public BaseViewController, public AfibReportCal
 
  private:
   void buildViews();
+  std::vector<std::shared_ptr<platform::ui::View>> legendBoxes_;
 };
 
 }  // namespace vantaline

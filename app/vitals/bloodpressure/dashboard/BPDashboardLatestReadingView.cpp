@@ -32,6 +32,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "region/BPGuideline.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
@@ -704,7 +705,8 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
     if (card.guidelinesStatusView)
       bloodPressureScrollView->scrollRectToVisible(card.guidelinesStatusView->frame(), false);
     target = card.guidelinesStatusView;
-    if (UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()))
+    // The step names the guideline the badge it points at shows.
+    if (usesEuropeanBPGuideline())
       content.description = item.descriptionEU;
   } else if (item.name == Manager::manualReadingStep) {
     scrollToBottom();

@@ -19,6 +19,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/AppIconsManager.h"
+#include "region/BPGuideline.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -246,11 +247,7 @@ void BPDashboardReadingView::setupView() {
   if (themedviews::appearanceIsRightToLeft())
     morningEveningEditButtonConstraint->setConstant(-30);
 
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  const std::string guideline = settings && settings->bpConfiguration
-                                    ? settings->bpConfiguration->bpGuidelines
-                                    : RegionBPConfiguration(platform::Dictionary()).bpGuidelines;
-  const bool esh = guideline == "ESH";
+  const bool esh = usesEuropeanBPGuideline();
   const std::string text = localized(esh ? "bp_guideline_eu" : "bp_guideline_us");
   guidelinesDisplayLabel->setText(text);
   guidelinesDisplayLabel->accessibilityLabel =

@@ -7,6 +7,7 @@
 #include "region/RegionSettingsManager.h"
 #include "tests/RegionTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/UnitLabels.h"
 
 namespace apptest {
 namespace {
@@ -113,6 +114,15 @@ TEST_F(AppLanguageTest, WithoutAPreferredLanguageNothingChanges) {
   EXPECT_EQ(manager().localizationBundle(), bundle);
   EXPECT_EQ(platform::ui::View::defaultSemanticContentAttribute(),
             platform::ui::SemanticContentAttribute::unspecified);
+}
+
+TEST_F(AppLanguageTest, UnitCaptionsFollowALanguageChosenWhileTheAppRuns) {
+  writeStrings("ar", R"({"def_kg": "\u0643\u063a"})");
+  writeStrings("en-US", R"({"def_kg": "kg"})");
+  manager().setAppLanguage("ar");
+  EXPECT_EQ(vantaline::unitLabelKg(), "\u0643\u063a");
+  manager().setAppLanguage("en-US");
+  EXPECT_EQ(vantaline::unitLabelKg(), "kg");
 }
 
 TEST_F(AppLanguageTest, GermanOnAnEnglishPhoneAnswersInGerman) {

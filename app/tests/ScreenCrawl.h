@@ -183,6 +183,14 @@ struct Crawl {
 // Crawls one start; pictures go to `folder`/<start>/ when a folder is given.
 Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::path& folder = {});
 
+// Crawls each start with the bounds limitsFor() gives it, in up to `processes` child processes at
+// once (one start in one child; the children take the starts in order as they finish); the
+// crawls come back in the order of `starts`. With one process, or in a program that already runs
+// threads, the starts are crawled here one after the other.
+std::vector<Crawl> crawlAll(const std::vector<Start>& starts,
+                            const std::filesystem::path& folder,
+                            int processes);
+
 // The app started for `start` as the crawl starts it, driven along `path` (taps named as
 // screens.json names them; one no longer offered is left out), and audited where it lands, as the
 // crawl audits a screen. The app is closed again before it returns.

@@ -9,11 +9,13 @@
 // prints the folder). A start's road (the way a person goes, see Start::road) goes the whole way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Files.h"
@@ -66,6 +68,14 @@ std::map<std::string, std::string> readList(const fs::path& file,
   return entries;
 }
 
+// The crawl's processes: VANTALINE_SCREENS_JOBS, else half the machine's cores up to four (the
+// other test programs run beside it).
+int crawlProcesses() {
+  if (const char* jobs = std::getenv("VANTALINE_SCREENS_JOBS"))
+    return std::max(1, std::atoi(jobs));
+  return std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+}
+
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   const fs::path folder = platform::testing::fixturesFolder().parent_path() / "screens";
   std::error_code ec;
@@ -75,10 +85,12 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   // then not asked for).
   const char* only = std::getenv("VANTALINE_SCREENS_STARTS");
   const std::string named = only ? "," + std::string(only) + "," : std::string();
-  std::vector<screencrawl::Crawl> crawls;
+  std::vector<screencrawl::Start> starts;
   for (const auto& start : screencrawl::allStarts())
     if (named.empty() || named.find("," + start.name + ",") != std::string::npos)
-      crawls.push_back(screencrawl::crawl(start, screencrawl::limitsFor(start), folder));
+      starts.push_back(start);
+  const std::vector<screencrawl::Crawl> crawls =
+      screencrawl::crawlAll(starts, folder, crawlProcesses());
   const auto registered = screencrawl::registeredScreenClasses();
   std::string message;
   EXPECT_TRUE(screencrawl::writeReport(folder, crawls, registered, message)) << message;

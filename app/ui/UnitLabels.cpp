@@ -10,7 +10,7 @@ namespace vantaline {
 
 namespace unitlabels {
 
-// The captions resolved so far, by key.
+// The captions last resolved, by key.
 std::map<std::string, std::string>& resolved() {
   static auto* made = [] {
     auto* labels = new std::map<std::string, std::string>();
@@ -20,12 +20,12 @@ std::map<std::string, std::string>& resolved() {
   return *made;
 }
 
+// Read again on each call: the app's language can change while it runs, and a caption kept from
+// before would stay in the old language.
 const std::string& label(const std::string& key) {
-  auto& labels = resolved();
-  auto found = labels.find(key);
-  if (found == labels.end())
-    found = labels.emplace(key, localized(key)).first;
-  return found->second;
+  auto& caption = resolved()[key];
+  caption = localized(key);
+  return caption;
 }
 
 }  // namespace unitlabels

@@ -22,6 +22,7 @@
 #include "platform/ui/TableView.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/SmallControls.h"

@@ -44,19 +44,17 @@ std::optional<platform::Dictionary> bundledDictionary(const char* name) {
 
 }  // namespace goalsmodel
 
-const std::string& GoalsViewModel::poundLabel() {
-  static const std::string label = localized("def_lb");
-  return label;
+// The unit captions are read each time: the app's language can change while it runs.
+std::string GoalsViewModel::poundLabel() {
+  return localized("def_lb");
 }
 
-const std::string& GoalsViewModel::kilogramLabel() {
-  static const std::string label = localized("def_kg");
-  return label;
+std::string GoalsViewModel::kilogramLabel() {
+  return localized("def_kg");
 }
 
-const std::string& GoalsViewModel::stoneLabel() {
-  static const std::string label = localized("def_stone");
-  return label;
+std::string GoalsViewModel::stoneLabel() {
+  return localized("def_stone");
 }
 
 GoalsViewModel::GoalsViewModel() : weightUnit(poundLabel(), UnitType::pound) {

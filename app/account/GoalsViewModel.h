@@ -59,9 +59,9 @@ class GoalsViewModel {
   // "targetSleep" of "DefaultAppSettings-Prod", in minutes; none when missing.
   static std::optional<int64_t> defaultSleepTarget();
   // The labels of the weight units, looked up once.
-  static const std::string& poundLabel();
-  static const std::string& kilogramLabel();
-  static const std::string& stoneLabel();
+  static std::string poundLabel();
+  static std::string kilogramLabel();
+  static std::string stoneLabel();
 
  private:
   std::optional<UserGoals> storedGoals() const;

@@ -56,10 +56,9 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
-// The localised keyword of the notice, looked up once per run.
-const std::string& rewardsKeyword() {
-  static const std::string keyword = localized("financial_incentives_rewards_program");
-  return keyword;
+// The localised keyword of the notice, in the app's language of the moment.
+std::string rewardsKeyword() {
+  return localized("financial_incentives_rewards_program");
 }
 
 platform::graphics::Color hex(const char* text) {

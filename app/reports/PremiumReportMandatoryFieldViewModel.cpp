@@ -20,9 +20,8 @@ bool isMissingText(const std::optional<std::string>& text) {
   return !text || text->empty();
 }
 
-const std::string& dontKnowText() {
-  static const std::string text = localized("def_dont_know");
-  return text;
+std::string dontKnowText() {
+  return localized("def_dont_know");
 }
 
 Value mandatoryTextList(const std::vector<std::string>& items) {

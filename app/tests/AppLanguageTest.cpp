@@ -1,6 +1,7 @@
 // The app language: how it is chosen from the phone, the region and the profile, the bundle every
 // text comes from, the direction of new views, the lookup of other bundles' texts and the app-name
 // placeholder.
+#include "account/GoalsViewModel.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -121,8 +122,10 @@ TEST_F(AppLanguageTest, UnitCaptionsFollowALanguageChosenWhileTheAppRuns) {
   writeStrings("en-US", R"({"def_kg": "kg"})");
   manager().setAppLanguage("ar");
   EXPECT_EQ(vantaline::unitLabelKg(), "\u0643\u063a");
+  EXPECT_EQ(vantaline::GoalsViewModel::kilogramLabel(), "\u0643\u063a");
   manager().setAppLanguage("en-US");
   EXPECT_EQ(vantaline::unitLabelKg(), "kg");
+  EXPECT_EQ(vantaline::GoalsViewModel::kilogramLabel(), "kg");
 }
 
 TEST_F(AppLanguageTest, GermanOnAnEnglishPhoneAnswersInGerman) {

@@ -65,9 +65,8 @@ platform::Error appError(int64_t code) {
 
 namespace mt = migratedtransfer;
 
-const std::string& dontKnowTitle() {
-  static const std::string text = localized("def_dont_know");
-  return text;
+std::string dontKnowTitle() {
+  return localized("def_dont_know");
 }
 
 std::shared_ptr<TDMigratedDevicesDataTransferViewController>

@@ -33,7 +33,7 @@ class Label;
 namespace vantaline {
 
 // The text of an answer for an unknown value ("def_dont_know"), looked up once.
-const std::string& dontKnowTitle();
+std::string dontKnowTitle();
 
 class TDMigratedDevicesDataTransferViewController : public BaseViewController,
                                                     public ConnectivityManagerTransferDelegate,

@@ -31,9 +31,8 @@ bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
-const std::string& linkText() {
-  static const std::string text = localized("lumetric_label_description");
-  return text;
+std::string linkText() {
+  return localized("lumetric_label_description");
 }
 
 const platform::graphics::Font& titleFont() {

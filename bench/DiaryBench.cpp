@@ -5,7 +5,7 @@
 // re-read by a read-all transfer).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "data/DataManager.h"
@@ -36,9 +36,7 @@ std::string startText(int64_t base, int n) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
+  return std::string(text, std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &tm));
 }
 
 // Builds the store once.

@@ -41,8 +41,8 @@ void BM_LinearRunOfTenViews(benchmark::State& state) {
   auto views = tenViews();
   std::vector<PRJElement> run;
   for (auto& v : views) {
-    run.push_back(v);
-    run.push_back("-");
+    run.emplace_back(v);
+    run.emplace_back("-");
   }
   for (auto _ : state) {
     auto mapping = PRJMapping::mappingWithBounds(Rect(0, 0, 375, 667));

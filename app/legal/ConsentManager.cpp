@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "base/CurrentUserEmail.h"
 #include "data/CurrentUser.h"
@@ -71,7 +72,9 @@ ConsentManager& ConsentManager::shared() {
     platform::testing::registerReset("vantaline.ConsentManager", [made] {
       auto analytics = std::move(made->analyticsConsentHandler);
       auto saved = std::move(made->consentsSavedHandler);
-      *made = ConsentManager();
+      // Made again in place: what the manager holds starts afresh.
+      std::destroy_at(made);
+      std::construct_at(made);
       // The handlers are wiring of the app, installed once.
       made->analyticsConsentHandler = std::move(analytics);
       made->consentsSavedHandler = std::move(saved);

@@ -28,11 +28,11 @@ struct RewardInfo {
   static constexpr const char* historyItemsResource = "RewardHistoryItems";
 
   std::string category;
-  std::string timesMeasured;
+  std::string timesMeasured = {};
   // The decimal digits of a whole number, or "--" for no value.
-  std::string points;
+  std::string points = {};
   // Text whose leading number is the percentage ("46%").
-  std::string percentage;
+  std::string percentage = {};
   std::optional<RewardHistoryItem> rewardHistoryItem = {};
 
   // The look of the category, read from the bundle on every call: the last full entry whose "id"

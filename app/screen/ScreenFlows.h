@@ -19,7 +19,7 @@
 namespace vantaline {
 
 class BaseViewController;
-class UserAccount;
+struct UserAccount;
 class CustomAlertView;
 class PairDeviceModel;
 class TeleHealthPairDeviceModel;

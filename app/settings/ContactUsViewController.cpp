@@ -169,7 +169,7 @@ std::string ContactUsViewController::supportNumber() const {
 }
 
 std::string ContactUsViewController::contactAddress() const {
-  for (const std::string key : {appLocalizedLanguage(), std::string("FALLBACK")})
+  for (const std::string& key : {appLocalizedLanguage(), std::string("FALLBACK")})
     if (const platform::Value* entry = supportConfig.contactUsConfig.find(key))
       if (const std::string* text = entry->asString())
         return *text;

@@ -100,7 +100,7 @@ class TutorialDetailsViewController : public BaseViewController,
   void skipButtonPressed();
   void nextButtonPressed() { showNextPage(); }
   // The page nearest to the offset becomes the current one.
-  void scrollViewDidEndDecelerating(platform::ui::ScrollView& scrollView);
+  void scrollViewDidEndDecelerating(platform::ui::ScrollView& scrollView) override;
   void scrollViewWillEndDragging(platform::ui::ScrollView& scrollView,
                                  platform::ui::Point velocity,
                                  platform::ui::Point& target) override;

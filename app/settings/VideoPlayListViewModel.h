@@ -20,9 +20,9 @@ enum class VideoViewType { EKGVideo = 0, HelpVideo = 1 };
 
 struct YoutubeVideo {
   std::string videoId;
-  std::string title;
-  std::string imageURL;
-  std::string description;
+  std::string title = {};
+  std::string imageURL = {};
+  std::string description = {};
 };
 
 // The videos whose id is one of `ids`, in the videos' own order; a video listed twice stays twice.

@@ -338,9 +338,10 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
     for (const auto& row : screen->scrollView->subviews().front()->subviews()) {
       if (row->isHidden() || row->frame().height() == 0)
         continue;
-      if (above)
+      if (above) {
         EXPECT_LE(row->frame().minY() - above->maxY(), 24)
             << "a gap above a row at " << row->frame().minY();
+      }
       above = row->frame();
     }
     if (!c.oneTrust && !c.fullOffline) {

@@ -64,10 +64,10 @@ constexpr int64_t kDay = 86'400'000;
 constexpr const char* kEmail = "vitals@example.com";
 
 struct DayValues {
-  std::optional<double> steps;
-  std::optional<double> calories;
-  std::optional<double> distance;
-  std::optional<double> normal, aerobic, brisk, jogging;
+  std::optional<double> steps = {};
+  std::optional<double> calories = {};
+  std::optional<double> distance = {};
+  std::optional<double> normal = {}, aerobic = {}, brisk = {}, jogging = {};
 };
 
 Activity deviceDay(int64_t start, const DayValues& v) {
@@ -519,8 +519,9 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   EXPECT_EQ(screen->numberOfSections(table), 1 + static_cast<int>(days));
   EXPECT_EQ(screen->heightForHeaderInSection(table, 0), 0);
   EXPECT_EQ(screen->heightForHeaderInSection(table, 1), 40);
-  if (days > 1)
+  if (days > 1) {
     EXPECT_EQ(screen->heightForHeaderInSection(table, 2), 50);
+  }
   EXPECT_EQ(screen->dayHeaderText(1),
             templateDateString(platform::Date(static_cast<double>(today() / 1000)), "en-US"));
   auto header = screen->viewForHeaderInSection(table, 1);
@@ -680,8 +681,9 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
     EXPECT_EQ(screen->readingHeaderViewHeight->constant(), c.list ? 70 : 0);
     for (const auto& action : c.actions)
       EXPECT_TRUE(recorded(action)) << action;
-    if (c.actions.empty())
+    if (c.actions.empty()) {
       EXPECT_TRUE(actions_.empty());
+    }
     // The header shows its goal row and its chart/list button whole: the picture inside it, each
     // text's line (about 18 points of a 14-point font) around its centre too.
     auto& header = *screen->activityHeaderView;

@@ -120,10 +120,12 @@ TEST_F(AppSettingsViewModelTest, TheRowsLayoutFollowsTheItemsTag) {
     EXPECT_EQ(cell->settingButton->tag(), c.tag);
     EXPECT_EQ(cell->settingsTitleLabel->text(), localized("def_weight"));
     EXPECT_EQ(cell->notificationSegmentControl->selectedIndex(), 2) << "off shows the second";
-    if (c.control)
+    if (c.control) {
       EXPECT_EQ(cell->notificationSegmentControl->options(), c.options);
-    if (c.button)
+    }
+    if (c.button) {
       EXPECT_EQ(cell->settingButton->currentTitle(), c.buttonTitle);
+    }
   }
   cell->setSegmentEnabled(false);
   EXPECT_FALSE(cell->notificationSegmentControl->isEnabled());

@@ -459,8 +459,9 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
     ASSERT_EQ(navigation->viewControllers().size(), c.onTop ? 3u : 2u);
     auto shown = navigation->viewControllers()[1];
     EXPECT_EQ(shown->className(), c.screen);
-    if (c.onTop)
+    if (c.onTop) {
       EXPECT_EQ(navigation->topViewController()->className(), c.onTop);
+    }
     if (c.check)
       c.check(*shown);
     navigation->popToRootViewController(false);

@@ -448,9 +448,10 @@ TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsk
       EXPECT_EQ(screen->noCareTeamMemberView->superview(), screen->containerView);
       EXPECT_TRUE(screen->saveChangeButtonOutlet->isHidden());
       EXPECT_TRUE(screen->navigationItem().rightBarButtonItems.empty());
-      if (c.emptyTeam)
+      if (c.emptyTeam) {
         ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                            gallery("no-member")));
+      }
     }
     platform::ui::MessagePresenter::shared().hideAll();
     platform::net::NetworkReachabilityManager::setTestingStatus(std::nullopt);

@@ -1196,10 +1196,10 @@ TEST_F(DataManagerMigrationTest, AQuestionnaireOf547OpensWithItsAnswers) {
                  {{"emailAddress", Value("")},
                   {"ethnicity", Value("2")},
                   {"diseasesList", Value{Value("stroke"), Value("angina")}},
-                  {"otherDiseasesList", Value{Value("murmur")}},
-                  {"chronicDiseasesList", Value{Value("Oncology:left lung")}},
+                  {"otherDiseasesList", Value(platform::Array{Value("murmur")})},
+                  {"chronicDiseasesList", Value(platform::Array{Value("Oncology:left lung")})},
                   {"otherChronicDiseasesList", Value(platform::Array())},
-                  {"otherComplaintsDiseasesList", Value{Value("back pain")}},
+                  {"otherComplaintsDiseasesList", Value(platform::Array{Value("back pain")})},
                   {"recommendedBp", Value("120/80")},
                   {"geneticCvd", Value("yes")},
                   {"familyStatus", Value("married")},
@@ -1220,9 +1220,9 @@ TEST_F(DataManagerMigrationTest, AQuestionnaireOf547OpensWithItsAnswers) {
   EXPECT_EQ(answers.familyStatus(), "married");
   EXPECT_TRUE(answers.isSynced());
   EXPECT_EQ(answers.updatedTimestamp(), 7);
-  EXPECT_EQ(
-      answers.value(vantaline::UserQuestionnaire::kOtherDiseasesList),
-      (Value{Value(platform::Dictionary{{"key", Value("murmur")}, {"value", Value(int64_t{1})}})}));
+  EXPECT_EQ(answers.value(vantaline::UserQuestionnaire::kOtherDiseasesList),
+            (Value(platform::Array{Value(
+                platform::Dictionary{{"key", Value("murmur")}, {"value", Value(int64_t{1})}})})));
 }
 
 }  // namespace

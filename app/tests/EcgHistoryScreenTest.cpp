@@ -632,6 +632,35 @@ TEST_F(EcgHistoryScreenTest, RightToLeftPointsTheShareStepRight) {
   EXPECT_EQ(*shareArrow, vantaline::ArrowDirection::right);
 }
 
+// The steps about one row follow the list: when a flick comes to rest, they point at the first
+// recording then in sight.
+TEST_F(EcgHistoryScreenTest, TheRowStepsFollowTheRecordingInSightWhenAFlickComesToRest) {
+  markTutorialsUnseen();
+  for (int i = 0; i < 12; ++i)
+    recording("solo-" + std::to_string(i), now_ - (i + 1) * kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  const auto& rows = screen->viewModel->ekgAndBpReadingsList;
+  ASSERT_EQ(rows.size(), 12u);
+  auto& steps = vantaline::EKGHistoryTutorialManager::shared();
+  ASSERT_TRUE(steps.currentReading);
+  EXPECT_EQ(steps.currentReading->uuid, rows.front()->uuid) << "the first row at the start";
+
+  auto& table = *screen->ekgTableView;
+  table.setContentOffset({0, table.contentSize().height - table.bounds().size.height});
+  app().settle();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  ASSERT_GT(visible.front().row, 0) << "the flick took the first row out of sight";
+  // As the list tells its delegate.
+  auto delegate = table.delegate();
+  ASSERT_TRUE(delegate);
+  delegate->scrollViewDidEndDecelerating(table);
+  app().settle();
+  ASSERT_TRUE(steps.currentReading);
+  EXPECT_EQ(steps.currentReading->uuid, rows[static_cast<size_t>(visible.front().row)]->uuid);
+}
+
 }  // namespace
 }  // namespace apptest::ecghistoryscreentest
 

@@ -137,7 +137,8 @@ class EventsRoadTest : public ::testing::Test {
     auto stack = selectedTabStack();
     auto top = stack ? stack->topViewController() : nullptr;
     auto screen = std::dynamic_pointer_cast<EventsViewController>(top);
-    EXPECT_TRUE(screen) << "the events screen, not " << (top ? typeid(*top).name() : "none");
+    const platform::ui::ViewController* shown = top.get();
+    EXPECT_TRUE(screen) << "the events screen, not " << (shown ? typeid(*shown).name() : "none");
     return screen;
   }
 

@@ -489,8 +489,9 @@ TEST_F(GoalsScreenTest, TheSetUpsButtonsBelowAPhonesScreenAreReachedAndSkipAsksF
   EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "PairingIntroViewController");
   const auto after = storedGoals();
   EXPECT_EQ(after.has_value(), before.has_value());
-  if (before && after)
+  if (before && after) {
     EXPECT_EQ(after->toDictionary(), before->toDictionary()) << "nothing is stored";
+  }
   EXPECT_TRUE(userPosts().empty());
 }
 

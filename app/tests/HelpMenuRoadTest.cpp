@@ -400,8 +400,9 @@ TEST_F(HelpMenuTabletTest, TheTabletGridIsCentredAndNeverLosesItsLastColumn) {
       columns.insert(cell->frame().minX());
   EXPECT_EQ(columns.size(), 2u) << "two columns on a 700-wide grid";
   auto version = help->helpCollectionView->cellForItem({0, static_cast<int>(saved.size())});
-  if (version)
+  if (version) {
     EXPECT_LE(version->frame().maxX(), 700) << "the version cell stays inside the grid";
+  }
 }
 
 TEST_F(HelpMenuRoadTest, TheContactPopUpOpensTheContactPageInEMEAAndTheMailElsewhere) {

@@ -55,8 +55,9 @@ class HelpTutorialScreensTest : public HelpScreensTest {
           region.set("DISPLAY_CONFIGURATION", Value(display));
         },
         options.empty() ? std::set<std::string>{} : std::set<std::string>{"TutorialOptions.plist"});
-    if (!options.empty())
+    if (!options.empty()) {
       ASSERT_TRUE(platform::files::writeTextAtomically(folder_ / "TutorialOptions.plist", options));
+    }
     platform::Bundle::setResourceRoot(folder_);
   }
   // The started app with a signed-in user; the grid pushed on its navigation.

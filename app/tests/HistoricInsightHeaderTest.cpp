@@ -70,8 +70,9 @@ void expectContiguous(const std::vector<DateRangeComponents>& list,
                                       list[i].startDate);
     ASSERT_TRUE(next);
     EXPECT_EQ(text(list[i].endDate), text(next->addingTimeInterval(-1)));
-    if (i + 1 < list.size())
+    if (i + 1 < list.size()) {
       ASSERT_EQ(text(list[i + 1].startDate), text(*next)) << "entry " << i + 1;
+    }
   }
 }
 

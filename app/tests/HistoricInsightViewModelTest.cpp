@@ -393,10 +393,11 @@ TEST_F(HistoricInsightCardTest, ABloodPressureCardShowsTheDaysRoundedAverageOnTh
     vantaline::HistoricInsightTableViewCell cell;
     cell.configure(0, model);
     EXPECT_DOUBLE_EQ(cell.averageViewHeightConstant->constant(), c.height);
-    if (c.height > 0)
+    if (c.height > 0) {
       EXPECT_EQ(cell.averageValueLabel->text(),
                 vantaline::Utilities::formatted(
                     vantaline::localized("historical_insights_average_bp"), {"128", "82"}));
+    }
   }
   EXPECT_EQ(HistoricInsightViewModel::averageBloodPressure(Date(kApr10), Date(kApr10 + kDay)),
             (std::pair<int64_t, int64_t>{128, 82}));

@@ -38,8 +38,9 @@ class IdeaOptionsTest : public ::testing::Test {
   static void bundleWithOptions(const char* text) {
     const auto folder =
         shippedResourcesWithRegion("ideas", [](platform::Dictionary&) {}, {"IdeasOptions.json"});
-    if (text)
+    if (text) {
       ASSERT_TRUE(platform::files::writeTextAtomically(folder / "IdeasOptions.json", text));
+    }
     platform::Bundle::setResourceRoot(folder);
   }
   static std::vector<std::string> titles(const IdeasViewModel& model) {

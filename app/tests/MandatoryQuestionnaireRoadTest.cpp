@@ -251,8 +251,9 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
     auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
         platform::ui::MessagePresenter::shared().current());
     ASSERT_TRUE(picker);
-    if (at >= 0)
+    if (at >= 0) {
       ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, at));
+    }
     picker->closeButtonAction();
     app().advance(0.5);
   }

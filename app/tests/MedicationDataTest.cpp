@@ -306,8 +306,9 @@ TEST_F(MedicationDataTest, IntakeEntriesPlanTheDosesAScheduledDayHasNoIntakeFor)
     EXPECT_EQ(entry.get("readingId").stringOr(""), m.id() + "_0");
     auto time = entry.get("reminderTime").objectAs<ReminderTime>();
     EXPECT_EQ(time != nullptr, i < 2);
-    if (i == 2)
+    if (i == 2) {
       EXPECT_EQ(entry.get("reminderTime").stringOr("?"), "");
+    }
   }
   // 20:00 is still ahead at 08:00, 08:00 is not.
   EXPECT_EQ(MedicationManager::upcomingEntries(placeholders).size(), 1u);

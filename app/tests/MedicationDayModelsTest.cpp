@@ -450,8 +450,9 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsTodaysReminderAndItsUndo
     };
     const size_t before = filed().size();
     ASSERT_EQ(before, (c.today ? 1u : 0u) + c.laterOnes);
-    if (c.today)
+    if (c.today) {
       ASSERT_TRUE(isFiled(c.today));
+    }
 
     intake(medication, kMondayNoon, "consumed");
     vantaline::MyDayViewModel model;
@@ -461,11 +462,13 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsTodaysReminderAndItsUndo
     vantaline::MyDayViewModel::rescheduleReminder(*model.medicineList[0].asDictionary());
     runQueues();
     EXPECT_EQ(filed().size(), before);
-    if (c.today)
+    if (c.today) {
       EXPECT_TRUE(isFiled(c.today));
+    }
     for (const auto& request : filed())
-      if (c.endDate != 0)
+      if (c.endDate != 0) {
         EXPECT_FALSE(request.repeats) << request.identifier << " rings past the end date";
+      }
   }
 }
 

@@ -80,9 +80,10 @@ class MedicationReportTest : public AnalyticsAppTest {
     m.setReminderTime({vantaline::ReminderTime(9, 0)});
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
-    if (database)
+    if (database) {
       EXPECT_TRUE(
           (*database)->write([&] { (*database)->add(m, platform::db::UpdatePolicy::all); }));
+    }
     return m;
   }
   static void intake(const UserMedication& m,

@@ -284,8 +284,9 @@ TEST_F(MigrationChoiceTest, ASignInWithADownloadedOlderAppProfileAsksForTheChoic
       auto cell = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(
           table.cellForRow({section, item}));
       if (cell &&
-          std::find(mandatory.begin(), mandatory.end(), cell->checkBox->tag()) != mandatory.end())
+          std::find(mandatory.begin(), mandatory.end(), cell->checkBox->tag()) != mandatory.end()) {
         ASSERT_TRUE(app().tap(cell->checkBox)) << "box " << cell->checkBox->tag();
+      }
       app().settle();
     }
   EXPECT_TRUE(terms->agreeButton->isEnabled());
@@ -460,8 +461,9 @@ TEST_F(MigrationChoiceTest, AFailedUploadKeepsTheScreenAndSkipSendsNothingChosen
     EXPECT_FALSE(storedChoice()) << "nothing is stored";
     auto message = alertMessage();
     ASSERT_TRUE(message) << "the error text is shown";
-    if (!c.message.empty())
+    if (!c.message.empty()) {
       EXPECT_EQ(*message, c.message);
+    }
     EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()))
         << "the overlay stops";
     ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));

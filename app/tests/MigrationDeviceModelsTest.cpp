@@ -45,9 +45,10 @@ class MigrationDeviceModelsTest : public ::testing::Test {
     if (resources_.empty())
       resources_ = platform::files::makeTemporaryDirectory("migration-models");
     std::filesystem::remove(resources_ / "TDGlobalDeviceModels.json");
-    if (*table != "-")
+    if (*table != "-") {
       ASSERT_TRUE(platform::files::writeFileAtomically(resources_ / "TDGlobalDeviceModels.json",
                                                        platform::Data::fromString(*table)));
+    }
     platform::Bundle::setResourceRoot(resources_);
   }
 

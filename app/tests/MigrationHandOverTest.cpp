@@ -189,8 +189,9 @@ TEST_F(MigrationHandOverTest, TheOlderAppsAnswersThroughTheAppDelegateMoveTheSta
     EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), c.after);
     ASSERT_TRUE(stack());
     EXPECT_EQ(stack()->viewControllers().size(), before + (c.migrateScreenShown ? 1 : 0));
-    if (c.migrateScreenShown)
+    if (c.migrateScreenShown) {
       EXPECT_EQ(topClass(), "TDGlobalMigrateDataViewController");
+    }
   }
 }
 

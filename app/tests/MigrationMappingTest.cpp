@@ -71,9 +71,10 @@ class MigrationMappingTest : public ::testing::Test {
     if (resources_.empty())
       resources_ = platform::files::makeTemporaryDirectory("migration-indices");
     std::filesystem::remove(resources_ / "IndexValues.json");
-    if (table)
+    if (table) {
       ASSERT_TRUE(platform::files::writeFileAtomically(resources_ / "IndexValues.json",
                                                        platform::Data::fromString(*table)));
+    }
     platform::Bundle::setResourceRoot(resources_);
   }
   BloodPressure mapped(const std::vector<VitalDataForMigration>& group) {

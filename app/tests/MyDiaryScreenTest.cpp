@@ -671,8 +671,9 @@ TEST_F(MyDiaryTabletTest, TheSymptomPanelsFollowTheTabletsOrientation) {
     EXPECT_DOUBLE_EQ(view.defaultSymptomsView->frame().width(), width);
     EXPECT_NEAR(view.todaysSymptomsView->frame().midX(), view.bounds().width() / 2, 1e-6);
     EXPECT_EQ(consumed.todaysSymptomsViewWidthConstraint->constant(), consumedWidth);
-    if (c.orientation != platform::ui::InterfaceOrientation::portrait)
+    if (c.orientation != platform::ui::InterfaceOrientation::portrait) {
       ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tablet-symptoms-landscape")));
+    }
   }
 }
 

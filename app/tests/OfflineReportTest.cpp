@@ -111,10 +111,6 @@ class OfflineReportTest : public DataTest {
   int64_t now_ = 0;
 };
 
-std::string cellName(int row, int column) {
-  return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
-}
-
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

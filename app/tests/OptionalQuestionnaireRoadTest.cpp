@@ -154,7 +154,7 @@ class OptionalQuestionnaireRoadTest : public ::testing::Test {
         {{"ethnicity", Value("2")},
          {"recommendedBloodPressure", Value("120/80")},
          {"geneticCvd", Value("no")},
-         {"cvdDisease", Value{Value("questionnaire_chronic_kidney")}},
+         {"cvdDisease", Value(platform::Array{Value("questionnaire_chronic_kidney")})},
          {"others", Value(Array())}}));
     vantaline::launchApplication();
     settleRunLoop(app());
@@ -351,7 +351,7 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
             Value(Dictionary{{L, Dictionary{{"1", Value("right lung")}}},
                              {"others", Dictionary{{"Asthma", one()}}}}));
   EXPECT_EQ(sent.get("familyStatus"), Value(married));
-  EXPECT_EQ(sent.get("otherHealthComplaints"), Value{Value("Back pain")});
+  EXPECT_EQ(sent.get("otherHealthComplaints"), Value(platform::Array{Value("Back pain")}));
   // The mandatory answers come from the stored questionnaire.
   EXPECT_EQ(sent.get("ethnicity"), Value("2"));
   EXPECT_EQ(sent.get("cvdDisease"),

@@ -468,9 +468,10 @@ TEST_F(PremiumReportRoadTest, TypedDatesAreCheckedAndAFailedRequestIsShown) {
     EXPECT_EQ(!error()->isHidden(), c.refused) << c.digits;
     EXPECT_EQ(!period->emailButton->isEnabled(), c.refused) << c.digits;
     EXPECT_EQ(!period->showReportButton->isEnabled(), c.refused) << c.digits;
-    if (c.refused)
+    if (c.refused) {
       EXPECT_EQ(error()->errorLabel->text(),
                 localized("add_reading_re_enter_date_validation_message"));
+    }
     EXPECT_EQ(period->viewModel->startDate, before) << "the period is as it was: " << c.digits;
   }
   // The first day of 1980 is taken; the last day moves to a year after it.

@@ -106,9 +106,10 @@ class RandomQuestionRoadTest : public ::testing::Test {
     profile.setIsSynced(true);
     storeRecord(profile);
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
-    ASSERT_TRUE(vantaline::UserQuestionnaire::save({{"ethnicity", Value("2")},
-                                                    {"familyStatus", Value("Single")},
-                                                    {"chronicDisease", Value{Value("Gout")}}}));
+    ASSERT_TRUE(vantaline::UserQuestionnaire::save(
+        {{"ethnicity", Value("2")},
+         {"familyStatus", Value("Single")},
+         {"chronicDisease", Value(platform::Array{Value("Gout")})}}));
     vantaline::launchApplication();
     settleRunLoop(app());
   }
@@ -163,8 +164,9 @@ class RandomQuestionRoadTest : public ::testing::Test {
     auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
         platform::ui::MessagePresenter::shared().current());
     ASSERT_TRUE(picker);
-    if (at)
+    if (at) {
       ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, *at));
+    }
     picker->closeButtonAction();
     app().advance(0.5);
   }
@@ -302,11 +304,12 @@ TEST_F(RandomQuestionRoadTest, SkipAndARefusedDoneCloseTheScreenAndStoreNothing)
 // screen comes up, the family-status question goes on it as that screen offers it, and Done sends
 // the stored answers with the family status and stores them, the other chronic conditions kept.
 TEST_F(RandomQuestionRoadTest, AReturningUsersFamilyStatusJoinsTheStoredAnswers) {
-  ASSERT_TRUE(vantaline::UserQuestionnaire::save({{"ethnicity", Value("2")},
-                                                  {"education", Value("Degree")},
-                                                  {"jobDescription", Value("Baker")},
-                                                  {"chronicDisease", Value{Value("Gout")}},
-                                                  {"othersNonMandatory", Value{Value("Asthma")}}}));
+  ASSERT_TRUE(vantaline::UserQuestionnaire::save(
+      {{"ethnicity", Value("2")},
+       {"education", Value("Degree")},
+       {"jobDescription", Value("Baker")},
+       {"chronicDisease", Value(platform::Array{Value("Gout")})},
+       {"othersNonMandatory", Value(platform::Array{Value("Asthma")})}}));
   vantaline::BaseViewController::openPremiumReport();
   app().advance(1.0);
   settleRunLoop(app(), 2);

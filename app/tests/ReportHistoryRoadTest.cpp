@@ -150,9 +150,10 @@ class ReportHistoryRoadTest : public ReportRoadTest {
       ADD_FAILURE() << "no Share on " << (appTopScreen() ? appTopScreen()->className() : "none");
       return nullptr;
     }
-    if (auto options =
-            std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen()))
+    if (auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+            appTopScreen())) {
       EXPECT_TRUE(harness_->tap(options->standardReportButton));
+    }
     harness_->settle();
     if (!std::dynamic_pointer_cast<vantaline::ShareReportViewController>(appTopScreen()) ||
         !tapBarButton(localized("previous_report_title"))) {

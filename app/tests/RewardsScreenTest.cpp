@@ -808,8 +808,9 @@ TEST_F(RewardsHistoryScreenTest,
     if (auto cell = std::dynamic_pointer_cast<vantaline::RewardsTableViewCell>(
             first->rewardsView->rewardsTableView->cellForRow({0, row}))) {
       categories.push_back(cell->categoryName->text());
-      if (row == 0)
+      if (row == 0) {
         EXPECT_EQ(cell->timesMeasuredLabel->text(), "Readings taken: 2/2");
+      }
       if (row == 1) {
         // The share of the points goes with the share of the readings.
         EXPECT_EQ(cell->timesMeasuredLabel->text(), "Readings taken: 1/2");
@@ -1047,8 +1048,9 @@ TEST_F(RewardsHistoryScreenTest, TheRowsPopUpsAndRedemptionRowsShowTheirNumbers)
     popup->viewModel.model.points.assign(count, vantaline::RewardsPointsData{"title", 5, 20, 0});
     popup->configureView();
     EXPECT_EQ(popup->pointsHeaderLabel->isHidden(), count == 0) << count;
-    if (count == 0)
+    if (count == 0) {
       EXPECT_EQ(popup->tableViewBottomConstraint->constant(), 0);
+    }
     return popup->tableViewHeightConstarint->constant();
   };
   EXPECT_EQ(popupHeight(0), 0);

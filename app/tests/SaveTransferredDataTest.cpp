@@ -244,11 +244,6 @@ TEST_F(SaveTransferredDataTest, AFailedWriteIsAFailureAndARetryStoresTheReadings
   ActivityVitalDataModel day;
   day.startDate = "20231115000000";
   data.set(VELMOVitalDataActivityKey, transferredList(std::vector<ActivityVitalDataModel>{day}));
-  auto pressure = [](const char* at) {
-    auto reading = bloodPressureReading(at);
-    reading.pulse = DataMeasurement{int64_t{66}, int64_t{0}, {}, {}};
-    return transferredList(std::vector<BloodPressureVitalDataModel>{reading});
-  };
   SleepVitalDataModel night;
   night.startDate = "20231114230000";
   night.endDate = "20231115060000";

@@ -473,9 +473,10 @@ TEST(ScreenMirroringTest, AnArabicTabBarStartsAtTheRightAndItsMoreButtonCoversNo
         const auto more = inWindow(tabs->moreMenuButtonView);
         for (size_t i = 0; i + 1 < shown; ++i) {
           const auto item = inWindow(tabs->tabItemView(i));
-          if (i > 0)
+          if (i > 0) {
             EXPECT_LT(item.maxX(), inWindow(tabs->tabItemView(i - 1)).minX() + 1)
                 << "tab " << i << " stands left of tab " << i - 1;
+          }
           const double covered = std::max(
               0.0, std::min(item.maxX(), more.maxX()) - std::max(item.minX(), more.minX()));
           EXPECT_LT(covered, item.width() / 4) << "the more-menu button over tab " << i;

@@ -817,8 +817,10 @@ struct Target {
 std::string placeOf(const std::shared_ptr<ui::View>& view) {
   std::string place;
   // The type of each view (a card's own class, which a plain class name may not tell).
-  for (auto v = view ? view->superview() : nullptr; v; v = v->superview())
-    place = std::string(typeid(*v).name()) + "/" + place;
+  for (auto v = view ? view->superview() : nullptr; v; v = v->superview()) {
+    const ui::View& shown = *v;
+    place = std::string(typeid(shown).name()) + "/" + place;
+  }
   return place;
 }
 

@@ -71,34 +71,34 @@ struct Start {
   std::string profile = "phone";  // a device profile: "phone", "tablet"
   std::string language = "en-US";
   // The signed-in user's country; empty: "DE" in Arabic, else "US" (a local user: "NL").
-  std::string country;
+  std::string country = {};
   // The cloud user keeps a medication: my medications lists its card, whose edit opens the
   // add-medicine screen; without one its empty state offers the medicine search.
   bool withMedication = false;
   // Empty: the crawl begins where the app opens; else a scene of the "Profile" storyboard that
   // the start pushes onto the app's navigation once it is up, as the profile opens it, or the
   // class `open` shows as the screen that opens it does.
-  std::string firstScreen;
-  std::function<void(platform::ui::AppHarness&)> open;
+  std::string firstScreen = {};
+  std::function<void(platform::ui::AppHarness&)> open = {};
   // The way a person goes from where the app opens, step by step, before the crawl spreads out
   // from each screen on it: each step the text of the target to tap (the first target whose id
   // holds it; "{key}" stands for the app's text of the key in the start's language, "form in"
   // fills in the form on screen).
-  std::vector<std::string> road;
+  std::vector<std::string> road = {};
   // The crawl spreads out from the road's last screen only (the screens on the way there are
   // recorded; their taps are the other starts').
   bool fromRoadsEnd = false;
   // What the web service knows of the user beyond the account (a care team, a message, products
   // it recommends), set before the app starts.
-  std::function<void(sim::WebServiceStandIn&)> service;
+  std::function<void(sim::WebServiceStandIn&)> service = {};
   // What the phone holds beyond the start's user and readings (a watch, nights, a scale of
   // another model), stored before the app starts.
-  std::function<void(platform::db::Database&)> phone;
+  std::function<void(platform::db::Database&)> phone = {};
   // What lies in range of the phone's radio (the simulated devices a pairing meets).
-  std::function<void(sim::SimulatedRadio&)> radio;
+  std::function<void(sim::SimulatedRadio&)> radio = {};
   // The app's resources of a test configuration (a region's history set otherwise); empty: the
   // shipped ones.
-  std::function<std::filesystem::path()> resources;
+  std::function<std::filesystem::path()> resources = {};
   // Notifications the phone delivers to the running app: each is offered, at the root of a tab,
   // as a tap of its own (opened by the user, or arriving while the app is in the foreground).
   struct Delivery {
@@ -107,7 +107,7 @@ struct Start {
     platform::Value userInfo;
     bool opened = true;
   };
-  std::vector<Delivery> deliveries;
+  std::vector<Delivery> deliveries = {};
   // Bounds of its own (-1: those limitsFor() gives the start's user).
   int depth = -1;
   int taps = -1;

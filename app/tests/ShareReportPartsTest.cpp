@@ -222,8 +222,9 @@ TEST_F(ShareReportPartsTest, TheTwoAddressTestsAcceptAndRefuse) {
     popUp->positiveButtonAction();
     EXPECT_EQ(handed.has_value(), c.popUp);
     EXPECT_EQ(popUp->emailErrorView->isHidden(), c.popUp);
-    if (c.popUp)
+    if (c.popUp) {
       EXPECT_EQ(*handed, c.address) << "handed over as typed";
+    }
   }
 }
 

@@ -104,8 +104,9 @@ TEST_F(SharedPiecesTest, ATypedDateIsValidWithinTheLastHundredYearsAndNotInTheFu
     const auto result = validated(c.text, c.monthFirst);
     EXPECT_EQ(result.isValid, c.valid) << c.text << " month first " << c.monthFirst;
     EXPECT_EQ(result.date.has_value(), c.valid) << c.text;
-    if (!c.valid)
+    if (!c.valid) {
       EXPECT_EQ(result.text, "") << c.text;
+    }
   }
   EXPECT_EQ(validated(" 01/15/2020 ", true).text, "01/15/2020");
   const auto year = validated("12/31/1999", true);

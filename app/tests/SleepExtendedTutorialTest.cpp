@@ -82,10 +82,12 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
       EXPECT_TRUE(item);
       steps.push_back(Step{item ? item->name : "", overlay->padding, overlay->arrowDirection,
                            overlay->cutoutCornerRadius, overlay->skipButton != nullptr});
-      if (item)
+      if (item) {
         EXPECT_TRUE(app().isShowingText(item->description)) << item->name << " shows its message";
-      if (steps.size() == 1 && !pictureOfFirst.empty())
+      }
+      if (steps.size() == 1 && !pictureOfFirst.empty()) {
         EXPECT_TRUE(platform::ui::snapshot(gallery() / pictureOfFirst));
+      }
       EXPECT_TRUE(app().tap(overlay));
       // Its fade-out, then the next one's fade-in.
       app().advance(1.1);

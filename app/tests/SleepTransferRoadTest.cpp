@@ -668,8 +668,9 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
     }
   }
   ASSERT_TRUE(app().pickRow(picker->timePicker, twelveHour ? 9 : 22, 0));
-  if (twelveHour)
+  if (twelveHour) {
     ASSERT_TRUE(app().pickRow(picker->timePicker, 1, 1));
+  }
   settleRunLoop(app(), 1);
   EXPECT_EQ(vantaline::UserWatchSettings::find(kEmail)->sleepStartTime(), 22) << "10 PM";
   picker->backgroundAction();

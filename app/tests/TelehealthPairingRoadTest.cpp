@@ -258,13 +258,15 @@ TEST_F(TelehealthPairingRoadTest, ARefusedCodeKeepsThePopUpAndReturnSendsWhateve
     run(2);
     EXPECT_EQ(shownAlert(), code) << "the pop-up stays for another try";
     EXPECT_EQ(!code->deviceCodeErrorView->isHidden(), c.panelShown);
-    if (c.panelShown)
+    if (c.panelShown) {
       EXPECT_EQ(code->deviceCodeErrorView->errorLabel->text(), c.text);
+    }
     EXPECT_EQ(profile()->telehealthCode(), "");
     // A screen reader is taken to the field the error is about.
-    if (c.panelShown)
+    if (c.panelShown) {
       EXPECT_EQ(platform::ui::Accessibility::layoutChangedFocus(),
                 std::static_pointer_cast<platform::ui::View>(code->codeTextField));
+    }
   }
 
   // A tap on the pop-up away from its controls closes the keyboard.

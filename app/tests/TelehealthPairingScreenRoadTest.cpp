@@ -182,8 +182,9 @@ class TelehealthPairingScreenRoadTest : public ::testing::Test {
     if (!selection)
       return devices;
     for (size_t row = 0; row < selection->deviceModels.size(); ++row)
-      if (selection->deviceModels[row]->identifier == "TH-BP1")
+      if (selection->deviceModels[row]->identifier == "TH-BP1") {
         EXPECT_TRUE(app().selectRow(selection->deviceListTableView, {0, static_cast<int>(row)}));
+      }
     return devices;
   }
 

@@ -69,7 +69,8 @@ TEST_F(UserQuestionnaireTest, AnswersInEitherFormBecomeTheLists) {
        {},
        {}},
       {"list form",
-       {{"cvdDisease", Value{Value("A"), Value("B")}}, {"others", Value{Value("X")}}},
+       {{"cvdDisease", Value{Value("A"), Value("B")}},
+        {"others", Value(platform::Array{Value("X")})}},
        {"A", "B"},
        {"X"},
        {},
@@ -91,7 +92,7 @@ TEST_F(UserQuestionnaireTest, AnswersInEitherFormBecomeTheLists) {
        {}},
       {"chronic others and own list",
        {{"chronicDisease", Dictionary{{"D", one()}, {"others", Dictionary{{"G", one()}}}}},
-        {"othersNonMandatory", Value{Value("H")}}},
+        {"othersNonMandatory", Value(platform::Array{Value("H")})}},
        {},
        {},
        {"D"},
@@ -99,14 +100,14 @@ TEST_F(UserQuestionnaireTest, AnswersInEitherFormBecomeTheLists) {
        {}},
       {"mixed array is no list", {{"cvdDisease", Value{Value("A"), one()}}}, {}, {}, {}, {}, {}},
       {"complaints as objects give none",
-       {{"otherHealthComplaints", Value{Value(Dictionary{{"a", one()}})}}},
+       {{"otherHealthComplaints", Value(platform::Array{Value(Dictionary{{"a", one()}})})}},
        {},
        {},
        {},
        {},
        {}},
       {"complaints as texts",
-       {{"otherHealthComplaints", Value{Value("cough")}}},
+       {{"otherHealthComplaints", Value(platform::Array{Value("cough")})}},
        {},
        {},
        {},
@@ -142,11 +143,11 @@ TEST_F(UserQuestionnaireTest, TheUploadSectionOfTheStoredRecord) {
 
   ASSERT_TRUE(UserQuestionnaire::save(
       {{"ethnicity", Value("2")},
-       {"cvdDisease", Value{Value("A")}},
-       {"others", Value{Value("X")}},
+       {"cvdDisease", Value(platform::Array{Value("A")})},
+       {"others", Value(platform::Array{Value("X")})},
        {"chronicDisease", Value{Value("D"), Value(label_ + ":a:b"), Value(label_ + ":left lung")}},
-       {"othersNonMandatory", Value{Value("G")}},
-       {"otherHealthComplaints", Value{Value("cough")}},
+       {"othersNonMandatory", Value(platform::Array{Value("G")})},
+       {"otherHealthComplaints", Value(platform::Array{Value("cough")})},
        {"recommendedBloodPressure", Value("120/80")},
        {"geneticCvd", Value("no")},
        {"familyStatus", Value("married")},
@@ -170,16 +171,17 @@ TEST_F(UserQuestionnaireTest, TheUploadSectionOfTheStoredRecord) {
 
   // A description with colons, and an empty one, come back whole.
   for (const std::string& description : {std::string("a:b"), std::string()}) {
-    ASSERT_TRUE(
-        UserQuestionnaire::save({{"chronicDisease", Value{Value(label_ + ":" + description)}}}));
+    ASSERT_TRUE(UserQuestionnaire::save(
+        {{"chronicDisease", Value(platform::Array{Value(label_ + ":" + description)})}}));
     EXPECT_EQ(UserQuestionnaire::uploadDictionary()->get("chronicDisease"),
               Value(Dictionary{{label_, Dictionary{{"1", Value(description)}}}}));
   }
 }
 
 TEST_F(UserQuestionnaireTest, SavingReplacesTheOneRecordWhole) {
-  ASSERT_TRUE(UserQuestionnaire::save(
-      {{"cvdDisease", Value{Value("A")}}, {"otherHealthComplaints", Value{Value("cough")}}}));
+  ASSERT_TRUE(
+      UserQuestionnaire::save({{"cvdDisease", Value(platform::Array{Value("A")})},
+                               {"otherHealthComplaints", Value(platform::Array{Value("cough")})}}));
   ASSERT_TRUE(UserQuestionnaire::save({{"ethnicity", Value("3")}}));
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
@@ -207,8 +209,8 @@ TEST_F(UserQuestionnaireTest, TheOptionalAnswersJoinTheMandatoryOnes) {
   const Dictionary mandatory{{"ethnicity", Value("2")},
                              {"recommendedBloodPressure", Value("120/80")},
                              {"geneticCvd", Value("no")},
-                             {"cvdDisease", Value{Value("A")}},
-                             {"others", Value{Value("X")}}};
+                             {"cvdDisease", Value(platform::Array{Value("A")})},
+                             {"others", Value(platform::Array{Value("X")})}};
   struct Case {
     const char* name;
     std::function<void(Model&)> answer;
@@ -243,7 +245,8 @@ TEST_F(UserQuestionnaireTest, TheOptionalAnswersJoinTheMandatoryOnes) {
                         {"others", Dictionary{{"G", one()}}}}),
        Value{Value(label_ + ":left lung"), Value("D")}},
       {"cvd diseases", [](Model&) {}, "cvdDisease",
-       Value(Dictionary{{"A", one()}, {"others", Dictionary{{"X", one()}}}}), Value{Value("A")}},
+       Value(Dictionary{{"A", one()}, {"others", Dictionary{{"X", one()}}}}),
+       Value(platform::Array{Value("A")})},
       {"empty family status is left out", [](Model& m) { m.familyStatusValue = ""; },
        "familyStatus", Value(), Value()},
   };
@@ -379,9 +382,9 @@ TEST_F(UserQuestionnaireTest, TheMandatoryAnswersInBothForms) {
   EXPECT_EQ(model.answers(true, true).get("chronicDisease"),
             Value(Dictionary{{label_, Dictionary{{"1", Value("left lung")}}}}));
   const Dictionary stored = model.answers(true, false);
-  EXPECT_EQ(stored.get("cvdDisease"), Value{Value("A")});
-  EXPECT_EQ(stored.get("others"), Value{Value("X")});
-  EXPECT_EQ(stored.get("chronicDisease"), Value{Value(label_ + ":left lung")});
+  EXPECT_EQ(stored.get("cvdDisease"), Value(platform::Array{Value("A")}));
+  EXPECT_EQ(stored.get("others"), Value(platform::Array{Value("X")}));
+  EXPECT_EQ(stored.get("chronicDisease"), Value(platform::Array{Value(label_ + ":left lung")}));
   EXPECT_EQ(stored.get("familyStatus"), Value("married"));
 
   // The answers suffice with a disease or a typed condition, the relatives' answer, an ethnicity
@@ -617,9 +620,9 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
       {{"ethnicity", Value("2")},
        {"familyStatus", Value("Single")},
        {"jobDescription", Value("Baker")},
-       {"cvdDisease", Value{Value("A")}},
+       {"cvdDisease", Value(platform::Array{Value("A")})},
        {"chronicDisease", Value{Value(label_ + ":left:upper lobe"), Value("Gout")}},
-       {"othersNonMandatory", Value{Value("Asthma")}}}));
+       {"othersNonMandatory", Value(platform::Array{Value("Asthma")})}}));
   const Array fiveJobs{Value("j1"), Value("j2"), Value("j3"), Value("j4"), Value("j5")};
   struct Case {
     const char* what;
@@ -669,7 +672,7 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
        [](Model& m) {
          m.diseasesArray = Texts{"Kidney", "Lung"};
        },
-       "othersNonMandatory", Value(), Value{Value("Asthma")}},
+       "othersNonMandatory", Value(), Value(platform::Array{Value("Asthma")})},
       {"the stored oncology detail keeps its colons", 1, [](Model&) {}, "chronicDisease",
        Value(Dictionary{{label_, Dictionary{{"1", Value("left:upper lobe")}}},
                         {"Gout", one()},
@@ -699,9 +702,10 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerIsStoredOnlyAfterSuccess) {
   auto model = std::make_shared<vantaline::RandomQuestionsViewModel>();
   model->delegate = listener;
   model->diseasesArray = Texts{"Kidney"};
-  ASSERT_TRUE(UserQuestionnaire::save({{"ethnicity", Value("2")},
-                                       {"chronicDisease", Value{Value("Gout")}},
-                                       {"othersNonMandatory", Value{Value("Asthma")}}}));
+  ASSERT_TRUE(
+      UserQuestionnaire::save({{"ethnicity", Value("2")},
+                               {"chronicDisease", Value(platform::Array{Value("Gout")})},
+                               {"othersNonMandatory", Value(platform::Array{Value("Asthma")})}}));
   model->handleUploadResponse({{"success", Value(1)}}, 4);
   auto stored = UserQuestionnaire::latest();
   ASSERT_TRUE(stored && *stored);

@@ -22,8 +22,8 @@ class DispatchQueue;
 
 struct Notification {
   std::string name;
-  Value object;    // absent when the post had no object
-  Value userInfo;  // absent or a dictionary
+  Value object = {};    // absent when the post had no object
+  Value userInfo = {};  // absent or a dictionary
 };
 
 class NotificationCenter {

@@ -26,17 +26,17 @@ class DispatchQueue;
 
 struct NotificationRequest {
   std::string identifier;
-  std::string title;
-  std::string body;
+  std::string title = {};
+  std::string body = {};
   // The default notification sound.
   bool sound = false;
   // The number for the app's icon; none leaves the icon as it is.
-  std::optional<int64_t> badge;
-  Value userInfo;
+  std::optional<int64_t> badge = {};
+  Value userInfo = {};
   // Seconds from now, or calendar components (as a dictionary of "year", "month", "day",
   // "weekday", "hour", "minute"; wall-clock values in the phone's time zone).
-  std::optional<double> timeInterval;
-  Value calendarComponents;
+  std::optional<double> timeInterval = {};
+  Value calendarComponents = {};
   bool repeats = false;
 };
 

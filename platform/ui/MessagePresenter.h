@@ -54,7 +54,7 @@ struct MessageConfig {
   std::optional<double> duration = 2.0;
   bool dimBackground = false;
   // The dimmed background's colour and alpha (black at 0.5 when not given).
-  std::optional<graphics::Color> dimColor;
+  std::optional<graphics::Color> dimColor = {};
   double dimAlpha = 0.5;
   bool tapToHide = true;
   bool dimTapHides = false;
@@ -63,7 +63,7 @@ struct MessageConfig {
   // Whether the screen the presenter hosts the message in may rotate.
   bool shouldAutorotate = true;
   double windowLevel = WindowLevel::statusBar;
-  std::function<void()> didHide;
+  std::function<void()> didHide = {};
 };
 
 class MessagePresenter {

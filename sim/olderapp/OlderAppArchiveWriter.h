@@ -36,13 +36,13 @@ class OlderAppArchiveWriter {
   enum class Digest { exact, withNewline, upperCase };
   struct Knobs {
     // Empty: the password the app is set up with (passed to write()).
-    std::string password;
+    std::string password = {};
     Digest digest = Digest::exact;
     bool innerNotAZip = false;
     bool withoutHashFile = false;
     bool withoutDeviceStore = false;
-    std::vector<std::string> extraOuterEntries;
-    std::vector<std::string> extraInnerEntries;
+    std::vector<std::string> extraOuterEntries = {};
+    std::vector<std::string> extraInnerEntries = {};
   };
 
   // Writes the document `name` (such as "export.mbrt") into `folder`; answers its path.

@@ -90,7 +90,7 @@ class PairingAuthorizationErrorViewController : public BaseViewController,
   void shareReportSelected();
   void watchPairingVideoButtonAction();
   // Follows the page the collection view came to rest on.
-  void scrollViewDidEndDecelerating(platform::ui::ScrollView& scrollView);
+  void scrollViewDidEndDecelerating(platform::ui::ScrollView& scrollView) override;
 
   int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(platform::ui::CollectionView&,

@@ -31,6 +31,8 @@ class PairingMigratedDevicesViewController : public BaseViewController,
                                              public platform::ui::CollectionViewDataSource,
                                              public platform::ui::CollectionViewDelegate {
  public:
+  // The screen's own showPersonalDetails(model) below sits beside the base's, not in its place.
+  using BaseViewController::showPersonalDetails;
   static constexpr const char* IDENTIFIER_PAIR_SCAN_DEVICE_COLLECTION_CELL =
       "PairingScanDeviceCollectionViewCell";
   static constexpr platform::ui::Size itemSizeiPhone{162, 180};

@@ -41,6 +41,8 @@ class HalvernDevicesListViewController : public BaseViewController,
                                          public platform::ui::TableViewDataSource,
                                          public PersonalDetailsViewDelegate {
  public:
+  // The screen's own showPersonalDetails(device) below sits beside the base's, not in its place.
+  using BaseViewController::showPersonalDetails;
   static constexpr const char* kScreen = "HALVERN_DEVICES_LIST_SCREEN";
   enum class NextViewType { personalDetails, pairing };
 

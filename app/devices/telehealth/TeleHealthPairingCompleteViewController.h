@@ -29,6 +29,8 @@ class TeleHealthPairDeviceModel;
 
 class TeleHealthPairingCompleteViewController : public BaseViewController {
  public:
+  // The screen's own goToDashboard() below sits beside the base's goToDashboard(isPairFlow).
+  using BaseViewController::goToDashboard;
   static constexpr const char* kScreen = "TELEHEALTH_PAIRING_COMPLETE_SCREEN";
 
   TeleHealthPairingCompleteViewController();

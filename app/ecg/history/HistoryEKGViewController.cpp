@@ -297,7 +297,7 @@ void HistoryEKGViewController::swipeTableCellDidChangeSwipeState(
         std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
 }
 
-void HistoryEKGViewController::scrollViewDidEndDecelerating() {
+void HistoryEKGViewController::scrollViewDidEndDecelerating(platform::ui::ScrollView&) {
   if (tutorialFetchType == TutorialFetchType::data)
     prepareTutorialOverlays();
 }

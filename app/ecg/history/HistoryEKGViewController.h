@@ -131,7 +131,7 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
   void swipeTableCellDidChangeSwipeState(platform::ui::SwipeTableViewCell& cell,
                                          platform::ui::SwipeState state) override;
   // The end of a scroll: steps not yet seen may come back at the rows now visible.
-  void scrollViewDidEndDecelerating();
+  void scrollViewDidEndDecelerating(platform::ui::ScrollView& scrollView) override;
 
   // --- row actions ---
   bool confirmDelete(const HistoryEKGViewModel::Row& item);
@@ -212,7 +212,6 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
   bool isPickerShown() const;
   bool isEKGRow(int row) const;
   void observeTutorialOverlays();
-  std::size_t endOfPlaybackObserver_ = 0;
   bool observingPlayer_ = false;
   std::optional<bool> showsDeviceIcon_;
 };

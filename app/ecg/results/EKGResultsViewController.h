@@ -23,6 +23,9 @@ class EKGResultsViewController : public EKGResultBaseViewController,
                                  public EKGMenuOptionViewDelegate,
                                  public EKGAlgorithmAnalysisViewDelegate {
  public:
+  // setTitle(isGuestUser) below sits beside the screen's setTitle(text): a text never turns into
+  // a flag.
+  using EKGResultBaseViewController::setTitle;
   static constexpr const char* kScreenName = "EKG_RESULT_PULSORMOBILE_SCREEN";
   // The dashboard tile the result returns to.
   static constexpr int64_t kDashboardTileTag = 103;

@@ -80,9 +80,8 @@ void EKGSettingsOptionTableViewCell::configure(const platform::Dictionary& optio
                                                const EKGSettingsOptionViewModel& viewModel) {
   using ekgsettingscells::show;
   const auto* idValue = option.find("id");
-  const std::optional<int64_t> id = idValue && idValue->isNumber()
-                                        ? std::optional<int64_t>(idValue->longLongValue())
-                                        : std::nullopt;
+  // -1: a row without a numeric id, which is none of the known options.
+  const int64_t id = idValue && idValue->isNumber() ? idValue->longLongValue() : -1;
   const bool isSwitch = id == 1 || id == 2;
   show(dropDownArrowView, !isSwitch);
   show(ekgOptionControlSegment, isSwitch);
@@ -107,7 +106,7 @@ void EKGSettingsOptionTableViewCell::configure(const platform::Dictionary& optio
     if (lblSegmentedOptionName)
       lblSegmentedOptionName->setText(localized(ekgsettingscells::text(option, "title")));
   };
-  switch (id.value_or(-1)) {
+  switch (id) {
     case 0:
       showDuration(viewModel.maximumRecordingDuration);
       break;

@@ -108,7 +108,8 @@ requires std::derived_from<T, platform::Object> std::shared_ptr<T> eventArgObjec
   auto object = v.asObject();
   if (!object)
     return nullptr;
-  const std::type_info& type = typeid(*object);
+  const platform::Object& held = *object;
+  const std::type_info& type = typeid(held);
   if (type == typeid(T) || type == *lastMatched.load(std::memory_order_relaxed))
     return std::static_pointer_cast<T>(std::move(object));
   auto found = std::dynamic_pointer_cast<T>(std::move(object));

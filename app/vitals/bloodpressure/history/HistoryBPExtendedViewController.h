@@ -32,7 +32,7 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 
 namespace platform {
-class Notification;
+struct Notification;
 }
 
 namespace vantaline {
@@ -318,7 +318,7 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // The list's cells, data source and delegate.
   void setUpReadingsList();
   void addObservers();
-  void removeObservers();
+  void removeObservers() override;
   bool observing_ = false;
   // A load the view model reported before the screen first became visible, still to be drawn.
   bool firstLoadPending_ = false;

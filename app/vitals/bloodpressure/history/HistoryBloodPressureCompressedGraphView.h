@@ -47,14 +47,14 @@ class HistoryBloodPressureCompressedGraphView
   void layoutSubviews() override;
   void updateNoReadingsView() override;
   void reloadChart();
-  void setChartData();
-  void configureXAxis();
+  void setChartData() override;
+  void configureXAxis() override;
   bool spansGap(platform::Date from, platform::Date to) const;
 
   // --- Y axis, goals and labels ---
   // The region's goal switch on the extended history screen, else the user's choice.
   bool shouldShowGoals() const;
-  void configureYAxis();
+  void configureYAxis() override;
   void drawGridLines();
   void refreshAverageLabel();
   void updateAverageLabel(const ReadingDate& from, const ReadingDate& to);

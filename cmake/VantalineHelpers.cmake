@@ -86,27 +86,7 @@ function(vantaline_unity target)
   endif()
   set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${generated})
-  # A target of many batches parses the standard headers once, into a precompiled header, rather
-  # than in every batch (most of a batch's parsing is the standard library and GoogleTest).
-  list(LENGTH generated batches)
-  if(VANTALINE_PCH AND batches GREATER_EQUAL VANTALINE_PCH_MIN_BATCHES)
-    set(pch ${VANTALINE_PCH_HEADERS})
-    if(U_FIRST)
-      list(PREPEND pch <${U_FIRST}>)
-    endif()
-    target_precompile_headers(${target} PRIVATE ${pch})
-  endif()
 endfunction()
-
-# The headers vantaline_unity precompiles: the standard library's that nearly every batch includes.
-set(VANTALINE_PCH_HEADERS
-    <algorithm> <any> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <deque>
-    <filesystem> <fstream> <functional> <future> <iomanip> <iostream> <map> <memory> <mutex>
-    <optional> <set> <sstream> <stdexcept> <string> <string_view> <thread> <tuple> <unordered_map>
-    <utility> <variant> <vector> <tl/expected.hpp>)
-# A target gets the precompiled header from this many batches on (building it costs about as
-# much as the parsing it saves in three batches).
-set(VANTALINE_PCH_MIN_BATCHES 5)
 
 # vantaline_test(NAME SOURCES... LIBS ... [FIXTURES DIR] [UNITY_BYTES b]): one gtest executable per
 # component; its unity batches hold at most b bytes of source (VANTALINE_TEST_UNITY_BYTES when not

@@ -5,7 +5,9 @@
 # `<program>[<n>] <Suite> <Suite> ...`, so `ctest -R <Suite>` selects the test that runs the suite,
 # and a failure prints the program's output with the failing tests named.
 # A suite named in SOLO_SUITES (one that runs for minutes, like the screen crawl) is a test of its
-# own with SOLO_TIMEOUT, so the suites around it neither wait for it nor share its time limit.
+# own with SOLO_TIMEOUT, so the suites around it neither wait for it nor share its time limit; its
+# cost makes CTest start it first even before it has timings of its own (a fresh build), so the
+# other tests run beside it rather than after it.
 # Inputs: TEST_PROGRAM, TEST_NAME (the program's target name), CTEST_FILE, WORKING_DIR, TIMEOUT,
 # SUITES_PER_TEST, SOLO_SUITES, SOLO_TIMEOUT.
 execute_process(
@@ -41,7 +43,7 @@ foreach(suite IN LISTS SOLO_SUITES)
   string(APPEND script
     "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-    " TIMEOUT ${SOLO_TIMEOUT} LABELS [==[${TEST_NAME}]==])\n")
+    " TIMEOUT ${SOLO_TIMEOUT} COST 100000 LABELS [==[${TEST_NAME}]==])\n")
 endforeach()
 list(LENGTH suites count)
 while(count GREATER 0)

@@ -18,6 +18,13 @@ set(VANTALINE_COMPILE_JOBS "" CACHE STRING "Compiles at once (empty: sized from 
 set(VANTALINE_LINK_JOBS "" CACHE STRING "Links at once (empty: sized from cores and memory)")
 
 cmake_host_system_information(RESULT vantaline_cores QUERY NUMBER_OF_LOGICAL_CORES)
+# The cores this process may run on (taskset, a container's CPU set), when fewer.
+execute_process(COMMAND nproc OUTPUT_VARIABLE vantaline_usable_cores OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE vantaline_nproc_result ERROR_QUIET)
+if(vantaline_nproc_result EQUAL 0 AND vantaline_usable_cores MATCHES "^[0-9]+$"
+   AND vantaline_usable_cores LESS vantaline_cores)
+  set(vantaline_cores ${vantaline_usable_cores})
+endif()
 cmake_host_system_information(RESULT vantaline_memory QUERY TOTAL_PHYSICAL_MEMORY)
 # What the system and the tests' own processes keep for themselves.
 set(vantaline_reserved 2048)

@@ -131,7 +131,7 @@ TEST(AfibReportRoadsTest, TheShareButtonStandsAboveTheTabBar) {
         screenContentStart(start),
         {"Button \"More\" in DashboardTabBarViewController",
          "item 1.2 \"AFib Report\" in MenuViewController"},
-        [&](auto& app) {
+        [&](auto&) {
           auto report = screenContentTop<vantaline::AfibReportViewController>();
           ASSERT_TRUE(report);
           share = report->shareReportButton->convertRectTo(report->shareReportButton->bounds(),

@@ -61,6 +61,14 @@ set_property(GLOBAL PROPERTY JOB_POOLS vantaline_compile=${vantaline_compile_job
                                        vantaline_link=${vantaline_link_jobs})
 set(CMAKE_JOB_POOL_COMPILE vantaline_compile)
 set(CMAKE_JOB_POOL_LINK vantaline_link)
+set(vantaline_compile_noun compiles)
+if(vantaline_compile_jobs EQUAL 1)
+  set(vantaline_compile_noun compile)
+endif()
+set(vantaline_link_noun links)
+if(vantaline_link_jobs EQUAL 1)
+  set(vantaline_link_noun link)
+endif()
 file(WRITE ${CMAKE_BINARY_DIR}/job-pools.txt
-     "build: at most ${vantaline_compile_jobs} compiles (${vantaline_compile_why}) and "
-     "${vantaline_link_jobs} links (${vantaline_link_why}) at once\n")
+     "build: at most ${vantaline_compile_jobs} ${vantaline_compile_noun} (${vantaline_compile_why}) and "
+     "${vantaline_link_jobs} ${vantaline_link_noun} (${vantaline_link_why}) at once\n")

@@ -70,8 +70,8 @@ Crawl crawlProcessesDecode(const Start& start, const Value& v) {
   c.start = start;
   if (const auto* screens = v["screens"].asArray())
     for (const auto& s : *screens) {
-      Screen screen{s["id"].stringOr(""), crawlProcessesStringsOf(s["path"]),
-                    s["picture"].stringOr(""), {}};
+      Screen screen{
+          s["id"].stringOr(""), crawlProcessesStringsOf(s["path"]), s["picture"].stringOr(""), {}};
       if (const auto* findings = s["findings"].asArray())
         for (const auto& f : *findings)
           screen.findings.push_back(Finding{f["screen"].stringOr(""), f["kind"].stringOr(""),
@@ -115,8 +115,8 @@ std::vector<Crawl> crawlAll(const std::vector<Start>& starts,
   const auto results = platform::files::makeTemporaryDirectory("crawl-results");
   auto resultOf = [&](size_t index) { return results / (std::to_string(index) + ".json"); };
   // The next start to take, shared by the children.
-  void* shared =
-      mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared = mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED)
     return crawlAll(starts, folder, 1);
   auto* next = new (shared) std::atomic<size_t>(0);

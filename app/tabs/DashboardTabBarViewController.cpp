@@ -492,10 +492,17 @@ void DashboardTabBarViewController::updateTabBarUI() {
   if (!viewControllers().empty() && static_cast<int>(selectedIndex()) == disableTabIndex &&
       static_cast<size_t>(disableTabIndex) < viewControllers().size())
     viewControllers()[static_cast<size_t>(disableTabIndex)]->tabBarItem().title = "";
-  tabBarHeight = h;
+  if (tabBarHeight != h) {
+    tabBarHeight = h;
+    view()->setNeedsLayout();
+  }
   layoutTabItems();
   // The platform makes its "More" list when it is first shown.
   styleMoreNavigationController();
+}
+
+double DashboardTabBarViewController::tabBarRoom() const {
+  return tabBar_ && tabBarHeight > 0 ? tabBarHeight : TabBarController::tabBarRoom();
 }
 
 void DashboardTabBarViewController::layoutTabItems() {

@@ -134,6 +134,9 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
+  // The shown screen ends above the bar as this screen lays it (REQUIRED_TABBAR_HEIGHT at
+  // least), not above the platform's shorter bar.
+  double tabBarRoom() const override;
   // The last child screen of the selected tab answers; without one, the platform's default.
   bool shouldAutorotate() override;
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;

@@ -14,10 +14,12 @@
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
 #include "ecg/recording/EKGRecordingIntroViewController.h"
+#include "insights/HistoricInsightViewController.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/WebVideoPlayerView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -333,6 +336,46 @@ TEST(PairingResultRoadsTest, AnUnsuccessfulThermometerSaysWhyAndOffersCancel) {
   EXPECT_EQ(next, "Connect again");
   EXPECT_EQ(cancel, "Cancel");
   EXPECT_TRUE(leftTheFlow);
+}
+
+// A historic insight's cards end above the tab bar as the app draws it (51 pt high): the table
+// stops at the bar, and each reading's value, scrolled into the table's sight, stands whole
+// above it.
+TEST(HistoricInsightRoadsTest, TheCardsValuesStandAboveTheTabBar) {
+  std::vector<std::pair<std::string, platform::ui::Rect>> values;
+  platform::ui::Rect table;
+  double barTop = 0;
+  auto visit = screencrawl::visit(
+      screenContentStart("cardiogram-phone-en"),
+      {"row 0.0 \"Cardiogram\" in CardiogramViewController",
+       "Button \"More\" in DashboardTabBarViewController",
+       "item 0.0 \"Insights\" in MenuViewController"},
+      [&](auto& app) {
+        auto screen = screenContentTop<vantaline::HistoricInsightViewController>();
+        ASSERT_TRUE(screen);
+        platform::ui::snapshot(screenContentPicture("HistoricInsight-Cards"));
+        auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+            platform::ui::Application::shared().keyWindow()->topViewController());
+        ASSERT_TRUE(tabs && tabs->tabBarView());
+        barTop = tabs->tabBarView()->convertRectTo(tabs->tabBarView()->bounds(), nullptr).minY();
+        auto& tableView = *screen->tableView;
+        table = tableView.convertRectTo(tableView.bounds(), nullptr);
+        for (const auto& label : screenContentViews<platform::ui::Label>()) {
+          if (label->text() != "125/82" && label->text() != "77.9kg")
+            continue;
+          tableView.scrollRectToVisible(label->convertRectTo(label->bounds(), &tableView), false);
+          app.settle();
+          values.emplace_back(label->text(), label->convertRectTo(label->bounds(), nullptr));
+        }
+      });
+  ASSERT_EQ(visit.screen, "HistoricInsightViewController")
+      << ::testing::PrintToString(visit.leftOut);
+  EXPECT_LE(table.maxY(), barTop) << "the table reaches down to " << table.maxY();
+  EXPECT_EQ(values.size(), 2u) << "both cards' values are drawn";
+  for (const auto& [text, frame] : values) {
+    EXPECT_GT(frame.height(), 0) << text;
+    EXPECT_LE(frame.maxY(), barTop) << text << " reaches down to " << frame.maxY();
+  }
 }
 
 }  // namespace

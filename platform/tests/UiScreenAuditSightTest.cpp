@@ -95,6 +95,24 @@ std::shared_ptr<View> footBar(const std::vector<std::string>& titles,
   return bar;
 }
 
+// A white bar across the screen's foot laying its buttons in rows of three, 44 pt a row, as a
+// results screen lays its six options. `lower`: how much lower the second button's title sits.
+std::shared_ptr<View> gridBar(const std::vector<std::string>& titles, double lower = 0) {
+  const Rect screen = Screen::main().bounds();
+  const size_t rows = (titles.size() + 2) / 3;
+  const double width = screen.size.width / 3;
+  auto bar = std::make_shared<View>(
+      Rect(0, screen.maxY() - 44.0 * double(rows), screen.size.width, 44.0 * double(rows)));
+  bar->setBackgroundColor(Color::whiteColor());
+  for (size_t i = 0; i < titles.size(); ++i) {
+    auto button = sightButton(titles[i], {width * double(i % 3), 44.0 * double(i / 3), width, 44});
+    if (i == 1)
+      button->titleEdgeInsets = {lower, 0, 0, 0};
+    bar->addSubview(button);
+  }
+  return bar;
+}
+
 // A view that draws its texts itself, as a chart draws its axis: each text right-aligned at
 // x = 40, one every 40 pt down from y = 100, and a value marker.
 class TickView : public View {
@@ -310,6 +328,14 @@ TEST_F(ScreenAuditSightTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        },
        [] {
          return Views{footBar({"Dashboard", "Reminders", "History", "More"})};
+       },
+       AuditKind::misalignedBar},
+      {"a bar item lower than the others of its row, in a bar of two rows",
+       [] {
+         return Views{gridBar({"Share PDF", "Symptoms", "Activity", "Notes", "Others", "Diet"}, 8)};
+       },
+       [] {
+         return Views{gridBar({"Share PDF", "Symptoms", "Activity", "Notes", "Others", "Diet"})};
        },
        AuditKind::misalignedBar},
       {"two bar items drawn as selected",

@@ -1117,7 +1117,36 @@ class Auditor {
     return values[values.size() / 2];
   }
 
+  // The rows a bar lays its items in, top to bottom: items whose frames share some height stand
+  // in one row; an item wholly below the row starts the next.
+  static std::vector<std::vector<BarItem>> rowsOf(std::vector<BarItem> items) {
+    std::stable_sort(items.begin(), items.end(), [](const BarItem& a, const BarItem& b) {
+      return a.shown->frame.minY() < b.shown->frame.minY();
+    });
+    std::vector<std::vector<BarItem>> rows;
+    double rowBottom = 0;
+    for (const auto& item : items) {
+      const Rect& f = item.shown->frame;
+      if (rows.empty() || f.minY() > rowBottom - 0.5) {
+        rows.push_back({});
+        rowBottom = f.maxY();
+      }
+      rowBottom = std::max(rowBottom, f.maxY());
+      rows.back().push_back(item);
+    }
+    return rows;
+  }
+
   void judgeItems(const std::string& name, const std::vector<BarItem>& items) {
+    if (items.size() < 2)
+      return;
+    for (const auto& row : rowsOf(items))
+      judgeRow(name, row);
+    judgeSelection(name, items);
+  }
+
+  // The items of one row line up: their titles on one baseline, their icons on one middle.
+  void judgeRow(const std::string& name, const std::vector<BarItem>& items) {
     if (items.size() < 2)
       return;
     std::vector<double> baselines, middles;
@@ -1154,6 +1183,9 @@ class Auditor {
       const auto* label = dynamic_cast<const Label*>(named.view.get());
       add(AuditKind::misalignedBar, *named.view, label ? label->text() : "", detail);
     }
+  }
+
+  void judgeSelection(const std::string& name, const std::vector<BarItem>& items) {
     // The selected item is drawn unlike the rest: more than one unlike the most are all drawn
     // as selected.
     std::map<std::string, std::vector<const BarItem*>> looks;

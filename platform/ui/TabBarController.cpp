@@ -186,12 +186,16 @@ void TabBarController::loadView() {
   }
 }
 
+double TabBarController::tabBarRoom() const {
+  return tabBarHeight + Screen::main().safeAreaInsets().bottom;
+}
+
 void TabBarController::layoutContainer() {
   auto s = shown_;
   if (!s || !s->isViewLoaded())
     return;
   Rect b = view()->bounds();
-  double bar = isTabBarHidden ? 0 : tabBarHeight + Screen::main().safeAreaInsets().bottom;
+  double bar = isTabBarHidden ? 0 : tabBarRoom();
   Rect f(0, 0, b.size.width, b.size.height - bar);
   if (!(s->view()->frame() == f))
     s->view()->setFrame(f);

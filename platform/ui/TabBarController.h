@@ -71,6 +71,10 @@ class TabBarController : public ViewController {
   double tabBarAlpha = 1;
 
   void loadView() override;
+  // The height the bar takes at the screen's foot, the home indicator's area included: the
+  // shown screen ends above it. The platform's bar by default; a subclass that draws its own bar
+  // gives that bar's height.
+  virtual double tabBarRoom() const;
   // The selected screen's answer.
   bool prefersStatusBarHidden() override;
   std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;

@@ -652,9 +652,11 @@ TEST_F(ScreenAuditSightTest, ThePageSeenThroughADimIsStillRead) {
     const std::vector<std::string> behind{"foreign-text: Label \"Systolic\"",
                                           "bar-items: Label \"More\""};
     EXPECT_EQ(found, seeThrough ? behind : std::vector<std::string>{});
-    for (const auto& f : auditScreen(arabicScreen()))
-      if (f.kind == AuditKind::foreignText)
+    for (const auto& f : auditScreen(arabicScreen())) {
+      if (f.kind == AuditKind::foreignText) {
         EXPECT_NE(f.detail.find("(on the screen behind, dimmed)"), std::string::npos);
+      }
+    }
     menu->dismiss(false);
     harness_.settle();
   }

@@ -574,7 +574,8 @@ class Auditor {
 
   // The texts the view's own drawing puts on the screen, recorded.
   DrawnByView drawnTexts(const Shown& s) {
-    DrawnByView out{&s, {}};
+    DrawnByView out;
+    out.shown = &s;
     const Rect screen = Screen::main().bounds();
     graphics::RecordingContext ctx(screen.size);
     const Rect b = s.view->bounds();

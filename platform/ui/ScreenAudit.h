@@ -134,7 +134,7 @@ class ShippedTexts {
 struct AuditOptions {
   // True for a text that is a localisation key whose text is something else; without it a key
   // is recognised by its form (words joined by underscores).
-  std::function<bool(const std::string&)> isLocalizationKey;
+  std::function<bool(const std::string&)> isLocalizationKey = {};
   // The points-per-pixel scale bitmaps are judged against; 0: the main screen's.
   double screenScale = 0;
   // A rendering of the windows (as snapshotImage() draws them) to read the colours behind text
@@ -142,10 +142,10 @@ struct AuditOptions {
   const graphics::Image* rendering = nullptr;
   // The language the screen is shown in (a localisation's name, "ar", "en-US") and the texts
   // the application ships: with both, a text of another language is a finding (foreignText).
-  std::string language;
-  std::shared_ptr<const ShippedTexts> shippedTexts;
+  std::string language = {};
+  std::shared_ptr<const ShippedTexts> shippedTexts = {};
   // The locale the screen writes dates in; nullopt: Locale::current().
-  std::optional<Locale> locale;
+  std::optional<Locale> locale = {};
 };
 
 // The views a person sees: the top presented screen of every visible window (and what it

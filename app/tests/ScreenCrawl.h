@@ -186,10 +186,13 @@ Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::pat
 // Crawls each start with the bounds limitsFor() gives it, in up to `processes` child processes at
 // once (one start in one child; the children take the starts in order as they finish); the
 // crawls come back in the order of `starts`. With one process, or in a program that already runs
-// threads, the starts are crawled here one after the other.
+// threads, the starts are crawled here one after the other. `registered`, when given, receives
+// the screen classes the app registers (registeredScreenClasses()) as the crawling processes see
+// them once their app has run.
 std::vector<Crawl> crawlAll(const std::vector<Start>& starts,
                             const std::filesystem::path& folder,
-                            int processes);
+                            int processes,
+                            std::set<std::string>* registered = nullptr);
 
 // The app started for `start` as the crawl starts it, driven along `path` (taps named as
 // screens.json names them; one no longer offered is left out), and audited where it lands, as the

@@ -105,11 +105,14 @@ bool crawlProcessesSingleThreaded() {
 
 std::vector<Crawl> crawlAll(const std::vector<Start>& starts,
                             const std::filesystem::path& folder,
-                            int processes) {
+                            int processes,
+                            std::set<std::string>* registered) {
   std::vector<Crawl> crawls;
   if (processes <= 1 || starts.size() < 2 || !crawlProcessesSingleThreaded()) {
     for (const auto& start : starts)
       crawls.push_back(crawl(start, limitsFor(start), folder));
+    if (registered)
+      *registered = registeredScreenClasses();
     return crawls;
   }
   const auto results = platform::files::makeTemporaryDirectory("crawl-results");
@@ -127,7 +130,11 @@ std::vector<Crawl> crawlAll(const std::vector<Start>& starts,
     if (pid == 0) {
       for (size_t index; (index = next->fetch_add(1)) < starts.size();) {
         const Crawl c = crawl(starts[index], limitsFor(starts[index]), folder);
-        auto json = platform::Json::serialize(crawlProcessesEncode(c));
+        Value result = crawlProcessesEncode(c);
+        const auto classes = registeredScreenClasses();
+        result.dictionaryForUpdate()->set("registered",
+                                          crawlProcessesStrings({classes.begin(), classes.end()}));
+        auto json = platform::Json::serialize(result);
         if (!json || !platform::files::writeTextAtomically(resultOf(index), *json))
           _exit(2);
       }
@@ -151,6 +158,9 @@ std::vector<Crawl> crawlAll(const std::vector<Start>& starts,
         value = *parsed;
     if (value.asDictionary()) {
       crawls.push_back(crawlProcessesDecode(starts[index], value));
+      if (registered)
+        for (const auto& name : crawlProcessesStringsOf(value["registered"]))
+          registered->insert(name);
     } else {
       Crawl lost;
       lost.start = starts[index];

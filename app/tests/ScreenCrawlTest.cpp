@@ -89,9 +89,9 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   for (const auto& start : screencrawl::allStarts())
     if (named.empty() || named.find("," + start.name + ",") != std::string::npos)
       starts.push_back(start);
+  std::set<std::string> registered;
   const std::vector<screencrawl::Crawl> crawls =
-      screencrawl::crawlAll(starts, folder, crawlProcesses());
-  const auto registered = screencrawl::registeredScreenClasses();
+      screencrawl::crawlAll(starts, folder, crawlProcesses(), &registered);
   std::string message;
   EXPECT_TRUE(screencrawl::writeReport(folder, crawls, registered, message)) << message;
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
+#include "ui/UnitLabels.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 
@@ -44,17 +45,16 @@ std::optional<platform::Dictionary> bundledDictionary(const char* name) {
 
 }  // namespace goalsmodel
 
-// The unit captions are read each time: the app's language can change while it runs.
 std::string GoalsViewModel::poundLabel() {
-  return localized("def_lb");
+  return unitLabelLb();
 }
 
 std::string GoalsViewModel::kilogramLabel() {
-  return localized("def_kg");
+  return unitLabelKg();
 }
 
 std::string GoalsViewModel::stoneLabel() {
-  return localized("def_stone");
+  return unitLabelStone();
 }
 
 GoalsViewModel::GoalsViewModel() : weightUnit(poundLabel(), UnitType::pound) {

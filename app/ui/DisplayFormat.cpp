@@ -12,6 +12,7 @@
 #include "ui/ComponentContext.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/Localization.h"
+#include "ui/UnitLabels.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -36,14 +37,14 @@ std::string grouped(int64_t count) {
   return negative ? "-" + out : out;
 }
 
-std::string unitLabel(UnitType unit) {
+const std::string& unitLabel(UnitType unit) {
   switch (unit) {
     case UnitType::kilogram:
-      return localized("def_kg");
+      return unitLabelKg();
     case UnitType::stones:
-      return localized("def_stone");
+      return unitLabelStone();
     default:
-      return localized("def_lb");
+      return unitLabelLb();
   }
 }
 

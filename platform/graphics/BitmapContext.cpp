@@ -43,6 +43,8 @@ Image BitmapContext::image() {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
+  if (bridge::keepsDrawnTexts())
+    bridge::copyDrawnTexts(surface, copy);
   return bridge::ImageAccess::make(copy, scale_);
 }
 

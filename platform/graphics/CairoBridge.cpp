@@ -1,5 +1,7 @@
 #include "platform/graphics/CairoBridge.h"
 
+#include <cstdlib>
+
 namespace platform::graphics::bridge {
 
 namespace {
@@ -42,6 +44,46 @@ void appendPath(cairo_t* cr, const Path& path) {
         break;
     }
   }
+}
+
+namespace {
+const cairo_user_data_key_t drawnTextsKey{};
+
+std::vector<std::string>* textsOf(cairo_surface_t* surface, bool create) {
+  auto* texts =
+      static_cast<std::vector<std::string>*>(cairo_surface_get_user_data(surface, &drawnTextsKey));
+  if (texts || !create)
+    return texts;
+  texts = new std::vector<std::string>();
+  if (cairo_surface_set_user_data(surface, &drawnTextsKey, texts, [](void* p) {
+        delete static_cast<std::vector<std::string>*>(p);
+      }) != CAIRO_STATUS_SUCCESS) {
+    delete texts;
+    return nullptr;
+  }
+  return texts;
+}
+}  // namespace
+
+bool keepsDrawnTexts() {
+  return std::getenv("VANTALINE_PICTURE_TEXTS") != nullptr;
+}
+
+void noteDrawnText(cairo_surface_t* surface, const std::string& text, bool ellipsized) {
+  if (auto* texts = textsOf(surface, true))
+    texts->push_back((ellipsized ? "cut\t" : "text\t") + text);
+}
+
+void copyDrawnTexts(cairo_surface_t* from, cairo_surface_t* to) {
+  const auto* source = textsOf(from, false);
+  if (!source || source->empty() || from == to)
+    return;
+  if (auto* texts = textsOf(to, true))
+    texts->insert(texts->end(), source->begin(), source->end());
+}
+
+const std::vector<std::string>* drawnTexts(cairo_surface_t* surface) {
+  return textsOf(surface, false);
 }
 
 }  // namespace platform::graphics::bridge

@@ -165,5 +165,13 @@ const LaidOutLine* lineHolding(const LaidOutText& text, size_t index);
 // The horizontal extent of the character at the byte offset on its line, from the box's left.
 std::pair<double, double> characterExtent(const LaidOutLine& line, size_t index);
 
+// With VANTALINE_PICTURE_TEXTS set in the environment, every bitmap keeps the texts drawn into it
+// (a text cut short with an ellipsis marked so), images drawn into it bring theirs along, and its
+// PNG carries them in an iTXt chunk "Texts", one per line, for scripts/picture-texts to read.
+bool keepsDrawnTexts();
+void noteDrawnText(cairo_surface_t* surface, const std::string& text, bool ellipsized);
+void copyDrawnTexts(cairo_surface_t* from, cairo_surface_t* to);
+const std::vector<std::string>* drawnTexts(cairo_surface_t* surface);
+
 }  // namespace bridge
 }  // namespace platform::graphics

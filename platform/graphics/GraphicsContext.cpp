@@ -452,6 +452,8 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect) {
     op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
   }
+  if (bridge::keepsDrawnTexts())
+    bridge::copyDrawnTexts(surface, cairo_get_target(cr));
   cairo_surface_flush(surface);
   int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
   cairo_save(cr);
@@ -491,6 +493,15 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
     op.bounds = toDevice(cr, drawn);
     op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
+  }
+  if (bridge::keepsDrawnTexts()) {
+    Rect drawn;
+    for (const auto& line : laid.lines)
+      drawn =
+          drawn.unionWith(Rect(r.minX() + line.x, r.minY() + line.top, line.width, line.height));
+    if (!toDevice(cr, drawn).intersection(s.deviceClip).isEmpty())
+      bridge::noteDrawnText(cairo_get_target(cr), text.string(),
+                            pango_layout_is_ellipsized(laid.layout));
   }
   cairo_save(cr);
   if (laid.clipsHorizontally) {

@@ -52,6 +52,42 @@ cairo_status_t writePng(void* closure, const unsigned char* bytes, unsigned int 
   return CAIRO_STATUS_SUCCESS;
 }
 
+uint32_t pngCrc(const uint8_t* bytes, size_t length) {
+  uint32_t crc = 0xffffffffu;
+  for (size_t i = 0; i < length; ++i) {
+    crc ^= bytes[i];
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
+
+// The PNG with an iTXt chunk "Texts" (UTF-8, uncompressed) right after its header chunk.
+Data withTextsChunk(const Data& png, const std::vector<std::string>& texts) {
+  constexpr size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
+  if (png.size() < kAfterHeader)
+    return png;
+  std::vector<uint8_t> chunk = {'i', 'T', 'X', 't'};
+  for (char c : std::string("Texts"))
+    chunk.push_back(uint8_t(c));
+  chunk.insert(chunk.end(), {0, 0, 0, 0, 0});  // end of keyword, no compression, no language
+  for (const auto& text : texts) {
+    chunk.insert(chunk.end(), text.begin(), text.end());
+    chunk.push_back('\n');
+  }
+  auto appendBE = [](Data& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.append(uint8_t(value >> shift));
+  };
+  Data out;
+  out.append(png.bytes(), kAfterHeader);
+  appendBE(out, uint32_t(chunk.size() - 4));
+  out.append(chunk.data(), chunk.size());
+  appendBE(out, pngCrc(chunk.data(), chunk.size()));
+  out.append(png.bytes() + kAfterHeader, png.size() - kAfterHeader);
+  return out;
+}
+
 // A new ARGB32 surface with the content of any image surface.
 cairo_surface_t* toArgb(cairo_surface_t* source) {
   int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
@@ -176,6 +212,9 @@ Result<Data> Image::pngData() const {
   if (status != CAIRO_STATUS_SUCCESS)
     return fail(imageError(GraphicsErrorCode::encodingFailed,
                            std::string("PNG encoding failed: ") + cairo_status_to_string(status)));
+  if (bridge::keepsDrawnTexts())
+    if (const auto* texts = bridge::drawnTexts(storage_->surface); texts && !texts->empty())
+      return withTextsChunk(out, *texts);
   return out;
 }
 

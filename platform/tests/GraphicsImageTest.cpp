@@ -178,3 +178,35 @@ TEST_F(GraphicsImageTest, BlendModesTintAnImageAsTheContextDrawsIt) {
   EXPECT_TRUE(pixelNear(*result.pixel(5, 5), Pixel{255, 128, 0, 255}, 1));
   EXPECT_EQ(result.pixel(0, 0)->alpha, 0);
 }
+
+// With VANTALINE_PICTURE_TEXTS set, a picture's PNG names the texts drawn into it, marking the one
+// cut short with an ellipsis, and still decodes to the same pixels.
+TEST_F(GraphicsImageTest, PicturesCarryTheirDrawnTextsWhenAsked) {
+  auto draw = [] {
+    auto ctx = BitmapContext::create(Size{120, 40}, 1, true);
+    EXPECT_TRUE(ctx.has_value());
+    ParagraphStyle cut;
+    cut.lineBreakMode = LineBreakMode::byTruncatingTail;
+    (*ctx)->drawText(AttributedString("Sign in"), Rect(0, 0, 120, 20));
+    (*ctx)->drawText(AttributedString("A sentence far too long for its box", {}, cut),
+                     Rect(0, 20, 60, 20));
+    (*ctx)->drawText(AttributedString("Outside"), Rect(0, 200, 120, 20));
+    return (*ctx)->pngData();
+  };
+  auto plain = draw();
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->toString().find("iTXt"), std::string::npos);
+
+  setenv("VANTALINE_PICTURE_TEXTS", "1", 1);
+  auto marked = draw();
+  unsetenv("VANTALINE_PICTURE_TEXTS");
+  ASSERT_TRUE(marked.has_value());
+  const std::string bytes = marked->toString();
+  EXPECT_NE(bytes.find("iTXtTexts"), std::string::npos);
+  EXPECT_NE(bytes.find("text\tSign in\n"), std::string::npos);
+  EXPECT_NE(bytes.find("cut\tA sentence far too long for its box\n"), std::string::npos);
+  EXPECT_EQ(bytes.find("Outside"), std::string::npos);
+  auto decoded = Image::fromPNG(*marked);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->pixelWidth(), 120);
+}

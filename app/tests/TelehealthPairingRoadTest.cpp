@@ -174,6 +174,14 @@ TEST_F(TelehealthPairingRoadTest, TheCodeIsAskedForThenAChosenModelLeadsToItsIns
   auto code = std::dynamic_pointer_cast<EnableDeviceCodeView>(shownAlert());
   ASSERT_TRUE(code) << "the code is asked for first";
   EXPECT_EQ(code->titleMessageLabel->text(), localized("device_tele_health_code"));
+  // Set up once: no second, empty code field is left at the card's corner.
+  std::function<int(const platform::ui::View&)> fields = [&](const platform::ui::View& view) {
+    int count = dynamic_cast<const platform::ui::TextField*>(&view) ? 1 : 0;
+    for (const auto& child : view.subviews())
+      count += fields(*child);
+    return count;
+  };
+  EXPECT_EQ(fields(*code), 1);
 
   // An empty code: the panel shows the error 0.3 s later, and nothing is sent.
   ASSERT_TRUE(app().tap(code->positiveButton));

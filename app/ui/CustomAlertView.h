@@ -77,8 +77,10 @@ class CustomAlertView : public platform::ui::MessageView {
   CustomAlertView();
 
   // Builds the card and its outlets, fills popupConfig and schedules the window-level raise
-  // 0.2 s later. Overrides call it first.
+  // 0.2 s later. Overrides call it first. It runs once: the configure functions call
+  // setUpOnce(), so an override's own views are never built twice.
   virtual void setupView();
+  void setUpOnce();
   // Fills popupConfig: centred, until hidden, dimmed with the colour at the alpha, a tap on the
   // dim hides only when VoiceOver runs now, no swipe; the card is modal for accessibility.
   void configurePopup(const std::string& dimColorHex, double alpha);

@@ -176,6 +176,11 @@ CustomAlertView::CustomAlertView() {
   config = platform::ui::MessageConfig();
 }
 
+void CustomAlertView::setUpOnce() {
+  if (!setUp_)
+    setupView();
+}
+
 void CustomAlertView::setupView() {
   using namespace alertviews;
   if (setUp_)
@@ -292,7 +297,7 @@ void CustomAlertView::configure(const std::string& message,
                                 const std::optional<std::string>& acknowledgeText,
                                 const std::optional<std::string>& title,
                                 bool underlineNegative) {
-  setupView();
+  setUpOnce();
   closeButton->isAccessibilityElement = true;
   titleMessageLabel->setText(title.value_or(""));
   messageLabel->setText(message);
@@ -337,7 +342,7 @@ void CustomAlertView::configure(const platform::graphics::AttributedString& attr
                                 CustomAlertButtons buttons,
                                 const std::optional<std::string>& title,
                                 const std::optional<platform::graphics::Image>& image) {
-  setupView();
+  setUpOnce();
   titleMessageLabel->setText(title.value_or(""));
   messageLabel->setAttributedText(attributedMessage);
   positiveButton->setTitle(positiveTitle);
@@ -353,7 +358,7 @@ void CustomAlertView::configure(const std::optional<std::vector<std::string>>& m
                                 const std::string& negativeTitle,
                                 CustomAlertButtons buttons,
                                 const std::optional<platform::graphics::Image>& image) {
-  setupView();
+  setUpOnce();
   orderedMessages = messages;
   if (messages && !messages->empty())
     showOrderedMessages(*messages);
@@ -366,7 +371,7 @@ void CustomAlertView::configure(const std::optional<std::vector<std::string>>& m
 }
 
 void CustomAlertView::showOrderedMessages(const std::vector<std::string>& messages) {
-  setupView();
+  setUpOnce();
   orderedStackView->setHidden(false);
   int position = 0;
   for (const auto& text : messages) {
@@ -513,7 +518,7 @@ void CustomBottomImageAlert::configure(const std::optional<std::string>& title,
                                        const std::string& description,
                                        const std::string& positiveTitle,
                                        const std::optional<platform::graphics::Image>& image) {
-  setupView();
+  setUpOnce();
   titleMessageLabel->setText(title.value_or(""));
   descriptionLabel->setText(description);
   instructionImageView->setImage(image);

@@ -10,6 +10,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "screen/BaseViewController.h"
@@ -96,7 +97,7 @@ TEST_F(CheckBoxTest, TheThemeStepPaintsTheBoxAndADisabledBorderWaitsForIt) {
   box->setChecked(true);
   harness.settle();
   EXPECT_TRUE(box->checked());
-  EXPECT_EQ(box->selector->backgroundColor(), Color(0.5, 0.5, 0.5, 1));
+  EXPECT_EQ(box->selector->backgroundColor(), colorFromHexString("#0168B5", 1));
 
   box->setPadding(4);
   harness.settle();
@@ -109,6 +110,33 @@ TEST_F(CheckBoxTest, TheThemeStepPaintsTheBoxAndADisabledBorderWaitsForIt) {
   platform::NotificationCenter::defaultCenter().post("themeChange");
   EXPECT_EQ(box->layer()->borderColor, colorFromHexString("#0168B5", 1));
   EXPECT_EQ(box->selector->backgroundColor(), colorFromHexString("#B0BECC", 1));
+}
+
+// A box whose owner gave it no border still draws its outline, and its ticked square stands
+// inside that outline with white between them, in the outline's blue: empty it reads as a box to
+// tap, ticked as a ticked box, never as a blank or a grey block.
+TEST_F(CheckBoxTest, ABoxDrawsItsOutlineAndKeepsTheTickedSquareClearOfIt) {
+  auto box = std::make_shared<CustomCheckBox>(Rect(0, 0, 24, 24));
+  box->setBackgroundColor(colorFromHexString("#ffffff", 1));
+  box->updateView();
+  auto blue = [](const platform::graphics::Pixel& p) {
+    return p.red == 0x01 && p.green == 0x68 && p.blue == 0xB5;
+  };
+  auto white = [](const platform::graphics::Pixel& p) {
+    return p.red == 255 && p.green == 255 && p.blue == 255;
+  };
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "ticked" : "empty");
+    box->setChecked(checked);
+    box->layoutIfNeeded();
+    auto picture = platform::ui::snapshotImage(*box, 1);
+    ASSERT_TRUE(picture);
+    for (auto [x, y] : {std::pair{0, 12}, std::pair{23, 12}, std::pair{12, 0}, std::pair{12, 23}})
+      EXPECT_TRUE(blue(*picture->pixel(x, y))) << "outline at " << x << "," << y;
+    EXPECT_TRUE(white(*picture->pixel(1, 12))) << "white inside the outline";
+    EXPECT_EQ(blue(*picture->pixel(12, 12)), checked) << "the middle";
+    EXPECT_EQ(white(*picture->pixel(12, 12)), !checked) << "the middle";
+  }
 }
 
 class DelegateStandIn : public SelectionViewDelegate {

@@ -1,5 +1,7 @@
 #include "ui/CustomCheckBox.h"
 
+#include <algorithm>
+
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -8,10 +10,18 @@
 
 namespace vantaline {
 
+namespace customcheckbox {
+
+constexpr const char* kOutlineHex = "#0168B5";
+constexpr double kMinimumOutline = 1;
+constexpr double kInnerGap = 2;
+
+}  // namespace customcheckbox
+
 CustomCheckBox::CustomCheckBox() : CustomCheckBox(platform::ui::Rect()) {}
 
 CustomCheckBox::CustomCheckBox(platform::ui::Rect frame)
-    : Control(frame), checkedColor_(platform::graphics::Color(0.5, 0.5, 0.5, 1)) {}
+    : Control(frame), checkedColor_(colorFromHexString(customcheckbox::kOutlineHex, 1)) {}
 
 CustomCheckBox::~CustomCheckBox() {
   platform::NotificationCenter::defaultCenter().removeObserver(this,
@@ -74,6 +84,12 @@ void CustomCheckBox::updateView() {
   for (const auto& subview : old)
     subview->removeFromSuperview();
   setBackgroundColor(uncheckedColor_);
+  // A box always shows its outline, even where its owner gave it no border of its own: an empty
+  // box must still read as a box to tap.
+  if (layer()->borderWidth <= 0)
+    layer()->borderWidth = customcheckbox::kMinimumOutline;
+  if (!layer()->borderColor)
+    setBorderColor(*this, colorFromHexString(customcheckbox::kOutlineHex, 1));
   selector = std::make_shared<platform::ui::View>();
   selector->layer()->cornerRadius = checkedCornerRadius_;
   addSubview(selector);
@@ -102,9 +118,13 @@ void CustomCheckBox::updateView() {
 void CustomCheckBox::placeSelector() {
   if (!selector)
     return;
+  // The inner square keeps clear of the outline (a square filling the whole box would hide it
+  // and read as a solid block, not as a ticked box).
+  const double inset = std::max(padding_, layer()->borderWidth + customcheckbox::kInnerGap);
   auto b = bounds();
-  selector->setFrame(platform::ui::Rect(b.origin.x + padding_, b.origin.y + padding_,
-                                        b.size.width - 2 * padding_, b.size.height - 2 * padding_));
+  selector->setFrame(platform::ui::Rect(b.origin.x + inset, b.origin.y + inset,
+                                        std::max(0.0, b.size.width - 2 * inset),
+                                        std::max(0.0, b.size.height - 2 * inset)));
 }
 
 void CustomCheckBox::layoutSubviews() {

@@ -1,11 +1,13 @@
 // CustomCheckBox: a square control whose inner square is filled when checked, with two disabled
-// looks that show the state without taking taps. The box keeps one tap recogniser of its own,
-// enabled exactly while the status is checked or unchecked (recognisers that others added stay);
-// a tap toggles checked and unchecked, redraws, tells didChecked and sends valueChanged.
-// Setting the status in code (setStatus) redraws and tells didChecked, without an event. The
-// theme step paints a white background and inner background and a "#0168B5" border; a disabled
-// status paints the border "#B0BECC" until then. The box stops observing "themeChange" when it
-// goes away.
+// looks that show the state without taking taps. The box always draws its outline (1 pt in
+// "#0168B5" where its owner gave none) and keeps the inner square clear of it, filled in the
+// same blue unless the owner chose another colour: a checked box never reads as a grey block. The
+// box keeps one tap recogniser of its own, enabled exactly while the status is checked or unchecked
+// (recognisers that others added stay); a tap toggles checked and unchecked, redraws, tells
+// didChecked and sends valueChanged. Setting the status in code (setStatus) redraws and tells
+// didChecked, without an event. The theme step paints a white background and inner background and a
+// "#0168B5" border; a disabled status paints the border "#B0BECC" until then. The box stops
+// observing "themeChange" when it goes away.
 #pragma once
 
 #include <functional>
@@ -60,7 +62,7 @@ class CustomCheckBox : public platform::ui::Control, public ThemeChangeObserver 
   bool setInspectableValue(const std::string& key, const platform::Value& value) override;
   // A box shown in a window takes taps (for its status) before its first redraw.
   void didMoveToWindow() override;
-  // The inner square keeps the padding on every side.
+  // The inner square keeps the padding on every side, and at least 2 pt clear of the outline.
   void layoutSubviews() override;
 
  private:

@@ -259,6 +259,43 @@ TEST_F(UiControlsTest, ARightToLeftBarIsTheMirrorImage) {
   }
 }
 
+// A language chosen in the app turns the views made from then on (their appearance): a bar made
+// before shows the next screen in the new direction too, its back button on the right, "Skip"
+// on the left; and a label given as the title view stands in the middle as wide as its text,
+// clear of both.
+TEST_F(UiControlsTest, ABarTurnsWithTheAppsDirectionAndCentresALabelTitleView) {
+  for (const auto direction :
+       {SemanticContentAttribute::forceLeftToRight, SemanticContentAttribute::forceRightToLeft}) {
+    const bool rightToLeft = direction == SemanticContentAttribute::forceRightToLeft;
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    auto nav = NavigationController::create(screen("Readings"));
+    app.show(nav);
+    View::setDefaultSemanticContentAttribute(direction);
+    auto shown = screen("");
+    auto title = std::make_shared<Label>();
+    title->setText("Get ready to pair");
+    title->setFrame(Rect(0, 0, 220, 44));
+    shown->navigationItem().titleView = title;
+    shown->navigationItem().rightBarButtonItems = {
+        std::make_shared<BarButtonItem>("Skip", nullptr)};
+    nav->pushViewController(shown, false);
+    app.settle();
+    auto bar = nav->navigationBar();
+    ASSERT_TRUE(bar->backButton());
+    ASSERT_EQ(bar->rightButtons().size(), 1u);
+    const double width = bar->bounds().width();
+    const auto back = bar->backButton()->frame();
+    const auto skip = bar->rightButtons().front()->frame();
+    EXPECT_EQ(back.midX() > width / 2, rightToLeft);
+    EXPECT_EQ(skip.midX() < width / 2, rightToLeft);
+    EXPECT_NEAR(title->frame().midX(), width / 2, 0.5);
+    EXPECT_NEAR(title->frame().width(), title->intrinsicContentSize().width, 0.5);
+    EXPECT_GE(title->frame().minX(), std::min(back.maxX(), skip.maxX()));
+    EXPECT_LE(title->frame().maxX(), std::max(back.minX(), skip.minX()));
+    View::setDefaultSemanticContentAttribute(SemanticContentAttribute::unspecified);
+  }
+}
+
 // A button with a picture and a title reads in its direction: left to right the picture stands
 // before the title, right to left after it (on the right), so that insets given for a
 // right-to-left layout keep the two apart.

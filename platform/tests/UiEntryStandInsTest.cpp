@@ -9,6 +9,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
@@ -161,6 +162,35 @@ TEST_F(UiEntryStandInsTest, TheDatePickerWritesTheTimeInItsLocale) {
   EXPECT_EQ(picker.shownText(), "10:13\xE2\x80\xAFPM");  // a narrow no-break space
   picker.locale = platform::Locale("fr_FR");
   EXPECT_EQ(picker.shownText(), "22:13");
+  platform::TimeZone::setDefault(std::nullopt);
+}
+
+// A wheel with a latest time (now, for a reading taken today) still shows the minutes after it,
+// below the chosen one, in the pale grey of rows that cannot be taken; those before it are
+// drawn in ink.
+TEST_F(UiEntryStandInsTest, TheDatePickerDrawsRowsPastItsRangeGreyedNotBlank) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  auto picker = std::make_shared<DatePicker>();
+  picker->setFrame(Rect(0, 0, 320, 216));
+  picker->datePickerMode = DatePickerMode::time;
+  picker->locale = platform::Locale("en_US_POSIX");
+  picker->maximumDate = platform::Date(1700000000);  // 10:13 PM
+  picker->setDate(platform::Date(1700000000));
+  platform::graphics::RecordingContext ctx({320, 216});
+  picker->draw(ctx, picker->bounds());
+  int before = 0, after = 0;
+  for (const auto& op : ctx.operations(platform::graphics::OperationKind::drawText)) {
+    SCOPED_TRACE(op.text);
+    if (op.text.rfind("10:14", 0) == 0 || op.text.rfind("10:15", 0) == 0) {
+      ++after;
+      EXPECT_EQ(op.color, DatePicker::outOfRangeColor());
+    } else if (op.text.rfind("10:12", 0) == 0 || op.text.rfind("10:11", 0) == 0) {
+      ++before;
+      EXPECT_EQ(op.color.red, 0);
+    }
+  }
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 2);
   platform::TimeZone::setDefault(std::nullopt);
 }
 

@@ -81,6 +81,38 @@ TEST_F(UiLayersAndOverlaysTest, LayersRenderTransformedWithSublayersAndBorder) {
   EXPECT_TRUE(ctx.operations().empty());
 }
 
+// A border lies inside its view: a view laid out with no height (a message box that is closed)
+// draws no line, and an open one draws its border on its own edges only.
+TEST_F(UiLayersAndOverlaysTest, ABorderStaysInsideItsViewAndAnEmptyViewShowsNone) {
+  struct Case {
+    double height;
+    bool lineSeen;
+  } cases[] = {{0, false}, {20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    auto page = std::make_shared<View>(Rect(0, 0, 100, 60));
+    page->setBackgroundColor(Color::whiteColor());
+    auto box = std::make_shared<View>(Rect(10, 30, 80, c.height));
+    box->layer()->borderWidth = 1;
+    box->layer()->borderColor = Color::rgba(1, 0, 0);
+    page->addSubview(box);
+    auto picture = snapshotImage(*page, 1);
+    ASSERT_TRUE(picture);
+    int red = 0, outside = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+      for (int x = 0; x < picture->pixelWidth(); ++x) {
+        auto p = picture->pixel(x, y);
+        if (p->red > 200 && p->green < 120) {
+          ++red;
+          if (y < 30 || y >= 30 + c.height || x < 10 || x >= 90)
+            ++outside;
+        }
+      }
+    EXPECT_EQ(red > 0, c.lineSeen) << red << " red pixels";
+    EXPECT_EQ(outside, 0);
+  }
+}
+
 TEST_F(UiLayersAndOverlaysTest, TemplateImagesTakeTheTintAndHighlightingIsOverridable) {
   class Watching : public Button {
    public:

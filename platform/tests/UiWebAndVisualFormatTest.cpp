@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ImagePickerController.h"
@@ -213,12 +214,46 @@ TEST_F(UiWebAndVisualFormatTest, AnHtmlPageIsDrawnInTheViewsWidthInsideItsMargin
   web->loadHTMLString("one<br>two");
   EXPECT_GT(inkOf(*web).bottom, plain.bottom + 10);
 
-  // An empty page, and a page from an address (nothing is fetched), draw nothing.
+  // An empty page draws nothing; so does a page from an address until it is committed.
   web->loadHTMLString("");
   EXPECT_EQ(inkOf(*web).count, 0);
   web->loadHTMLString("Hi");
   web->load("https://example.com/page");
   EXPECT_EQ(inkOf(*web).count, 0);
+}
+
+// Nothing is fetched, but a page loaded from an address is never a blank once it has come: it
+// shows its host as a heading over the whole address, inside the margin; a failed load shows
+// nothing (the screen tells its error), and an HTML string keeps its own text.
+TEST_F(UiWebAndVisualFormatTest, APageFromAnAddressShowsWhereItIsOnceCommitted) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 200, 80));
+  web->setBackgroundColor(platform::graphics::Color::whiteColor());
+  root->view()->addSubview(web);
+  web->load("https://help.example.org/faq?lang=en");
+  app.settle();
+  platform::graphics::RecordingContext ctx({200, 80});
+  web->draw(ctx, web->bounds());
+  auto texts = ctx.operations(platform::graphics::OperationKind::drawText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "help.example.org\nhttps://help.example.org/faq?lang=en");
+  EXPECT_EQ(texts[0].lineCount >= 2, true);
+  const Ink shown = inkOf(*web);
+  EXPECT_GT(shown.count, 0);
+  EXPECT_GE(shown.left, WebView::pageMargin);
+  EXPECT_LE(shown.right, 200 - WebView::pageMargin);
+
+  web->scriptFailure("https://help.example.org/down", platform::Error("NSURLErrorDomain", -1009));
+  web->load("https://help.example.org/down");
+  app.settle();
+  EXPECT_EQ(inkOf(*web).count, 0);
+
+  web->loadHTMLString("Hi", "https://help.example.org/");
+  app.settle();
+  platform::graphics::RecordingContext html({200, 80});
+  web->draw(html, web->bounds());
+  auto htmlTexts = html.operations(platform::graphics::OperationKind::drawText);
+  ASSERT_EQ(htmlTexts.size(), 1u);
+  EXPECT_EQ(htmlTexts[0].text, "Hi");
 }
 
 TEST_F(UiWebAndVisualFormatTest, TheAddressObserverHearsEachChangeWhileItsTokenLives) {

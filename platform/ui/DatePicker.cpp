@@ -33,6 +33,10 @@ void DatePicker::userSetDate(Date date) {
 
 namespace platform::ui {
 
+Color DatePicker::outOfRangeColor() {
+  return Color::white(0.78);
+}
+
 std::string DatePicker::shownText() const {
   return textFor(date_);
 }
@@ -50,7 +54,8 @@ std::string DatePicker::textFor(Date date) const {
 
 // The wheel shows the chosen date in a band across the middle and, above and below it, the
 // neighbouring choices (a day apart for dates, a minute interval apart otherwise) as far as they
-// fit and stay within range, fainter the further they are from the middle.
+// fit, fainter the further they are from the middle. Choices out of range stay on the wheel, as
+// every row of a wheel does, in a pale grey that says they cannot be taken.
 void DatePicker::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   Font font = graphics::FontRegistry::shared().systemFont(21);
   const double h = font.lineHeight();
@@ -62,15 +67,14 @@ void DatePicker::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   const int reach = static_cast<int>((rect.size.height / 2 - row / 2) / row);
   auto drawAt = [&](Date date, int offset) {
     const double alpha = offset == 0 ? 1.0 : std::max(0.25, 0.7 - 0.15 * (std::abs(offset) - 1));
-    AttributedString s(textFor(date), {font, Color::white(0, alpha)},
+    const Color ink = clamp(date) == date ? Color::white(0, alpha) : outOfRangeColor();
+    AttributedString s(textFor(date), {font, ink},
                        {TextAlignment::center, LineBreakMode::byTruncatingTail});
     ctx.drawText(s, Rect(rect.origin.x, rect.midY() + offset * row - h / 2, rect.size.width, h));
   };
   for (int d = 1; d <= reach; ++d)
     for (int sign : {-1, 1}) {
-      const Date near = date_.addingTimeInterval(sign * d * step);
-      if (clamp(near) == near)
-        drawAt(near, sign * d);
+      drawAt(date_.addingTimeInterval(sign * d * step), sign * d);
     }
   drawAt(date_, 0);
 }

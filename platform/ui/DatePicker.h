@@ -31,6 +31,8 @@ class DatePicker : public Control {
   Size intrinsicContentSize() const override { return {noIntrinsicMetric, 216}; }
   // The shown date as the wheel writes it (the locale's short forms for the mode).
   std::string shownText() const;
+  // The ink of the wheel's rows that lie outside the range.
+  static Color outOfRangeColor();
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:

@@ -175,7 +175,8 @@ void Layer::render(graphics::GraphicsContext& ctx) const {
       sub->render(ctx);
     ctx.restoreGState();
   }
-  if (borderWidth > 0 && borderColor) {
+  // The border lies inside the frame: a layer with no width or no height shows none.
+  if (borderWidth > 0 && borderColor && frame.size.width > 0 && frame.size.height > 0) {
     ctx.setStrokeColor(*borderColor);
     ctx.setLineWidth(borderWidth);
     Rect in = frame.insetBy(borderWidth / 2, borderWidth / 2);

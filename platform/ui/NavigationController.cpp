@@ -80,6 +80,10 @@ void NavigationBar::show(NavigationItem& item,
   rightShown_.clear();
   made_.clear();
   backButton_.reset();
+  // The bar shows each item as a bar made now would: in the direction the views' appearance
+  // gives at this moment, so a language chosen in the app turns the bar with its screens.
+  if (View::defaultSemanticContentAttribute() != SemanticContentAttribute::unspecified)
+    setSemanticContentAttribute(View::defaultSemanticContentAttribute());
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
   applyTitleAttributes();
@@ -170,8 +174,15 @@ void NavigationBar::layoutSubviews() {
   double margin = std::max(left, frame().size.width - rx);
   auto title = titleView_ ? titleView_ : std::static_pointer_cast<View>(titleLabel_);
   const double centredWidth = std::max(0.0, frame().size.width - 2 * margin);
-  const double needed = titleView_ ? 0 : titleLabel_->intrinsicContentSize().width;
-  if (needed <= centredWidth) {
+  // A title view is as wide as its content (a label: its text; another view: its own frame) and
+  // stands in the middle of the bar; one with no width of either kind takes the centred space.
+  double viewWidth = 0;
+  if (titleView_) {
+    const double own = titleView_->intrinsicContentSize().width;
+    viewWidth = own > 0 ? own : titleView_->frame().size.width;
+  }
+  const double needed = titleView_ ? viewWidth : titleLabel_->intrinsicContentSize().width;
+  if (titleView_ ? viewWidth <= 0 : needed <= centredWidth) {
     title->setFrame(Rect(margin, top, centredWidth, height));
   } else {
     // A title longer than the centred space takes the whole space the bar buttons leave, as

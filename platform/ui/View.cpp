@@ -587,12 +587,16 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
   for (auto& s : subviews_)
     s->drawHierarchy(ctx);
   ctx.restoreGState();
-  if (l.borderWidth > 0 && l.borderColor) {
+  // The border lies inside the bounds: a view with no width or no height shows none.
+  if (l.borderWidth > 0 && l.borderColor && b.size.width > 0 && b.size.height > 0) {
+    ctx.saveGState();
+    ctx.clip(shape);
     ctx.setStrokeColor(*l.borderColor);
     ctx.setLineWidth(l.borderWidth);
     Rect in = b.insetBy(l.borderWidth / 2, l.borderWidth / 2);
     ctx.stroke(l.cornerRadius > 0 ? graphics::Path::roundedRect(in, l.cornerRadius)
                                   : graphics::Path::rect(in));
+    ctx.restoreGState();
   }
   if (masked)
     ctx.restoreGState();

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/ScrollView.h"
@@ -14,6 +15,7 @@ void WebView::load(const std::string& url) {
 void WebView::load(const WebRequest& request) {
   requests_.push_back(request);
   page_.reset();
+  htmlURL_.reset();
   setNeedsDisplay();
   navigate(request.url, NavigationType::other);
 }
@@ -46,7 +48,8 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
   auto page = attributedStringFromHTML(html);
   page_ = page ? std::optional(std::move(*page)) : std::nullopt;
   setNeedsDisplay();
-  navigate(baseURL.empty() ? "about:blank" : baseURL, NavigationType::other);
+  htmlURL_ = baseURL.empty() ? "about:blank" : baseURL;
+  navigate(*htmlURL_, NavigationType::other);
 }
 
 void WebView::reload() {
@@ -118,6 +121,20 @@ void WebView::setCurrentURL(const std::string& url) {
       (*observer)(url);
 }
 
+graphics::AttributedString WebView::addressPage(const std::string& url) {
+  std::string host = url;
+  if (auto scheme = host.find("://"); scheme != std::string::npos)
+    host.erase(0, scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  auto& fonts = graphics::FontRegistry::shared();
+  graphics::AttributedString page(
+      host.empty() ? url : host,
+      {fonts.systemFont(17, graphics::SystemFontWeight::semibold), graphics::Color::white(0.1)});
+  page.append("\n" + url, {fonts.systemFont(13), graphics::Color::white(0.4)});
+  page.setParagraphStyle({graphics::TextAlignment::left, graphics::LineBreakMode::byCharWrapping});
+  return page;
+}
+
 void WebView::navigate(const std::string& url,
                        NavigationType type,
                        std::optional<size_t> historyIndex) {
@@ -149,6 +166,12 @@ void WebView::navigate(const std::string& url,
       return;
     }
     self->recordInHistory(url, type, historyIndex);
+    // Nothing is fetched: a page committed from an address shows where it is, its host as a
+    // heading over the whole address, as a loaded page is never a blank.
+    if (url != self->htmlURL_ && url != "about:blank") {
+      self->page_ = addressPage(url);
+      self->setNeedsDisplay();
+    }
     if (d)
       d->didCommitNavigation(*self);
     self->loading_ = false;

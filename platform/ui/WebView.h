@@ -10,7 +10,8 @@
 // whatever lay ahead of the current one.
 // A page given as an HTML string is drawn as the HTML reader reads it (text, bold, italics, line
 // breaks, colour), laid out in the view's width inside the page's 8-point margin; a page loaded
-// from an address draws nothing, as nothing is fetched.
+// from an address, once committed, draws where it is (nothing is fetched): its host as a heading
+// over the whole address.
 #pragma once
 
 #include <functional>
@@ -137,6 +138,7 @@ class WebView : public View {
   void navigate(const std::string& url,
                 NavigationType type,
                 std::optional<size_t> historyIndex = std::nullopt);
+  static graphics::AttributedString addressPage(const std::string& url);
   void recordInHistory(const std::string& url, NavigationType type, std::optional<size_t> index);
   void setCurrentURL(const std::string& url);
 
@@ -147,6 +149,8 @@ class WebView : public View {
   // The text drawn: the last HTML string read, none after a load from an address.
   std::optional<graphics::AttributedString> page_;
   std::optional<std::string> url_;
+  // The address the last HTML string was given under: its page keeps the HTML.
+  std::optional<std::string> htmlURL_;
   bool loading_ = false;
   uint64_t generation_ = 0;
   std::map<std::string, ScriptedFailure> failures_;

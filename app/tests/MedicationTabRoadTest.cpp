@@ -853,6 +853,8 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
   EXPECT_TRUE(myDay.viewModel.medicineList.empty());
   EXPECT_FALSE(myDay.addMedicationPlaceholderView->isHidden());
   EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);
+  EXPECT_EQ(myDay.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
+            "No medication today");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayPlaceholder")));
 
   auto& regions = vantaline::RegionSettingsManager::shared();
@@ -886,6 +888,9 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
       EXPECT_TRUE(
           std::dynamic_pointer_cast<vantaline::SearchMedicationViewController>(appTopScreen()));
     } else {
+      EXPECT_EQ(page.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
+                "No medication added yet")
+          << "the list's own message, not the day's";
       EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholder")));
       ASSERT_TRUE(app().tap(page.addMedicationPlaceholderView->addMedicationButton));
       settleRunLoop(app(), 1);
@@ -1693,6 +1698,8 @@ TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
   page.addMedicationPlaceholderView->layoutIfNeeded();
   EXPECT_NEAR(page.addMedicationPlaceholderView->addMedicationButton->frame().origin.x, kMargin,
               1e-9);
+  EXPECT_EQ(page.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
+            "No medication added yet");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholderTablet")));
   regions.setSelectedRegionSettings(listed);
 }

@@ -1112,6 +1112,24 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
       << "two of two times set";
   pickTime(*editor, 5, 20, 0);
   EXPECT_EQ(editor->remindersPerDay.size(), 2u) << "a time already listed is not added";
+  {
+    // What the user reads: the name sits on its line, and the end-date link starts at the
+    // form's edge under the no-end-date box.
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+    ASSERT_TRUE(title);
+    const auto view = editor->view();
+    auto inView = [&](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), view.get());
+    };
+    const double below = inView(title->medicineNameUnderlineView).origin.y -
+                         inView(title->medicineNameTextView).origin.y;
+    EXPECT_GT(below, 19) << "under the name's line";
+    EXPECT_LT(below, 50) << "not far below the name";
+    auto& footer = *editor->footerView;
+    footer.calendarButton->layoutIfNeeded();
+    EXPECT_NEAR(inView(footer.calendarButton->titleLabel()).origin.x,
+                inView(footer.optInCheckBox).origin.x, 1.0);
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped")));
 
   standIn_->clearJournal();
@@ -1737,6 +1755,11 @@ class AddMedicineArabicRoadTest : public AddMedicineRoadTest {
     EXPECT_NEAR(picture.maxX(), right - 16, 1e-6) << "the picture at the right edge";
     EXPECT_LT(name.maxX(), picture.origin.x) << "the name left of the picture";
     EXPECT_NEAR(inView(title->changeImageButton).origin.x, picture.origin.x, 1e-6);
+    auto& footer = *editor->footerView;
+    footer.calendarButton->layoutIfNeeded();
+    EXPECT_NEAR(inView(footer.calendarButton->titleLabel()).maxX(),
+                inView(footer.optInCheckBox).maxX(), 1.0)
+        << "the end-date link at the right edge, under the no-end-date box";
     auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
     ASSERT_TRUE(days);
     const std::shared_ptr<platform::ui::Button> order[] = {

@@ -299,9 +299,11 @@ void GoalsViewController::configureViews() {
   goalform::styleLabel(weightLabel, localized("def_weight") + " :", "Lato-Bold", 15);
   using platform::ui::KeyboardType;
   using platform::ui::ReturnKeyType;
+  // Each blood-pressure field says which of the pair it takes.
+  gsApplyPlaceholder(localized("def_systolic"), systolicTextField);
+  gsApplyPlaceholder(localized("def_diastolic"), diastolicTextField);
   for (const auto& field : {systolicTextField, diastolicTextField})
     if (field) {
-      gsApplyPlaceholder(field->placeholder(), field);
       field->keyboardType = KeyboardType::numberPad;
       field->returnKeyType = ReturnKeyType::next;
     }

@@ -90,13 +90,13 @@ double GoalsViewModel::weightInKilograms() const {
 }
 
 bool GoalsViewModel::hasChanges() const {
-  auto stored = storedGoals();
-  if (!stored)
-    return false;
-  return stepsValue != stored->steps() || weightInKilograms() != stored->weight() ||
-         sleepValue != static_cast<double>(stored->sleepGoal()) ||
-         (systolicValue && *systolicValue != stored->systolic()) ||
-         (diastolicValue && *diastolicValue != stored->diastolic());
+  // A user who has never saved a goal compares with no goals at all (every goal 0), so that the
+  // first goal typed can be saved.
+  const UserGoals stored = storedGoals().value_or(UserGoals());
+  return stepsValue != stored.steps() || weightInKilograms() != stored.weight() ||
+         sleepValue != static_cast<double>(stored.sleepGoal()) ||
+         (systolicValue && *systolicValue != stored.systolic()) ||
+         (diastolicValue && *diastolicValue != stored.diastolic());
 }
 
 std::string GoalsViewModel::selectWeightUnit(int segmentIndex) {

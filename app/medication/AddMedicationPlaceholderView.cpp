@@ -45,6 +45,13 @@ void AddMedicationPlaceholderView::setUpView() {
     addMedicationButtonTitle->setText(localized("def_add_medication_label"));
 }
 
+void AddMedicationPlaceholderView::setIsFromMyDayView(bool fromMyDay) {
+  isFromMyDayView = fromMyDay;
+  if (medicationNotAddedTitleText)
+    medicationNotAddedTitleText->setText(localized(fromMyDay ? "medication_today_empty_view_title"
+                                                             : "my_medications_empty_view_title"));
+}
+
 void AddMedicationPlaceholderView::layoutSubviews() {
   View::layoutSubviews();
   // A centred column: 67 % of the screen on a tablet, 16-point margins elsewhere.

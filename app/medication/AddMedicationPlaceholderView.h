@@ -32,6 +32,9 @@ class AddMedicationPlaceholderView : public platform::ui::View {
   // Set by the "My day" page; the my-medications page clears it.
   bool isFromMyDayView = false;
 
+  // Marks the page showing the placeholder: "My day" says there is no medication today, the
+  // my-medications page that none has been added yet.
+  void setIsFromMyDayView(bool fromMyDay);
   void addMedicationClicked();
   void layoutSubviews() override;
 

@@ -154,7 +154,7 @@ void MyDayView::reloadContent(const std::optional<std::string>& errorMessage) {
       dateLabel->setText("");
     if (addMedicationPlaceholderView) {
       addMedicationPlaceholderView->setHidden(false);
-      addMedicationPlaceholderView->isFromMyDayView = true;
+      addMedicationPlaceholderView->setIsFromMyDayView(true);
     }
   }
   if (medicationTableView)

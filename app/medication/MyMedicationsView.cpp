@@ -119,7 +119,7 @@ void MyMedicationsView::reloadMedications() {
     const bool search = MyMedicationsViewModel::isMedicineSearchEnabled();
     addMedicationView->setHidden(!search);
     addMedicationPlaceholderView->setHidden(search);
-    addMedicationPlaceholderView->isFromMyDayView = false;
+    addMedicationPlaceholderView->setIsFromMyDayView(false);
   } else {
     addMedicationView->setHidden(true);
     addMedicationPlaceholderView->setHidden(true);

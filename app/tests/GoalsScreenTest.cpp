@@ -495,6 +495,47 @@ TEST_F(GoalsScreenTest, TheSetUpsButtonsBelowAPhonesScreenAreReachedAndSkipAsksF
   EXPECT_TRUE(userPosts().empty());
 }
 
+// A user who has never set a goal: the blood-pressure fields say which is systolic and which
+// diastolic, the first value typed can be saved, a value out of range is refused with its limits
+// and goals within them are stored.
+TEST_F(GoalsScreenTest, AFirstBloodPressureGoalIsCheckedAndSaved) {
+  start("kg", nullptr, "US");
+  optIn();
+  auto goals = open(ViewType::edit);
+  ASSERT_TRUE(goals);
+  ASSERT_FALSE(goals->bloodpressureInputView->isHidden());
+  for (auto [field, hint] : {std::pair{goals->systolicTextField, "Systolic"},
+                             std::pair{goals->diastolicTextField, "Diastolic"}}) {
+    ASSERT_TRUE(field->attributedPlaceholder);
+    EXPECT_EQ(field->attributedPlaceholder->string(), hint);
+  }
+  auto save = goals->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->isEnabled) << "nothing typed yet";
+  replaceText(goals->systolicTextField, "99999");
+  app().settle();
+  EXPECT_TRUE(save->isEnabled) << "a first goal is a change";
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  EXPECT_FALSE(goals->bloodpressureErrorView->isHidden());
+  EXPECT_EQ(goals->bloodpressureErrorView->errorLabel->text(),
+            "Enter a systolic value between 60 and 230.");
+  EXPECT_FALSE(storedGoals()) << "nothing is stored while a check fails";
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "Goals-blood-pressure-error.png");
+  EXPECT_TRUE(written) << written.error().description();
+
+  replaceText(goals->systolicTextField, "125");
+  replaceText(goals->diastolicTextField, "82");
+  replaceText(goals->stepsTextField, "8000");
+  app().settle();
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  auto saved = storedGoals();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->systolic(), 125);
+  EXPECT_EQ(saved->diastolic(), 82);
+}
+
 // The help button explains the pair, in the words of the user's region.
 TEST_F(GoalsScreenTest, TheBloodPressureHelpExplainsThePairForTheRegion) {
   for (auto [country, message] : {std::pair{"US", "goals_target_bp_help_message"},

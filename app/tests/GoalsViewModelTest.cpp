@@ -92,8 +92,9 @@ TEST_F(GoalsViewModelTest, StepsAndWeightLimitsRoundBeforeTheyCompare) {
 
 TEST_F(GoalsViewModelTest, UnitsConversionsAndTheChangeTest) {
   GoalsViewModel none;
+  EXPECT_FALSE(none.hasChanges()) << "no stored goals and nothing typed";
   none.stepsValue = 5000;
-  EXPECT_FALSE(none.hasChanges()) << "no stored goals: nothing counts as a change";
+  EXPECT_TRUE(none.hasChanges()) << "no stored goals: a first goal is a change";
   EXPECT_EQ(GoalsViewModel::defaultSleepTarget(), std::optional<int64_t>(480));
 
   vantaline::UserGoals goals;

@@ -320,6 +320,9 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   EXPECT_EQ(cards[0]->medicineModel->status, "consumed");
   EXPECT_EQ(cards[0]->medicationBackgroundView->backgroundColor(),
             vantaline::colorFromHexString("#009E6A", 1));
+  // Its one button undoes the intake and says so: it does not read as the dose's state.
+  ASSERT_FALSE(cards[0]->medicationUnConsumedButton->isHidden());
+  EXPECT_EQ(cards[0]->medicationUnConsumedButton->currentTitle(), "Mark as not taken");
   picture("MyDayTaken");
 
   // History: one of today's two doses taken.

@@ -853,6 +853,8 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
   EXPECT_TRUE(myDay.viewModel.medicineList.empty());
   EXPECT_FALSE(myDay.addMedicationPlaceholderView->isHidden());
   EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);
+  EXPECT_EQ(myDay.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
+            "No medication today");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayPlaceholder")));
 
   auto& regions = vantaline::RegionSettingsManager::shared();
@@ -886,6 +888,9 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
       EXPECT_TRUE(
           std::dynamic_pointer_cast<vantaline::SearchMedicationViewController>(appTopScreen()));
     } else {
+      EXPECT_EQ(page.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
+                "No medication added yet")
+          << "the list's own message, not the day's";
       EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholder")));
       ASSERT_TRUE(app().tap(page.addMedicationPlaceholderView->addMedicationButton));
       settleRunLoop(app(), 1);
@@ -1107,6 +1112,24 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
       << "two of two times set";
   pickTime(*editor, 5, 20, 0);
   EXPECT_EQ(editor->remindersPerDay.size(), 2u) << "a time already listed is not added";
+  {
+    // What the user reads: the name sits on its line, and the end-date link starts at the
+    // form's edge under the no-end-date box.
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+    ASSERT_TRUE(title);
+    const auto view = editor->view();
+    auto inView = [&](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), view.get());
+    };
+    const double below = inView(title->medicineNameUnderlineView).origin.y -
+                         inView(title->medicineNameTextView).origin.y;
+    EXPECT_GT(below, 19) << "under the name's line";
+    EXPECT_LT(below, 50) << "not far below the name";
+    auto& footer = *editor->footerView;
+    footer.calendarButton->layoutIfNeeded();
+    EXPECT_NEAR(inView(footer.calendarButton->titleLabel()).origin.x,
+                inView(footer.optInCheckBox).origin.x, 1.0);
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped")));
 
   standIn_->clearJournal();
@@ -1693,6 +1716,8 @@ TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
   page.addMedicationPlaceholderView->layoutIfNeeded();
   EXPECT_NEAR(page.addMedicationPlaceholderView->addMedicationButton->frame().origin.x, kMargin,
               1e-9);
+  EXPECT_EQ(page.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
+            "No medication added yet");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholderTablet")));
   regions.setSelectedRegionSettings(listed);
 }
@@ -1730,6 +1755,11 @@ class AddMedicineArabicRoadTest : public AddMedicineRoadTest {
     EXPECT_NEAR(picture.maxX(), right - 16, 1e-6) << "the picture at the right edge";
     EXPECT_LT(name.maxX(), picture.origin.x) << "the name left of the picture";
     EXPECT_NEAR(inView(title->changeImageButton).origin.x, picture.origin.x, 1e-6);
+    auto& footer = *editor->footerView;
+    footer.calendarButton->layoutIfNeeded();
+    EXPECT_NEAR(inView(footer.calendarButton->titleLabel()).maxX(),
+                inView(footer.optInCheckBox).maxX(), 1.0)
+        << "the end-date link at the right edge, under the no-end-date box";
     auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
     ASSERT_TRUE(days);
     const std::shared_ptr<platform::ui::Button> order[] = {

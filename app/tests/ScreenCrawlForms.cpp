@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -280,7 +281,8 @@ std::string trimmed(const std::string& text) {
 }
 
 // The form's submit button: the nearest enabled button in sight below the form's last field that
-// is titled as the app titles a form's way on (Next, Continue, Save, Submit, Done, Sign in).
+// is titled as the app titles a form's way on (Next, Continue, Save, Submit, Done, Sign in); else
+// such a button at the right of the screen's navigation bar.
 std::shared_ptr<ui::Button> submitButton(const std::shared_ptr<ui::View>& root,
                                          const std::shared_ptr<ui::TextField>& lastField) {
   std::vector<std::string> titles;
@@ -302,6 +304,21 @@ std::shared_ptr<ui::Button> submitButton(const std::shared_ptr<ui::View>& root,
       return;
     nearest = button;
     nearestY = y;
+  });
+  if (nearest)
+    return nearest;
+  // A screen whose way on is in its bar (Save at the top right of an entry screen).
+  root->collect([&](const std::shared_ptr<ui::View>& v) {
+    auto bar = std::dynamic_pointer_cast<ui::NavigationBar>(v);
+    if (nearest || !bar || !inSight(bar))
+      return;
+    for (const auto& button : bar->rightButtons())
+      if (button->isEnabled() && inSight(button) &&
+          std::find(titles.begin(), titles.end(), trimmed(button->currentTitle())) !=
+              titles.end()) {
+        nearest = button;
+        return;
+      }
   });
   return nearest;
 }

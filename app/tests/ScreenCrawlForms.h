@@ -38,9 +38,9 @@ platform::Result<void> fill(platform::ui::AppHarness& app,
                             const std::shared_ptr<platform::ui::View>& root);
 
 // Types one invalid value into the first empty field under `root` that has one (valid values into
-// the fields before it) and taps the form's way on (its Next, Continue, Save, ... below the fields)
-// when it offers one: what the screen then shows is the form's answer to the mistake. The kind
-// typed wrong, or none when no field takes an invalid value.
+// the fields before it) and taps the form's way on (its Next, Continue, Save, ... below the fields,
+// else at the right of the navigation bar) when it offers one: what the screen then shows is the
+// form's answer to the mistake. The kind typed wrong, or none when no field takes an invalid value.
 std::optional<FieldKind> typeOneInvalidValue(platform::ui::AppHarness& app,
                                              const std::shared_ptr<platform::ui::View>& root);
 

@@ -515,16 +515,22 @@ TEST_F(PasswordResetTest, ThreeCodesShowTheirTextAndEveryOtherAnswerTheConfirmat
   }
 }
 
+// The picture shows an address a reader sees is malformed (one with a stray space at its start is
+// refused the same way, but looks right).
 TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
-  auto screen = showReset(" ada@example.com");
-  EXPECT_TRUE(screen->resetButton->isEnabled());
-  reset(*screen);
-  EXPECT_FALSE(screen->errorView->isHidden());
-  EXPECT_EQ(screen->errorView->errorLabel->text(), vantaline::localized("def_invalid_email"));
-  EXPECT_TRUE(standIn().journal().empty());
-  settle();
+  for (const char* typed : {" ada@example.com", "ada@example"}) {
+    SCOPED_TRACE(typed);
+    standIn().clearJournal();
+    auto screen = showReset(typed);
+    EXPECT_TRUE(screen->resetButton->isEnabled());
+    reset(*screen);
+    EXPECT_FALSE(screen->errorView->isHidden());
+    EXPECT_EQ(screen->errorView->errorLabel->text(), vantaline::localized("def_invalid_email"));
+    EXPECT_TRUE(standIn().journal().empty());
+    settle();
+    EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
+  }
   drawGallery("PasswordReset-InvalidAddress");
-  EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
 }
 
 TEST_F(PasswordResetTest, TheLinkOpensOneCharacterLate) {

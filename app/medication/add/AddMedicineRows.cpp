@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
@@ -121,7 +122,15 @@ void AddMedicationImageAndTitleTableViewCell::layoutSubviews() {
       std::clamp(medicineNameTextViewHeight, 0.0, std::max(0.0, bounds().size.height - top - 4));
   place(*this, *medicineNameTextView, {x, top, nameWidth, fieldHeight});
   place(*this, *medicineNamePlaceholderLabel, {x, top + 8, nameWidth, 24});
-  place(*this, *medicineNameUnderlineView, {x, top + fieldHeight + 2, nameWidth, 1});
+  // The line runs under the name as far as it is written (one line at least), not under the
+  // field's empty room below it.
+  const auto inset = medicineNameTextView->textContainerInset;
+  const double written =
+      height(medicineNameTextView->text().empty() ? std::string("X") : medicineNameTextView->text(),
+             std::max(0.0, nameWidth - inset.left - inset.right - 10), fontNamed("Lato-Bold", 19)) +
+      inset.top + inset.bottom;
+  const double lineTop = top + std::clamp(written, std::min(40.0, fieldHeight), fieldHeight) + 2;
+  place(*this, *medicineNameUnderlineView, {x, lineTop, nameWidth, 1});
   place(*this, *linkMedicineButton, {x, 120, nameWidth, 28});
 }
 
@@ -273,6 +282,12 @@ void AddMedicationEndDateAndSaveButtonTableViewCell::layoutSubviews() {
   place(*this, *selectionCheckView, {16, 8, inner, 32});
   place(*selectionCheckView, *optInCheckBox, {0, 4, 24, 24});
   place(*selectionCheckView, *optInLabel, {36, 4, std::max(0.0, inner - 36), 24});
+  // The end-date link starts at the form's edge, as the box and its label above it do.
+  calendarButton->contentHorizontalAlignment =
+      effectiveUserInterfaceLayoutDirection() ==
+              platform::ui::UserInterfaceLayoutDirection::rightToLeft
+          ? platform::ui::ContentHorizontalAlignment::right
+          : platform::ui::ContentHorizontalAlignment::left;
   place(*this, *calendarButton, {16, 48, inner / 2, 32});
   place(*this, *endDateValue, {16 + inner / 2, 52, inner / 2, 24});
   place(*this, *endDateView, {16, 48, inner, 32});

@@ -22,6 +22,9 @@ namespace vantaline {
 
 namespace {
 
+// A field's hint, lighter than what a user types, so an empty field does not look filled in.
+constexpr const char* medicalConditionPlaceholderColor = "#53627C";
+
 std::shared_ptr<platform::ui::Label> label(platform::ui::Rect frame,
                                            const std::string& font,
                                            double size) {
@@ -38,6 +41,9 @@ std::shared_ptr<platform::ui::TextField> field(platform::ui::Rect frame) {
   made->layer()->borderWidth = 1;
   made->layer()->borderColor = colorFromHexString("#C5D0DE", 1);
   made->layer()->cornerRadius = 4;
+  // Typed text reads at the size of the row titles.
+  made->setFont(fontNamed("Lato-Regular", 15));
+  made->textColor = colorFromHexString("#0A1F44", 1);
   return made;
 }
 
@@ -49,7 +55,8 @@ std::string localizedText(const platform::Dictionary& entry, const char* key) {
 void setPlaceholder(platform::ui::TextField& field, const std::string& text) {
   field.setPlaceholder(text);
   field.attributedPlaceholder = platform::graphics::AttributedString(
-      text, platform::graphics::TextAttributes(field.font(), colorFromHexString("#0A1F44", 1)));
+      text, platform::graphics::TextAttributes(
+                field.font(), colorFromHexString(medicalConditionPlaceholderColor, 1)));
 }
 
 // The text after the change, or none for a range outside the text.

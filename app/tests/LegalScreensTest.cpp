@@ -20,6 +20,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -314,8 +315,37 @@ TEST_F(LegalScreensTest, RegulatoryInformationIsReducedForTheUnitedStatesAndItsN
     EXPECT_NE(screen->primaryAddressLabel->attributedText().string().find(
                   vantaline::BuildSettings::value(vantaline::BuildSettings::manufacturerName)),
               std::string::npos);
-    if (!c.profile)
+    if (!c.profile) {
+      screen->view()->layoutIfNeeded();
+      auto inScreen = [&](const platform::ui::View& v) {
+        return v.convertRectTo(v.bounds(), screen->view().get());
+      };
+      auto labelIn = [](const platform::ui::View& row, const std::string& text) {
+        for (const auto& sub : row.subviews())
+          if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub);
+              label && !label->isHidden() && label->text() == text)
+            return label;
+        return std::shared_ptr<platform::ui::Label>();
+      };
+      const auto name = inScreen(*screen->appNameLabel);
+      // The reference name stands after the REF symbol, on its line, not as a second heading.
+      auto ref = labelIn(*screen->appNameREFLabel->superview(), "REF");
+      ASSERT_TRUE(ref);
+      const auto refRect = inScreen(*ref);
+      const auto reference = inScreen(*screen->appNameREFLabel);
+      EXPECT_DOUBLE_EQ(refRect.minX(), name.minX());
+      EXPECT_LT(refRect.maxX(), reference.minX());
+      EXPECT_NEAR(refRect.midY(), reference.midY(), 1);
+      EXPECT_GT(ref->layer()->borderWidth, 0);
+      // The information symbol says what it asks, beside it at the column's start.
+      auto ifu = labelIn(*screen->infoLogoView, localized("regulatory_instructions_for_use"));
+      ASSERT_TRUE(ifu);
+      const auto logo = inScreen(*screen->infoLogoView);
+      EXPECT_DOUBLE_EQ(logo.minX(), name.minX());
+      EXPECT_GT(inScreen(*ifu).minX(), logo.minX() + 24);
+      EXPECT_GT(inScreen(*ifu).size.height, 0);
       draw("RegulatoryFull");
+    }
     if (c.profile == std::string("US"))
       draw("RegulatoryReduced");
     restart();

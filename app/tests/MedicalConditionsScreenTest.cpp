@@ -18,10 +18,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -287,6 +289,21 @@ TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStore
   EXPECT_EQ(row->medicalConditionTitleLabel->text(), "Sleep apnea");
   EXPECT_EQ(row->toggleSegmentControl->selectedIndex(), 1);
   EXPECT_EQ(row->rightButtons().size(), 1u) << "an added condition can be deleted";
+  // The emptied field shows its hint lighter than typed text, at the size of the row titles, so
+  // it does not read as a name already entered.
+  const auto& name = *add->conditionsTextfield;
+  EXPECT_TRUE(name.text().empty());
+  ASSERT_TRUE(name.attributedPlaceholder);
+  ASSERT_FALSE(name.attributedPlaceholder->runs().empty());
+  const auto& hint = name.attributedPlaceholder->runs().front().attributes;
+  EXPECT_EQ(name.attributedPlaceholder->string(),
+            vantaline::localized("questionnaire_condition_name"));
+  ASSERT_TRUE(hint.foregroundColor);
+  EXPECT_NE(*hint.foregroundColor, name.textColor);
+  EXPECT_EQ(*hint.foregroundColor, vantaline::colorFromHexString("#53627C", 1));
+  ASSERT_TRUE(hint.font);
+  EXPECT_EQ(hint.font->pointSize(), row->medicalConditionTitleLabel->font().pointSize());
+  EXPECT_EQ(name.font().pointSize(), row->medicalConditionTitleLabel->font().pointSize());
 
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);

@@ -291,6 +291,10 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   });
   ASSERT_TRUE(diary);
   EXPECT_EQ(diary->navigationItem().title, vantaline::localized("bp_my_diary"));
+  // The header names the screen beside its Cancel.
+  ASSERT_TRUE(diary->navigationController());
+  EXPECT_EQ(diary->navigationController()->navigationBar()->titleLabel()->text(), "My diary");
+  EXPECT_GT(diary->navigationController()->navigationBar()->titleLabel()->frame().size.width, 0);
   EXPECT_EQ(diary->myDiaryNotesView->notesTextView->text(), "old note");
   EXPECT_TRUE(diary->myDiaryNotesView->notesTextView->isFirstResponder());
   EXPECT_FALSE(diary->saveButton->isEnabled());
@@ -309,6 +313,13 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   typeAtEnd(*diary, " after coffee");
   EXPECT_TRUE(saveEnabled(*diary));
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("notes")));
+  // Save keeps its distance below the note box, the keyboard open (as here) or closed.
+  auto saveGap = [&] {
+    diary->view()->layoutIfNeeded();
+    return diary->saveButton->frame().minY() - diary->myDiaryNotesView->frame().maxY();
+  };
+  EXPECT_EQ(saveGap(), 30);
+  EXPECT_GE(diary->myDiaryNotesView->frame().size.height, 100);
 
   // The keyboard: with its end frame the button follows it, without only the spacing changes.
   diary->buttonBottomContain->setConstant(1);
@@ -320,6 +331,8 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   app().settle();
   EXPECT_EQ(diary->buttonBottomContain->constant(), 26);
   EXPECT_EQ(diary->bottomButtonConstraints->constant(), 280);
+  EXPECT_EQ(saveGap(), 280);
+  EXPECT_GE(diary->myDiaryNotesView->frame().size.height, 100);
 
   ASSERT_TRUE(app().tap(diary->mySymtomsButton));
   EXPECT_FALSE(diary->symptomsView->isHidden());

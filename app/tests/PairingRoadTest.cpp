@@ -41,6 +41,7 @@
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "legal/ReadBeforeUseViewController.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -954,6 +955,32 @@ TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) 
       runUntil([&] { return topAs<vantaline::PPWConsentViewController>() != nullptr; }, 10));
   auto consent = topAs<vantaline::PPWConsentViewController>();
   runUntil([] { return false; }, 1);
+  // The box's text links to the directions it asks the user to have read: a tap on the link
+  // opens them over the screen.
+  auto& label = consent->consentTitleLebel;
+  EXPECT_EQ(label->text(), "I have read the directions before use.");
+  std::string linked;
+  const auto shownText = label->attributedText();
+  for (const auto& run : shownText.runs())
+    if (run.attributes.underline &&
+        run.attributes.foregroundColor == platform::graphics::Color::fromHex("#0168B5"))
+      linked += run.text;
+  EXPECT_EQ(linked, "directions before use");
+  const size_t linkStart = label->text().find("directions");
+  std::optional<platform::ui::Point> onLink;
+  for (double x = 1; x < label->bounds().size.width && !onLink; x += 2)
+    for (double y = 1; y < label->bounds().size.height && !onLink; y += 2)
+      if (auto at = label->characterIndexAt({x, y});
+          at && *at >= linkStart + 2 && *at < linkStart + 10)
+        onLink = platform::ui::Point{x, y};
+  ASSERT_TRUE(onLink) << "the link is drawn in the label";
+  ASSERT_TRUE(app().tapAt(label, *onLink));
+  runUntil([] { return false; }, 1);
+  auto directions = topAs<vantaline::ReadBeforeUseViewController>();
+  ASSERT_TRUE(directions) << (top() ? top()->className() : std::string("no screen"));
+  EXPECT_FALSE(directions->titleLabel->text().empty());
+  directions->dismiss(false);
+  app().settle();
   ASSERT_FALSE(consent->proceedButton->isHidden());
   EXPECT_FALSE(consent->proceedButton->isEnabled());
   EXPECT_DOUBLE_EQ(consent->proceedButton->backgroundColor()->alpha, 0.4);

@@ -69,9 +69,11 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
       {"Alert",
        [] {
          auto alert = CustomAlertView::create();
-         alert->configure("Your reading could not be transferred. Try again?", "Retry", "Cancel",
-                          CustomAlertButtons::positiveAndDestructive, std::nullopt,
-                          "I have read the instructions", std::string("Transfer failed"), true);
+         alert->configure(
+             "Deleting your account removes every reading it holds, on this phone "
+             "and in the cloud.",
+             "Delete", "Cancel", CustomAlertButtons::positiveAndDestructive, std::nullopt,
+             "I understand that this cannot be undone", std::string("Delete account"));
          return shownWith(alert);
        }},
       {"NumberedAlert",

@@ -33,6 +33,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -274,7 +276,7 @@ class PremiumReportRoadTest : public ReportRoadTest {
 TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmailedReport) {
   standIn_->addFault("/static-contents", sim::WebServiceStandIn::Fault::withStatus(200, R"({
     "success": true,
-    "data": {"mainHeader": "The VELMO {AppName} report of {AppName}",
+    "data": {"mainHeader": "Your VELMO {AppName} health report",
              "subHeader1": "A few questions first",
              "subHeader1Content": "They take two minutes",
              "features": ["All your vitals", "Trends", "For your doctor"]}})"));
@@ -285,8 +287,27 @@ TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmail
   EXPECT_FALSE(info->isBackButtonVisible) << "the root of its tab";
   EXPECT_EQ(info->title(), localized("def_premium_reports"));
   EXPECT_EQ(infoTexts(*info),
-            (Texts{"The Tandry report of Tandry", "All your vitals", "Trends", "For your doctor",
+            (Texts{"Your Tandry health report", "All your vitals", "Trends", "For your doctor",
                    "A few questions first", "They take two minutes"}));
+  // The features are marked as what the report holds, not drawn as boxes to tick.
+  const auto box = platform::ui::imageNamed("CheckboxSelected");
+  ASSERT_TRUE(box);
+  auto samePixels = [](const platform::graphics::Image& a, const platform::graphics::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+      return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+      for (int x = 0; x < a.pixelWidth(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y))
+          return false;
+    return true;
+  };
+  auto& features = *info->premiumReportTableView;
+  for (int row = 1; row < features.numberOfRowsInSection(0); ++row) {
+    auto line = std::dynamic_pointer_cast<vantaline::PremiumListCell>(
+        features.cellForRow(IndexPath{0, row}));
+    ASSERT_TRUE(line && line->tickImageView && line->tickImageView->image()) << row;
+    EXPECT_FALSE(samePixels(*line->tickImageView->image(), *box)) << row;
+  }
   ASSERT_EQ(requests("GET", "/static-contents"), 1u);
   for (const auto& entry : standIn_->journal())
     if (entry.path == "/static-contents") {

@@ -309,3 +309,36 @@ TEST_F(UiSceneTest, TheBarOnScreenIsTheInnermostShownBarOfTheKeyWindow) {
   EXPECT_EQ(saves, 1);
   window->setRootViewController(nullptr);
 }
+
+namespace {
+// A screen that names itself and adds its Cancel button only as it appears.
+class TitledAsItAppears : public ViewController {
+ public:
+  int cancels = 0;
+  void viewWillAppear(bool animated) override {
+    ViewController::viewWillAppear(animated);
+    navigationItem().title = "My diary";
+    navigationItem().setRightBarButtonItem(
+        std::make_shared<BarButtonItem>("Cancel", [this](BarButtonItem&) { ++cancels; }));
+  }
+};
+}  // namespace
+
+TEST_F(UiSceneTest, ATitleSetAsTheScreenAppearsShowsInItsBar) {
+  auto form = std::make_shared<FormScreen>("form", log);
+  app.show(form);
+  auto screen = std::make_shared<TitledAsItAppears>();
+  auto navigation = NavigationController::create(screen);
+  navigation->modalPresentationStyle = ModalPresentationStyle::fullScreen;
+  form->present(navigation, false);
+  app.settle();
+  EXPECT_EQ(navigation->navigationBar()->titleLabel()->text(), "My diary");
+  EXPECT_GT(navigation->navigationBar()->titleLabel()->frame().size.width, 0);
+  ASSERT_TRUE(app.tapBarButton("Cancel"));
+  EXPECT_EQ(screen->cancels, 1);
+  // A title the screen changes later shows from the bar's next layout on.
+  screen->navigationItem().title = "Notes";
+  navigation->view()->setNeedsLayout();
+  app.settle();
+  EXPECT_EQ(navigation->navigationBar()->titleLabel()->text(), "Notes");
+}

@@ -86,6 +86,10 @@ void NavigationBar::show(NavigationItem& item,
     setSemanticContentAttribute(View::defaultSemanticContentAttribute());
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
+  shownTitle_ = item.title;
+  shownLeftItems_ = item.leftBarButtonItems;
+  shownRightItems_ = item.rightBarButtonItems;
+  shownHidesBackButton_ = item.hidesBackButton;
   applyTitleAttributes();
   addSubview(titleView_ ? titleView_ : titleLabel_);
   if (backTitle && !item.hidesBackButton && item.leftBarButtonItems.empty()) {
@@ -121,6 +125,13 @@ void NavigationBar::show(NavigationItem& item,
     addSubview(rightShown_.back());
   }
   setNeedsLayout();
+}
+
+bool NavigationBar::shows(const NavigationItem& item) const {
+  return item.title == shownTitle_ && item.titleView == titleView_ &&
+         item.leftBarButtonItems == shownLeftItems_ &&
+         item.rightBarButtonItems == shownRightItems_ &&
+         item.hidesBackButton == shownHidesBackButton_;
 }
 
 void NavigationBar::applyTitleAttributes() {
@@ -300,6 +311,10 @@ void NavigationController::layoutContainer() {
   double top = 0;
   bool barShown = !barHidden_;
   bar_->setHidden(!barShown);
+  // A title or bar button the top screen set after the bar took its item (as it appeared, or
+  // once its data came) shows from this layout on.
+  if (auto t = topViewController(); t && !bar_->shows(t->navigationItem()))
+    showTopItem();
   if (barShown) {
     double inset = v->window() ? v->safeAreaInsets().top : Screen::main().safeAreaInsets().top;
     bar_->setFrame(Rect(0, 0, b.size.width, inset + NavigationBar::height));
@@ -321,6 +336,14 @@ void NavigationController::updateNavigationBar() {
     bar_->show(empty, std::nullopt, nullptr);
     return;
   }
+  showTopItem();
+  view()->setNeedsLayout();
+}
+
+void NavigationController::showTopItem() {
+  auto top = topViewController();
+  if (!top)
+    return;
   std::optional<std::string> back;
   if (stack_.size() > 1) {
     auto& prev = stack_[stack_.size() - 2];
@@ -334,7 +357,6 @@ void NavigationController::updateNavigationBar() {
     if (auto self = weak.lock())
       static_cast<NavigationController*>(self.get())->popViewController(true);
   });
-  view()->setNeedsLayout();
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {

@@ -70,6 +70,9 @@ class NavigationBar : public View {
   void show(NavigationItem& item,
             std::optional<std::string> backTitle,
             std::function<void()> backAction);
+  // Whether the bar still shows what the item holds (its title, title view, bar buttons and
+  // back-button setting): a screen may change its item after the bar took it, as it appears.
+  bool shows(const NavigationItem& item) const;
   const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
   std::shared_ptr<Button> backButton() const { return backButton_; }
   // The title takes the standard appearance's attributes, else the bar's own.
@@ -96,6 +99,11 @@ class NavigationBar : public View {
   std::vector<std::shared_ptr<View>> rightShown_;
   // The buttons the bar made for items (an item's own custom view is not among them).
   std::vector<std::shared_ptr<Button>> made_;
+  // What the shown item held when the bar took it.
+  std::string shownTitle_;
+  std::vector<std::shared_ptr<BarButtonItem>> shownLeftItems_;
+  std::vector<std::shared_ptr<BarButtonItem>> shownRightItems_;
+  bool shownHidesBackButton_ = false;
 };
 
 class NavigationController : public ViewController {
@@ -133,6 +141,8 @@ class NavigationController : public ViewController {
   void layoutContainer();
   // Shows the top screen's navigation item in the bar again.
   void updateNavigationBar();
+  // Hands the top screen's item to the bar, with the back title the screen below gives.
+  void showTopItem();
 
  private:
   void transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated);

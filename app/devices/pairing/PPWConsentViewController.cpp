@@ -188,7 +188,9 @@ void PPWConsentViewController::tapLabelForUnderLine(platform::ui::Point point) {
 }
 
 void PPWConsentViewController::openReadBeforeUse() {
-  auto screen = pairingScreen<BaseViewController>("Pairing", "ReadBeforeUseViewController");
+  // The directions are a plain screen of their own, not one of the app's base screens.
+  auto screen =
+      pairingScreen<platform::ui::ViewController>("Pairing", "ReadBeforeUseViewController");
   auto* navigation = navigationController();
   if (!screen || !navigation)
     return;

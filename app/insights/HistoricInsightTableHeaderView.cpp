@@ -73,6 +73,9 @@ void HistoricInsightTableHeaderView::buildSubviews() {
   auto weakSelf = weakOf(*this);
   using Header = HistoricInsightTableHeaderView;
 
+  titleBackdropView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
+  titleBackdropView->setUserInteractionEnabled(false);
+  addSubview(titleBackdropView);
   insightsForYouLabel = whiteLabel(22);
   addSubview(insightsForYouLabel);
   dailyButton = insightheaderview::frequencyButton();
@@ -125,6 +128,9 @@ void HistoricInsightTableHeaderView::layoutSubviews() {
   }
   monthLabel->setFrame({sideMargin, 108, inner, 24});
   calendarView->setFrame({0, 142, width, 64});
+  titleBackdropView->setFrame(
+      {0, 0, width,
+       calendarView->isHidden() ? bounds().size.height : calendarView->frame().minY()});
   collectionView->setFrame({0, 12, width, 40});
   insightDateStatusLabel->setFrame(
       {sideMargin, 222, inner, insightDateStatusLabelHeightConstraint->constant()});
@@ -152,7 +158,9 @@ void HistoricInsightTableHeaderView::setupView() {
 void HistoricInsightTableHeaderView::setupCalendarAppearance() {
   selectedDatesLabel->setHidden(true);
   calendarView->setHidden(!isInsightAvailable);
-  setBackgroundColor(colorFromHexString(insightheaderview::blue, 1));
+  titleBackdropView->setBackgroundColor(colorFromHexString(insightheaderview::blue, 1));
+  setBackgroundColor(platform::graphics::Color::clear());
+  setNeedsLayout();
   collectionView->setHidden(false);
   viewModel.contentOffsetToLoadMoreDates =
       viewModel.offsetToLoadMoreDates * platform::ui::Screen::main().bounds().size.width;

@@ -60,6 +60,9 @@ class HistoricInsightTableHeaderView : public platform::ui::TableViewHeaderFoote
   std::shared_ptr<platform::ui::Label> selectedDatesLabel;
   std::shared_ptr<platform::ui::Label> insightDateStatusLabel;
   std::shared_ptr<platform::ui::View> calendarView;
+  // The blue ground behind the title, the frequency buttons and the month, down to the strip;
+  // below the strip the header is clear, and the status line stands on the table's ground.
+  std::shared_ptr<platform::ui::View> titleBackdropView;
   std::shared_ptr<platform::ui::CollectionView> collectionView;
   std::shared_ptr<platform::ui::Button> dailyButton;
   std::shared_ptr<platform::ui::Button> weeklyButton;

@@ -359,7 +359,7 @@ TEST_F(CardiogramViewsTest, TheDataCellShowsTheValuesAsDeliveredAndTheReadingTim
        "cardiogram_afib_detected", "Nov 14, 2023, 10:13 PM"},
       {"five hours behind", analysis(false), "-18000", "72", "41.5", "14",
        "cardiogram_no_afib_detected", "Nov 14, 2023, 5:13 PM"},
-      {"no analysis, zone not a number", std::nullopt, "UTC", "", "", "",
+      {"no analysis, zone not a number", std::nullopt, "UTC", "--", "--", "--",
        "cardiogram_no_afib_detected", "Nov 14, 2023, 10:13 PM"},
   };
   for (const auto& c : cases) {
@@ -375,7 +375,7 @@ TEST_F(CardiogramViewsTest, TheDataCellShowsTheValuesAsDeliveredAndTheReadingTim
   // None changes nothing; a reused cell keeps the chart it was made with.
   const auto chart = cell->chart;
   cell->configure(std::nullopt);
-  EXPECT_EQ(cell->heartRateValueLabel->text(), "");
+  EXPECT_EQ(cell->heartRateValueLabel->text(), "--");
   EXPECT_EQ(cell->chart, chart);
 }
 
@@ -421,6 +421,12 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   // Reused: one chart, 350 points wide on a 390-point screen.
   history->configure(cardiogram("h-2", kCardiogramNowMs - 60000, std::nullopt, "0", std::nullopt));
   EXPECT_EQ(history->resultLabel->textColor(), green);
+  // Without an analysis each value reads "--" before its unit, never the unit alone.
+  EXPECT_EQ(history->HRLabel->text(),
+            "--" + platform::lowercased(vantaline::localized("def_bpm_title")));
+  EXPECT_EQ(history->HRVLabel->text(), "--" + vantaline::localized("def_ms"));
+  EXPECT_EQ(history->respirationLabel->text(),
+            "--/" + platform::lowercased(vantaline::localized("def_min")));
   size_t charts = 0;
   for (const auto& view : history->cardiogramView->subviews())
     if (auto chart = std::dynamic_pointer_cast<vantaline::CardiogramCustomGraphView>(view)) {
@@ -436,7 +442,8 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
 
   auto empty = vantaline::OverviewCardiogramCollectionCell::create();
   EXPECT_EQ(empty->statusLabel->textColor(), green);
-  EXPECT_EQ(empty->hrvValueLabel->text(), "");
+  EXPECT_EQ(empty->hrvValueLabel->text(), "--") << "no cardiogram today";
+  EXPECT_EQ(empty->heartRateValueLabel->text(), "--");
   store(cardiogram("o-1", kCardiogramNowMs - 60000, std::nullopt, "0",
                    analysis(true, "90", "20", "12")));
   auto overview = vantaline::OverviewCardiogramCollectionCell::create();

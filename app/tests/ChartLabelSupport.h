@@ -1,6 +1,6 @@
 // What a chart's axes show once drawn: the y axis' label texts (the empty ones left out), each
 // with the height it stands at, and whether those heights are evenly spaced; the x axis' labels
-// in view.
+// in view, and those drawn over each other.
 #pragma once
 
 #include <cmath>
@@ -43,6 +43,20 @@ inline std::vector<std::string> drawnXAxisLabels(const platform::charts::ChartVi
         x <= chart.highestVisibleX() + 1e-9)
       out.push_back(axis.label(i));
   }
+  return out;
+}
+
+// The x axis' drawn labels that stand over their right neighbour, as "left over right".
+inline std::vector<std::string> overlappingXAxisLabels(
+    const platform::charts::ChartViewBase& chart) {
+  std::vector<std::string> out;
+  std::vector<platform::charts::XAxisLabelFrame> shown;
+  for (auto& label : chart.xAxisLabelFrames())
+    if (!label.text.empty())
+      shown.push_back(label);
+  for (size_t i = 1; i < shown.size(); ++i)
+    if (shown[i - 1].frame.maxX() > shown[i].frame.minX() + 0.5)
+      out.push_back(shown[i - 1].text + " over " + shown[i].text);
   return out;
 }
 

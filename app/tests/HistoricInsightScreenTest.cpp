@@ -6,6 +6,7 @@
 // after a later period was chosen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -579,6 +580,24 @@ TEST_F(HistoricInsightScreenTest, AnOrdinaryDayWithoutInsightsShowsTheNoDataFoot
   ASSERT_TRUE(footer);
   EXPECT_EQ(table.backgroundColor(), vantaline::colorFromHexString("F2F2F7", 1));
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-NoDataFooter.png")));
+  // Under the day strip the header shows the table's ground down to the footer, no blue band.
+  auto header = std::dynamic_pointer_cast<vantaline::HistoricInsightTableHeaderView>(
+      table.headerViewForSection(0));
+  ASSERT_TRUE(header);
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image);
+  const double scale = image->pixelWidth() / app().window()->bounds().width();
+  const auto strip =
+      header->calendarView->convertRectTo(header->calendarView->bounds(), app().window().get());
+  const auto below = header->convertRectTo(header->bounds(), app().window().get());
+  ASSERT_GT(below.maxY(), strip.maxY() + 20);
+  for (double y : {strip.maxY() + 8, (strip.maxY() + below.maxY()) / 2, below.maxY() - 4}) {
+    const auto pixel = image->pixel(int(20 * scale), int(y * scale));
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ((std::array<int, 3>{pixel->red, pixel->green, pixel->blue}),
+              (std::array<int, 3>{0xF2, 0xF2, 0xF7}))
+        << "at y " << y;
+  }
 }
 
 TEST_F(HistoricInsightScreenTest, ARefusedAnswerWithAnUnknownCodeShowsSomethingWentWrongOnce) {

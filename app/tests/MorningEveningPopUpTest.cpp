@@ -82,7 +82,7 @@ class MorningEveningPopUpTest : public BPDashboardAppTest {
 TEST_F(MorningEveningPopUpTest, WithoutARecordTheDefaultsShowAndThePickerStartsThere) {
   launch("GB");
   open();
-  EXPECT_EQ(labels(), (std::vector<std::string>{"3:00 AM", "11:59 AM", "3:00 PM", "2:59 AM"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"12:00 AM", "11:59 AM", "12:00 PM", "11:59 PM"}));
   EXPECT_EQ(popUp_->titleMessage->text(),
             localized("preferred_morning_and_evening_time_period_message"));
   EXPECT_EQ(popUp_->view()->backgroundColor(), platform::graphics::Color::black().withAlpha(0.7));
@@ -92,7 +92,7 @@ TEST_F(MorningEveningPopUpTest, WithoutARecordTheDefaultsShowAndThePickerStartsT
   // Opened again, the picker starts at the default, not at the pick.
   ASSERT_TRUE(app().tap(popUp_->morningStartTimeView));
   app().settle();
-  EXPECT_EQ(popUp_->timePickerView->time(), at(3, 0));
+  EXPECT_EQ(popUp_->timePickerView->time(), at(0, 0));
   // Set without a move changes nothing.
   popUp_->timePickerView->setAction();
   app().settle();
@@ -230,6 +230,8 @@ TEST_F(MorningEveningPopUpTest, AnEveningPastMidnightIsSavedOnceAndReopensOnTheN
   auto bp = center.addObserver("reloadBPData", [&](const auto&) { posted.push_back("bp"); });
   auto overview =
       center.addObserver("reloadOverviewData", [&](const auto&) { posted.push_back("overview"); });
+  // A morning from 03:00 leaves room for an evening until 02:00.
+  pick(MorningEveningType::morningStartTime, 3, 0);
   pick(MorningEveningType::eveningStartTime, 18, 0);
   pick(MorningEveningType::eveningEndTime, 2, 0);
   const size_t sentBefore = standIn_->journal().size();
@@ -262,7 +264,7 @@ TEST_F(MorningEveningPopUpTest, ADatabaseThatCannotBeOpenedShowsTheDefaultsAndKe
   configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x3C));
   platform::db::Configuration::setDefaultConfiguration(configuration);
   open();
-  EXPECT_EQ(labels(), (std::vector<std::string>{"3:00 AM", "11:59 AM", "3:00 PM", "2:59 AM"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"12:00 AM", "11:59 AM", "12:00 PM", "11:59 PM"}));
   popUp_->positiveButton();
   app().settle();
   EXPECT_TRUE(host_->presentedViewController()) << "nothing was stored: the pop-up stays";

@@ -48,16 +48,17 @@ TEST_F(MorningEveningWindowsTest, TypesAndDefaults) {
   EXPECT_EQ(rawValue(MorningEveningType::eveningEndTime), "eveningEndTime");
   EXPECT_EQ(morningEveningType("morningEndTime"), MorningEveningType::morningEndTime);
   EXPECT_FALSE(morningEveningType("noonTime"));
-  EXPECT_EQ(defaultTime(MorningEveningType::morningStartTime).hour, 3);
+  // The defaults are the windows that apply without a choice: midnight to 11:59, noon to 23:59.
+  EXPECT_EQ(defaultTime(MorningEveningType::morningStartTime).hour, 0);
   EXPECT_EQ(defaultTime(MorningEveningType::morningEndTime).minute, 59);
-  EXPECT_EQ(defaultTime(MorningEveningType::eveningStartTime).hour, 15);
-  EXPECT_EQ(defaultTime(MorningEveningType::eveningEndTime).hour, 2);
+  EXPECT_EQ(defaultTime(MorningEveningType::eveningStartTime).hour, 12);
+  EXPECT_EQ(defaultTime(MorningEveningType::eveningEndTime).hour, 23);
   // Nothing chosen: Save would store the defaults.
   MorningEveningViewModel model;
   const auto collected = model.collectTimePreference();
-  EXPECT_EQ(collected.morningStartHours(), 3);
+  EXPECT_EQ(collected.morningStartHours(), 0);
   EXPECT_EQ(collected.morningEndHours(), 11);
-  EXPECT_EQ(collected.eveningStartHours(), 15);
+  EXPECT_EQ(collected.eveningStartHours(), 12);
   EXPECT_EQ(collected.eveningEndMinutes(), 59);
 }
 
@@ -68,7 +69,8 @@ TEST_F(MorningEveningWindowsTest, WhichWindowsSaveAccepts) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"defaults, span 1439", windows(3, 0, 11, 59, 15, 0, 2, 59), true},
+      {"the defaults", windows(0, 0, 11, 59, 12, 0, 23, 59), true},
+      {"03:00-11:59 and 15:00-02:59, span 1439", windows(3, 0, 11, 59, 15, 0, 2, 59), true},
       {"evening end 03:00 next day, span 1440", windows(3, 0, 11, 59, 15, 0, 3, 0), false},
       {"evening end 12:00 counts as next day", windows(3, 0, 11, 59, 15, 0, 12, 0), false},
       {"evening end 13:00 is today, before evening start", windows(3, 0, 11, 59, 15, 0, 13, 0),

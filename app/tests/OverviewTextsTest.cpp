@@ -365,7 +365,8 @@ TEST_F(OverviewTextsTest, TitlesCarryTheUsersWindowsOrTheDefaultOnes) {
   platform::Locale::setCurrent(platform::Locale("en_US"));
   EXPECT_EQ(model.averageTitle(0, true), localized("snapshot_morning_average_title") + " (12 " +
                                              localized("def_am") + " - 12 " + localized("def_pm") +
-                                             " ) ");
+                                             ")")
+      << "closed as the evening's, no blank before or after the parenthesis";
   auto storePreference = [](int64_t eveningEndHours) {
     vantaline::UserTimePref preference;
     preference.setEmailAddress(kEmail);
@@ -401,9 +402,9 @@ TEST_F(OverviewTextsTest, TheDefaultWindowsFollowALanguageChangedInTheSameRun) {
     std::string evening24;
   };
   const std::vector<Case> cases = {
-      {"en-US", "(12 AM - 12 PM ) ", "( 12 - 00 )"},
-      {"ar", "(\u0661\u0662 \u0635 - \u0661\u0662 \u0645 ) ", "( \u0661\u0662 - \u0660\u0660 )"},
-      {"en-US", "(12 AM - 12 PM ) ", "( 12 - 00 )"},
+      {"en-US", "(12 AM - 12 PM)", "( 12 - 00 )"},
+      {"ar", "(\u0661\u0662 \u0635 - \u0661\u0662 \u0645)", "( \u0661\u0662 - \u0660\u0660 )"},
+      {"en-US", "(12 AM - 12 PM)", "( 12 - 00 )"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -264,6 +264,12 @@ void storeYearOfReadings(platform::db::Database& database) {
         envelope.push_back(Value(std::to_string((i * 37) % 200 - 100)));
       auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
           {"afibState", Value(day % 90 == 1 ? "AFIB" : "NO_AFIB")},
+          // The partner app's analysis: its verdict, heart rate, variability and respiration.
+          {"afibAnalysis",
+           Value(platform::Dictionary{{"afib", Value(day % 90 == 1 ? "true" : "false")},
+                                      {"hr", Value(std::to_string(64 + day % 12))},
+                                      {"hrv", Value(std::to_string(38 + day % 9))},
+                                      {"respirationRate", Value(std::to_string(13 + day % 4))}})},
           {"graphEnvelope", Value(envelope)},
           {"graphEnvelopeFreq", Value("2")},
           {"measurement",

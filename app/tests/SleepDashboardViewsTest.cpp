@@ -20,6 +20,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Switch.h"
 #include "region/RegionSettingsManager.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/SleepNightSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -399,6 +400,8 @@ TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
   view->reload();
   view->layoutIfNeeded();
   picture(*view, "SleepFullView.png");
+  EXPECT_EQ(overlappingXAxisLabels(*view->graphView->chartView), std::vector<std::string>{})
+      << "the night's times stand apart under its graph";
   EXPECT_FALSE(view->titleView->isHidden());
   view->graphExpandButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   view->layoutIfNeeded();

@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/SleepExtendedScreenSupport.h"
 #include "ui/ViewExtensions.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
@@ -110,6 +111,18 @@ TEST_F(SleepExtendedOrientationTest, ABarTappedUprightOpensItsNightInLandscapeAn
   EXPECT_TRUE(screen_->sleepHeaderView->isHidden());
   EXPECT_TRUE(screen_->prefersStatusBarHidden());
   EXPECT_TRUE(platform::ui::snapshot(gallery() / "SleepExtendedOrientation-analysis.png"));
+  // The night's times stand apart under the chart, the start time on its position.
+  ASSERT_TRUE(analysis()->sleepGraphView);
+  const auto& nightChart = *analysis()->sleepGraphView->chartView;
+  EXPECT_EQ(apptest::overlappingXAxisLabels(nightChart), std::vector<std::string>{});
+  const auto times = nightChart.xAxisLabelFrames();
+  const auto start = std::find_if(times.begin(), times.end(),
+                                  [](const auto& label) { return !label.text.empty(); });
+  ASSERT_NE(start, times.end());
+  ASSERT_TRUE(analysis()->sleepDetailsViewModel);
+  EXPECT_EQ(start->text, analysis()->sleepDetailsViewModel->sleepStartTimeDisplayString);
+  EXPECT_NEAR(start->frame.midX(),
+              nightChart.pixelForValues(1, 0, platform::charts::AxisDependency::left).x, 0.5);
 
   closeAnalysis();
   EXPECT_FALSE(analysis());

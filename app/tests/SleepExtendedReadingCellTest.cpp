@@ -25,24 +25,17 @@ using vantaline::HistorySleepExtendedReadingTableViewCell;
 using vantaline::localized;
 using vantaline::SingleSleepViewModel;
 
-// A night of 7 h 10 min against an 8-hour goal, 10:30 PM to 05:40 AM.
+// 05:40 in Tokyo on 9 December 2026.
+constexpr int64_t kSleepExtendedRowEndMs = 1'796'762'400'000;
+
+// The row model of a stored night of 7 h 10 min, 10:30 PM to 5:40 AM in Tokyo, against an
+// 8-hour goal.
 std::shared_ptr<SingleSleepViewModel> fullNight() {
-  auto night = std::make_shared<SingleSleepViewModel>();
-  night->sleepTimeHours = 7;
-  night->sleepTimeMinuites = 10;
-  night->totalSleepTime = 430;
+  auto night = std::make_shared<SingleSleepViewModel>(sleeperNight(kSleepExtendedRowEndMs, 430));
   vantaline::UserGoals goals;
   goals.setSleepGoal(480);
   night->userGoals = goals;
   night->userGoalTotalTime = 480;
-  night->sleepDateDisplayString = "Dec 9, 2026";
-  night->sleepStartTimeDisplayString = "10:30 PM";
-  night->sleepEndTimeDisplayString = "05:40 AM";
-  night->asleepTime = 65;
-  night->highMovementTime = 45;
-  night->lowMovementTime = 0;
-  night->sleepStartTime = platform::Date(1'796'800'000.0);
-  night->sleepEndTime = platform::Date(1'796'825'800.0);
   return night;
 }
 
@@ -85,12 +78,12 @@ TEST_F(SleepHistoryTest, ExtendedRowSplitsClockTextsAndSpellsDurations) {
 
 TEST_F(SleepHistoryTest, ExtendedRowShowsANightAndThePlaceholder) {
   auto cell = cellFor(fullNight());
-  EXPECT_EQ(cell->sleepDateValueLabel->text(), "Dec 9, 2026");
+  EXPECT_EQ(cell->sleepDateValueLabel->text(), "Dec 09, 2026");
   EXPECT_EQ(cell->sleepDateValueLabel->font().name(), "Lato-Bold");
   EXPECT_EQ(cell->sleepStartTimeLabel->text(), "10:30");
   EXPECT_EQ(cell->sleepStartTimeFormatLabel->text(), "PM");
   EXPECT_FALSE(cell->sleepStartTimeFormatLabel->isHidden());
-  EXPECT_EQ(cell->sleepEndTimeLabel->text(), "05:40");
+  EXPECT_EQ(cell->sleepEndTimeLabel->text(), "5:40");
   EXPECT_EQ(cell->sleepEndTimeFormatLabel->text(), "AM");
   const auto goal = cell->viewModel->goalAchievedText();
   ASSERT_TRUE(goal);
@@ -98,8 +91,11 @@ TEST_F(SleepHistoryTest, ExtendedRowShowsANightAndThePlaceholder) {
             vantaline::goalAchievedAttributedText(*goal).runs().size());
   EXPECT_EQ(cell->goalAchievedValueLabel->attributedText().string(), *goal);
   EXPECT_EQ(cell->totalSleepTimeLabel->text(), cell->viewModel->totalSleepTimeText());
-  EXPECT_EQ(cell->asleepTimeValueLabel->text(), vantaline::sleepDurationText(65));
-  EXPECT_EQ(cell->lowMovementValueLabel->text(), "0" + localized("def_min"));
+  EXPECT_NE(cell->totalSleepTimeLabel->text().find("7h 10min"), std::string::npos);
+  // The phases add up to the night's 430 minutes.
+  EXPECT_EQ(cell->asleepTimeValueLabel->text(), "5h 25min");
+  EXPECT_EQ(cell->highMovementValueLabel->text(), "35" + localized("def_min"));
+  EXPECT_EQ(cell->lowMovementValueLabel->text(), "1h 10" + localized("def_min"));
   EXPECT_EQ(cell->asleepTimeTitleLabel->text(), localized("asleep_time_label") + ":");
   EXPECT_EQ(cell->sleepAnalysisButton->titleForState(platform::ui::ControlState::normal),
             localized("def_sleep_analysis"));
@@ -165,11 +161,12 @@ TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
   EXPECT_NEAR(std::atan2(turn.b, turn.a), 3.1384510609362035, 1e-9);
   picture(*cell, "SleepExtendedRow-open.png");
 
-  cell->sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);
-  EXPECT_EQ(analyses, 0) << "a night without chart entries has no analysis";
-  night->sleepDataChartEntries = {{0, 3}, {1, 3}};
+  ASSERT_FALSE(night->sleepDataChartEntries.empty());
   cell->sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_EQ(analyses, 1);
+  night->sleepDataChartEntries.clear();
+  cell->sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(analyses, 1) << "a night without chart entries has no analysis";
 
   cell->toggleExpanded();
   cell->configure();

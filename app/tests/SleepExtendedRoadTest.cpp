@@ -115,20 +115,13 @@ class SleepExtendedRoadTest : public ::testing::Test {
     return folder / ("SleepExtended-" + name + ".png");
   }
 
-  // Night i ends i days before this morning at 06:40 after eight hours in bed; it slept 400 to
-  // 459 minutes (some above the goal, some below).
+  // Night i ends i days before this morning at 06:40 after 400 to 455 minutes of sleep in steps
+  // of five (some above the goal, some below).
   static std::vector<Dictionary> cloudNights(int64_t count) {
     std::vector<Dictionary> nights;
-    for (int64_t i = 0; i < count; ++i) {
-      vantaline::Sleep night;
-      night.setEndDate(kThisMorningMs - i * kDayMs);
-      night.setStartDate(night.endDate() - 8 * 3'600'000);
-      night.setTotalSleepTime(400 + i % 60);
-      night.setTimeZone("32400");
-      night.setBodyMotionSlots(nightSlots(night.totalSleepTime()));
-      night.updateMeasurementLocalDates();
-      nights.push_back(night.toCloudRecord());
-    }
+    for (int64_t i = 0; i < count; ++i)
+      nights.push_back(
+          sleeperNight(kThisMorningMs - i * kDayMs, 400 + 5 * (i % 12)).toCloudRecord());
     return nights;
   }
   static size_t storedNights() {
@@ -288,6 +281,48 @@ TEST_F(SleepExtendedRoadTest, AllNightsOpenOnTheLatestBarAndTheListPagesToItsEnd
   EXPECT_TRUE(app().isShowingText(vantaline::localized("sleep_start_label")));
   EXPECT_TRUE(app().isShowingText(vantaline::localized("sleep_end_label")));
   ASSERT_TRUE(platform::ui::snapshot(gallery("list-open-row")));
+  // Each night's start and end times stand under their headings.
+  opened = std::dynamic_pointer_cast<vantaline::HistorySleepExtendedReadingTableViewCell>(
+      screen->readingsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(opened);
+  const auto inWindow = [](const platform::ui::View& v) {
+    return v.convertRectTo(v.bounds(), nullptr);
+  };
+  const auto heading = [&](const std::string& key) -> std::optional<platform::ui::Rect> {
+    std::vector<std::shared_ptr<platform::ui::View>> pending{screen->readingsTableView};
+    while (!pending.empty()) {
+      auto view = pending.back();
+      pending.pop_back();
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+          label && !label->isHidden() && label->text() == vantaline::localized(key))
+        return inWindow(*label);
+      for (const auto& sub : view->subviews())
+        pending.push_back(sub);
+    }
+    return std::nullopt;
+  };
+  const std::pair<const char*, std::pair<platform::ui::Label*, platform::ui::Label*>> columns[] = {
+      {"sleep_start_label",
+       {opened->sleepStartTimeLabel.get(), opened->sleepStartTimeFormatLabel.get()}},
+      {"sleep_end_label",
+       {opened->sleepEndTimeLabel.get(), opened->sleepEndTimeFormatLabel.get()}}};
+  for (const auto& [key, labels] : columns) {
+    const auto title = heading(key);
+    ASSERT_TRUE(title) << key;
+    const auto time = inWindow(*labels.first);
+    const auto marker = inWindow(*labels.second);
+    EXPECT_NEAR((time.minX() + marker.maxX()) / 2, title->midX(), 6) << key;
+  }
+  EXPECT_LE(inWindow(*opened->sleepStartTimeFormatLabel).maxX(),
+            inWindow(*opened->sleepEndTimeLabel).minX())
+      << "the start stays clear of the end";
+  // The night lasts as long as it slept: "12:00 AM" to "6:40 AM", 6 h 40 min.
+  EXPECT_EQ(opened->sleepStartTimeLabel->text() + " " + opened->sleepStartTimeFormatLabel->text(),
+            "12:00 AM");
+  EXPECT_EQ(opened->sleepEndTimeLabel->text() + " " + opened->sleepEndTimeFormatLabel->text(),
+            "6:40 AM");
+  EXPECT_NE(opened->totalSleepTimeLabel->text().find("6h 40min"), std::string::npos)
+      << opened->totalSleepTimeLabel->text();
 }
 
 TEST_F(SleepExtendedRoadTest, WeeklyAndACustomRangeAreChosenAgainAtTheNextOpening) {
@@ -355,8 +390,8 @@ TEST_F(SleepExtendedRoadTest, TheGoalButtonOpensTheGoalsAndTheirCloseRebuildsThe
   ASSERT_TRUE(screen);
   auto& model = *screen->sleepHistoryViewModel;
   const auto aboveGoal = [&] { return model.barChartDataEntries->dataSet(0)->entryCount(); };
-  // Nights of 400 to 409 minutes against 420: none above the goal.
-  EXPECT_EQ(aboveGoal(), 0u);
+  // Nights of 400 to 445 minutes against 420: 425 to 445 above the goal.
+  EXPECT_EQ(aboveGoal(), 5u);
   ASSERT_TRUE(app().tap(screen->sleepHeaderView->goalEditButton));
   settleRunLoop(app(), 2);
   auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
@@ -378,7 +413,7 @@ TEST_F(SleepExtendedRoadTest, TheGoalButtonOpensTheGoalsAndTheirCloseRebuildsThe
   ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
   settleRunLoop(app(), 2);
   EXPECT_FALSE(screen->navigationController()->presentedViewController());
-  EXPECT_EQ(aboveGoal(), 4u) << "406 to 409 minutes now stand above the goal";
+  EXPECT_EQ(aboveGoal(), 8u) << "410 to 445 minutes now stand above the goal";
 }
 
 TEST_F(SleepExtendedRoadTest, ShareOpensTheReportOptionsForACloudUserElseTheShareReport) {

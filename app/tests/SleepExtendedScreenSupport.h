@@ -87,21 +87,13 @@ class SleepExtendedScreenTest : public ::testing::Test {
   }
   platform::ui::AppHarness& app() { return *harness_; }
 
-  // Night i ends i days before this morning at 06:40 after 8 hours in bed, 7 h 5 min of sleep
-  // plus i minutes.
-  // With firstDaysAgo, the newest night ends that many days before this morning.
+  // Night i ends i days before this morning at 06:40 after 7 h 5 min of sleep plus 5 i minutes
+  // (up to 35 more). With firstDaysAgo, the newest night ends that many days before this morning.
   static std::vector<platform::Dictionary> cloudNights(int count, int64_t firstDaysAgo = 0) {
     std::vector<platform::Dictionary> nights;
-    for (int64_t i = 0; i < count; ++i) {
-      vantaline::Sleep night;
-      night.setEndDate(kThisMorningMs - (i + firstDaysAgo) * kDayMs);
-      night.setStartDate(night.endDate() - 8 * 3'600'000);
-      night.setTotalSleepTime(425 + i);
-      night.setTimeZone("32400");
-      night.setBodyMotionSlots(nightSlots(night.totalSleepTime()));
-      night.updateMeasurementLocalDates();
-      nights.push_back(night.toCloudRecord());
-    }
+    for (int64_t i = 0; i < count; ++i)
+      nights.push_back(sleeperNight(kThisMorningMs - (i + firstDaysAgo) * kDayMs, 425 + 5 * (i % 8))
+                           .toCloudRecord());
     return nights;
   }
   static size_t storedNights() {

@@ -107,19 +107,11 @@ class SleepHistoryRoadTest : public ::testing::Test {
   }
 
   // Night i of the fourteen ends i days before this morning at 06:40, after 7 h 5 min of sleep
-  // plus i minutes, its motion slots covering that sleep.
+  // plus 5 i minutes, its motion slots covering that sleep.
   static std::vector<Dictionary> cloudNights() {
     std::vector<Dictionary> nights;
-    for (int64_t i = 0; i < 14; ++i) {
-      vantaline::Sleep night;
-      night.setEndDate(kThisMorningMs - i * kDayMs);
-      night.setStartDate(night.endDate() - 8 * 3'600'000);
-      night.setTotalSleepTime(425 + i);
-      night.setTimeZone("32400");
-      night.setBodyMotionSlots(nightSlots(night.totalSleepTime()));
-      night.updateMeasurementLocalDates();
-      nights.push_back(night.toCloudRecord());
-    }
+    for (int64_t i = 0; i < 14; ++i)
+      nights.push_back(sleeperNight(kThisMorningMs - i * kDayMs, 425 + 5 * i).toCloudRecord());
     return nights;
   }
   static size_t storedNights() {
@@ -235,7 +227,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
 
   // This week: Sunday 6 to Thursday 10 December, five nights, every one above the goal.
   EXPECT_EQ(screen->historyDateValueLabel->text(), "Dec 06, 2026 - Dec 12, 2026");
-  EXPECT_EQ(barTops(*screen), (std::vector<double>{429, 428, 427, 426, 425}));
+  EXPECT_EQ(barTops(*screen), (std::vector<double>{445, 440, 435, 430, 425}));
   auto& axis = *screen->sleepGraphView->historyGraphView->leftAxis();
   ASSERT_EQ(axis.limitLines().size(), 1u);
   EXPECT_EQ(axis.limitLines().front()->limit, kGoal) << "the goal line";

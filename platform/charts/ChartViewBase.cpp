@@ -590,50 +590,67 @@ void ChartViewBase::drawAxisLines(GraphicsContext& context) {
   }
 }
 
-void ChartViewBase::drawXAxisLabels(GraphicsContext& context) {
+std::vector<XAxisLabelFrame> ChartViewBase::xAxisLabelRow(double top, bool above) const {
+  std::vector<XAxisLabelFrame> row;
+  const XAxis& a = *xAxis_;
+  const auto& values = a.centerAxisLabelsEnabled ? a.centeredEntries() : a.entries();
+  for (size_t i = 0; i < values.size(); ++i) {
+    double px = leftTransformer_->pixelForValues(values[i], 0).x;
+    if (!viewPort_->isInBoundsX(px))
+      continue;
+    const std::string& text = a.label(i);
+    Size size = a.labelSize(text);
+    if (a.avoidFirstLastClippingEnabled) {
+      // The first and last labels move inwards only as far as they would run off the view.
+      if (i + 1 == values.size() && values.size() > 1) {
+        if (px + size.width / 2 > bounds().width())
+          px = bounds().width() - size.width / 2;
+      } else if (i == 0 && px - size.width / 2 < 0) {
+        px = size.width / 2;
+      }
+    }
+    double y = above ? top - size.height : top;
+    row.push_back({text, Rect(px - size.width / 2, y, size.width, size.height)});
+  }
+  return row;
+}
+
+std::vector<XAxisLabelFrame> ChartViewBase::xAxisLabelFrames() const {
   const XAxis& a = *xAxis_;
   if (!a.enabled || !a.drawLabelsEnabled)
-    return;
+    return {};
   const Rect& c = viewPort_->contentRect();
-  const auto& values = a.centerAxisLabelsEnabled ? a.centeredEntries() : a.entries();
-  auto drawRow = [&](double top, bool above) {
-    for (size_t i = 0; i < values.size(); ++i) {
-      double px = leftTransformer_->pixelForValues(values[i], 0).x;
-      if (!viewPort_->isInBoundsX(px))
-        continue;
-      const std::string& text = a.label(i);
-      Size size = a.labelSize(text);
-      if (a.avoidFirstLastClippingEnabled) {
-        // The first label moves right of its value, the last left where it would run off.
-        if (i + 1 == values.size() && values.size() > 1) {
-          if (size.width > viewPort_->offsetRight() * 2 && px + size.width / 2 > bounds().width())
-            px -= size.width / 2;
-        } else if (i == 0) {
-          px += size.width / 2;
-        }
-      }
-      double y = above ? top - size.height : top;
-      drawChartText(context, text, {px, y}, TextAlignment::center, a.labelFont, a.labelTextColor);
-    }
+  std::vector<XAxisLabelFrame> frames;
+  auto add = [&](double top, bool above) {
+    for (auto& f : xAxisLabelRow(top, above))
+      frames.push_back(std::move(f));
   };
   switch (a.labelPosition) {
     case XAxisLabelPosition::bottom:
-      drawRow(c.maxY() + a.yOffset, false);
+      add(c.maxY() + a.yOffset, false);
       break;
     case XAxisLabelPosition::top:
-      drawRow(c.minY() - a.yOffset, true);
+      add(c.minY() - a.yOffset, true);
       break;
     case XAxisLabelPosition::bothSided:
-      drawRow(c.maxY() + a.yOffset, false);
-      drawRow(c.minY() - a.yOffset, true);
+      add(c.maxY() + a.yOffset, false);
+      add(c.minY() - a.yOffset, true);
       break;
     case XAxisLabelPosition::bottomInside:
-      drawRow(c.maxY() - a.yOffset, true);
+      add(c.maxY() - a.yOffset, true);
       break;
     case XAxisLabelPosition::topInside:
-      drawRow(c.minY() + a.yOffset, false);
+      add(c.minY() + a.yOffset, false);
       break;
   }
+  return frames;
+}
+
+void ChartViewBase::drawXAxisLabels(GraphicsContext& context) {
+  const XAxis& a = *xAxis_;
+  for (const auto& label : xAxisLabelFrames())
+    drawChartText(context, label.text, {label.frame.midX(), label.frame.minY()},
+                  TextAlignment::center, a.labelFont, a.labelTextColor);
 }
 
 void ChartViewBase::drawHighlightMarkers(GraphicsContext& context) {

@@ -59,6 +59,12 @@ struct ChartDescription {
   std::optional<Point> position;
 };
 
+// One x-axis label as the chart draws it: its text and where it stands, in the chart's points.
+struct XAxisLabelFrame {
+  std::string text;
+  Rect frame;
+};
+
 class ChartViewBase : public ui::View {
  public:
   explicit ChartViewBase(Rect frame = {});
@@ -171,6 +177,10 @@ class ChartViewBase : public ui::View {
   bool valuesToHighlight() const { return !highlights_.empty(); }
   std::optional<Highlight> lastHighlighted;
 
+  // The x axis' labels of the last layout, as they are drawn (empty texts included), left to
+  // right per row.
+  std::vector<XAxisLabelFrame> xAxisLabelFrames() const;
+
   // View.
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
   void didMoveToSuperview() override { installGestures(); }
@@ -224,6 +234,7 @@ class ChartViewBase : public ui::View {
   void drawLimitLines(graphics::GraphicsContext& context, bool behindData);
   void drawAxisLines(graphics::GraphicsContext& context);
   void drawXAxisLabels(graphics::GraphicsContext& context);
+  std::vector<XAxisLabelFrame> xAxisLabelRow(double top, bool above) const;
   void drawHighlightMarkers(graphics::GraphicsContext& context);
   void drawLegend(graphics::GraphicsContext& context);
   void drawDescription(graphics::GraphicsContext& context);

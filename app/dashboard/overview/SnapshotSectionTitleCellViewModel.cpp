@@ -129,7 +129,7 @@ std::string SnapshotSectionTitleCellViewModel::defaultTimeWindow(int period, boo
                    : "( " + n(12) + " - " + n(0) + n(0) + " )";
   const std::string am = localized("def_am");
   const std::string pm = localized("def_pm");
-  return morning ? "(" + n(12) + " " + am + " - " + n(12) + " " + pm + " ) "
+  return morning ? "(" + n(12) + " " + am + " - " + n(12) + " " + pm + ")"
                  : "(" + n(12) + " " + pm + " - " + n(12) + " " + am + ")";
 }
 

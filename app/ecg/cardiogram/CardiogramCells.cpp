@@ -41,6 +41,15 @@ std::shared_ptr<platform::ui::View> box(const std::shared_ptr<platform::ui::View
   return made;
 }
 
+// A value of the analysis as shown: "--" where the cardiogram has none.
+std::string shownValue(const std::string& value) {
+  return value.empty() ? "--" : value;
+}
+std::string shownValue(const std::optional<CardiogramAfibAnalysis>& analysis,
+                       std::string (CardiogramAfibAnalysis::*value)() const) {
+  return shownValue(analysis ? (*analysis.*value)() : std::string());
+}
+
 double screenWidth() {
   return std::trunc(platform::ui::Screen::main().bounds().size.width);
 }
@@ -158,9 +167,10 @@ void CardiogramDataCell::configure(const std::optional<Cardiogram>& cardiogram) 
   if (!cardiogram)
     return;
   const auto analysis = cardiogram->afibAnalysis();
-  hrvValueLabel->setText(analysis ? analysis->hrv() : std::string());
-  heartRateValueLabel->setText(analysis ? analysis->hr() : std::string());
-  respirationValueLabel->setText(analysis ? analysis->respirationRate() : std::string());
+  hrvValueLabel->setText(cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::hrv));
+  heartRateValueLabel->setText(cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::hr));
+  respirationValueLabel->setText(
+      cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::respirationRate));
   setDateLabel(cardiogram->measurement());
   const bool detected = analysis && analysis->afib();
   statusLabel->setText(
@@ -294,10 +304,12 @@ void HistoryCardiogramTableViewCell::configure(const std::optional<Cardiogram>& 
   dataView->setHidden(false);
   viewModel = std::make_shared<HistoryCardiogramCellViewModel>(*cardiogram);
   dateAndTimeLabel->setText(viewModel->dateText);
-  HRVLabel->setText(viewModel->hrv + localized("def_ms"));
-  respirationLabel->setText(viewModel->respirationRate + "/" +
+  // A value the cardiogram lacks reads "--" before its unit.
+  HRVLabel->setText(cardiogramcells::shownValue(viewModel->hrv) + localized("def_ms"));
+  respirationLabel->setText(cardiogramcells::shownValue(viewModel->respirationRate) + "/" +
                             cardiogramcells::lowerLocalized("def_min"));
-  HRLabel->setText(viewModel->hr + cardiogramcells::lowerLocalized("def_bpm_title"));
+  HRLabel->setText(cardiogramcells::shownValue(viewModel->hr) +
+                   cardiogramcells::lowerLocalized("def_bpm_title"));
   cardiogramcells::showVerdict(*resultLabel, viewModel->result, " ");
   cardiogramTitleLabel->setText(localized("def_cardiogram"));
   physiologyTitleLabel->setText(localized("cardiogram_physiology_title"));
@@ -367,9 +379,10 @@ void OverviewCardiogramCollectionCell::configureLabels() {
   resultLabel->setText(localized("def_result") + ":");
   const auto& today = cardiogramViewModel.todaysCardiogram;
   const auto analysis = today ? today->afibAnalysis() : std::nullopt;
-  hrvValueLabel->setText(analysis ? analysis->hrv() : std::string());
-  respirationValueLabel->setText(analysis ? analysis->respirationRate() : std::string());
-  heartRateValueLabel->setText(analysis ? analysis->hr() : std::string());
+  hrvValueLabel->setText(cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::hrv));
+  respirationValueLabel->setText(
+      cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::respirationRate));
+  heartRateValueLabel->setText(cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::hr));
   cardiogramcells::showVerdict(*statusLabel, analysis && analysis->afib());
 }
 

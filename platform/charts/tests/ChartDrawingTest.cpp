@@ -656,3 +656,45 @@ TEST_F(ChartDrawingTest, PictureXAxisLimitLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// "label 1", "label 2", ...: texts wider than the gap between two values.
+class ChartDrawingWideLabels : public AxisValueFormatter {
+ public:
+  std::string stringForValue(double value, const AxisBase&) override {
+    return "label " + std::to_string(int(value));
+  }
+};
+
+}  // namespace
+
+TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOff) {
+  // Values 0 ... 10 over 300 points, a label every fifth value.
+  for (double leftOffset : {60.0, 0.0}) {
+    SCOPED_TRACE(leftOffset);
+    auto chart = plainChart(series(11, [](double) { return 100.0; }));
+    auto& x = *chart->xAxis();
+    x.enabled = true;
+    x.drawLabelsEnabled = true;
+    x.labelPosition = XAxisLabelPosition::bottom;
+    x.setGranularity(5);
+    x.setLabelCount(3, true);
+    x.labelFont = chartFont(12);
+    x.avoidFirstLastClippingEnabled = true;
+    x.setValueFormatter(std::make_shared<ChartDrawingWideLabels>());
+    chart->setExtraOffsets(leftOffset, 0, 0, 0);
+    render(*chart);
+    const auto frames = chart->xAxisLabelFrames();
+    ASSERT_GE(frames.size(), 3u);
+    const double firstValueAt = chart->pixelForValues(0, 0, AxisDependency::left).x;
+    if (firstValueAt - frames[0].frame.width() / 2 >= 0)
+      EXPECT_NEAR(frames[0].frame.midX(), firstValueAt, 0.5) << "room enough: on its value";
+    else
+      EXPECT_NEAR(frames[0].frame.minX(), 0, 0.5) << "moved just inside the view";
+    for (size_t i = 1; i < frames.size(); ++i)
+      EXPECT_LE(frames[i - 1].frame.maxX(), frames[i].frame.minX())
+          << frames[i - 1].text << " over " << frames[i].text;
+    EXPECT_LE(frames.back().frame.maxX(), chart->bounds().width() + 0.5);
+  }
+}

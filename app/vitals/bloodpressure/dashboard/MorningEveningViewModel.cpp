@@ -23,11 +23,13 @@ struct TypeInfo {
   HourMinute fallback;
 };
 
+// Without a stored choice the pop-up offers the windows that then apply to the readings and
+// the dashboard's averages: the morning from midnight to 11:59, the evening from noon to 23:59.
 constexpr std::array<TypeInfo, 4> kTypes{{
-    {MorningEveningType::morningStartTime, "morningStartTime", {3, 0}},
+    {MorningEveningType::morningStartTime, "morningStartTime", {0, 0}},
     {MorningEveningType::morningEndTime, "morningEndTime", {11, 59}},
-    {MorningEveningType::eveningStartTime, "eveningStartTime", {15, 0}},
-    {MorningEveningType::eveningEndTime, "eveningEndTime", {2, 59}},
+    {MorningEveningType::eveningStartTime, "eveningStartTime", {12, 0}},
+    {MorningEveningType::eveningEndTime, "eveningEndTime", {23, 59}},
 }};
 
 const TypeInfo& info(MorningEveningType type) {

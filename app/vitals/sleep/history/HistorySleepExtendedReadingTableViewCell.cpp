@@ -206,14 +206,20 @@ void HistorySleepExtendedReadingTableViewCell::layoutSubviews() {
   const double inner = std::max(0.0, width - 30);
   sleepDateValueLabel->setFrame(sec::Rect(15, 8, inner * 0.6, 32));
   goalAchievedValueLabel->setFrame(sec::Rect(15 + inner * 0.6, 8, inner * 0.4, 32));
-  // Each marker follows its time.
-  double x = 15;
+  // The start and end times stand under the list's Start and End headings: the second and third
+  // of four equal columns inside 8-point margins. Each marker follows its time, the pair centred
+  // on its column.
+  const double column = std::max(0.0, width - 16) / 4;
+  double centre = 8 + column * 1.5;
   for (const auto& [time, marker] : {std::pair{sleepStartTimeLabel, sleepStartTimeFormatLabel},
                                      std::pair{sleepEndTimeLabel, sleepEndTimeFormatLabel}}) {
     const double timeWidth = themedviews::textWidth(time->text(), time->font()) + 2;
+    const double markerWidth =
+        marker->isHidden() ? 0 : themedviews::textWidth(marker->text(), marker->font()) + 2;
+    const double x = centre - (timeWidth + (markerWidth > 0 ? 3 + markerWidth : 0)) / 2;
     time->setFrame(sec::Rect(x, 42, timeWidth, 28));
-    marker->setFrame(sec::Rect(x + timeWidth + 3, 50, 30, 18));
-    x += timeWidth + 3 + (marker->isHidden() ? 0 : 30) + 20;
+    marker->setFrame(sec::Rect(x + timeWidth + 3, 50, markerWidth, 18));
+    centre += column;
   }
   collapseButton->setFrame(sec::Rect(width - 48, 40, 36, 36));
   totalSleepTimeLabel->setFrame(sec::Rect(15, 76, inner - 40, 24));

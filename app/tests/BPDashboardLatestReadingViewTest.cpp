@@ -398,6 +398,9 @@ TEST_F(BPDashboardLatestReadingViewTest, TutorialStepsFollowTheViewModelAndASkip
   int ended = 0;
   auto token = platform::NotificationCenter::defaultCenter().addObserver(
       "overlayEnded", [&](const platform::Notification&) { ++ended; });
+  // A page shorter than its content, as under the dashboard's tiles and banner.
+  view_->setFrame({0, 0, view_->frame().width(), 300});
+  view_->layoutIfNeeded();
   const std::string manual = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
   vantaline::TutorialOverlayDetailItem first, second;
   first.name = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_GUIDELINES_STATUS";
@@ -420,8 +423,13 @@ TEST_F(BPDashboardLatestReadingViewTest, TutorialStepsFollowTheViewModelAndASkip
   ASSERT_TRUE(view_->currentTutorialOverlayItem);
   EXPECT_EQ(view_->currentTutorialOverlayItem->name, first.name);
 
+  // A step scrolls the page down to what it points at (the manual-reading button); the tour's
+  // end brings the page back to its top, the window block under the page's tabs again.
+  view_->scrollToBottom();
+  ASSERT_GT(view_->bloodPressureScrollView->contentOffset().y, 0);
   view_->didDismissOverlayOnSkipTutorialButton();
   settleRunLoop(app(), 1);
+  EXPECT_EQ(view_->bloodPressureScrollView->contentOffset().y, 0);
   EXPECT_FALSE(view_->currentTutorialOverlayItem);
   EXPECT_FALSE(view_->viewModel->tutorialOverlayObserver.value);
   EXPECT_EQ(ended, 0);

@@ -93,6 +93,7 @@
 #include "tests/ActivityTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "tests/ScreenCrawlForms.h"
+#include "tests/SleepNightSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/SmallControls.h"
@@ -2463,13 +2464,9 @@ void storeWatchWithNightsAndActivity(platform::db::Database& database) {
   const int64_t morning = milliseconds(kNow - 10 * 3600 + 6 * 3600 + 40 * 60);
   const int64_t midnight = milliseconds(kNow - 10 * 3600);
   for (int64_t i = 0; i < 14; ++i) {
-    vantaline::Sleep night;
-    night.setEndDate(morning - i * 86'400'000);
-    night.setStartDate(night.endDate() - 8 * 3'600'000);
-    night.setTotalSleepTime(425 + i);
-    night.setTimeZone(std::to_string(offset));
-    night.setBodyMotionSlots({{0, 5, 0}, {5, 10, 0}, {10, 15, 1}, {15, 20, 2}, {20, 25, 0}});
-    night.updateMeasurementLocalDates();
+    // A night of 7 h 5 min to 7 h 40 min ending this morning at 06:40, its phases filling it.
+    auto night =
+        apptest::sleeperNight(morning - i * 86'400'000, 425 + 5 * (i % 8), std::to_string(offset));
     store(database, night);
     const int64_t day = midnight - i * 86'400'000;
     vantaline::Activity activity;

@@ -649,8 +649,16 @@ void BPDashboardLatestReadingView::observeTutorialOverlay() {
   auto weak = weakOf(*this);
   auto listener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
     auto view = weak.lock();
-    if (!view || !item)
+    if (!view)
       return;
+    if (!item) {
+      // The tour is over (its last step dismissed or skipped): a page its steps scrolled reads
+      // from its top again, the morning and evening block right under the page's tabs.
+      if (view->tutorialScrolledPage)
+        view->bloodPressureScrollView->setContentOffset({0, 0}, false);
+      view->tutorialScrolledPage = false;
+      return;
+    }
     view->bpDashboardReadingView->isTutorialShown = true;
     view->showTutorialOverlay(*item);
   };
@@ -662,8 +670,10 @@ void BPDashboardLatestReadingView::scrollToBottom() {
   auto& scroll = *bloodPressureScrollView;
   const double content = scroll.contentSize().height;
   const double visible = scroll.bounds().height();
-  if (content > visible)
+  if (content > visible) {
     scroll.setContentOffset({0, content - visible + scroll.contentInset.bottom}, false);
+    tutorialScrolledPage = true;
+  }
 }
 
 void BPDashboardLatestReadingView::removeTutorialOverlay() {
@@ -702,8 +712,10 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
       scrollToBottom();
     target = card.backgroundImageView;
   } else if (item.name == Manager::guidelinesStatusStep) {
-    if (card.guidelinesStatusView)
+    if (card.guidelinesStatusView) {
       bloodPressureScrollView->scrollRectToVisible(card.guidelinesStatusView->frame(), false);
+      tutorialScrolledPage = true;
+    }
     target = card.guidelinesStatusView;
     // The step names the guideline the badge it points at shows.
     if (usesEuropeanBPGuideline())
@@ -728,6 +740,7 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
       return;
     bloodPressureScrollView->scrollRectToVisible(
         scrolledTo->convertRectTo(scrolledTo->bounds(), bloodPressureScrollView.get()), false);
+    tutorialScrolledPage = true;
     content.cornerRadius = target->bounds().width() / 2;
     content.arrowDirection = !movement && themedviews::appearanceIsRightToLeft()
                                  ? ArrowDirection::topMiddle

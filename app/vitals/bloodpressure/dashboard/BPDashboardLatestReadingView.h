@@ -98,6 +98,8 @@ class BPDashboardLatestReadingView : public platform::ui::View,
   std::weak_ptr<BloodPressureLatestReadingViewDelegate> delegate;
   std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
   std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  // A tour step scrolled the page to what it points at; the tour's end scrolls it back.
+  bool tutorialScrolledPage = false;
   bool showPPWAlertForNewReading = false;
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   bool dontShowAfibReading = false;

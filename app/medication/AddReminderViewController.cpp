@@ -400,6 +400,10 @@ void AddReminderViewController::styleTimeRow(AddMedicationPropertiesTableViewCel
   cell.editReminderView->setHidden(addRow);
   if (addRow) {
     cell.addTimeButton->setTitle(localized("def_add_time"));
+    // The link starts at the form's edge, under the question above it.
+    cell.addTimeButton->contentHorizontalAlignment =
+        themedviews::appearanceIsRightToLeft() ? platform::ui::ContentHorizontalAlignment::right
+                                               : platform::ui::ContentHorizontalAlignment::left;
     cell.addTimeButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
     cell.addTimeButton->titleLabel()->adjustsFontSizeToFitWidth = true;
     cell.addTimeButton->titleLabel()->minimumScaleFactor = 0.5;

@@ -933,6 +933,19 @@ TEST_F(AddReminderTest, PicturesOfTheFilledFormAndOfBothSections) {
                                           platform::ui::TableViewScrollPosition::top, false);
   app().settle();
   EXPECT_TRUE(platform::ui::snapshot(picture("MedicationForm")));
+  {
+    // The add-time link starts at the form's edge, as the time rows' names do.
+    auto add = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 0);
+    ASSERT_TRUE(add && third);
+    add->addTimeButton->layoutIfNeeded();
+    const auto title = add->addTimeButton->titleLabel();
+    const auto view = form->view();
+    EXPECT_NEAR(
+        title->convertRectTo(title->bounds(), view.get()).origin.x,
+        third->reminderNameLabel->convertRectTo(third->reminderNameLabel->bounds(), view.get())
+            .origin.x,
+        1.0);
+  }
   EXPECT_TRUE(saveButton(*form)->isEnabled());
 }
 

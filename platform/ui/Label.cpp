@@ -89,7 +89,13 @@ double Label::fontScaleForWidth(double width) const {
   if (natural <= width)
     return 1;
   double floor = minimumScaleFactor > 0 ? minimumScaleFactor : 0;
-  return std::max(floor, width / natural);
+  // Glyphs do not all scale with the font's size (their advances are rounded at each size), so
+  // the text at width / natural can still come out a little wider than the width and be cut
+  // with an ellipsis: a few steps smaller until it fits.
+  double scale = std::max(floor, width / natural);
+  for (int step = 0; step < 8 && scale > floor && drawn(scale).size().width > width; ++step)
+    scale = std::max(floor, scale * 0.98);
+  return scale;
 }
 
 Size Label::measure(double width) const {

@@ -1,0 +1,44 @@
+// A one-line label that shrinks its text to fit its width draws the whole text: at the scale it
+// chooses, the text is laid out without an ellipsis for every width the shrinking can reach.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics/CairoBridge.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+using platform::graphics::AttributedString;
+using platform::graphics::FontRegistry;
+using platform::graphics::LineBreakMode;
+using platform::graphics::ParagraphStyle;
+using platform::ui::Label;
+using platform::ui::Rect;
+
+TEST(UiLabelShrinkTest, AShrunkTextIsDrawnWholeAtEveryWidthItCanReach) {
+  const auto font = FontRegistry::shared().systemFont(15);
+  for (const std::string text : {"Add a reminder time 1", "Reminder 12", "Moving your readings"}) {
+    Label label(Rect(0, 0, 400, 24));
+    label.setFont(font);
+    label.setText(text);
+    label.adjustsFontSizeToFitWidth = true;
+    label.minimumScaleFactor = 0.5;
+    AttributedString natural(text, {font, std::nullopt});
+    const double full = natural.size().width;
+    // Widths from a little under the natural width down to where half the size still fits.
+    for (double width = full - 0.25; width > full * 0.55; width -= 0.75) {
+      const double scale = label.fontScaleForWidth(width);
+      ParagraphStyle style;
+      style.lineBreakMode = LineBreakMode::byTruncatingTail;
+      AttributedString drawn(text, {font.withSize(font.pointSize() * scale), std::nullopt});
+      drawn.setParagraphStyle(style);
+      auto laid = platform::graphics::bridge::layoutText(drawn, width, std::nullopt);
+      EXPECT_FALSE(pango_layout_is_ellipsized(laid.layout))
+          << text << " at " << width << " pt (scale " << scale << ")";
+    }
+  }
+}
+
+}  // namespace

@@ -18,11 +18,14 @@ namespace vantaline {
 namespace profileevents {
 
 constexpr const char* kProfileEventsScreen = "PROFILE_EVENTS";
+// The row's texts start where the screen's day headings do.
+constexpr double kProfileEventsRowInset = 23;
 
 }  // namespace profileevents
 
 ProfileEventsListTableViewCell::ProfileEventsListTableViewCell() {
-  dashedView = std::make_shared<platform::ui::View>(platform::ui::Rect(20, 0, 280, 1));
+  dashedView = std::make_shared<platform::ui::View>(
+      platform::ui::Rect(profileevents::kProfileEventsRowInset, 0, 280, 1));
   noteValueLabel = std::make_shared<platform::ui::Label>();
   noteValueLabel->setNumberOfLines(0);
   noteValueLabel->setFont(fontNamed("Lato-Regular", 14));
@@ -53,11 +56,12 @@ void ProfileEventsListTableViewCell::layoutSubviews() {
   const platform::ui::Size size = bounds().size;
   const double inner = std::max(0.0, size.width - dahsedViewPadding);
   const bool hasNote = !noteValueLabel->text().empty();
-  dateLabel->setFrame({20, 10, inner, 20});
+  const double x = profileevents::kProfileEventsRowInset;
+  dateLabel->setFrame({x, 10, inner, 20});
   notesContentView->setHidden(!hasNote);
-  notesContentView->setFrame({20, 34, inner, hasNote ? 20.0 : 0.0});
+  notesContentView->setFrame({x, 34, inner, hasNote ? 20.0 : 0.0});
   noteValueLabel->setFrame({0, 0, inner, hasNote ? 20.0 : 0.0});
-  addNoteButton->setFrame({20, hasNote ? 58.0 : 34.0, inner, 20});
+  addNoteButton->setFrame({x, hasNote ? 58.0 : 34.0, inner, 20});
   platform::ui::Rect frame = dashedView->frame();
   frame.origin.y = std::max(0.0, size.height - 1);
   frame.size.width = inner;

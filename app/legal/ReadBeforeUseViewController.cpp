@@ -122,7 +122,8 @@ void ReadBeforeUseViewController::layoutContent() {
   scrollView->setFrame(platform::ui::Rect(margin, top, width, scrollViewHeightConstraint));
   closeButton->setFrame(
       platform::ui::Rect(margin, top + scrollViewHeightConstraint + 16, width, 44));
-  crossButton->setFrame(platform::ui::Rect(bounds.size.width - margin - 32, top - 56, 32, 32));
+  // The cross is a 44-pt target whose glyph keeps the corner.
+  crossButton->setFrame(platform::ui::Rect(bounds.size.width - margin - 38, top - 62, 44, 44));
   cardView->setFrame(
       platform::ui::Rect(margin - 12, top - 68, width + 24, scrollViewHeightConstraint + 68 + 72));
 }

@@ -114,8 +114,13 @@ void BaseViewController::showProfileTab() {
   if (!tabs)
     return;
   tabs->rebuildTabs();
-  if (auto index = tabIndex(tabs->localizedTabTitle("Profile")))
+  if (auto index = tabIndex(tabs->localizedTabTitle("Profile"))) {
     tabs->setSelectedIndex(*index);
+    // A tab past the bar's last own slot lives behind "More": the More button shows it chosen,
+    // as when the profile is chosen from the side menu, so one item of the bar looks selected.
+    if (*index + 1 >= platform::ui::TabBarController::maximumVisibleTabs)
+      tabs->selectMoreMenuButton();
+  }
 }
 
 platform::location::AuthorizationStatus BaseViewController::locationAuthorizationStatus() {

@@ -38,7 +38,9 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 
 namespace apptest::eventsroad {
@@ -213,6 +215,18 @@ TEST_F(EventsRoadTest, DownloadedEventsShowByDayAndADeletionReachesTheCloud) {
   EXPECT_EQ(latest->viewModel->notesText, "After the walk") << "the latest event of the day first";
   EXPECT_EQ(latest->noteValueLabel->text(), "After the walk");
   picture("List.png");
+  // The day headings, the rows and the line above them share one left edge.
+  auto left = [&](const platform::ui::View& v) {
+    return v.convertRectTo(v.bounds(), screen->view().get()).minX();
+  };
+  EXPECT_DOUBLE_EQ(left(*latest->dateLabel), left(*headerLabel));
+  EXPECT_DOUBLE_EQ(left(*screen->eventsInfoLabel), left(*headerLabel));
+  // The profile lives behind "More": the bar shows "More" chosen, as Shop and Help do.
+  auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      delegate_->window()->rootViewController());
+  ASSERT_TRUE(tabs && tabs->moreMenuButtonView);
+  EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(),
+            vantaline::colorFromHexString("#0168B5", 1));
 
   standIn_->clearJournal();
   deleteRow(*screen, {1, 0});

@@ -741,6 +741,18 @@ TEST_F(MyDiaryScreenTest, ASymptomRegionHidesTheSymptomsAndSavesNotesAndConsumed
   EXPECT_TRUE(diary->mySymtomsButton->isHidden());
   EXPECT_TRUE(diary->symptomsView->isHidden());
   EXPECT_EQ(diary->whatIConsumedButton->alpha(), 1);
+  // The two tabs left share the row, with no gap where the symptoms tab was; each underline
+  // runs under its tab.
+  diary->view()->layoutIfNeeded();
+  const auto notesTab = diary->notesButton->frame();
+  const auto consumedTab = diary->whatIConsumedButton->frame();
+  EXPECT_DOUBLE_EQ(notesTab.maxX(), consumedTab.minX());
+  EXPECT_DOUBLE_EQ(notesTab.size.width, consumedTab.size.width);
+  EXPECT_DOUBLE_EQ(notesTab.minX(), 16);
+  EXPECT_DOUBLE_EQ(consumedTab.maxX(), diary->view()->bounds().size.width - 16);
+  EXPECT_EQ(diary->hideNotesUnderlineView->frame().minX(), notesTab.minX());
+  EXPECT_EQ(diary->hideNotesUnderlineView->frame().size.width, notesTab.size.width);
+  EXPECT_EQ(diary->hideConsumedUnderlineView->frame().minX(), consumedTab.minX());
   typeAtEnd(*diary, "calm");
   diary->didChangeSymptoms({"dizzy", "Dizzy", std::nullopt, true});
   diary->didChangeWhatIConsumed({"salt", "Salt", std::nullopt, true});

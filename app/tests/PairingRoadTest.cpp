@@ -979,8 +979,12 @@ TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) 
   auto directions = topAs<vantaline::ReadBeforeUseViewController>();
   ASSERT_TRUE(directions) << (top() ? top()->className() : std::string("no screen"));
   EXPECT_FALSE(directions->titleLabel->text().empty());
-  directions->dismiss(false);
-  app().settle();
+  // The cross closes them; a finger finds it.
+  EXPECT_GE(directions->crossButton->frame().size.width, 44);
+  EXPECT_GE(directions->crossButton->frame().size.height, 44);
+  ASSERT_TRUE(app().tap(directions->crossButton));
+  runUntil([] { return false; }, 1);
+  EXPECT_EQ(top(), consent);
   ASSERT_FALSE(consent->proceedButton->isHidden());
   EXPECT_FALSE(consent->proceedButton->isEnabled());
   EXPECT_DOUBLE_EQ(consent->proceedButton->backgroundColor()->alpha, 0.4);

@@ -1,5 +1,9 @@
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "base/AnalyticsEvents.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -219,6 +223,50 @@ void MyDiaryViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
   if (focusPending_ && myDiaryNotesView)
     focusPending_ = !myDiaryNotesView->notesTextView->becomeFirstResponder();
+}
+
+void MyDiaryViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layoutShownTabs();
+}
+
+void MyDiaryViewController::layoutShownTabs() {
+  std::vector<std::pair<std::shared_ptr<platform::ui::Button>, std::shared_ptr<platform::ui::View>>>
+      shown;
+  double left = 0, right = 0;
+  bool first = true;
+  for (const auto& [tab, underline] : {std::pair{notesButton, hideNotesUnderlineView},
+                                       std::pair{mySymtomsButton, hideSymptomsUnderlineView},
+                                       std::pair{whatIConsumedButton, hideConsumedUnderlineView}}) {
+    if (!tab)
+      continue;
+    const auto frame = tab->frame();
+    left = first ? frame.minX() : std::min(left, frame.minX());
+    right = first ? frame.maxX() : std::max(right, frame.maxX());
+    first = false;
+    if (!tab->isHidden())
+      shown.emplace_back(tab, underline);
+  }
+  if (shown.empty() || shown.size() == 3)
+    return;
+  // In the order the row puts them (mirrored under right-to-left), each takes an equal share.
+  std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+    return a.first->frame().minX() < b.first->frame().minX();
+  });
+  const double width = (right - left) / static_cast<double>(shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    auto& [tab, underline] = shown[i];
+    auto frame = tab->frame();
+    frame.origin.x = left + width * static_cast<double>(i);
+    frame.size.width = width;
+    tab->setFrame(frame);
+    if (underline) {
+      auto line = underline->frame();
+      line.origin.x = frame.origin.x;
+      line.size.width = width;
+      underline->setFrame(line);
+    }
+  }
 }
 
 void MyDiaryViewController::viewWillDisappear(bool animated) {

@@ -82,6 +82,7 @@ class MyDiaryViewController : public BaseViewController, public MyDiaryNotesView
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
   void viewWillDisappear(bool animated) override;
 
   void notesAction();
@@ -106,6 +107,8 @@ class MyDiaryViewController : public BaseViewController, public MyDiaryNotesView
   bool symptomsShown() const;
   void setSaveEnabled(bool enabled);
   void showTab(int tab);
+  // The tabs shown share their row: a hidden symptoms tab leaves no gap between the others.
+  void layoutShownTabs();
   void stopKeyboardObservation();
   // Writes the toggles to the bound reading; false (and the reading kept) when the write fails.
   static bool applyToReading(std::optional<BloodPressure>& reading,

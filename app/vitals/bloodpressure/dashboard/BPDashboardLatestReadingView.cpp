@@ -649,8 +649,14 @@ void BPDashboardLatestReadingView::observeTutorialOverlay() {
   auto weak = weakOf(*this);
   auto listener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
     auto view = weak.lock();
-    if (!view || !item)
+    if (!view)
       return;
+    if (!item) {
+      // The walk-through is over: its steps scrolled the tile to what they pointed at; the tile
+      // shows its top again (the first-reading steps start with their heading).
+      view->bloodPressureScrollView->setContentOffset({0, 0}, false);
+      return;
+    }
     view->bpDashboardReadingView->isTutorialShown = true;
     view->showTutorialOverlay(*item);
   };

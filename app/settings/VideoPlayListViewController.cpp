@@ -385,8 +385,10 @@ void VideoPlayerViewController::loadSelectedVideo() {
     return;
   videoPlayer->delegate = std::static_pointer_cast<platform::ui::WebVideoPlayerViewDelegate>(
       std::static_pointer_cast<VideoPlayerViewController>(shared_from_this()));
-  if (selectedVideo)
+  if (selectedVideo) {
+    videoPlayer->title = selectedVideo->title;
     videoPlayer->loadWithVideoId(selectedVideo->videoId, playerVariables());
+  }
 }
 
 void VideoPlayerViewController::closePlayer() {

@@ -172,9 +172,14 @@ TEST_F(AttributedTextBuildersTest, TheImageBuilderReplacesOrFollowsMatchesWithSi
   ASSERT_TRUE(missingImage);
   EXPECT_EQ(missingImage->bounds, Rect(0, -10, 30, 30));
   EXPECT_FALSE(missingImage->image);
-  // Nothing matched and not replacing: the space goes to the start.
-  EXPECT_EQ(imageAttributedString("abc", {"zz"}, {"SyncIcon"}, false, 0, {}, true).string(),
-            " abc");
+  // A pattern that does not occur leaves the text as it is: no space indents its first line,
+  // alone or beside a pattern that does occur.
+  EXPECT_EQ(imageAttributedString("abc", {"zz"}, {"SyncIcon"}, false, 0, {}, true).string(), "abc");
+  EXPECT_EQ(imageAttributedString("Transfer every reading", {"Bluetooth", "Transfer", "Clock"},
+                                  {"BluetoothIcon", "TransferIcon", "ClockIcon"}, false, 0,
+                                  {14, 14}, false)
+                .string(),
+            "Transfer " + kAttachment + " every reading");
   EXPECT_EQ(imageAttributedString("abc", {}, {}, false, 0, {}, true).string(), "abc");
 }
 

@@ -164,6 +164,12 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
   EXPECT_EQ(recorder_->count("diary"), 0u);
   const auto names = eventNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "BP_MY_DIARY_ACTION"), names.end());
+  // A walk-through whose step scrolled the tile down to the add button ends: the tile is back
+  // at its top, the heading of the first-reading steps in sight.
+  ASSERT_GT(view_->bloodPressureScrollView->contentOffset().y, 0);
+  view_->viewModel->tutorialOverlayObserver.publish(std::nullopt);
+  app().settle();
+  EXPECT_EQ(view_->bloodPressureScrollView->contentOffset().y, 0);
 }
 
 TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlaceholder) {

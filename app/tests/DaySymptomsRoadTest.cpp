@@ -131,6 +131,13 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
         platform::ui::MessagePresenter::shared().current());
     if (!popup || !app().type(popup->symptomNameTextField, name))
       return false;
+    // The name field is a whole row to type in, and the buttons follow it closely.
+    const auto field = popup->symptomNameTextField->frame();
+    EXPECT_EQ(field.size.height, 44);
+    EXPECT_EQ(field.minX(), 20);
+    EXPECT_EQ(popup->bounds().size.width - field.maxX(), 20);
+    EXPECT_LE(popup->positiveButton->frame().minY() - field.maxY(), 24);
+    EXPECT_EQ(popup->bounds().size.height - popup->positiveButton->frame().maxY(), 20);
     draw("SymptomNamePopup");
     if (!app().tap(popup->positiveButton))
       return false;

@@ -328,6 +328,8 @@ TEST_F(HelpVideoScreensTest, PlayingAVideoOpensThePlayerWhichRetriesAndCloses) {
   ASSERT_TRUE(player && player->videoPlayer);
   EXPECT_EQ(player->navigationItem().title, localized("ekg_videos_title"));
   EXPECT_EQ(player->videoPlayer->loadedVideoId(), std::optional<std::string>("ecg"));
+  // The player shows the chosen video's title over its first frame.
+  EXPECT_EQ(player->videoPlayer->title, "ECG");
   EXPECT_EQ(player->videoPlayer->playerVars(), (Dictionary{{"modestbranding", Value(1)},
                                                            {"controls", Value(1)},
                                                            {"playsinline", Value(1)},

@@ -434,6 +434,24 @@ TEST_F(MyDevicesRoadTest, DevicesPairedFromTheEmptyScreenBecomeCards) {
   app().settle();
   EXPECT_EQ(shownTag(), ConnectedDeviceViewController::kSyncAllAlertTag);
   EXPECT_EQ(shownTitle(), "VBP-200 - " + localized("connected_sync_all_data_label"));
+  // The message starts at the left edge of its label, as its second line does.
+  auto confirmation = shownAlert();
+  ASSERT_TRUE(confirmation && confirmation->messageLabel);
+  EXPECT_EQ(confirmation->messageLabel->attributedText().string().substr(0, 8), "Transfer");
+  // Behind it the two cards stand within the screen's margins, side by side, each card with
+  // its device's name.
+  {
+    const double screenWidth = screen->view()->bounds().size.width;
+    const auto first = card(*screen, 0);
+    const auto second = card(*screen, 1);
+    ASSERT_TRUE(first && second);
+    const auto left = first->convertRectTo(first->bounds(), nullptr);
+    const auto right = second->convertRectTo(second->bounds(), nullptr);
+    EXPECT_EQ(left.minX(), screen->spacingBetweenItem);
+    EXPECT_GE(right.minX() - left.maxX(), screen->minimumSpacingBetweenItem);
+    EXPECT_GE(screenWidth - right.maxX(), screen->spacingBetweenItem);
+    EXPECT_FALSE(first->deviceNameTextView->text().empty());
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("SyncAllConfirmation")));
   auto defaults = platform::UserDefaults::standard();
   defaults->setBool(false, "deviceRepairScreenIsVisible");

@@ -603,6 +603,21 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
   EXPECT_EQ(scaleCell->deviceName->text(),
             vantaline::localized("device_connected_weight_scale_title"));
   EXPECT_TRUE(selection->startPairingButton->isHidden());
+  // Before a choice the list reaches the bottom of the screen, so its last row is not cut by
+  // an edge with blank room below; after one it ends above the pairing button, the chosen row
+  // in sight.
+  {
+    auto& list = *selection->deviceListTableView;
+    const auto& view = *selection->view();
+    EXPECT_EQ(list.frame().maxY(), view.bounds().size.height - view.safeAreaInsets().bottom);
+    const int last = int(selection->deviceModels.size()) - 1;
+    selection->didSelectRowAt(list, {0, last});
+    app().settle();
+    EXPECT_LE(list.frame().maxY(), selection->startPairingButton->frame().minY());
+    const auto row = list.rectForRow({0, last});
+    EXPECT_GE(row.minY(), list.contentOffset().y);
+    EXPECT_LE(row.maxY(), list.contentOffset().y + list.bounds().size.height);
+  }
 
   auto choose = [&](int row) {
     selection->didSelectRowAt(*selection->deviceListTableView, {0, row});
@@ -1789,6 +1804,26 @@ TEST_F(PairingRoadTest, AnInstructionStepShowsItsNumberTextAndPicture) {
   ASSERT_TRUE(step);
   EXPECT_EQ(bytes(third->instructionImage->image()),
             bytes(vantaline::drawingText(*step, name, {14, 84})));
+  // The name is written where the picture leaves its row free: no line of the drawing runs
+  // through the place of a name of a dozen letters.
+  {
+    const double scale = step->scale();
+    int crossed = 0;
+    for (int y = int(84 * scale); y < int(100 * scale); ++y)
+      for (int x = int(14 * scale); x < int(110 * scale); ++x)
+        if (auto p = step->pixel(x, y); p && p->alpha > 128 && p->red < 80 && p->green < 80)
+          ++crossed;
+    EXPECT_EQ(crossed, 0);
+  }
+  // The number reads as a step: a disc centred under the picture.
+  {
+    const auto disc = third->instructionNumberLabel->frame();
+    EXPECT_EQ(disc.size.width, InstructionsCollectionViewCell::kNumberSide);
+    EXPECT_EQ(disc.size.height, InstructionsCollectionViewCell::kNumberSide);
+    EXPECT_DOUBLE_EQ(disc.midX(), third->bounds().midX());
+    EXPECT_GE(disc.minY(), third->instructionImage->frame().maxY());
+    EXPECT_TRUE(third->instructionNumberLabel->backgroundColor().has_value());
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("InstructionStep")));
 
   // One cell reused through the cases in order.

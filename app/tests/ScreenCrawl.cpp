@@ -2526,7 +2526,9 @@ void storeFilteringScale(platform::db::Database& database) {
   scale.setSerialId("530-serial");
   scale.setIsActive(1);
   scale.setApp("TDM");
-  scale.setName("Scale 530");
+  scale.setName("VSC-530");
+  // Pairing names a device after its model; the region's catalogue may not list this one.
+  scale.setDisplayName("VSC-530 Scale");
   scale.setUserNumberInDevice(1);
   storeDevice(database, scale);
 }

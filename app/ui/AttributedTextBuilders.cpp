@@ -221,7 +221,7 @@ platform::graphics::AttributedString imageAttributedString(
     }
     AttributedString attachment = attachmentText(image, bounds);
     // Matches are found in the text as it stands; each edit moves the later ones.
-    size_t insertionPoint = 0;
+    std::optional<size_t> insertionPoint;
     std::ptrdiff_t shift = 0;
     for (const auto& match : pattern->allMatches(result.string())) {
       size_t location = size_t(std::ptrdiff_t(match.range().location) + shift);
@@ -234,8 +234,10 @@ platform::graphics::AttributedString imageAttributedString(
       result.replaceCharacters(location, length, attachment);
       shift += std::ptrdiff_t(attachment.length()) - std::ptrdiff_t(length);
     }
-    if (!replacingMatch)
-      result.insert(insertionPoint, AttributedString(" "));
+    // A pattern that does not occur adds nothing (a space at the start would indent the
+    // first line).
+    if (!replacingMatch && insertionPoint)
+      result.insert(*insertionPoint, AttributedString(" "));
   }
   return result;
 }

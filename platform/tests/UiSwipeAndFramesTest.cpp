@@ -6,6 +6,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -81,6 +82,28 @@ TEST(UiScrollView, ScrollingToARectMovesTheLeastAlongEitherAxis) {
     EXPECT_EQ(scroll->contentOffset().x, c.to.x);
     EXPECT_EQ(scroll->contentOffset().y, c.to.y);
   }
+}
+
+// Content scrolled up out of a scroll view is not drawn over the bar above it: a red block
+// scrolled past the top of a list below a white bar leaves the bar white, while the part still
+// inside the list shows.
+TEST(UiScrollView, ContentScrolledOutOfTheViewIsNotDrawnOverItsNeighbours) {
+  auto page = std::make_shared<View>(Rect(0, 0, 100, 200));
+  page->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto list = std::make_shared<ScrollView>(Rect(0, 80, 100, 120));
+  list->setContentSize({100, 400});
+  auto block = std::make_shared<View>(Rect(0, 0, 100, 100));
+  block->setBackgroundColor(platform::graphics::Color::rgba(1, 0, 0));
+  list->addSubview(block);
+  page->addSubview(list);
+  list->setContentOffset({0, 60});
+  auto picture = snapshotImage(*page, 1);
+  ASSERT_TRUE(picture);
+  const platform::graphics::Pixel white{255, 255, 255, 255};
+  const platform::graphics::Pixel red{255, 0, 0, 255};
+  EXPECT_EQ(*picture->pixel(50, 50), white) << "above the list, where the block was scrolled to";
+  EXPECT_EQ(*picture->pixel(50, 90), red) << "the block's part still inside the list";
+  EXPECT_EQ(*picture->pixel(50, 150), white) << "the list below the block";
 }
 
 }  // namespace

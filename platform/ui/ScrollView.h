@@ -22,7 +22,10 @@ class ScrollViewDelegate {
 
 class ScrollView : public View {
  public:
-  using View::View;
+  // A scroll view shows its content only inside its bounds: what is scrolled out of it is not
+  // drawn over the views around it.
+  ScrollView() : ScrollView(Rect()) {}
+  explicit ScrollView(Rect frame) : View(frame) { setClipsToBounds(true); }
 
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size s) { contentSize_ = s; }

@@ -5,6 +5,8 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchTime.h"
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
 
@@ -77,17 +79,63 @@ void WebVideoPlayerView::draw(graphics::GraphicsContext& context, const Rect& re
   const Rect b = bounds();
   if (!videoId_ || b.size.width <= 0 || b.size.height <= 0)
     return;
-  // The frame of the video: dark while it loads, its still (a gradient of the video's first
-  // frame, the player's poster) once ready.
+  // The frame of the video: dark while it loads; once ready its first frame: a room, a table
+  // with a monitor and an arm in its cuff, and the title along the top.
   context.setFillColor(graphics::Color::rgba(0.07, 0.08, 0.12));
   context.fillRect(b);
   if (!ready_)
     return;
-  context.setFillColor(graphics::Color::rgba(0.16, 0.2, 0.3));
-  context.fillRect(Rect(0, b.size.height * 0.55, b.size.width, b.size.height * 0.45));
-  context.setFillColor(graphics::Color::rgba(0.22, 0.28, 0.4));
+  const double w = b.size.width, h = b.size.height;
+  context.setFillColor(graphics::Color::rgba(0.85, 0.89, 0.94));
+  context.fillRect(Rect(0, 0, w, h * 0.62));
+  context.setFillColor(graphics::Color::rgba(0.55, 0.42, 0.32));
+  context.fillRect(Rect(0, h * 0.62, w, h * 0.38));
+  context.setFillColor(graphics::Color::rgba(0.45, 0.34, 0.26));
+  context.fillRect(Rect(0, h * 0.62, w, std::max(2.0, h * 0.02)));
+  const auto ink = graphics::Color::rgba(0.04, 0.12, 0.27);
+  const double unit = std::min(w, h) / 10;
+  // The monitor on the table: body, display and button.
+  const Rect body(w * 0.14, h * 0.62 - unit * 2.6, unit * 3.4, unit * 2.6);
+  context.setFillColor(graphics::Color::whiteColor());
+  context.fill(graphics::Path::roundedRect(body, unit * 0.4));
+  context.setStrokeColor(ink);
+  context.setLineWidth(std::max(1.0, unit * 0.12));
+  context.stroke(graphics::Path::roundedRect(body, unit * 0.4));
+  const Rect display(body.minX() + unit * 0.4, body.minY() + unit * 0.35,
+                     body.size.width - unit * 0.8, unit * 1.2);
+  context.setFillColor(graphics::Color::rgba(0.84, 0.9, 0.96));
+  context.fill(graphics::Path::roundedRect(display, unit * 0.15));
+  context.stroke(graphics::Path::roundedRect(display, unit * 0.15));
+  context.setFillColor(graphics::Color::rgba(0.0, 0.41, 0.71));
   context.fillEllipse(
-      Rect(b.size.width * 0.1, b.size.height * 0.35, b.size.width * 0.5, b.size.height * 0.5));
+      Rect(body.midX() - unit * 0.25, body.maxY() - unit * 0.8, unit * 0.5, unit * 0.5));
+  // The arm resting on the table, the cuff around it, the tube to the monitor.
+  const Rect arm(w * 0.5, h * 0.62 - unit * 1.2, w * 0.5, unit * 1.2);
+  context.setFillColor(graphics::Color::rgba(0.93, 0.76, 0.64));
+  context.fill(graphics::Path::roundedRect(arm, unit * 0.6));
+  const Rect cuff(w * 0.62, arm.minY() - unit * 0.2, unit * 1.8, unit * 1.6);
+  context.setFillColor(graphics::Color::rgba(0.84, 0.9, 0.96));
+  context.fill(graphics::Path::roundedRect(cuff, unit * 0.3));
+  context.stroke(graphics::Path::roundedRect(cuff, unit * 0.3));
+  graphics::Path tube;
+  tube.moveTo(Point(body.maxX(), body.midY()));
+  tube.addCurve(Point(cuff.minX(), cuff.midY()), Point(body.maxX() + unit, body.midY()),
+                Point(cuff.minX() - unit, cuff.midY()));
+  context.stroke(tube);
+  if (!title.empty()) {
+    const double band = std::min(44.0, h * 0.25);
+    context.setFillColor(graphics::Color::rgba(0, 0, 0, 0.6));
+    context.fillRect(Rect(0, 0, w, band));
+    graphics::TextAttributes attributes(
+        graphics::FontRegistry::shared().systemFont(15, graphics::SystemFontWeight::semibold),
+        graphics::Color::whiteColor());
+    graphics::AttributedString text(title, attributes);
+    graphics::ParagraphStyle oneLine;
+    oneLine.lineBreakMode = graphics::LineBreakMode::byTruncatingTail;
+    text.setParagraphStyle(oneLine);
+    const double textHeight = text.size().height;
+    context.drawText(text, Rect(12, (band - textHeight) / 2, w - 24, textHeight));
+  }
   if (playing_)
     return;
   // The play button: a white disc with a dark triangle, in the middle.

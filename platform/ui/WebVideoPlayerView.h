@@ -53,6 +53,9 @@ class WebVideoPlayerView : public View {
   static constexpr double kReadyDelay = 1.0;
 
   std::weak_ptr<WebVideoPlayerViewDelegate> delegate;
+  // The video's title, which the phone's player shows along the top of the video's still (the
+  // video service names it there; here whoever loads the video tells it).
+  std::string title;
 
   // Loads the video; false for an empty identifier.
   bool loadWithVideoId(const std::string& videoId, const Dictionary& playerVars);

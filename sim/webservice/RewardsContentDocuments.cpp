@@ -4,7 +4,10 @@
 #include <set>
 #include <string>
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/Path.h"
 
 namespace sim::rewardscontent {
 
@@ -152,15 +155,155 @@ bool isPictureName(const std::string& name) {
   return names.count(name) > 0;
 }
 
-std::string picturePNG() {
-  auto context = platform::graphics::BitmapContext::create({480, 400}, 1, false);
+namespace {
+
+using platform::graphics::BitmapContext;
+using platform::graphics::Color;
+using platform::graphics::Path;
+using platform::graphics::Point;
+using platform::graphics::Rect;
+
+Color productColor(int rgb) {
+  return Color::rgba(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                     (rgb & 0xFF) / 255.0);
+}
+
+const Color kProductInk = productColor(0x0A1F44);
+const Color kProductBlue = productColor(0x0168B5);
+const Color kProductPale = productColor(0xD6E6F4);
+const Color kProductRed = productColor(0xBF1919);
+const Color kProductSteel = productColor(0xB8C4D1);
+
+// A shape filled and outlined in ink, as the product pictures draw every part.
+void productPart(BitmapContext& draw, const Path& shape, const Color& fill, double line = 8) {
+  draw.setFillColor(fill);
+  draw.fill(shape);
+  draw.setStrokeColor(kProductInk);
+  draw.setLineWidth(line);
+  draw.stroke(shape);
+}
+
+void productText(BitmapContext& draw, const std::string& text, const Rect& in, double size) {
+  auto font = platform::graphics::FontRegistry::shared().systemFont(
+      size, platform::graphics::SystemFontWeight::bold);
+  platform::graphics::AttributedString line(text,
+                                            platform::graphics::TextAttributes(font, kProductInk));
+  const auto used = line.size();
+  draw.drawText(
+      line, Rect(in.midX() - used.width / 2, in.midY() - used.height / 2, used.width, used.height));
+}
+
+// A line of a heart's rhythm across the rect: flat, a sharp spike and back.
+void productRhythmLine(BitmapContext& draw, const Rect& in, const Color& color) {
+  Path wave;
+  const double y = in.midY();
+  const double w = in.size.width;
+  wave.moveTo(Point(in.minX(), y));
+  wave.lineTo(Point(in.minX() + w * 0.3, y));
+  wave.lineTo(Point(in.minX() + w * 0.38, y - in.size.height * 0.15));
+  wave.lineTo(Point(in.minX() + w * 0.44, y + in.size.height * 0.1));
+  wave.lineTo(Point(in.minX() + w * 0.5, in.minY()));
+  wave.lineTo(Point(in.minX() + w * 0.56, in.maxY()));
+  wave.lineTo(Point(in.minX() + w * 0.62, y));
+  wave.lineTo(Point(in.maxX(), y));
+  draw.setStrokeColor(color);
+  draw.setLineWidth(6);
+  draw.stroke(wave);
+}
+
+// The soft shadow the product stands on.
+void productShadow(BitmapContext& draw, const Rect& under) {
+  draw.setFillColor(Color::rgba(0.04, 0.12, 0.27, 0.12));
+  draw.fillEllipse(under);
+}
+
+// An upper-arm monitor: the body with its display and start button, the cuff on its tube.
+void drawProductArmMonitor(BitmapContext& draw, bool ecg) {
+  productShadow(draw, Rect(50, 330, 380, 36));
+  Path tube;
+  tube.moveTo(Point(290, 250));
+  tube.addCurve(Point(335, 290), Point(320, 250), Point(330, 270));
+  draw.setStrokeColor(kProductInk);
+  draw.setLineWidth(8);
+  draw.stroke(tube);
+  productPart(draw, Path::roundedRect(Rect(310, 70, 120, 230), 44), kProductPale);
+  draw.setStrokeColor(kProductInk);
+  draw.setLineWidth(8);
+  Path straps;
+  straps.moveTo(Point(330, 130));
+  straps.lineTo(Point(410, 130));
+  straps.moveTo(Point(330, 240));
+  straps.lineTo(Point(410, 240));
+  draw.stroke(straps);
+  productPart(draw, Path::roundedRect(Rect(60, 150, 230, 180), 30), Color::whiteColor());
+  productPart(draw, Path::roundedRect(Rect(90, 175, 170, 84), 10), kProductPale, 6);
+  if (ecg) {
+    productRhythmLine(draw, Rect(100, 190, 150, 54), kProductRed);
+    // The electrodes a finger rests on.
+    for (double x : {92.0, 222.0})
+      productPart(draw, Path::roundedRect(Rect(x, 132, 36, 22), 8), kProductSteel, 6);
+  } else {
+    productText(draw, "120/80", Rect(90, 175, 170, 84), 40);
+  }
+  draw.setFillColor(kProductBlue);
+  draw.fillEllipse(Rect(157, 278, 36, 36));
+}
+
+// A wrist monitor: the cuff around the wrist and the body on it.
+void drawProductWristMonitor(BitmapContext& draw) {
+  productShadow(draw, Rect(90, 340, 300, 34));
+  productPart(draw, Path::roundedRect(Rect(185, 40, 110, 320), 40), kProductPale);
+  productPart(draw, Path::roundedRect(Rect(140, 120, 200, 160), 34), Color::whiteColor());
+  productPart(draw, Path::roundedRect(Rect(166, 142, 148, 76), 10), kProductPale, 6);
+  productText(draw, "118/76", Rect(166, 142, 148, 76), 34);
+  draw.setFillColor(kProductBlue);
+  draw.fillEllipse(Rect(222, 232, 36, 36));
+}
+
+// A mobile ECG recorder: a small pad with two electrodes, and the rhythm it records.
+void drawProductMobileEcg(BitmapContext& draw) {
+  productShadow(draw, Rect(100, 300, 280, 34));
+  productRhythmLine(draw, Rect(60, 50, 360, 90), kProductRed);
+  productPart(draw, Path::roundedRect(Rect(130, 170, 220, 130), 30), kProductInk);
+  for (double x : {160.0, 272.0})
+    productPart(draw, Path::ellipse(Rect(x, 200, 48, 48)), kProductSteel, 6);
+  draw.setFillColor(kProductBlue);
+  draw.fillEllipse(Rect(232, 266, 16, 16));
+}
+
+// A body scale: the platform with its display and the four feet.
+void drawProductScale(BitmapContext& draw) {
+  productShadow(draw, Rect(70, 345, 340, 34));
+  for (double x : {100.0, 340.0})
+    for (double y : {328.0}) {
+      draw.setFillColor(kProductInk);
+      draw.fillRect(Rect(x, y, 40, 18));
+    }
+  productPart(draw, Path::roundedRect(Rect(80, 40, 320, 296), 40), Color::whiteColor());
+  productPart(draw, Path::roundedRect(Rect(180, 70, 120, 54), 10), kProductPale, 6);
+  productText(draw, "72.4", Rect(180, 70, 120, 54), 30);
+  // The electrodes the feet stand on.
+  for (double x : {120.0, 260.0})
+    productPart(draw, Path::roundedRect(Rect(x, 160, 100, 150), 26), kProductSteel, 6);
+}
+
+}  // namespace
+
+std::string picturePNG(const std::string& name) {
+  auto context = BitmapContext::create({480, 400}, 1, false);
   if (!context)
     return {};
   auto& draw = **context;
-  draw.setFillColor(platform::graphics::Color::rgba(0x01 / 255.0, 0x68 / 255.0, 0xB5 / 255.0));
-  draw.fillRect({80, 64, 320, 272});
-  draw.setFillColor(platform::graphics::Color::rgba(0xE5 / 255.0, 0xEF / 255.0, 0xF7 / 255.0));
-  draw.fillRect({128, 112, 224, 112});
+  if (name.rfind("monitor-ekg", 0) == 0)
+    drawProductArmMonitor(draw, true);
+  else if (name.rfind("monitor", 0) == 0)
+    drawProductArmMonitor(draw, false);
+  else if (name.rfind("wrist", 0) == 0)
+    drawProductWristMonitor(draw);
+  else if (name.rfind("mobile-ekg", 0) == 0)
+    drawProductMobileEcg(draw);
+  else
+    drawProductScale(draw);
   auto data = draw.pngData();
   return data ? data->toString() : std::string();
 }

@@ -23,7 +23,8 @@ bool isPictureName(const std::string& name);
 // for a language it has not): "mainHeader" (naming "{AppName}"), three "features",
 // "subHeader1" and "subHeader1Content".
 platform::Dictionary premiumReportContents(const std::string& locale);
-// A PNG of 480 × 400 pixels (a blue product outline on a clear ground).
-std::string picturePNG();
+// The product picture of that name (one of isPictureName's): a PNG of 480 × 400 pixels, the
+// product drawn in the app's colours on a clear ground.
+std::string picturePNG(const std::string& name);
 
 }  // namespace sim::rewardscontent

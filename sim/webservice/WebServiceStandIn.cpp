@@ -1418,7 +1418,7 @@ struct WebServiceStandIn::State {
       if (path.rfind("/images/", 0) == 0 && request.method == "GET") {
         if (!rewardscontent::isPictureName(path.substr(8)))
           return Answer{404, envelopeError("NOT_FOUND", "No such picture.")};
-        return Answer{200, rewardscontent::picturePNG(), false, "image/png"};
+        return Answer{200, rewardscontent::picturePNG(path.substr(8)), false, "image/png"};
       }
       if (auto picture = pictures.find(path); picture != pictures.end()) {
         const bool pdf = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;

@@ -275,8 +275,14 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
       {margin, bottom - 2 * buttonHeight - 8, w - 2 * margin, buttonHeight});
   pairButton->setFrame(addNewDeviceButton->frame());
   connectedDevicesStackView->setFrame({0, 0, w, addNewDeviceButton->frame().origin.y - 8});
-  devicesCollectionView->setFrame(
-      {0, spacingBetweenItem, w, addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
+  // On a phone two cards and the space between them take the width less a margin on each side
+  // (their width is (screen - 3 spaces) / 2); an iPad centres its cards with the section insets.
+  const double side =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
+          ? 0
+          : spacingBetweenItem;
+  devicesCollectionView->setFrame({side, spacingBetweenItem, w - 2 * side,
+                                   addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
   devicesCollectionView->setHidden(connectedDevicesStackView->isHidden());
   if (auto* flow = dynamic_cast<platform::ui::CollectionViewFlowLayout*>(
           devicesCollectionView->collectionViewLayout().get()))

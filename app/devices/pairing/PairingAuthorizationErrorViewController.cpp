@@ -46,7 +46,12 @@ constexpr const char* kMigrationScreen = "PAIRING_AUTHORIZATION_ERROR_MIGRATION_
 namespace ae = authorizationerror;
 
 InstructionsCollectionViewCell::InstructionsCollectionViewCell() {
-  instructionNumberLabel = centredPairingLabel(FontStyle::bold, 19);
+  instructionNumberLabel = centredPairingLabel(FontStyle::bold, 17);
+  // The step's number reads as a step: white in a blue disc, the text below it.
+  instructionNumberLabel->setTextColor(platform::graphics::Color::whiteColor());
+  instructionNumberLabel->setBackgroundColor(colorFromHexString("#0168B5", 1));
+  instructionNumberLabel->setClipsToBounds(true);
+  instructionNumberLabel->layer()->cornerRadius = kNumberSide / 2;
   instructionLabel = centredPairingLabel(FontStyle::regular, 15);
   instructionImage = std::make_shared<platform::ui::ImageView>();
   instructionImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
@@ -86,7 +91,8 @@ void InstructionsCollectionViewCell::layoutSubviews() {
   CollectionViewCell::layoutSubviews();
   const auto size = bounds().size;
   instructionImage->setFrame({0, 0, size.width, size.height * 0.6});
-  instructionNumberLabel->setFrame({0, size.height * 0.6 + 4, size.width, 24});
+  instructionNumberLabel->setFrame(
+      {(size.width - kNumberSide) / 2, size.height * 0.6, kNumberSide, kNumberSide});
   instructionLabel->setFrame({0, size.height * 0.6 + 32, size.width, size.height * 0.4 - 32});
 }
 

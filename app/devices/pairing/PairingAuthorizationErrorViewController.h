@@ -47,6 +47,8 @@ class InstructionsCollectionViewCell : public platform::ui::CollectionViewCell {
   static constexpr const char* identifier = "InstructionsCollectionViewCell";
   static constexpr const char* devicePlaceholder = "'VELMO device'";
   static constexpr const char* appIconPicture = "TandryAppImageForInstruction";
+  // The side of the disc that holds the step's number.
+  static constexpr double kNumberSide = 32;
   InstructionsCollectionViewCell();
 
   std::shared_ptr<platform::ui::Label> instructionLabel;

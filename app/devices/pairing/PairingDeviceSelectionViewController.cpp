@@ -250,7 +250,9 @@ void PairingDeviceSelectionViewController::viewWillLayoutSubviews() {
   const double bottom = size.height - view()->safeAreaInsets().bottom;
   const double width = size.width - 2 * margin;
   titleLabel->setFrame({margin, top + 12, width, 60});
-  deviceListTableView->setFrame({margin, top + 80, width, bottom - top - 80 - 76});
+  // The list takes the room of the pairing button while no model is chosen.
+  const double buttonRoom = startPairingButton->isHidden() ? 0 : 76;
+  deviceListTableView->setFrame({margin, top + 80, width, bottom - top - 80 - buttonRoom});
   startPairingButton->setFrame({margin, bottom - 64, width, 48});
 }
 
@@ -294,6 +296,10 @@ void PairingDeviceSelectionViewController::didSelectRowAt(platform::ui::TableVie
   PairingPersonalDetails::populateFromSignedInUser(*personalDetails);
   const auto& model = deviceModels[ip.row];
   startPairingButton->setHidden(false);
+  // The list gives the button its room back; the chosen row stays in sight above it.
+  view()->setNeedsLayout();
+  view()->layoutIfNeeded();
+  table.scrollToRow(ip, platform::ui::TableViewScrollPosition::none, false);
   const auto& labels = pairingFlowLabels();
   std::string title = labels.nextPairingButtonTitle;
   if (!showsGenericScale(*model) && model->isPrimary && !model->isLegacy &&

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/graphics/Image.h"
 #include "sim/webservice/RewardsContentDocuments.h"
 #include "sim/webservice/WebServiceStandIn.h"
 
@@ -129,6 +131,33 @@ TEST_F(RewardsContentTest, PicturesComeWithoutAnyCheckAndUnknownNamesAreNotFound
   auto missing = http.Get("/images/unknown.png");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
+}
+
+// Each product has a picture of its own: a drawing of that product in the middle of a clear
+// ground, not one block shared by all of them.
+TEST_F(RewardsContentTest, EveryProductHasItsOwnDrawnPicture) {
+  httplib::Client http("127.0.0.1", standIn_.port());
+  std::set<std::string> drawn;
+  for (const char* name :
+       {"monitor-7.png", "monitor-ekg.png", "wrist-3.png", "mobile-ekg.png", "scale-2.png"}) {
+    SCOPED_TRACE(name);
+    auto answer = http.Get(std::string("/images/") + name);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+    auto picture = platform::graphics::Image::fromPNG(platform::Data::fromString(answer->body));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size().width, 480);
+    EXPECT_EQ(picture->size().height, 400);
+    EXPECT_EQ(picture->pixel(2, 2)->alpha, 0) << "a clear ground at the corner";
+    int inked = 0;
+    for (int y = 0; y < 400; y += 8)
+      for (int x = 0; x < 480; x += 8)
+        if (auto p = picture->pixel(x, y); p && p->alpha == 255 && p->red < 40 && p->green < 60)
+          ++inked;
+    EXPECT_GT(inked, 40) << "the product's outline";
+    drawn.insert(answer->body);
+  }
+  EXPECT_EQ(drawn.size(), 5u);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class ManualSymptomView : public platform::ui::MessageView, public platform::ui:
  public:
   static constexpr size_t kMaximumNameLength = 35;
   static constexpr double kErrorTextWidth = 150;
-  static constexpr double kHeightWithoutError = 230;
+  static constexpr double kHeightWithoutError = 190;
 
   // Made and set up (its nib loaded, its presentation settings filled).
   static std::shared_ptr<ManualSymptomView> create(

@@ -8,6 +8,8 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
@@ -113,7 +115,9 @@ void CustomHistoryDateSelectionView::setUp() {
   customDateRangeLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 10, 10));
   customDateRangeLabel->setFont(appFont(FontStyle::regular, 13));
   calendarButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 30, 30));
-  calendarButton->setTitle(localized("def_calendar"));
+  // A picture: the range line leaves the button no room for a word.
+  calendarButton->setImage(platform::ui::imageNamed("HistoryCalendar"));
+  calendarButton->accessibilityLabel = localized("def_calendar");
   onButtonTap(*calendarButton, weakSelf, &Bar::showCustomDateSelection);
   customDateRangeView->addSubview(customDateRangeLabel);
   customDateRangeView->addSubview(calendarButton);

@@ -596,6 +596,12 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     EXPECT_EQ(compact->goalLabel->text(), "75%");
     EXPECT_DOUBLE_EQ(compact->activityGraph->value(), 75);
     EXPECT_EQ(compact->stepsInSWCLabel->text(), "7,500");
+    // The distance figure has its own picture, of the size of the calories' beside it.
+    const auto distanceIcon = compact->activityReadingIcon->image();
+    const auto caloriesIcon = compact->activityCaloriesIcon->image();
+    ASSERT_TRUE(distanceIcon && caloriesIcon);
+    EXPECT_EQ(distanceIcon->size().width, caloriesIcon->size().width);
+    EXPECT_EQ(distanceIcon->size().height, caloriesIcon->size().height);
     gallery("ActivityDashboardTile-Compact");
     ASSERT_TRUE(app().tap(compact->goalButton));
     settleRunLoop(app(), 5);

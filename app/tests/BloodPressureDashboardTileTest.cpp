@@ -93,7 +93,6 @@ class BloodPressureDashboardTileTest : public BPDashboardAppTest {
 TEST_F(BloodPressureDashboardTileTest, TheTileShowsTheDaysReadingsAndTheLatestInThePanel) {
   storeReading(kNow - 5 * 3600, 118, 76, 61);
   storeReading(kNow - 2 * 3600, 146, 92, 72);
-  storeReading(kNow - 30 * 3600, 120, 80, 60);  // yesterday
   showTile();
   EXPECT_EQ(tile_->viewModel->readings.size(), 2u);
   EXPECT_EQ(tile_->graphView->bloodPressureViewModel, tile_->viewModel);
@@ -105,7 +104,22 @@ TEST_F(BloodPressureDashboardTileTest, TheTileShowsTheDaysReadingsAndTheLatestIn
   EXPECT_FALSE(tile_->readingsView->isHidden());
   ASSERT_TRUE(tile_->viewModel->selectedReading);
   EXPECT_EQ(tile_->viewModel->selectedReading->systolic(), 146);
+  // The averages the axis names are those of the readings shown (the user's only ones).
+  EXPECT_EQ(tile_->viewModel->averageSys, 132);
+  EXPECT_EQ(tile_->viewModel->averageDia, 84);
+  // The links under the reading stand as one centred row: equal room before, between and after.
+  const auto titleIn = [&](const std::shared_ptr<platform::ui::Button>& button) {
+    return button->titleLabel()->convertRectTo(button->titleLabel()->bounds(),
+                                               tile_->readingsView.get());
+  };
+  const auto add = titleIn(tile_->readingsView->addReadingButton);
+  const auto understand = titleIn(tile_->readingsView->understandYourReadingButton);
+  const double rowWidth = tile_->readingsView->bounds().width();
+  EXPECT_NEAR(add.minX(), rowWidth - understand.maxX(), 6) << "the pair is centred";
+  EXPECT_GT(understand.minX() - add.maxX(), 16) << "the titles stand apart";
+  EXPECT_GT(rowWidth - understand.maxX(), 16) << "the right title keeps off the edge";
   draw("StandardTile");
+  storeReading(kNow - 30 * 3600, 120, 80, 60);  // yesterday
 
   // The previous day through the day bar: its one reading.
   tile_->selectionView->previousDateAction();

@@ -114,6 +114,13 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
     ASSERT_TRUE(caption) << "no caption over " << c.value->text();
     EXPECT_EQ(caption->text(), localized(c.key));
   }
+  // Readings without a BMI leave its category line empty (no "--" without a caption).
+  EXPECT_EQ(card->bmiCategoryValueLabel->text(), "");
+  // The newest reading is the panel's, as the graph shows it.
+  EXPECT_NE(card->lastReadingValueLabel->text().find(
+                localized("weight_last_weight_reading_label").substr(0, 4)),
+            std::string::npos);
+  EXPECT_TRUE(drawToGallery(*card, "standard-card"));
 
   card->graphViewDidSelectReading(*card->graphView, card->viewModel->readings.front());
   EXPECT_EQ(card->manualValueLabel->text(), "");
@@ -121,7 +128,6 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
                 localized("weight_last_weight_reading_label").substr(0, 4)),
             std::string::npos)
       << "an older reading stands alone";
-  EXPECT_TRUE(drawToGallery(*card, "standard-card"));
 }
 
 TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFullScreenGraph) {

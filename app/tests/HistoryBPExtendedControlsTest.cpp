@@ -274,6 +274,11 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   EXPECT_TRUE(screen->showAfibBannerView);
   EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 40);
   EXPECT_NE(screen->afibDetectionLabel->text().find('4'), std::string::npos);
+  // The range line's calendar button is its picture, not a word cut to fit.
+  auto& calendar = *screen->customDateSelectionView->calendarButton;
+  EXPECT_TRUE(calendar.currentTitle().empty());
+  ASSERT_TRUE(calendar.imageView()->image());
+  EXPECT_EQ(calendar.accessibilityLabel, vantaline::localized("def_calendar"));
   picture(*navigation_->view(), "ExtendedScreenCompressedAfibBanner");
   // On the list side the range and the count move into the list's header.
   screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);

@@ -9,6 +9,7 @@
 #include "base/AnalyticsEvents.h"
 #include "data/DiaryEntries.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -22,10 +23,13 @@
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedLabels.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/QuorelView.h"
+#include "vitals/bloodpressure/dashboard/QuorelTableHeaderView.h"
+#include "vitals/bloodpressure/dashboard/QuorelTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
-#include "vitals/bloodpressure/history/HistoryQuorelView.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace apptest::historybpreadingcellstest {
@@ -254,13 +258,15 @@ class HistoryBPExtendedCellTest : public HistoryBPReadingCellsTest {
     std::vector<vantaline::BloodPressureWithQuorel> subs;
     for (int i = 0; i < count; ++i) {
       vantaline::BloodPressureWithQuorel sub;
-      // Stored out of order: the last measurement is the second one.
-      const int order = i == 1 ? count : i + 1;
+      // Stored out of order: the last measurement is the second one (numbers 1, count, 2, ...).
+      const int order = i == 0 ? 1 : i == 1 ? count : i;
       sub.setConsecutiveMeasurement(order);
       sub.setStartDate(r.startDate() + order * 60'000);
-      sub.setSystolic(120 + i);
-      sub.setDiastolic(80);
-      sub.setPulse(60);
+      // Spread evenly around the reading's own values, which are their averages.
+      const int step = 2 * i - (count - 1);
+      sub.setSystolic(r.systolic() + step);
+      sub.setDiastolic(r.diastolic() + step);
+      sub.setPulse(r.pulse() + step);
       subs.push_back(sub);
     }
     r.setQuorel(subs);
@@ -430,7 +436,8 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   showExtended(r);
   EXPECT_FALSE(ext_->quorelStackView->isHidden());
   EXPECT_EQ(ext_->timeLabel->text(), vantaline::readingDateTimeText(0, r.startDate() + 3 * 60'000));
-  EXPECT_EQ(ext_->quorelView->rowLabels.size(), 3u);
+  ASSERT_TRUE(ext_->quorelView->quorelReadingTableView);
+  EXPECT_EQ(ext_->quorelView->quorelReadingTableView->numberOfRowsInSection(0), 3);
   // Expanded with its notes open, for a person to look at.
   r.setNotes("after the morning walk");
   r.setIrregularFlag(1);
@@ -438,8 +445,27 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   showExtended(r, {0, 0}, {{0, 0}});
   ext_->setFrame({0, 0, 375, 196 + ext_->quorelViewHeightConstraint->constant()});
   ext_->quorelView->setFrame({24, 194, 330, ext_->quorelViewHeightConstraint->constant()});
-  ext_->quorelView->applyEmbeddedLayout();
+  ext_->quorelView->layoutIfNeeded();
   picture(*ext_, "ExtendedReadingCell");
+  {
+    // The single measurements under their column titles (the pulse's in beats per minute), in
+    // the order they were taken, their values spread around the reading's own.
+    auto& table = *ext_->quorelView->quorelReadingTableView;
+    auto header =
+        std::dynamic_pointer_cast<vantaline::QuorelTableHeaderView>(table.headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->bpmLabel->text().empty());
+    EXPECT_EQ(header->bpmLabel->text(), platform::uppercased(localized("def_bpm_title")));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 3; ++i) {
+      auto cell =
+          std::dynamic_pointer_cast<vantaline::QuorelTableViewCell>(table.cellForRow({0, i}));
+      ASSERT_TRUE(cell);
+      rows.push_back(cell->systolicLabel->text() + "/" + cell->diastolicLabel->text() + " " +
+                     cell->pulseLabel->text());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"126/82 64", "130/86 68", "128/84 66"}));
+  }
   // The links start at the texts' column, the Quorel arrow right after its title, and "Edit
   // note" ends at the row's right end.
   auto inCell = [&](const std::shared_ptr<platform::ui::View>& v) {

@@ -5,14 +5,17 @@
 // Pictures go to build/app/gallery/Temperature-*.png.
 #include <gtest/gtest.h>
 
+#include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/TemperatureScreensTestSupport.h"
@@ -109,6 +112,23 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   EXPECT_TRUE(screen->graphView->isHidden());
   EXPECT_FALSE(screen->shouldAutorotate());
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("temperatureHistoryViewTypeList"));
+  {
+    // The list's heading (time, temperature and its unit) stands over the first row in sight.
+    auto& table = *screen->readingsTableView;
+    auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+        table.headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().minY(), table.bounds().minY());
+    EXPECT_EQ(header->weightLabel->text(), localized("def_temperature"));
+    EXPECT_EQ(header->weightUnitLabel->text(), localized("temperature_celsius_symbol"));
+    const auto firstShown = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(firstShown.empty());
+    EXPECT_GE(table.rectForRow(firstShown.front()).minY() + 1, header->frame().maxY());
+    // The mark of the health store's reading is its picture.
+    auto mark = std::dynamic_pointer_cast<platform::ui::ImageView>(second->appleHealthDataView);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->image());
+  }
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-list")));
   screen->chartListSelectionChanged();
   app().advance(1);

@@ -409,6 +409,16 @@ TEST_F(FilterSelectionTest, SaveFollowsThePendingChoiceAndOffGreysTheRows) {
   }
   screen->didSelectRowAt(*screen->tableView(), platform::ui::IndexPath{0, 1});
   EXPECT_EQ(screen->newSelectedFilter, WeightFilter::fiveKgFilter) << "rows take no touches";
+  // The Help link's word starts at the texts' column and the ranges follow close under it.
+  screen->view()->layoutIfNeeded();
+  auto& help = *screen->helpButton;
+  const auto words = help.titleLabel()->convertRectTo(help.titleLabel()->bounds(), nullptr);
+  const auto note = screen->filterSelectionNoteLabel->convertRectTo(
+      screen->filterSelectionNoteLabel->bounds(), nullptr);
+  EXPECT_NEAR(words.minX(), note.minX(), 1);
+  auto first = row(*screen, 0);
+  const auto firstRow = first->convertRectTo(first->bounds(), nullptr);
+  EXPECT_LT(firstRow.minY() - help.convertRectTo(help.bounds(), nullptr).maxY(), 30);
   EXPECT_TRUE(drawToGallery(*screen->view(), "filter-selection-off"));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/DashboardCard.h"
 
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Label.h"
@@ -91,9 +93,9 @@ std::shared_ptr<platform::ui::Button> addButton(platform::ui::View& parent, doub
 }
 
 std::shared_ptr<platform::ui::View> addHealthStoreMark(platform::ui::View& parent) {
-  auto mark = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
-  mark->setBackgroundColor(colorFromHexString("#FF2D55", 1));
-  mark->layer()->cornerRadius = 7;
+  // The health store's own picture, as the activity and weight histories show it.
+  auto mark = std::make_shared<platform::ui::ImageView>(platform::ui::Rect(0, 0, 14, 14));
+  mark->setImage(platform::ui::imageNamed("AppleHealthIcon"));
   parent.addSubview(mark);
   return mark;
 }

@@ -48,8 +48,8 @@ std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
 void scrollToBottom(platform::ui::ScrollView& scrollView);
 // A card's link button (blue, bold text of `fontSize`), added to the parent.
 std::shared_ptr<platform::ui::Button> addButton(platform::ui::View& parent, double fontSize = 15);
-// The mark of a reading that came from the health store (a small red dot), added to the parent;
-// shown by showHealthStoreMark.
+// The mark of a reading that came from the health store (the store's heart picture), added to the
+// parent; shown by showHealthStoreMark.
 std::shared_ptr<platform::ui::View> addHealthStoreMark(platform::ui::View& parent);
 void showHealthStoreMark(platform::ui::View& mark, const std::string& appData);
 // The latest value or the empty state: the empty view shows without a reading, the reading's

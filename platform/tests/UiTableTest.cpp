@@ -109,6 +109,29 @@ TEST_F(UiTableTest, SectionsHeadersAndHeights) {
             (std::vector<std::string>{"show 0.0", "show 0.1", "show 0.2", "show 1.0", "show 1.1"}));
 }
 
+TEST_F(UiTableTest, APlainTablesHeaderFloatsOverItsRowsUntilItsSectionEnds) {
+  table->setFrame(Rect(0, 20, 375, 150));
+  app.settle();
+  // Scrolled to a row at the top, the row stands below its section's header, which stays shown.
+  table->scrollToRow({0, 2}, TableViewScrollPosition::top, false);
+  EXPECT_EQ(table->contentOffset().y, 28 + 120 - 28);
+  auto today = table->headerViewForSection(0);
+  ASSERT_NE(today, nullptr);
+  EXPECT_EQ(today->frame(), Rect(0, 120, 375, 28));
+  EXPECT_EQ(table->cellForRow({0, 2})->frame().minY(), today->frame().maxY());
+  EXPECT_TRUE(app.isShowingText("Today"));
+  // The next section's header pushes it up as it comes.
+  table->setContentOffset({0, 200});
+  app.settle();
+  today = table->headerViewForSection(0);
+  ASSERT_NE(today, nullptr);
+  EXPECT_EQ(today->frame().minY(), 28 + 180 - 28);
+  EXPECT_EQ(table->headerViewForSection(1)->frame().minY(), 28 + 180);
+  // The first row at the top leaves the list at its start.
+  table->scrollToRow({0, 0}, TableViewScrollPosition::top, false);
+  EXPECT_EQ(table->contentOffset().y, 0);
+}
+
 TEST_F(UiTableTest, SelectionAsksTheDelegateAndMovesFromRowToRow) {
   days->events.clear();
   ASSERT_TRUE(app.selectRow(table, {0, 1}));

@@ -288,7 +288,9 @@ void TableView::layoutSubviews() {
     auto& g = geometry_[s];
     if (g.bottom <= top || g.headerTop >= bottom)
       continue;
-    if (g.headerHeight > 0 && g.headerTop < bottom && g.headerTop + g.headerHeight > top)
+    // A plain table's header stays in sight while its section does (it floats, below).
+    if (g.headerHeight > 0 && g.headerTop < bottom &&
+        (style_ == TableViewStyle::plain || g.headerTop + g.headerHeight > top))
       headerSections.push_back(s);
     auto first = std::upper_bound(g.rowTops.begin(), g.rowTops.end(), top);
     size_t r = first == g.rowTops.begin() ? 0 : static_cast<size_t>(first - g.rowTops.begin()) - 1;
@@ -313,7 +315,7 @@ void TableView::layoutSubviews() {
   }
   for (int s : headerSections) {
     auto& g = geometry_[s];
-    Rect f(0, g.headerTop, b.size.width, g.headerHeight);
+    Rect f(0, floatingHeaderTop(s), b.size.width, g.headerHeight);
     if (!headers_.count(s)) {
       std::shared_ptr<View> h = d ? d->viewForHeaderInSection(*this, s) : nullptr;
       if (!h && ds) {
@@ -427,6 +429,16 @@ std::shared_ptr<View> TableView::headerViewForSection(int section) {
   return it == headers_.end() ? nullptr : it->second;
 }
 
+double TableView::floatingHeaderTop(int section) const {
+  const auto& g = geometry_[static_cast<size_t>(section)];
+  if (style_ != TableViewStyle::plain)
+    return g.headerTop;
+  // Pinned to the top of the visible area while the section's rows pass under it, and pushed up
+  // by the section's end.
+  const double pinned = std::max(g.headerTop, bounds().minY() + contentInset.top);
+  return std::max(g.headerTop, std::min(pinned, g.bottom - g.footerHeight - g.headerHeight));
+}
+
 void TableView::scrollToRow(IndexPath ip, TableViewScrollPosition position, bool animated) {
   Rect r = rectForRow(ip);
   if (r.isEmpty() && ip.row >= numberOfRowsInSection(ip.section))
@@ -434,6 +446,12 @@ void TableView::scrollToRow(IndexPath ip, TableViewScrollPosition position, bool
   Rect b = bounds();
   double maxY = std::max(0.0, contentSize().height - b.size.height);
   double y = b.origin.y;
+  // In a plain table the row's floating header covers the top of the visible area: the row goes
+  // below it.
+  if (style_ == TableViewStyle::plain && ip.section >= 0 &&
+      ip.section < static_cast<int>(geometry_.size()))
+    r = Rect(r.minX(), r.minY() - geometry_[static_cast<size_t>(ip.section)].headerHeight,
+             r.size.width, r.size.height + geometry_[static_cast<size_t>(ip.section)].headerHeight);
   switch (position) {
     case TableViewScrollPosition::top:
       y = r.minY();

@@ -195,6 +195,9 @@ class TableView : public ScrollView {
   std::shared_ptr<View> headerViewForSection(int section);
   std::shared_ptr<View> footerViewForSection(int section);
   void scrollToRow(IndexPath ip, TableViewScrollPosition position, bool animated);
+  // Where the section's header is drawn: a plain table's header floats at the top of the visible
+  // area while its section passes under it; a grouped table's header scrolls with its rows.
+  double floatingHeaderTop(int section) const;
 
   // Selection: selectRow is code's (no delegate calls); userSelectRow is a person's tap.
   void selectRow(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position);

@@ -118,7 +118,6 @@ void FilterSelectionViewController::viewDidLayoutSubviews() {
     return;
   const double w = view()->bounds().width();
   const double inner = std::max(0.0, w - 40);
-  header->setFrame(Rect(0, 0, w, kHeaderHeight));
   auto fit = [&](platform::ui::Label& l) {
     return l.sizeThatFits(platform::ui::Size(inner, 1e6)).height;
   };
@@ -131,7 +130,15 @@ void FilterSelectionViewController::viewDidLayoutSubviews() {
   y += filterSelectionTitleLabel->frame().height() + 8;
   filterSelectionNoteLabel->setFrame(Rect(20, y, inner, fit(*filterSelectionNoteLabel)));
   y += filterSelectionNoteLabel->frame().height() + 8;
+  // The link starts at the texts' column, and the ranges follow right under it.
+  helpButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
   helpButton->setFrame(Rect(20, y, 120, 30));
+  const double height = y + 30 + 12;
+  if (header->frame().width() != w || header->frame().height() != height) {
+    header->setFrame(Rect(0, 0, w, height));
+    // The rows move to the header's new end.
+    tableView()->endUpdates();
+  }
 }
 
 void FilterSelectionViewController::addSaveButton() {

@@ -127,7 +127,11 @@ std::shared_ptr<platform::ui::TableViewCell> QuorelView::cellForRowAt(
     platform::ui::IndexPath indexPath) {
   auto cell = std::dynamic_pointer_cast<QuorelTableViewCell>(
       table.dequeueReusableCell(QuorelTableViewCell::reuseIdentifier));
-  const auto subReadings = bpReading ? bpReading->quorel() : std::vector<BloodPressureWithQuorel>{};
+  auto subReadings = bpReading ? bpReading->quorel() : std::vector<BloodPressureWithQuorel>{};
+  // In the order they were taken, whatever order they were stored in.
+  std::stable_sort(subReadings.begin(), subReadings.end(), [](const auto& a, const auto& b) {
+    return a.consecutiveMeasurement() < b.consecutiveMeasurement();
+  });
   const auto row = static_cast<size_t>(indexPath.row);
   if (!cell || row >= subReadings.size())
     return std::make_shared<platform::ui::TableViewCell>();

@@ -233,8 +233,9 @@ void DashboardWeightView::updateReadingLabels() {
   histroyWeightCellViewModel.weight = viewModel->selectedReading;
   weightBodyCompositionValueLabel->setAttributedText(
       histroyWeightCellViewModel.weightAttributedText(false));
-  bmiCategoryValueLabel->setText(
-      WeightDataManager::shared().bmiCategory(viewModel->selectedReading));
+  // Without a BMI the box's one "--" stands under its caption; the category line stays empty.
+  const std::string category = WeightDataManager::shared().bmiCategory(viewModel->selectedReading);
+  bmiCategoryValueLabel->setText(category == "--" ? std::string() : category);
   bmiValueLabel->setFont(viewModel->bmiValueFont());
   bmiBodyCompositionValueLabel->setFont(viewModel->bmiValueFont());
   restingMetabolismValueLabel->setFont(viewModel->restingMetabolismValueFont());

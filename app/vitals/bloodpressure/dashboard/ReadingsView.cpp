@@ -1,5 +1,7 @@
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
 
+#include <cmath>
+
 #include "base/AnalyticsEvents.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
@@ -174,16 +176,37 @@ void ReadingsView::layoutSubviews() {
   tagYourDayView->setFrame(Rect(side, blockHeight + 24, width, tagHeight));
   tellUsAboutYourDayButton->setFrame(tagYourDayView->bounds());
   const double buttons = blockHeight + 28 + tagHeight;
-  // The shown buttons share the row equally: a button the region hides leaves its room to the
-  // others.
+  // The shown buttons stand at their titles' widths with equal gaps around them, so the row is
+  // centred whatever the titles' lengths; titles too long for that share the row equally (and
+  // shrink). A button the region hides leaves its room to the others.
   std::vector<platform::ui::Button*> shown;
   for (auto* button :
        {addReadingButton.get(), videoButton.get(), understandYourReadingButton.get()})
     if (!button->isHidden())
       shown.push_back(button);
-  const double share = shown.empty() ? 0 : width / double(shown.size());
-  for (size_t i = 0; i < shown.size(); ++i)
-    shown[i]->setFrame(Rect(side + share * double(i), buttons, share, 32));
+  if (shown.empty())
+    return;
+  std::vector<double> widths;
+  double total = 0;
+  for (auto* button : shown) {
+    widths.push_back(std::ceil(button->intrinsicContentSize().width));
+    total += widths.back();
+  }
+  const double count = double(shown.size());
+  if (total > width) {
+    const double share = width / count;
+    for (size_t i = 0; i < shown.size(); ++i)
+      shown[i]->setFrame(Rect(side + share * double(i), buttons, share, 32));
+    return;
+  }
+  const double gap = (width - total) / (count + 1);
+  double left = side + gap;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    // A title inset moves the title by half of it: the button moves back by as much.
+    const auto& inset = shown[i]->titleEdgeInsets;
+    shown[i]->setFrame(Rect(left - (inset.left - inset.right) / 2, buttons, widths[i], 32));
+    left += widths[i] + gap;
+  }
 }
 
 void ReadingsView::setupView() {

@@ -30,11 +30,11 @@
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/QuorelView.h"
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
-#include "vitals/bloodpressure/history/HistoryQuorelView.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace vantaline {
@@ -372,7 +372,7 @@ void HistoryBPExtendedReadingTableViewCell::configureShown(const BloodPressure& 
   } else {
     quorel.isViewForHistory = true;
     quorel.configure(reading);
-    quorel.applyEmbeddedLayout();
+    quorel.applyHistoryLayout();
     shownMoment = BloodPressureDataManager::lastQuorelSubReadingStartDate(reading);
   }
   const std::optional<bool> is24Hour =
@@ -637,7 +637,7 @@ void HistoryBPExtendedReadingTableViewCell::presentCuffWrapAlert() {
 void registerHistoryBPExtendedCellClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<HistoryBPExtendedReadingTableViewCell>(
       HistoryBPExtendedReadingTableViewCell::reuseIdentifier);
-  registry.registerClass<HistoryQuorelView>("HistoryQuorelView");
+  registry.registerClass<QuorelView>("QuorelView");
 }
 
 }  // namespace vantaline

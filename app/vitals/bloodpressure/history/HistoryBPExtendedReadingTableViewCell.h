@@ -29,7 +29,7 @@
 namespace vantaline {
 
 class HistoryBPDaySymptoms;
-class HistoryQuorelView;
+class QuorelView;
 
 class HistoryBPExtendedReadingTableViewCellViewModel {
  public:
@@ -80,7 +80,7 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   std::shared_ptr<platform::ui::View> quorelStackView;
   std::shared_ptr<platform::ui::ImageView> quorelArrowImageView;
   std::shared_ptr<platform::ui::Button> quorelButton;
-  std::shared_ptr<HistoryQuorelView> quorelView;
+  std::shared_ptr<QuorelView> quorelView;
   std::shared_ptr<platform::ui::LayoutConstraint> quorelViewHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> symptomsWidthConstraints;
   std::shared_ptr<platform::ui::LayoutConstraint> consumedWidthConstraints;

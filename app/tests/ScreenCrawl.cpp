@@ -46,6 +46,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
@@ -2675,6 +2676,46 @@ std::filesystem::path resourcesWithRegion(
   return folder;
 }
 
+// The shipped resources with the pulse oximeter among the North-American region's devices and
+// made a primary device of the catalogue (no shipped configuration has either), made once.
+std::filesystem::path resourcesWithPrimaryOximeter() {
+  namespace fs = std::filesystem;
+  static fs::path made;
+  if (!made.empty())
+    return made;
+  const fs::path folder = resourcesWithRegion(
+      "primary-oximeter", "NADefaultConfiguration.json", [](platform::Dictionary& configuration) {
+        platform::Dictionary devices;
+        if (const auto* shipped = configuration.get("DEVICES_CONFIGURATION").asDictionary())
+          devices = *shipped;
+        platform::Array supported;
+        if (const auto* shipped = devices.get("SUPPORTED_DEVICES").asArray())
+          supported = *shipped;
+        supported.push_back(Value(platform::Array{Value("6"), Value("2")}));
+        devices.set("SUPPORTED_DEVICES", Value(supported));
+        configuration.set("DEVICES_CONFIGURATION", Value(devices));
+      });
+  const fs::path catalogue = folder / "DeviceModels.plist";
+  auto models = platform::PropertyList::parseFile(fs::canonical(catalogue));
+  if (!models || !models->asArray())
+    throw std::runtime_error("the shipped device catalogue cannot be read");
+  platform::Array changed;
+  for (const auto& model : *models->asArray()) {
+    platform::Dictionary entry =
+        model.asDictionary() ? *model.asDictionary() : platform::Dictionary();
+    if (entry.get("category").intValue() == 6)
+      entry.set("isPrimary", Value(true));
+    changed.push_back(Value(entry));
+  }
+  auto xml = platform::PropertyList::serializeXML(Value(changed));
+  std::error_code ec;
+  fs::remove(catalogue, ec);
+  if (!xml || !platform::files::writeFileAtomically(catalogue, *xml))
+    throw std::runtime_error("the device catalogue of the test configuration cannot be written");
+  made = folder;
+  return folder;
+}
+
 // A region's display configuration, changed.
 std::function<void(platform::Dictionary&)> withDisplay(
     std::function<void(platform::Dictionary& display)> change) {
@@ -3083,6 +3124,34 @@ std::vector<Start> eventStarts() {
   oxygen.depth = 1;
   oxygen.taps = 15;
   starts.push_back(oxygen);
+  // The oxygen card's record button of a user without an oximeter, in a catalogue whose
+  // oximeter is a primary device: the oximeter's pairing instructions.
+  Start oximeterPairing{"oximeter-pairing-phone-en", User::cloudUser, "phone", "en-US"};
+  oximeterPairing.resources = resourcesWithPrimaryOximeter;
+  oximeterPairing.open = oxygen.open;
+  oximeterPairing.firstScreen = "PulseOximeterPairingInstructionViewController";
+  oximeterPairing.depth = 1;
+  oximeterPairing.taps = 15;
+  starts.push_back(oximeterPairing);
+  // A user whose only monitor transfers automatically and carries a beacon identifier, with
+  // location access not yet asked for: the dashboard asks for it first.
+  Start location{"location-permission-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  location.phone = [](platform::db::Database& database) {
+    vantaline::ConnectedDevice monitor;
+    monitor.setDeviceLocalName("blesmart_00000200a1b2");
+    monitor.setUuid("crawl-beacon-monitor");
+    monitor.setIsActive(1);
+    monitor.setApp("TDM");
+    monitor.setName("VBP-200");
+    monitor.setModelName("VBP-200");
+    monitor.setUserNumberInDevice(1);
+    monitor.setAutoSync(1);
+    monitor.setProximityUUID("7C1E3B52-9D0A-4F6E-8B21-5A4C3D2E1F00");
+    storeDevice(database, monitor);
+  };
+  location.depth = 1;
+  location.taps = 15;
+  starts.push_back(location);
   // The temperature card's record button with the sonic thermometer: its instructions, whose
   // start opens the recording screen.
   Start temperature{"temperature-recording-phone-en", User::cloudUser, "phone", "en-US"};
@@ -3117,6 +3186,20 @@ std::vector<Start> eventStarts() {
   germany.depth = 3;
   germany.taps = 60;
   starts.push_back(germany);
+  // A user of the older app in Germany whose profile has not moved yet and who has not accepted
+  // the newest policy, which the service makes binding: the start shows the privacy notice first.
+  Start privacy{"older-app-privacy-phone-en", User::olderAppUser, "phone", "en-US", "DE"};
+  privacy.phone = [](platform::db::Database& database) {
+    changeProfile(database, [](vantaline::UserProfile& profile) {
+      profile.setAppMigrationStatus(false);
+      profile.setForceAcceptPolicy(true);
+      profile.setPolicyVersions(platform::Array{Value(platform::Dictionary{{"v1", Value(1)}}),
+                                                Value(platform::Dictionary{{"v2", Value(0)}})});
+    });
+  };
+  privacy.depth = 2;
+  privacy.taps = 20;
+  starts.push_back(privacy);
   // A user in Japan, whose app settings link the older app: its history choice in settings mode.
   Start olderHistory{"older-app-history-phone-en", User::cloudUser, "phone", "en-US", "JP"};
   olderHistory.open = [](ui::AppHarness& app) {

@@ -1854,6 +1854,7 @@ class Crawler {
     // one (every box of a list of consents not ticked yet), a dozen at most.
     std::vector<std::string> steps = start_.road;
     int eachTaken = 0;
+    size_t eventsTaken = 0;
     for (size_t n = 0; n < steps.size(); ++n) {
       if (steps[n].rfind("each ", 0) == 0) {
         settleAfterTap(app());
@@ -1873,6 +1874,23 @@ class Crawler {
         steps.insert(steps.begin() + long(n) + 1, again);
       }
       const std::string step = steps[n];
+      if (step == "event" && eventsTaken < start_.events.size()) {
+        trace("road: event");
+        const std::string from = screenId();
+        try {
+          start_.events[eventsTaken++](app());
+        } catch (const std::exception& e) {
+          result_.roadStoppedAt = from + ": the road's event threw: " + e.what();
+          return;
+        }
+        settleAfterTap(app());
+        noteClasses(result_.classesReached);
+        if (screenId() != from) {
+          last = screenId();
+          arrive(path, roadDepth(step), false, false);
+        }
+        continue;
+      }
       const std::string want = withAppTexts(step);
       std::optional<Target> found = choiceTarget(want);
       // A screen may still be loading what it offers (a list the service answers, a device
@@ -2829,6 +2847,34 @@ std::vector<Start> newUserStarts() {
   returning.depth = 1;
   returning.taps = 40;
   starts.push_back(returning);
+  // A new user in the Netherlands, whose data stays on the phone, pairs a monitor new from its
+  // box, which then takes its first reading: the dashboard brings it in and walks the user
+  // through their first blood-pressure reading.
+  if (newMonitorInPairingMode()) {
+    Start firstReading{"first-reading-phone-en", User::freshInstall, "phone", "en-US"};
+    firstReading.road = dutch;
+    firstReading.depth = 1;
+    firstReading.radio = newMonitorInPairingMode();
+    // The reading is taken once the pairing is done; the first dashboard's transfer brings it.
+    firstReading.road.insert(firstReading.road.end() - 1, "event");
+    firstReading.road.push_back("event");
+    firstReading.events.push_back([](ui::AppHarness&) {
+      if (!newMonitorMeasures() || !newMonitorMeasures()())
+        throw std::runtime_error("no new monitor is in range to take a reading");
+    });
+    firstReading.events.push_back([](ui::AppHarness& app) {
+      for (int second = 0; second < 120; second += 2) {
+        if (screenId().find("BloodPressureOnboardingViewController") != std::string::npos)
+          return;
+        app.advance(2.0);
+        app.settle();
+      }
+      throw std::runtime_error("the dashboard did not walk the user through the first reading");
+    });
+    firstReading.fromRoadsEnd = true;
+    firstReading.taps = 20;
+    starts.push_back(firstReading);
+  }
   return starts;
 }
 
@@ -3365,6 +3411,16 @@ std::function<void(bool)>& recorderAtMicrophone() {
 std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode() {
   static std::function<void(sim::SimulatedRadio&)> add;
   return add;
+}
+
+std::function<void(sim::SimulatedRadio&)>& newMonitorInPairingMode() {
+  static std::function<void(sim::SimulatedRadio&)> add;
+  return add;
+}
+
+std::function<bool()>& newMonitorMeasures() {
+  static std::function<bool()> measure;
+  return measure;
 }
 
 std::vector<Start> allStarts() {

@@ -931,6 +931,19 @@ bool onScreen(const std::shared_ptr<ui::View>& view) {
   return screen.size.width >= 1 && screen.size.height >= 1;
 }
 
+// Whether the middle of `view`, where a finger taps it, lies inside every scroll view around it
+// (a button cut by the foot of its card shows only its top, and a tap at its middle would land
+// on what is drawn below the card).
+bool middleInSight(const std::shared_ptr<ui::View>& view) {
+  const auto frame = view->convertRectTo(view->bounds(), nullptr);
+  const ui::Point middle{frame.midX(), frame.midY()};
+  for (auto v = view->superview(); v; v = v->superview())
+    if (std::dynamic_pointer_cast<ui::ScrollView>(v) &&
+        !v->convertRectTo(v->bounds(), nullptr).contains(middle))
+      return false;
+  return true;
+}
+
 // The scroll view a person scrolls to bring `view` into sight, when it is out of sight only
 // because it lies beyond the screen's edge in content that scrolls (a tile further along the bar,
 // a button below the fold): the nearest scroll view around it that scrolls and is in sight.
@@ -962,14 +975,17 @@ std::shared_ptr<ui::ScrollView> scrollerToShow(const std::shared_ptr<ui::View>& 
   return nullptr;
 }
 
-// A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge.
+// A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge;
+// at the point `where` gives (the view's coordinates) when given, else at its middle.
 std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
-    const std::shared_ptr<ui::View>& view) {
-  return [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) -> platform::Result<void> {
+    const std::shared_ptr<ui::View>& view,
+    std::function<std::optional<ui::Point>(const ui::View&)> where = {}) {
+  return [weak = std::weak_ptr<ui::View>(view),
+          where = std::move(where)](ui::AppHarness& app) -> platform::Result<void> {
     auto v = weak.lock();
     if (!v)
       return platform::fail("ScreenCrawl", 1, "the view is gone");
-    if (!onScreen(v)) {
+    if (!onScreen(v) || !middleInSight(v)) {
       if (auto scroll = scrollerToShow(v)) {
         // As a finger drags it: along either axis, as far as the content goes.
         const auto rect = v->convertRectTo(v->bounds(), scroll.get());
@@ -993,8 +1009,42 @@ std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
         app.settle();
       }
     }
+    if (where) {
+      const auto at = where(*v);
+      if (!at)
+        return platform::fail("ScreenCrawl", 1, "the place to tap is no longer drawn");
+      return app.tapAt(v, *at);
+    }
     return app.tap(v);
   };
+}
+
+// The words of a label drawn as links (underlined, or carrying an address), as the byte range of
+// each run of them in the label's text, with the words.
+struct LinkWords {
+  size_t location = 0;
+  size_t length = 0;
+  std::string words;
+};
+std::vector<LinkWords> linkWordsOf(const ui::Label& label) {
+  std::vector<LinkWords> found;
+  if (!label.hasAttributedText())
+    return found;
+  size_t at = 0;
+  for (const auto& run : label.attributedText().runs()) {
+    const bool link = run.attributes.underline || run.attributes.link;
+    if (link && run.text.find_first_not_of(" \n") != std::string::npos) {
+      // Runs of one link split by a change of attributes are one link.
+      if (!found.empty() && found.back().location + found.back().length == at) {
+        found.back().length += run.text.size();
+        found.back().words += run.text;
+      } else {
+        found.push_back({at, run.text.size(), run.text});
+      }
+    }
+    at += run.text.size();
+  }
+  return found;
 }
 
 std::string ownerName(const ui::View& view) {
@@ -1104,7 +1154,8 @@ std::vector<Target> targets(bool offerTabs = true) {
     root->collect([&](const std::shared_ptr<ui::View>& view) {
       // Out of sight beyond the edge of content that scrolls: tapped once scrolled into sight
       // (whether something covers it there is known only then).
-      const bool beyondEdge = !onScreen(view) && scrollerToShow(view) != nullptr;
+      const bool beyondEdge =
+          (!onScreen(view) || !middleInSight(view)) && scrollerToShow(view) != nullptr;
       if (!onScreen(view) && !beyondEdge) {
         if (tracing() && std::dynamic_pointer_cast<ui::Control>(view))
           trace("    not on screen: " + view->description() + " \"" + labelOf(*view) + "\" in " +
@@ -1222,6 +1273,27 @@ std::vector<Target> targets(bool offerTabs = true) {
               grouped ? "views " + name + " in " + ownerName(*view) : std::string(), false, view);
           auto owner = view->owningViewController();
           out.back().quiet = owner && owner->isViewLoaded() && owner->view() == view;
+          // The words of a label that takes a tap drawn as a link: a finger on the middle of
+          // the first line they are drawn on.
+          if (auto text = std::dynamic_pointer_cast<ui::Label>(view))
+            for (const auto& link : linkWordsOf(*text)) {
+              if (text->textRangeRects(link.location, link.length).empty())
+                continue;
+              add("words \"" + link.words + "\" of " + name + " \"" + label + "\" in " +
+                      ownerName(*view),
+                  link.words,
+                  tapOf(view,
+                        [link](const ui::View& shown) -> std::optional<ui::Point> {
+                          const auto* drawn = dynamic_cast<const ui::Label*>(&shown);
+                          const auto rects = drawn
+                                                 ? drawn->textRangeRects(link.location, link.length)
+                                                 : std::vector<ui::Rect>{};
+                          if (rects.empty())
+                            return std::nullopt;
+                          return ui::Point{rects.front().midX(), rects.front().midY()};
+                        }),
+                  std::string(), false, view);
+            }
           break;
         }
       }
@@ -2694,15 +2766,43 @@ std::filesystem::path resourcesWithRegion(
   return folder;
 }
 
-// The shipped resources with the pulse oximeter among the North-American region's devices and
-// made a primary device of the catalogue (no shipped configuration has either), made once.
-std::filesystem::path resourcesWithPrimaryOximeter() {
+// The shipped resources with the North-American region and the device catalogue changed (a
+// configuration no shipped one has), made once for the crawl under `name`.
+std::filesystem::path resourcesWithCatalogue(
+    const std::string& name,
+    const std::function<void(platform::Dictionary& configuration)>& region,
+    const std::function<void(platform::Dictionary& model)>& change) {
   namespace fs = std::filesystem;
-  static fs::path made;
-  if (!made.empty())
-    return made;
-  const fs::path folder = resourcesWithRegion(
-      "primary-oximeter", "NADefaultConfiguration.json", [](platform::Dictionary& configuration) {
+  static std::map<std::string, fs::path> made;
+  if (auto known = made.find(name); known != made.end())
+    return known->second;
+  const fs::path folder = resourcesWithRegion(name, "NADefaultConfiguration.json", region);
+  const fs::path catalogue = folder / "DeviceModels.plist";
+  auto models = platform::PropertyList::parseFile(fs::canonical(catalogue));
+  if (!models || !models->asArray())
+    throw std::runtime_error("the shipped device catalogue cannot be read");
+  platform::Array changed;
+  for (const auto& model : *models->asArray()) {
+    platform::Dictionary entry =
+        model.asDictionary() ? *model.asDictionary() : platform::Dictionary();
+    change(entry);
+    changed.push_back(Value(entry));
+  }
+  auto xml = platform::PropertyList::serializeXML(Value(changed));
+  std::error_code ec;
+  fs::remove(catalogue, ec);
+  if (!xml || !platform::files::writeFileAtomically(catalogue, *xml))
+    throw std::runtime_error("the device catalogue of the test configuration cannot be written");
+  made[name] = folder;
+  return folder;
+}
+
+// The pulse oximeter among the North-American region's devices and a primary device of the
+// catalogue.
+std::filesystem::path resourcesWithPrimaryOximeter() {
+  return resourcesWithCatalogue(
+      "primary-oximeter",
+      [](platform::Dictionary& configuration) {
         platform::Dictionary devices;
         if (const auto* shipped = configuration.get("DEVICES_CONFIGURATION").asDictionary())
           devices = *shipped;
@@ -2712,26 +2812,21 @@ std::filesystem::path resourcesWithPrimaryOximeter() {
         supported.push_back(Value(platform::Array{Value("6"), Value("2")}));
         devices.set("SUPPORTED_DEVICES", Value(supported));
         configuration.set("DEVICES_CONFIGURATION", Value(devices));
+      },
+      [](platform::Dictionary& model) {
+        if (model.get("category").intValue() == 6)
+          model.set("isPrimary", Value(true));
       });
-  const fs::path catalogue = folder / "DeviceModels.plist";
-  auto models = platform::PropertyList::parseFile(fs::canonical(catalogue));
-  if (!models || !models->asArray())
-    throw std::runtime_error("the shipped device catalogue cannot be read");
-  platform::Array changed;
-  for (const auto& model : *models->asArray()) {
-    platform::Dictionary entry =
-        model.asDictionary() ? *model.asDictionary() : platform::Dictionary();
-    if (entry.get("category").intValue() == 6)
-      entry.set("isPrimary", Value(true));
-    changed.push_back(Value(entry));
-  }
-  auto xml = platform::PropertyList::serializeXML(Value(changed));
-  std::error_code ec;
-  fs::remove(catalogue, ec);
-  if (!xml || !platform::files::writeFileAtomically(catalogue, *xml))
-    throw std::runtime_error("the device catalogue of the test configuration cannot be written");
-  made = folder;
-  return folder;
+}
+
+// The sample monitor (the VBP-200) a legacy model of the catalogue.
+std::filesystem::path resourcesWithLegacyMonitor() {
+  return resourcesWithCatalogue(
+      "legacy-monitor", [](platform::Dictionary&) {},
+      [](platform::Dictionary& model) {
+        if (model.get("name").stringOr("") == "VBP-200")
+          model.set("isLegacy", Value(true));
+      });
 }
 
 // A region's display configuration, changed.
@@ -3353,6 +3448,17 @@ std::vector<Start> eventStarts() {
   unfound.depth = 1;
   unfound.taps = 10;
   starts.push_back(unfound);
+  // The sample monitor, a legacy model in this catalogue, chosen to pair: its instructions.
+  Start legacy{"legacy-pairing-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  legacy.firstScreen = "ConnectedDeviceViewController";
+  legacy.resources = resourcesWithLegacyMonitor;
+  legacy.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                 "row * \"VBP-200* in PairingDeviceSelectionViewController",
+                 "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController"};
+  legacy.fromRoadsEnd = true;
+  legacy.depth = 1;
+  legacy.taps = 15;
+  starts.push_back(legacy);
   // An in-app message the service sent while the app was closed (its push stored the message's
   // id): the dashboard shows it once its first-use tour is over.
   Start message{"in-app-message-phone-en", User::cloudUser, "phone", "en-US"};
@@ -3386,6 +3492,25 @@ std::vector<Start> eventStarts() {
   consent.depth = 1;
   consent.taps = 20;
   starts.push_back(consent);
+  // A region whose blood-pressure card is the standard one without the symptoms tab (no shipped
+  // region has it): the card's "Tag your day" opens the day's tags.
+  Start tags{"day-tags-phone-en", User::cloudUser, "phone", "en-US"};
+  tags.resources = [] {
+    return resourcesWithRegion(
+        "day-tags", "NADefaultConfiguration.json", withDisplay([](platform::Dictionary& display) {
+          display.set("SYMPTOMS_FEATURE", Value(false));
+          platform::Dictionary features;
+          if (const auto* shipped = display.get("DASHBOARD_FEATURE").asDictionary())
+            features = *shipped;
+          features.set("BLOODPRESSURE", Value("STANDARD"));
+          display.set("DASHBOARD_FEATURE", Value(features));
+        }));
+  };
+  tags.road = {"Button \"{def_tag_your_day}\" in DashboardViewController"};
+  tags.fromRoadsEnd = true;
+  tags.depth = 1;
+  tags.taps = 20;
+  starts.push_back(tags);
   // A European region whose menu offers the partner app's cardiograms, for a cloud user in
   // Germany: the side menu's entry opens them.
   Start cardiogram{"cardiogram-phone-en", User::cloudUser, "phone", "en-US", "DE"};

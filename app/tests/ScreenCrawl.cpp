@@ -46,6 +46,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
@@ -937,6 +938,19 @@ bool onScreen(const std::shared_ptr<ui::View>& view) {
   return screen.size.width >= 1 && screen.size.height >= 1;
 }
 
+// Whether the middle of `view`, where a finger taps it, lies inside every scroll view around it
+// (a button cut by the foot of its card shows only its top, and a tap at its middle would land
+// on what is drawn below the card).
+bool middleInSight(const std::shared_ptr<ui::View>& view) {
+  const auto frame = view->convertRectTo(view->bounds(), nullptr);
+  const ui::Point middle{frame.midX(), frame.midY()};
+  for (auto v = view->superview(); v; v = v->superview())
+    if (std::dynamic_pointer_cast<ui::ScrollView>(v) &&
+        !v->convertRectTo(v->bounds(), nullptr).contains(middle))
+      return false;
+  return true;
+}
+
 // The scroll view a person scrolls to bring `view` into sight, when it is out of sight only
 // because it lies beyond the screen's edge in content that scrolls (a tile further along the bar,
 // a button below the fold): the nearest scroll view around it that scrolls and is in sight.
@@ -968,14 +982,17 @@ std::shared_ptr<ui::ScrollView> scrollerToShow(const std::shared_ptr<ui::View>& 
   return nullptr;
 }
 
-// A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge.
+// A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge;
+// at the point `where` gives (the view's coordinates) when given, else at its middle.
 std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
-    const std::shared_ptr<ui::View>& view) {
-  return [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) -> platform::Result<void> {
+    const std::shared_ptr<ui::View>& view,
+    std::function<std::optional<ui::Point>(const ui::View&)> where = {}) {
+  return [weak = std::weak_ptr<ui::View>(view),
+          where = std::move(where)](ui::AppHarness& app) -> platform::Result<void> {
     auto v = weak.lock();
     if (!v)
       return platform::fail("ScreenCrawl", 1, "the view is gone");
-    if (!onScreen(v)) {
+    if (!onScreen(v) || !middleInSight(v)) {
       if (auto scroll = scrollerToShow(v)) {
         // As a finger drags it: along either axis, as far as the content goes.
         const auto rect = v->convertRectTo(v->bounds(), scroll.get());
@@ -999,8 +1016,42 @@ std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
         app.settle();
       }
     }
+    if (where) {
+      const auto at = where(*v);
+      if (!at)
+        return platform::fail("ScreenCrawl", 1, "the place to tap is no longer drawn");
+      return app.tapAt(v, *at);
+    }
     return app.tap(v);
   };
+}
+
+// The words of a label drawn as links (underlined, or carrying an address), as the byte range of
+// each run of them in the label's text, with the words.
+struct LinkWords {
+  size_t location = 0;
+  size_t length = 0;
+  std::string words;
+};
+std::vector<LinkWords> linkWordsOf(const ui::Label& label) {
+  std::vector<LinkWords> found;
+  if (!label.hasAttributedText())
+    return found;
+  size_t at = 0;
+  for (const auto& run : label.attributedText().runs()) {
+    const bool link = run.attributes.underline || run.attributes.link;
+    if (link && run.text.find_first_not_of(" \n") != std::string::npos) {
+      // Runs of one link split by a change of attributes are one link.
+      if (!found.empty() && found.back().location + found.back().length == at) {
+        found.back().length += run.text.size();
+        found.back().words += run.text;
+      } else {
+        found.push_back({at, run.text.size(), run.text});
+      }
+    }
+    at += run.text.size();
+  }
+  return found;
 }
 
 std::string ownerName(const ui::View& view) {
@@ -1110,7 +1161,8 @@ std::vector<Target> targets(bool offerTabs = true) {
     root->collect([&](const std::shared_ptr<ui::View>& view) {
       // Out of sight beyond the edge of content that scrolls: tapped once scrolled into sight
       // (whether something covers it there is known only then).
-      const bool beyondEdge = !onScreen(view) && scrollerToShow(view) != nullptr;
+      const bool beyondEdge =
+          (!onScreen(view) || !middleInSight(view)) && scrollerToShow(view) != nullptr;
       if (!onScreen(view) && !beyondEdge) {
         if (tracing() && std::dynamic_pointer_cast<ui::Control>(view))
           trace("    not on screen: " + view->description() + " \"" + labelOf(*view) + "\" in " +
@@ -1228,6 +1280,27 @@ std::vector<Target> targets(bool offerTabs = true) {
               grouped ? "views " + name + " in " + ownerName(*view) : std::string(), false, view);
           auto owner = view->owningViewController();
           out.back().quiet = owner && owner->isViewLoaded() && owner->view() == view;
+          // The words of a label that takes a tap drawn as a link: a finger on the middle of
+          // the first line they are drawn on.
+          if (auto text = std::dynamic_pointer_cast<ui::Label>(view))
+            for (const auto& link : linkWordsOf(*text)) {
+              if (text->textRangeRects(link.location, link.length).empty())
+                continue;
+              add("words \"" + link.words + "\" of " + name + " \"" + label + "\" in " +
+                      ownerName(*view),
+                  link.words,
+                  tapOf(view,
+                        [link](const ui::View& shown) -> std::optional<ui::Point> {
+                          const auto* drawn = dynamic_cast<const ui::Label*>(&shown);
+                          const auto rects = drawn
+                                                 ? drawn->textRangeRects(link.location, link.length)
+                                                 : std::vector<ui::Rect>{};
+                          if (rects.empty())
+                            return std::nullopt;
+                          return ui::Point{rects.front().midX(), rects.front().midY()};
+                        }),
+                  std::string(), false, view);
+            }
           break;
         }
       }
@@ -1860,6 +1933,7 @@ class Crawler {
     // one (every box of a list of consents not ticked yet), a dozen at most.
     std::vector<std::string> steps = start_.road;
     int eachTaken = 0;
+    size_t eventsTaken = 0;
     for (size_t n = 0; n < steps.size(); ++n) {
       if (steps[n].rfind("each ", 0) == 0) {
         settleAfterTap(app());
@@ -1879,6 +1953,23 @@ class Crawler {
         steps.insert(steps.begin() + long(n) + 1, again);
       }
       const std::string step = steps[n];
+      if (step == "event" && eventsTaken < start_.events.size()) {
+        trace("road: event");
+        const std::string from = screenId();
+        try {
+          start_.events[eventsTaken++](app());
+        } catch (const std::exception& e) {
+          result_.roadStoppedAt = from + ": the road's event threw: " + e.what();
+          return;
+        }
+        settleAfterTap(app());
+        noteClasses(result_.classesReached);
+        if (screenId() != from) {
+          last = screenId();
+          arrive(path, roadDepth(step), false, false);
+        }
+        continue;
+      }
       const std::string want = withAppTexts(step);
       std::optional<Target> found = choiceTarget(want);
       // A screen may still be loading what it offers (a list the service answers, a device
@@ -2680,6 +2771,69 @@ std::filesystem::path resourcesWithRegion(
   return folder;
 }
 
+// The shipped resources with the North-American region and the device catalogue changed (a
+// configuration no shipped one has), made once for the crawl under `name`.
+std::filesystem::path resourcesWithCatalogue(
+    const std::string& name,
+    const std::function<void(platform::Dictionary& configuration)>& region,
+    const std::function<void(platform::Dictionary& model)>& change) {
+  namespace fs = std::filesystem;
+  static std::map<std::string, fs::path> made;
+  if (auto known = made.find(name); known != made.end())
+    return known->second;
+  const fs::path folder = resourcesWithRegion(name, "NADefaultConfiguration.json", region);
+  const fs::path catalogue = folder / "DeviceModels.plist";
+  auto models = platform::PropertyList::parseFile(fs::canonical(catalogue));
+  if (!models || !models->asArray())
+    throw std::runtime_error("the shipped device catalogue cannot be read");
+  platform::Array changed;
+  for (const auto& model : *models->asArray()) {
+    platform::Dictionary entry =
+        model.asDictionary() ? *model.asDictionary() : platform::Dictionary();
+    change(entry);
+    changed.push_back(Value(entry));
+  }
+  auto xml = platform::PropertyList::serializeXML(Value(changed));
+  std::error_code ec;
+  fs::remove(catalogue, ec);
+  if (!xml || !platform::files::writeFileAtomically(catalogue, *xml))
+    throw std::runtime_error("the device catalogue of the test configuration cannot be written");
+  made[name] = folder;
+  return folder;
+}
+
+// The pulse oximeter among the North-American region's devices and a primary device of the
+// catalogue.
+std::filesystem::path resourcesWithPrimaryOximeter() {
+  return resourcesWithCatalogue(
+      "primary-oximeter",
+      [](platform::Dictionary& configuration) {
+        platform::Dictionary devices;
+        if (const auto* shipped = configuration.get("DEVICES_CONFIGURATION").asDictionary())
+          devices = *shipped;
+        platform::Array supported;
+        if (const auto* shipped = devices.get("SUPPORTED_DEVICES").asArray())
+          supported = *shipped;
+        supported.push_back(Value(platform::Array{Value("6"), Value("2")}));
+        devices.set("SUPPORTED_DEVICES", Value(supported));
+        configuration.set("DEVICES_CONFIGURATION", Value(devices));
+      },
+      [](platform::Dictionary& model) {
+        if (model.get("category").intValue() == 6)
+          model.set("isPrimary", Value(true));
+      });
+}
+
+// The sample monitor (the VBP-200) a legacy model of the catalogue.
+std::filesystem::path resourcesWithLegacyMonitor() {
+  return resourcesWithCatalogue(
+      "legacy-monitor", [](platform::Dictionary&) {},
+      [](platform::Dictionary& model) {
+        if (model.get("name").stringOr("") == "VBP-200")
+          model.set("isLegacy", Value(true));
+      });
+}
+
 // A region's display configuration, changed.
 std::function<void(platform::Dictionary&)> withDisplay(
     std::function<void(platform::Dictionary& display)> change) {
@@ -2793,6 +2947,34 @@ std::vector<Start> newUserStarts() {
   returning.depth = 1;
   returning.taps = 40;
   starts.push_back(returning);
+  // A new user in the Netherlands, whose data stays on the phone, pairs a monitor new from its
+  // box, which then takes its first reading: the dashboard brings it in and walks the user
+  // through their first blood-pressure reading.
+  if (newMonitorInPairingMode()) {
+    Start firstReading{"first-reading-phone-en", User::freshInstall, "phone", "en-US"};
+    firstReading.road = dutch;
+    firstReading.depth = 1;
+    firstReading.radio = newMonitorInPairingMode();
+    // The reading is taken once the pairing is done; the first dashboard's transfer brings it.
+    firstReading.road.insert(firstReading.road.end() - 1, "event");
+    firstReading.road.push_back("event");
+    firstReading.events.push_back([](ui::AppHarness&) {
+      if (!newMonitorMeasures() || !newMonitorMeasures()())
+        throw std::runtime_error("no new monitor is in range to take a reading");
+    });
+    firstReading.events.push_back([](ui::AppHarness& app) {
+      for (int second = 0; second < 120; second += 2) {
+        if (screenId().find("BloodPressureOnboardingViewController") != std::string::npos)
+          return;
+        app.advance(2.0);
+        app.settle();
+      }
+      throw std::runtime_error("the dashboard did not walk the user through the first reading");
+    });
+    firstReading.fromRoadsEnd = true;
+    firstReading.taps = 20;
+    starts.push_back(firstReading);
+  }
   return starts;
 }
 
@@ -3088,6 +3270,34 @@ std::vector<Start> eventStarts() {
   oxygen.depth = 1;
   oxygen.taps = 15;
   starts.push_back(oxygen);
+  // The oxygen card's record button of a user without an oximeter, in a catalogue whose
+  // oximeter is a primary device: the oximeter's pairing instructions.
+  Start oximeterPairing{"oximeter-pairing-phone-en", User::cloudUser, "phone", "en-US"};
+  oximeterPairing.resources = resourcesWithPrimaryOximeter;
+  oximeterPairing.open = oxygen.open;
+  oximeterPairing.firstScreen = "PulseOximeterPairingInstructionViewController";
+  oximeterPairing.depth = 1;
+  oximeterPairing.taps = 15;
+  starts.push_back(oximeterPairing);
+  // A user whose only monitor transfers automatically and carries a beacon identifier, with
+  // location access not yet asked for: the dashboard asks for it first.
+  Start location{"location-permission-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  location.phone = [](platform::db::Database& database) {
+    vantaline::ConnectedDevice monitor;
+    monitor.setDeviceLocalName("blesmart_00000200a1b2");
+    monitor.setUuid("crawl-beacon-monitor");
+    monitor.setIsActive(1);
+    monitor.setApp("TDM");
+    monitor.setName("VBP-200");
+    monitor.setModelName("VBP-200");
+    monitor.setUserNumberInDevice(1);
+    monitor.setAutoSync(1);
+    monitor.setProximityUUID("7C1E3B52-9D0A-4F6E-8B21-5A4C3D2E1F00");
+    storeDevice(database, monitor);
+  };
+  location.depth = 1;
+  location.taps = 15;
+  starts.push_back(location);
   // The temperature card's record button with the sonic thermometer: its instructions, whose
   // start opens the recording screen.
   Start temperature{"temperature-recording-phone-en", User::cloudUser, "phone", "en-US"};
@@ -3122,6 +3332,20 @@ std::vector<Start> eventStarts() {
   germany.depth = 3;
   germany.taps = 60;
   starts.push_back(germany);
+  // A user of the older app in Germany whose profile has not moved yet and who has not accepted
+  // the newest policy, which the service makes binding: the start shows the privacy notice first.
+  Start privacy{"older-app-privacy-phone-en", User::olderAppUser, "phone", "en-US", "DE"};
+  privacy.phone = [](platform::db::Database& database) {
+    changeProfile(database, [](vantaline::UserProfile& profile) {
+      profile.setAppMigrationStatus(false);
+      profile.setForceAcceptPolicy(true);
+      profile.setPolicyVersions(platform::Array{Value(platform::Dictionary{{"v1", Value(1)}}),
+                                                Value(platform::Dictionary{{"v2", Value(0)}})});
+    });
+  };
+  privacy.depth = 2;
+  privacy.taps = 20;
+  starts.push_back(privacy);
   // A user in Japan, whose app settings link the older app: its history choice in settings mode.
   Start olderHistory{"older-app-history-phone-en", User::cloudUser, "phone", "en-US", "JP"};
   olderHistory.open = [](ui::AppHarness& app) {
@@ -3229,6 +3453,17 @@ std::vector<Start> eventStarts() {
   unfound.depth = 1;
   unfound.taps = 10;
   starts.push_back(unfound);
+  // The sample monitor, a legacy model in this catalogue, chosen to pair: its instructions.
+  Start legacy{"legacy-pairing-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  legacy.firstScreen = "ConnectedDeviceViewController";
+  legacy.resources = resourcesWithLegacyMonitor;
+  legacy.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                 "row * \"VBP-200* in PairingDeviceSelectionViewController",
+                 "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController"};
+  legacy.fromRoadsEnd = true;
+  legacy.depth = 1;
+  legacy.taps = 15;
+  starts.push_back(legacy);
   // An in-app message the service sent while the app was closed (its push stored the message's
   // id): the dashboard shows it once its first-use tour is over.
   Start message{"in-app-message-phone-en", User::cloudUser, "phone", "en-US"};
@@ -3262,6 +3497,25 @@ std::vector<Start> eventStarts() {
   consent.depth = 1;
   consent.taps = 20;
   starts.push_back(consent);
+  // A region whose blood-pressure card is the standard one without the symptoms tab (no shipped
+  // region has it): the card's "Tag your day" opens the day's tags.
+  Start tags{"day-tags-phone-en", User::cloudUser, "phone", "en-US"};
+  tags.resources = [] {
+    return resourcesWithRegion(
+        "day-tags", "NADefaultConfiguration.json", withDisplay([](platform::Dictionary& display) {
+          display.set("SYMPTOMS_FEATURE", Value(false));
+          platform::Dictionary features;
+          if (const auto* shipped = display.get("DASHBOARD_FEATURE").asDictionary())
+            features = *shipped;
+          features.set("BLOODPRESSURE", Value("STANDARD"));
+          display.set("DASHBOARD_FEATURE", Value(features));
+        }));
+  };
+  tags.road = {"Button \"{def_tag_your_day}\" in DashboardViewController"};
+  tags.fromRoadsEnd = true;
+  tags.depth = 1;
+  tags.taps = 20;
+  starts.push_back(tags);
   // A European region whose menu offers the partner app's cardiograms, for a cloud user in
   // Germany: the side menu's entry opens them.
   Start cardiogram{"cardiogram-phone-en", User::cloudUser, "phone", "en-US", "DE"};
@@ -3287,6 +3541,16 @@ std::function<void(bool)>& recorderAtMicrophone() {
 std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode() {
   static std::function<void(sim::SimulatedRadio&)> add;
   return add;
+}
+
+std::function<void(sim::SimulatedRadio&)>& newMonitorInPairingMode() {
+  static std::function<void(sim::SimulatedRadio&)> add;
+  return add;
+}
+
+std::function<bool()>& newMonitorMeasures() {
+  static std::function<bool()> measure;
+  return measure;
 }
 
 std::vector<Start> allStarts() {

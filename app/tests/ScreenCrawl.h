@@ -85,6 +85,9 @@ struct Start {
   // holds it; "{key}" stands for the app's text of the key in the start's language, "form in"
   // fills in the form on screen).
   std::vector<std::string> road = {};
+  // What happens outside the app at each of a road's steps "event", in order (a paired monitor
+  // takes a reading; time passes while the app answers it, as a person waits for it).
+  std::vector<std::function<void(platform::ui::AppHarness&)>> events = {};
   // The crawl spreads out from the road's last screen only (the screens on the way there are
   // recorded; their taps are the other starts').
   bool fromRoadsEnd = false;
@@ -123,6 +126,12 @@ std::vector<Start> allStarts();
 // build (ScreenCrawlDevices.cpp sets it; empty where they are not linked, and no monitor is in
 // range).
 std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode();
+
+// The same monitor new from its box (no reading), and what it does once paired: it takes a
+// reading of its first user and announces it (false when no such monitor is in range). Empty
+// where the simulators are not linked.
+std::function<void(sim::SimulatedRadio&)>& newMonitorInPairingMode();
+std::function<bool()>& newMonitorMeasures();
 
 // Holds the single-lead recorder to the phone's microphone (true: its tone plays for forty
 // seconds) or takes it away (false): built with the test program's simulators

@@ -16,45 +16,81 @@ namespace screencrawl {
 namespace crawldevices {
 
 // The sample monitor (the VBP-200) in pairing mode: two users, the first with a birth date and
-// two readings of the day before the crawl's day and of that morning, not sent yet.
-void addSampleMonitor(sim::SimulatedRadio& radio) {
-  static const platform::Data serialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
-                                           0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
-  auto device = sim::JorvelLinkDevice::create({}, "Monitor");
-  auto commands = std::make_shared<sim::ProprietaryCommands>(
+// readings of the day before the crawl's day and of that morning, not sent yet, as many as
+// `readings` (a monitor new from its box: none).
+struct CrawlMonitor {
+  std::shared_ptr<sim::JorvelLinkDevice> device = sim::JorvelLinkDevice::create({}, "Monitor");
+  std::shared_ptr<sim::ProprietaryCommands> commands = std::make_shared<sim::ProprietaryCommands>(
       sim::ProprietaryCommands::bloodPressureMonitorLayout());
-  const auto productIndex = sim::ProprietaryCommands::makeProductIndex(
-      serialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
-  commands->setProductIndex(productIndex);
   sim::BloodPressureMonitorImage image;
-  image.productIndex = platform::Data(productIndex.bytes(), 11);
-  image.clock = sim::Clock{2024, 3, 4, 9, 0, 0};
-  image.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
-  for (int i = 0; i < 2; ++i) {
-    sim::BloodPressureImageReading reading;
-    reading.time = sim::Clock{2024, 3, 3 + i, 8, 15, 0};
-    reading.systolic = 131 + i;
-    reading.diastolic = 85;
-    reading.pulse = 64;
-    reading.sequence = i + 1;
-    image.users[0].readings.push_back(reading);
+  sim::MakerAdvertiser advertiser{0, 0x0200, sim::link::kCompanyIdentifier};
+
+  CrawlMonitor(sim::SimulatedRadio& radio, int readings) {
+    static const platform::Data serialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                             0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+    const auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+        serialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands->setProductIndex(productIndex);
+    image.productIndex = platform::Data(productIndex.bytes(), 11);
+    image.clock = sim::Clock{2024, 3, 4, 9, 0, 0};
+    image.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    for (int i = 0; i < readings; ++i)
+      measure(sim::Clock{2024, 3, 3 + i, 8, 15, 0}, 131 + i, 85, 64);
+    write();
+    device->setProprietaryCommands(commands);
+    advertiser.setServiceUUIDs({sim::link::kService});
+    advertiser.setNameSuffix("A1");
+    advertiser.setFlags({.pairing = true});
+    advertiser.apply(*device);
+    radio.addDevice(device);
   }
-  image.users[0].lastSequence = 2;
-  image.users[0].unsent = 2;
-  const auto built = sim::buildBloodPressureMonitor(image);
-  for (const auto& [offset, bytes] : commands->placements(built.settingIndex, built.records))
-    device->writeMemory(offset, bytes);
-  device->setProprietaryCommands(commands);
-  sim::MakerAdvertiser advertiser(0, 0x0200, sim::link::kCompanyIdentifier);
-  advertiser.setServiceUUIDs({sim::link::kService});
-  advertiser.setNameSuffix("A1");
-  advertiser.setFlags({.pairing = true});
-  advertiser.apply(*device);
-  radio.addDevice(device);
+  // A new reading of user 1, kept in the monitor's memory once written.
+  void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
+    auto& user = image.users[0];
+    sim::BloodPressureImageReading reading;
+    reading.time = time;
+    reading.systolic = systolic;
+    reading.diastolic = diastolic;
+    reading.pulse = pulse;
+    reading.sequence = user.lastSequence + 1;
+    user.readings.push_back(reading);
+    user.lastSequence = reading.sequence;
+    ++user.unsent;
+  }
+  void write() {
+    const auto built = sim::buildBloodPressureMonitor(image);
+    for (const auto& [offset, bytes] : commands->placements(built.settingIndex, built.records))
+      device->writeMemory(offset, bytes);
+  }
+  // Out of pairing mode, announcing user 1's newest reading.
+  void announceNewReadings() {
+    advertiser.setFlags({});
+    advertiser.setLatestSequenceNumber(1, static_cast<uint16_t>(image.users[0].lastSequence));
+    advertiser.apply(*device);
+  }
+};
+
+std::shared_ptr<CrawlMonitor>& newMonitor() {
+  static std::shared_ptr<CrawlMonitor> monitor;
+  return monitor;
 }
 
 const bool sampleMonitorInstalled = [] {
-  monitorInPairingMode() = addSampleMonitor;
+  monitorInPairingMode() = [](sim::SimulatedRadio& radio) {
+    newMonitor().reset();
+    (void)CrawlMonitor(radio, 2);
+  };
+  newMonitorInPairingMode() = [](sim::SimulatedRadio& radio) {
+    newMonitor() = std::make_shared<CrawlMonitor>(radio, 0);
+  };
+  newMonitorMeasures() = [] {
+    if (!newMonitor())
+      return false;
+    newMonitor()->measure(sim::Clock{2024, 3, 4, 9, 30, 0}, 128, 82, 70);
+    newMonitor()->write();
+    newMonitor()->announceNewReadings();
+    return true;
+  };
   recorderAtMicrophone() = [](bool held) {
     if (held)
       apptest::playRecorderTone(40);

@@ -11,6 +11,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 
@@ -239,6 +240,34 @@ TEST_F(UiLayoutTest, ChangingAConstantMovesTheViewAtTheNextLayout) {
   EXPECT_FALSE(top->isActive());
   root->layoutIfNeeded();
   expectFrame(v, Rect(0, 30, 10, 0));
+}
+
+TEST_F(UiLayoutTest, ContentPinnedToAScrollViewStaysInPlaceInItWhenScrolled) {
+  auto root = std::make_shared<View>(Rect(0, 0, 320, 480));
+  auto scroll = std::make_shared<ScrollView>(Rect(0, 50, 320, 200));
+  root->addSubview(scroll);
+  auto top = child(scroll);
+  auto below = child(scroll);
+  eq(top, A::top, scroll, A::top);
+  eq(top, A::leading, scroll, A::leading);
+  eq(top, A::width, scroll, A::width);
+  fixed(top, A::height, 150);
+  eq(below, A::top, top, A::bottom);
+  eq(below, A::leading, scroll, A::leading);
+  eq(below, A::width, scroll, A::width);
+  fixed(below, A::height, 120);
+  scroll->setContentSize({320, 270});
+  scroll->layoutIfNeeded();
+  expectFrame(top, Rect(0, 0, 320, 150));
+  expectFrame(below, Rect(0, 150, 320, 120));
+  // Scrolled by 70 pt: the content moves up in sight, laid out where it was.
+  scroll->setContentOffset({0, 70}, false);
+  scroll->setNeedsLayout();
+  scroll->layoutIfNeeded();
+  expectFrame(top, Rect(0, 0, 320, 150));
+  expectFrame(below, Rect(0, 150, 320, 120));
+  const auto shown = below->convertRectTo(below->bounds(), root.get());
+  EXPECT_NEAR(shown.minY(), 50 + 150 - 70, 0.01) << "drawn 70 pt higher on the screen";
 }
 
 TEST_F(UiLayoutTest, StackViewOfThreeBarsInA232PointRow) {

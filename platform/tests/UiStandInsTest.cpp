@@ -12,6 +12,7 @@
 #include "platform/foundation/TimeZone.h"
 
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
@@ -427,6 +428,36 @@ TEST_F(UiStandInsTest, TappingALinkInWrappedTextFindsItsCharacter) {
     ASSERT_TRUE(p) << i;
     EXPECT_EQ(text->characterIndexAt(*p), i);
   }
+}
+
+TEST_F(UiStandInsTest, ALabelGivesTheRectanglesItDrawsAWrappedRangeIn) {
+  auto label = std::make_shared<Label>(Rect(20, 100, 160, 120));
+  label->setNumberOfLines(0);
+  const std::string body = "Please read the terms of use and the privacy policy before you go on.";
+  AttributedString text(body, platform::graphics::TextAttributes(
+                                  platform::graphics::FontRegistry::shared().systemFont(15)));
+  const size_t at = body.find("privacy policy");
+  text.modifyAttributes(at, 14, [](platform::graphics::TextAttributes& a) { a.underline = true; });
+  label->setAttributedText(text);
+  root->view()->addSubview(label);
+
+  const auto words = label->textRangeRects(at, 14);
+  ASSERT_FALSE(words.empty());
+  // Each rectangle holds characters of the range only, where the label draws them.
+  for (const auto& rect : words) {
+    EXPECT_TRUE(label->bounds().contains({rect.midX(), rect.midY()}));
+    const auto index = label->characterIndexAt({rect.midX(), rect.midY()});
+    ASSERT_TRUE(index);
+    EXPECT_GE(*index, at);
+    EXPECT_LT(*index, at + 14);
+  }
+  // The whole text covers more lines than the words, from the label's first line down.
+  const auto all = label->textRangeRects(0, body.size());
+  EXPECT_GT(all.size(), 1u);
+  EXPECT_LE(all.front().minY(), words.front().minY());
+  EXPECT_LE(words.front().minX() + 1, all.front().maxX());
+  EXPECT_TRUE(label->textRangeRects(body.size(), 5).empty()) << "past the text";
+  EXPECT_TRUE(label->textRangeRects(at, 0).empty());
 }
 
 namespace {

@@ -158,6 +158,40 @@ std::optional<size_t> Label::characterIndexAt(Point point) const {
   return s.characterIndexAt({point.x - r.origin.x, point.y - r.origin.y}, r.size);
 }
 
+std::vector<Rect> Label::textRangeRects(size_t location, size_t length) const {
+  std::vector<Rect> rects;
+  if (text_.empty() || length == 0)
+    return rects;
+  Rect b = bounds();
+  AttributedString s = drawn(fontScaleForWidth(b.size.width));
+  Rect r = textRect(b, s);
+  const std::string all = s.string();
+  const size_t end = std::min(all.size(), location + length);
+  for (size_t i = location; i < end; ++i) {
+    // The first byte of each character only.
+    if ((static_cast<unsigned char>(all[i]) & 0xC0) == 0x80)
+      continue;
+    auto glyph = s.characterRect(i, r.size);
+    if (!glyph || glyph->size.width <= 0)
+      continue;
+    Rect placed(r.origin.x + glyph->origin.x, r.origin.y + glyph->origin.y, glyph->size.width,
+                glyph->size.height);
+    // Outside the bounds (lines cut off below the label) nothing is drawn.
+    if (placed.origin.y >= b.maxY())
+      continue;
+    if (!rects.empty() && rects.back().origin.y == placed.origin.y) {
+      Rect& line = rects.back();
+      const double left = std::min(line.minX(), placed.minX());
+      const double right = std::max(line.maxX(), placed.maxX());
+      line =
+          Rect(left, line.origin.y, right - left, std::max(line.size.height, placed.size.height));
+    } else {
+      rects.push_back(placed);
+    }
+  }
+  return rects;
+}
+
 Rect Label::drawnTextRect() const {
   if (text_.empty())
     return Rect();

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/View.h"
 
@@ -45,6 +46,10 @@ class Label : public View {
   // The byte offset of the character drawn at `point` (the label's coordinates), as draw() lays
   // the text out in the bounds; nullopt where no character is drawn.
   std::optional<size_t> characterIndexAt(Point point) const;
+  // The rectangles (the label's coordinates) in which draw() puts the characters of the byte
+  // range [location, location + length) of the text, one for each line the range is drawn on,
+  // in reading order; none for a range outside what is drawn.
+  std::vector<Rect> textRangeRects(size_t location, size_t length) const;
   // The rectangle draw() fills with text in the bounds (empty for no text), and whether some of
   // the text does not fit there: cut off, or truncated with an ellipsis, at the shrink-to-fit
   // scale.

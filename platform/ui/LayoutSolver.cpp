@@ -8,11 +8,22 @@
 #include <vector>
 
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
 
 namespace {
+
+// Where a view's subviews are laid out against its own edges: its bounds; in a scroll view, its
+// content from the origin, so that scrolling moves the content rather than laying it out again
+// where the visible part has moved to.
+Rect layoutArea(const View& view) {
+  const Rect b = view.bounds();
+  if (dynamic_cast<const ScrollView*>(&view))
+    return Rect(0, 0, b.size.width, b.size.height);
+  return b;
+}
 
 enum class Axis { horizontal, vertical };
 // Canonical attributes of one axis: low edge, high edge, centre, size.
@@ -132,7 +143,7 @@ struct AxisSolver {
   std::pair<double, double> edges(View& v) const {
     Rect r;
     if (&v == &parent) {
-      r = parent.bounds();
+      r = layoutArea(parent);
     } else if (v.superview().get() == &parent) {
       r = v.frame();
     } else {
@@ -388,7 +399,7 @@ void LayoutSolver::layoutSubviews(View& parent, const std::set<const View*>& exc
                    [](auto& x, auto& y) { return x->priority() > y->priority(); });
   bool rtl =
       parent.effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
-  Rect b = parent.bounds();
+  Rect b = layoutArea(parent);
   auto mark = [](LayoutConstraint& c) -> bool& { return c.sizesContainer_; };
   AxisSolver h{parent, Axis::horizontal,    rtl, 2 * b.origin.x + b.size.width, index,
                vars,   parent.contentTies_, mark};

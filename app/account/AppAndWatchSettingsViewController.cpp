@@ -27,6 +27,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
@@ -342,7 +343,7 @@ std::shared_ptr<platform::ui::View> AppAndWatchSettingsViewController::viewForHe
   auto label = std::make_shared<platform::ui::Label>();
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   label->setNumberOfLines(1);
-  label->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*label, platform::ui::TextAlignment::left);
   label->setFont(fontNamed("Lato-Bold", 15));
   label->setTextColor(colorFromHexString("#0A1F44", 1));
   label->setText(section == tracking ? localized("app_settings_tracking") : std::string());

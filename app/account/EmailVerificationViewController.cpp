@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "account/UserAccount.h"
 #include "analytics/WQAnalytics.h"
@@ -22,6 +23,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -70,15 +72,37 @@ EmailVerificationViewController::EmailVerificationViewController()
 
 void EmailVerificationViewController::buildViews() {
   using platform::ui::Rect;
-  const double width = view()->bounds().size.width;
-  resendEmailButton = std::make_shared<platform::ui::Button>(Rect(20, 220, width - 40, 48));
-  signInButton = std::make_shared<platform::ui::Button>(Rect(20, 284, width - 40, 48));
+  messageLabel = std::make_shared<platform::ui::Label>(Rect());
+  messageLabel->setNumberOfLines(0);
+  messageLabel->setFont(fontNamed("Lato-Regular", 15));
+  messageLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  messageLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  resendEmailButton = std::make_shared<platform::ui::Button>(Rect());
+  signInButton = std::make_shared<platform::ui::Button>(Rect());
   // The theme paints the screen; the buttons keep the app's blue.
   const auto blue = colorFromHexString("#0168B5", 1);
   resendEmailButton->setTitleColor(blue);
   signInButton->setTitleColor(blue);
+  view()->addSubview(messageLabel);
   view()->addSubview(resendEmailButton);
   view()->addSubview(signInButton);
+}
+
+void EmailVerificationViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  // One column: the phone's width less 20 pt a side, on a pad the middle two thirds.
+  const auto size = view()->bounds().size;
+  const double margin = std::max(20.0, padHorizontalMargin(0.67, 0));
+  const double width = std::max(0.0, size.width - 2 * margin);
+  const double top = view()->safeAreaInsets().top + 24;
+  const double messageHeight = std::ceil(messageLabel->sizeThatFits({width, 10000}).height);
+  messageLabel->setFrame({margin, top, width, messageHeight});
+  double y = top + messageHeight + 24;
+  if (!resendEmailButton->isHidden()) {
+    resendEmailButton->setFrame({margin, y, width, 48});
+    y += 64;
+  }
+  signInButton->setFrame({margin, y, width, 48});
 }
 
 void EmailVerificationViewController::viewDidLoad() {
@@ -106,6 +130,7 @@ void EmailVerificationViewController::viewDidLoad() {
       "resendEmailAction:");
   navigationItem().hidesBackButton = true;
   setTitle(localized("email_verify"));
+  messageLabel->setText(localized("email_verify_message"));
   // A missing display section signs a signed-in session out and reads as an empty one.
   resendEmailButton->setHidden(
       !RegionAppDisplaySettingsConfiguration::selected()->accountResendVerification);

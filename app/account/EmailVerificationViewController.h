@@ -13,7 +13,8 @@
 
 namespace platform::ui {
 class Button;
-}
+class Label;
+}  // namespace platform::ui
 
 namespace vantaline {
 
@@ -40,11 +41,14 @@ class EmailVerificationViewController : public BaseViewController {
  public:
   EmailVerificationViewController();
 
+  // What the user is asked to do: open the link the e-mail holds, then sign in.
+  std::shared_ptr<platform::ui::Label> messageLabel;
   std::shared_ptr<platform::ui::Button> signInButton;
   std::shared_ptr<platform::ui::Button> resendEmailButton;
   std::shared_ptr<EmailVerificationViewModel> viewModel;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
 
   // The resend: the activity indicator shows only while a request is out.
   void resendEmailAction();

@@ -35,6 +35,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/DefaultTextField.h"
+#include "ui/DisplayFormat.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
@@ -293,10 +294,11 @@ void GoalsViewController::configureViews() {
     navigationItem().setRightBarButtonItem(right);
   }
 
-  goalform::styleLabel(bloodPressureLabel, localized("def_blood_pressure") + " :", "Lato-Bold", 15);
+  goalform::styleLabel(bloodPressureLabel, labelText(localized("def_blood_pressure")), "Lato-Bold",
+                       15);
   goalform::styleLabel(stepsLabel, localized("goals_daily_steps"), "Lato-Bold", 15);
   goalform::styleLabel(sleepLabel, localized("goals_sleep"), "Lato-Bold", 15);
-  goalform::styleLabel(weightLabel, localized("def_weight") + " :", "Lato-Bold", 15);
+  goalform::styleLabel(weightLabel, labelText(localized("def_weight")), "Lato-Bold", 15);
   using platform::ui::KeyboardType;
   using platform::ui::ReturnKeyType;
   // Each blood-pressure field says which of the pair it takes.

@@ -458,7 +458,7 @@ std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForHeader
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   header->addSubview(label);
   if (section == 0) {
-    label->setTextAlignment(platform::ui::TextAlignment::left);
+    setLocalizedTextAlignment(*label, platform::ui::TextAlignment::left);
     label->setNumberOfLines(0);
     label->setLineBreakMode(platform::ui::LineBreakMode::byClipping);
     label->setFont(fontNamed("Lato-Regular", 13));

@@ -377,8 +377,10 @@ std::optional<std::string> PersonalDetailsViewModel::lengthErrorMessage(
   if (unit == "feet")
     return Utilities::formatted(localized(feetKey), {whole(minimum.feet), whole(minimum.inch),
                                                      whole(maximum.feet), whole(maximum.inch)});
+  // The limits as the field takes them, to the half centimetre they are kept in: "99" and
+  // "228.5", with the phone's decimal separator.
   return Utilities::formatted(localized(centimetreKey),
-                              {shortestDecimalText(low), shortestDecimalText(high)});
+                              {decimalText(low, 1), decimalText(high, 1)});
 }
 
 std::optional<std::string> PersonalDetailsViewModel::heightErrorMessage(double centimetresValue,

@@ -21,6 +21,7 @@
 #include "ui/BiometricHandler.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/ThemedButtons.h"
@@ -226,7 +227,7 @@ void SignInTableViewCell::awakeFromNib() {
   errorLabel->setFont(appFont(FontStyle::regular, 14));
   errorLabel->setBackgroundColor(Color::clear());
   errorLabel->setNumberOfLines(20);
-  errorLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*errorLabel, platform::ui::TextAlignment::left);
   heightConstraintForErrorView = 0;
   for (const auto& [button, key] :
        std::vector<std::pair<std::shared_ptr<DayGreenNightBlueButton>, std::string>>{

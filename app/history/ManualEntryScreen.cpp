@@ -1,6 +1,7 @@
 #include "history/ManualEntryScreen.h"
 
 #include "platform/ui/Label.h"
+#include "ui/DisplayFormat.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 
@@ -42,11 +43,11 @@ void ManualEntryScreen::followEditing(std::initializer_list<platform::ui::TextFi
     manualentry::onEditingChanged(*field, follow);
 }
 
-void ManualEntryScreen::showMoment(const std::string& labelEnd) {
+void ManualEntryScreen::showMoment() {
   dateTextField->setText(manualentry::entryText(moment_.selectedDate));
   timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
-  dateLabel->setText(localized("def_date_label") + labelEnd);
-  timeLabel->setText(localized("def_time_label") + labelEnd);
+  dateLabel->setText(labelText(localized("def_date_label")));
+  timeLabel->setText(labelText(localized("def_time_label")));
 }
 
 bool ManualEntryScreen::chooseDate(platform::Date date) {

@@ -77,9 +77,9 @@ class ManualEntryScreen : public BaseViewController,
   void addDateTimeErrors(platform::ui::View& root);
   // The edits of the date field and of `fields` reach textFieldDidChange() while the screen lives.
   void followEditing(std::initializer_list<platform::ui::TextField*> fields);
-  // The date field shows the chosen day, the time field the time of now; the labels read "Date"
-  // and "Time" followed by `labelEnd`.
-  void showMoment(const std::string& labelEnd = " :");
+  // The date field shows the chosen day, the time field the time of now; the labels read "Date:"
+  // and "Time:".
+  void showMoment();
 
   // A day chosen (picked or typed) becomes the selected date. When it is today and the time last
   // picked lay ahead, the time field shows now again; true then.

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -95,7 +96,7 @@ void InsightView::layoutSubviews() {
     iPadInsightTextLabel->setFrame(platform::ui::Rect(0, 0, width, size.height));
     return;
   }
-  todaysInsightLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*todaysInsightLabel, platform::ui::TextAlignment::left);
   const double textWidth = std::max(0.0, width - kArrow - 8);
   const double top = std::max(0.0, (size.height - kTitleHeight - kMessageHeight) / 2);
   todaysInsightLabel->setFrame(platform::ui::Rect(kSide, top, textWidth, kTitleHeight));

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -209,16 +210,13 @@ void MyMedicationsTableCell::configure(const MyMedicationsTableCellViewModel& mo
       if (day.enable())
         highlightWeekday(localized(medicationcells::weekdayKey(day.day())));
   if (model.reminderTimesPerDay) {
-    std::string times;
-    const auto& list = *model.reminderTimesPerDay;
-    for (size_t i = 0; i < list.size(); ++i) {
-      times +=
-          displayTimeString(static_cast<int>(list[i].hour()), static_cast<int>(list[i].minute()),
+    std::vector<std::string> entries;
+    for (const auto& entry : *model.reminderTimesPerDay)
+      entries.push_back(
+          displayTimeString(static_cast<int>(entry.hour()), static_cast<int>(entry.minute()),
                             UserProfileManager::is24HourTime(), appLocalizedLanguage())
-              .value_or("");
-      if (i + 1 < list.size())
-        times += ",";
-    }
+              .value_or(""));
+    const std::string times = listText(entries);
     reminderTimeLabel->setText(times.empty() ? ""
                                              : localized("def_reminders_label") + ": " + times);
   }

@@ -7,6 +7,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
 
@@ -32,7 +33,7 @@ SelectionAlertTableViewCell::SelectionAlertTableViewCell() {
   sourceImageView = std::make_shared<platform::ui::ImageView>();
   sourceImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   sourceNameLabel = selectionalert::selectionLabel("Lato-Regular", 15);
-  sourceNameLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*sourceNameLabel, platform::ui::TextAlignment::left);
   checkBoxView = std::make_shared<CustomCheckBox>(platform::ui::Rect(0, 0, 22, 22));
   checkBoxView->layer()->borderWidth = 1;
   checkBoxView->setPadding(4);

@@ -14,6 +14,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/ErrorView.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/ViewExtensions.h"
@@ -122,7 +123,7 @@ void EmailReportPopUpView::setupView() {
     errorLabel->setFont(fontNamed("Lato-Regular", 14));
     errorLabel->setBackgroundColor(platform::graphics::Color::clear());
     errorLabel->setNumberOfLines(20);
-    errorLabel->setTextAlignment(platform::ui::TextAlignment::left);
+    setLocalizedTextAlignment(*errorLabel, platform::ui::TextAlignment::left);
   }
 }
 

@@ -189,7 +189,7 @@ TEST_F(BloodPressureCompressedGraphTest, AverageLabelAndPulseGrid) {
   platform::RunLoop::main().runUntilIdle();
   EXPECT_FALSE(graph_->averageBPReadingLabel->isHidden());
   EXPECT_EQ(graph_->averageBPReadingLabel->text(),
-            localized("bp_average_label") + " : 120/80 " + localized("def_mm_hg"));
+            localized("bp_average_label") + ": 120/80 " + localized("def_mm_hg"));
   EXPECT_NE(graph_->accessibilityLabel.find("120/80"), std::string::npos);
   // The newest point is selected after the refresh.
   ASSERT_TRUE(graph_->highLightedChartEntry);

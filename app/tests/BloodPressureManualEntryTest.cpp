@@ -138,6 +138,16 @@ TEST_F(BloodPressureManualEntryTest, TypingIsCappedAndSaveChecksTheBounds) {
   draw("ManualEntryErrors");
 }
 
+// The labels end in a colon straight after their word, as every label of the app does.
+TEST_F(BloodPressureManualEntryTest, TheLabelsEndInAColonWithNoBlankBeforeIt) {
+  open();
+  EXPECT_EQ(screen_->dateLabel->text(), "Date:");
+  EXPECT_EQ(screen_->timeLabel->text(), "Time:");
+  EXPECT_EQ(screen_->systolicLabel->text(), localized("def_systolic") + "\nUpper Number:");
+  EXPECT_EQ(screen_->diastolicLabel->text(), localized("def_diastolic") + "\nLower Number:");
+  EXPECT_EQ(screen_->pulseLabel->text(), "Pulse:");
+}
+
 TEST_F(BloodPressureManualEntryTest, DatesAreCheckedInTheRegionsOrder) {
   struct Case {
     const char* country;

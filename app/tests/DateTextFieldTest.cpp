@@ -132,8 +132,19 @@ TEST_F(DateTextFieldTest, TheRegionDecidesThePlaceholderAndTheOrder) {
     EXPECT_EQ(check.string(*parsed), c.entered);
     EXPECT_FALSE(DateTextField::parseEntryDate("5 Dec 2020"));
   }
-  EXPECT_EQ(DateTextField::entryFormatter(true, std::nullopt)->locale().identifier(), "en");
+  EXPECT_EQ(DateTextField::entryFormatter(true, std::nullopt)->locale().identifier().rfind("en", 0),
+            0u);
   EXPECT_EQ(DateTextField::entryFormatter(true, std::string("de_DE"))->dateFormat(), "MM/dd/yyyy");
+  // An Arabic user reads and types the date in Western digits, as the time beside it.
+  platform::DateFormatter check2;
+  check2.setLocale(platform::Locale("en_US_POSIX"));
+  check2.setDateFormat("yyyy-MM-dd");
+  const auto eighth = check2.date("2025-01-08");
+  ASSERT_TRUE(eighth);
+  EXPECT_EQ(DateTextField::entryFormatter(false, std::string("ar"))->string(*eighth), "08/01/2025");
+  auto typed = DateTextField::entryFormatter(false, std::string("ar"))->date("08/01/2025");
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(check2.string(*typed), "2025-01-08");
 }
 
 TEST_F(DateTextFieldTest, ReportDatesFrom1980UpToTodayAreValid) {

@@ -122,6 +122,19 @@ TEST_F(DisplayFormatTest, TimesFollowTheHourCycleWithWesternDigitsInEveryLanguag
   EXPECT_EQ(vantaline::timeOfDayText(evening, 9 * 3600), "04:00");
 }
 
+TEST_F(DisplayFormatTest, LabelsAndLists) {
+  language("en-US");
+  EXPECT_EQ(vantaline::labelText("Date"), "Date:");
+  EXPECT_EQ(vantaline::listText({"8:00 AM", "8:00 PM"}), "8:00 AM, 8:00 PM");
+  EXPECT_EQ(vantaline::listText({"8:00 AM"}), "8:00 AM");
+  EXPECT_EQ(vantaline::listText({"", "8:00 PM", ""}), "8:00 PM") << "an empty item is left out";
+  EXPECT_EQ(vantaline::listText({}), "");
+  language("de-DE");
+  EXPECT_EQ(vantaline::listText({"08:00", "20:00"}), "08:00, 20:00");
+  language("ar");
+  EXPECT_EQ(vantaline::listText({"8:00", "20:00"}), "8:00\u060C 20:00") << "the Arabic comma";
+}
+
 TEST_F(DisplayFormatTest, AMonthAndItsYear) {
   const platform::Date november(1'699'988'400);
   language("en-US");

@@ -110,5 +110,42 @@ TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
   }
 }
 
+// Under right-to-left each step reads from the right: its number at the right edge of the row and
+// the text to the number's left.
+TEST(DuskletUsageInstructionsTest, TheNumbersStandAtTheLeadingEdgeInBothDirections) {
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::AppHarness app("phone");
+    vantaline::registerApplicationClassesAndRecords();
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::forceLeftToRight);
+    auto screen = pushed(app, true);
+    ASSERT_TRUE(screen);
+    auto& table = *screen->instructionsTableView;
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+          screen->cellForRowAt(table, platform::ui::IndexPath(0, row)));
+      ASSERT_TRUE(cell);
+      cell->setFrame({0, 0, table.frame().size.width, 60});
+      cell->layoutIfNeeded();
+      const auto width = cell->contentView()->bounds().size.width;
+      const auto number = cell->instructionNumberLabel->frame();
+      const auto text = cell->instructionTitleLabel->frame();
+      if (rightToLeft) {
+        EXPECT_NEAR(number.maxX(), width, 0.5) << row;
+        EXPECT_LE(text.maxX(), number.minX()) << row;
+        EXPECT_EQ(cell->instructionNumberLabel->textAlignment(),
+                  platform::ui::TextAlignment::right);
+      } else {
+        EXPECT_EQ(number.minX(), 0) << row;
+        EXPECT_GE(text.minX(), number.maxX()) << row;
+      }
+    }
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::duskletinstructionstest

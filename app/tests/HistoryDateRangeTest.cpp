@@ -658,25 +658,36 @@ TEST_F(HistoryDateRangeTest, AValidTypedRangeHidesTheErrorAndSendsNothing) {
 // A refused range's message in full, across the fields, with the buttons below it: the longest
 // message where it wraps (the tablet's narrow panel, the small phone).
 TEST_F(HistoryDateRangeTest, ARefusedRangeShowsItsWholeMessageAboveTheButtons) {
-  for (const auto& [profile, language] : {std::pair{"tablet", "de-DE"}, std::pair{"tablet", "ja"},
-                                          std::pair{"phone-small", "de-DE"}}) {
-    SCOPED_TRACE(std::string(profile) + " " + language);
+  // Each user lives where the language is spoken, and types the dates in the country's order:
+  // a German user the day first.
+  struct Case {
+    const char* profile;
+    const char* language;
+    const char* country;
+    const char* start;
+    const char* end;
+  };
+  for (const auto& c : {Case{"tablet", "de-DE", "DE", "08/01/2025", "02/01/2025"},
+                        Case{"tablet", "ja", "JP", "08/01/2025", "02/01/2025"},
+                        Case{"phone-small", "de-DE", "DE", "08/01/2025", "02/01/2025"}}) {
+    const std::string profile = c.profile;
+    const std::string language = c.language;
+    SCOPED_TRACE(profile + " " + language);
     TearDown();
     deviceProfile = profile;
     SetUp();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
-    selectCountry("US");
+    selectCountry(c.country);
     auto panel = vantaline::CustomReadingsDateSelectionView::create();
     panel->setFrame(platform::ui::Screen::main().bounds());
     host(panel);
-    panel->startDateTextField->setText("01/08/2025");
-    panel->endDateTextField->setText("01/02/2025");
+    panel->startDateTextField->setText(c.start);
+    panel->endDateTextField->setText(c.end);
     panel->setAction();
     app().settle();
     ASSERT_EQ(panel->errorView->errorLabel->text(),
               vantaline::localized("def_end_date_validation_message"));
-    ASSERT_TRUE(platform::ui::snapshot(
-        gallery("Entry-Error-" + std::string(profile) + "-" + std::string(language))));
+    ASSERT_TRUE(platform::ui::snapshot(gallery("Entry-Error-" + profile + "-" + language)));
     EXPECT_EQ(errorBoxFault(*panel->errorView, *panel->endDateLabel), std::nullopt);
     EXPECT_GE(panel->setButton->frame().minY(), panel->errorView->frame().maxY());
   }

@@ -144,4 +144,33 @@ TEST(LocalizationCoverageTest, NoLanguageAnswersAWordInEnglish) {
   }
 }
 
+// A label's colon follows its word with no blank, in every language ("Sleep:", "النوم:"); the
+// code that adds a colon writes it the same way.
+TEST(LocalizationCoverageTest, NoLabelHasABlankBeforeItsColon) {
+  static const std::regex blankColon(R"(\S :$)");
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    std::vector<std::string> spaced;
+    for (const auto& [key, text] : localizationCoverageTable(language))
+      if (std::regex_search(text, blankColon))
+        spaced.push_back(key + " = \"" + text + "\"");
+    EXPECT_TRUE(spaced.empty()) << ::testing::PrintToString(spaced);
+  }
+}
+
+// An Arabic screen writes every unit of its measurement forms in Arabic letters, lengths and
+// minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ").
+TEST(LocalizationCoverageTest, ArabicWritesItsUnitsInArabic) {
+  const auto arabic = localizationCoverageTable("ar");
+  for (const char* key : {"def_cm", "def_feet", "unit_ft", "def_inches", "unit_in", "def_kg",
+                          "def_lb", "def_stone", "def_km", "def_min", "def_mins"}) {
+    auto found = arabic.find(key);
+    ASSERT_NE(found, arabic.end()) << key;
+    EXPECT_FALSE(localizationCoverageIsWords(found->second)) << key << " = " << found->second;
+    // Arabic letters are two bytes in UTF-8 starting 0xD8 to 0xDB.
+    const unsigned char first = static_cast<unsigned char>(found->second.front());
+    EXPECT_TRUE(first >= 0xD8 && first <= 0xDB) << key << " = " << found->second;
+  }
+}
+
 }  // namespace

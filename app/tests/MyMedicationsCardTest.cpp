@@ -126,8 +126,9 @@ TEST_F(MyMedicationsCardTest, TheCardShowsTheMedicationAndHighlightsItsEnabledWe
   // Tuesday twice is one highlight; a day that is not a lower-case weekday name lights Monday.
   EXPECT_EQ(highlighted(cell),
             (std::vector<std::string>{localized("def_mo_label"), localized("def_tu_label")}));
-  // An English phone with a 12-hour clock; no blank after the comma.
-  EXPECT_EQ(cell.reminderTimeLabel->text(), localized("def_reminders_label") + ": 8:00 AM,8:30 PM");
+  // An English phone with a 12-hour clock; the times are a list, a blank after each comma.
+  EXPECT_EQ(cell.reminderTimeLabel->text(),
+            localized("def_reminders_label") + ": 8:00 AM, 8:30 PM");
   EXPECT_EQ(cell.endDateLabel->text(), "");
   EXPECT_TRUE(cell.capStatusAndButtonStackView->isHidden());
   EXPECT_TRUE(cell.pairCapButton->isHidden());

@@ -307,7 +307,7 @@ TEST_F(PersonalDetailsScreenTest, AnOutOfRangeHeightKeepsCentimetresUntilCorrect
   EXPECT_EQ(cell->heightSegmentedControl->selectedIndex(), 2);
   EXPECT_FALSE(cell->heightErrorView->isHidden());
   EXPECT_EQ(cell->heightErrorView->errorLabel->text(),
-            "Enter a height between 99.0 cm and 228.5 cm.");
+            "Enter a height between 99 cm and 228.5 cm.");
 
   cell->heightCmsTextField->setText("");
   typeEach(cell->heightCmsTextField, "180");

@@ -221,12 +221,12 @@ TEST_F(PersonalDetailsViewModelTest, WeightMessagesUseThePoundLimitsInEachUnit) 
 
 TEST_F(PersonalDetailsViewModelTest, LengthMessagesUseTheFeetAndInchLimits) {
   PersonalDetailsViewModel model;
-  // 3'3" is 99 cm and 7'6" 228.5 cm (half centimetres).
+  // 3'3" is 99 cm and 7'6" 228.5 cm (half centimetres), written without a needless ".0".
   EXPECT_FALSE(model.heightErrorMessage(99, "cms"));
   EXPECT_FALSE(model.heightErrorMessage(228.5, "feet"));
-  EXPECT_EQ(model.heightErrorMessage(98.9, "cms"), "height 99.0 to 228.5 cm");
+  EXPECT_EQ(model.heightErrorMessage(98.9, "cms"), "height 99 to 228.5 cm");
   EXPECT_EQ(model.heightErrorMessage(240, "feet"), "height 3'3 to 7'6");
-  EXPECT_EQ(model.strideErrorMessage(20, "cms"), "stride 30.5 to 122.0 cm");
+  EXPECT_EQ(model.strideErrorMessage(20, "cms"), "stride 30.5 to 122 cm");
   EXPECT_FALSE(model.strideErrorMessage(81, "cms"));
 }
 
@@ -314,7 +314,7 @@ TEST_F(PersonalDetailsViewModelTest, PickerRowsComeFromTheRangesOrAreOneDefaultR
   EXPECT_EQ(bare.heightFeetSource[0], vantaline::MetricItem());
   EXPECT_EQ(bare.strideInchSource.size(), 1u);
   EXPECT_FALSE(bare.heightErrorMessage(0, "cms"));
-  EXPECT_EQ(bare.heightErrorMessage(170, "cms"), "height 0.0 to 0.0 cm");
+  EXPECT_EQ(bare.heightErrorMessage(170, "cms"), "height 0 to 0 cm");
   EXPECT_EQ(bare.weightErrorMessage(70, UnitType::kilogram), "kg 0 to 0");
 }
 

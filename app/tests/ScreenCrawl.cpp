@@ -598,6 +598,9 @@ std::unique_ptr<Session> launch(const Start& start) {
       session->standIn->addUser(kEmail, forms::kUserPassword);
       break;
     case User::pastWelcome:
+      // The phone's first start chose the app's language from the phone's, before any country
+      // was chosen; the welcome was seen then.
+      vantaline::RegionSettingsManager::shared().applyAppLanguage();
       platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
       vantaline::RegionSettingsManager::shared().saveCountrySelection(
           std::string(arabic ? "DE" : "US"));

@@ -96,8 +96,10 @@ class CompletionScreen : public vantaline::BaseViewController,
 
 class SignInCompletionTest : public ::testing::Test {
  protected:
+  // The device the harness draws (set before SetUp).
+  std::string deviceProfile = "phone";
   void SetUp() override {
-    harness_.emplace();
+    harness_.emplace(deviceProfile);
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
     // The terms screen reads the stored profile when it loads.
@@ -619,6 +621,36 @@ TEST_F(EmailVerificationTest, AResendConfirmsTheSentMailOrShowsTheError) {
   EXPECT_EQ(failed->messageLabel->text(),
             vantaline::localizedErrorMessage(
                 Dictionary{{"success", false}, {"errorCode", "PROCESSING_ERROR"}}));
+}
+
+// The screen says what to do, above its two links, in one column in the middle of the phone and of
+// the pad.
+TEST_F(EmailVerificationTest, TheMessageAndLinksStandInOneCentredColumn) {
+  for (const char* profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    TearDown();
+    deviceProfile = profile;
+    SetUp();
+    auto screen = showVerification("ada@example.com");
+    drawGallery(std::string("EmailVerification-") + profile);
+    EXPECT_EQ(screen->messageLabel->text(), vantaline::localized("email_verify_message"));
+    EXPECT_FALSE(screen->messageLabel->isHidden());
+    const double width = screen->view()->bounds().size.width;
+    const std::vector<std::shared_ptr<platform::ui::View>> column{
+        screen->messageLabel, screen->resendEmailButton, screen->signInButton};
+    double below = 0;
+    for (const auto& part : column) {
+      if (part->isHidden())
+        continue;
+      const auto frame = part->frame();
+      EXPECT_NEAR(frame.midX(), width / 2, 0.5) << "centred";
+      EXPECT_GE(frame.minX(), 20);
+      EXPECT_LE(frame.size.width, std::max(width - 40, width * 0.67) + 0.5);
+      EXPECT_GT(frame.size.height, 0);
+      EXPECT_GE(frame.minY(), below) << "below the part above";
+      below = frame.maxY();
+    }
+  }
 }
 
 TEST_F(EmailVerificationTest, AResendWithoutAnAddressSendsNothingAndShowsNoIndicator) {

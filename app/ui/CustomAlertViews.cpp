@@ -17,6 +17,7 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
@@ -148,9 +149,9 @@ using alertviews::SystemFontWeight;
 
 NumberedMessageView::NumberedMessageView() {
   orderLabel = alertviews::makeLabel(15, SystemFontWeight::bold);
-  orderLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*orderLabel, platform::ui::TextAlignment::left);
   messageLabel = alertviews::makeLabel(15, SystemFontWeight::regular);
-  messageLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*messageLabel, platform::ui::TextAlignment::left);
 }
 
 void NumberedMessageView::layoutSubviews() {
@@ -196,7 +197,7 @@ void CustomAlertView::setupView() {
   descriptionLabel = makeLabel(13, SystemFontWeight::regular);
   descriptionLabel->setHidden(true);
   acknowledgeMessageLabel = makeLabel(14, SystemFontWeight::regular);
-  acknowledgeMessageLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*acknowledgeMessageLabel, platform::ui::TextAlignment::left);
   checkBox = std::make_shared<CustomCheckBox>(Rect(0, 0, 22, 22));
   checkBox->layer()->borderWidth = 1;
   checkBox->setPadding(4);
@@ -380,7 +381,7 @@ void CustomAlertView::showOrderedMessages(const std::vector<std::string>& messag
     auto attributed = imageAttributedString(text, {"PLACEHOLDER_SYNC_ICON"}, {"SyncIcon"}, true, -3,
                                             platform::graphics::Size{32.25, 15}, false);
     row->messageLabel->setAttributedText(attributed);
-    row->messageLabel->setTextAlignment(platform::ui::TextAlignment::left);
+    setLocalizedTextAlignment(*row->messageLabel, platform::ui::TextAlignment::left);
     orderedStackView->addArrangedSubview(row);
   }
   setNeedsLayout();

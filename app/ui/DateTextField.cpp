@@ -9,6 +9,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Label.h"
+#include "ui/DisplayFormat.h"
 #include "ui/TextValidation.h"
 
 namespace vantaline {
@@ -274,7 +275,8 @@ std::unique_ptr<platform::DateFormatter> DateTextField::entryFormatter(
     bool monthFirst,
     const std::optional<std::string>& localeIdentifier) {
   auto formatter = std::make_unique<platform::DateFormatter>();
-  formatter->setLocale(platform::Locale(localeIdentifier.value_or("en")));
+  // Western digits in every language, as the keypad types them and every date the app writes.
+  formatter->setLocale(displayLocale(localeIdentifier.value_or("en")));
   formatter->setDateFormat(monthFirst ? "MM/dd/yyyy" : "dd/MM/yyyy");
   return formatter;
 }

@@ -149,6 +149,20 @@ std::string clockDurationText(int64_t minutes) {
   return buffer;
 }
 
+std::string labelText(const std::string& label) {
+  return label + ":";
+}
+
+std::string listText(const std::vector<std::string>& items) {
+  const bool arabic = appLocalizedLanguage().rfind("ar", 0) == 0;
+  const std::string separator = arabic ? "\u060C " : ", ";
+  std::string text;
+  for (const auto& item : items)
+    if (!item.empty())
+      text += (text.empty() ? "" : separator) + item;
+  return text;
+}
+
 std::string timeOfDayText(platform::Date date, std::optional<int> secondsFromGMT) {
   const std::string language = appLocalizedLanguage();
   // Unknown watch setting: the phone's clock.

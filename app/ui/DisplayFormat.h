@@ -12,6 +12,9 @@
 // - A month is written as the app language writes a month and its year ("November 2023").
 // - A weight stands one blank before its unit: "71.6 kg", "171.7 lb", "11 st 4 lb" (whole stones,
 //   and pounds to a tenth where they have one).
+// - A label before its value ends in a colon with no blank before it ("Date:", "Pulse:").
+// - A list of items is written with the language's comma and a blank ("8:00 AM, 8:00 PM"; Arabic
+//   "،").
 // Main thread (the language and the user's settings are read on each call).
 #pragma once
 
@@ -54,6 +57,12 @@ struct DurationPart {
 std::vector<DurationPart> durationParts(int64_t minutes);
 // "7:05" for 425 minutes; "--" below 0.
 std::string clockDurationText(int64_t minutes);
+
+// The label with its colon: "Date:".
+std::string labelText(const std::string& label);
+// The items in their order, each after the first following the app language's comma and a
+// blank; empty items are left out.
+std::string listText(const std::vector<std::string>& items);
 
 // The time of day in the zone of that offset from GMT (the phone's zone when none is given), in
 // the user's 12- or 24-hour choice and the app language.

@@ -342,6 +342,12 @@ LaidOutText layoutText(const AttributedString& text,
     case TextAlignment::natural:
       break;
   }
+  // Left and right are the sides of the box whatever the text's direction; natural follows the
+  // text (Arabic from the right). The layout flips left and right for a paragraph it finds
+  // right-to-left, so those two are asked for the other way round there.
+  if ((style.alignment == TextAlignment::left || style.alignment == TextAlignment::right) &&
+      pango_find_base_dir(plain.data(), int(plain.size())) == PANGO_DIRECTION_RTL)
+    alignment = alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
 
   bool manualAlignment = false;
   switch (style.lineBreakMode) {

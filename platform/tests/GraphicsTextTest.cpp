@@ -159,6 +159,30 @@ TEST_F(GraphicsTextTest, DrawingPlacesLinesByAlignmentAndAnswersTheMeasuredSize)
   EXPECT_EQ(drawn, sentence.boundingSize({100, 2.5 * regular.lineHeight()}));
 }
 
+// Arabic text stands against the side its alignment names, as Latin text does; natural puts it at
+// the right, where it starts.
+TEST_F(GraphicsTextTest, LeftAndRightAreTheBoxsSidesForRightToLeftTextToo) {
+  const Rect box(10, 20, 300, 40);
+  const std::string arabic = "\u0643\u063A";  // the Arabic kilogram sign
+  const double width = text(arabic).size().width;
+  struct Case {
+    TextAlignment alignment;
+    LineBreakMode mode;
+    double expectedX;
+  };
+  for (auto c : {Case{TextAlignment::left, LineBreakMode::byTruncatingTail, 10},
+                 Case{TextAlignment::right, LineBreakMode::byTruncatingTail, 310 - width},
+                 Case{TextAlignment::natural, LineBreakMode::byTruncatingTail, 310 - width},
+                 Case{TextAlignment::left, LineBreakMode::byWordWrapping, 10},
+                 Case{TextAlignment::right, LineBreakMode::byWordWrapping, 310 - width}}) {
+    SCOPED_TRACE(std::to_string(int(c.alignment)) + " " + std::to_string(int(c.mode)));
+    RecordingContext recording({400, 200});
+    recording.drawText(text(arabic, {.alignment = c.alignment, .lineBreakMode = c.mode}), box);
+    ASSERT_EQ(recording.operations().size(), 1u);
+    EXPECT_NEAR(recording.operations()[0].bounds.minX(), c.expectedX, 0.5);
+  }
+}
+
 TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
   auto bitmap = BitmapContext::create({300, 120});
   AttributedString red("Hamburg", {regular, Color::rgba(1, 0, 0)});

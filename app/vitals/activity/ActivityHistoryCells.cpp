@@ -263,7 +263,7 @@ ActivityReadingView::ActivityReadingView(platform::ui::Rect frame) : View(frame)
   }
   distanceCoveredTitleLabel->setText(localized("activity_distance_covered_label"));
   normalStepsTitleLabel->setText(localized("activity_normal_steps_label") + ":");
-  aerobicStepsTitleLabel->setText(localized("activity_hint_aerobic_title") + " :");
+  aerobicStepsTitleLabel->setText(labelText(localized("activity_hint_aerobic_title")));
   briskStepsTitleLabel->setText(localized("activity_brisk_steps_label") + ":");
   joggingStepsTitleLabel->setText(localized("activity_jogging_steps_label") + ":");
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "ui/DisplayFormat.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -98,8 +99,8 @@ void AddManualOxygenViewController::viewDidLoad() {
   for (auto* field : {oxygenTextField.get(), pulseTextField.get(), timeTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(sharedOf(*this)));
   followEditing({oxygenTextField.get(), pulseTextField.get()});
-  oxygenLabel->setText(localized("def_oxygen") + " :");
-  pulseLabel->setText(localized("def_pulse") + " :");
+  oxygenLabel->setText(labelText(localized("def_oxygen")));
+  pulseLabel->setText(labelText(localized("def_pulse")));
   oxygenTextField->becomeFirstResponder();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomAlertView.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -48,7 +49,7 @@ void OxygenTransferSuccessfulView::build() {
   tileLabel = label(FontStyle::bold, 20);
   messageLabel = label(FontStyle::regular, 15);
   dontShowMessageLabel = label(FontStyle::regular, 13);
-  dontShowMessageLabel->setTextAlignment(platform::ui::TextAlignment::left);
+  setLocalizedTextAlignment(*dontShowMessageLabel, platform::ui::TextAlignment::left);
   cancelButton = std::make_shared<platform::ui::Button>();
   cancelButton->setImage(platform::ui::imageNamed("CustomPopupClose"));
   checkBoxButton = std::make_shared<platform::ui::Button>();

@@ -22,8 +22,13 @@ DuskletUsageInstructionsTableViewCell::DuskletUsageInstructionsTableViewCell()
 void DuskletUsageInstructionsTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
-  instructionNumberLabel->setFrame({0, 6, 24, size.height - 12});
-  instructionTitleLabel->setFrame({28, 6, size.width - 28, size.height - 12});
+  // The number stands at the leading edge, the step beside it: on the right under right-to-left.
+  const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  instructionNumberLabel->setFrame({rightToLeft ? size.width - 24 : 0, 6, 24, size.height - 12});
+  instructionTitleLabel->setFrame({rightToLeft ? 0.0 : 28.0, 6, size.width - 28, size.height - 12});
+  instructionNumberLabel->setTextAlignment(rightToLeft ? platform::ui::TextAlignment::right
+                                                       : platform::ui::TextAlignment::left);
 }
 
 }  // namespace vantaline

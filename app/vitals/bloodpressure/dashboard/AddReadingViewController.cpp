@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "ui/DisplayFormat.h"
 #include "ui/ErrorView.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
@@ -103,11 +104,11 @@ void AddReadingViewController::viewDidLoad() {
   titleLabel->setText(localized("bp_add_blood_pressure_reading_label"));
   systolicLabel->setText(
       localized("def_systolic") + "\n" +
-      addreading::capitalizedEachWord(localized("understand_reading_upper_number")) + " :");
+      labelText(addreading::capitalizedEachWord(localized("understand_reading_upper_number"))));
   diastolicLabel->setText(
       localized("def_diastolic") + "\n" +
-      addreading::capitalizedEachWord(localized("understand_reading_lower_number")) + " :");
-  pulseLabel->setText(localized("def_pulse") + " :");
+      labelText(addreading::capitalizedEachWord(localized("understand_reading_lower_number"))));
+  pulseLabel->setText(labelText(localized("def_pulse")));
   for (auto* label : {titleLabel.get(), dateLabel.get(), timeLabel.get(), systolicLabel.get(),
                       diastolicLabel.get(), pulseLabel.get()})
     setLocalizedTextAlignment(*label, platform::ui::TextAlignment::left);

@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
@@ -418,7 +419,7 @@ void HistoryBloodPressureCompressedGraphView::updateAverageLabel(const ReadingDa
       valid.push_back(reading);
   model->updateAverages(valid);
   if (model->bpDiaAverage != 0 && model->bpSysAverage != 0) {
-    const std::string text = localized("bp_average_label") + " : " +
+    const std::string text = labelText(localized("bp_average_label")) + " " +
                              std::to_string(model->bpSysAverage) + "/" +
                              std::to_string(model->bpDiaAverage) + " " + localized("def_mm_hg");
     averageBPReadingLabel->setText(text);

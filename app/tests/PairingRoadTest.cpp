@@ -2165,7 +2165,8 @@ TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro
   const auto badge = platform::ui::imageNamed("AfibTextIcon");
   ASSERT_TRUE(badge);
   int badges = 0;
-  for (const auto& run : complete->titleLabel->attributedText().runs())
+  const auto drawn = complete->titleLabel->attributedText();
+  for (const auto& run : drawn.runs())
     if (run.attributes.attachment) {
       ++badges;
       EXPECT_EQ(run.attributes.attachment->bounds.size.width,

@@ -1041,7 +1041,8 @@ std::vector<LinkWords> linkWordsOf(const ui::Label& label) {
   if (!label.hasAttributedText())
     return found;
   size_t at = 0;
-  for (const auto& run : label.attributedText().runs()) {
+  const auto text = label.attributedText();
+  for (const auto& run : text.runs()) {
     const bool link = run.attributes.underline || run.attributes.link;
     if (link && run.text.find_first_not_of(" \n") != std::string::npos) {
       // Runs of one link split by a change of attributes are one link.

@@ -193,13 +193,20 @@ TEST_F(GraphicsImageTest, PicturesCarryTheirDrawnTextsWhenAsked) {
     (*ctx)->drawText(AttributedString("Outside"), Rect(0, 200, 120, 20));
     return (*ctx)->pngData();
   };
+  // The suite itself may run with the texts asked for.
+  const char* asked = std::getenv("VANTALINE_PICTURE_TEXTS");
+  const std::string before = asked ? asked : "";
+  unsetenv("VANTALINE_PICTURE_TEXTS");
   auto plain = draw();
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(plain->toString().find("iTXt"), std::string::npos);
 
   setenv("VANTALINE_PICTURE_TEXTS", "1", 1);
   auto marked = draw();
-  unsetenv("VANTALINE_PICTURE_TEXTS");
+  if (asked)
+    setenv("VANTALINE_PICTURE_TEXTS", before.c_str(), 1);
+  else
+    unsetenv("VANTALINE_PICTURE_TEXTS");
   ASSERT_TRUE(marked.has_value());
   const std::string bytes = marked->toString();
   EXPECT_NE(bytes.find("iTXtTexts"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/foundation/Locale.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
@@ -121,6 +122,24 @@ TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
   EXPECT_EQ(tile->goalButton->currentTitle(), vantaline::localized("weight_add_goal"))
       << "no button without a title";
   drawGallery("Empty");
+}
+
+// The first launch's sentence is read whole: a second line where it is longer than the tile is
+// wide (the test's narrow tile in English, a phone's tile in German), with the ring below it.
+TEST_F(ActivityDashboardRingTest, TheFirstLaunchSentenceIsReadWholeAboveTheRing) {
+  for (const char* language : {"en-US", "de-DE"}) {
+    SCOPED_TRACE(language);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    for (const double width : {240.0, 375.0}) {
+      auto tile = std::make_shared<ActivityDashboardView>(Rect(0, 0, width, 600));
+      tile->subTitleLabel->setText(vantaline::localized("activity_first_launch"));
+      tile->layoutIfNeeded();
+      EXPECT_FALSE(tile->subTitleLabel->textIsCut()) << width;
+      EXPECT_GE(tile->activityGraph->frame().minY(), tile->subTitleLabel->frame().maxY() + 8)
+          << width;
+    }
+  }
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
 }
 
 }  // namespace

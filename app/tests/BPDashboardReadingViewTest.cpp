@@ -169,6 +169,18 @@ TEST_F(BPDashboardReadingViewTest, TheWindowBlockCountsTheCurrentWindows) {
   EXPECT_EQ(view_->eveningRequiredReadingsCountLabel->text(), needed(2));
   EXPECT_EQ(marks(view_->eveningReadingStatusImages), "RR");
   EXPECT_EQ(upscaledImages(*view_), std::vector<std::string>{}) << "every picture is sharp";
+  // The count is read whole beside the circles, on a second line where the half is narrow.
+  for (const double width : {300.0, 375.0}) {
+    auto frame = view_->frame();
+    frame.size.width = width;
+    view_->setFrame(frame);
+    view_->layoutIfNeeded();
+    for (const auto& count :
+         {view_->morningRequiredReadingsCountLabel, view_->eveningRequiredReadingsCountLabel}) {
+      EXPECT_FALSE(count->textIsCut()) << width << " " << count->text();
+      EXPECT_GE(count->frame().minX(), view_->morningReadingStatusImages.back()->frame().maxX());
+    }
+  }
   draw("ReadingView");
 
   // Two readings: the count goes, both marks are completed; a third changes nothing.

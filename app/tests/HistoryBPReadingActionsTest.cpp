@@ -450,6 +450,9 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
       screen_->readingsTableView->cellForRow({0, 1}));
   ASSERT_TRUE(withheld);
   EXPECT_TRUE(withheld->systolicDiastolicValueLabel->isHidden()) << "withheld AFib values";
+  EXPECT_EQ(withheld->readingsNotDisplayedLabel->text(),
+            vantaline::localized("no_reading_display_afib"));
+  EXPECT_FALSE(withheld->readingsNotDisplayedLabel->textIsCut()) << "the reason is read whole";
   auto last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
       screen_->readingsTableView->cellForRow({0, 2}));
   ASSERT_TRUE(last);

@@ -222,6 +222,16 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
       screen_->cellForRowAt(table, {0, 0}));
   ASSERT_TRUE(first && first->weightReading);
   EXPECT_EQ(first->rightButtons().size(), 1u);
+  // The row's titles are read whole in their columns ("Resting metabolism" in its 80 points).
+  first->layoutIfNeeded();
+  first->contentView()->collect([](const std::shared_ptr<platform::ui::View>& view) {
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+    bool shown = label != nullptr;
+    for (auto v = view; shown && v; v = v->superview())
+      shown = !v->isHidden();
+    if (shown)
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+  });
   picture(*navigation_->view(), "WeightExtendedList");
 }
 

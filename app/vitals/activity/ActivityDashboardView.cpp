@@ -62,6 +62,7 @@ ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
   setBackgroundColor(platform::graphics::Color::whiteColor());
   titleLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 18));
   subTitleLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  subTitleLabel->setNumberOfLines(2);
   appleHealthDataView = dashboardcard::addHealthStoreMark(*this);
   addSubview(activityGraph);
   // The percentage and the goal's steps stand centred in the ring.
@@ -261,11 +262,15 @@ void ActivityDashboardView::layoutSubviews() {
   const double m = mainScreenIsPad() ? std::max(16.0, w * 0.15) : 16;
   const double inner = std::max(0.0, w - 2 * m);
   titleLabel->setFrame(platform::ui::Rect(m, 12, inner - 30, 24));
-  subTitleLabel->setFrame(platform::ui::Rect(m, 38, inner, 18));
+  // A sentence longer than the line (the first launch's, in German) takes a second line, and what
+  // follows moves down by it.
+  const double subTitleHeight =
+      std::clamp(std::ceil(subTitleLabel->sizeThatFits({inner, 1000}).height), 18.0, 36.0);
+  subTitleLabel->setFrame(platform::ui::Rect(m, 38, inner, subTitleHeight));
   appleHealthDataView->setFrame(platform::ui::Rect(w - m - 18, 16, 18, 18));
   // The ring takes most of the width on a phone, less on a tablet.
   const double side = std::min(mainScreenIsPad() ? 300.0 : 220.0, inner);
-  const double ringTop = 68;
+  const double ringTop = 68 + (subTitleHeight - 18);
   activityGraph->setFrame(platform::ui::Rect((w - side) / 2, ringTop, side, side));
   const double ringInner = side - 2 * (activityGraph->innerRingWidth + 12);
   goalLabel->setFrame(platform::ui::Rect((w - ringInner) / 2, ringTop + side / 2 - 34, ringInner,

@@ -43,7 +43,11 @@ std::shared_ptr<platform::ui::View> box(platform::ui::View& parent,
                                         std::shared_ptr<platform::ui::Label>& value) {
   auto view = std::make_shared<platform::ui::View>(frame);
   parent.addSubview(view);
-  label(*view, Rect(0, 0, frame.width(), 16), 11)->setText(localized(titleKey));
+  // A title a little wider than its column ("Resting metabolism") shrinks to be read whole.
+  auto title = label(*view, Rect(0, 0, frame.width(), 16), 11);
+  title->setText(localized(titleKey));
+  title->adjustsFontSizeToFitWidth = true;
+  title->minimumScaleFactor = 0.75;
   value = label(*view, Rect(0, 16, frame.width(), 24), 15);
   value->setFont(fontNamed("Lato-Bold", 15));
   return view;

@@ -127,6 +127,10 @@ void BPDashboardReadingView::buildContent() {
   eveningLabel = label(*eveningView, 14, FontStyle::bold);
   morningRequiredReadingsCountLabel = label(*morningView, 12, FontStyle::regular);
   eveningRequiredReadingsCountLabel = label(*eveningView, 12, FontStyle::regular);
+  // "1 more needed" takes a second line beside the circles where the half is narrow.
+  for (auto* count :
+       {morningRequiredReadingsCountLabel.get(), eveningRequiredReadingsCountLabel.get()})
+    count->setNumberOfLines(2);
   for (int i = 0; i < 2; ++i) {
     morningReadingStatusImages.push_back(std::make_shared<platform::ui::ImageView>());
     morningView->addSubview(morningReadingStatusImages.back());
@@ -209,7 +213,7 @@ void BPDashboardReadingView::layoutContent() {
     for (size_t i = 0; i < images.size(); ++i)
       images[i]->setFrame(Rect(12 + 30.0 * i, 30, 24, 24));
     (morning ? morningRequiredReadingsCountLabel : eveningRequiredReadingsCountLabel)
-        ->setFrame(Rect(76, 32, half - 84, 20));
+        ->setFrame(Rect(76, 24, half - 84, 36));
   }
   morningEveningEditButton->setFrame(
       Rect(width - 44 + morningEveningEditButtonConstraint->constant(), 8, 28, 28));

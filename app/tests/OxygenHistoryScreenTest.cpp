@@ -34,6 +34,7 @@
 #include "tests/OxygenScreensTestSupport.h"
 #include "tests/ShareReportTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -144,6 +145,16 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
   EXPECT_TRUE(graph().isUserInteractionEnabled());
   EXPECT_EQ(graph().graphViewType, vantaline::OxygenGraphType::pulse);
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-pulse")));
+  // The choice reads as chosen: white on the app's blue, the other dark on the light panel (both
+  // once grey, the choice looking disabled).
+  const auto& control = *screen_->graphTypeSegmentedControl;
+  ASSERT_TRUE(control.selector);
+  EXPECT_EQ(control.selector->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
+  ASSERT_EQ(control.buttons.size(), 2u);
+  EXPECT_EQ(control.buttons[1]->titleColorForState(platform::ui::ControlState::normal),
+            platform::graphics::Color::whiteColor());
+  EXPECT_EQ(control.buttons[0]->titleColorForState(platform::ui::ControlState::normal),
+            vantaline::colorFromHexString("#0A1F44", 1));
   EXPECT_NE(std::find(actions_.begin(), actions_.end(),
                       "HISTORY_OXYGEN_PULSE_TAB_SEGMENT_ACTION @HISTORY_OXYGEN_SCREEN"),
             actions_.end());

@@ -392,4 +392,13 @@ bool CustomSegmentedControl::setInspectableValue(const std::string& key,
   return true;
 }
 
+void styleGraphSwitch(CustomSegmentedControl& control, const std::string& type) {
+  control.setSelectorColor(colorFromHexString("#0168B5", 1));
+  // The choice is rounded as its panel is.
+  control.setBorderRadius(15);
+  control.setTextSelectedColor(platform::graphics::Color::whiteColor());
+  control.setSegmentType(type);
+  control.setOverrideProperties(true);
+}
+
 }  // namespace vantaline

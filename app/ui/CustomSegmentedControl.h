@@ -101,4 +101,9 @@ class CustomSegmentedControl : public platform::ui::Control {
   std::weak_ptr<platform::ui::View> stack_;
 };
 
+// The two-segment switch under a history graph (blood pressure or oxygen / pulse, goal /
+// average): dark titles on a light rounded panel, white on the blue choice. `type` is
+// "BloodPressurePulse" or "GoalsAverage".
+void styleGraphSwitch(CustomSegmentedControl& control, const std::string& type);
+
 }  // namespace vantaline

@@ -61,7 +61,7 @@ void HistoryBloodOxygenViewController::loadView() {
 void HistoryBloodOxygenViewController::viewDidLoad() {
   HistoryExtendedBaseViewController::viewDidLoad();
   graphTypeSegmentedControl->setOptions(localized("def_oxygen") + "|" + localized("def_pulse"));
-  graphTypeSegmentedControl->updateView();
+  styleGraphSwitch(*graphTypeSegmentedControl, "BloodPressurePulse");
   graphTypeSegmentedControl->setSelectedIndex(1);
   auto weak = weakOf(*this);
   onControlEvent(*graphTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, weak,

@@ -76,9 +76,7 @@ void DateTypeSelectionView::configureButtons() {
   }
   auto& segments = *graphTypeSegmentedControl;
   segments.setSelectedIndex(segments.selectedSegmentIndex);
-  segments.updateView();
-  segments.font = fontNamed("Lato-Bold", 13);
-  segments.updateView();
+  styleGraphSwitch(segments, "BloodPressurePulse");
 }
 
 void DateTypeSelectionView::updateSpacing() {

@@ -941,9 +941,9 @@ void HistoryBPExtendedViewController::setUpView() {
   // The graph starts on blood pressure.
   if (graphTypeSegmentedControl->selectedIndex() == 0)
     graphTypeSegmentedControl->setSelectedIndex(1);
-  graphTypeSegmentedControl->updateView();
+  styleGraphSwitch(*graphTypeSegmentedControl, "BloodPressurePulse");
   goalsAndAverageSegment->setOptions(localized("def_goal") + "|" + localized("def_average"));
-  goalsAndAverageSegment->updateView();
+  styleGraphSwitch(*goalsAndAverageSegment, "GoalsAverage");
   for (const auto* control : {&graphTypeSegmentedControl, &goalsAndAverageSegment})
     for (const auto& button : (*control)->buttons)
       button->contentEdgeInsets = {0, 8, 0, 8};

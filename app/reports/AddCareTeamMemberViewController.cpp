@@ -351,6 +351,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddCareTeamMemberViewController::ce
       row->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
       row->delegate =
           std::static_pointer_cast<CareTeamFeatureTableViewCellDelegate>(sharedOf(*this));
+      row->leadingInset = 16;
       row->configure(CareTeamManager::shared().enabledSupportedFeatures(), path);
       return row;
     }

@@ -103,6 +103,19 @@ void FeatureTableViewCell::registerIn(platform::ui::TableView& table) {
   registerCareTeamNibCell(table, reuseIdentifier);
 }
 
+void FeatureTableViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  if (!boxImage || !title)
+    return;
+  // The nib's places: the box 4 pt in, its title 12 pt after it.
+  const double width = bounds().width();
+  const auto box = boxImage->frame();
+  boxImage->setFrame({4 + leadingInset, box.origin.y, box.width(), box.height()});
+  const double titleX = boxImage->frame().maxX() + 12;
+  const auto text = title->frame();
+  title->setFrame({titleX, text.origin.y, std::max(0.0, width - titleX - 8), text.height()});
+}
+
 void FeatureTableViewCell::show(bool greyed, bool active, const std::string& text) {
   const double alpha = greyed ? greyedAlpha : 1.0;
   if (selectFeatureButtonOutlet)

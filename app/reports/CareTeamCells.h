@@ -52,7 +52,11 @@ class FeatureTableViewCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Button> selectFeatureButtonOutlet;
   std::optional<platform::ui::IndexPath> selectedIndex;
   std::weak_ptr<CareTeamFeatureTableViewCellDelegate> delegate;
+  // How far the box and its title stand further in than in a member's card: a list that spans
+  // the screen starts its rows at the margin of its headings.
+  double leadingInset = 0;
 
+  void layoutSubviews() override;
   // The record at the row (which the caller keeps inside the list): greyed when not enabled,
   // ticked when active.
   void configure(const std::vector<CareTeamSupportedFeature>& features,

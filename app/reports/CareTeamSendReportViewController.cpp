@@ -253,6 +253,7 @@ std::shared_ptr<platform::ui::TableViewCell> CareTeamSendReportViewController::c
   if (!features.empty())
     row->configure(features, path);
   row->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  row->leadingInset = 16;
   return row;
 }
 

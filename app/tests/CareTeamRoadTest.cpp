@@ -580,6 +580,13 @@ TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
   EXPECT_EQ(report->cell->fromDateField->text(), "02/04/2024") << "local midnight 30 days ago";
   EXPECT_EQ(report->cell->toDateField->text(), "03/05/2024");
   ASSERT_EQ(report->tableView->numberOfRowsInSection(1), 3) << "the offered vitals";
+  {
+    auto row = vitalRow(*report->tableView, 1, 0);
+    ASSERT_TRUE(row);
+    row->layoutIfNeeded();
+    EXPECT_GE(row->boxImage->convertRectTo(row->boxImage->bounds(), nullptr).minX(), 16)
+        << "the boxes stand at the date fields' margin";
+  }
 
   // Every vital unticked, then blood pressure and temperature ticked: each tick is stored.
   for (int row = 0; row < 3; ++row)
@@ -805,6 +812,15 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   app().settle();
   EXPECT_EQ((*form->viewModel.careTeamMembers)[0]->name, "");
 
+  // The vitals' boxes stand at the margin of their heading, not at the screen's edge.
+  {
+    auto row = vitalRow(table, AddCareTeamMemberViewController::vitals, 0);
+    ASSERT_TRUE(row);
+    row->layoutIfNeeded();
+    const auto box = row->boxImage->convertRectTo(row->boxImage->bounds(), nullptr);
+    EXPECT_GE(box.minX(), 16) << "box at " << box.minX();
+    EXPECT_NEAR(row->title->frame().minX(), row->boxImage->frame().maxX() + 12, 0.5);
+  }
   // ECG unticked, the frequency picker closed without a choice: weekly.
   ASSERT_TRUE(app().tap(
       vitalRow(table, AddCareTeamMemberViewController::vitals, 1)->selectFeatureButtonOutlet));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/NotificationExtensions.h"
 #include "data/UserGoals.h"
@@ -207,6 +208,32 @@ TEST_F(EditBPGoalPopUpTest, ATapOutsideTheFieldsEndsTypingAndTheSaveIsAnnouncedB
   platform::NotificationCenter::defaultCenter().removeObserver(token);
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects.front().asObject().get(), static_cast<platform::Object*>(popUp.get()));
+}
+
+// The presenting history is the pop-up's only owner: a save closes it and still announces the
+// goal with the pop-up itself, without the pop-up being gone by then.
+TEST_F(EditBPGoalPopUpTest, ASaveAnnouncesTheGoalWhenTheDismissalLetsGoOfThePopUp) {
+  auto popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  type(*popUp, "128", "84");
+  const std::weak_ptr<EditBPGoalPopUpViewController> held = popUp;
+  const auto save = popUp->saveButton;
+  popUp.reset();
+  std::vector<bool> announcedByThePopUp;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::updateHistoryBPGraphBackground(),
+      [&](const platform::Notification& note) {
+        auto shown = held.lock();
+        announcedByThePopUp.push_back(shown && note.object.asObject().get() ==
+                                                   static_cast<platform::Object*>(shown.get()));
+      });
+  const auto tapped = app().tap(save);
+  app().settle();
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  ASSERT_TRUE(tapped);
+  EXPECT_EQ(announcedByThePopUp, std::vector<bool>{true});
+  EXPECT_EQ(app().topViewController(), history_->navigationController()->topViewController());
+  EXPECT_EQ(storedGoal(), std::make_pair(int64_t{128}, int64_t{84}));
 }
 
 TEST_F(EditBPGoalPopUpTest, AFailedWriteKeepsThePopUpPostsNothingAndLogs) {

@@ -347,7 +347,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   profile.setCountry(country);
   profile.setLocale(start.language);
   profile.setName("Robin");
-  profile.setDateOfBirth("1980-05-06");
+  profile.setDateOfBirth("19800506");  // as the app keeps it: year, month, day
   profile.setGender("female");
   const bool olderApp =
       start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser;
@@ -2878,7 +2878,7 @@ void addMonitorInPairingMode(sim::SimulatedRadio& radio) {
 // e-mail verification (the service confirms the address once the mail is sent), the terms, the
 // questions about the user, the goals, the first pairing (the sample monitor in range) and the
 // dashboard. On the phone and the tablet, in English and in Arabic; and a user with an account
-// signing in on a new phone.
+// signing in on a new phone, and one whose account still needs the pilot study agreed to.
 std::vector<Start> newUserStarts() {
   auto toSignIn = [](const char* country) {
     return std::vector<std::string>{"Button \"*\" in WelcomeViewController",
@@ -2951,6 +2951,30 @@ std::vector<Start> newUserStarts() {
   returning.depth = 1;
   returning.taps = 40;
   starts.push_back(returning);
+  // A user whose account a study programme made (its app root "CC") and who has joined another
+  // study, not the pilot study, signs in on a new phone: the app asks them to agree to the pilot
+  // study's policy once the terms are accepted.
+  Start study{"pilot-study-phone-en", User::returningUser, "phone", "en-US"};
+  study.road = toSignIn("country_name_us");
+  study.road.push_back("form in SignInViewController");
+  study.road.push_back(signInAndPair[2]);
+  for (const char* step :
+       {"\"{def_continue}\" in TDMigratedPrivacyViewController",
+        "each CustomCheckBox \"{def_unchecked_checkbox}\" in TermsAndConditionsViewController",
+        "control in row 2.1 of TermsAndConditionsViewController",
+        "control in row 2.2 of TermsAndConditionsViewController",
+        "\"{def_submit}\" in TermsAndConditionsViewController"})
+    study.road.push_back(step);
+  study.service = [](sim::WebServiceStandIn& service) {
+    service.updateProfile(
+        kEmail,
+        platform::Dictionary{{"appRoot", Value("CC")},
+                             {"studyPolicy", Value(platform::Array{Value("feasibility")})}});
+  };
+  study.fromRoadsEnd = true;
+  study.depth = 1;
+  study.taps = 25;
+  starts.push_back(study);
   // A new user in the Netherlands, whose data stays on the phone, pairs a monitor new from its
   // box, which then takes its first reading: the dashboard brings it in and walks the user
   // through their first blood-pressure reading.
@@ -3468,6 +3492,34 @@ std::vector<Start> eventStarts() {
   legacy.depth = 1;
   legacy.taps = 15;
   starts.push_back(legacy);
+  // A user without a device whose profile holds the details a watch keeps (height, weight and
+  // walking stride) adds a watch-type monitor new from its box from My devices: once it is paired
+  // the app offers the watch's introduction video.
+  if (watchMonitorInPairingMode()) {
+    Start watch{"watch-pairing-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+    watch.phone = [](platform::db::Database& database) {
+      changeProfile(database, [](vantaline::UserProfile& profile) {
+        profile.setHeightUnit("cms");
+        profile.setHeight("168.0");
+        profile.setWeightUnit("kg");
+        profile.setWeight("64.0");
+        profile.setStrideUnit("cms");
+        profile.setStride("70.0");
+      });
+    };
+    watch.radio = watchMonitorInPairingMode();
+    watch.firstScreen = "ConnectedDeviceViewController";
+    watch.road = {"Button \"{connected_device_add_new_device}\" in ConnectedDeviceViewController",
+                  "row * \"Korvane™ S * in PairingDeviceSelectionViewController",
+                  "Button \"{def_next_pairing}\" in PairingDeviceSelectionViewController",
+                  "Button \"  *\" in PairingIntroViewController",
+                  "Button \"{def_got_it_label}\" in PairingCompleteViewController",
+                  "Button \"{def_yes}\" in window"};
+    watch.fromRoadsEnd = true;
+    watch.depth = 1;
+    watch.taps = 20;
+    starts.push_back(watch);
+  }
   // An in-app message the service sent while the app was closed (its push stored the message's
   // id): the dashboard shows it once its first-use tour is over.
   Start message{"in-app-message-phone-en", User::cloudUser, "phone", "en-US"};
@@ -3555,6 +3607,11 @@ std::function<void(sim::SimulatedRadio&)>& newMonitorInPairingMode() {
 std::function<bool()>& newMonitorMeasures() {
   static std::function<bool()> measure;
   return measure;
+}
+
+std::function<void(sim::SimulatedRadio&)>& watchMonitorInPairingMode() {
+  static std::function<void(sim::SimulatedRadio&)> add;
+  return add;
 }
 
 std::vector<Start> allStarts() {

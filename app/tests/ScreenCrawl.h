@@ -133,6 +133,10 @@ std::function<void(sim::SimulatedRadio&)>& monitorInPairingMode();
 std::function<void(sim::SimulatedRadio&)>& newMonitorInPairingMode();
 std::function<bool()>& newMonitorMeasures();
 
+// Puts a watch-type monitor (the KV-592) new from its box in pairing mode on the radio: a device
+// of the link family (ScreenCrawlDevices.cpp sets it; empty where the simulators are not linked).
+std::function<void(sim::SimulatedRadio&)>& watchMonitorInPairingMode();
+
 // Holds the single-lead recorder to the phone's microphone (true: its tone plays for forty
 // seconds) or takes it away (false): built with the test program's simulators
 // (ScreenCrawlDevices.cpp sets it; empty where they are not linked, and no ECG recording is

@@ -70,6 +70,33 @@ struct CrawlMonitor {
   }
 };
 
+// The KV-592 watch-type monitor new from its box in pairing mode: no activity or nights yet, the
+// personal values and settings it leaves the factory with.
+void addWatchMonitor(sim::SimulatedRadio& radio) {
+  static const platform::Data serialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
+                                           0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
+  auto device = sim::JorvelLinkDevice::create({}, "Watch");
+  auto commands =
+      std::make_shared<sim::ProprietaryCommands>(sim::ProprietaryCommands::watchMonitorLayout());
+  const auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+      serialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
+  commands->setProductIndex(productIndex);
+  sim::Watch image;
+  image.productIndex = platform::Data(productIndex.bytes(), 11);
+  image.clock = sim::Clock{2024, 3, 4, 9, 0, 0};
+  image.user = sim::WatchUser{};
+  const auto built = sim::buildWatch(image);
+  for (const auto& [offset, bytes] : commands->placements(built.settingIndex, built.records))
+    device->writeMemory(offset, bytes);
+  device->setProprietaryCommands(commands);
+  sim::MakerAdvertiser advertiser{0, 0x0250, sim::link::kCompanyIdentifier};  // included 592
+  advertiser.setServiceUUIDs({sim::link::kService});
+  advertiser.setNameSuffix("C3");
+  advertiser.setFlags({.pairing = true});
+  advertiser.apply(*device);
+  radio.addDevice(device);
+}
+
 std::shared_ptr<CrawlMonitor>& newMonitor() {
   static std::shared_ptr<CrawlMonitor> monitor;
   return monitor;
@@ -91,6 +118,7 @@ const bool sampleMonitorInstalled = [] {
     newMonitor()->announceNewReadings();
     return true;
   };
+  watchMonitorInPairingMode() = addWatchMonitor;
   recorderAtMicrophone() = [](bool held) {
     if (held)
       apptest::playRecorderTone(40);

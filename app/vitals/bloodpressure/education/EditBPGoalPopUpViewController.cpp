@@ -219,10 +219,12 @@ void EditBPGoalPopUpViewController::positiveButton() {
   }
   if (auto services = HistoryNotesServices::shared())
     services->syncProfile();
+  // The dismissal lets go of the presenter's hold on this pop-up, often the last one: the pop-up
+  // is held here until it has announced the goal.
+  const auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
   dismiss(true);
   platform::NotificationCenter::defaultCenter().post(
-      notificationname::updateHistoryBPGraphBackground(),
-      platform::Value(std::static_pointer_cast<platform::Object>(shared_from_this())));
+      notificationname::updateHistoryBPGraphBackground(), platform::Value(self));
 }
 
 void EditBPGoalPopUpViewController::closeButton() {

@@ -294,6 +294,17 @@ TEST_F(PersonalDetailsScreenTest, OutsideEmeaTheWeightHasTwoSegments) {
   auto cell = cellOf(open(InfoViewType::profile));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 2u);
+  // Each help button stands right after its title, whether unit choices follow it (weight) or
+  // not (stride, where it once floated mid-row).
+  cell->layoutIfNeeded();
+  for (const auto& [title, help] : {std::pair{cell->weightTitleLabel, cell->weightHelpButton},
+                                    std::pair{cell->strideTitleLabel, cell->strideButton}}) {
+    if (help->isHidden())
+      continue;
+    EXPECT_NEAR(title->frame().size.width, title->intrinsicContentSize().width, 1) << title->text();
+    EXPECT_NEAR(help->frame().minX(), title->frame().maxX() + 8, 1) << title->text();
+    EXPECT_NEAR(help->frame().size.width, 24, 0.5) << title->text();
+  }
 }
 
 TEST_F(PersonalDetailsScreenTest, AnOutOfRangeHeightKeepsCentimetresUntilCorrected) {

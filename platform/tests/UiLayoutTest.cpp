@@ -315,6 +315,23 @@ TEST_F(UiLayoutTest, StackViewCollapsesHiddenViewsAndAlignsAcross) {
   expectFrame(rows[2], Rect(30, 250, 40, 50));
 }
 
+// A filled row of a title and a help button held at 24 points: the title takes the room left and
+// the button stays at the row's end at its size (it once stretched, its "?" floating mid-row).
+TEST_F(UiLayoutTest, AFilledRowGrowsTheViewSizedByItsContentNotOneHeldToASize) {
+  auto stack = std::make_shared<StackView>(Rect(0, 0, 343, 44));
+  stack->spacing = 8;
+  auto title = std::make_shared<Label>();
+  title->setText("Walking stride *");
+  auto help = std::make_shared<View>();
+  stack->addArrangedSubview(title);
+  stack->addArrangedSubview(help);
+  fixed(help, A::width, 24);
+  stack->layoutIfNeeded();
+  EXPECT_NEAR(help->frame().size.width, 24, 0.01);
+  EXPECT_NEAR(help->frame().maxX(), 343, 0.01);
+  EXPECT_NEAR(title->frame().size.width, 343 - 24 - 8, 0.01);
+}
+
 TEST_F(UiLayoutTest, AViewMovedOutOfAStackIsNoLongerArranged) {
   auto stack = std::make_shared<StackView>(Rect(0, 0, 100, 200));
   stack->axis = LayoutConstraintAxis::vertical;

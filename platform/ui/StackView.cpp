@@ -150,8 +150,15 @@ void StackView::layoutSubviews() {
         sum += s;
       }
       if (n > 0) {
-        size_t take = flexible.value_or(n - 1);
-        sizes[take] = std::max(0.0, sizes[take] + total - sum);
+        // The room left goes to a view without a size of its own, else to the last one sized
+        // by its content: a view held to a fixed size (a 24-pt help button) keeps it, as a
+        // required constraint outranks a label's content hugging.
+        std::optional<size_t> take = flexible;
+        for (size_t i = n; !take && i-- > 0;)
+          if (constantSize(*shown[i], h) < 0)
+            take = i;
+        const size_t grows = take.value_or(n - 1);
+        sizes[grows] = std::max(0.0, sizes[grows] + total - sum);
       }
       break;
     }

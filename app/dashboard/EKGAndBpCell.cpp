@@ -331,8 +331,9 @@ void EKGAndBpCell::showEKG(const EKGRecord& record) {
   ekgFileView->setFrame(strip);
   ekgFileView->configure(record, 100, 100);
   // The result and the heart rate of the recording's evaluation; without one both lines keep
-  // their texts.
+  // their texts and the heart that marks the rate is not shown on its own.
   const auto evaluation = record.evaluationResult();
+  pulseImage->setHidden(!evaluation);
   if (!evaluation)
     return;
   ekgLabel->setAttributedText(ekgViewModel.determinationText(record));

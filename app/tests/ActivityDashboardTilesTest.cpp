@@ -54,6 +54,8 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
     WeightDashboardAppTest::TearDown();
   }
   static int64_t today() { return milliseconds(startOfDay(platform::Clock::now())); }
+  // Today's day of `steps`, with the distance a stride of 75 cm makes of a count a day can have
+  // (none for steps that are no count).
   static void walk(std::optional<double> steps) {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
@@ -64,7 +66,8 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
     day.setStartDate(today());
     day.setSteps(activityMeasure<ActivitySteps>(today(), *steps));
     day.setCalories(activityMeasure<ActivityCalories>(today(), 321.7));
-    day.setDistance(activityMeasure<ActivityDistance>(today(), 8.0));
+    if (std::isfinite(*steps) && *steps < 100000)
+      day.setDistance(activityMeasure<ActivityDistance>(today(), std::round(*steps * 0.075) / 100));
     day.setAerobicSteps(activityMeasure<ActivityAerobicSteps>(today(), 1200));
     day.setApp("TDM");
     store(day);
@@ -143,18 +146,19 @@ TEST_F(ActivityDashboardTilesTest, TheExtendedFormShowsTheDayAgainstTheGoal) {
     bool barShown;
     float progress;
     std::string below;
+    const char* distanceText;
   };
   const Case cases[] = {
       {"goal reached", 12500, 10000, "12,500", "def_edit_goal", true, 1.0f,
-       localized("activity_snapshot_goal_complete")},
+       localized("activity_snapshot_goal_complete"), "9.38km"},
       {"a quarter", 2549, 10000, "2,549", "def_edit_goal", true, 0.2549f,
-       "7,451 daily steps\n away from your goal"},
-      {"no goal", 2549, std::nullopt, "2,549", "weight_add_goal", false, 0, ""},
-      {"a goal of 0", 2549, 0, "2,549", "weight_add_goal", false, 0, ""},
+       "7,451 daily steps\n away from your goal", "1.91km"},
+      {"no goal", 2549, std::nullopt, "2,549", "weight_add_goal", false, 0, "", "1.91km"},
+      {"a goal of 0", 2549, 0, "2,549", "weight_add_goal", false, 0, "", "1.91km"},
       {"steps that are no number", kNoNumber, 10000, "--", "def_edit_goal", true, 0,
-       "10,000 daily steps\n away from your goal"},
+       "10,000 daily steps\n away from your goal", "--"},
       {"steps beyond any count", 1e300, 10000, "--", "def_edit_goal", true, 0,
-       "10,000 daily steps\n away from your goal"},
+       "10,000 daily steps\n away from your goal", "--"},
   };
   useActivityType("EXTENDED");
   watchUnit(0);
@@ -166,7 +170,7 @@ TEST_F(ActivityDashboardTilesTest, TheExtendedFormShowsTheDayAgainstTheGoal) {
     ASSERT_TRUE(form) << "the EXTENDED region's form";
     EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
     EXPECT_EQ(form->caloriesInSWCLabel->text(), "321") << "the fraction dropped";
-    EXPECT_EQ(form->milesInSWCLabel->text(), "8km");
+    EXPECT_EQ(form->milesInSWCLabel->text(), c.distanceText);
     EXPECT_EQ(form->goalButton->currentTitle(), localized(c.goalButton));
     auto& bar = *form->progressView;
     EXPECT_EQ(!bar.progressBar->isHidden(), c.barShown);
@@ -190,14 +194,16 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
     const char* percent;
     double ring;
     const char* stepsText;
+    const char* distanceText;
   };
   const Case cases[] = {
-      {"twice the goal", 12500, 10000, "100%", 100, "12,500"},
-      {"a quarter", 2549, 10000, "25%", 25.49, "2,549"},
-      {"steps that are no number", kNoNumber, 10000, "0%", 0, "--"},
-      {"no reading today", std::nullopt, 10000, "0%", 0, "--"},
+      {"twice the goal", 12500, 10000, "100%", 100, "12,500", "9.38"},
+      {"a quarter", 2549, 10000, "25%", 25.49, "2,549", "1.91"},
+      {"steps that are no number", kNoNumber, 10000, "0%", 0, "--", "--"},
+      {"no reading today", std::nullopt, 10000, "0%", 0, "--", "--"},
   };
   useActivityType("STANDARD");
+  watchUnit(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     walk(c.steps);
@@ -210,12 +216,16 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
     EXPECT_EQ(form->stepLabel->text(), "10,000 steps");
     EXPECT_EQ(form->goalButton->currentTitle(), localized("def_edit_goal"));
     EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
+    EXPECT_EQ(form->milesInSWCLabel->text(), c.distanceText);
+    EXPECT_EQ(form->milesHeadingInSWCLabel->text(), localized("def_km"));
     if (c.steps && std::isfinite(*c.steps)) {
       EXPECT_EQ(form->aerobicStepsLabel->text(), "1,200");
       EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
     }
     if (std::string(c.name) == "a quarter")
       drawGallery("Compact");
+    if (std::string(c.name) == "twice the goal")
+      drawGallery("Full");
   }
 }
 
@@ -241,10 +251,10 @@ TEST_F(ActivityDashboardTilesTest, TheWatchUnitNamesTheDistance) {
   auto compact = showTile<ActivityDashboardView>();
   ASSERT_TRUE(compact);
   EXPECT_EQ(compact->milesHeadingInSWCLabel->text(), localized("def_miles"));
-  EXPECT_EQ(compact->milesInSWCLabel->text(), "4.9") << "8 km in miles, cut to a tenth";
+  EXPECT_EQ(compact->milesInSWCLabel->text(), "2.2") << "3.75 km cut to 3.7, in miles";
   auto extended = showTile<ActivityDashboardExtendedView>(FeatureType::EXTENDED);
   ASSERT_TRUE(extended);
-  EXPECT_EQ(extended->milesInSWCLabel->text(), "4.9mi");
+  EXPECT_EQ(extended->milesInSWCLabel->text(), "2.2mi");
   const auto text = extended->milesInSWCLabel->attributedText();
   ASSERT_EQ(text.runs().size(), 2u);
   EXPECT_EQ(text.runs()[0].attributes.font->pointSize(), 36);

@@ -1,6 +1,7 @@
 // The activity tile's ring: the goal percentage with its cap and its goal of 0, the device rule of
 // the ring's font and widths, and the ring's move to the percentage on the virtual clock (drawn
-// to build/app/gallery/ActivityDashboardRing-*.png).
+// to build/app/gallery/ActivityDashboardRing-*.png; the ring filled by a day's steps and goal is
+// drawn in its tile by ActivityDashboardTilesTest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,7 +94,6 @@ TEST_F(ActivityDashboardRingTest, TwiceTheGoalFillsTheRingOnceAfterTwoSecondsAnd
   EXPECT_GT(halfway, 40);
   EXPECT_LT(halfway, 60);
   EXPECT_TRUE(tile->activityGraph->isAnimating());
-  drawGallery("Halfway");
   harness_.advance(1.0);
   EXPECT_EQ(tile->activityGraph->value(), 100);
   EXPECT_FALSE(tile->activityGraph->isAnimating());
@@ -103,7 +103,6 @@ TEST_F(ActivityDashboardRingTest, TwiceTheGoalFillsTheRingOnceAfterTwoSecondsAnd
   const auto label = tile->goalLabel->frame();
   EXPECT_NEAR(label.midX(), ring.midX(), 1);
   EXPECT_EQ(tile->goalLabel->textAlignment(), platform::graphics::TextAlignment::center);
-  drawGallery("Full");
 }
 
 TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {

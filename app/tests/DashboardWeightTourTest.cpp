@@ -39,11 +39,12 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
     dashboard_.reset();
     WeightDashboardAppTest::TearDown();
   }
-  // The dashboard of the started app on the weight tile, with a goal of 70 and two readings.
+  // The dashboard of the started app on the weight tile, with a goal of 70 and three readings a
+  // day apart: a start of 82, a previous reading of 80 and a current one of 78.
   void open() {
     useDashboardWeightType("EXTENDED");
     storeGoal(70);
-    storeWeights({{80}, {78}});
+    storeWeights({{82}, {80}, {78}});
     auto board = platform::ui::Storyboard::named("Dashboard");
     ASSERT_TRUE(board);
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
@@ -149,6 +150,13 @@ TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
     }
     if (name == M::addNewReadingStep) {
       EXPECT_FALSE(card_->tutorialOverlayView->skipButton) << "the tour's last step";
+      // The figures under the overlay agree: the change from the previous reading to the
+      // current one, the distance from the current one to the goal.
+      EXPECT_EQ(card_->currentWeightLabel->attributedText().string().rfind("78", 0), 0u);
+      EXPECT_EQ(card_->lastReadingLabel->text(), "80.0 kg");
+      EXPECT_EQ(card_->startingWeightLabel->text(), "82.0 kg");
+      EXPECT_EQ(card_->progressView->headerLabel->text().rfind("2.0 kg lost", 0), 0u);
+      EXPECT_EQ(card_->progressView->belowLabel->text(), "8.0 kg away from your goal");
       EXPECT_TRUE(
           drawToGallery(*platform::ui::Application::shared().keyWindow(), "tour-add-new-reading"));
     }

@@ -77,6 +77,14 @@ class EKGAndBpCellTest : public VitalsAppTest {
     writer.close();
     return path;
   }
+  // A recording's evaluation of the given result and a heart rate of 71.6.
+  static vantaline::EKGEvaluation evaluated(const char* result) {
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiVersion("1");
+    evaluation.setPaiResult(result);
+    evaluation.setAverageHeartRate(71.6f);
+    return evaluation;
+  }
   void storeRecording(const std::string& uuid,
                       int64_t at,
                       bool withFile = false,
@@ -145,7 +153,7 @@ class EKGAndBpCellTest : public VitalsAppTest {
 };
 
 TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValues) {
-  storeRecording("ecg-a", now_, true);
+  storeRecording("ecg-a", now_, true, evaluated("normal"));
   storeReading({now_, std::string("ecg-a")});
   auto cell = showCell();
   EXPECT_FALSE(cell->isOnlyEkgReadingShown);
@@ -173,17 +181,12 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   ASSERT_TRUE(trace);
   EXPECT_TRUE(trace->dataSource());
   EXPECT_GT(trace->totalSamples(), 0u);
+  EXPECT_EQ(cell->bpmLabel->attributedText().string(), "72 " + localized("def_bpm_title"));
+  EXPECT_FALSE(cell->pulseImage->isHidden());
   snapshot("EKGAndBpCellA.png");
 }
 
 TEST_F(EKGAndBpCellTest, TheTraceComesWithTheRecordingsResultAndHeartRate) {
-  auto evaluated = [](const char* result) {
-    vantaline::EKGEvaluation evaluation;
-    evaluation.setPaiVersion("1");
-    evaluation.setPaiResult(result);
-    evaluation.setAverageHeartRate(71.6f);
-    return evaluation;
-  };
   struct Case {
     const char* name;
     std::optional<vantaline::EKGEvaluation> evaluation;
@@ -212,6 +215,7 @@ TEST_F(EKGAndBpCellTest, TheTraceComesWithTheRecordingsResultAndHeartRate) {
       EXPECT_EQ(cell->ekgLabel->attributedText().string(), "");
     }
     EXPECT_EQ(cell->bpmLabel->attributedText().string(), c.bpm);
+    EXPECT_EQ(cell->pulseImage->isHidden(), !c.evaluation) << "the heart stands by its rate";
   }
 }
 
@@ -228,7 +232,7 @@ TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(clearReadingsAndRecordings());
-    storeRecording("ecg-b", now_, true);
+    storeRecording("ecg-b", now_, true, evaluated("normal"));
     if (c.reading)
       storeReading(*c.reading);
     auto cell = showCell();

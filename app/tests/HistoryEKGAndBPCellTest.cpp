@@ -51,9 +51,13 @@ class HistoryEKGAndBPCellTest : public BloodPressureGraphAppTest {
     analyticsEvents().action = saved_;
     BloodPressureGraphAppTest::TearDown();
   }
-  static EKGRecord recording(const std::string& uuid, int symptoms = 0, bool overReads = false) {
+  static EKGRecord recording(const std::string& uuid,
+                             int symptoms = 0,
+                             bool overReads = false,
+                             const std::string& notes = "") {
     EKGRecord record;
     record.setUuid(uuid);
+    record.setNotes(notes);
     record.setMeasurementDate((kNow - kHour) * 1000);
     record.setTimeZone("0");
     EKGEvaluation result;
@@ -105,14 +109,19 @@ TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
     const char* note;
     bool reportShown;
   };
-  const std::string n = "N", y = "Y";
+  // The note button counts the notes as the tag buttons count their tags: the recording's own
+  // and its reading's.
   const std::vector<Case> cases = {
-      {"empty ekg list", std::nullopt, ViewType::ekg, false, "", false, "0", "N", false},
-      {"empty bp list", std::nullopt, ViewType::bpAndEKG, true, "--", false, "0", "N", false},
-      {"alone", recording("alone", 3), ViewType::bpAndEKG, true, "--", false, "3", "N", false},
+      {"empty ekg list", std::nullopt, ViewType::ekg, false, "", false, "0", "0", false},
+      {"empty bp list", std::nullopt, ViewType::bpAndEKG, true, "--", false, "0", "0", false},
+      {"alone", recording("alone", 3), ViewType::bpAndEKG, true, "--", false, "3", "0", false},
+      {"alone with its note", recording("alone", 0, false, "ran upstairs"), ViewType::bpAndEKG,
+       true, "--", false, "0", "1", false},
       {"with reading", recording("with-bp", 0, true), ViewType::bpAndEKG, true, nullptr, true, "0",
-       "Y", true},
-      {"ekg list", recording("with-bp"), ViewType::ekg, false, nullptr, true, "0", "Y", false},
+       "1", true},
+      {"both noted", recording("with-bp", 0, true, "felt dizzy"), ViewType::bpAndEKG, true, nullptr,
+       true, "0", "2", true},
+      {"ekg list", recording("with-bp"), ViewType::ekg, false, nullptr, true, "0", "1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +146,7 @@ TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
     EXPECT_EQ(row->otherButton->titleForState(platform::ui::ControlState::normal).value_or(""),
               localized("def_others") + " (0)");
     EXPECT_EQ(row->noteButton->titleForState(platform::ui::ControlState::normal).value_or(""),
-              Utilities::formatted(localized("ekg_history_note"), {c.note}));
+              std::string("Note (") + c.note + ")");
     EXPECT_EQ(row->symptomButton->isEnabled(), c.record.has_value());
     EXPECT_EQ(row->symptomButton->alpha(), c.record ? 1 : 0.2);
     EXPECT_EQ(!row->analysisReportButton->isHidden(), c.reportShown);

@@ -1026,6 +1026,35 @@ TEST_F(PairingRoadTest, TheConsentProceedsOnlyWithTheBoxTickedAndASavedConsent) 
   EXPECT_EQ(scan->connectionMode, vantaline::PairMode::connect) << "the scan screen paired it";
 }
 
+// The two-user monitor with both numbers taken: choosing one asks whether to use it all the same,
+// and Yes resumes the connection with it.
+TEST_F(PairingRoadTest, WithEveryNumberTakenTheSceneAsksBeforeUsingTheChosenOne) {
+  addMonitor();
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController",
+      [&](vantaline::PairingViewController& screen) { screen.selectedDeviceModel = monitorModel; });
+  ASSERT_TRUE(runUntil(
+      [&] { return topAs<vantaline::PairingUserSelectionViewController>() != nullptr; }, 300));
+  auto users = topAs<vantaline::PairingUserSelectionViewController>();
+  ASSERT_EQ(users->registeredUsersForDevice, (std::vector<int32_t>{1, 2}));
+  ASSERT_EQ(users->userSelectionView->buttons.size(), 2u);
+  users->userSelectionView->buttons[0]->tapped();
+  app().settle();
+  users->nextButton->tapped();
+  app().settle();
+  EXPECT_EQ(shownTag(), 103);
+  const std::string message = alertMessage().value_or("");
+  EXPECT_EQ(message, vantaline::localized(monitorModel->allUsersAssignedMessage));
+  EXPECT_TRUE(message.ends_with("?")) << "the alert's Yes and No answer a question: " << message;
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes")));
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  EXPECT_TRUE(log_->contains("Start Resume Connection with User - 1"));
+}
+
 // The two-user monitor with user 1 already taken: button 1 looks unavailable, choosing it is
 // refused (tag 103), choosing 2 resumes the connection with user 2, and the cloud and the local
 // record get user 2 as the number in the device.

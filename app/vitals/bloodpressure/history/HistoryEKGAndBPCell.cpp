@@ -240,7 +240,9 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
       if (const auto* list = viewModel->associatedCategoryType->value(i).asArray())
         counts[i] = list->size();
   setTagTitles(counts, true);
-  setNoteTitle(!viewModel->notes.empty() || !viewModel->bpNotes.empty(), true);
+  setNoteTitle(static_cast<size_t>(!viewModel->notes.empty()) +
+                   static_cast<size_t>(!viewModel->bpNotes.empty()),
+               true);
   for (const auto& [label, name] :
        std::vector<std::pair<std::shared_ptr<platform::ui::Label>, const char*>>{
            {ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel"},
@@ -266,13 +268,14 @@ void HistoryEKGAndBPCell::setTagTitles(const std::vector<size_t>& counts, bool e
   }
 }
 
-void HistoryEKGAndBPCell::setNoteTitle(bool hasNote, bool enabled) {
+void HistoryEKGAndBPCell::setNoteTitle(size_t count, bool enabled) {
   auto& note = need(noteButton, "noteButton");
   note.setEnabled(enabled);
   note.setAlpha(enabled ? 1 : 0.2);
   if (enabled)
     note.titleLabel()->adjustsFontSizeToFitWidth = true;
-  note.setTitle(Utilities::formatted(localized("ekg_history_note"), {hasNote ? "Y" : "N"}));
+  // Counted as the tags beside it: the recording's note and its reading's.
+  note.setTitle(Utilities::formatted(localized("ekg_history_note"), {std::to_string(count)}));
 }
 
 void HistoryEKGAndBPCell::configureBloodPressure(const std::optional<BloodPressure>& reading) {
@@ -330,7 +333,7 @@ void HistoryEKGAndBPCell::showNoDataState() {
   noData.setTextColor(colorFromHexString("#0A1F44", 1));
   noData.setText(localized("chart_no_data_text"));
   setTagTitles({0, 0, 0, 0}, false);
-  setNoteTitle(false, false);
+  setNoteTitle(0, false);
   need(modelIconButton, "modelIconButton").setHidden(true);
   updateAccessibilityElements();
 }

@@ -133,7 +133,7 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   void openOptions(const std::string& action, int kind);
   // The four tag buttons with the key and the count of each.
   void setTagTitles(const std::vector<size_t>& counts, bool enabled);
-  void setNoteTitle(bool hasNote, bool enabled);
+  void setNoteTitle(size_t count, bool enabled);
   // The tag and note titles that shrink to fit take the smallest size any of them needs, so that
   // the row's tags read in one font size.
   void shareTagFontSize();

@@ -693,8 +693,8 @@ void SignInTableViewCell::layoutSubviews() {
   place(passwordLabel, 16, 2);
   if (!passwordStackView->isHidden()) {
     passwordStackView->setFrame(platform::ui::Rect(margin, y, inner, 40));
-    passwordTextField->setFrame(platform::ui::Rect(0, 0, inner - 44, 40));
-    showPasswordButton->setFrame(platform::ui::Rect(inner - 40, 0, 40, 40));
+    passwordTextField->setFrame(mirroredForLayoutDirection({0, 0, inner - 44, 40}, inner));
+    showPasswordButton->setFrame(mirroredForLayoutDirection({inner - 40, 0, 40, 40}, inner));
     y += 52;
   }
   if (!errorView->isHidden()) {

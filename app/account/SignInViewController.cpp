@@ -403,8 +403,9 @@ void SignInViewController::sendSignInRequest(const LoginRequest& request) {
               const std::string lowered = screenns::lowerCasedEmail(email);
               self->ensureSelectedCountry();
               self->handleSignInAnswer(finished, lowered);
-              platform::ui::View::setDefaultSemanticContentAttribute(
-                  platform::ui::SemanticContentAttribute::forceLeftToRight);
+              // The screens after the answer keep the app language's direction (an Arabic
+              // user's sign-up and password reset stay right-to-left).
+              RegionSettingsManager::applyLayoutDirection();
             });
       });
 }

@@ -193,12 +193,16 @@ void SignUpViewController::layoutForm() {
   const double passwordY = y;
   placeRow(passwordTextField, passwordErrorview);
   placeRow(confirmPasswordTextField, confirmPasswordErrorView);
+  // Show lies over the end of its field (its left under right-to-left, clear of the text).
   constexpr double toggleWidth = 64;
-  showPasswordButton->setFrame(Rect(margin + inner - toggleWidth, passwordY, toggleWidth,
-                                    signupform::kSignUpFormFieldHeight));
-  showConfirmPasswordButton->setFrame(Rect(margin + inner - toggleWidth,
-                                           confirmPasswordTextField->frame().origin.y, toggleWidth,
-                                           signupform::kSignUpFormFieldHeight));
+  showPasswordButton->setFrame(
+      mirroredForLayoutDirection(Rect(margin + inner - toggleWidth, passwordY, toggleWidth,
+                                      signupform::kSignUpFormFieldHeight),
+                                 width));
+  showConfirmPasswordButton->setFrame(mirroredForLayoutDirection(
+      Rect(margin + inner - toggleWidth, confirmPasswordTextField->frame().origin.y, toggleWidth,
+           signupform::kSignUpFormFieldHeight),
+      width));
   for (const auto& [row, field, button, errorView] :
        {std::tuple{countryView, countryTextField, showPickerButton, countryErrorview},
         std::tuple{stateView, stateTextField, statePickerButton, stateErrorview}}) {
@@ -238,8 +242,9 @@ void SignUpViewController::layoutForm() {
     if (stack->isHidden())
       continue;
     stack->setFrame(Rect(12, rowY, inner - 24, signupform::kSignUpFormConditionHeight));
-    check->setFrame(Rect(0, 3, 16, 16));
-    label->setFrame(Rect(24, 0, inner - 48, signupform::kSignUpFormConditionHeight));
+    check->setFrame(mirroredForLayoutDirection(Rect(0, 3, 16, 16), inner - 24));
+    label->setFrame(mirroredForLayoutDirection(
+        Rect(24, 0, inner - 48, signupform::kSignUpFormConditionHeight), inner - 24));
     rowY += signupform::kSignUpFormConditionHeight;
   }
 }

@@ -277,18 +277,23 @@ void layOutBeside(platform::ui::Label& title,
                   double left,
                   double inner,
                   const RowMetrics& metrics) {
+  // The form stands in the middle of its screen: under right-to-left the label comes first from
+  // the right and its field after it.
+  const double width = 2 * left + inner;
   double y = 24;
   title.setFrame(Rect(left, y, inner, 30));
   y += 50;
   const double fieldLeft = left + inner * metrics.labelShare;
   const double fieldWidth = inner * (1 - metrics.labelShare);
   for (const Row& row : rows) {
-    row.label->setFrame(Rect(left, y, inner * metrics.labelShare, metrics.labelHeight));
-    row.field->setFrame(Rect(fieldLeft, y + metrics.fieldOffset, fieldWidth, 40));
+    row.label->setFrame(mirroredForLayoutDirection(
+        Rect(left, y, inner * metrics.labelShare, metrics.labelHeight), width));
+    row.field->setFrame(mirroredForLayoutDirection(
+        Rect(fieldLeft, y + metrics.fieldOffset, fieldWidth, 40), width));
     y += metrics.rowHeight;
     if (!row.error->isHidden()) {
       row.error->errorLabel->setNumberOfLines(0);
-      row.error->setFrame(Rect(fieldLeft, y, fieldWidth, 56));
+      row.error->setFrame(mirroredForLayoutDirection(Rect(fieldLeft, y, fieldWidth, 56), width));
       y += 60;
     }
     y += metrics.gap;

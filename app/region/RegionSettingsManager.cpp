@@ -418,6 +418,10 @@ bool RegionSettingsManager::chooseAppLanguage() {
 void RegionSettingsManager::applyAppLanguage() {
   if (!chooseAppLanguage())
     return;
+  applyLayoutDirection();
+}
+
+void RegionSettingsManager::applyLayoutDirection() {
   platform::ui::View::setDefaultSemanticContentAttribute(
       currentuser::isRightToLeftLanguage(appLocalizedLanguage())
           ? platform::ui::SemanticContentAttribute::forceRightToLeft

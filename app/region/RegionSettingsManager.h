@@ -112,6 +112,9 @@ class RegionSettingsManager {
   void applyAppLanguage();
   // The same without the view direction.
   void applyAppLanguageQuietly();
+  // New views take the direction of the app language as it stands: right-to-left for "ar",
+  // left-to-right otherwise.
+  static void applyLayoutDirection();
   // The same, then stores the app language in the signed-in user's profile.
   void applyAppLanguageAndUpdateProfile();
   // The same, then hands the app language and its bundle to the continuation (also when nothing

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppLanguage.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
@@ -62,6 +63,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
+#include "ui/TimeSelectionView.h"
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 
 namespace apptest::addremindertest {
@@ -517,6 +519,34 @@ TEST_F(AddReminderTest, TheTimePickerFollowsTheUsersClockAndSetWithoutAMoveGives
   ASSERT_TRUE(app().tap(picker->setButton));
   EXPECT_EQ(listener->chosen, 0);
   EXPECT_EQ(listener->hidden, std::vector<bool>{false});
+}
+
+// A 12-hour wheel writes its day periods in the app language where that language has a 12-hour
+// clock of its own: an Arabic user sees "م" as on the Arabic forms, never "PM"; a language
+// without one (German) keeps the English wheel.
+TEST_F(AddReminderTest, ATwelveHourWheelSaysItsDayPeriodInTheAppLanguage) {
+  launch(false, [] { pairWatch(false); });
+  struct Case {
+    const char* language;
+    std::string period;
+  };
+  const Case cases[] = {{"en-US", "PM"}, {"ar", "\u0645"}, {"de-DE", "PM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    platform::UserDefaults::standard()->setObject(platform::Value(std::string(c.language)),
+                                                  vantaline::appLanguageDefaultsKey);
+    auto reminderWheel = vantaline::CustomTimeSelectionView::create();
+    reminderWheel->setTime(at(15, 5));
+    auto entryWheel = vantaline::TimeSelectionView::create();
+    entryWheel->timePicker->setDate(at(15, 5));
+    for (const std::string& shown :
+         {reminderWheel->timePicker->shownText(), entryWheel->timePicker->shownText()}) {
+      EXPECT_EQ(shown.rfind("3:05", 0), 0u) << shown;
+      EXPECT_NE(shown.find(c.period), std::string::npos) << shown;
+      if (std::string(c.language) == "ar")
+        EXPECT_EQ(shown.find("PM"), std::string::npos) << shown;
+    }
+  }
 }
 
 TEST_F(AddReminderTest, WithoutAWatchThePickerFollowsThePhone) {

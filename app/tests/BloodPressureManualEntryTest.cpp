@@ -14,10 +14,12 @@
 #include "platform/db/Configuration.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/ErrorView.h"
@@ -48,8 +50,13 @@ class BloodPressureManualEntryTest : public BPDashboardAppTest {
     screen_.reset();
     BPDashboardAppTest::TearDown();
   }
-  void open(const std::string& country = "GB", bool cloudUser = false) {
+  void open(const std::string& country = "GB", bool cloudUser = false, bool arabic = false) {
     launch(country, cloudUser);
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+    }
     screen_ = platform::ui::Storyboard::named("Dashboard")
                   ->instantiate<AddReadingViewController>("AddReadingViewController");
     ASSERT_TRUE(screen_);
@@ -146,6 +153,45 @@ TEST_F(BloodPressureManualEntryTest, TheLabelsEndInAColonWithNoBlankBeforeIt) {
   EXPECT_EQ(screen_->systolicLabel->text(), localized("def_systolic") + "\nUpper Number:");
   EXPECT_EQ(screen_->diastolicLabel->text(), localized("def_diastolic") + "\nLower Number:");
   EXPECT_EQ(screen_->pulseLabel->text(), "Pulse:");
+}
+
+// Under right-to-left the form reads from the right: each label stands right of its field with
+// its text clear of the field's border, and the date's and the time's buttons lie over the end
+// of their fields, which is at their left.
+TEST_F(BloodPressureManualEntryTest, InArabicEachLabelStandsRightOfItsFieldWithRoomBetween) {
+  open("GB", false, true);
+  struct Row {
+    const char* name;
+    platform::ui::Label* label;
+    platform::ui::View* field;
+  };
+  const Row rows[] = {
+      {"date", screen_->dateLabel.get(), screen_->dateTextField.get()},
+      {"time", screen_->timeLabel.get(), screen_->timeTextField.get()},
+      {"systolic", screen_->systolicLabel.get(), screen_->systolicTextField.get()},
+      {"diastolic", screen_->diastolicLabel.get(), screen_->diastolicTextField.get()},
+      {"pulse", screen_->pulseLabel.get(), screen_->pulseTextField.get()},
+  };
+  const double width = screen_->view()->bounds().width();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto label = row.label->frame();
+    const auto field = row.field->frame();
+    EXPECT_GE(label.minX(), field.maxX()) << "the label comes first from the right";
+    EXPECT_NEAR(width - label.maxX(), field.minX(), 1) << "the form keeps its middle";
+    platform::graphics::RecordingContext ink({label.width(), label.height()});
+    row.label->draw(ink, row.label->bounds());
+    const auto texts = ink.operations(platform::graphics::OperationKind::drawText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(label.minX() + texts[0].bounds.minX(), field.maxX() + 8)
+        << "the text keeps clear of the field's border";
+    EXPECT_NEAR(texts[0].bounds.maxX(), label.width(), 1) << "the text ends at the right";
+  }
+  EXPECT_NEAR(screen_->dateFieldBackButton->frame().minX(), screen_->dateTextField->frame().minX(),
+              0.5);
+  EXPECT_NEAR(screen_->timeFieldBackButton->frame().minX(), screen_->timeTextField->frame().minX(),
+              0.5);
+  draw("ManualEntry-ar");
 }
 
 TEST_F(BloodPressureManualEntryTest, DatesAreCheckedInTheRegionsOrder) {

@@ -54,6 +54,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/location/LocationManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
@@ -696,6 +697,47 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
 // full-offline user does not; without ECG in the region the combined monitor is gone.
 // After sign-in and from the migration the device selection makes the user's default reminders
 // when none are stored; from the profile it does not.
+// Under right-to-left a device row reads from the right: the picture at the right, the name
+// left of it and against it, Arabic and English names alike, so that the names form one column.
+TEST_F(PairingRoadTest, InArabicTheDeviceRowsLeadWithThePictureAndTheirNamesLineUp) {
+  launchSignedIn();
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  refreshCatalogue();
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  auto selection = push<Selection>(
+      "Pairing", "PairingDeviceSelectionViewController",
+      [](Selection& screen) { screen.viewType = vantaline::PairingFromView::SignIn; });
+  ASSERT_TRUE(selection);
+  bool sawLatin = false, sawArabic = false;
+  std::optional<double> column;
+  for (const auto& shown : selection->deviceListTableView->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(shown);
+    if (!cell)
+      continue;
+    const std::string& name = cell->deviceName->text();
+    SCOPED_TRACE(name);
+    (static_cast<unsigned char>(name[0]) < 0x80 ? sawLatin : sawArabic) = true;
+    const auto content = cell->contentView()->bounds();
+    const auto picture = cell->deviceImageView->frame();
+    const auto label = cell->deviceName->frame();
+    EXPECT_NEAR(picture.maxX(), content.maxX() - 20, 0.5) << "the picture leads at the right";
+    EXPECT_LE(label.maxX(), picture.minX());
+    platform::graphics::RecordingContext ink({label.width(), label.height()});
+    cell->deviceName->draw(ink, cell->deviceName->bounds());
+    const auto texts = ink.operations(platform::graphics::OperationKind::drawText);
+    ASSERT_EQ(texts.size(), 1u);
+    const double textEnd = label.minX() + texts[0].bounds.maxX();
+    if (!column)
+      column = textEnd;
+    EXPECT_NEAR(textEnd, *column, 1) << "every name ends on one column";
+  }
+  EXPECT_TRUE(sawLatin);
+  EXPECT_TRUE(sawArabic);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceSelection-ar")));
+}
+
 TEST_F(PairingRoadTest, TheDeviceSelectionAfterSignInMakesTheDefaultReminders) {
   launchSignedIn();
   auto reminders = [] {

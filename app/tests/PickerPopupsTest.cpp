@@ -316,16 +316,15 @@ class RecordingTimeDelegate : public vantaline::TimeSelectionViewDelegate {
 TEST_F(PickerPopupsTest, TheTimeWheelFollowsTheTwelveOrTwentyFourHourChoice) {
   struct Case {
     const char* phoneLocale;
-    const char* wheelLocale;
+    bool twelveHour;
   };
-  for (auto c : {Case{"en_US", "en_US_POSIX"}, Case{"de_DE", "fr_FR"}, Case{"en_GB", "fr_FR"}}) {
+  for (auto c : {Case{"en_US", true}, Case{"de_DE", false}, Case{"en_GB", false}}) {
     SCOPED_TRACE(c.phoneLocale);
     platform::Locale::setCurrent(platform::Locale(c.phoneLocale));
     auto view = vantaline::TimeSelectionView::create();
-    ASSERT_TRUE(view->timePicker->locale);
-    EXPECT_EQ(view->timePicker->locale->identifier(), c.wheelLocale);
-    EXPECT_EQ(view->timePicker->shownText().find("M") != std::string::npos,
-              std::string(c.wheelLocale) == "en_US_POSIX");
+    ASSERT_TRUE(view->timePicker->locale) << "the user's choice, not the phone's locale";
+    EXPECT_EQ(view->timePicker->shownText().find("M") != std::string::npos, c.twelveHour)
+        << view->timePicker->shownText();
   }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/localauth/LocalAuthentication.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -457,6 +458,44 @@ TEST_F(SignInScreenTest, TheFormChecksTheAddressAndThePasswordAsTyped) {
     }
     EXPECT_EQ(RecordingSignIn::sentAt.size(), *row.message ? 0u : 1u);
     settleRequests(screen);
+  }
+}
+
+// An Arabic form reads from the right: the password's text ends where the address's does, the
+// Show button at its left; and the answer to a sign-in leaves the app right-to-left, so that the
+// sign-up and password-reset screens opened next stay mirrored. An English user's stays
+// left-to-right.
+TEST_F(SignInScreenTest, AnArabicFormReadsFromTheRightAndStaysSoAfterAnAnswer) {
+  for (const bool arabic : {true, false}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    vantaline::RegionSettingsManager::applyLayoutDirection();
+    const auto direction = arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                                  : platform::ui::SemanticContentAttribute::forceLeftToRight;
+    auto screen = showSignIn("DE");
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell);
+    cell->emailTextField->setText("crawl.user@");
+    app().settle();
+    // Where each field's text ends, in the cell.
+    auto textEnd = [&](platform::ui::TextField& field) {
+      platform::graphics::RecordingContext ink({field.bounds().width(), field.bounds().height()});
+      field.draw(ink, field.bounds());
+      const auto texts = ink.operations(platform::graphics::OperationKind::drawText);
+      EXPECT_EQ(texts.size(), 1u);
+      const double end = texts.empty() ? 0 : texts[0].bounds.maxX();
+      return field.convertPointTo({end, 0}, cell.get()).x;
+    };
+    if (arabic) {
+      EXPECT_NEAR(textEnd(*cell->passwordTextField), textEnd(*cell->emailTextField), 1)
+          << "the placeholder ends at the address's right edge";
+      EXPECT_LT(cell->showPasswordButton->frame().maxX(), cell->passwordTextField->frame().minX());
+      EXPECT_TRUE(platform::ui::snapshot(gallery("Arabic-Form")));
+    }
+    fillForm(cell, kSignInUser, "Wrong#Pass-1");
+    submit(screen, cell);
+    EXPECT_FALSE(cell->errorLabel->attributedText().string().empty()) << "the answer came";
+    EXPECT_EQ(platform::ui::View::defaultSemanticContentAttribute(), direction);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
@@ -266,6 +267,38 @@ TEST_F(SignUpFormTest, PasswordBubbleFollowsTheRuleAndTheTypedText) {
   EXPECT_FALSE(screen->countImageView->isHidden());
   EXPECT_TRUE(screen->passwordInstructionView->isHidden());
   EXPECT_EQ(screen->scrollView->contentOffset().y, 0);
+}
+
+// An Arabic form reads from the right: Show lies over the left end of its field, clear of the
+// placeholder at the right, and each password condition has its tick at the right before its
+// text.
+TEST_F(SignUpFormTest, InArabicShowAndTheConditionTicksStandOnTheLeadingSides) {
+  RegionSettingsManager::shared().setAppLanguage("ar");
+  RegionSettingsManager::applyLayoutDirection();
+  auto screen = openSignUp("FR");
+  for (const auto& [field, toggle] :
+       {std::pair{screen->passwordTextField, screen->showPasswordButton},
+        std::pair{screen->confirmPasswordTextField, screen->showConfirmPasswordButton}}) {
+    SCOPED_TRACE(field->placeholder());
+    EXPECT_NEAR(toggle->frame().minX(), field->frame().minX(), 0.5);
+    platform::graphics::RecordingContext ink({field->bounds().width(), field->bounds().height()});
+    field->draw(ink, field->bounds());
+    const auto texts = ink.operations(platform::graphics::OperationKind::drawText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(field->frame().minX() + texts[0].bounds.minX(), toggle->frame().maxX() + 4)
+        << "the placeholder stays clear of Show";
+  }
+  ASSERT_TRUE(harness_->type(screen->passwordTextField, "aB1"));
+  ASSERT_FALSE(screen->passwordInstructionView->isHidden());
+  for (const auto& [label, check] :
+       {std::pair{screen->numberConditionLabel, screen->numberImageView},
+        std::pair{screen->uppercaseConditionLabel, screen->uppercaseImageView},
+        std::pair{screen->lowercaseConditionLabel, screen->lowercaseImageView}}) {
+    SCOPED_TRACE(label->text());
+    EXPECT_GE(check->frame().minX(), label->frame().maxX());
+  }
+  auto written = platform::ui::snapshot(gallery("Form-ar"));
+  EXPECT_TRUE(written) << written.error().description();
 }
 
 TEST_F(SignUpFormTest, ShowOrHideSwitchesThePasswordAndItsLabel) {

@@ -80,6 +80,17 @@ platform::Locale displayLocale() {
   return displayLocale(appLocalizedLanguage());
 }
 
+platform::Locale timeWheelLocale(bool twentyFourHour) {
+  platform::DateFormatter language;
+  language.setLocale(displayLocale());
+  language.setTimeStyle(platform::DateFormatter::Style::short_);
+  const std::string pattern = language.dateFormat();
+  const bool twelveHour = pattern.find_first_of("hK") != std::string::npos;
+  if (twelveHour != twentyFourHour)
+    return language.locale();
+  return platform::Locale(twentyFourHour ? "fr_FR" : "en_US_POSIX");
+}
+
 std::string countText(int64_t count) {
   return df::grouped(count);
 }

@@ -33,6 +33,10 @@ namespace vantaline {
 platform::Locale displayLocale(const std::string& language);
 // The same for the app language.
 platform::Locale displayLocale();
+// The locale of a time wheel for the user's 12- or 24-hour choice: the app language's (Western
+// digits) when that language writes such a clock itself, so that an Arabic wheel says "ص" and
+// "م"; otherwise a locale that writes it ("en_US_POSIX" for 12 hours, "fr_FR" for 24).
+platform::Locale timeWheelLocale(bool twentyFourHour);
 
 // "12,000"; negative counts keep their sign ("-1,500").
 std::string countText(int64_t count);

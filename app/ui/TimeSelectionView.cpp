@@ -3,6 +3,7 @@
 #include "platform/ui/DatePicker.h"
 #include "ui/ComponentContext.h"
 #include "ui/ControlActions.h"
+#include "ui/DisplayFormat.h"
 #include "ui/PickerPopupLayout.h"
 
 namespace vantaline {
@@ -30,7 +31,7 @@ void TimeSelectionView::configure() {
                  &TimeSelectionView::valueChanged, "valueChanged:");
   // The user's choice; without one the wheel keeps its locale.
   if (auto twentyFourHour = componentContext().is24HourTime())
-    timePicker->locale = platform::Locale(*twentyFourHour ? "fr_FR" : "en_US_POSIX");
+    timePicker->locale = timeWheelLocale(*twentyFourHour);
   accessibilityElements = {timePicker};
 }
 

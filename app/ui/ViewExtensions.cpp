@@ -16,6 +16,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
+#include "ui/ThemedViewSupport.h"
 
 namespace vantaline {
 
@@ -191,6 +192,14 @@ bool applyPadHorizontalMargin(
       changed = true;
     }
   return changed;
+}
+
+platform::ui::Rect mirroredForLayoutDirection(const platform::ui::Rect& frame,
+                                              double containerWidth) {
+  if (!themedviews::appearanceIsRightToLeft())
+    return frame;
+  return platform::ui::Rect(containerWidth - frame.origin.x - frame.size.width, frame.origin.y,
+                            frame.size.width, frame.size.height);
 }
 
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width) {

@@ -10,6 +10,9 @@
 //  - asImage: the view drawn in its bounds.
 //  - padHorizontalMargin: on a tablet, the side margin that leaves `widthFraction` of the main
 //    screen's width to the content; elsewhere `defaultMargin`.
+//  - mirroredForLayoutDirection: a frame placed from the left of a container `containerWidth`
+//    wide, placed as far from its right edge instead under the forced right-to-left appearance
+//    (the leading side is the right there); unchanged otherwise.
 //  - heightForLabel: the height a word-wrapped label of that width needs.
 //  - stackLabelsFromTop: the labels one under another from the first one's top, each as tall as
 //    its text wraps to, `gap` apart; a label without text takes no room.
@@ -87,6 +90,8 @@ bool applyPadHorizontalMargin(
     const std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>& constraints,
     double widthFraction,
     double defaultMargin);
+platform::ui::Rect mirroredForLayoutDirection(const platform::ui::Rect& frame,
+                                              double containerWidth);
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width);
 void stackLabelsFromTop(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
                         double gap);

@@ -194,6 +194,57 @@ TEST_F(UiEntryStandInsTest, TheDatePickerDrawsRowsPastItsRangeGreyedNotBlank) {
   platform::TimeZone::setDefault(std::nullopt);
 }
 
+// A label's or a field's natural alignment is the leading side of the view's direction, not of
+// the text's script: under right-to-left a Latin dose stands at the right as the Arabic texts do,
+// and an explicit left stays at the left.
+TEST_F(UiEntryStandInsTest, NaturalTextStandsAtTheLeadingSideOfTheViewsDirection) {
+  const std::string arabic = "\u0645\u064A\u0632\u0627\u0646";  // "scale"
+  struct Case {
+    const char* name;
+    SemanticContentAttribute direction;
+    std::string text;
+    TextAlignment alignment;
+    bool atRight;
+  };
+  const Case cases[] = {
+      {"Latin, right-to-left", SemanticContentAttribute::forceRightToLeft, "10 mg",
+       TextAlignment::natural, true},
+      {"Arabic, right-to-left", SemanticContentAttribute::forceRightToLeft, arabic,
+       TextAlignment::natural, true},
+      {"Latin, left-to-right", SemanticContentAttribute::forceLeftToRight, "10 mg",
+       TextAlignment::natural, false},
+      {"Arabic, left-to-right", SemanticContentAttribute::forceLeftToRight, arabic,
+       TextAlignment::natural, false},
+      {"explicit left, right-to-left", SemanticContentAttribute::forceRightToLeft, "10 mg",
+       TextAlignment::left, false},
+  };
+  const Rect box(0, 0, 300, 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto holder = std::make_shared<View>(Rect(0, 0, 300, 80));
+    holder->setSemanticContentAttribute(c.direction);
+    auto label = std::make_shared<Label>(box);
+    label->setText(c.text);
+    label->setTextAlignment(c.alignment);
+    auto field = std::make_shared<TextField>(box);
+    field->setText(c.text);
+    field->textAlignment = c.alignment;
+    holder->addSubview(label);
+    holder->addSubview(field);
+    for (View* view : {static_cast<View*>(label.get()), static_cast<View*>(field.get())}) {
+      platform::graphics::RecordingContext ctx({300, 40});
+      view->draw(ctx, view->bounds());
+      const auto texts = ctx.operations(platform::graphics::OperationKind::drawText);
+      ASSERT_EQ(texts.size(), 1u);
+      const double inset = view == label.get() ? 0 : TextField::horizontalTextInset;
+      if (c.atRight)
+        EXPECT_NEAR(texts[0].bounds.maxX(), 300 - inset, 1);
+      else
+        EXPECT_NEAR(texts[0].bounds.minX(), inset, 1);
+    }
+  }
+}
+
 TEST_F(UiEntryStandInsTest, TypingAndPastingGoAtTheCaretAndDeleteTakesTheCharacterBefore) {
   auto field = std::make_shared<TextField>(Rect(20, 100, 300, 44));
   auto refusing = std::make_shared<Refusing>();

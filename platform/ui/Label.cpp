@@ -6,6 +6,7 @@
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/NaturalAlignment.h"
 
 namespace platform::ui {
 
@@ -57,7 +58,7 @@ AttributedString Label::attributedText() const {
 
 AttributedString Label::drawn(double scale) const {
   graphics::ParagraphStyle style;
-  style.alignment = alignment_;
+  style.alignment = resolvedTextAlignment(alignment_, *this);
   style.lineBreakMode =
       lines_ == 1 ? (lineBreak_ == LineBreakMode::byWordWrapping ||
                              lineBreak_ == LineBreakMode::byCharWrapping

@@ -6,6 +6,7 @@
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NaturalAlignment.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -119,7 +120,8 @@ void TextField::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   } else {
     return;
   }
-  s.setParagraphStyle({textAlignment, LineBreakMode::byTruncatingTail});
+  s.setParagraphStyle(
+      {resolvedTextAlignment(textAlignment, *this), LineBreakMode::byTruncatingTail});
   double h = font_.lineHeight();
   ctx.drawText(s, Rect(inner.origin.x, inner.midY() - h / 2, inner.size.width, h));
 }

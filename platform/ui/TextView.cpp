@@ -6,6 +6,7 @@
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/NaturalAlignment.h"
 
 namespace platform::ui {
 
@@ -32,6 +33,7 @@ AttributedString TextView::attributedText() const {
   style.lineBreakMode = LineBreakMode::byWordWrapping;
   if (!attributed_)
     style.alignment = textAlignment;
+  style.alignment = resolvedTextAlignment(style.alignment, *this);
   s.setParagraphStyle(style);
   return s;
 }

@@ -170,9 +170,12 @@ void AddReadingViewController::viewDidLayoutSubviews() {
   // The date's and the time's buttons lie over the end of their fields.
   using ButtonOver = std::pair<platform::ui::Button*, platform::ui::TextField*>;
   for (const auto& [button, field] : {ButtonOver{dateFieldBackButton.get(), dateTextField.get()},
-                                      ButtonOver{timeFieldBackButton.get(), timeTextField.get()}})
-    button->setFrame(
-        Rect(field->frame().origin.x + inner * 0.45, field->frame().origin.y, inner * 0.15, 40));
+                                      ButtonOver{timeFieldBackButton.get(), timeTextField.get()}}) {
+    const Rect end =
+        mirroredForLayoutDirection(Rect(inner * 0.45, 0, inner * 0.15, 40), field->frame().width());
+    button->setFrame(Rect(field->frame().origin.x + end.origin.x, field->frame().origin.y,
+                          end.width(), end.height()));
+  }
 }
 
 bool AddReadingViewController::shouldAutorotate() {

@@ -6,6 +6,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/ShellServices.h"
@@ -29,7 +30,7 @@ CustomTimeSelectionView::CustomTimeSelectionView() {
   // The user's clock (a paired watch's setting) decides the wheel; without one it follows the
   // phone's locale.
   if (auto twentyFourHour = UserProfileManager::is24HourTime())
-    timePicker->locale = platform::Locale(*twentyFourHour ? "fr_FR" : "en_US_POSIX");
+    timePicker->locale = timeWheelLocale(*twentyFourHour);
   addSubview(timePicker);
   for (auto* button : {&setButton, &cancelButton}) {
     *button = std::make_shared<platform::ui::Button>();

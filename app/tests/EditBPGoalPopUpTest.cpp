@@ -209,6 +209,20 @@ TEST_F(EditBPGoalPopUpTest, ATapOutsideTheFieldsEndsTypingAndTheSaveIsAnnouncedB
   EXPECT_EQ(objects.front().asObject().get(), static_cast<platform::Object*>(popUp.get()));
 }
 
+// The pop-up held by nothing but its presentation: Save closes it and still announces the save.
+TEST_F(EditBPGoalPopUpTest, SaveClosesThePopUpWhenOnlyItsPresentationHoldsIt) {
+  auto popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  type(*popUp, "125", "82");
+  auto save = popUp->saveButton;
+  popUp.reset();
+  EXPECT_NO_THROW(EXPECT_TRUE(app().tap(save)));
+  app().settle();
+  EXPECT_EQ(graphPosts_, 1);
+  EXPECT_EQ(storedGoal(), (std::pair<int64_t, int64_t>{125, 82}));
+  EXPECT_FALSE(std::dynamic_pointer_cast<EditBPGoalPopUpViewController>(app().topViewController()));
+}
+
 TEST_F(EditBPGoalPopUpTest, AFailedWriteKeepsThePopUpPostsNothingAndLogs) {
   auto log = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(log);

@@ -219,10 +219,11 @@ void EditBPGoalPopUpViewController::positiveButton() {
   }
   if (auto services = HistoryNotesServices::shared())
     services->syncProfile();
+  // Held here: the dismissal lets go of the presentation, which may be the pop-up's last owner.
+  const auto self = std::static_pointer_cast<platform::Object>(shared_from_this());
   dismiss(true);
   platform::NotificationCenter::defaultCenter().post(
-      notificationname::updateHistoryBPGraphBackground(),
-      platform::Value(std::static_pointer_cast<platform::Object>(shared_from_this())));
+      notificationname::updateHistoryBPGraphBackground(), platform::Value(self));
 }
 
 void EditBPGoalPopUpViewController::closeButton() {

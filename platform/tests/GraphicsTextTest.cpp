@@ -240,6 +240,26 @@ TEST_F(GraphicsTextTest, IndentsAndTabStopsPlaceTheLines) {
   // The text after a tab starts at the stop.
   const AttributedString tabbed = text(step, {.tabStops = {indent}});
   EXPECT_NEAR(tabbed.characterRect(textStart, box)->minX(), indent, 0.5);
+
+  // Arabic starts at the right: the indents are taken from the right edge.
+  std::string arabic = "1\t";
+  for (int word = 0; word < 12; ++word)
+    arabic += "\u0643\u063A\u0643\u063A ";
+  const AttributedString rightToLeft = text(arabic, {.headIndent = indent, .tabStops = {indent}});
+  const Rect used = rightToLeft.usedRect(box);
+  ASSERT_GT(rightToLeft.lineCount(box.width), 1);
+  double lastTop = -1;
+  int lines = 0;
+  for (size_t i = 0; i < rightToLeft.length(); ++i) {
+    auto rect = rightToLeft.characterRect(i, box);
+    if (!rect || rect->minY() <= lastTop + 1e-6)
+      continue;
+    lastTop = rect->minY();
+    // The line's first character stands at its right end.
+    EXPECT_NEAR(rect->maxX(), lines == 0 ? box.width : box.width - indent, 0.5) << "line " << lines;
+    ++lines;
+  }
+  EXPECT_LE(used.maxX(), box.width + 1e-6);
 }
 
 TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {

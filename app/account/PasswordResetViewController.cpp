@@ -158,10 +158,16 @@ void PasswordResetViewController::buildViews() {
         Rect(field.minX(), field.maxY() - 1, field.width(), 1));
     line->setBackgroundColor(passwordreset::white().withAlpha(0.7));
     line->setUserInteractionEnabled(false);
+    line->setAutoresizingMask(platform::ui::flexibleWidth);
     parent.addSubview(line);
   };
   underline(*root, emailTextField->frame());
   underline(*countryView, countryTextField->frame());
+  // The form keeps its 20-point margins at whatever width the screen is shown (a tablet's too).
+  for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+           emailTextField, countryView, countryTextField, showPickerButton, errorView, resetButton,
+           messageLabel})
+    part->setAutoresizingMask(platform::ui::flexibleWidth);
 }
 
 void PasswordResetViewController::viewDidLoad() {

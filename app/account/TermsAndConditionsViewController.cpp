@@ -103,13 +103,17 @@ void TermsAndConditionsViewController::viewDidLoad() {
   accountViewModel = AccountSettingsViewModel::makeFromStoredProfile();
   setBackButton();
 
-  auto titleLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect(0, 0, 240, 44));
+  auto titleLabel = std::make_shared<platform::ui::Label>();
   titleLabel->setText(localized("terms_and_conditions_privacy_policy_eula_label"));
   titleLabel->setNumberOfLines(2);
   titleLabel->setTextAlignment(platform::ui::TextAlignment::center);
   titleLabel->adjustsFontSizeToFitWidth = true;
   titleLabel->setFont(fontNamed("Lato-Regular", 15));
   titleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  // As wide as its text on one line: the bar narrows it to the room its buttons leave, where it
+  // takes a second line.
+  titleLabel->setFrame(
+      platform::ui::Rect(0, 0, std::ceil(titleLabel->sizeThatFits({0, 44}).width), 44));
   navigationItem().titleView = titleLabel;
 
   auto dataSource = std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this));
@@ -259,7 +263,12 @@ std::shared_ptr<platform::ui::View> TermsAndConditionsViewController::viewForHea
 
 double TermsAndConditionsViewController::heightForHeaderInSection(platform::ui::TableView& table,
                                                                   int section) {
-  return viewForHeaderInSection(table, section) ? termsscreen::kHeaderHeight : 0;
+  auto header = viewForHeaderInSection(table, section);
+  if (!header)
+    return 0;
+  if (auto title = std::dynamic_pointer_cast<TermsTopTitleHeader>(header))
+    return title->heightFitting(table.bounds().size.width);
+  return termsscreen::kHeaderHeight;
 }
 
 double TermsAndConditionsViewController::heightForRowAt(platform::ui::TableView&,

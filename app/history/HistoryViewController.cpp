@@ -212,7 +212,19 @@ platform::ui::Size HistoryViewController::sizeForItem() const {
       (grid.height - (minimumInsetForSection.top + minimumInsetForSection.bottom) -
        minimumSpacingBetweenItem * (rows - 1)) /
       rows;
-  return {width, height};
+  // Many options would make tiles too short for their picture and a two-line name: they keep the
+  // height those need, and the grid scrolls.
+  return {width, std::max(height, minimumTileHeight())};
+}
+
+double HistoryViewController::minimumTileHeight() {
+  // The tile's picture (60 high) stands 24 above the tile's middle, the name 14 under it, in up
+  // to two lines of "Lato-Regular" 16; each keeps 6 points from the tile's edge.
+  constexpr double kIconLift = 24, kIconSide = 60, kTitleGap = 14, kEdge = 6;
+  static const double name = 2 * fontNamed("Lato-Regular", 16).lineHeight();
+  const double above = kIconLift + kIconSide / 2 + kEdge;
+  const double below = kIconSide / 2 - kIconLift + kTitleGap + name + kEdge;
+  return std::ceil(2 * std::max(above, below));
 }
 
 platform::ui::EdgeInsets HistoryViewController::insetForSection() const {

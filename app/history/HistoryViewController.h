@@ -98,6 +98,8 @@ class HistoryViewController : public BaseViewController,
 
   // The flow layout's answers for the grid's current size and options.
   platform::ui::Size sizeForItem() const;
+  // The least height of a phone's tile: its picture and a two-line name inside it.
+  static double minimumTileHeight();
   platform::ui::EdgeInsets insetForSection() const;
 
   // Collection view.

@@ -18,6 +18,28 @@ using platform::graphics::AttributedString;
 using platform::ui::TextRange;
 
 constexpr double kLinkFontSize = 15;
+// The option cell, from its leading edge: the box, then the description to the trailing inset.
+constexpr double kBoxInset = 16;
+constexpr double kBoxSide = 24;
+constexpr double kDescriptionInset = 52;
+constexpr double kTrailingInset = 16;
+constexpr double kDescriptionTop = 8;
+// The section header: its title inset 16 at the sides and 8 from the top, at least 44 high.
+constexpr double kHeaderInset = 16;
+constexpr double kHeaderTop = 8;
+constexpr double kHeaderBottom = 4;
+constexpr double kHeaderMinimumHeight = 44;
+
+// Sets the part's frame, given from the leading edge of `container`: mirrored under
+// right-to-left.
+void placeFromLeadingEdge(const platform::ui::View& container,
+                          platform::ui::View& part,
+                          platform::ui::Rect frame) {
+  if (container.effectiveUserInterfaceLayoutDirection() ==
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft)
+    frame.origin.x = container.bounds().size.width - frame.maxX();
+  part.setFrame(frame);
+}
 
 }  // namespace
 
@@ -74,8 +96,10 @@ std::shared_ptr<TermsTableViewCell> TermsTableViewCell::create() {
 }
 
 void TermsTableViewCell::build() {
-  checkBox = std::make_shared<CustomCheckBox>(platform::ui::Rect{16, 12, 24, 24});
-  descriptionLabel = std::make_shared<LocalizedLabel>(platform::ui::Rect{52, 8, 307, 48});
+  checkBox =
+      std::make_shared<CustomCheckBox>(platform::ui::Rect{kBoxInset, 12, kBoxSide, kBoxSide});
+  descriptionLabel = std::make_shared<LocalizedLabel>(
+      platform::ui::Rect{kDescriptionInset, kDescriptionTop, 307, 48});
   descriptionLabel->setNumberOfLines(0);
   descriptionLabel->setFont(fontNamed("Lato-Regular", kLinkFontSize));
   contentView()->addSubview(checkBox);
@@ -106,8 +130,14 @@ void TermsTableViewCell::build() {
 
 void TermsTableViewCell::layoutSubviews() {
   platform::ui::TableViewCell::layoutSubviews();
-  const auto box = checkBox->frame();
-  checkBox->setCenter({box.midX(), descriptionLabel->frame().midY()});
+  const auto& content = *contentView();
+  const auto size = content.bounds().size;
+  placeFromLeadingEdge(content, *descriptionLabel,
+                       {kDescriptionInset, kDescriptionTop,
+                        std::max(0.0, size.width - kDescriptionInset - kTrailingInset),
+                        std::max(0.0, size.height - 2 * kDescriptionTop)});
+  const double middle = descriptionLabel->frame().midY();
+  placeFromLeadingEdge(content, *checkBox, {kBoxInset, middle - kBoxSide / 2, kBoxSide, kBoxSide});
 }
 
 void TermsTableViewCell::configure(const std::shared_ptr<TermsInfo>& option) {
@@ -203,9 +233,24 @@ void TermsTableViewCell::openPage(const std::string& url, const std::string& tit
 
 std::shared_ptr<TermsTopTitleHeader> TermsTopTitleHeader::create() {
   auto header = std::make_shared<TermsTopTitleHeader>();
-  header->titleLabel = std::make_shared<LocalizedLabel>(platform::ui::Rect{16, 8, 343, 40});
+  header->titleLabel =
+      std::make_shared<LocalizedLabel>(platform::ui::Rect{kHeaderInset, kHeaderTop, 343, 40});
   header->addSubview(header->titleLabel);
   return header;
+}
+
+void TermsTopTitleHeader::layoutSubviews() {
+  platform::ui::View::layoutSubviews();
+  const auto size = bounds().size;
+  titleLabel->setFrame({kHeaderInset, kHeaderTop, std::max(0.0, size.width - 2 * kHeaderInset),
+                        std::max(0.0, size.height - kHeaderTop)});
+}
+
+double TermsTopTitleHeader::heightFitting(double width) const {
+  if (titleLabel->text().empty())
+    return kHeaderMinimumHeight;
+  const double text = titleLabel->sizeThatFits({std::max(1.0, width - 2 * kHeaderInset), 0}).height;
+  return std::max(kHeaderMinimumHeight, std::ceil(text) + kHeaderTop + kHeaderBottom);
 }
 
 void TermsTopTitleHeader::configure(const std::shared_ptr<TermsGroup>& group) {
@@ -216,7 +261,11 @@ void TermsTopTitleHeader::configure(const std::shared_ptr<TermsGroup>& group) {
                    int lines) {
     titleLabel->setText(group->title.value_or(""));
     titleLabel->setFont(fontNamed(font, size));
-    titleLabel->setTextAlignment(alignment);
+    // Left is the leading edge (the right under a right-to-left appearance); centred stays.
+    if (alignment == platform::ui::TextAlignment::left)
+      setLocalizedTextAlignment(*titleLabel, alignment);
+    else
+      titleLabel->setTextAlignment(alignment);
     titleLabel->setNumberOfLines(lines);
   };
   switch (group->type) {

@@ -60,7 +60,9 @@ class TermsTableViewCell : public platform::ui::TableViewCell {
   void configure(const std::shared_ptr<TermsInfo>& option);
   void checkBoxAction(CustomCheckBox& box);
   void tapLabelForUnderLineWithGesture(const platform::ui::TapGestureRecognizer& tap);
-  // The box stands level with the middle of its description, one line or several.
+  // From the leading edge (the right under right-to-left): the box inset 16, the description from
+  // 52 to 16 short of the trailing edge; the box stands level with the description's middle, one
+  // line or several.
   void layoutSubviews() override;
   // The tap handler of the description (one per cell).
   std::shared_ptr<platform::ui::TapGestureRecognizer> linkTap() const { return linkTap_; }
@@ -86,6 +88,11 @@ class TermsTopTitleHeader : public platform::ui::View {
   static std::shared_ptr<TermsTopTitleHeader> create();
   std::shared_ptr<LocalizedLabel> titleLabel;
   void configure(const std::shared_ptr<TermsGroup>& group);
+  // The title across the header's width, inset 16 at the sides and 8 from the top.
+  void layoutSubviews() override;
+  // The height the configured title needs in a header this wide: its lines, 8 above and 4 below,
+  // at least 44.
+  double heightFitting(double width) const;
 };
 
 class TermsAndConditionButton : public platform::ui::Button {

@@ -536,6 +536,34 @@ TEST_F(GoalsScreenTest, AFirstBloodPressureGoalIsCheckedAndSaved) {
   EXPECT_EQ(saved->diastolic(), 82);
 }
 
+class GoalsOnTabletTest : public GoalsScreenTest {
+ protected:
+  GoalsOnTabletTest() { deviceProfile = "tablet"; }
+};
+
+// On the tablet's centred column the two pressure fields share their row equally, the help button
+// closing it at the edge where the other fields end.
+TEST_F(GoalsOnTabletTest, ThePressureFieldsShareTheirRowEqually) {
+  start("kg", nullptr, "US");
+  auto goals = open(ViewType::edit);
+  ASSERT_TRUE(goals);
+  ASSERT_FALSE(goals->bloodpressureInputView->isHidden());
+  auto root = goals->view();
+  auto inRoot = [&](const std::shared_ptr<platform::ui::View>& part) {
+    return part->convertRectTo(part->bounds(), root.get());
+  };
+  const auto systolic = inRoot(goals->systolicTextField);
+  const auto diastolic = inRoot(goals->diastolicTextField);
+  const auto help = inRoot(goals->bloodPressureToolTipButton);
+  const auto steps = inRoot(goals->stepsTextField);
+  EXPECT_GT(steps.width(), 400) << "the tablet's column";
+  EXPECT_NEAR(systolic.width(), diastolic.width(), 0.5);
+  EXPECT_NEAR(systolic.minX(), steps.minX(), 0.5);
+  EXPECT_NEAR(diastolic.minX(), systolic.maxX() + 8, 0.5);
+  EXPECT_NEAR(help.minX(), diastolic.maxX() + 8, 0.5);
+  EXPECT_NEAR(help.maxX(), steps.maxX(), 0.5);
+}
+
 // The help button explains the pair, in the words of the user's region.
 TEST_F(GoalsScreenTest, TheBloodPressureHelpExplainsThePairForTheRegion) {
   for (auto [country, message] : {std::pair{"US", "goals_target_bp_help_message"},

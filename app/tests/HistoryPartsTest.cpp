@@ -1023,6 +1023,27 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
   for (const auto& finding : platform::ui::auditViews({tab->historyCollectionView}))
     EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
         << finding.view << ": " << finding.detail;
+  // Nine tiles keep each picture and each name, "Blood pressure + ECG" on two lines, inside their
+  // tile; the grid scrolls to the last.
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tab-nine")));
+  auto& grid = *tab->historyCollectionView;
+  for (int item = 0; item < 9; ++item) {
+    grid.scrollToItem({0, item}, false);
+    app().settle();
+    auto tile = std::dynamic_pointer_cast<vantaline::HistoryOptionCollectionCell>(
+        grid.cellForItem({0, item}));
+    ASSERT_TRUE(tile) << item;
+    const auto& title = *tile->titleLabel;
+    SCOPED_TRACE(title.text());
+    const auto size = tile->bounds().size;
+    const auto icon = tile->iconImageView->frame();
+    const auto name = title.frame().minY() + title.drawnTextRect().maxY();
+    EXPECT_GE(icon.minY(), 0);
+    EXPECT_FALSE(title.textIsCut());
+    EXPECT_LE(name, size.height);
+    EXPECT_GT(title.frame().minY(), icon.maxY());
+  }
+  EXPECT_GT(grid.contentSize().height, grid.bounds().size.height);
   tab = showTab(app(), {"bp", "ekg", "bpAndEKG", "weight"});
   ASSERT_TRUE(tab);
 

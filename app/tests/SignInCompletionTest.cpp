@@ -535,6 +535,33 @@ TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
   drawGallery("PasswordReset-InvalidAddress");
 }
 
+class PasswordResetOnTabletTest : public PasswordResetTest {
+ protected:
+  PasswordResetOnTabletTest() { deviceProfile = "tablet"; }
+};
+
+// On the tablet the field, its line, the error box, the button and the message (and the country
+// field where one is asked for) run across the screen 20 points in from each side, as on the phone.
+TEST_F(PasswordResetOnTabletTest, TheFormTakesTheScreensWidth) {
+  auto screen = showReset("ada@example");
+  reset(*screen);
+  ASSERT_FALSE(screen->errorView->isHidden());
+  const double width = screen->view()->bounds().size.width;
+  ASSERT_GT(width, 700);
+  auto root = screen->view();
+  for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+           screen->emailTextField, screen->countryView, screen->errorView, screen->resetButton,
+           screen->messageLabel}) {
+    const auto frame = part->convertRectTo(part->bounds(), root.get());
+    EXPECT_DOUBLE_EQ(frame.minX(), 20) << part->description();
+    EXPECT_DOUBLE_EQ(frame.maxX(), width - 20) << part->description();
+  }
+  EXPECT_DOUBLE_EQ(screen->countryTextField->frame().size.width,
+                   screen->countryView->bounds().size.width);
+  EXPECT_TRUE(apptest::hasLightLineAlongBottom(*screen->emailTextField, *root));
+  drawGallery("PasswordReset-Tablet");
+}
+
 TEST_F(PasswordResetTest, TheLinkOpensOneCharacterLate) {
   auto screen = showReset("ada@example.com");
   reset(*screen);

@@ -1115,5 +1115,89 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   ASSERT_TRUE(written) << written.error();
 }
 
+// What a person sees of the terms list at the device's width: every option's box at the leading
+// edge (the right in Arabic) with its description beside it to the trailing inset, each section's
+// title across the width and whole, and the navigation title on one line when the bar has room.
+void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
+                                TermsAndConditionsViewController& terms,
+                                bool rightToLeft,
+                                bool titleOnOneLine,
+                                const std::string& picture) {
+  settleRunLoop(app, 1);
+  const double width = terms.view()->bounds().size.width;
+  EXPECT_DOUBLE_EQ(terms.termsTableView->frame().size.width, width);
+  int options = 0;
+  for (const auto& cell : terms.termsTableView->visibleCells())
+    if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell)) {
+      ++options;
+      SCOPED_TRACE(row->descriptionLabel->text());
+      const double inside = row->contentView()->bounds().size.width;
+      EXPECT_DOUBLE_EQ(inside, width);
+      const auto box = row->checkBox->frame();
+      const auto description = row->descriptionLabel->frame();
+      EXPECT_DOUBLE_EQ(description.size.width, inside - 68);
+      if (rightToLeft) {
+        EXPECT_DOUBLE_EQ(box.maxX(), inside - 16);
+        EXPECT_DOUBLE_EQ(description.maxX(), inside - 52);
+      } else {
+        EXPECT_DOUBLE_EQ(box.minX(), 16);
+        EXPECT_DOUBLE_EQ(description.minX(), 52);
+      }
+      EXPECT_NEAR(box.midY(), description.midY(), 0.5);
+    }
+  EXPECT_GE(options, 3);
+  int titles = 0;
+  for (int section = 0; section < terms.termsTableView->numberOfSections(); ++section) {
+    auto header = std::dynamic_pointer_cast<vantaline::TermsTopTitleHeader>(
+        terms.termsTableView->headerViewForSection(section));
+    if (!header || header->titleLabel->text().empty())
+      continue;
+    ++titles;
+    const auto& title = *header->titleLabel;
+    SCOPED_TRACE(title.text());
+    EXPECT_DOUBLE_EQ(title.frame().size.width, width - 32);
+    EXPECT_FALSE(title.textIsCut()) << "the title is drawn whole";
+    if (title.textAlignment() != platform::ui::TextAlignment::center)
+      EXPECT_EQ(title.textAlignment(), rightToLeft ? platform::ui::TextAlignment::right
+                                                   : platform::ui::TextAlignment::left);
+  }
+  EXPECT_GE(titles, 2);
+  auto navigationTitle =
+      std::dynamic_pointer_cast<platform::ui::Label>(terms.navigationItem().titleView);
+  ASSERT_TRUE(navigationTitle);
+  EXPECT_FALSE(navigationTitle->textIsCut());
+  const int lines = navigationTitle->attributedText().lineCount(navigationTitle->bounds().width());
+  if (titleOnOneLine)
+    EXPECT_EQ(lines, 1);
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto written = platform::ui::snapshot(folder / picture);
+  ASSERT_TRUE(written) << written.error();
+}
+
+class TermsOnTabletTest : public TermsAcceptanceTest {
+ protected:
+  TermsOnTabletTest() { deviceProfile = "tablet"; }
+};
+
+TEST_F(TermsOnTabletTest, TheListTakesTheTabletsWidth) {
+  auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+  expectTheListFillsTheWidth(app(), *terms, false, true, "Terms-tablet-en.png");
+}
+
+TEST_F(TermsOnTabletTest, InArabicTheListTakesTheTabletsWidthFromTheRight) {
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+  vantaline::RegionSettingsManager::shared().applyAppLanguage();
+  auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+  expectTheListFillsTheWidth(app(), *terms, true, true, "Terms-tablet-ar.png");
+}
+
+TEST_F(TermsAcceptanceTest, InArabicThePhoneShowsEveryTitleWholeAndTheBoxesOnTheRight) {
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+  vantaline::RegionSettingsManager::shared().applyAppLanguage();
+  auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+  expectTheListFillsTheWidth(app(), *terms, true, false, "Terms-phone-ar.png");
+}
+
 }  // namespace
 }  // namespace apptest

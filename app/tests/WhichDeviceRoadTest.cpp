@@ -497,6 +497,21 @@ TEST_F(CompatibleDevicesRoadTest, TheHeaderOpensTheSeriesFinder) {
     EXPECT_EQ(text.paragraphStyle().tabStops, std::vector<double>{15});
     EXPECT_EQ(cell->textLabel()->numberOfLines(), 0);
   }
+  // As drawn: each step's text starts where its wrapped lines start, right of its number.
+  int wrapped = 0;
+  for (const auto& cell : finder->instructionTableView->visibleCells()) {
+    const auto& label = *cell->textLabel();
+    SCOPED_TRACE(label.text());
+    const auto number = label.textRangeRects(0, 1);
+    const auto lines = label.textRangeRects(4, label.text().size() - 4);
+    ASSERT_EQ(number.size(), 1u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GT(lines[0].minX(), number[0].maxX());
+    for (size_t line = 1; line < lines.size(); ++line)
+      EXPECT_NEAR(lines[line].minX(), lines[0].minX(), 1.5) << "line " << line;
+    wrapped += lines.size() > 1;
+  }
+  EXPECT_GE(wrapped, 2) << "the phone wraps the longer steps";
   finder->gotItButton->tapped();
   app().settle();
   EXPECT_EQ(top(), catalogue);

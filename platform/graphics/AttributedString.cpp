@@ -349,6 +349,49 @@ LaidOutText layoutText(const AttributedString& text,
       pango_find_base_dir(plain.data(), int(plain.size())) == PANGO_DIRECTION_RTL)
     alignment = alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
 
+  // Indents: the part both kinds of line share narrows the box on the leading side; the rest is
+  // the layout's own indent, of the first line of each paragraph or (hanging) of the others.
+  const double firstIndent =
+      std::isfinite(style.firstLineHeadIndent) ? std::max(0.0, style.firstLineHeadIndent) : 0;
+  const double otherIndent = std::isfinite(style.headIndent) ? std::max(0.0, style.headIndent) : 0;
+  const double sharedIndent = std::min(firstIndent, otherIndent);
+  const bool rightToLeftText =
+      pango_find_base_dir(plain.data(), int(plain.size())) == PANGO_DIRECTION_RTL;
+  if (firstIndent != otherIndent)
+    pango_layout_set_indent(
+        layout, int(std::lround((firstIndent > otherIndent ? firstIndent - otherIndent
+                                                           : otherIndent - firstIndent) *
+                                (firstIndent > otherIndent ? 1 : -1) * PANGO_SCALE)));
+  auto indentOf = [&](const PangoLayoutLine* line) {
+    return line && line->is_paragraph_start ? firstIndent : otherIndent;
+  };
+  const std::optional<double> lineWidth =
+      width ? std::optional<double>(std::max(0.0, *width - sharedIndent)) : std::nullopt;
+  // Left-aligned tab stops, then stops every default interval after the last of them (up to the
+  // box's width, or a long line's).
+  if (!style.tabStops.empty() || style.defaultTabInterval > 0) {
+    std::vector<double> stops;
+    for (double stop : style.tabStops)
+      if (std::isfinite(stop) && stop > 0)
+        stops.push_back(stop);
+    std::sort(stops.begin(), stops.end());
+    const double interval = std::isfinite(style.defaultTabInterval) ? style.defaultTabInterval : 0;
+    if (interval > 0) {
+      const double end = width ? *width : 2000;
+      double next = stops.empty() ? interval : (std::floor(stops.back() / interval) + 1) * interval;
+      for (; next <= end && stops.size() < 256; next += interval)
+        stops.push_back(next);
+    }
+    if (!stops.empty()) {
+      PangoTabArray* tabs = pango_tab_array_new(int(stops.size()), FALSE);
+      for (size_t i = 0; i < stops.size(); ++i)
+        pango_tab_array_set_tab(tabs, int(i), PANGO_TAB_LEFT,
+                                int(std::lround(stops[i] * PANGO_SCALE)));
+      pango_layout_set_tabs(layout, tabs);
+      pango_tab_array_free(tabs);
+    }
+  }
+
   bool manualAlignment = false;
   switch (style.lineBreakMode) {
     case LineBreakMode::byWordWrapping:
@@ -356,8 +399,8 @@ LaidOutText layoutText(const AttributedString& text,
       pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::byCharWrapping
                                         ? PANGO_WRAP_CHAR
                                         : PANGO_WRAP_WORD_CHAR);
-      if (width) {
-        pango_layout_set_width(layout, int(std::lround(*width * PANGO_SCALE)));
+      if (lineWidth) {
+        pango_layout_set_width(layout, int(std::lround(*lineWidth * PANGO_SCALE)));
         pango_layout_set_alignment(layout, alignment);
       }
       break;
@@ -368,8 +411,8 @@ LaidOutText layoutText(const AttributedString& text,
     case LineBreakMode::byTruncatingHead:
     case LineBreakMode::byTruncatingTail:
     case LineBreakMode::byTruncatingMiddle:
-      if (width) {
-        pango_layout_set_width(layout, int(std::lround(*width * PANGO_SCALE)));
+      if (lineWidth) {
+        pango_layout_set_width(layout, int(std::lround(*lineWidth * PANGO_SCALE)));
         pango_layout_set_alignment(layout, alignment);
         pango_layout_set_height(layout, -1);  // one line per paragraph
         pango_layout_set_ellipsize(
@@ -394,11 +437,14 @@ LaidOutText layoutText(const AttributedString& text,
     line.x = double(logical.x) / PANGO_SCALE;
     line.baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
     if (manualAlignment)
-      line.x = (*width - line.width) * alignFactor;
+      line.x = (lineWidth.value_or(0) - line.width) * alignFactor +
+               (rightToLeftText ? 0 : indentOf(line.line) - sharedIndent);
+    if (!rightToLeftText)
+      line.x += sharedIndent;
     // Whole lines only: a line that does not fit the height is not drawn (the first always is).
     if (height && !out.lines.empty() && line.top + line.height > *height + 1e-6)
       break;
-    widest = std::max(widest, line.width);
+    widest = std::max(widest, line.width + indentOf(line.line));
     out.lines.push_back(line);
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);

@@ -183,6 +183,85 @@ TEST_F(GraphicsTextTest, LeftAndRightAreTheBoxsSidesForRightToLeftTextToo) {
   }
 }
 
+// A numbered step: the number, a tab to the text, and wrapped lines that start under the text.
+// Indents of the first line and of the others each move their own lines in, and the lines still
+// fit the box.
+TEST_F(GraphicsTextTest, IndentsAndTabStopsPlaceTheLines) {
+  const Size box{220, 1000};
+  const double indent = 40;
+  const std::string step = std::string("1\t") + kSentence;
+  const size_t textStart = 2;  // the "T" after the tab
+  // The left edge of each line's first character, in order.
+  auto lineStarts = [&](const AttributedString& s) {
+    std::vector<double> starts;
+    double lastTop = -1;
+    for (size_t i = 0; i < s.length(); ++i) {
+      auto rect = s.characterRect(i, box);
+      if (rect && rect->minY() > lastTop + 1e-6) {
+        starts.push_back(rect->minX());
+        lastTop = rect->minY();
+      }
+    }
+    return starts;
+  };
+  struct Case {
+    const char* name;
+    ParagraphStyle style;
+    double first, others;
+  };
+  for (const auto& c : {
+           Case{"tab stop and hanging indent",
+                {.headIndent = indent, .tabStops = {indent}},
+                0,
+                indent},
+           Case{"default tab interval",
+                {.headIndent = indent, .defaultTabInterval = indent},
+                0,
+                indent},
+           Case{"first line only", {.firstLineHeadIndent = indent}, indent, 0},
+           Case{
+               "every line", {.firstLineHeadIndent = indent, .headIndent = indent}, indent, indent},
+       }) {
+    SCOPED_TRACE(c.name);
+    const AttributedString s = text(step, c.style);
+    const auto starts = lineStarts(s);
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_NEAR(starts[0], c.first, 0.5);
+    for (size_t line = 1; line < starts.size(); ++line)
+      EXPECT_NEAR(starts[line], c.others, 0.5) << "line " << line;
+    EXPECT_LE(s.usedRect(box).maxX(), box.width + 1e-6);
+    EXPECT_LE(s.boundingSize(box).width, box.width + 1e-6);
+    EXPECT_GE(s.boundingSize(box).width, s.usedRect(box).maxX() - 1e-6);
+    // Drawn where measured.
+    RecordingContext recording({400, 1000});
+    recording.drawText(s, Rect(Point{}, box));
+    EXPECT_NEAR(recording.operations()[0].bounds.minX(), std::min(c.first, c.others), 0.5);
+  }
+  // The text after a tab starts at the stop.
+  const AttributedString tabbed = text(step, {.tabStops = {indent}});
+  EXPECT_NEAR(tabbed.characterRect(textStart, box)->minX(), indent, 0.5);
+
+  // Arabic starts at the right: the indents are taken from the right edge.
+  std::string arabic = "1\t";
+  for (int word = 0; word < 12; ++word)
+    arabic += "\u0643\u063A\u0643\u063A ";
+  const AttributedString rightToLeft = text(arabic, {.headIndent = indent, .tabStops = {indent}});
+  const Rect used = rightToLeft.usedRect(box);
+  ASSERT_GT(rightToLeft.lineCount(box.width), 1);
+  double lastTop = -1;
+  int lines = 0;
+  for (size_t i = 0; i < rightToLeft.length(); ++i) {
+    auto rect = rightToLeft.characterRect(i, box);
+    if (!rect || rect->minY() <= lastTop + 1e-6)
+      continue;
+    lastTop = rect->minY();
+    // The line's first character stands at its right end.
+    EXPECT_NEAR(rect->maxX(), lines == 0 ? box.width : box.width - indent, 0.5) << "line " << lines;
+    ++lines;
+  }
+  EXPECT_LE(used.maxX(), box.width + 1e-6);
+}
+
 TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
   auto bitmap = BitmapContext::create({300, 120});
   AttributedString red("Hamburg", {regular, Color::rgba(1, 0, 0)});

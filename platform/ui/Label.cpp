@@ -68,6 +68,13 @@ AttributedString Label::drawn(double scale) const {
                                                                  : LineBreakMode::byWordWrapping);
   AttributedString out;
   if (attributed_) {
+    // The text's own indents and tab stops stay; alignment and line breaks are the label's.
+    const graphics::ParagraphStyle& own = attributed_->paragraphStyle();
+    style.firstLineHeadIndent = own.firstLineHeadIndent * scale;
+    style.headIndent = own.headIndent * scale;
+    style.defaultTabInterval = own.defaultTabInterval * scale;
+    for (double stop : own.tabStops)
+      style.tabStops.push_back(stop * scale);
     for (auto& run : attributed_->runs()) {
       auto attrs = run.attributes;
       Font f = attrs.font ? *attrs.font : font_;

@@ -529,6 +529,7 @@ class GridSource : public CalendarMonthViewDataSource, public CalendarMonthViewD
  public:
   platform::Calendar cal;
   std::vector<std::string> events;
+  int asked = 0;
   std::optional<CalendarConfiguration> configureCalendar(CalendarMonthView&) override {
     CalendarConfiguration configuration;
     configuration.calendar = cal;
@@ -540,6 +541,7 @@ class GridSource : public CalendarMonthViewDataSource, public CalendarMonthViewD
   std::shared_ptr<CalendarDayCell> cellForDate(CalendarMonthView& view,
                                                platform::Date,
                                                const CalendarCellState&) override {
+    ++asked;
     return view.dequeueReusableCell("day");
   }
   void didSelectDay(CalendarMonthView&, platform::Date d, const CalendarCellState& state) override {
@@ -588,6 +590,28 @@ TEST_F(UiStandInsTest, AConfiguredCalendarShowsSixRowsOfCellsAndScrollsWithCompl
   EXPECT_TRUE(done);
   EXPECT_EQ(source->events.back(), "scrolled 31");
   EXPECT_EQ(made, 42) << "cells are reused from page to page";
+}
+
+// As in a collection view, a reload or a page change asks for the day cells at the next layout
+// pass, so what the owner sets after reloading (a chosen day) reaches the cells it shows.
+TEST_F(UiStandInsTest, ACalendarAsksForItsCellsAtTheNextLayoutPass) {
+  auto source = std::make_shared<GridSource>();
+  source->cal = platform::Calendar(platform::TimeZone::gmt(), platform::Locale("en_US"));
+  auto month = std::make_shared<CalendarMonthView>(Rect(0, 100, 350, 240));
+  month->registerCellClass("day", [] { return std::make_shared<CalendarDayCell>(); });
+  month->setDataSource(source);
+  month->setDelegate(source);
+  root->view()->addSubview(month);
+  month->reloadData();
+  month->scrollToDate(platform::Date(1706745600), false, false);  // 1 February 2024
+  EXPECT_EQ(source->asked, 0) << "nothing asked before the layout pass";
+  root->view()->layoutIfNeeded();
+  EXPECT_EQ(source->asked, 42) << "one grid of six weeks, asked once";
+  EXPECT_EQ(month->visibleCells().size(), 42u);
+  EXPECT_EQ(month->visibleCells()[10]->frame(), Rect(150, 40, 50, 40));
+  month->reloadData();
+  ASSERT_EQ(month->visibleCells().size(), 42u) << "asking for the cells makes them at once";
+  EXPECT_EQ(source->asked, 84);
 }
 
 TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {

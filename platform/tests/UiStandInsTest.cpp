@@ -320,8 +320,10 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
   EXPECT_EQ(frame(1), Rect(137.5, 10, 100, 100));
   EXPECT_EQ(frame(2), Rect(255, 10, 100, 100));
   EXPECT_EQ(frame(3), Rect(20, 130, 100, 100));
-  // The last line keeps its two items at the minimum spacing from the leading edge.
-  EXPECT_EQ(frame(199), Rect(130, 10 + 66 * 120, 100, 100));
+  // The tiles are all one size, so the last line spreads its two items like the lines above: they
+  // stand under the first and the last column.
+  EXPECT_EQ(frame(198), Rect(20, 10 + 66 * 120, 100, 100));
+  EXPECT_EQ(frame(199), Rect(255, 10 + 66 * 120, 100, 100));
   EXPECT_EQ(grid->contentSize().height, 10 + 67 * 100 + 66 * 20 + 10);
   size_t first = grid->cellsCreated();
   EXPECT_EQ(first, 15u);

@@ -567,6 +567,18 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
     ASSERT_TRUE(typed) << typed.error().description();
   }
   standIn_->clearJournal();
+  // The note's Cancel closes it and sends nothing; the report can be e-mailed again.
+  ASSERT_TRUE(harness_->tap(screen->sendButton));
+  harness_->settle();
+  {
+    auto cancelled = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(cancelled && cancelled->cancelButton) << alertMessage().value_or("no alert");
+    ASSERT_TRUE(harness_->tap(cancelled->cancelButton));
+    harness_->settle();
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "the note is closed";
+    EXPECT_TRUE(bodies("/generate-mobile-report").empty()) << "nothing sent";
+  }
   ASSERT_TRUE(harness_->tap(screen->sendButton));
   harness_->settle();
   auto notes = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(

@@ -228,6 +228,8 @@ void showCalendar(platform::Date selected,
     then();
   };
   CustomMessageOverlay::show(calendar, height);
+  // The calendar opens on the month of the day the field holds.
+  calendar->calendarCollectionView->scrollToDate(selected, true, false);
 }
 
 void showTimePicker(std::shared_ptr<TimeSelectionViewDelegate> delegate,

@@ -685,6 +685,9 @@ void ShareReportViewController::showCalendar(DateTextField& field) {
     screen->revalidateDates(*picked);
   };
   SwiftCustomMessage::show(calendar, calendarViewHeight, nullptr);
+  // The calendar opens on the month of the date the field holds.
+  if (calendar->selectedDate)
+    calendar->calendarCollectionView->scrollToDate(*calendar->selectedDate, true, false);
 }
 
 void ShareReportViewController::historyReportAction() {

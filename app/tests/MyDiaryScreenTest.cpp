@@ -345,6 +345,18 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_FALSE(diary->consumedView->isHidden());
   EXPECT_TRUE(diary->symptomsView->isHidden());
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed")));
+  // The option tiles stand in columns: each row's tiles start where the row above starts its.
+  {
+    auto grid = diary->consumedView->defaultSymptomsCollectionView;
+    ASSERT_TRUE(grid);
+    auto* layout = grid->collectionViewLayout().get();
+    const int count = grid->numberOfItemsInSection(0);
+    ASSERT_EQ(count, 6);
+    for (int item = 3; item < count; ++item)
+      EXPECT_EQ(layout->layoutAttributesForItem({0, item})->frame.minX(),
+                layout->layoutAttributesForItem({0, item - 3})->frame.minX())
+          << "tile " << item;
+  }
   EXPECT_EQ(actions_, (std::vector<std::string>{"BP_TODAY_SYMPTOMS_ACTION @MY_DIARY_SCREEN",
                                                 "BP_TODAY_TAGS_ACTION @MY_DIARY_SCREEN"}));
 
@@ -485,7 +497,8 @@ TEST_F(MyDiaryScreenTest, TheSymptomGridsFollowWhatIsNoted) {
        },
        {3, 1},
        2 * 90 + 3 * 2,
-       {{{0, 2}, Rect(2 * w + 2, 2, w, 90)}, {{1, 0}, Rect((W - w) / 2, 94, w, 90)}},
+       // The row of three equal chips spreads to both edges, as every row of the offered grid.
+       {{{0, 2}, Rect(W - w, 2, w, 90)}, {{1, 0}, Rect((W - w) / 2, 94, w, 90)}},
        true,
        true},
       {"three ticked and a typed name: the name fills the row",

@@ -3417,10 +3417,16 @@ std::vector<Start> eventStarts() {
     if (!json ||
         !platform::files::writeTextAtomically(videoResources() / "CrawlVideos.json", *json))
       throw std::runtime_error("the region's video list cannot be written");
+    // Every video the service lists has a still for its thumbnail.
     const platform::Dictionary snippet{
         {"title", Value("Recording an ECG")},
         {"description", Value("Step by step")},
-        {"resourceId", Value(platform::Dictionary{{"videoId", Value("ecg")}})}};
+        {"resourceId", Value(platform::Dictionary{{"videoId", Value("ecg")}})},
+        {"thumbnails",
+         Value(platform::Dictionary{
+             {"default",
+              Value(platform::Dictionary{
+                  {"url", Value(service.baseURL() + "/images/video-mobile-ekg.png")}})}})}};
     service.setPlaylist(
         "crawl-key", "crawl-list",
         Value(platform::Dictionary{{"items", Value(platform::Array{Value(platform::Dictionary{

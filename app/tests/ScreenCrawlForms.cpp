@@ -443,6 +443,21 @@ std::optional<FieldKind> typeOneInvalidValue(ui::AppHarness& app,
     return std::nullopt;
   crawlforms::typedWrong().push_back(wrong);
   app.settle();
+  // As a user moving on: the rest of the form filled in right (which ends the wrong field's
+  // editing), so that a form that checks its values only when sent can be sent.
+  bool after = false;
+  for (const auto& field : items.fields) {
+    if (field == wrong) {
+      after = true;
+      continue;
+    }
+    if (after && crawlforms::toFill(*field) && !field->inputView && field->window())
+      (void)crawlforms::typeInto(app, field,
+                                 crawlforms::validValue(*field, crawlforms::kindOf(*field)));
+  }
+  if (wrong->isFirstResponder())
+    wrong->resignFirstResponder();
+  app.settle();
   // On to the form's answer: its way on, when the form offers one in sight.
   if (auto submit = crawlforms::submitButton(root, items.fields.back()))
     (void)app.tap(submit);

@@ -22,6 +22,7 @@
 #include "devices/pairing/PairingViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "history/CalendarView.h"
 #include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -64,6 +65,7 @@
 #include "tests/PairingRoadSupport.h"
 #include "tests/ReportRoadSupport.h"
 #include "tests/WorkbookTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/DateTextField.h"
@@ -504,6 +506,29 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
   typeDate(screen->startDateField, "10152023");
   EXPECT_TRUE(screen->showReportButton->isEnabled());
 
+  // The start date's calendar opens on its month with that day marked white on blue, and only it.
+  ASSERT_TRUE(harness_->tap(screen->startDateButton));
+  harness_->settle();
+  {
+    auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->monthLabel->text(), "October 2023");
+    std::vector<std::string> marked;
+    for (const auto& cell : calendar->calendarCollectionView->visibleCells()) {
+      auto day = std::dynamic_pointer_cast<vantaline::DateCollectionCell>(cell);
+      ASSERT_TRUE(day);
+      if (day->dateLabel->backgroundColor() == vantaline::colorFromHexString("#0168B5", 1)) {
+        marked.push_back(day->dateLabel->text());
+        EXPECT_EQ(day->dateLabel->textColor(), vantaline::colorFromHexString("#FFFFFF", 1));
+      }
+    }
+    EXPECT_EQ(marked, std::vector<std::string>{"15"});
+    EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-StartDateCalendar.png"));
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+  }
+
   // Show: the request as the service takes it, and the message that the report is on its way.
   standIn_->clearJournal();
   ASSERT_TRUE(harness_->tap(screen->showReportButton));
@@ -542,6 +567,18 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
     ASSERT_TRUE(typed) << typed.error().description();
   }
   standIn_->clearJournal();
+  // The note's Cancel closes it and sends nothing; the report can be e-mailed again.
+  ASSERT_TRUE(harness_->tap(screen->sendButton));
+  harness_->settle();
+  {
+    auto cancelled = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(cancelled && cancelled->cancelButton) << alertMessage().value_or("no alert");
+    ASSERT_TRUE(harness_->tap(cancelled->cancelButton));
+    harness_->settle();
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "the note is closed";
+    EXPECT_TRUE(bodies("/generate-mobile-report").empty()) << "nothing sent";
+  }
   ASSERT_TRUE(harness_->tap(screen->sendButton));
   harness_->settle();
   auto notes = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(

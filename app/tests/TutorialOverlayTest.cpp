@@ -245,16 +245,54 @@ TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
       EXPECT_TRUE(apart) << "text " << block.minX() << "," << block.minY() << " " << block.width()
                          << "x" << block.height() << " over Skip " << title.minX() << ","
                          << title.minY();
-      const char* drawn = direction == D::top            ? "TutorialOverlay-top.png"
-                          : direction == D::bottomCenter ? "TutorialOverlay-bottomCenter.png"
-                          : direction == D::topLeft      ? "TutorialOverlay-topLeft.png"
-                                                         : nullptr;
+      const char* drawn = direction == D::top       ? "TutorialOverlay-top.png"
+                          : direction == D::topLeft ? "TutorialOverlay-topLeft.png"
+                                                    : nullptr;
       if (drawn && place.minY() == 90) {
         EXPECT_TRUE(platform::ui::snapshot(gallery / drawn).has_value());
       }
       vantaline::TutorialOverlayView::dismissAll();
     }
   }
+}
+
+// The text-above placement as the blood-pressure dashboard uses it for its manual-entry button, a
+// wide control low on the screen: the centred text stands above the control inside the screen,
+// and the arrow between them points down at the control.
+TEST_F(TutorialOverlayTest, ABottomCenterStepSitsAboveItsControlWithTheArrowBetween) {
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app_.show(screen);
+  auto button = std::make_shared<platform::ui::View>(platform::graphics::Rect(16, 600, 343, 48));
+  screen->view()->addSubview(button);
+  vantaline::TutorialOverlayContent content;
+  content.title = "";
+  content.description = "Tap here to add a reading you took on another monitor or by hand.";
+  content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
+  content.alignment = OverlayTextAlignment::center;
+  content.cornerRadius = 18;
+  content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+  content.showsSkipButton = true;
+  auto overlay =
+      vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+  ASSERT_TRUE(overlay);
+  overlay->present(app_.window(), nullptr, false);
+  app_.advance(0.6);
+  ASSERT_TRUE(overlay->messageBlock && overlay->arrowView);
+  const auto cut = overlay->visibleFrame;
+  const auto block = overlay->messageBlock->frame();
+  const auto arrow = overlay->arrowView->frame();
+  const auto window = app_.window()->bounds();
+  EXPECT_LE(block.maxY(), arrow.minY() + arrow.height() / 2) << "the text ends at the arrow";
+  EXPECT_LE(arrow.maxY(), cut.minY()) << "the arrow stops above the control";
+  EXPECT_GE(arrow.minX(), cut.minX());
+  EXPECT_LE(arrow.maxX(), cut.maxX()) << "the arrow is over the control";
+  EXPECT_GT(block.minY(), window.height() / 2) << "the text is near its control";
+  EXPECT_GE(block.minX(), 0);
+  EXPECT_LE(block.maxX(), window.width());
+  EXPECT_TRUE(platform::ui::snapshot(gallery / "TutorialOverlay-bottomCenter.png").has_value());
+  vantaline::TutorialOverlayView::dismissAll();
 }
 
 }  // namespace

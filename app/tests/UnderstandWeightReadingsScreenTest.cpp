@@ -73,11 +73,28 @@ TEST_F(UnderstandWeightReadingsScreenTest, SegmentsSwitchPagesAndEveryAppearance
           << finding.view << ": " << finding.detail;
   };
   readable();
+  // The open page's segment stands out: the blue choice behind it and its title white on it.
+  auto chosen = [&](size_t index) {
+    ASSERT_TRUE(segments->selector);
+    EXPECT_FALSE(segments->selector->isHidden()) << "a page is chosen, so the choice shows";
+    EXPECT_EQ(segments->selector->frame(), segments->buttons[index]->frame());
+    EXPECT_EQ(segments->selector->backgroundColor(), colorFromHexString("#0168B5", 1));
+    for (size_t i = 0; i < segments->buttons.size(); ++i)
+      EXPECT_EQ(segments->buttons[i]->titleLabel()->textColor() ==
+                    platform::graphics::Color::whiteColor(),
+                i == index)
+          << "segment " << i;
+  };
 
   ASSERT_EQ(segments->buttons.size(), 2u);
+  screen_->view()->layoutIfNeeded();
+  EXPECT_EQ(segments->selectedSegmentIndex, 1);
+  chosen(0);
+  EXPECT_TRUE(drawToGallery(*screen_->view(), "measurements-page"));
   ASSERT_TRUE(app().tap(segments->buttons[1]));
   app().settle();
   EXPECT_EQ(segments->selectedSegmentIndex, 2);
+  chosen(1);
   readable();
   EXPECT_EQ(count("MEASURING_YOUR_WEIGHT_ACTION"), 1);
   EXPECT_TRUE(screen_->measurementView->isHidden());

@@ -56,8 +56,20 @@ bool isTutorialOverlayShown() {
 
 void SwiftCustomMessage::show(const std::shared_ptr<platform::ui::MessageView>& view,
                               std::function<void()> willDismissHandler) {
+  if (!view)
+    return;
+  // Kept in the slot as a message shown with a height is, so that the message's own close
+  // control (dismissCurrent) closes it.
+  shellservices::slot() = {view, nullptr};
+  std::weak_ptr<platform::ui::MessageView> shown = view;
   platform::ui::MessagePresenter::shared().show(
-      view, shellservices::overlayConfig(std::move(willDismissHandler)));
+      view, shellservices::overlayConfig([shown, handler = std::move(willDismissHandler)] {
+        auto& current = shellservices::slot();
+        if (current.view && current.view == shown.lock())
+          current = {};
+        if (handler)
+          handler();
+      }));
 }
 
 void SwiftCustomMessage::show(const std::shared_ptr<platform::ui::MessageView>& view,

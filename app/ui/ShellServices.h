@@ -26,8 +26,8 @@ bool isTutorialOverlayShown();
 
 // SwiftCustomMessage: shows a view as a full-screen overlay message over the top-most screen
 // (centred, dimmed, until it is hidden). A message shown with a height spans the screen's width at
-// that height and takes the process-wide current-message slot, which dismissCurrent() closes; the
-// slot empties whenever its message is hidden, by whatever hides it.
+// that height. Every message shown takes the process-wide current-message slot, which
+// dismissCurrent() closes; the slot empties whenever its message is hidden, by whatever hides it.
 class SwiftCustomMessage {
  public:
   using WillDismissHandler = std::function<void(const std::shared_ptr<platform::ui::View>&)>;

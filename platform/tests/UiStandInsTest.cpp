@@ -320,8 +320,10 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
   EXPECT_EQ(frame(1), Rect(137.5, 10, 100, 100));
   EXPECT_EQ(frame(2), Rect(255, 10, 100, 100));
   EXPECT_EQ(frame(3), Rect(20, 130, 100, 100));
-  // The last line keeps its two items at the minimum spacing from the leading edge.
-  EXPECT_EQ(frame(199), Rect(130, 10 + 66 * 120, 100, 100));
+  // The tiles are all one size, so the last line spreads its two items like the lines above: they
+  // stand under the first and the last column.
+  EXPECT_EQ(frame(198), Rect(20, 10 + 66 * 120, 100, 100));
+  EXPECT_EQ(frame(199), Rect(255, 10 + 66 * 120, 100, 100));
   EXPECT_EQ(grid->contentSize().height, 10 + 67 * 100 + 66 * 20 + 10);
   size_t first = grid->cellsCreated();
   EXPECT_EQ(first, 15u);
@@ -529,6 +531,7 @@ class GridSource : public CalendarMonthViewDataSource, public CalendarMonthViewD
  public:
   platform::Calendar cal;
   std::vector<std::string> events;
+  int asked = 0;
   std::optional<CalendarConfiguration> configureCalendar(CalendarMonthView&) override {
     CalendarConfiguration configuration;
     configuration.calendar = cal;
@@ -540,6 +543,7 @@ class GridSource : public CalendarMonthViewDataSource, public CalendarMonthViewD
   std::shared_ptr<CalendarDayCell> cellForDate(CalendarMonthView& view,
                                                platform::Date,
                                                const CalendarCellState&) override {
+    ++asked;
     return view.dequeueReusableCell("day");
   }
   void didSelectDay(CalendarMonthView&, platform::Date d, const CalendarCellState& state) override {
@@ -588,6 +592,28 @@ TEST_F(UiStandInsTest, AConfiguredCalendarShowsSixRowsOfCellsAndScrollsWithCompl
   EXPECT_TRUE(done);
   EXPECT_EQ(source->events.back(), "scrolled 31");
   EXPECT_EQ(made, 42) << "cells are reused from page to page";
+}
+
+// As in a collection view, a reload or a page change asks for the day cells at the next layout
+// pass, so what the owner sets after reloading (a chosen day) reaches the cells it shows.
+TEST_F(UiStandInsTest, ACalendarAsksForItsCellsAtTheNextLayoutPass) {
+  auto source = std::make_shared<GridSource>();
+  source->cal = platform::Calendar(platform::TimeZone::gmt(), platform::Locale("en_US"));
+  auto month = std::make_shared<CalendarMonthView>(Rect(0, 100, 350, 240));
+  month->registerCellClass("day", [] { return std::make_shared<CalendarDayCell>(); });
+  month->setDataSource(source);
+  month->setDelegate(source);
+  root->view()->addSubview(month);
+  month->reloadData();
+  month->scrollToDate(platform::Date(1706745600), false, false);  // 1 February 2024
+  EXPECT_EQ(source->asked, 0) << "nothing asked before the layout pass";
+  root->view()->layoutIfNeeded();
+  EXPECT_EQ(source->asked, 42) << "one grid of six weeks, asked once";
+  EXPECT_EQ(month->visibleCells().size(), 42u);
+  EXPECT_EQ(month->visibleCells()[10]->frame(), Rect(150, 40, 50, 40));
+  month->reloadData();
+  ASSERT_EQ(month->visibleCells().size(), 42u) << "asking for the cells makes them at once";
+  EXPECT_EQ(source->asked, 84);
 }
 
 TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {

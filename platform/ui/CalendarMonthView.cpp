@@ -181,6 +181,18 @@ CalendarVisibleDates CalendarMonthView::visibleDates() const {
 }
 
 void CalendarMonthView::rebuildCells() {
+  cellsStale_ = true;
+  setNeedsLayout();
+}
+
+std::vector<std::shared_ptr<CalendarDayCell>> CalendarMonthView::visibleCells() const {
+  if (cellsStale_)
+    const_cast<CalendarMonthView*>(this)->makeCells();
+  return cells_;
+}
+
+void CalendarMonthView::makeCells() {
+  cellsStale_ = false;
   for (auto& cell : cells_) {
     cell->removeFromSuperview();
     pool_[cell->reuseIdentifier()].push_back(cell);
@@ -199,11 +211,12 @@ void CalendarMonthView::rebuildCells() {
     addSubview(cell);
     cells_.push_back(cell);
   }
-  setNeedsLayout();
 }
 
 void CalendarMonthView::layoutSubviews() {
   View::layoutSubviews();
+  if (cellsStale_)
+    makeCells();
   if (cells_.empty())
     return;
   Rect b = bounds();
@@ -260,7 +273,7 @@ void CalendarMonthView::scrollToSegment(SegmentDestination destination,
 void CalendarMonthView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   auto days = visibleDays();
   // Day cells draw themselves.
-  if (days.empty() || !cells_.empty())
+  if (days.empty() || !visibleCells().empty())
     return;
   int rows = static_cast<int>(days.size() / 7);
   double w = rect.size.width / 7, h = rect.size.height / rows;

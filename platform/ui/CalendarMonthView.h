@@ -8,7 +8,10 @@
 // neighbouring months' days); reloadData() asks for it. A delegate that hands out day cells gets
 // one for every day of the grid, dequeued from the class registered under an identifier and laid
 // out in the grid (left to right unless the view's layout direction is right to left); a tap on a
-// cell selects its day. Scrolling to a date or one month on, animated or not, ends on the next
+// cell selects its day. As in a collection view, the cells are asked for lazily: reloadData() and
+// a page change only mark the grid stale, and the next layout pass (or visibleCells()) asks the
+// delegate, so what a caller sets between creating the calendar and showing it (a selected day)
+// reaches the cells. Scrolling to a date or one month on, animated or not, ends on the next
 // turns of the main queue when animated (then the completion runs), and tells the delegate the
 // visible month when asked to.
 #pragma once
@@ -131,7 +134,7 @@ class CalendarMonthView : public View {
                          std::function<std::shared_ptr<CalendarDayCell>()> factory);
   std::shared_ptr<CalendarDayCell> dequeueReusableCell(const std::string& identifier);
   // The cells of the grid, in grid order.
-  std::vector<std::shared_ptr<CalendarDayCell>> visibleCells() const { return cells_; }
+  std::vector<std::shared_ptr<CalendarDayCell>> visibleCells() const;
   CalendarVisibleDates visibleDates() const;
   // Whether a day picked in a neighbouring month's part of the grid turns the page to it.
   bool turnsPageToNeighbouringDays = true;
@@ -160,13 +163,16 @@ class CalendarMonthView : public View {
   bool inBounds(Date day) const;
   Date monthStart(Date date) const;
   CalendarCellState stateOf(Date day, int index) const;
+  // Marks the grid stale; the cells are made again at the next layout pass or visibleCells().
   void rebuildCells();
+  void makeCells();
   void finishScroll(bool notify, std::function<void()> completion);
 
   std::optional<CalendarConfiguration> configuration_;
   std::map<std::string, std::function<std::shared_ptr<CalendarDayCell>()>> factories_;
   std::map<std::string, std::vector<std::shared_ptr<CalendarDayCell>>> pool_;
   std::vector<std::shared_ptr<CalendarDayCell>> cells_;
+  bool cellsStale_ = false;
   int scrolling_ = 0;
 
   Date page_;

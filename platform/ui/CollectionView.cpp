@@ -64,13 +64,17 @@ void CollectionViewFlowLayout::prepare() {
     double lineItems = 0;
     // In a vertical grid, as the platform's flow layout does: a row that another follows spreads
     // its items from edge to edge, the room left over going between them equally, and centres an
-    // item alone on it; the section's last row keeps its items at the minimum spacing from the
-    // leading edge; items shorter than their row sit at its middle. Horizontal layouts keep their
-    // items at the minimum spacing from the top of each column.
-    auto closeLine = [&](bool last) {
+    // item alone on it; the section's last row does the same when all the section's items have
+    // one size (a grid of equal tiles keeps its columns), and otherwise keeps its items at the
+    // minimum spacing from the leading edge; items shorter than their row sit at its middle.
+    // Horizontal layouts keep their items at the minimum spacing from the top of each column.
+    std::optional<Size> oneSize;
+    bool uniform = true;
+    auto closeLine = [&](bool sectionEnd) {
       const size_t n = all_.size() - lineStart;
       if (!vertical || n == 0)
         return;
+      const bool last = sectionEnd && !uniform;
       const double room = std::max(0.0, (endAcross - startAcross) - lineItems);
       const double gap = last    ? minimumInteritemSpacing
                          : n > 1 ? room / static_cast<double>(n - 1)
@@ -87,6 +91,10 @@ void CollectionViewFlowLayout::prepare() {
       Size size = d ? d->sizeForItemAt(*cv, {s, i}) : Size{-1, -1};
       if (size.width < 0)
         size = itemSize;
+      if (!oneSize)
+        oneSize = size;
+      else if (!(*oneSize == size))
+        uniform = false;
       double a = vertical ? size.width : size.height;
       double dp = vertical ? size.height : size.width;
       if (across > startAcross && across + a > endAcross + 1e-9) {

@@ -150,8 +150,9 @@ Array upsellProducts(const std::string& base) {
 }
 
 bool isPictureName(const std::string& name) {
-  static const std::set<std::string> names{"monitor-7.png", "monitor-ekg.png", "wrist-3.png",
-                                           "mobile-ekg.png", "scale-2.png"};
+  static const std::set<std::string> names{"monitor-7.png", "monitor-ekg.png",
+                                           "wrist-3.png",   "mobile-ekg.png",
+                                           "scale-2.png",   "video-mobile-ekg.png"};
   return names.count(name) > 0;
 }
 
@@ -294,7 +295,14 @@ std::string picturePNG(const std::string& name) {
   if (!context)
     return {};
   auto& draw = **context;
-  if (name.rfind("monitor-ekg", 0) == 0)
+  // A video's still: the product on an opaque pale ground, as a frame of the film shows it.
+  if (name.rfind("video-", 0) == 0) {
+    draw.setFillColor(kProductPale);
+    draw.fillRect(Rect(0, 0, 480, 400));
+  }
+  if (name.rfind("video-mobile-ekg", 0) == 0)
+    drawProductMobileEcg(draw);
+  else if (name.rfind("monitor-ekg", 0) == 0)
     drawProductArmMonitor(draw, true);
   else if (name.rfind("monitor", 0) == 0)
     drawProductArmMonitor(draw, false);

@@ -24,7 +24,8 @@ bool isPictureName(const std::string& name);
 // "subHeader1" and "subHeader1Content".
 platform::Dictionary premiumReportContents(const std::string& locale);
 // The product picture of that name (one of isPictureName's): a PNG of 480 × 400 pixels, the
-// product drawn in the app's colours on a clear ground.
+// product drawn in the app's colours on a clear ground ("video-" names: a video's still, the
+// product on an opaque pale ground).
 std::string picturePNG(const std::string& name);
 
 }  // namespace sim::rewardscontent

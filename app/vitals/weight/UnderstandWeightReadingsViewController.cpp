@@ -26,6 +26,8 @@ void UnderstandWeightReadingsViewController::loadView() {
   // The page choice: dark titles on its light panel, white on the blue choice.
   customSegmentView->setSelectorColor(colorFromHexString("#0168B5", 1));
   customSegmentView->setSegmentType("WeightMeasurement");
+  // The screen opens on the measurements page: its segment shows chosen from the start.
+  customSegmentView->setSelectedIndex(1);
   vitalView = std::make_shared<platform::ui::View>(Rect(0, 44, 375, 623));
   measurementView = MeasurementView::create(vitalView->bounds());
   measuringYourWeightView = MeasuringYourWeightView::create(vitalView->bounds());

@@ -1,6 +1,6 @@
 // What a chart's axes show once drawn: the y axis' label texts (the empty ones left out), each
 // with the height it stands at, and whether those heights are evenly spaced; the x axis' labels
-// in view, and those drawn over each other.
+// in view, and those drawn over each other; where the marker of the first highlight is drawn.
 #pragma once
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/charts/ChartAxis.h"
+#include "platform/charts/ChartMarker.h"
 #include "platform/charts/ChartViewBase.h"
 
 namespace apptest {
@@ -76,6 +77,18 @@ inline bool evenlySpaced(const std::vector<DrawnAxisLabel>& labels) {
       return false;
   }
   return true;
+}
+
+// The rectangle, in the chart's coordinates, the marker takes when drawn for the first highlight
+// of the last drawing; an empty one without a marker or a highlight.
+inline platform::graphics::Rect drawnMarkerFrame(const platform::charts::ChartViewBase& chart) {
+  const auto& marker = chart.marker();
+  if (!marker || chart.highlighted().empty())
+    return {};
+  const auto point = chart.highlighted().front().pixel;
+  const auto offset = marker->offsetForDrawing(point);
+  const auto size = marker->size();
+  return {point.x + offset.x, point.y + offset.y, size.width, size.height};
 }
 
 }  // namespace apptest

@@ -444,8 +444,8 @@ void CompressedGraphView::layOutGraph(double phoneHeight,
   View::layoutSubviews();
   const bool landscape = statusBarIsLandscape();
   double height = tabletHeight;
+  takeGraphExpandStateFromOrientation(*expandButton, isExpand);
   if (mainScreenIsPhone()) {
-    takeGraphExpandStateFromOrientation(*expandButton, isExpand);
     height = landscape ? platform::ui::Screen::main().bounds().height() - 140 : phoneHeight;
   } else if (landscape && superview()) {
     height = superview()->bounds().height();

@@ -687,7 +687,7 @@ class ChartDrawingWideLabels : public AxisValueFormatter {
 
 }  // namespace
 
-TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOff) {
+TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOut) {
   // Values 0 ... 10 over 300 points, a label every fifth value.
   for (double leftOffset : {60.0, 0.0}) {
     SCOPED_TRACE(leftOffset);
@@ -713,6 +713,9 @@ TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRu
     for (size_t i = 1; i < frames.size(); ++i)
       EXPECT_LE(frames[i - 1].frame.maxX(), frames[i].frame.minX())
           << frames[i - 1].text << " over " << frames[i].text;
-    EXPECT_LE(frames.back().frame.maxX(), chart->bounds().width() + 0.5);
+    const Rect plot = chart->viewPortHandler()->contentRect();
+    ASSERT_LT(plot.maxX(), chart->bounds().width());
+    EXPECT_NEAR(frames.back().frame.maxX(), plot.maxX(), 0.5)
+        << "moved just inside the plot's right end: the view's edge is often the screen's";
   }
 }

@@ -157,6 +157,12 @@ void placeExpandButton(platform::ui::Button& expandButton, const platform::ui::R
 }
 
 void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() !=
+      platform::ui::UserInterfaceIdiom::phone) {
+    // The history header's own button expands a pad's graph; the graph's shows only to collapse.
+    expandButton.setHidden(!isExpand);
+    return;
+  }
   const auto scene = platform::ui::WindowScene::firstConnected();
   if (!scene || !scene->keyWindow())
     return;

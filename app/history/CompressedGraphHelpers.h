@@ -70,7 +70,8 @@ std::vector<platform::charts::EntryPtr> entriesSharingX(
 void placeExpandButton(platform::ui::Button& expandButton, const platform::ui::Rect& graphBounds);
 
 // The history graphs' expand state. On a phone the key window's orientation sets it and the
-// button's visibility (nothing changes without a scene or a key window).
+// button's visibility (nothing changes without a scene or a key window); on a pad the state stays
+// and the button shows only while the graph is expanded, as the header's button expands it.
 void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand);
 // Applies it: a tablet only shows the button while expanded; a phone asks its view controller to
 // update the orientations and the window scene for landscape right or portrait (a failure is

@@ -132,10 +132,12 @@ void CompressedGraphView::fitAxes(double count, int labelCount, double smallest,
 
 void CompressedGraphView::setPositionRange(int count) {
   auto& axis = *chartView->xAxis();
-  axis.setLabelCount(count);
+  // A free slot at either end keeps the first and last points clear of the axis texts, and a
+  // label per slot keeps every position's label, however few positions there are.
+  axis.setLabelCount(count + 1);
   axis.setAxisMaximum(count);
   chartView->setVisibleXRangeMaximum(count);
-  axis.setAxisMinimum(count == 2 ? 0 : -1);
+  axis.setAxisMinimum(-1);
 }
 
 void CompressedGraphView::applyVisibleWindow() {
@@ -444,8 +446,8 @@ void CompressedGraphView::layOutGraph(double phoneHeight,
   View::layoutSubviews();
   const bool landscape = statusBarIsLandscape();
   double height = tabletHeight;
+  takeGraphExpandStateFromOrientation(*expandButton, isExpand);
   if (mainScreenIsPhone()) {
-    takeGraphExpandStateFromOrientation(*expandButton, isExpand);
     height = landscape ? platform::ui::Screen::main().bounds().height() - 140 : phoneHeight;
   } else if (landscape && superview()) {
     height = superview()->bounds().height();

@@ -11,8 +11,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/WindowScene.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
@@ -95,16 +97,20 @@ TEST_F(BloodPressureCompressedGraphTest, SetsRunsAndTheXRange) {
     EXPECT_EQ(set->label, "DataSet Pulse");
 }
 
-TEST_F(BloodPressureCompressedGraphTest, TwoKeysStartTheAxisAtZeroOthersAtMinusOne) {
+// Two keys or more: a free slot at either end, so the readings stand clear of the axis texts
+// and every key keeps its day label (two keys once had the first on the texts, no free slot).
+TEST_F(BloodPressureCompressedGraphTest, EveryKeyStandsInItsSlotClearOfTheAxisTexts) {
   storeReadings({{kNow - 2 * kDay}, {kNow - kDay}});
-  show(RF::weekly);
-  ASSERT_EQ(model().dataSourceArray.size(), 2u);
-  EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), 0);
-  storeReadings({{kNow - 3 * kDay}});
-  show(RF::weekly);
-  ASSERT_EQ(model().dataSourceArray.size(), 3u);
-  EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), -1);
-  EXPECT_EQ(graph_->chartView->xAxis()->axisMaximum(), 3);
+  for (size_t keys : {2u, 3u}) {
+    SCOPED_TRACE(keys);
+    show(RF::weekly);
+    ASSERT_EQ(model().dataSourceArray.size(), keys);
+    EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), -1);
+    EXPECT_EQ(graph_->chartView->xAxis()->axisMaximum(), static_cast<double>(keys));
+    ASSERT_TRUE(platform::ui::snapshotImage(*graph_, 1));
+    apptest::expectPointsClearOfTheAxisTexts(*graph_->chartView);
+    storeReadings({{kNow - 3 * kDay}});
+  }
 }
 
 TEST_F(BloodPressureCompressedGraphTest, NoKeysShowTheWelcomePanelAndHideTheSelector) {

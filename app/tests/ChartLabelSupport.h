@@ -1,13 +1,19 @@
 // What a chart's axes show once drawn: the y axis' label texts (the empty ones left out), each
 // with the height it stands at, and whether those heights are evenly spaced; the x axis' labels
-// in view, and those drawn over each other.
+// in view, and those drawn over each other; where the marker of the first highlight is drawn; and
+// whether a line chart's first and last points stand clear of its axis texts.
 #pragma once
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/charts/ChartAxis.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/charts/ChartMarker.h"
 #include "platform/charts/ChartViewBase.h"
 
 namespace apptest {
@@ -76,6 +82,41 @@ inline bool evenlySpaced(const std::vector<DrawnAxisLabel>& labels) {
       return false;
   }
   return true;
+}
+
+// The rectangle, in the chart's coordinates, the marker takes when drawn for the first highlight
+// of the last drawing; an empty one without a marker or a highlight.
+inline platform::graphics::Rect drawnMarkerFrame(const platform::charts::ChartViewBase& chart) {
+  const auto& marker = chart.marker();
+  if (!marker || chart.highlighted().empty())
+    return {};
+  const auto point = chart.highlighted().front().pixel;
+  const auto offset = marker->offsetForDrawing(point);
+  const auto size = marker->size();
+  return {point.x + offset.x, point.y + offset.y, size.width, size.height};
+}
+
+// After a drawing: the first data set's first point, circle and all, stands right of the left
+// axis' texts, its last point left of the plot's right end, and every point has its x label.
+inline void expectPointsClearOfTheAxisTexts(const platform::charts::ChartViewBase& chart) {
+  ASSERT_TRUE(chart.data() && !chart.data()->dataSets().empty());
+  const auto set =
+      std::dynamic_pointer_cast<platform::charts::LineDataSet>(chart.data()->dataSets().front());
+  ASSERT_TRUE(set && set->entryCount() > 0);
+  const auto& axis = *chart.leftAxis();
+  const auto& plot = chart.viewPortHandler()->contentRect();
+  const double textsEnd = plot.minX() - axis.xOffset;  // right-aligned there, outside the plot
+  const auto at = [&](const platform::charts::EntryPtr& e) {
+    return chart.pixelForValues(e->x, e->y, platform::charts::AxisDependency::left).x;
+  };
+  EXPECT_GT(at(set->entries().front()) - set->circleRadius, textsEnd) << "first point on the texts";
+  EXPECT_LT(at(set->entries().back()) + set->circleRadius, plot.maxX()) << "last point cut";
+  size_t labelled = 0;
+  for (const auto& label : chart.xAxisLabelFrames())
+    for (const auto& e : set->entries())
+      if (!label.text.empty() && std::abs(label.frame.midX() - at(e)) < 1)
+        ++labelled;
+  EXPECT_EQ(labelled, set->entryCount()) << "a point without its label";
 }
 
 }  // namespace apptest

@@ -30,6 +30,7 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
 
 namespace apptest::historybpextendedcontrolstest {
 namespace {
@@ -501,6 +502,36 @@ TEST_F(HistoryBPExtendedControlsTest, APhoneTurnedOnTheChartSideExpandsTheGraph)
   EXPECT_FALSE(screen->isGraphFullScreen);
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   app().settle();
+}
+
+// On a pad the header's button expands the graph: the graph's own shows only once it is
+// expanded, to collapse it again, so the screen never shows two expand buttons.
+TEST_F(HistoryBPExtendedControlsTest, APadShowsOneExpandButtonAtATime) {
+  storeReadings({{kNow - kHour}, {kNow - kDay}});
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  for (const std::string type : {"EXTENDED", "COMPRESSED"}) {
+    SCOPED_TRACE(type);
+    useRegionType(type, true);
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto graphButton = type == "EXTENDED" ? screen->extendedGraph()->expandButton
+                                          : screen->compressedGraph()->expandButton;
+    auto& headerButton = *screen->bloodPressureHeaderView->expandButton;
+    app().settle();
+    EXPECT_FALSE(headerButton.isHidden());
+    EXPECT_TRUE(graphButton->isHidden());
+    ASSERT_TRUE(app().tap(screen->bloodPressureHeaderView->expandButton));
+    app().settle();
+    EXPECT_TRUE(screen->isGraphFullScreen);
+    EXPECT_FALSE(graphButton->isHidden()) << "it collapses the expanded graph";
+    ASSERT_TRUE(app().tap(graphButton));
+    app().settle();
+    EXPECT_FALSE(screen->isGraphFullScreen);
+    EXPECT_TRUE(graphButton->isHidden());
+    EXPECT_FALSE(headerButton.isHidden());
+    navigation_->popViewController(false);
+    app().settle();
+  }
 }
 
 TEST_F(HistoryBPExtendedControlsTest, ExpandNotificationsAndThePadsTurns) {

@@ -442,9 +442,16 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
         List{std::any(twoLines("Jan 0" + std::to_string(1 + i % 9) + ", 2025",
                                std::to_string(110 + i) + "/80", i == 7)),
              std::any(static_cast<double>(i)), std::any(i == 7)}));
+  // Set up as the history graphs set theirs: a free slot at either end of the readings, no
+  // value texts or crosshair over the line, no legend.
   auto set = std::make_shared<platform::charts::LineDataSet>(entries, "readings");
+  set->drawValuesEnabled = false;
+  set->setDrawHighlightIndicators(false);
   chart->setData(std::make_shared<platform::charts::LineData>(
       std::vector<std::shared_ptr<platform::charts::LineDataSet>>{set}));
+  chart->xAxis()->setAxisMinimum(-1);
+  chart->xAxis()->setAxisMaximum(static_cast<double>(entries.size()));
+  chart->legend().enabled = false;
   auto root = std::make_shared<platform::ui::ViewController>();
   app().show(root);
   root->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
@@ -464,6 +471,13 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
   app().settle();
   ASSERT_TRUE(platform::ui::snapshot(*window, gallery("base-marker")));
   EXPECT_TRUE(base->label.has_value());
+  // The first and last readings stand inside the plot, off the axis texts on either side.
+  const auto& plot = chart->viewPortHandler()->contentRect();
+  const auto at = [&](const platform::charts::EntryPtr& e) {
+    return chart->pixelForValues(e->x, e->y, platform::charts::AxisDependency::left).x;
+  };
+  EXPECT_GT(at(entries.front()) - set->circleRadius, plot.minX());
+  EXPECT_LT(at(entries.back()) + set->circleRadius, plot.maxX());
 }
 
 // ---- Graph date label ----

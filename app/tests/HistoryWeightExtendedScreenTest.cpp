@@ -203,6 +203,15 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   EXPECT_GE(hourLabels, 8);
   EXPECT_LE(hourLabels, 10);
   picture(*navigation_->view(), "WeightExtendedGraph");
+  {
+    // The newest weight's callout keeps to the plot: "12:00 PM 71.6 kg" is not cut at the edge.
+    const auto& chart = *screen_->graphView->chartView;
+    const auto callout = apptest::drawnMarkerFrame(chart);
+    const auto& plot = chart.viewPortHandler()->contentRect();
+    ASSERT_FALSE(callout.isEmpty()) << "the newest reading is highlighted";
+    EXPECT_GE(callout.minX(), plot.minX());
+    EXPECT_LE(callout.maxX(), plot.maxX());
+  }
   // The user has set no goal: no "Goal 0 kg" beside the link that adds one.
   EXPECT_EQ(screen_->goalHeaderView->goalLabel->text(),
             vantaline::localized("def_no_goal_set_text"));

@@ -8,6 +8,8 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Snapshot.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/OxygenScreensTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -84,12 +86,14 @@ TEST_F(OxygenHistoryGraphTest, TheGridLinesFollowTheValuesAndAloneCarryLabels) {
   EXPECT_EQ(line.mode, platform::charts::LineMode::horizontalBezier);
 }
 
-TEST_F(OxygenHistoryGraphTest, TwoPositionsStartTheAxisAtZeroAndNoValuesAtFive) {
+TEST_F(OxygenHistoryGraphTest, TwoPositionsKeepAFreeSlotAtEitherEndAndNoValuesAtFive) {
   show(RF::weekly,
        {oxygen::reading(2023, 11, 13, 8, 0, 95), oxygen::reading(2023, 11, 14, 8, 0, 96)});
   ASSERT_EQ(model_->dataSourceArray.size(), 2u);
-  EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), 0);
+  EXPECT_EQ(graph_->chartView->xAxis()->axisMinimum(), -1);
   EXPECT_EQ(graph_->chartView->xAxis()->axisMaximum(), 2);
+  ASSERT_TRUE(platform::ui::snapshotImage(*graph_, 1));
+  apptest::expectPointsClearOfTheAxisTexts(*graph_->chartView);
   show(RF::weekly,
        {oxygen::reading(2023, 11, 12, 8, 0, 95), oxygen::reading(2023, 11, 13, 8, 0, 95),
         oxygen::reading(2023, 11, 14, 8, 0, 96)});

@@ -18,6 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -105,6 +106,16 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   EXPECT_NE(std::find(names.begin(), names.end(), "HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION"),
             names.end());
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-graph-and-list")));
+  {
+    // The newest reading's callout stands at the plot's right end, not over the screen's edge.
+    const auto& chart = *screen->historyTemperatureCompressedGraphView->chartView;
+    const auto callout = apptest::drawnMarkerFrame(chart);
+    const auto& plot = chart.viewPortHandler()->contentRect();
+    ASSERT_FALSE(callout.isEmpty()) << "the newest reading is highlighted";
+    EXPECT_GE(callout.minX(), plot.minX());
+    EXPECT_LE(callout.maxX(), plot.maxX());
+    EXPECT_LT(plot.maxX(), chart.bounds().width());
+  }
 
   // The list alone, then the full-screen graph.
   screen->chartListSelectionChanged();

@@ -1,5 +1,7 @@
 #include "platform/charts/ChartMarker.h"
 
+#include <algorithm>
+
 #include "platform/charts/ChartViewBase.h"
 #include "platform/graphics/GraphicsContext.h"
 
@@ -12,10 +14,18 @@ graphics::Point offsetKeptInChart(graphics::Point offset,
   graphics::Point o = offset;
   double width = chart ? chart->bounds().size.width : 0;
   double height = chart ? chart->bounds().size.height : 0;
-  if (point.x + o.x < 0)
-    o.x = -point.x;
-  else if (chart && point.x + size.width + o.x > width)
-    o.x = width - point.x - size.width;
+  // Across, the marker keeps to the plot between the axes: the chart's own edges often meet
+  // the screen's, and the axis labels stand outside the plot.
+  double left = 0, right = width;
+  if (chart && chart->viewPortHandler()->hasChartDimensions()) {
+    const auto& content = chart->viewPortHandler()->contentRect();
+    left = std::max(0.0, content.minX());
+    right = std::min(width, content.maxX());
+  }
+  if (point.x + o.x < left)
+    o.x = left - point.x;
+  else if (chart && point.x + size.width + o.x > right)
+    o.x = std::max(left, right - size.width) - point.x;
   if (point.y + o.y < 0)
     o.y = -point.y;
   else if (chart && point.y + size.height + o.y > height)

@@ -5,7 +5,7 @@
 // ViewMarker is a view of the UI layer, laid out and drawn at the point plus its offset;
 // subclasses are registered with the class registry and made from it like any other view.
 // Both keep their chart weakly and, by default, move the offset so that the marker stays inside
-// the chart's bounds.
+// the chart: across, between the plot's left and right edges; up and down, within its bounds.
 #pragma once
 
 #include <memory>
@@ -38,7 +38,9 @@ class ChartMarker {
   virtual void draw(graphics::GraphicsContext& context, graphics::Point point) = 0;
 };
 
-// The offset moved so that a marker of `size` drawn at point + offset stays inside the chart.
+// The offset moved so that a marker of `size` drawn at point + offset stays inside the chart:
+// across within its content rectangle (or its bounds before it has a size), up and down within
+// its bounds. A marker wider than the content starts at the content's left edge.
 graphics::Point offsetKeptInChart(graphics::Point offset,
                                   graphics::Size size,
                                   graphics::Point point,

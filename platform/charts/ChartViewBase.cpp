@@ -593,6 +593,7 @@ void ChartViewBase::drawAxisLines(GraphicsContext& context) {
 std::vector<XAxisLabelFrame> ChartViewBase::xAxisLabelRow(double top, bool above) const {
   std::vector<XAxisLabelFrame> row;
   const XAxis& a = *xAxis_;
+  const Rect& c = viewPort_->contentRect();
   const auto& values = a.centerAxisLabelsEnabled ? a.centeredEntries() : a.entries();
   for (size_t i = 0; i < values.size(); ++i) {
     double px = leftTransformer_->pixelForValues(values[i], 0).x;
@@ -601,10 +602,12 @@ std::vector<XAxisLabelFrame> ChartViewBase::xAxisLabelRow(double top, bool above
     const std::string& text = a.label(i);
     Size size = a.labelSize(text);
     if (a.avoidFirstLastClippingEnabled) {
-      // The first and last labels move inwards only as far as they would run off the view.
+      // The first and last labels move inwards only as far as they would run off the view on
+      // the left or past the plot's right end (the right offset is the view's margin there).
+      const double right = std::min(bounds().width(), c.maxX());
       if (i + 1 == values.size() && values.size() > 1) {
-        if (px + size.width / 2 > bounds().width())
-          px = bounds().width() - size.width / 2;
+        if (px + size.width / 2 > right)
+          px = right - size.width / 2;
       } else if (i == 0 && px - size.width / 2 < 0) {
         px = size.width / 2;
       }

@@ -429,8 +429,7 @@ void HistoryActivityExtendedGraphView::applyExpandState() {
 
 void HistoryActivityExtendedGraphView::layoutSubviews() {
   View::layoutSubviews();
-  if (mainScreenIsPhone())
-    takeGraphExpandStateFromOrientation(*expandButton, isExpand);
+  takeGraphExpandStateFromOrientation(*expandButton, isExpand);
   const auto b = bounds();
   activityGraphView->setFrame(b);
   welcomDisplayView->setFrame(b);

@@ -87,7 +87,7 @@ void ExtendedWeightGraphToolTipView::refreshContent(const platform::charts::Entr
 }
 
 platform::graphics::Point ExtendedWeightGraphToolTipView::offsetForDrawing(
-    platform::graphics::Point) {
+    platform::graphics::Point point) {
   double width = 74, height = 75;
   bool above = true;
   if (graphType == WeightGraphViewType::otherBodyCompositions) {
@@ -102,7 +102,7 @@ platform::graphics::Point ExtendedWeightGraphToolTipView::offsetForDrawing(
   markerlabel->setFrame(bounds());
   layoutIfNeeded();
   markerOffset = {-width / 2, above ? -(frame().size.height + 10) : 10};
-  return markerOffset;
+  return ViewMarker::offsetForDrawing(point);
 }
 
 std::optional<std::string> BodyCompositionToolTipView::percentText(double value) {

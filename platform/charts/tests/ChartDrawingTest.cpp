@@ -226,14 +226,32 @@ TEST_F(ChartDrawingTest, AHighlightedBarTakesItsHighlightColourUnlessThatIsClear
 
 TEST_F(ChartDrawingTest, MarkerNearTheEdgeStaysInsideTheChart) {
   auto chart = plainChart(series(11, [](double x) { return 50 + 10 * x; }));
+  chart->extraRightOffset = 15;
+  chart->notifyDataSetChanged();
+  render(*chart);
   auto marker = std::make_shared<BoxMarker>();
   chart->setMarker(marker);
-  Point p = chart->pixelForValues(0, 50, AxisDependency::left);
-  Point o = marker->offsetForDrawing({2, p.y});
-  EXPECT_DOUBLE_EQ(o.x, -2);
-  o = marker->offsetForDrawing({chart->bounds().width() - 3, 5});
-  EXPECT_DOUBLE_EQ(o.x, -17);
-  EXPECT_DOUBLE_EQ(o.y, -5);
+  const Rect content = chart->viewPortHandler()->contentRect();
+  ASSERT_GT(content.minX(), 0);
+  ASSERT_LT(content.maxX(), chart->bounds().width() - 15);
+  struct Case {
+    Point point;
+    double left, top;  // where the 20 x 10 box lands
+  };
+  for (const Case& c : std::vector<Case>{
+           {{150, 100}, 140, 85},                              // inside: the given offset
+           {{2, 100}, content.minX(), 85},                     // left of the plot
+           {{content.maxX() - 3, 5}, content.maxX() - 20, 0},  // right and over the top
+           {{chart->bounds().width() - 1, 100}, content.maxX() - 20, 85},  // on the right axis
+           {{150, chart->bounds().height() + 10}, 140, chart->bounds().height() - 10}}) {
+    SCOPED_TRACE(std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+    Point o = marker->offsetForDrawing(c.point);
+    EXPECT_DOUBLE_EQ(c.point.x + o.x, c.left);
+    EXPECT_DOUBLE_EQ(c.point.y + o.y, c.top);
+  }
+  // Wider than the plot: it starts at the plot's left edge.
+  marker->markerSize = {content.width() + 40, 10};
+  EXPECT_DOUBLE_EQ(200 + marker->offsetForDrawing({200, 100}).x, content.minX());
 }
 
 TEST_F(ChartDrawingTest, NoDataShowsTheNoDataText) {
@@ -669,7 +687,7 @@ class ChartDrawingWideLabels : public AxisValueFormatter {
 
 }  // namespace
 
-TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOff) {
+TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOut) {
   // Values 0 ... 10 over 300 points, a label every fifth value.
   for (double leftOffset : {60.0, 0.0}) {
     SCOPED_TRACE(leftOffset);
@@ -695,6 +713,9 @@ TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRu
     for (size_t i = 1; i < frames.size(); ++i)
       EXPECT_LE(frames[i - 1].frame.maxX(), frames[i].frame.minX())
           << frames[i - 1].text << " over " << frames[i].text;
-    EXPECT_LE(frames.back().frame.maxX(), chart->bounds().width() + 0.5);
+    const Rect plot = chart->viewPortHandler()->contentRect();
+    ASSERT_LT(plot.maxX(), chart->bounds().width());
+    EXPECT_NEAR(frames.back().frame.maxX(), plot.maxX(), 0.5)
+        << "moved just inside the plot's right end: the view's edge is often the screen's";
   }
 }

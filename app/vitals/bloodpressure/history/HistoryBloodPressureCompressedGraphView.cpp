@@ -285,10 +285,12 @@ void HistoryBloodPressureCompressedGraphView::configureXAxis() {
     formatter->viewType = model->fetchType;
     formatter->dataSource = model->dataSourceArray;
     formatter->valueFormat = XValueFormat::time;
-    axis.setLabelCount(count);
+    // A free slot at either end keeps the first and last readings clear of the axis texts, and
+    // a label per slot keeps every key's label, however few keys there are.
+    axis.setLabelCount(count + 1);
     axis.setAxisMaximum(count);
     chartView->setVisibleXRange(count, count);
-    axis.setAxisMinimum(count == 2 ? 0 : -1);
+    axis.setAxisMinimum(-1);
   }
   finishXAxis(formatter);
 }

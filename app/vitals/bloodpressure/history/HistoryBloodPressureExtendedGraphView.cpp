@@ -94,8 +94,7 @@ void HistoryBloodPressureExtendedGraphView::setUpMarker() {
 
 void HistoryBloodPressureExtendedGraphView::layoutSubviews() {
   View::layoutSubviews();
-  if (mainScreenIsPhone())
-    bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
+  bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
   heightConstraint->setConstant(bpgraph::panelHeight(*this));
   const Rect bounds = this->bounds();
   placeExpandButton(*expandButton, bounds);

@@ -19,6 +19,13 @@
 
 namespace vantaline {
 
+namespace {
+
+// The left margin of the sleep tile and of the full view, where the level texts start.
+constexpr double kLevelTextMargin = 16;
+
+}  // namespace
+
 namespace sleepgraph {
 
 using platform::charts::EntryPtr;
@@ -286,7 +293,8 @@ void SleepGraphView::configureYAxis() {
   axis.setLabelCount(4, true);
   axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
   axis.setValueFormatter(std::make_shared<SleepQualityLevelAxisLabelFormatter>());
-  axis.xOffset = 0;
+  // The level texts start at the margin the sleep views keep, not at the screen's edge.
+  axis.xOffset = kLevelTextMargin;
   chartView->setLeftYAxisRenderer(std::make_shared<DashboardSleepGraphSleepQualityAxisRenderer>(
       chartView->viewPortHandler(), chartView->leftAxis(),
       chartView->transformer(platform::charts::AxisDependency::left)));

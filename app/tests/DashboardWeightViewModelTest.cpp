@@ -105,10 +105,11 @@ TEST_F(DashboardWeightViewModelTest, ChangeSincePreviousReading) {
   };
   const std::vector<Case> cases = {
       {80.0, 79.5, 1, "0.5 kg " + localized("def_lost_label"), false},
-      {80.0, 79.5, 3, Utilities::formatted(localized("weight_lost_text"), {"0.5 kg", "2"}), false},
+      {80.0, 79.5, 3, "0.5 kg lost in 2 days", false},
       {80.0, 80.0, 1, "0.0 kg " + localized("def_gained_label"), true},
-      {70.0, 71.25, 2, Utilities::formatted(localized("weight_gained_text"), {"1.25 kg", "1"}),
-       true},
+      // One day is written in the singular.
+      {70.0, 71.25, 2, "1.25 kg gained in 1 day", true},
+      {80.0, 79.5, 2, "0.5 kg lost in 1 day", false},
   };
   for (const auto& c : cases) {
     clearReadings();

@@ -259,8 +259,8 @@ TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
       {"en_US", "US", false, "soon?!", "en_US", "soon"},
       // ... with a 24-hour clock: the caller's day-period marker only in "EU", "AF" and "ME".
       {"de_DE", "US", false, "19:05", "ko", "7:05 PM"},
-      {"de_DE", "DE", false, "19:05", "ko", "7:05 오후"},
-      {"de_DE", "ZA", false, "19:05!", "ko", "7:05 오후"},
+      {"de_DE", "DE", false, "19:05", "ko", "오후 7:05"},
+      {"de_DE", "ZA", false, "19:05!", "ko", "오후 7:05"},
       {"de_DE", std::nullopt, false, "19:05", "ko", "7:05 PM"},
       {"de_DE", "DE", false, "soon", "de", ""},
       {"ja_JP", "JP", false, "19:05", "ja", "7:05 PM"},

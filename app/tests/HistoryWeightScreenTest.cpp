@@ -152,7 +152,7 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   EXPECT_EQ(table.numberOfRowsInSection(2), 1);
   EXPECT_EQ(screen_->heightForHeaderInSection(table, 0), 0);
   EXPECT_EQ(screen_->heightForHeaderInSection(table, 1), 30);
-  EXPECT_EQ(screen_->dateLabel->text(), "Jan 05, 2025 - Jan 11, 2025");
+  EXPECT_EQ(screen_->dateLabel->text(), "Jan 05 - Jan 11, 2025");
   auto newest = row({1, 0});
   ASSERT_TRUE(newest && newest->viewModel && newest->viewModel->weight);
   EXPECT_EQ(newest->viewModel->weight->startDate(), (kNow - kDay) * 1000);

@@ -232,8 +232,8 @@ TEST_F(DashboardWeightViewModelTest, AxisLabelsOfTheDashboardGraph) {
   WeightGraphXAxisFormatter date(five, XValueFormat::date);
   WeightGraphXAxisFormatter both(five, XValueFormat::dateTime);
   EXPECT_EQ(time.stringForValue(2.9, xAxis), "8:00 AM");
-  EXPECT_EQ(date.stringForValue(2.9, xAxis), "Mar 3");
-  EXPECT_EQ(both.stringForValue(4, xAxis), "4:23 PM\nMar 6") << "at GMT+05:30, seconds kept";
+  EXPECT_EQ(date.stringForValue(2.9, xAxis), "Mar 03");
+  EXPECT_EQ(both.stringForValue(4, xAxis), "4:23 PM\nMar 06") << "at GMT+05:30, seconds kept";
   EXPECT_EQ(time.stringForValue(5.0, xAxis), "");
   EXPECT_EQ(time.stringForValue(-0.5, xAxis), "");
   EXPECT_EQ(time.stringForValue(std::nan(""), xAxis), "");

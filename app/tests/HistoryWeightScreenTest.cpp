@@ -170,7 +170,8 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   EXPECT_NEAR(screen_->graphView->frame().height(), screen_->graphHeight, 0.01);
   EXPECT_GT(screen_->graphView->chartView->viewPortHandler()->contentRect().height(), 100);
   auto& xAxis = *screen_->graphView->chartView->xAxis();
-  EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 6");
+  // The axis writes the day as the list's headers do ("Jan 06, 2025").
+  EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 06");
   picture(*navigation_->view(), "WeightCompactWeek");
   // The period titles read on the white bar, the chosen one on its selector.
   for (const auto& finding : platform::ui::auditViews({screen_->dateSegmentControl}))

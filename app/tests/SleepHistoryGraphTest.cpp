@@ -100,7 +100,7 @@ TEST_F(SleepHistoryTest, XLabelsNameEachNightsEndDayInItsOwnZone) {
   SleepHistoryXValueFormatter formatter({tokyo, london, tokyo});
   platform::charts::XAxis axis;
   EXPECT_EQ(formatter.stringForValue(1, axis), "Dec 10");
-  EXPECT_EQ(formatter.stringForValue(2.6, axis), "Dec 9");
+  EXPECT_EQ(formatter.stringForValue(2.6, axis), "Dec 09");
   for (double off : {0.0, 4.0, -1.0})
     EXPECT_EQ(formatter.stringForValue(off, axis), "") << off;
   useSleepHistory("EXTENDED");

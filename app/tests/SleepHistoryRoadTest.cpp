@@ -240,7 +240,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   app().settle();
   gallery("WeekWithGoal");
   // The week's chart holds every night its list does, the 6th to the 10th, all in view.
-  const std::vector<std::string> weekDays{"Dec 6", "Dec 7", "Dec 8", "Dec 9", "Dec 10"};
+  const std::vector<std::string> weekDays{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"};
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
   {
     // The latest night's bar below the goal shows in its own colour, untinted by its marker.
@@ -359,7 +359,7 @@ TEST_F(SleepHistoryRoadTest, TheTabletPutsTheGraphBesideTheListInLandscape) {
   gallery("TabletLandscape");
   // Beside a list of the 6th to the 10th, the chart draws those nights.
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView),
-            (std::vector<std::string>{"Dec 6", "Dec 7", "Dec 8", "Dec 9", "Dec 10"}));
+            (std::vector<std::string>{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"}));
 }
 
 }  // namespace

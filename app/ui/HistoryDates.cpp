@@ -604,15 +604,31 @@ std::string convertTimeString(const std::string& time,
 std::string dayMonthFormat() {
   const std::string language = appLocalizedLanguage();
   if (language == "en-US")
-    return "MMM d";
+    return "MMM dd";
   if (language == "en-GB" || language == "fr" || language == "it")
-    return "d MMM";
+    return "dd MMM";
   if (language == "de")
-    return "d. MMM";
+    return "dd. MMM";
   if (language == "es")
-    return "d 'de' MMM";
+    return "dd 'de' MMM";
   const std::string region = componentContext().profileRegionCode().value_or("NA");
-  return region == "EU" || region == "ME" || region == "AF" ? "d MMM" : "MMM d";
+  return region == "EU" || region == "ME" || region == "AF" ? "dd MMM" : "MMM dd";
+}
+
+std::string twoDigitDayPattern(const std::string& pattern) {
+  if (pattern.find("MMM") == std::string::npos)
+    return pattern;
+  std::string out;
+  bool quoted = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\'')
+      quoted = !quoted;
+    const bool lone = c == 'd' && !quoted && (i == 0 || pattern[i - 1] != 'd') &&
+                      (i + 1 == pattern.size() || pattern[i + 1] != 'd');
+    out += lone ? "dd" : std::string(1, c);
+  }
+  return out;
 }
 
 std::string monthName(Date date) {

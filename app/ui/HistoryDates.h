@@ -236,11 +236,16 @@ std::string strippedTimeText(const std::string& text);
 std::string convertTimeString(const std::string& time,
                               std::optional<bool> to24Hour,
                               const std::string& localeIdentifier);
-// The short day-and-month pattern of graph labels and lists: "MMM d" for the app language
-// "en-US", "d MMM" for "en-GB", "fr" and "it", "d. MMM" for "de", "d 'de' MMM" for "es"; for any
-// other language "d MMM" when the signed-in user's country lies in the region "EU", "ME" or "AF",
-// else "MMM d" (also with no profile or country).
+// The short day-and-month pattern of graph labels and lists, its day in two digits as every other
+// date the app writes ("Jan 06" beside "Jan 06, 2025"): "MMM dd" for the app language "en-US",
+// "dd MMM" for "en-GB", "fr" and "it", "dd. MMM" for "de", "dd 'de' MMM" for "es"; for any other
+// language "dd MMM" when the signed-in user's country lies in the region "EU", "ME" or "AF", else
+// "MMM dd" (also with no profile or country).
 std::string dayMonthFormat();
+// A day-and-month pattern with a month name ("MMM d", "d. MMM") with its day in two digits
+// ("MMM dd", "dd. MMM"), as the app writes every named day; a numeric pattern ("M/d") and text in
+// quotes stay as they are.
+std::string twoDigitDayPattern(const std::string& pattern);
 
 // The month's full name ("MMMM") in the app language, in the device's zone.
 std::string monthName(platform::Date date);

@@ -9,6 +9,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/Value.h"
 #include "ui/DecimalSeparator.h"
+#include "ui/DisplayFormat.h"
 
 namespace vantaline {
 
@@ -128,7 +129,7 @@ std::string DiscardedReadingCell::dateTimeText(int64_t startDate,
   timeFormatter.setTimeStyle(platform::DateFormatter::Style::short_);
   std::string timeText = environment.convertTimeString(timeFormatter.string(date),
                                                        environment.is24HourTime(), language);
-  return dateText + ", " + timeText;
+  return dayAndTimeText(dateText, timeText);
 }
 
 }  // namespace vantaline

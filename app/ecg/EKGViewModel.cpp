@@ -20,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
@@ -33,13 +34,7 @@ namespace ekgviewmodel {
 constexpr const char* kDuetraModel = "RQ-4410T_E3";
 
 std::string dateAndTime(int64_t milliseconds, int secondsFromGMT) {
-  const platform::Date date(static_cast<double>(milliseconds / 1000));
-  const std::string language = appLocalizedLanguage();
-  const std::string time = convertTimeString(timeString(date, secondsFromGMT),
-                                             UserProfileManager::is24HourTime(), language);
-  const std::string day = reformatDateString(formatDate(date, secondsFromGMT, language, false),
-                                             language, false, false, false, false);
-  return day + ", " + time;
+  return dateAndTimeText(platform::Date(static_cast<double>(milliseconds / 1000)), secondsFromGMT);
 }
 
 // Styles the first occurrence of `part` in the text, ignoring ASCII case; nothing when absent.

@@ -185,7 +185,7 @@ std::optional<std::string> HistorySleepGraphToolTipView::hoursAndMinutesText(dou
   const auto whole = graphtooltips::truncatedInteger(minutes);
   if (!whole)
     return std::nullopt;
-  return clockDurationText(*whole);
+  return durationText(*whole);
 }
 
 void HistorySleepGraphToolTipView::refreshContent(const platform::charts::EntryPtr& entry,
@@ -280,11 +280,17 @@ void GraphDateLabel::configure(const ReadingDate& startDate,
                                const ReadingDate& endDate,
                                ReadingFetchType fetchType) {
   const std::string language = appLocalizedLanguage();
-  const std::string format =
-      localizedDateFormat(dateFormatTemplate(fetchType == ReadingFetchType::yearly), language);
-  const std::string start = readingDateString(startDate, language, format);
-  const std::string end = readingDateString(endDate, language, format);
-  setText(start == end ? start : start + " - " + end);
+  const bool months = fetchType == ReadingFetchType::yearly;
+  const std::string format = localizedDateFormat(dateFormatTemplate(months), language);
+  const std::string withoutYear = localizedDateFormat(months ? "MMM" : "MMM dd", language);
+  // Each end is written at its own reading's offset: as its wall-clock moment read in GMT.
+  auto local = [](const ReadingDate& value) {
+    return value.date.addingTimeInterval(static_cast<double>(value.timeZone));
+  };
+  auto day = [&](platform::Date wallClock, bool withYear) {
+    return readingDateString({wallClock, 0}, language, withYear ? format : withoutYear);
+  };
+  setText(dayRangeText(local(startDate), local(endDate), day, format.starts_with('y')));
 }
 
 }  // namespace vantaline

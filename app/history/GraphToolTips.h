@@ -74,13 +74,13 @@ class GraphToolTipView : public GraphToolTipBase {
                       const platform::charts::Highlight& highlight) override;
 };
 
-// The sleep history's bar marker: the bar's minutes as hours and minutes ("7 : 05").
+// The sleep history's bar marker: the bar's minutes as hours and minutes ("7h 5min").
 class HistorySleepGraphToolTipView : public GraphToolTipBase {
  public:
   using GraphToolTipBase::GraphToolTipBase;
   void refreshContent(const platform::charts::EntryPtr& entry,
                       const platform::charts::Highlight& highlight) override;
-  // "%d : %02d" of the whole minutes; none for values without a whole 64-bit form.
+  // durationText of the whole minutes; none for values without a whole 64-bit form.
   static std::optional<std::string> hoursAndMinutesText(double minutes);
 };
 
@@ -129,8 +129,9 @@ class CompressedGraphToolTipView : public platform::charts::ViewMarker {
 class GraphDateLabel : public LocalizedLabel {
  public:
   using LocalizedLabel::LocalizedLabel;
-  // One date when both format alike, else "start - end"; month and year for the yearly type,
-  // each date at its own offset from GMT, in the app language.
+  // The range as every range is written (dayRangeText: "Jan 07 - Jan 08, 2025", one date when
+  // both ends write alike); month and year for the yearly type ("Jan - Dec 2025"), each date at
+  // its own offset from GMT, in the app language.
   void configure(const ReadingDate& startDate,
                  const ReadingDate& endDate,
                  ReadingFetchType fetchType);

@@ -30,13 +30,13 @@ const char* const kEnglishMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 std::string currentUserMonthDayFormat() {
   const std::string language = appLocalizedLanguage();
   if (language == "en-US")
-    return "MMM d";
+    return "MMM dd";
   const std::string code = language.substr(0, language.find_first_of("-_"));
   if (code == "de")
-    return "d. MMM";
+    return "dd. MMM";
   if (code == "es" || code == "pt")
-    return "d 'de' MMM";
-  return "d MMM";
+    return "dd 'de' MMM";
+  return "dd MMM";
 }
 
 std::string readingAxisLabel(int64_t startDateMilliseconds,

@@ -30,8 +30,9 @@ namespace vantaline {
 // The x-axis label form of the blood-pressure graphs.
 enum class XValueFormat { time = 0, date = 1, dateTime = 2 };
 
-// The month-and-day pattern of the app language ("MMM d" in American English, "d. MMM" in German,
-// "d 'de' MMM" in Spanish and Portuguese, "d MMM" otherwise).
+// The month-and-day pattern of the app language, its day in two digits as in the app's other dates
+// ("MMM dd" in American English, "dd. MMM" in German, "dd 'de' MMM" in Spanish and Portuguese,
+// "dd MMM" otherwise).
 std::string currentUserMonthDayFormat();
 // A reading's label under a list graph's x axis, read at the reading's own offset from GMT (its
 // stored time zone, whole seconds of the start): the time in the user's 12 or 24 hours, the date

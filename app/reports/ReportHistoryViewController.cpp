@@ -22,6 +22,7 @@
 #include "reports/ReportServices.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomPreviewItem.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/PreviewPresentation.h"
@@ -249,9 +250,10 @@ std::string ReportHistoryViewController::periodText(const platform::Dictionary& 
 
 std::string ReportHistoryViewController::generatedText(const platform::Dictionary& report) {
   const int64_t created = rhs::milliseconds(report, "createdDate");
-  return rhs::dateText(created) + ", " +
-         convertTimeString(shortTimeString(rhs::dayOf(created)), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
+  return dayAndTimeText(
+      rhs::dateText(created),
+      convertTimeString(shortTimeString(rhs::dayOf(created)), UserProfileManager::is24HourTime(),
+                        appLocalizedLanguage()));
 }
 
 void ReportHistoryViewController::configure(ReportHistoryCell& cell,

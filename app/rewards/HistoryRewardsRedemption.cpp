@@ -12,6 +12,7 @@
 #include "rewards/RewardsRequests.h"
 #include "rewards/RewardsValues.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "user/UserProfileManager.h"
 
@@ -84,7 +85,7 @@ RedemptionInfo HistoryRewardsRedemptionViewModel::redemption(const Dictionary& e
                                                              int secondsFromGMT) {
   RedemptionInfo info;
   if (auto cash = rewardsvalues::anyNumber(element["cashValue"]))
-    info.cashValue = shortestDecimalText(std::round(*cash * 100.0) / 100.0, true);
+    info.cashValue = moneyText(*cash);
   else
     info.cashValue = "--";
   if (const std::string* unit = element["unit"].asString())

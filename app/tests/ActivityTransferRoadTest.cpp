@@ -704,7 +704,7 @@ TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
   auto compact = openCompactHistory();
   ASSERT_TRUE(compact);
   gallery("ActivityHistory-Tablet");
-  EXPECT_TRUE(app().isShowingText("Dec 06, 2026 - Dec 12, 2026"));
+  EXPECT_TRUE(app().isShowingText("Dec 06 - Dec 12, 2026"));
   const auto* window = app().window().get();
   auto dayHeader = labelShowing(compact->readingsTableView, "Dec 10, 2026");
   ASSERT_TRUE(dayHeader) << "today's row";

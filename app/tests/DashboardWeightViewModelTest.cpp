@@ -105,10 +105,11 @@ TEST_F(DashboardWeightViewModelTest, ChangeSincePreviousReading) {
   };
   const std::vector<Case> cases = {
       {80.0, 79.5, 1, "0.5 kg " + localized("def_lost_label"), false},
-      {80.0, 79.5, 3, Utilities::formatted(localized("weight_lost_text"), {"0.5 kg", "2"}), false},
+      {80.0, 79.5, 3, "0.5 kg lost in 2 days", false},
       {80.0, 80.0, 1, "0.0 kg " + localized("def_gained_label"), true},
-      {70.0, 71.25, 2, Utilities::formatted(localized("weight_gained_text"), {"1.25 kg", "1"}),
-       true},
+      // One day is written in the singular.
+      {70.0, 71.25, 2, "1.25 kg gained in 1 day", true},
+      {80.0, 79.5, 2, "0.5 kg lost in 1 day", false},
   };
   for (const auto& c : cases) {
     clearReadings();
@@ -231,8 +232,8 @@ TEST_F(DashboardWeightViewModelTest, AxisLabelsOfTheDashboardGraph) {
   WeightGraphXAxisFormatter date(five, XValueFormat::date);
   WeightGraphXAxisFormatter both(five, XValueFormat::dateTime);
   EXPECT_EQ(time.stringForValue(2.9, xAxis), "8:00 AM");
-  EXPECT_EQ(date.stringForValue(2.9, xAxis), "Mar 3");
-  EXPECT_EQ(both.stringForValue(4, xAxis), "4:23 PM\nMar 6") << "at GMT+05:30, seconds kept";
+  EXPECT_EQ(date.stringForValue(2.9, xAxis), "Mar 03");
+  EXPECT_EQ(both.stringForValue(4, xAxis), "4:23 PM\nMar 06") << "at GMT+05:30, seconds kept";
   EXPECT_EQ(time.stringForValue(5.0, xAxis), "");
   EXPECT_EQ(time.stringForValue(-0.5, xAxis), "");
   EXPECT_EQ(time.stringForValue(std::nan(""), xAxis), "");

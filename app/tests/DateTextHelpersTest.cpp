@@ -259,8 +259,8 @@ TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
       {"en_US", "US", false, "soon?!", "en_US", "soon"},
       // ... with a 24-hour clock: the caller's day-period marker only in "EU", "AF" and "ME".
       {"de_DE", "US", false, "19:05", "ko", "7:05 PM"},
-      {"de_DE", "DE", false, "19:05", "ko", "7:05 오후"},
-      {"de_DE", "ZA", false, "19:05!", "ko", "7:05 오후"},
+      {"de_DE", "DE", false, "19:05", "ko", "오후 7:05"},
+      {"de_DE", "ZA", false, "19:05!", "ko", "오후 7:05"},
       {"de_DE", std::nullopt, false, "19:05", "ko", "7:05 PM"},
       {"de_DE", "DE", false, "soon", "de", ""},
       {"ja_JP", "JP", false, "19:05", "ja", "7:05 PM"},
@@ -278,6 +278,22 @@ TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
   EXPECT_EQ(vantaline::strippedTimeText("a!\u0301b?"), "a!\u0301b");
 }
 
+// A named day is written in two digits wherever a pattern comes from ("Jan 06" beside
+// "Jan 06, 2025"); numeric days and quoted text keep theirs.
+TEST_F(DateTextHelpersTest, ANamedDayTakesTwoDigits) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MMM d", "MMM dd"},
+      {"d. MMM", "dd. MMM"},
+      {"d 'de' MMM", "dd 'de' MMM"},
+      {"MMM dd", "MMM dd"},
+      {"M/d", "M/d"},
+      {"EEE d MMM", "EEE dd MMM"},
+      {"'day' d MMM", "'day' dd MMM"},
+  };
+  for (const auto& [pattern, padded] : cases)
+    EXPECT_EQ(vantaline::twoDigitDayPattern(pattern), padded) << pattern;
+}
+
 TEST_F(DateTextHelpersTest, TheDayMonthFormatGoesByLanguageThenByTheProfilesRegion) {
   struct Case {
     const char* language;
@@ -285,11 +301,11 @@ TEST_F(DateTextHelpersTest, TheDayMonthFormatGoesByLanguageThenByTheProfilesRegi
     const char* expected;
   };
   const Case cases[] = {
-      {"en-US", "DE", "MMM d"},      {"en-GB", "US", "d MMM"},      {"fr", "US", "d MMM"},
-      {"it", std::nullopt, "d MMM"}, {"de", "US", "d. MMM"},        {"es", "US", "d 'de' MMM"},
-      {"nl", "DE", "d MMM"},         {"nl", "AE", "d MMM"},         {"nl", "ZA", "d MMM"},
-      {"nl", "US", "MMM d"},         {"nl", std::nullopt, "MMM d"}, {"nl", "", "MMM d"},
-      {"nl", "XX", "MMM d"},
+      {"en-US", "DE", "MMM dd"},      {"en-GB", "US", "dd MMM"},      {"fr", "US", "dd MMM"},
+      {"it", std::nullopt, "dd MMM"}, {"de", "US", "dd. MMM"},        {"es", "US", "dd 'de' MMM"},
+      {"nl", "DE", "dd MMM"},         {"nl", "AE", "dd MMM"},         {"nl", "ZA", "dd MMM"},
+      {"nl", "US", "MMM dd"},         {"nl", std::nullopt, "MMM dd"}, {"nl", "", "MMM dd"},
+      {"nl", "XX", "MMM dd"},
   };
   ASSERT_TRUE(manager().openDatabaseSynchronously());
   int user = 0;

@@ -88,8 +88,6 @@ TEST_F(DisplayFormatTest, DurationsInHoursAndMinutes) {
   ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0].number + "|" + parts[0].unit + "|" + parts[1].number + "|" + parts[1].unit,
             "7|h|5|min");
-  EXPECT_EQ(vantaline::clockDurationText(427), "7:07");
-  EXPECT_EQ(vantaline::clockDurationText(5), "0:05");
 }
 
 TEST_F(DisplayFormatTest, TimesFollowTheHourCycleWithWesternDigitsInEveryLanguage) {
@@ -101,10 +99,8 @@ TEST_F(DisplayFormatTest, TimesFollowTheHourCycleWithWesternDigitsInEveryLanguag
     std::string time;
   };
   const std::vector<Case> cases = {
-      {"en-US", false, "8:00 PM"},
-      {"en-US", true, "20:00"},
-      {"de-DE", true, "20:00"},
-      {"ar", true, "20:00"},
+      {"en-US", false, "8:00 PM"}, {"en-US", true, "20:00"},  {"de-DE", true, "20:00"},
+      {"ar", true, "20:00"},       {"ja", false, "午後8:00"},
   };
   for (const auto& c : cases) {
     language(c.language);
@@ -120,6 +116,34 @@ TEST_F(DisplayFormatTest, TimesFollowTheHourCycleWithWesternDigitsInEveryLanguag
   language("en-US");
   hourCycle(true);
   EXPECT_EQ(vantaline::timeOfDayText(evening, 9 * 3600), "04:00");
+}
+
+// A day with its time is one text in the language's order and join: no English ", " in
+// Japanese, and the day period before the time there ("午後8:00", never "8:00 午後").
+TEST_F(DisplayFormatTest, ADayWithItsTimeIsOneTextInTheLanguagesOrder) {
+  const platform::Date evening(1'699'988'400);
+  struct Case {
+    const char* language;
+    bool twentyFour;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"en-US", false, "Nov 14, 2023, 8:00 PM"}, {"en-US", true, "Nov 14, 2023, 20:00"},
+      {"ja", false, "2023年11月14日 午後8:00"},  {"ja", true, "2023年11月14日 20:00"},
+      {"ar", true, "14 نوفمبر 2023، 20:00"},
+  };
+  for (const auto& c : cases) {
+    language(c.language);
+    hourCycle(c.twentyFour);
+    EXPECT_EQ(vantaline::dateAndTimeText(evening), c.text) << c.language << " " << c.twentyFour;
+  }
+  // A reading's own zone moves the day too: in Tokyo it is already the next morning.
+  language("en-US");
+  hourCycle(false);
+  EXPECT_EQ(vantaline::dateAndTimeText(evening, 9 * 3600), "Nov 15, 2023, 4:00 AM");
+  // Texts already written are joined the same way.
+  language("ja");
+  EXPECT_EQ(vantaline::dayAndTimeText("2024年3月04日", "午前9:00"), "2024年3月04日 午前9:00");
 }
 
 TEST_F(DisplayFormatTest, LabelsAndLists) {

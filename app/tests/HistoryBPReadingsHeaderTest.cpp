@@ -121,7 +121,7 @@ TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   header->afibDetectionInListLabel->setText("AFib detected in 2 readings");
   header->setCustomDateRange(platform::Date(1'736'121'600), platform::Date(1'736'640'000));
   app().settle();
-  EXPECT_EQ(header->customReadingDateRange->text(), "Jan 06, 2025 - Jan 12, 2025");
+  EXPECT_EQ(header->customReadingDateRange->text(), "Jan 06 - Jan 12, 2025");
   EXPECT_EQ(header->resetDateButton->titleForState(platform::ui::ControlState::normal),
             localized("def_reset"));
   EXPECT_EQ(header->resetDateButton->titleLabel()->minimumScaleFactor, 0.5);

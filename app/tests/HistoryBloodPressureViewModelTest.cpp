@@ -151,7 +151,7 @@ TEST_F(HistoryBloodPressureViewModelTest, TheRegionsHistoryTypePicksTheStart) {
   auto model = HistoryBloodPressureViewModel::create();
   EXPECT_EQ(model->readingStartDate, Date(kNow - 3 * kDay - 12 * kHour)) << "Sunday 00:00";
   EXPECT_EQ(model->readingEndDate, Date(kNow + 3 * kDay + 12 * kHour - 1));
-  EXPECT_EQ(model->dateRangeText(), "Jan 05, 2025 - Jan 11, 2025");
+  EXPECT_EQ(model->dateRangeText(), "Jan 05 - Jan 11, 2025");
   ASSERT_TRUE(lastObject_.asObject());
   EXPECT_EQ(lastObject_.asObject().get(), static_cast<platform::Object*>(model.get()));
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/AnalyticsEvents.h"
+#include "base/AppLanguage.h"
 #include "history/CalendarView.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomMonthSelectionPickerView.h"
@@ -22,6 +23,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -159,10 +161,10 @@ TEST_F(HistoryDateRangeTest, WeekLabelsHaveTheShortAndTheTwoYearForms) {
     const char* label;
   };
   const Case cases[] = {
-      {"MMM dd, yyyy", "2025-01-06 00:00:00", "Jan 06-Jan 12, 2025"},
-      {"MMM dd, yyyy", "2024-12-30 00:00:00", "Dec 30, 2024 -Jan 05, 2025"},
-      {"dd MMM, yyyy", "2025-01-06 00:00:00", "06 Jan-12 Jan, 2025"},
-      {"dd MMM, yyyy", "2024-12-30 00:00:00", "30 Dec, 2024 -05 Jan, 2025"},
+      {"MMM dd, yyyy", "2025-01-06 00:00:00", "Jan 06 - Jan 12, 2025"},
+      {"MMM dd, yyyy", "2024-12-30 00:00:00", "Dec 30, 2024 - Jan 05, 2025"},
+      {"dd MMM, yyyy", "2025-01-06 00:00:00", "06 Jan - 12 Jan, 2025"},
+      {"dd MMM, yyyy", "2024-12-30 00:00:00", "30 Dec, 2024 - 05 Jan, 2025"},
   };
   for (const auto& c : cases) {
     Date start = at(c.start);
@@ -171,8 +173,24 @@ TEST_F(HistoryDateRangeTest, WeekLabelsHaveTheShortAndTheTwoYearForms) {
               c.label);
   }
   EXPECT_EQ(vantaline::monthlyDateString(at("2025-01-31 10:00:00")), "Jan 2025");
-  EXPECT_EQ(vantaline::customDateRangeString(at("2025-01-02 00:00:00"), at("2025-01-08 00:00:00")),
-            "Jan 02, 2025 - Jan 08, 2025");
+  // A range of days is written as the week labels write theirs: the year once within a year,
+  // one day alone, and in Japanese the year once at the start.
+  const struct {
+    const char* language;
+    const char* start;
+    const char* end;
+    const char* text;
+  } ranges[] = {
+      {"en-US", "2025-01-02 00:00:00", "2025-01-08 00:00:00", "Jan 02 - Jan 08, 2025"},
+      {"en-US", "2024-12-30 00:00:00", "2025-01-05 00:00:00", "Dec 30, 2024 - Jan 05, 2025"},
+      {"en-US", "2025-01-02 00:00:00", "2025-01-02 23:59:59", "Jan 02, 2025"},
+      {"ja", "2025-01-02 00:00:00", "2025-01-08 00:00:00", "2025年1月02日 - 1月08日"},
+  };
+  for (const auto& r : ranges) {
+    platform::UserDefaults::standard()->setObject(platform::Value(r.language),
+                                                  vantaline::appLanguageDefaultsKey);
+    EXPECT_EQ(vantaline::customDateRangeString(at(r.start), at(r.end)), r.text) << r.language;
+  }
 }
 
 TEST_F(HistoryDateRangeTest, MonthsFromTheThirtyFirstAreEachListedOnce) {
@@ -254,14 +272,14 @@ TEST_F(HistoryDateRangeTest, WeekChosenTwiceCallsBackOnceThenCentresTheCurrentWe
   ASSERT_EQ(receiver->ranges.size(), 1u);
   EXPECT_EQ(text(receiver->ranges[0].first), "Sun 2025-01-05 00:00:00");
   EXPECT_EQ(text(receiver->ranges[0].second), "Sat 2025-01-11 23:59:59");
-  EXPECT_EQ(bar->selectedDateStringInFilter, "Jan 05-Jan 11, 2025");
+  EXPECT_EQ(bar->selectedDateStringInFilter, "Jan 05 - Jan 11, 2025");
 
   // The list runs from the week five years back to the week two months ahead.
-  EXPECT_EQ(bar->weeklyDateList.front().dateString, "Jan 05-Jan 11, 2020");
-  EXPECT_EQ(bar->weeklyDateList.back().dateString, "Mar 02-Mar 08, 2025");
+  EXPECT_EQ(bar->weeklyDateList.front().dateString, "Jan 05 - Jan 11, 2020");
+  EXPECT_EQ(bar->weeklyDateList.back().dateString, "Mar 02 - Mar 08, 2025");
 
   int index = 0;
-  while (bar->weeklyDateList[index].dateString != "Jan 05-Jan 11, 2025")
+  while (bar->weeklyDateList[index].dateString != "Jan 05 - Jan 11, 2025")
     ++index;
   auto cell = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionCell>(
       bar->calendarCollectionView->cellForItem({0, index}));
@@ -316,9 +334,9 @@ TEST_F(HistoryDateRangeTest, YearAndCustomLeaveTheRangeLineTheOtherFiltersHideIt
   bar->updateAllButtonTitle();  // sends the current type again
   EXPECT_EQ(receiver->calls, (std::vector<std::string>{"type 0"}));
   bar->setCustomDateRangeVisible(true, at("2025-01-02 00:00:00"), at("2025-01-08 00:00:00"));
-  EXPECT_EQ(bar->customDateRangeLabel->text(), "Jan 02, 2025 - Jan 08, 2025");
+  EXPECT_EQ(bar->customDateRangeLabel->text(), "Jan 02 - Jan 08, 2025");
   bar->setCustomDateRangeVisible(true, at("2024-01-02 00:00:00"), std::nullopt);
-  EXPECT_EQ(bar->customDateRangeLabel->text(), "Jan 02, 2025 - Jan 08, 2025");
+  EXPECT_EQ(bar->customDateRangeLabel->text(), "Jan 02 - Jan 08, 2025");
   bar->yearlyAction();
   bar->customAction();
   EXPECT_FALSE(bar->customDateRangeView->isHidden());
@@ -335,7 +353,7 @@ TEST_F(HistoryDateRangeTest, AWeekStartingNowIsSelectableButNotCurrent) {
   auto receiver = std::make_shared<Receiver>();
   bar->delegate = receiver;
   bar->selectWeekly();
-  EXPECT_EQ(bar->selectedDateStringInFilter, "Dec 29, 2024 -Jan 04, 2025");
+  EXPECT_EQ(bar->selectedDateStringInFilter, "Dec 29, 2024 - Jan 04, 2025");
   int startingNow = 0;
   while (!(bar->weeklyDateList[startingNow].startDate == Date::now()))
     ++startingNow;

@@ -495,17 +495,17 @@ TEST_F(HistoryPartsTest, TheDateLabelShowsOneDateOrARange) {
   for (const Case& c : std::vector<Case>{
            {morning, Date(morning.timeIntervalSince1970 + 3600), T::daily, "Jan 08, 2025"},
            {morning, Date(morning.timeIntervalSince1970 + 6 * 86400), T::weekly,
-            "Jan 08, 2025 - Jan 14, 2025"},
+            "Jan 08 - Jan 14, 2025"},
            {morning, Date(morning.timeIntervalSince1970 + 10 * 86400), T::yearly, "Jan 2025"},
            {morning, Date(morning.timeIntervalSince1970 + 40 * 86400), T::yearly,
-            "Jan 2025 - Feb 2025"}}) {
+            "Jan - Feb 2025"}}) {
     SCOPED_TRACE(c.text);
     label.configure({c.start, 0}, {c.end, 0}, c.type);
     EXPECT_EQ(label.text(), c.text);
   }
   // Each end at its own offset: 23:30 UTC is already the next day in Tokyo.
   label.configure({Date(1736379000), 0}, {Date(1736379000), 32400}, T::daily);
-  EXPECT_EQ(label.text(), "Jan 08, 2025 - Jan 09, 2025");
+  EXPECT_EQ(label.text(), "Jan 08 - Jan 09, 2025");
 }
 
 // ---- Views ----

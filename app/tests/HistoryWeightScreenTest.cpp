@@ -152,7 +152,7 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   EXPECT_EQ(table.numberOfRowsInSection(2), 1);
   EXPECT_EQ(screen_->heightForHeaderInSection(table, 0), 0);
   EXPECT_EQ(screen_->heightForHeaderInSection(table, 1), 30);
-  EXPECT_EQ(screen_->dateLabel->text(), "Jan 05, 2025 - Jan 11, 2025");
+  EXPECT_EQ(screen_->dateLabel->text(), "Jan 05 - Jan 11, 2025");
   auto newest = row({1, 0});
   ASSERT_TRUE(newest && newest->viewModel && newest->viewModel->weight);
   EXPECT_EQ(newest->viewModel->weight->startDate(), (kNow - kDay) * 1000);
@@ -170,7 +170,8 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   EXPECT_NEAR(screen_->graphView->frame().height(), screen_->graphHeight, 0.01);
   EXPECT_GT(screen_->graphView->chartView->viewPortHandler()->contentRect().height(), 100);
   auto& xAxis = *screen_->graphView->chartView->xAxis();
-  EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 6");
+  // The axis writes the day as the list's headers do ("Jan 06, 2025").
+  EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 06");
   picture(*navigation_->view(), "WeightCompactWeek");
   // The period titles read on the white bar, the chosen one on its selector.
   for (const auto& finding : platform::ui::auditViews({screen_->dateSegmentControl}))

@@ -105,7 +105,7 @@ TEST_F(HistoryWeightViewModelTest, PeriodsMoveAndRecordTheirActions) {
   storeAt(kSunday - 2 * kDay, "0");
   HistoryWeightViewModel model;
   EXPECT_TRUE(model.weightReadings.empty());
-  EXPECT_EQ(model.periodText(), "Jan 05, 2025 - Jan 11, 2025");
+  EXPECT_EQ(model.periodText(), "Jan 05 - Jan 11, 2025");
 
   model.showNextPeriod();  // this week is the latest
   EXPECT_EQ(model.readingStartDate, Date(kSunday));
@@ -149,7 +149,7 @@ TEST_F(HistoryWeightViewModelTest, TheCustomRangeIsSavedInMilliseconds) {
   EXPECT_EQ(vantaline::savedDate("weightHistoryCustomMonthEndDate"), Date(kSunday - 10 * kDay));
   model.loadReadings();
   EXPECT_EQ(model.readingsArr.size(), 1u);
-  EXPECT_EQ(model.periodText(), "Dec 06, 2024 - Dec 26, 2024");
+  EXPECT_EQ(model.periodText(), "Dec 06 - Dec 26, 2024");
 }
 
 }  // namespace

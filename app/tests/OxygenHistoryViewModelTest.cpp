@@ -389,7 +389,8 @@ TEST_F(OxygenHistoryViewModelTest, SharedTextsAndInstructions) {
   EXPECT_EQ(oxygenValueText(97, false, text, WQFonts::latoBold18()).string(), "97%");
   EXPECT_EQ(oxygenValueText(64, true, text, WQFonts::latoBold18()).string(), "64");
   const std::string dateTime = readingDateTimeText(kTokyo, 1'699'992'000'999);
-  EXPECT_EQ(dateTime.substr(0, 13), "Nov 15, 2023 ");
+  // One line: the day and its time joined as the language joins them.
+  EXPECT_EQ(dateTime.substr(0, 14), "Nov 15, 2023, ");
   EXPECT_NE(dateTime.find("5:00"), std::string::npos) << dateTime;
 
   auto line = makeChartLimitLine(95, "#C9CBCF", true);

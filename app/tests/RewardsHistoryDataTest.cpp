@@ -255,12 +255,12 @@ TEST_F(RewardsHistoryDataTest, RedemptionRowsAndTheirFallbacks) {
   } cases[] = {
       {R"({"cashValue": 10, "unit": "USD", "totalRewardsRedeemed": 1000,
            "date": 1709640000999})",
-       {"Mar 05, 2024", "10.0", "$", "1000"}},
+       {"Mar 05, 2024", "10.00", "$", "1000"}},
       {R"({"cashValue": 3.14159, "unit": "EUR", "totalRewardsRedeemed": 12.5,
            "date": 1709593200000})",
        {"Mar 05, 2024", "3.14", "€", "12.5"}},
       {R"({"cashValue": 7.5, "unit": 5, "totalRewardsRedeemed": "150"})",
-       {"Jan 01, 1970", "7.5", "", "--"}},
+       {"Jan 01, 1970", "7.50", "", "--"}},
       {R"({"unit": "XYZ"})", {"Jan 01, 1970", "--", "$", "--"}},
   };
   for (const auto& c : cases)

@@ -892,7 +892,7 @@ TEST_F(RewardsHistoryScreenTest,
   ASSERT_TRUE(redemption);
   EXPECT_EQ(redemption->dateLabel->text(), "Mar 15, 2024");
   EXPECT_EQ(redemption->pointsRedeemedValueLabel->text(), "10,000");
-  EXPECT_EQ(redemption->cashValueLabel->text(), "$10.0");
+  EXPECT_EQ(redemption->cashValueLabel->text(), "$10.00") << "money is written with cents";
   picture("RewardsHistory-Redemptions.png");
 }
 
@@ -1083,7 +1083,7 @@ TEST_F(RewardsHistoryScreenTest, TheRowsPopUpsAndRedemptionRowsShowTheirNumbers)
   const struct {
     vantaline::RedemptionInfo row;
     const char *points, *cash;
-  } redemptions[] = {{{"Mar 05, 2024", "10.0", "$", "1000"}, "1,000", "$10.0"},
+  } redemptions[] = {{{"Mar 05, 2024", "10.00", "$", "1000"}, "1,000", "$10.00"},
                      {{"Mar 05, 2024", "3.14", "", "0"}, "0", "3.14"},
                      {{"--", "--", "", "--"}, "--", "--"}};
   for (const auto& c : redemptions) {

@@ -753,9 +753,9 @@ TEST(ScreenTapJudgementTest, ARowListedAgainUnderItsLabelIsTheSameRow) {
     const char* id;
     bool same;
   } cases[] = {
-      {"item 0.0 \"Mar 03-Mar 09, 2019\" in HistoryCardiogramViewController", true},
-      {"item 0.1 \"Mar 10-Mar 16, 2019\" in HistoryCardiogramViewController", false},
-      {"item 0.0 \"Mar 03-Mar 09, 2019\" in HistoryBPExtendedViewController", false},
+      {"item 0.0 \"Mar 03 - Mar 09, 2019\" in HistoryCardiogramViewController", true},
+      {"item 0.1 \"Mar 10 - Mar 16, 2019\" in HistoryCardiogramViewController", false},
+      {"item 0.0 \"Mar 03 - Mar 09, 2019\" in HistoryBPExtendedViewController", false},
       {"row 1.0 \"\" in HistoryBPExtendedViewController", true},
       {"row 1.0 \"Feb 26, 2024\" in HistoryBPExtendedViewController", false},
       {"row 1.0 \"Mar 03, 2024\" in HistoryBPExtendedViewController", false},

@@ -100,22 +100,34 @@ TEST_F(SleepHistoryTest, XLabelsNameEachNightsEndDayInItsOwnZone) {
   SleepHistoryXValueFormatter formatter({tokyo, london, tokyo});
   platform::charts::XAxis axis;
   EXPECT_EQ(formatter.stringForValue(1, axis), "Dec 10");
-  EXPECT_EQ(formatter.stringForValue(2.6, axis), "Dec 9");
+  EXPECT_EQ(formatter.stringForValue(2.6, axis), "Dec 09");
   for (double off : {0.0, 4.0, -1.0})
     EXPECT_EQ(formatter.stringForValue(off, axis), "") << off;
   useSleepHistory("EXTENDED");
   EXPECT_EQ(formatter.stringForValue(1, axis), "") << "the extended graph has no x labels";
 }
 
+// The marker writes a night's length as every other sleep duration is written ("7h 5min", as the
+// goal's "8h"), never as a clock's "7:05".
 TEST_F(SleepHistoryTest, TheMarkerWritesHoursAndMinutes) {
   const std::pair<double, std::optional<std::string>> cases[] = {
-      {425, "7:05"}, {59, "0:59"}, {600, "10:00"}, {425.9, "7:05"}, {NAN, std::nullopt}};
+      {425, "7h 5min"}, {59, "59min"}, {600, "10h"}, {425.9, "7h 5min"}, {NAN, std::nullopt}};
   HistorySleepGraphToolTipView marker(colorFromHexString("#0A1F44", 1), fontNamed("Lato-Bold", 11),
                                       platform::graphics::Color::whiteColor(), graphToolTipInsets);
   for (const auto& [minutes, text] : cases) {
     SCOPED_TRACE(minutes);
     marker.refreshContent(std::make_shared<platform::charts::BarEntry>(1, minutes), {});
     EXPECT_EQ(marker.label, text);
+    if (!text)
+      continue;
+    // The box holds the text with room on both sides.
+    const double textWidth =
+        platform::graphics::AttributedString(
+            *text, platform::graphics::TextAttributes(fontNamed("Lato-Bold", 11),
+                                                      platform::graphics::Color::whiteColor()))
+            .size()
+            .width;
+    EXPECT_GE(marker.markerSize.width, textWidth + 12);
   }
 }
 

@@ -226,7 +226,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   auto& model = *screen->sleepHistoryViewModel;
 
   // This week: Sunday 6 to Thursday 10 December, five nights, every one above the goal.
-  EXPECT_EQ(screen->historyDateValueLabel->text(), "Dec 06, 2026 - Dec 12, 2026");
+  EXPECT_EQ(screen->historyDateValueLabel->text(), "Dec 06 - Dec 12, 2026");
   EXPECT_EQ(barTops(*screen), (std::vector<double>{445, 440, 435, 430, 425}));
   auto& axis = *screen->sleepGraphView->historyGraphView->leftAxis();
   ASSERT_EQ(axis.limitLines().size(), 1u);
@@ -240,7 +240,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   app().settle();
   gallery("WeekWithGoal");
   // The week's chart holds every night its list does, the 6th to the 10th, all in view.
-  const std::vector<std::string> weekDays{"Dec 6", "Dec 7", "Dec 8", "Dec 9", "Dec 10"};
+  const std::vector<std::string> weekDays{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"};
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
   {
     // The latest night's bar below the goal shows in its own colour, untinted by its marker.
@@ -257,12 +257,12 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   // Previous: last week's seven nights; next again comes back and stays.
   ASSERT_TRUE(app().tap(screen->caratsPreviousButton));
   settleRunLoop(app(), 1);
-  EXPECT_EQ(screen->historyDateValueLabel->text(), "Nov 29, 2026 - Dec 05, 2026");
+  EXPECT_EQ(screen->historyDateValueLabel->text(), "Nov 29 - Dec 05, 2026");
   EXPECT_EQ(barTops(*screen).size(), 7u);
   ASSERT_TRUE(app().tap(screen->caratsNextButton));
   ASSERT_TRUE(app().tap(screen->caratsNextButton));
   settleRunLoop(app(), 1);
-  EXPECT_EQ(screen->historyDateValueLabel->text(), "Dec 06, 2026 - Dec 12, 2026");
+  EXPECT_EQ(screen->historyDateValueLabel->text(), "Dec 06 - Dec 12, 2026");
 
   // A saved custom range applies at once: the calendar button instead of the carets.
   vantaline::Utilities::saveTimestamp(platform::Date(kThisMorningMs / 1000 - 3 * 86'400 - 3600),
@@ -359,7 +359,7 @@ TEST_F(SleepHistoryRoadTest, TheTabletPutsTheGraphBesideTheListInLandscape) {
   gallery("TabletLandscape");
   // Beside a list of the 6th to the 10th, the chart draws those nights.
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView),
-            (std::vector<std::string>{"Dec 6", "Dec 7", "Dec 8", "Dec 9", "Dec 10"}));
+            (std::vector<std::string>{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"}));
 }
 
 }  // namespace

@@ -127,13 +127,13 @@ TEST_F(SleepHistoryTest, ABarLabelIsTheDayAndTheHoursAndMinutes) {
   night->sleepDateDisplayString = "Dec 10, 2026";
   night->sleepTimeMinuites = 45;
   const auto label = SleepHistoryViewModel::barLabelText(*night);
-  EXPECT_EQ(label.string(), "Dec 10, 2026\n0:45");
+  EXPECT_EQ(label.string(), "Dec 10, 2026\n45min");
   ASSERT_EQ(label.runs().size(), 3u);
   EXPECT_EQ(label.runs()[2].attributes.font, fontNamed("Lato-Black", 14));
   EXPECT_EQ(label.runs()[0].attributes.font, fontNamed("Lato-Bold", 12));
   night->sleepTimeHours = 7;
   night->sleepTimeMinuites = 5;
-  EXPECT_EQ(SleepHistoryViewModel::barLabelText(*night).string(), "Dec 10, 2026\n7:05");
+  EXPECT_EQ(SleepHistoryViewModel::barLabelText(*night).string(), "Dec 10, 2026\n7h 5min");
 }
 
 // Sections by the day each night ends in its own zone, newest first; a night after midnight
@@ -194,17 +194,17 @@ TEST_F(SleepHistoryTest, ANightWithoutAStartSortsAsStartingNow) {
 TEST_F(SleepHistoryTest, HeaderTextsAndPeriodSteps) {
   SleepHistoryViewModel model;
   const platform::Date weekStart = model.readingStartDate;
-  EXPECT_EQ(model.dateRangeText(), "Dec 06, 2026 - Dec 12, 2026");
+  EXPECT_EQ(model.dateRangeText(), "Dec 06 - Dec 12, 2026");
   model.showNextPeriod();
   EXPECT_EQ(model.readingStartDate, weekStart) << "next stays in the current week";
   model.showPreviousPeriod();
-  EXPECT_EQ(model.dateRangeText(), "Nov 29, 2026 - Dec 05, 2026");
+  EXPECT_EQ(model.dateRangeText(), "Nov 29 - Dec 05, 2026");
   model.readingFetchType = ReadingFetchType::monthly;
   model.setDateWindow(ReadingFetchType::monthly);
   EXPECT_EQ(model.dateRangeText(), "December 2026");
   model.readingFetchType = ReadingFetchType::custom;
   model.setCustomDateRange(platform::Date(1'736'121'600), platform::Date(1'736'640'000));
-  EXPECT_EQ(model.dateRangeText(), "Jan 06, 2025 - Jan 12, 2025");
+  EXPECT_EQ(model.dateRangeText(), "Jan 06 - Jan 12, 2025");
   EXPECT_EQ(savedDate(SleepHistoryViewModel::customStartKey), platform::Date(1'736'121'600));
   EXPECT_EQ(savedDate(SleepHistoryViewModel::customEndKey), platform::Date(1'736'640'000));
 }

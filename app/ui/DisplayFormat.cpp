@@ -11,6 +11,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "ui/ComponentContext.h"
 #include "ui/DecimalSeparator.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/UnitLabels.h"
 #include "ui/Utilities.h"
@@ -124,6 +125,18 @@ std::string decimalText(double value, int fractionDigits) {
   return text;
 }
 
+std::string moneyText(double amount) {
+  if (!std::isfinite(amount) || std::abs(amount) > df::kLargestWhole)
+    return "--";
+  const double cents = std::round(amount * 100) / 100;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", cents == 0 ? 0.0 : cents);
+  std::string text = buffer;
+  if (currentDecimalSeparator().find(',') != std::string::npos)
+    std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
 std::string countedText(int64_t count, const std::string& oneKey, const std::string& otherKey) {
   return Utilities::formatted(localized(count == 1 ? oneKey : otherKey), {countText(count)});
 }
@@ -151,15 +164,6 @@ std::string durationText(int64_t minutes) {
   return text;
 }
 
-std::string clockDurationText(int64_t minutes) {
-  if (minutes < 0)
-    return "--";
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(minutes / 60),
-                static_cast<long long>(minutes % 60));
-  return buffer;
-}
-
 std::string labelText(const std::string& label) {
   return label + ":";
 }
@@ -178,7 +182,6 @@ std::string timeOfDayText(platform::Date date, std::optional<int> secondsFromGMT
   const std::string language = appLocalizedLanguage();
   // Unknown watch setting: the phone's clock.
   const bool twentyFour = componentContext().is24HourTime().value_or(!is12HourTimeFormat());
-  const bool japanese = language.rfind("ja", 0) == 0;
   platform::DateFormatter formatter;
   formatter.setLocale(displayLocale(language));
   if (secondsFromGMT) {
@@ -187,8 +190,18 @@ std::string timeOfDayText(platform::Date date, std::optional<int> secondsFromGMT
   } else {
     formatter.setTimeZone(platform::TimeZone::current());
   }
-  formatter.setDateFormat(twentyFour ? "HH:mm" : (japanese ? "ah:mm" : "h:mm a"));
+  formatter.setDateFormat(twentyFour ? "HH:mm" : twelveHourTimePattern(language));
   return formatter.string(date);
+}
+
+std::string dayAndTimeText(const std::string& day, const std::string& time) {
+  return platform::DateFormatter::joinedDayAndTime(displayLocale(), day, time);
+}
+
+std::string dateAndTimeText(platform::Date date, std::optional<int> secondsFromGMT) {
+  const int offset = secondsFromGMT.value_or(platform::TimeZone::current().secondsFromGMT(date));
+  return dayAndTimeText(formatDate(date, offset, appLocalizedLanguage(), false),
+                        timeOfDayText(date, offset));
 }
 
 std::string monthYearText(platform::Date date) {

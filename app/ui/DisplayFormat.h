@@ -6,9 +6,14 @@
 // - Counts are whole numbers grouped by thousands with "," ("12,000", "4,200", "320").
 // - Decimals carry at most the digits asked for, trailing zeros dropped ("71.6", "72"), with the
 //   phone's decimal separator ("71,6" where it writes ","), no grouping.
+// - A sum of money carries two decimals ("10.00", "3.14", "7.50"), with the phone's decimal
+//   separator.
 // - A count with its noun takes the singular form for one ("1 reading", "2 readings").
-// - Durations are hours and minutes, "7h 5min", "8h", "45min"; on a bar or a tooltip "7:05".
+// - Durations are hours and minutes, "7h 5min", "8h", "45min", also on a bar or a tooltip (a
+//   clock's "7:05" would read as a time of day).
 // - A time of day follows the user's 12- or 24-hour choice ("9:05 PM", "21:05").
+// - A day with its time of day is one text in the language's order and join: "Mar 04, 2024,
+//   9:00 AM", "2024年3月04日 午前9:00".
 // - A month is written as the app language writes a month and its year ("November 2023").
 // - A weight stands one blank before its unit: "71.6 kg", "171.7 lb", "11 st 4 lb" (whole stones,
 //   and pounds to a tenth where they have one).
@@ -46,6 +51,9 @@ std::optional<std::string> wholeCountText(double value);
 // The value rounded (halves away from zero) to at most `fractionDigits` decimals, trailing zeros
 // dropped, with the phone's decimal separator; "--" for a value that is not finite.
 std::string decimalText(double value, int fractionDigits);
+// The sum rounded (halves away from zero) to cents, always with two decimals, with the phone's
+// decimal separator; "--" for a value that is not finite.
+std::string moneyText(double amount);
 // The localised format of `oneKey` for a count of one, else of `otherKey`, with the count put in
 // for its "%@".
 std::string countedText(int64_t count, const std::string& oneKey, const std::string& otherKey);
@@ -59,8 +67,6 @@ struct DurationPart {
   std::string unit;
 };
 std::vector<DurationPart> durationParts(int64_t minutes);
-// "7:05" for 425 minutes; "--" below 0.
-std::string clockDurationText(int64_t minutes);
 
 // The label with its colon: "Date:".
 std::string labelText(const std::string& label);
@@ -71,6 +77,12 @@ std::string listText(const std::vector<std::string>& items);
 // The time of day in the zone of that offset from GMT (the phone's zone when none is given), in
 // the user's 12- or 24-hour choice and the app language.
 std::string timeOfDayText(platform::Date date, std::optional<int> secondsFromGMT = std::nullopt);
+// The day ("MMM dd, yyyy" as the app language writes it) and the time of day (timeOfDayText) of the
+// date in the zone of that offset from GMT (the phone's zone when none is given), joined as the
+// app language joins a day and its time.
+std::string dateAndTimeText(platform::Date date, std::optional<int> secondsFromGMT = std::nullopt);
+// A day and a time of day already written, joined as the app language joins them.
+std::string dayAndTimeText(const std::string& day, const std::string& time);
 // The month and year of the date in the phone's zone: "November 2023" (the calendar year, also
 // in a January whose week belongs to the year before).
 std::string monthYearText(platform::Date date);

@@ -1,5 +1,6 @@
 #include "ui/HistoryDates.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -82,11 +83,9 @@ std::string weekLabel(Date start,
                       Date end,
                       const platform::DateFormatter& dayMonth,
                       const platform::DateFormatter& year) {
-  std::string startYear = year.string(start);
-  std::string endYear = year.string(end);
-  if (startYear == endYear)
-    return dayMonth.string(start) + "-" + dayMonth.string(end) + ", " + startYear;
-  return dayMonth.string(start) + ", " + startYear + " -" + dayMonth.string(end) + ", " + endYear;
+  return dayRangeText(start, end, [&](Date date, bool withYear) {
+    return withYear ? dayMonth.string(date) + ", " + year.string(date) : dayMonth.string(date);
+  });
 }
 
 // The weeks from the week of `from` while the cursor is not later than `to` (and, with `before`,
@@ -327,16 +326,30 @@ std::string weekDayMonthPattern(const std::string& preferredDateFormat) {
   return preferredDateFormat == "dd MMM, yyyy" ? "dd MMM" : "MMM dd";
 }
 
+std::string dayRangeText(Date startDate,
+                         Date endDate,
+                         const std::function<std::string(Date, bool withYear)>& day,
+                         bool yearFirst) {
+  const std::string start = day(startDate, true);
+  const std::string end = day(endDate, true);
+  if (start == end)
+    return start;
+  const bool sameYear = formattedDate(startDate, "yyyy", "en_US_POSIX") ==
+                        formattedDate(endDate, "yyyy", "en_US_POSIX");
+  if (!sameYear)
+    return start + " - " + end;
+  if (yearFirst)
+    return start + " - " + day(endDate, false);
+  return day(startDate, false) + " - " + end;
+}
+
 std::string weeklyDateRangeString(Date startDate,
                                   Date endDate,
                                   const std::string& dayMonthPattern) {
-  std::string start = formattedDate(startDate, dayMonthPattern);
-  std::string end = formattedDate(endDate, dayMonthPattern);
-  std::string startYear = formattedDate(startDate, "yyyy");
-  std::string endYear = formattedDate(endDate, "yyyy");
-  if (startYear == endYear)
-    return start + "-" + end + ", " + startYear;
-  return start + ", " + startYear + " -" + end + ", " + endYear;
+  return dayRangeText(startDate, endDate, [&](Date date, bool withYear) {
+    const std::string dayMonth = formattedDate(date, dayMonthPattern);
+    return withYear ? dayMonth + ", " + formattedDate(date, "yyyy") : dayMonth;
+  });
 }
 
 std::string monthlyDateString(Date date) {
@@ -344,8 +357,14 @@ std::string monthlyDateString(Date date) {
 }
 
 std::string customDateRangeString(Date startDate, Date endDate) {
-  std::string language = appLocalizedLanguage();
-  return templateDateString(startDate, language) + " - " + templateDateString(endDate, language);
+  const std::string language = appLocalizedLanguage();
+  const auto zone = platform::TimeZone::current();
+  const auto& withYear = historydates::formatter("MMM dd, yyyy", true, language, zone);
+  const auto& withoutYear = historydates::formatter("MMM dd", true, language, zone);
+  return dayRangeText(
+      startDate, endDate,
+      [&](Date date, bool year) { return (year ? withYear : withoutYear).string(date); },
+      withYear.dateFormat().starts_with('y'));
 }
 
 std::string formattedDate(Date date,
@@ -524,6 +543,17 @@ std::string timeString(Date date, int secondsFromGMT) {
   return made->string(date);
 }
 
+std::string twelveHourTimePattern(const std::string& localeIdentifier) {
+  std::string pattern = localizedDateFormat("hmma", localeIdentifier);
+  // The hour of a 12-hour clock counts 1 to 12 ("K" would count 0 to 11).
+  std::replace(pattern.begin(), pattern.end(), 'K', 'h');
+  // The marker stands one plain blank from the time, as the times typed in and read back have it
+  // (the locale data may put a narrow no-break space there).
+  for (size_t at; (at = pattern.find("\u202F")) != std::string::npos;)
+    pattern.replace(at, 3, " ");
+  return pattern;
+}
+
 std::string strippedTimeText(const std::string& text) {
   static const std::string stripped = "!@#$%^&*()_?><";
   std::string result;
@@ -555,7 +585,8 @@ std::string convertTimeString(const std::string& time,
     return formatter("HH:mm", false, localeIdentifier, zone).string(*date);
   }
   if (is12HourTimeFormat()) {
-    const auto& output = formatter("h:mm a", false, localeIdentifier, zone);
+    const auto& output =
+        formatter(twelveHourTimePattern(localeIdentifier), false, localeIdentifier, zone);
     auto date = formatter(japanese ? "ah:mm" : "h:mm a", false, readLocale, zone).date(time);
     if (!date)
       date = formatter(japanese ? "ah:mm" : "H:mm", false, readLocale, zone).date(time);
@@ -566,21 +597,38 @@ std::string convertTimeString(const std::string& time,
     return "";
   const auto region = componentContext().selectedRegionCode();
   const bool regional = region && (*region == "EU" || *region == "AF" || *region == "ME");
-  return formatter("h:mm a", false, regional ? localeIdentifier : posix, zone).string(*date);
+  const std::string& written = regional ? localeIdentifier : posix;
+  return formatter(twelveHourTimePattern(written), false, written, zone).string(*date);
 }
 
 std::string dayMonthFormat() {
   const std::string language = appLocalizedLanguage();
   if (language == "en-US")
-    return "MMM d";
+    return "MMM dd";
   if (language == "en-GB" || language == "fr" || language == "it")
-    return "d MMM";
+    return "dd MMM";
   if (language == "de")
-    return "d. MMM";
+    return "dd. MMM";
   if (language == "es")
-    return "d 'de' MMM";
+    return "dd 'de' MMM";
   const std::string region = componentContext().profileRegionCode().value_or("NA");
-  return region == "EU" || region == "ME" || region == "AF" ? "d MMM" : "MMM d";
+  return region == "EU" || region == "ME" || region == "AF" ? "dd MMM" : "MMM dd";
+}
+
+std::string twoDigitDayPattern(const std::string& pattern) {
+  if (pattern.find("MMM") == std::string::npos)
+    return pattern;
+  std::string out;
+  bool quoted = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\'')
+      quoted = !quoted;
+    const bool lone = c == 'd' && !quoted && (i == 0 || pattern[i - 1] != 'd') &&
+                      (i + 1 == pattern.size() || pattern[i + 1] != 'd');
+    out += lone ? "dd" : std::string(1, c);
+  }
+  return out;
 }
 
 std::string monthName(Date date) {

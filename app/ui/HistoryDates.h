@@ -150,15 +150,26 @@ std::vector<MonthlyDateComponents> monthlyDateComponentsBefore(platform::Date fr
                                                                platform::Date before);
 
 // Labels.
+// A range of days, written the same way by every label that shows one: "Jan 06 - Jan 12, 2025"
+// within one year, "Dec 30, 2024 - Jan 05, 2025" across two, "Jan 06, 2025" when both ends fall
+// on that day. `day` writes a day with or without its year; with `yearFirst` (a language that
+// writes the year before the day) the year stands once at the start: "2025年1月06日 - 1月12日".
+std::string dayRangeText(platform::Date startDate,
+                         platform::Date endDate,
+                         const std::function<std::string(platform::Date, bool withYear)>& day,
+                         bool yearFirst = false);
 // "dd MMM" for users whose preferred date format is "dd MMM, yyyy", else "MMM dd".
+// (The week labels of the list below are dayRangeText of the days in the day-month pattern.)
 std::string weekDayMonthPattern(const std::string& preferredDateFormat);
-// "Jan 06-Jan 12, 2025" within one year, "Dec 30, 2024 -Jan 05, 2025" across two.
+// dayRangeText of the days in the pattern, with ", yyyy" after it for the year: "Jan 06 - Jan 12,
+// 2025" within one year, "Dec 30, 2024 - Jan 05, 2025" across two.
 std::string weeklyDateRangeString(platform::Date startDate,
                                   platform::Date endDate,
                                   const std::string& dayMonthPattern);
 // "MMM yyyy" in the app language.
 std::string monthlyDateString(platform::Date date);
-// Both dates in the localised "MMM dd, yyyy" template of the app language, joined by " - ".
+// dayRangeText of the dates in the localised "MMM dd, yyyy" template of the app language (and
+// its "MMM dd" without the year).
 std::string customDateRangeString(platform::Date startDate, platform::Date endDate);
 
 // Date texts.
@@ -207,6 +218,9 @@ bool isMonthNotAfter(const std::string& first,
                      const std::string& localeIdentifier);
 // The time of day (short style) at the offset in the app language.
 std::string timeString(platform::Date date, int secondsFromGMT);
+// The 12-hour pattern of hour, minutes and day period in the locale's own order: "h:mm a" in
+// English, "ah:mm" in Japanese, "a h:mm" in Korean (the hour always 1 to 12).
+std::string twelveHourTimePattern(const std::string& localeIdentifier);
 // The characters a displayed time loses before it is read or after it is written: any of
 // "!@#$%^&*()_?><" standing as a character of its own (with a combining mark it is another
 // character and stays).
@@ -214,19 +228,24 @@ std::string strippedTimeText(const std::string& text);
 // A time of day as a screen displayed it, in the other form. No choice: the text unchanged.
 // To 24 hours ("HH:mm" in the locale): the stripped text read as "h:mm a" (in the phone's locale
 // when its language is "ja", else "en_US_POSIX"), then as "ah:mm" in the phone's locale; the text
-// unchanged when neither reads. To 12 hours ("h:mm a" in the locale) on a phone with a 12-hour
-// clock: the text read as "h:mm a", then "H:mm" ("ah:mm" twice for "ja"), written stripped; the
-// text stripped when neither reads. On a phone with a 24-hour clock: the stripped text read as
+// unchanged when neither reads. To 12 hours (twelveHourTimePattern of the locale) on a phone with a
+// 12-hour clock: the text read as "h:mm a", then "H:mm" ("ah:mm" twice for "ja"), written stripped;
+// the text stripped when neither reads. On a phone with a 24-hour clock: the stripped text read as
 // "H:mm" in the phone's locale and written in the locale when the selected country's region is
 // "EU", "AF" or "ME", else in "en_US_POSIX"; empty when it does not read.
 std::string convertTimeString(const std::string& time,
                               std::optional<bool> to24Hour,
                               const std::string& localeIdentifier);
-// The short day-and-month pattern of graph labels and lists: "MMM d" for the app language
-// "en-US", "d MMM" for "en-GB", "fr" and "it", "d. MMM" for "de", "d 'de' MMM" for "es"; for any
-// other language "d MMM" when the signed-in user's country lies in the region "EU", "ME" or "AF",
-// else "MMM d" (also with no profile or country).
+// The short day-and-month pattern of graph labels and lists, its day in two digits as every other
+// date the app writes ("Jan 06" beside "Jan 06, 2025"): "MMM dd" for the app language "en-US",
+// "dd MMM" for "en-GB", "fr" and "it", "dd. MMM" for "de", "dd 'de' MMM" for "es"; for any other
+// language "dd MMM" when the signed-in user's country lies in the region "EU", "ME" or "AF", else
+// "MMM dd" (also with no profile or country).
 std::string dayMonthFormat();
+// A day-and-month pattern with a month name ("MMM d", "d. MMM") with its day in two digits
+// ("MMM dd", "dd. MMM"), as the app writes every named day; a numeric pattern ("M/d") and text in
+// quotes stay as they are.
+std::string twoDigitDayPattern(const std::string& pattern);
 
 // The month's full name ("MMMM") in the app language, in the device's zone.
 std::string monthName(platform::Date date);

@@ -37,7 +37,8 @@ inline constexpr double errorViewPadding = 10;
 inline constexpr double smallFontSize = 15;
 
 // Sizes the vitals' graphs share.
-inline constexpr platform::ui::EdgeInsets graphToolTipInsets{2.5, 0, 0, 0};
+// A tooltip's text keeps 6 pt from the box's sides ("7h 35min" is wider than its minimum size).
+inline constexpr platform::ui::EdgeInsets graphToolTipInsets{2.5, 6, 0, 6};
 inline constexpr platform::ui::Size graphToolTipSize{40, 26};
 inline constexpr double graphAccessoryShift = 115;
 inline constexpr platform::ui::Size graphAccessorySize{170, 80};

@@ -168,6 +168,38 @@ void DateFormatter::setLocalizedDateFormatFromTemplate(std::string_view tmpl) {
   impl_->changed();
 }
 
+std::string DateFormatter::joinedDayAndTime(const Locale& locale,
+                                            std::string_view day,
+                                            std::string_view time) {
+  const std::string fallback = std::string(day) + " " + std::string(time);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::DateTimePatternGenerator> generator(
+      icu::DateTimePatternGenerator::createInstance(detail::gregorianLocale(locale), status));
+  if (U_FAILURE(status))
+    return fallback;
+  // "{1}" stands for the day, "{0}" for the time.
+  std::string join = detail::toUtf8(generator->getDateTimeFormat());
+  // Quoted literals of the join ("'at'") lose their quotes.
+  std::erase(join, '\'');
+  const size_t dayAt = join.find("{1}");
+  const size_t timeAt = join.find("{0}");
+  if (dayAt == std::string::npos || timeAt == std::string::npos)
+    return fallback;
+  std::string out;
+  for (size_t i = 0; i < join.size();) {
+    if (i == dayAt) {
+      out += day;
+      i += 3;
+    } else if (i == timeAt) {
+      out += time;
+      i += 3;
+    } else {
+      out += join[i++];
+    }
+  }
+  return out;
+}
+
 Locale DateFormatter::locale() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->locale;

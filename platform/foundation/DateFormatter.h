@@ -52,6 +52,13 @@ class DateFormatter {
   std::string string(Date date) const;
   std::optional<Date> date(std::string_view text) const;
 
+  // A day and its time of day, each already written, joined as the locale joins them:
+  // "Mar 04, 2024, 9:00 AM" in English, "2024年3月04日 午前9:00" in Japanese, "04 مارس 2024، 9:00
+  // ص" in Arabic. The day and the time with one blank between them when the locale names no join.
+  static std::string joinedDayAndTime(const Locale& locale,
+                                      std::string_view day,
+                                      std::string_view time);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -128,6 +128,25 @@ TEST(DateFormatter, PatternsStylesAndTemplates) {
   EXPECT_NE(styled.string(utc(2023, 1, 5)).find("2023"), std::string::npos);
 }
 
+// A day and its time are joined as each language joins them; an apostrophe of the texts stays.
+TEST(DateFormatter, ADayAndItsTimeAreJoinedTheLanguagesWay) {
+  struct Case {
+    const char* locale;
+    const char* day;
+    const char* time;
+    const char* joined;
+  };
+  for (const Case& c : {
+           Case{"en_US", "Mar 04, 2024", "9:00 AM", "Mar 04, 2024, 9:00 AM"},
+           Case{"ja", "2024年3月04日", "午前9:00", "2024年3月04日 午前9:00"},
+           Case{"ar", "04 مارس 2024", "9:00 ص", "04 مارس 2024، 9:00 ص"},
+           Case{"de", "04.03.2024", "09:00", "04.03.2024, 09:00"},
+           Case{"fr", "4 mars 2024", "9 h 00'", "4 mars 2024, 9 h 00'"},
+       })
+    EXPECT_EQ(DateFormatter::joinedDayAndTime(Locale(c.locale), c.day, c.time), c.joined)
+        << c.locale;
+}
+
 TEST(DateFormatter, OneFormatterServesSeveralThreads) {
   DateFormatter f;
   setUpTransfer(f, "UTC");

@@ -25,6 +25,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "region/VitalsFeatureManager.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
@@ -290,12 +291,7 @@ bool SnapshotViewModel::isLatestTemperatureFromAppleHealth() const {
 }
 
 std::string SnapshotViewModel::overviewTitleText() const {
-  const platform::Date now = platform::Clock::now();
-  const std::string language = appLocalizedLanguage();
-  const std::string date = reformatDateString(
-      formatDate(now, platform::TimeZone::current().secondsFromGMT(now), language, false), language,
-      false, false, false, false);
-  return date + ", " + snapshotmodel::userTimeText(now);
+  return dateAndTimeText(platform::Clock::now());
 }
 
 }  // namespace vantaline

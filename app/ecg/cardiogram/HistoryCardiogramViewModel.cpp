@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
+#include "ui/DisplayFormat.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -52,12 +53,7 @@ int cardiogramTimeZoneOffset(const std::string& text) {
 std::string cardiogramReadingDateText(const CardiogramMeasurement& measurement) {
   const platform::Date reading(static_cast<double>(measurement.endTime() / 1000));
   const int offset = cardiogramTimeZoneOffset(measurement.timeZone());
-  const std::string language = appLocalizedLanguage();
-  const std::string time =
-      convertTimeString(timeString(reading, offset), UserProfileManager::is24HourTime(), language);
-  const std::string date = reformatDateString(formatDate(reading, offset, language, false),
-                                              language, false, false, false, false);
-  return date + ", " + time;
+  return dateAndTimeText(reading, offset);
 }
 
 HistoryCardiogramCellViewModel::HistoryCardiogramCellViewModel() : date(platform::Clock::now()) {}

@@ -177,12 +177,7 @@ void ActivityDashboardView::updateTitles() {
   const platform::Date date =
       dataModel.updatedTime ? platform::Date(static_cast<double>(*dataModel.updatedTime / 1000))
                             : platform::Clock::now();
-  const std::string language = appLocalizedLanguage();
-  const std::string day = reformatDateString(
-      formatDate(date, platform::TimeZone::current().secondsFromGMT(date), language, false),
-      language, false, false, false, false);
-  const std::string time = timeOfDayText(date);
-  subTitleLabel->setText(localized("def_dashboard_last_updated") + ": " + day + ", " + time);
+  subTitleLabel->setText(localized("def_dashboard_last_updated") + ": " + dateAndTimeText(date));
 }
 
 void ActivityDashboardView::updateGoal() {

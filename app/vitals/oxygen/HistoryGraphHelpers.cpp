@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -80,7 +81,11 @@ std::string readingDateTimeText(int timeZone,
   const std::string language = appLocalizedLanguage();
   const std::string date = reformatDateString(formatDate(instant, timeZone, language, false),
                                               language, false, false, false, false);
-  return date + separator + graphTimeText(instant, timeZone, to24Hour);
+  const std::string time = graphTimeText(instant, timeZone, to24Hour);
+  // One line is one text in the language's order; two lines keep the day above the time.
+  if (separator.find('\n') == std::string::npos)
+    return dayAndTimeText(date, time);
+  return date + separator + time;
 }
 
 int readingsPerScreen(size_t loaded) {

@@ -47,8 +47,9 @@ platform::graphics::AttributedString oxygenValueText(int64_t value,
                                                      const platform::graphics::Font& font);
 
 // The reading's date and time at its own offset: the date in the app language's "MMM dd, yyyy"
-// template, the separator, the time of day in the user's 12- or 24-hour form. The instant is
-// startDate in whole seconds.
+// template and the time of day in the user's 12- or 24-hour form, on one line joined as the app
+// language joins a day and its time (dayAndTimeText), or with a separator that breaks the line
+// ("\n") the date, the separator and the time. The instant is startDate in whole seconds.
 std::string readingDateTimeText(int timeZone,
                                 int64_t startDate,
                                 const std::string& separator = " ");

@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
@@ -217,9 +218,10 @@ DashboardWeightViewModel::WeightChange DashboardWeightViewModel::weightChangeTex
   if (days < 1)
     return {differenceText + " " + localized(isGain ? "def_gained_label" : "def_lost_label"),
             isGain};
-  return {Utilities::formatted(localized(isGain ? "weight_gained_text" : "weight_lost_text"),
-                               {differenceText, std::to_string(days)}),
-          isGain};
+  // One day takes the singular ("in 1 day").
+  const std::string key =
+      std::string(isGain ? "weight_gained_text" : "weight_lost_text") + (days == 1 ? "_one" : "");
+  return {Utilities::formatted(localized(key), {differenceText, std::to_string(days)}), isGain};
 }
 
 std::optional<double> DashboardWeightViewModel::goalWeight() {
@@ -286,7 +288,7 @@ std::string DashboardWeightViewModel::lastReadingDateTimeText(const std::optiona
   const std::string time =
       convertTimeString(timeString(dwReadingDate(*reading), dwOffsetOf(*reading)),
                         UserProfileManager::is24HourTime(), language);
-  const std::string text = dwDateText(*reading) + ", " + time;
+  const std::string text = dayAndTimeText(dwDateText(*reading), time);
   return isNewest ? Utilities::formatted(format, {text}) : text;
 }
 

@@ -45,12 +45,13 @@ std::string percentLabel(const std::shared_ptr<WeightGraphViewModel>& viewModel,
   return std::to_string(static_cast<int64_t>(whole)) + "%" + std::string(spaces, ' ');
 }
 
-// The date pattern of the signed-in user's region ("NA" when the country is not listed).
+// The date pattern of the signed-in user's region ("NA" when the country is not listed), a named
+// day in two digits as in the list's headers ("Jan 06" above "Jan 06, 2025").
 std::string regionDatePattern() {
   const auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
   const auto country = profile ? profile->country() : std::nullopt;
   const auto region = country ? UserProfileManager::regionCode(*country) : std::nullopt;
-  return localized(region.value_or("NA"));
+  return twoDigitDayPattern(localized(region.value_or("NA")));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
@@ -263,12 +264,7 @@ void BPDashboardTopView::updateLastReadingTime(const BloodPressure& reading) {
   }
   const platform::Date date(static_cast<double>(start));
   const int offset = static_cast<int>(platform::Value(reading.timeZone()).integerValue());
-  const std::string language = appLocalizedLanguage();
-  const std::string time =
-      convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(), language);
-  const std::string day = reformatDateString(formatDate(date, offset, language, false), language,
-                                             false, false, false, false);
-  lastReadingTime->setText(day + ", " + time);
+  lastReadingTime->setText(dateAndTimeText(date, offset));
 }
 
 void BPDashboardTopView::showIrregularHeartBeatAlert() {

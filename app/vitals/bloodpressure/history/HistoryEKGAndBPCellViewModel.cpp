@@ -16,6 +16,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryEKGServices.h"
@@ -106,7 +107,7 @@ struct RowContext {
     return formatDate(date, offset, language, false);
   }
 
-  // "date, time" of a time in whole seconds at the offset.
+  // The day and time of a time in whole seconds at the offset.
   std::string dateText(platform::Date date, int offset) {
     auto fixed = fixedOffsets.find(offset);
     if (fixed == fixedOffsets.end())
@@ -114,7 +115,7 @@ struct RowContext {
                   .emplace(offset, platform::TimeZone::createWithSecondsFromGMT(offset).has_value())
                   .first;
     if (!fixed->second)
-      return dayText(date, offset) + ", " + graphTimeText(date, offset, to24Hour);
+      return dayAndTimeText(dayText(date, offset), graphTimeText(date, offset, to24Hour));
     const auto local = static_cast<int64_t>(date.timeIntervalSince1970) + offset;
     const int64_t day = floorDivision(local, 86400);
     auto& dayPart = dayTexts[{offset, day}];
@@ -123,7 +124,7 @@ struct RowContext {
     auto& timePart = timeTexts[{offset, (local - day * 86400) / 60}];
     if (timePart.empty())
       timePart = graphTimeText(date, offset, to24Hour);
-    return dayPart + ", " + timePart;
+    return dayAndTimeText(dayPart, timePart);
   }
 };
 

@@ -207,8 +207,8 @@ platform::graphics::AttributedString SleepHistoryViewModel::barLabelText(
     const SingleSleepViewModel& night) {
   const auto color = colorFromHexString("#0A1F44", 1);
   const auto bold = fontNamed("Lato-Bold", 12);
-  const std::string time = clockDurationText(int64_t{night.sleepTimeHours.value_or(0)} * 60 +
-                                             night.sleepTimeMinuites.value_or(0));
+  const std::string time = durationText(int64_t{night.sleepTimeHours.value_or(0)} * 60 +
+                                        night.sleepTimeMinuites.value_or(0));
   platform::graphics::AttributedString text(night.sleepDateDisplayString, {bold, color});
   text.append("\n", {bold, color});
   text.append(time, {fontNamed("Lato-Black", 14), color});

@@ -129,7 +129,8 @@ class SleepHistoryViewModel {
   void showNextHistoryTutorialOverlay();
   void showNextSleepHistoryTutorialOverlay();
 
-  // The night's day text, a line break (both "Lato-Bold" 12) and "%d:%02d" ("Lato-Black" 14).
+  // The night's day text, a line break (both "Lato-Bold" 12) and its durationText ("Lato-Black"
+  // 14).
   static platform::graphics::AttributedString barLabelText(const SingleSleepViewModel& night);
 
  private:

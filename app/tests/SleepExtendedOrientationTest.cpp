@@ -22,6 +22,7 @@
 #include "tests/ChartLabelSupport.h"
 #include "tests/SleepExtendedScreenSupport.h"
 #include "ui/ViewExtensions.h"
+#include "vitals/sleep/dashboard/SleepGraphView.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 #include "vitals/sleep/history/SleepHistorySleepAnalysisGraphViewController.h"
 

@@ -1157,9 +1157,10 @@ void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
     SCOPED_TRACE(title.text());
     EXPECT_DOUBLE_EQ(title.frame().size.width, width - 32);
     EXPECT_FALSE(title.textIsCut()) << "the title is drawn whole";
-    if (title.textAlignment() != platform::ui::TextAlignment::center)
+    if (title.textAlignment() != platform::ui::TextAlignment::center) {
       EXPECT_EQ(title.textAlignment(), rightToLeft ? platform::ui::TextAlignment::right
                                                    : platform::ui::TextAlignment::left);
+    }
   }
   EXPECT_GE(titles, 2);
   auto navigationTitle =
@@ -1167,8 +1168,9 @@ void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
   ASSERT_TRUE(navigationTitle);
   EXPECT_FALSE(navigationTitle->textIsCut());
   const int lines = navigationTitle->attributedText().lineCount(navigationTitle->bounds().width());
-  if (titleOnOneLine)
+  if (titleOnOneLine) {
     EXPECT_EQ(lines, 1);
+  }
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
   auto written = platform::ui::snapshot(folder / picture);

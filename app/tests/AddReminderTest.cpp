@@ -543,8 +543,9 @@ TEST_F(AddReminderTest, ATwelveHourWheelSaysItsDayPeriodInTheAppLanguage) {
          {reminderWheel->timePicker->shownText(), entryWheel->timePicker->shownText()}) {
       EXPECT_EQ(shown.rfind("3:05", 0), 0u) << shown;
       EXPECT_NE(shown.find(c.period), std::string::npos) << shown;
-      if (std::string(c.language) == "ar")
+      if (std::string(c.language) == "ar") {
         EXPECT_EQ(shown.find("PM"), std::string::npos) << shown;
+      }
     }
   }
 }

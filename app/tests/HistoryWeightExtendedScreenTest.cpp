@@ -238,8 +238,9 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
     bool shown = label != nullptr;
     for (auto v = view; shown && v; v = v->superview())
       shown = !v->isHidden();
-    if (shown)
+    if (shown) {
       EXPECT_FALSE(label->textIsCut()) << label->text();
+    }
   });
   picture(*navigation_->view(), "WeightExtendedList");
 }

@@ -247,8 +247,9 @@ void TermsTopTitleHeader::layoutSubviews() {
 }
 
 double TermsTopTitleHeader::heightFitting(double width) const {
+  // A group without a title is set apart by the header's insets alone, with no empty band.
   if (titleLabel->text().empty())
-    return kHeaderMinimumHeight;
+    return kHeaderTop + kHeaderBottom;
   const double text = titleLabel->sizeThatFits({std::max(1.0, width - 2 * kHeaderInset), 0}).height;
   return std::max(kHeaderMinimumHeight, std::ceil(text) + kHeaderTop + kHeaderBottom);
 }

@@ -1083,6 +1083,18 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   ASSERT_TRUE(option(*terms, 5)) << "the EU options carry the cloud opt-out";
   ASSERT_GT(terms->viewModel->termsGroups->size(), 1u);
   EXPECT_EQ(terms->scrollIndicatorFlashes, 1) << "several groups flash the scroll indicators";
+  // A group without a title leaves no empty band above its options.
+  auto& table = *terms->termsTableView;
+  int untitled = 0;
+  for (int section = 0; section < table.numberOfSections(); ++section) {
+    auto header = std::dynamic_pointer_cast<vantaline::TermsTopTitleHeader>(
+        terms->viewForHeaderInSection(table, section));
+    if (!header || !header->titleLabel->text().empty())
+      continue;
+    ++untitled;
+    EXPECT_LE(terms->heightForHeaderInSection(table, section), 12) << section;
+  }
+  EXPECT_GT(untitled, 0) << "the EU terms hold untitled groups";
   auto written = platform::ui::snapshot(folder / "TermsEU.png");
   ASSERT_TRUE(written) << written.error();
   // Each box stands level with its text, whether that takes one line or two.

@@ -137,8 +137,10 @@ void DayMedicationViewController::viewDidLayoutSubviews() {
   double top = insets.top + 8;
   dateLabel->setFrame({margin + 16, top, std::max(0.0, width - 32), 28});
   top += 32;
-  previousDayButton->setFrame({margin + 16, top, 140, 44});
-  nextDayButton->setFrame({margin + width - 156, top, 140, 44});
+  // The previous day at the leading side (the right in Arabic), the next at the trailing one.
+  previousDayButton->setFrame(mirroredForLayoutDirection({margin + 16, top, 140, 44}, size.width));
+  nextDayButton->setFrame(
+      mirroredForLayoutDirection({margin + width - 156, top, 140, 44}, size.width));
   top += 48;
   dayHistoryTableView->setFrame(
       {margin, top, width, std::max(0.0, size.height - insets.bottom - top)});

@@ -371,6 +371,37 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
 
 // A refused refresh tells its text on the screen's banner and colours nothing from the stand-in;
 // a day tapped under the banner puts the banner away and opens 0.2 s later.
+// The day's previous and next links read in the screen's direction: the previous day at the
+// leading side, the left in English and the right in Arabic.
+TEST_F(MedicationHistoryRoadTest, TheDayLinksFollowTheReadingDirection) {
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto cell = cellOf(*screen->historyView, 16);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell));
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day);
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    day->view()->setNeedsLayout();
+    day->view()->layoutIfNeeded();
+    const auto previous = day->previousDayButton->frame();
+    const auto next = day->nextDayButton->frame();
+    if (rightToLeft) {
+      EXPECT_GT(previous.minX(), next.maxX());
+    } else {
+      EXPECT_LT(previous.maxX(), next.minX());
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(MedicationHistoryRoadTest, ARefusedRefreshShowsTheBannerAndADayOpensAfterItLeaves) {
   launchWithIntakesAtTheStandIn();
   auto screen = openHistory([&] {

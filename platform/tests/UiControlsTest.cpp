@@ -254,7 +254,8 @@ TEST_F(UiControlsTest, ARightToLeftBarIsTheMirrorImage) {
     EXPECT_EQ(back.midX() > width / 2, c.backOnTheRight);
     EXPECT_EQ(cancel.midX() < width / 2, c.backOnTheRight);
     EXPECT_DOUBLE_EQ(c.backOnTheRight ? width - back.maxX() : back.minX(), 8);
-    EXPECT_DOUBLE_EQ(c.backOnTheRight ? cancel.minX() : width - cancel.maxX(), 8);
+    // A bar item keeps the page's 16-pt margin; the back chevron stands nearer the edge.
+    EXPECT_DOUBLE_EQ(c.backOnTheRight ? cancel.minX() : width - cancel.maxX(), 16);
     EXPECT_DOUBLE_EQ(bar->titleLabel()->frame().midX(), bar->bounds().midX());
   }
 }

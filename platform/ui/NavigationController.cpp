@@ -147,7 +147,10 @@ void NavigationBar::layoutSubviews() {
   // Attributes or an appearance set while an item is shown apply to its title.
   applyTitleAttributes();
   double top = frame().size.height - height;
-  double x = 8;
+  // Bar items stand at the bar's 16-pt layout margin, as the page's content does; only the back
+  // button's chevron sits nearer the edge.
+  constexpr double kItemMargin = 16;
+  double x = backButton_ ? 8 : kItemMargin;
   // A custom view keeps its own size (its width when it has no intrinsic one) and is centred. A
   // button the bar makes is a target a finger hits: at least 44 pt wide, as high as the bar.
   auto frameAt = [&](const std::shared_ptr<View>& v, double atX) {
@@ -174,7 +177,7 @@ void NavigationBar::layoutSubviews() {
     x += f.size.width + 8;
   }
   double left = x;
-  double rx = frame().size.width - 8;
+  double rx = frame().size.width - kItemMargin;
   for (auto& v : rightShown_) {
     auto f = frameAt(v, 0);
     rx -= f.size.width;

@@ -171,16 +171,7 @@ class DailyReportRoadTest : public ::testing::Test {
                              });
   }
   void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
-    auto& user = image_.users[0];
-    sim::BloodPressureImageReading r;
-    r.time = time;
-    r.systolic = systolic;
-    r.diastolic = diastolic;
-    r.pulse = pulse;
-    r.sequence = user.lastSequence + 1;
-    user.readings.push_back(r);
-    user.lastSequence = r.sequence;
-    ++user.unsent;
+    image_.users[0].measure(time, systolic, diastolic, pulse);
     if (!monitor_)
       return;
     auto built = sim::buildBloodPressureMonitor(image_);

@@ -174,17 +174,7 @@ class DashboardAfibRoadTest : public ::testing::Test {
 
   // A new reading of user 1 in the monitor's memory.
   void measure(sim::Clock time, int systolic, int diastolic, int pulse, bool afib) {
-    auto& user = image_.users[0];
-    sim::BloodPressureImageReading r;
-    r.time = time;
-    r.systolic = systolic;
-    r.diastolic = diastolic;
-    r.pulse = pulse;
-    r.atrialFibrillation = afib;
-    r.sequence = user.lastSequence + 1;
-    user.readings.push_back(r);
-    user.lastSequence = r.sequence;
-    ++user.unsent;
+    image_.users[0].measure(time, systolic, diastolic, pulse).atrialFibrillation = afib;
     if (!monitor_)
       return;
     auto built = sim::buildBloodPressureMonitor(image_);

@@ -168,16 +168,7 @@ class DashboardRoadTest : public ::testing::Test {
 
   // A new reading of user 1 in the monitor's memory.
   void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
-    auto& user = image_.users[0];
-    sim::BloodPressureImageReading r;
-    r.time = time;
-    r.systolic = systolic;
-    r.diastolic = diastolic;
-    r.pulse = pulse;
-    r.sequence = user.lastSequence + 1;
-    user.readings.push_back(r);
-    user.lastSequence = r.sequence;
-    ++user.unsent;
+    image_.users[0].measure(time, systolic, diastolic, pulse);
     auto built = sim::buildBloodPressureMonitor(image_);
     for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
       monitor_->writeMemory(offset, bytes);

@@ -228,6 +228,16 @@ class MedicationHistoryRoadTest : public ::testing::Test {
         out.push_back(row);
     return out;
   }
+  // The day screen a tap on that day of the calendar opens; null when it does not open.
+  std::shared_ptr<vantaline::DayMedicationViewController> openDay(
+      vantaline::MedicationViewController& history,
+      int ofMarch) {
+    auto cell = cellOf(*history.historyView, ofMarch);
+    if (!cell || !app().tap(cell))
+      return nullptr;
+    settleRunLoop(app(), 2);
+    return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     fs::create_directories(folder);
@@ -295,12 +305,7 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
   launchWithIntakesAtTheStandIn();
   auto screen = openHistory();
   ASSERT_TRUE(screen);
-  auto cell = cellOf(*screen->historyView, 16);
-  ASSERT_TRUE(cell);
-  ASSERT_TRUE(app().tap(cell));
-  settleRunLoop(app(), 2);
-  auto dayScreen =
-      std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  auto dayScreen = openDay(*screen, 16);
   ASSERT_TRUE(dayScreen) << "the 16th opens";
   auto rows = rowsOf(*dayScreen);
   ASSERT_EQ(rows.size(), 3u);
@@ -377,12 +382,8 @@ TEST_F(MedicationHistoryRoadTest, TheDayLinksFollowTheReadingDirection) {
   launchWithIntakesAtTheStandIn();
   auto screen = openHistory();
   ASSERT_TRUE(screen);
-  auto cell = cellOf(*screen->historyView, 16);
-  ASSERT_TRUE(cell);
-  ASSERT_TRUE(app().tap(cell));
-  settleRunLoop(app(), 2);
-  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
-  ASSERT_TRUE(day);
+  auto day = openDay(*screen, 16);
+  ASSERT_TRUE(day) << "the 16th opens";
   for (const bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
     platform::ui::View::setDefaultSemanticContentAttribute(

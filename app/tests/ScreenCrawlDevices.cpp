@@ -46,16 +46,7 @@ struct CrawlMonitor {
   }
   // A new reading of user 1, kept in the monitor's memory once written.
   void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
-    auto& user = image.users[0];
-    sim::BloodPressureImageReading reading;
-    reading.time = time;
-    reading.systolic = systolic;
-    reading.diastolic = diastolic;
-    reading.pulse = pulse;
-    reading.sequence = user.lastSequence + 1;
-    user.readings.push_back(reading);
-    user.lastSequence = reading.sequence;
-    ++user.unsent;
+    image.users[0].measure(time, systolic, diastolic, pulse);
   }
   void write() {
     const auto built = sim::buildBloodPressureMonitor(image);

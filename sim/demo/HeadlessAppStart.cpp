@@ -141,16 +141,7 @@ struct HeadlessMonitor {
   }
   // A new reading of user 1 in the monitor's memory.
   void measure(Clock time, int systolic, int diastolic, int pulse) {
-    auto& user = image.users[0];
-    BloodPressureImageReading reading;
-    reading.time = time;
-    reading.systolic = systolic;
-    reading.diastolic = diastolic;
-    reading.pulse = pulse;
-    reading.sequence = user.lastSequence + 1;
-    user.readings.push_back(reading);
-    user.lastSequence = reading.sequence;
-    ++user.unsent;
+    image.users[0].measure(time, systolic, diastolic, pulse);
     auto built = buildBloodPressureMonitor(image);
     for (const auto& [offset, bytes] : commands->placements(built.settingIndex, built.records))
       device->writeMemory(offset, bytes);

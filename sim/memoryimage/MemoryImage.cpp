@@ -126,6 +126,20 @@ std::optional<MemoryImage> MemoryImage::fromText(std::string_view text) {
   return image;
 }
 
+BloodPressureImageReading& BloodPressureUser::measure(Clock time,
+                                                      int systolic,
+                                                      int diastolic,
+                                                      int pulse) {
+  BloodPressureImageReading reading;
+  reading.time = time;
+  reading.systolic = systolic;
+  reading.diastolic = diastolic;
+  reading.pulse = pulse;
+  reading.sequence = ++lastSequence;
+  ++unsent;
+  return readings.emplace_back(reading);
+}
+
 MemoryImage buildBloodPressureMonitor(const BloodPressureMonitorImage& device) {
   MemoryImage image;
   Data& s = image.settingIndex;

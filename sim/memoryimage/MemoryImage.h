@@ -64,6 +64,10 @@ struct BloodPressureUser {
   Clock dateOfBirth{1980, 6, 15};
   std::vector<BloodPressureImageReading> readings;  // oldest first
   int unsent = 0;
+
+  // A new reading taken now: the next sequence number, not yet sent. The stored reading, for
+  // its flags.
+  BloodPressureImageReading& measure(Clock time, int systolic, int diastolic, int pulse);
 };
 struct BloodPressureMonitorImage {
   std::optional<platform::Data> productIndex;  // 11 bytes; genuineness bytes 0 when absent

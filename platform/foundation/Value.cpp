@@ -15,6 +15,18 @@
 
 namespace platform {
 
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
+Dictionary::Dictionary(const Dictionary&) = default;
+Dictionary::Dictionary(Dictionary&&) noexcept = default;
+Dictionary& Dictionary::operator=(const Dictionary&) = default;
+Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
+Dictionary::~Dictionary() = default;
+
 Value::Value(const char* s) : v_(std::make_shared<const std::string>(s ? s : "")) {}
 Value::Value(std::string s) : v_(std::make_shared<const std::string>(std::move(s))) {}
 Value::Value(std::string_view s) : v_(std::make_shared<const std::string>(s)) {}

@@ -59,6 +59,13 @@ class Value {
   };
 
   Value() = default;  // absent
+  // Copying, moving and destroying are defined once, in the library: every file that handles a
+  // value would otherwise compile the variant's machinery for them again.
+  Value(const Value&);
+  Value(Value&&) noexcept;
+  Value& operator=(const Value&);
+  Value& operator=(Value&&) noexcept;
+  ~Value();
   static Value null() { return Value(NullObject{}); }
   // The object, or the null object when there is none.
   template <typename T>
@@ -200,6 +207,12 @@ class Dictionary {
 
   Dictionary() = default;
   Dictionary(std::initializer_list<Entry> entries);
+  // Defined once, in the library (as Value's are).
+  Dictionary(const Dictionary&);
+  Dictionary(Dictionary&&) noexcept;
+  Dictionary& operator=(const Dictionary&);
+  Dictionary& operator=(Dictionary&&) noexcept;
+  ~Dictionary();
 
   // Keys for withKeys(); nullptr when a key repeats.
   static std::shared_ptr<const SharedKeys> shareKeys(std::vector<std::string> keys);

@@ -24,6 +24,8 @@
 #include "vitals/activity/ActivityDataManager.h"
 #include "vitals/activity/ActivityHistoryViewModel.h"
 
+namespace activity_data_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -95,7 +97,11 @@ void BM_AllActivities(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(vantaline::ActivityDataManager::shared().allActivities(ascending));
 }
-BENCHMARK(BM_AllActivities)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllActivities)
+    ->Name("ActivityDataBench/BM_AllActivities")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MergedRange(benchmark::State& state) {
   prepare();
@@ -104,7 +110,12 @@ void BM_MergedRange(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(vantaline::ActivityDataManager::shared().activities(from, to, true));
 }
-BENCHMARK(BM_MergedRange)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergedRange)
+    ->Name("ActivityDataBench/BM_MergedRange")
+    ->Arg(7)
+    ->Arg(31)
+    ->Arg(kDays)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RawRange(benchmark::State& state) {
   prepare();
@@ -117,7 +128,12 @@ void BM_RawRange(benchmark::State& state) {
         vantaline::AppleHealthActivity::records(from, to, true, database.get()));
   }
 }
-BENCHMARK(BM_RawRange)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRange)
+    ->Name("ActivityDataBench/BM_RawRange")
+    ->Arg(7)
+    ->Arg(31)
+    ->Arg(kDays)
+    ->Unit(benchmark::kMillisecond);
 
 // The history model on the last `days` days: a custom period ending today, or every day.
 void showRange(vantaline::ActivityHistoryViewModel& model, int days) {
@@ -140,7 +156,12 @@ void BM_HistoryLoad(benchmark::State& state) {
   }
   state.counters["days"] = static_cast<double>(model.activities.size());
 }
-BENCHMARK(BM_HistoryLoad)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryLoad)
+    ->Name("ActivityDataBench/BM_HistoryLoad")
+    ->Arg(7)
+    ->Arg(31)
+    ->Arg(kDays)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PeriodChart(benchmark::State& state) {
   prepare();
@@ -157,8 +178,13 @@ void BM_PeriodChart(benchmark::State& state) {
   }
   state.counters["bars"] = static_cast<double>(model.graphHighLights.size());
 }
-BENCHMARK(BM_PeriodChart)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodChart)
+    ->Name("ActivityDataBench/BM_PeriodChart")
+    ->Arg(7)
+    ->Arg(31)
+    ->Arg(kDays)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace activity_data_bench

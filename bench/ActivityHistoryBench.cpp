@@ -22,6 +22,8 @@
 #include "vitals/activity/ActivityHistoryGraphs.h"
 #include "vitals/activity/ActivityHistoryViewModel.h"
 
+namespace activity_history_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -94,7 +96,10 @@ void BM_ExtendedHistoryFirstFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(graph->activityGraphView->data());
   }
 }
-BENCHMARK(BM_ExtendedHistoryFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExtendedHistoryFirstFrame)
+    ->Name("ActivityHistoryBench/BM_ExtendedHistoryFirstFrame")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_PageAtTheLeftEnd(benchmark::State& state) {
   prepare();
@@ -113,7 +118,10 @@ void BM_PageAtTheLeftEnd(benchmark::State& state) {
   }
   state.counters["days"] = static_cast<double>(model->activityReadingList.size());
 }
-BENCHMARK(BM_PageAtTheLeftEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageAtTheLeftEnd)
+    ->Name("ActivityHistoryBench/BM_PageAtTheLeftEnd")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_CompactGraphFrameAt60000Steps(benchmark::State& state) {
   prepare();
@@ -140,8 +148,10 @@ void BM_CompactGraphFrameAt60000Steps(benchmark::State& state) {
     benchmark::DoNotOptimize(shown);
   }
 }
-BENCHMARK(BM_CompactGraphFrameAt60000Steps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompactGraphFrameAt60000Steps)
+    ->Name("ActivityHistoryBench/BM_CompactGraphFrameAt60000Steps")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace activity_history_bench

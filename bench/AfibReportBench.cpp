@@ -25,6 +25,8 @@
 #include "vitals/bloodpressure/afib/AfibReportCalendarView.h"
 #include "vitals/bloodpressure/afib/AfibReportViewModel.h"
 
+namespace afib_report_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -100,7 +102,10 @@ void BM_MonthReload(benchmark::State& state) {
   }
   state.SetLabel("one read of the grid's 42 days");
 }
-BENCHMARK(BM_MonthReload)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MonthReload)
+    ->Name("AfibReportBench/BM_MonthReload")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_MonthStatesDayByDay(benchmark::State& state) {
   App app;
@@ -116,7 +121,10 @@ void BM_MonthStatesDayByDay(benchmark::State& state) {
   benchmark::DoNotOptimize(detected);
   state.SetLabel("the same 42 days, one read a day (for comparison)");
 }
-BENCHMARK(BM_MonthStatesDayByDay)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MonthStatesDayByDay)
+    ->Name("AfibReportBench/BM_MonthStatesDayByDay")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_MonthCounts(benchmark::State& state) {
   App app;
@@ -130,8 +138,11 @@ void BM_MonthCounts(benchmark::State& state) {
   benchmark::DoNotOptimize(total);
   state.SetLabel("AFib and reading counts of the month, one read");
 }
-BENCHMARK(BM_MonthCounts)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MonthCounts)
+    ->Name("AfibReportBench/BM_MonthCounts")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace afib_report_bench

@@ -34,6 +34,8 @@
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/UserTimePref.h"
 
+namespace blood_pressure_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -144,6 +146,7 @@ void BM_FetchReadings(benchmark::State& state) {
   countRows(state, rows);
 }
 BENCHMARK(BM_FetchReadings)
+    ->Name("BloodPressureBench/BM_FetchReadings")
     ->ArgsProduct({{7, 30, 365, 1826}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
@@ -186,7 +189,13 @@ void BM_RawRangeQuery(benchmark::State& state) {
   sqlite3_finalize(statement);
   sqlite3_close(handle);
 }
-BENCHMARK(BM_RawRangeQuery)->Arg(7)->Arg(30)->Arg(365)->Arg(1826)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRangeQuery)
+    ->Name("BloodPressureBench/BM_RawRangeQuery")
+    ->Arg(7)
+    ->Arg(30)
+    ->Arg(365)
+    ->Arg(1826)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FetchValidReadingsAsync(benchmark::State& state) {
   manager();
@@ -202,7 +211,10 @@ void BM_FetchValidReadingsAsync(benchmark::State& state) {
   countRows(state, rows);
 }
 // The work runs on the transfer queue: measured in real time.
-BENCHMARK(BM_FetchValidReadingsAsync)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchValidReadingsAsync)
+    ->Name("BloodPressureBench/BM_FetchValidReadingsAsync")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FetchUnsyncedReadings100(benchmark::State& state) {
   auto& bp = manager();
@@ -214,7 +226,9 @@ void BM_FetchUnsyncedReadings100(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FetchUnsyncedReadings100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchUnsyncedReadings100)
+    ->Name("BloodPressureBench/BM_FetchUnsyncedReadings100")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AverageOfRange30Days(benchmark::State& state) {
   auto& bp = manager();
@@ -226,7 +240,9 @@ void BM_AverageOfRange30Days(benchmark::State& state) {
   }
   state.counters["systolic"] = systolic;
 }
-BENCHMARK(BM_AverageOfRange30Days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AverageOfRange30Days)
+    ->Name("BloodPressureBench/BM_AverageOfRange30Days")
+    ->Unit(benchmark::kMillisecond);
 
 // 100 new readings of a transfer (built, grouped, checked for duplicates and written in one
 // transaction); they are removed again outside the measurement.
@@ -267,7 +283,7 @@ void BM_Transfer100(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Transfer100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transfer100)->Name("BloodPressureBench/BM_Transfer100")->Unit(benchmark::kMillisecond);
 
 // Every reading of the file, read once.
 const std::vector<BloodPressure>& history() {
@@ -312,7 +328,11 @@ void BM_MorningEveningWindows(benchmark::State& state) {
   }
   countPerReading(state, readings.size(), hits);
 }
-BENCHMARK(BM_MorningEveningWindows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorningEveningWindows)
+    ->Name("BloodPressureBench/BM_MorningEveningWindows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // categoryText of every reading under the shipped region files: 0 "ESH" (DE), 1 "AHA" (US),
 // 2 "JSH" (JP).
@@ -331,8 +351,11 @@ void BM_CategoryText(benchmark::State& state) {
     state.SkipWithError("a reading was not named");
   countPerReading(state, readings.size(), named);
 }
-BENCHMARK(BM_CategoryText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategoryText)
+    ->Name("BloodPressureBench/BM_CategoryText")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace blood_pressure_bench

@@ -17,6 +17,8 @@
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
+namespace bp_compressed_history_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -100,6 +102,7 @@ void BM_BuildDataSource(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(model->dataSourceArray.size());
 }
 BENCHMARK(BM_BuildDataSource)
+    ->Name("BpCompressedHistoryBench/BM_BuildDataSource")
     ->ArgName("fetchType")
     ->DenseRange(2, 7)
     ->Unit(benchmark::kMillisecond)
@@ -113,6 +116,7 @@ void BM_BuildChartEntries(benchmark::State& state) {
     benchmark::DoNotOptimize(model->buildChartEntries(series).size());
 }
 BENCHMARK(BM_BuildChartEntries)
+    ->Name("BpCompressedHistoryBench/BM_BuildChartEntries")
     ->ArgName("series")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
@@ -123,7 +127,10 @@ void BM_ReadingDateKeys(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(model->readingDateKeys(false).size());
 }
-BENCHMARK(BM_ReadingDateKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadingDateKeys)
+    ->Name("BpCompressedHistoryBench/BM_ReadingDateKeys")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_LoadNextPage(benchmark::State& state) {
   auto model = loadedModel(ReadingFetchType::weekly);
@@ -132,8 +139,11 @@ void BM_LoadNextPage(benchmark::State& state) {
     model->loadNextPage();
   state.counters["pageSize"] = static_cast<double>(model->pageSize());
 }
-BENCHMARK(BM_LoadNextPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadNextPage)
+    ->Name("BpCompressedHistoryBench/BM_LoadNextPage")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_compressed_history_bench

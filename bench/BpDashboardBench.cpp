@@ -29,6 +29,8 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 
+namespace bp_dashboard_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -102,7 +104,9 @@ void BM_CreateViewModel(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(std::make_shared<BloodPressureDashboardViewModel>());
 }
-BENCHMARK(BM_CreateViewModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateViewModel)
+    ->Name("BpDashboardBench/BM_CreateViewModel")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CalculateAverage(benchmark::State& state) {
   prepare();
@@ -119,6 +123,7 @@ void BM_CalculateAverage(benchmark::State& state) {
   state.counters["window"] = static_cast<double>(model->readingsForAverage.size());
 }
 BENCHMARK(BM_CalculateAverage)
+    ->Name("BpDashboardBench/BM_CalculateAverage")
     ->ArgName("averageLogic")
     ->Arg(0)
     ->Arg(1)
@@ -146,7 +151,10 @@ void BM_DayEntriesWithPulsate(benchmark::State& state) {
   }
   state.counters["readings"] = static_cast<double>(model->readings.size());
 }
-BENCHMARK(BM_DayEntriesWithPulsate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DayEntriesWithPulsate)
+    ->Name("BpDashboardBench/BM_DayEntriesWithPulsate")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ShouldPulsateOnce(benchmark::State& state) {
   prepare();
@@ -157,7 +165,10 @@ void BM_ShouldPulsateOnce(benchmark::State& state) {
     platform::RunLoop::main().runUntilIdle();
   }
 }
-BENCHMARK(BM_ShouldPulsateOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShouldPulsateOnce)
+    ->Name("BpDashboardBench/BM_ShouldPulsateOnce")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LatestReadingReload(benchmark::State& state) {
   prepare();
@@ -172,8 +183,11 @@ void BM_LatestReadingReload(benchmark::State& state) {
     platform::RunLoop::main().runUntilIdle();
   }
 }
-BENCHMARK(BM_LatestReadingReload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LatestReadingReload)
+    ->Name("BpDashboardBench/BM_LatestReadingReload")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_dashboard_bench

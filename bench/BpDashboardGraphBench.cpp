@@ -19,6 +19,8 @@
 #include "shell/AppRecords.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 
+namespace bp_dashboard_graph_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -80,6 +82,7 @@ void BM_ReloadChart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReloadChart)
+    ->Name("BpDashboardGraphBench/BM_ReloadChart")
     ->ArgNames({"readings", "pulse"})
     ->ArgsProduct({{5, 30, 300}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
@@ -91,6 +94,7 @@ void BM_Frame(benchmark::State& state) {
     graph->chartView->draw(**bitmap, graph->chartView->bounds());
 }
 BENCHMARK(BM_Frame)
+    ->Name("BpDashboardGraphBench/BM_Frame")
     ->ArgName("readings")
     ->Args({5})
     ->Args({30})
@@ -99,4 +103,4 @@ BENCHMARK(BM_Frame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_dashboard_graph_bench

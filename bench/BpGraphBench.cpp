@@ -19,6 +19,8 @@
 #include "shell/AppRecords.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 
+namespace bp_graph_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -99,7 +101,12 @@ void BM_ReloadChart(benchmark::State& state) {
   state.counters["loaded"] =
       static_cast<double>(graph->historyBloodPressureViewModel->readings.size());
 }
-BENCHMARK(BM_ReloadChart)->ArgName("period")->Args({5})->Args({2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadChart)
+    ->Name("BpGraphBench/BM_ReloadChart")
+    ->ArgName("period")
+    ->Args({5})
+    ->Args({2})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DragStep(benchmark::State& state) {
   const auto period = static_cast<ReadingFetchType>(state.range(0));
@@ -114,7 +121,12 @@ void BM_DragStep(benchmark::State& state) {
     graph->handleChartTranslation();
   }
 }
-BENCHMARK(BM_DragStep)->ArgName("period")->Args({5})->Args({2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)
+    ->Name("BpGraphBench/BM_DragStep")
+    ->ArgName("period")
+    ->Args({5})
+    ->Args({2})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Frame(benchmark::State& state) {
   const auto period = static_cast<ReadingFetchType>(state.range(0));
@@ -122,8 +134,13 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state)
     drawChart(*graph);
 }
-BENCHMARK(BM_Frame)->ArgName("period")->Args({5})->Args({2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->Name("BpGraphBench/BM_Frame")
+    ->ArgName("period")
+    ->Args({5})
+    ->Args({2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_graph_bench

@@ -29,6 +29,8 @@
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 
+namespace bp_history_model_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -134,6 +136,7 @@ void BM_LoadReadings(benchmark::State& state) {
   state.counters["days"] = static_cast<double>(model->historyReadings.size());
 }
 BENCHMARK(BM_LoadReadings)
+    ->Name("BpHistoryModelBench/BM_LoadReadings")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::all))
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
@@ -154,7 +157,9 @@ void BM_PrepareHistoryReadingsStandardYear(benchmark::State& state) {
   state.counters["readings"] = static_cast<double>(model->readings.size());
   state.counters["days"] = static_cast<double>(model->historyReadings.size());
 }
-BENCHMARK(BM_PrepareHistoryReadingsStandardYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareHistoryReadingsStandardYear)
+    ->Name("BpHistoryModelBench/BM_PrepareHistoryReadingsStandardYear")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AppendOnePage(benchmark::State& state) {
   prepare();
@@ -173,7 +178,9 @@ void BM_AppendOnePage(benchmark::State& state) {
   state.counters["readings"] = static_cast<double>(model->readings.size());
   state.counters["days"] = static_cast<double>(model->historyReadings.size());
 }
-BENCHMARK(BM_AppendOnePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendOnePage)
+    ->Name("BpHistoryModelBench/BM_AppendOnePage")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ListAverages(benchmark::State& state) {
   prepare();
@@ -185,7 +192,9 @@ void BM_ListAverages(benchmark::State& state) {
   }
   state.counters["readings"] = static_cast<double>(model->bpReadingsList.size());
 }
-BENCHMARK(BM_ListAverages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAverages)
+    ->Name("BpHistoryModelBench/BM_ListAverages")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PageChartEntries(benchmark::State& state) {
   prepare();
@@ -198,8 +207,10 @@ void BM_PageChartEntries(benchmark::State& state) {
   }
   state.counters["entries"] = static_cast<double>(model->readings.size());
 }
-BENCHMARK(BM_PageChartEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChartEntries)
+    ->Name("BpHistoryModelBench/BM_PageChartEntries")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_history_model_bench

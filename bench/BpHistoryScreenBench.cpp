@@ -37,6 +37,8 @@
 #include "shell/CompositionRoot.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 
+namespace bp_history_screen_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -162,7 +164,12 @@ void BM_OpenOnAll(benchmark::State& state) {
   }
   state.SetLabel(typeName(state.range(0)));
 }
-BENCHMARK(BM_OpenOnAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenOnAll)
+    ->Name("BpHistoryScreenBench/BM_OpenOnAll")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_FilterStep(benchmark::State& state) {
   App app(typeName(state.range(0)));
@@ -193,7 +200,12 @@ void BM_FilterStep(benchmark::State& state) {
   }
   state.SetLabel(std::string(typeName(state.range(0))) + ": week, month, year, all in turn");
 }
-BENCHMARK(BM_FilterStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_FilterStep)
+    ->Name("BpHistoryScreenBench/BM_FilterStep")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 
 void BM_ChartListSwitch(benchmark::State& state) {
   App app(typeName(state.range(0)));
@@ -206,7 +218,12 @@ void BM_ChartListSwitch(benchmark::State& state) {
   }
   state.SetLabel(std::string(typeName(state.range(0))) + ": chart to list and back");
 }
-BENCHMARK(BM_ChartListSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ChartListSwitch)
+    ->Name("BpHistoryScreenBench/BM_ChartListSwitch")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_Expand(benchmark::State& state) {
   App app(typeName(state.range(0)));
@@ -221,8 +238,13 @@ void BM_Expand(benchmark::State& state) {
   }
   state.SetLabel(std::string(typeName(state.range(0))) + ": expanded and collapsed");
 }
-BENCHMARK(BM_Expand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Expand)
+    ->Name("BpHistoryScreenBench/BM_Expand")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_history_screen_bench

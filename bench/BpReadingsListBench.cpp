@@ -30,6 +30,8 @@
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPViewController.h"
 
+namespace bp_readings_list_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -159,7 +161,9 @@ void BM_ExtendedFiftyCells(benchmark::State& state) {
   }
   state.counters["rowHeight"] = row;
 }
-BENCHMARK(BM_ExtendedFiftyCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedFiftyCells)
+    ->Name("BpReadingsListBench/BM_ExtendedFiftyCells")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NotesToggle(benchmark::State& state) {
   auto screen = extendedScreen();
@@ -171,7 +175,9 @@ void BM_NotesToggle(benchmark::State& state) {
     screen->readingsTableView->layoutIfNeeded();
   }
 }
-BENCHMARK(BM_NotesToggle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesToggle)
+    ->Name("BpReadingsListBench/BM_NotesToggle")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PageStep(benchmark::State& state) {
   auto screen = extendedScreen();
@@ -191,7 +197,7 @@ void BM_PageStep(benchmark::State& state) {
   }
   state.counters["readings"] = static_cast<double>(screen->viewModel->readings.size());
 }
-BENCHMARK(BM_PageStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageStep)->Name("BpReadingsListBench/BM_PageStep")->Unit(benchmark::kMillisecond);
 
 void BM_CompactStandardListOfAll(benchmark::State& state) {
   prepare();
@@ -217,7 +223,9 @@ void BM_CompactStandardListOfAll(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["dayLookups"] = static_cast<double>(screen->daySymptoms.lookups());
 }
-BENCHMARK(BM_CompactStandardListOfAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompactStandardListOfAll)
+    ->Name("BpReadingsListBench/BM_CompactStandardListOfAll")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Deletion(benchmark::State& state) {
   auto screen = extendedScreen();
@@ -232,8 +240,11 @@ void BM_Deletion(benchmark::State& state) {
     screen->readingsTableView->layoutIfNeeded();
   }
 }
-BENCHMARK(BM_Deletion)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Deletion)
+    ->Name("BpReadingsListBench/BM_Deletion")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace bp_readings_list_bench

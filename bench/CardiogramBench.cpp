@@ -19,6 +19,8 @@
 #include "platform/graphics/BitmapContext.h"
 #include "shell/AppRecords.h"
 
+namespace cardiogram_bench {
+
 namespace {
 
 constexpr int kCardiograms = 2000;
@@ -103,6 +105,11 @@ void BM_BuildAndDrawOneChart(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadHistoryOfTwoThousandCardiograms)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildAndDrawOneChart)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LoadHistoryOfTwoThousandCardiograms)
+    ->Name("CardiogramBench/BM_LoadHistoryOfTwoThousandCardiograms")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndDrawOneChart)
+    ->Name("CardiogramBench/BM_BuildAndDrawOneChart")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace cardiogram_bench

@@ -8,6 +8,8 @@
 #include "platform/ui/CollectionView.h"
 #include "ui/CarouselFlowLayout.h"
 
+namespace carousel_bench {
+
 namespace {
 
 class BenchCarouselItems : public platform::ui::CollectionViewDataSource {
@@ -38,8 +40,10 @@ void BM_CarouselScrollStep(benchmark::State& state) {
     benchmark::DoNotOptimize(attributes.data());
   }
 }
-BENCHMARK(BM_CarouselScrollStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarouselScrollStep)
+    ->Name("CarouselBench/BM_CarouselScrollStep")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace carousel_bench

@@ -13,6 +13,8 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/ui/GestureRecognizer.h"
 
+namespace chart_bench {
+
 using namespace platform::charts;
 using platform::graphics::BitmapContext;
 using platform::graphics::Color;
@@ -133,23 +135,26 @@ void BM_TouchHighlight(benchmark::State& state) {
   }
 }
 
-#define CHART_BENCH(fn)                 \
-  BENCHMARK_TEMPLATE(fn, LineChartView) \
-      ->Arg(900)                        \
-      ->Arg(9000)                       \
-      ->Arg(90000)                      \
-      ->Unit(benchmark::kMicrosecond);  \
-  BENCHMARK_TEMPLATE(fn, BarChartView)  \
-      ->Arg(900)                        \
-      ->Arg(9000)                       \
-      ->Arg(90000)                      \
+#define CHART_BENCH(fn)                           \
+  BENCHMARK_TEMPLATE(fn, LineChartView)           \
+      ->Name("ChartBench/" #fn "<LineChartView>") \
+      ->Arg(900)                                  \
+      ->Arg(9000)                                 \
+      ->Arg(90000)                                \
+      ->Unit(benchmark::kMicrosecond);            \
+  BENCHMARK_TEMPLATE(fn, BarChartView)            \
+      ->Name("ChartBench/" #fn "<BarChartView>")  \
+      ->Arg(900)                                  \
+      ->Arg(9000)                                 \
+      ->Arg(90000)                                \
       ->Unit(benchmark::kMicrosecond)
 
 CHART_BENCH(BM_SetData);
 CHART_BENCH(BM_Frame);
 CHART_BENCH(BM_DragStepAndRedraw);
 CHART_BENCH(BM_TouchHighlight);
+#undef CHART_BENCH
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace chart_bench

@@ -30,6 +30,8 @@
 #include "sync/VitalDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace cloud_sync_bench {
+
 namespace {
 
 constexpr int kRecords = 10000;
@@ -138,7 +140,11 @@ void BM_UploadPendingReadings(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_UploadPendingReadings)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadPendingReadings)
+    ->Name("CloudSyncBench/BM_UploadPendingReadings")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_DownloadPagedWeights(benchmark::State& state) {
   auto& s = setup();
@@ -167,8 +173,12 @@ void BM_DownloadPagedWeights(benchmark::State& state) {
   state.counters["cpu_ms_per_page"] =
       cpu * 1000 / (static_cast<double>(state.iterations()) * (kRecords / kPerRequest));
 }
-BENCHMARK(BM_DownloadPagedWeights)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadPagedWeights)
+    ->Name("CloudSyncBench/BM_DownloadPagedWeights")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace cloud_sync_bench

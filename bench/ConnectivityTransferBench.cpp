@@ -30,6 +30,8 @@
 #include "shell/CompositionRoot.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace connectivity_transfer_bench {
+
 namespace {
 
 using platform::Dictionary;
@@ -149,7 +151,8 @@ void BM_AppSessionTransferHundredReadings(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AppSessionTransferHundredReadings)
+    ->Name("ConnectivityTransferBench/BM_AppSessionTransferHundredReadings")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace connectivity_transfer_bench

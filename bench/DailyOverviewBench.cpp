@@ -27,6 +27,8 @@
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace daily_overview_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -124,7 +126,9 @@ void BM_OverviewReload(benchmark::State& state) {
   }
   state.counters["cards"] = static_cast<double>(overview->overviewData.size());
 }
-BENCHMARK(BM_OverviewReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewReload)
+    ->Name("DailyOverviewBench/BM_OverviewReload")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OverviewModelLoaders(benchmark::State& state) {
   fixture();
@@ -138,7 +142,9 @@ void BM_OverviewModelLoaders(benchmark::State& state) {
     benchmark::DoNotOptimize(model.latestSleepDetailsViewModel());
   }
 }
-BENCHMARK(BM_OverviewModelLoaders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverviewModelLoaders)
+    ->Name("DailyOverviewBench/BM_OverviewModelLoaders")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotAveragesAndWeights(benchmark::State& state) {
   const auto& f = fixture();
@@ -153,8 +159,10 @@ void BM_SnapshotAveragesAndWeights(benchmark::State& state) {
     benchmark::DoNotOptimize(model.latestWeight(noon, end));
   }
 }
-BENCHMARK(BM_SnapshotAveragesAndWeights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotAveragesAndWeights)
+    ->Name("DailyOverviewBench/BM_SnapshotAveragesAndWeights")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace daily_overview_bench

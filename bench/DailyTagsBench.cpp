@@ -13,6 +13,8 @@
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 
+namespace daily_tags_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
@@ -63,6 +65,7 @@ void rangeOfDays(benchmark::State& state) {
   state.counters["days"] = static_cast<double>(found);
 }
 BENCHMARK(rangeOfDays)
+    ->Name("DailyTagsBench/rangeOfDays")
     ->Arg(7)
     ->Arg(365)
     ->Arg(kDays)
@@ -71,4 +74,4 @@ BENCHMARK(rangeOfDays)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace daily_tags_bench

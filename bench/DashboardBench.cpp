@@ -26,6 +26,8 @@
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace dashboard_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
@@ -93,8 +95,11 @@ void BM_LoadAndFirstAppearance(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadAndFirstAppearance)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAndFirstAppearance)
+    ->Name("DashboardBench/BM_LoadAndFirstAppearance")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace dashboard_bench

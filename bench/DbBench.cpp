@@ -12,6 +12,8 @@
 #include "platform/db/Database.h"
 #include "platform/foundation/Files.h"
 
+namespace db_bench {
+
 namespace db = platform::db;
 using platform::Value;
 
@@ -371,11 +373,20 @@ void BM_RawQuery30Days(benchmark::State& state) {
   sqlite3_close_v2(handle);
 }
 
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ObjectLayerInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawQuery30Days)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ObjectLayerQuery30Days)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawInsert)->Name("DbBench/BM_RawInsert")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ObjectLayerInsert)
+    ->Name("DbBench/BM_ObjectLayerInsert")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_RawQuery30Days)
+    ->Name("DbBench/BM_RawQuery30Days")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_ObjectLayerQuery30Days)
+    ->Name("DbBench/BM_ObjectLayerQuery30Days")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace db_bench

@@ -22,6 +22,8 @@
 #include "shell/AppRecords.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 
+namespace diary_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
@@ -99,7 +101,7 @@ void dayLookUp(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
 }
-BENCHMARK(dayLookUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(dayLookUp)->Name("DiaryBench/dayLookUp")->Unit(benchmark::kMillisecond);
 
 void panelLoad(benchmark::State& state) {
   if (!fixture()) {
@@ -115,7 +117,7 @@ void panelLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(model.manualSymptoms.data());
   }
 }
-BENCHMARK(panelLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(panelLoad)->Name("DiaryBench/panelLoad")->Unit(benchmark::kMillisecond);
 
 void recordsForUpload(benchmark::State& state) {
   if (!fixture()) {
@@ -130,7 +132,7 @@ void recordsForUpload(benchmark::State& state) {
   }
   state.counters["records"] = static_cast<double>(pending);
 }
-BENCHMARK(recordsForUpload)->Unit(benchmark::kMillisecond);
+BENCHMARK(recordsForUpload)->Name("DiaryBench/recordsForUpload")->Unit(benchmark::kMillisecond);
 
 // Arg 0: a transfer of 100 new events each time; 1: the same 100 re-read (read-all).
 void transferSave(benchmark::State& state) {
@@ -155,8 +157,13 @@ void transferSave(benchmark::State& state) {
       base += 100 * 600'000;
   }
 }
-BENCHMARK(transferSave)->Arg(0)->Arg(1)->ArgName("reread")->Unit(benchmark::kMillisecond);
+BENCHMARK(transferSave)
+    ->Name("DiaryBench/transferSave")
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("reread")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace diary_bench

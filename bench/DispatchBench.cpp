@@ -14,6 +14,8 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchSemaphore.h"
 
+namespace dispatch_bench {
+
 namespace {
 
 constexpr int kBatch = 1000;
@@ -80,7 +82,7 @@ void BaselineAsyncBatch(benchmark::State& state) {
   benchmark::DoNotOptimize(counter);
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BaselineAsyncBatch)->UseRealTime();
+BENCHMARK(BaselineAsyncBatch)->Name("DispatchBench/BaselineAsyncBatch")->UseRealTime();
 
 void DispatchAsyncBatch(benchmark::State& state) {
   auto q = platform::DispatchQueue::create("bench.serial");
@@ -93,7 +95,7 @@ void DispatchAsyncBatch(benchmark::State& state) {
   benchmark::DoNotOptimize(counter);
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(DispatchAsyncBatch)->UseRealTime();
+BENCHMARK(DispatchAsyncBatch)->Name("DispatchBench/DispatchAsyncBatch")->UseRealTime();
 
 void BaselineRoundTrip(benchmark::State& state) {
   HandOff handOff;
@@ -111,7 +113,7 @@ void BaselineRoundTrip(benchmark::State& state) {
     done = false;
   }
 }
-BENCHMARK(BaselineRoundTrip)->UseRealTime();
+BENCHMARK(BaselineRoundTrip)->Name("DispatchBench/BaselineRoundTrip")->UseRealTime();
 
 void DispatchAsyncRoundTrip(benchmark::State& state) {
   auto q = platform::DispatchQueue::create("bench.roundtrip");
@@ -121,7 +123,7 @@ void DispatchAsyncRoundTrip(benchmark::State& state) {
     done.wait();
   }
 }
-BENCHMARK(DispatchAsyncRoundTrip)->UseRealTime();
+BENCHMARK(DispatchAsyncRoundTrip)->Name("DispatchBench/DispatchAsyncRoundTrip")->UseRealTime();
 
 void DispatchSyncRoundTrip(benchmark::State& state) {
   // A queue kept busy by another thread's items: each sync waits for its turn and is handed the
@@ -134,7 +136,7 @@ void DispatchSyncRoundTrip(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(DispatchSyncRoundTrip)->UseRealTime();
+BENCHMARK(DispatchSyncRoundTrip)->Name("DispatchBench/DispatchSyncRoundTrip")->UseRealTime();
 
 void DispatchSyncIdleQueue(benchmark::State& state) {
   auto q = platform::DispatchQueue::create("bench.idle");
@@ -143,8 +145,8 @@ void DispatchSyncIdleQueue(benchmark::State& state) {
     q->sync([&counter] { ++counter; });
   benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(DispatchSyncIdleQueue)->UseRealTime();
+BENCHMARK(DispatchSyncIdleQueue)->Name("DispatchBench/DispatchSyncIdleQueue")->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace dispatch_bench

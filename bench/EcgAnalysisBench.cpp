@@ -148,7 +148,10 @@ void BM_QrsDetect(benchmark::State& state) {
   state.counters["beats"] = static_cast<double>(positions.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_QrsDetect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QrsDetect)
+    ->Name("EcgAnalysisBench/BM_QrsDetect")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_QrsCorrelation(benchmark::State& state) {
   const auto& signal = recording(static_cast<int>(state.range(0)));
@@ -162,7 +165,10 @@ void BM_QrsCorrelation(benchmark::State& state) {
   countBeats(state, candidates.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_QrsCorrelation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QrsCorrelation)
+    ->Name("EcgAnalysisBench/BM_QrsCorrelation")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // The beat correlation of processAF on the correlated beats (the cycles' shapes pair by pair).
 void BM_BeatCorrelation(benchmark::State& state) {
@@ -179,7 +185,10 @@ void BM_BeatCorrelation(benchmark::State& state) {
   countBeats(state, beats.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_BeatCorrelation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeatCorrelation)
+    ->Name("EcgAnalysisBench/BM_BeatCorrelation")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // The average beat of processAF on the good intervals of the beat correlation.
 void BM_AverageBeat(benchmark::State& state) {
@@ -198,7 +207,10 @@ void BM_AverageBeat(benchmark::State& state) {
   countBeats(state, beats.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_AverageBeat)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AverageBeat)
+    ->Name("EcgAnalysisBench/BM_AverageBeat")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // The three processAF runs of one analysis.
 void BM_ProcessAFThreeTimes(benchmark::State& state) {
@@ -222,8 +234,9 @@ void BM_ProcessAFThreeTimes(benchmark::State& state) {
   countBeats(state, detected.size());
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ProcessAFThreeTimes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessAFThreeTimes)
+    ->Name("EcgAnalysisBench/BM_ProcessAFThreeTimes")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

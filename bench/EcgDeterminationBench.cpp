@@ -12,6 +12,8 @@
 #include "pulsor-ai/rf-model/BuiltInForests.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_determination_bench {
+
 namespace {
 
 using namespace ritmova::zq;
@@ -47,7 +49,10 @@ void BM_Analysis30s(benchmark::State& state) {
   }
   state.SetLabel(labelForDetermination(result.determination));
 }
-BENCHMARK(BM_Analysis30s)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Analysis30s)
+    ->Name("EcgDeterminationBench/BM_Analysis30s")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LegacySuiteFiveMinutes(benchmark::State& state) {
   const auto& signal = recording(kAF180For5Minutes);
@@ -58,7 +63,9 @@ void BM_LegacySuiteFiveMinutes(benchmark::State& state) {
   }
   state.SetLabel(labelForDetermination(result.determination));
 }
-BENCHMARK(BM_LegacySuiteFiveMinutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LegacySuiteFiveMinutes)
+    ->Name("EcgDeterminationBench/BM_LegacySuiteFiveMinutes")
+    ->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<RFModelExplainer> (*const kBuilders[])() = {
     make_default_noise_model, make_default_nsr_model, make_nsr_saf_unclassified_simulated_v1};
@@ -69,7 +76,10 @@ void BM_BuildForest(benchmark::State& state) {
     benchmark::DoNotOptimize(kBuilders[state.range(0)]());
   state.SetLabel(kForestNames[state.range(0)]);
 }
-BENCHMARK(BM_BuildForest)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildForest)
+    ->Name("EcgDeterminationBench/BM_BuildForest")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Predict(benchmark::State& state) {
   const auto forest = kBuilders[state.range(0)]();
@@ -80,8 +90,11 @@ void BM_Predict(benchmark::State& state) {
     benchmark::DoNotOptimize(forest->predict(x));
   state.SetLabel(kForestNames[state.range(0)]);
 }
-BENCHMARK(BM_Predict)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Predict)
+    ->Name("EcgDeterminationBench/BM_Predict")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_determination_bench

@@ -13,6 +13,8 @@
 #include "RitmovaKitLite.h"
 #include "platform/foundation/Files.h"
 
+namespace ecg_file_bench {
+
 namespace {
 
 constexpr size_t kSamples = 30 * 600;
@@ -72,7 +74,9 @@ void BM_EcgFileWriteSixLeads30s(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_EcgFileWriteSixLeads30s)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EcgFileWriteSixLeads30s)
+    ->Name("EcgFileBench/BM_EcgFileWriteSixLeads30s")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EcgFileReadSixLeads30s(benchmark::State& state) {
   BenchFolder folder;
@@ -89,7 +93,9 @@ void BM_EcgFileReadSixLeads30s(benchmark::State& state) {
     benchmark::DoNotOptimize(reader.annotations());
   }
 }
-BENCHMARK(BM_EcgFileReadSixLeads30s)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EcgFileReadSixLeads30s)
+    ->Name("EcgFileBench/BM_EcgFileReadSixLeads30s")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EcgFileReadFramesSixLeads30s(benchmark::State& state) {
   BenchFolder folder;
@@ -106,8 +112,10 @@ void BM_EcgFileReadFramesSixLeads30s(benchmark::State& state) {
     benchmark::DoNotOptimize(file.calcAverageHR());
   }
 }
-BENCHMARK(BM_EcgFileReadFramesSixLeads30s)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EcgFileReadFramesSixLeads30s)
+    ->Name("EcgFileBench/BM_EcgFileReadFramesSixLeads30s")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_file_bench

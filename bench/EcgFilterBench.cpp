@@ -11,6 +11,8 @@
 #include "pulsor-ai/filters/RealtimeFilter.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_filter_bench {
+
 namespace {
 
 using namespace ritmova::zq;
@@ -34,7 +36,11 @@ void BM_EnhancedFilter(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(recording.size()));
 }
-BENCHMARK(BM_EnhancedFilter)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnhancedFilter)
+    ->Name("EcgFilterBench/BM_EnhancedFilter")
+    ->Arg(30)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond);
 
 // One sample through what the recording engine runs per sample for one lead: the chain, the
 // heart-rate detector, and the detector's beat reported to the chain.
@@ -57,7 +63,9 @@ void BM_RealtimeFilterAndHRDetectorPerSample(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RealtimeFilterAndHRDetectorPerSample)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RealtimeFilterAndHRDetectorPerSample)
+    ->Name("EcgFilterBench/BM_RealtimeFilterAndHRDetectorPerSample")
+    ->Unit(benchmark::kNanosecond);
 
 void BM_HRDetectorPerSample(benchmark::State& state) {
   const auto recording = sinusRecording(60.0);
@@ -70,8 +78,10 @@ void BM_HRDetectorPerSample(benchmark::State& state) {
       i = 0;
   }
 }
-BENCHMARK(BM_HRDetectorPerSample)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_HRDetectorPerSample)
+    ->Name("EcgFilterBench/BM_HRDetectorPerSample")
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_filter_bench

@@ -17,6 +17,8 @@
 #include "sim/audio/EcgToneSynthesiser.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_fm_bench {
+
 namespace {
 
 using namespace ritmova::zq;
@@ -60,12 +62,16 @@ void demodulate(benchmark::State& state, int rate, bool dual) {
 void BM_FmDemodSingleLead44100(benchmark::State& state) {
   demodulate<PulsorMobileDevice>(state, 44100, false);
 }
-BENCHMARK(BM_FmDemodSingleLead44100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FmDemodSingleLead44100)
+    ->Name("EcgFmBench/BM_FmDemodSingleLead44100")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FmDemodDualLead48000(benchmark::State& state) {
   demodulate<DorvanDevice>(state, 48000, true);
 }
-BENCHMARK(BM_FmDemodDualLead48000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FmDemodDualLead48000)
+    ->Name("EcgFmBench/BM_FmDemodDualLead48000")
+    ->Unit(benchmark::kMillisecond);
 
 class NullStore : public Persistence {
  public:
@@ -127,7 +133,7 @@ void BM_MonitorFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MonitorFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonitorFrame)->Name("EcgFmBench/BM_MonitorFrame")->Unit(benchmark::kMicrosecond);
 
 // The save in the frame that ends a 30 s six-lead recording at 600 Hz: the QRS pass, the enhanced
 // filter of both leads, and the two files of six leads.
@@ -156,8 +162,10 @@ void BM_FinishRecordingSixLead600(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FinishRecordingSixLead600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishRecordingSixLead600)
+    ->Name("EcgFmBench/BM_FinishRecordingSixLead600")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_fm_bench

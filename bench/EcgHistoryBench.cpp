@@ -20,6 +20,8 @@
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppRecords.h"
 
+namespace ecg_history_bench {
+
 namespace {
 
 constexpr int kReadings = 3000;
@@ -137,6 +139,12 @@ void BM_FetchFilteredReadings(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadCombinedHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FetchFilteredReadings)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LoadCombinedHistory)
+    ->Name("EcgHistoryBench/BM_LoadCombinedHistory")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchFilteredReadings)
+    ->Name("EcgHistoryBench/BM_FetchFilteredReadings")
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace ecg_history_bench

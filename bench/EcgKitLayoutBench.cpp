@@ -9,6 +9,8 @@
 #include "ui/PRJMapping.h"
 #include "ui/ZQTextField.h"
 
+namespace ecg_kit_layout_bench {
+
 using namespace ritmova;
 
 namespace {
@@ -35,7 +37,9 @@ void BM_MappingOfTenViews(benchmark::State& state) {
     benchmark::DoNotOptimize(mapping->convexHull());
   }
 }
-BENCHMARK(BM_MappingOfTenViews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MappingOfTenViews)
+    ->Name("EcgKitLayoutBench/BM_MappingOfTenViews")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LinearRunOfTenViews(benchmark::State& state) {
   auto views = tenViews();
@@ -51,7 +55,9 @@ void BM_LinearRunOfTenViews(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
 }
-BENCHMARK(BM_LinearRunOfTenViews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinearRunOfTenViews)
+    ->Name("EcgKitLayoutBench/BM_LinearRunOfTenViews")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TextFieldLayout(benchmark::State& state) {
   auto field = ZQTextField::create(Rect(0, 0, 300, 40));
@@ -63,8 +69,10 @@ void BM_TextFieldLayout(benchmark::State& state) {
     benchmark::DoNotOptimize(field->hintLabel()->frame());
   }
 }
-BENCHMARK(BM_TextFieldLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextFieldLayout)
+    ->Name("EcgKitLayoutBench/BM_TextFieldLayout")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_kit_layout_bench

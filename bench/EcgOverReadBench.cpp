@@ -16,6 +16,8 @@
 #include "platform/foundation/Files.h"
 #include "region/RegionSettingsManager.h"
 
+namespace ecg_over_read_bench {
+
 namespace {
 
 vantaline::EKGOverReads overReadWithFindings() {
@@ -80,7 +82,14 @@ void BM_ReadRecorderList(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildOverReadViewModel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConfigureAndMeasureOverReadRow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadRecorderList)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_BuildOverReadViewModel)
+    ->Name("EcgOverReadBench/BM_BuildOverReadViewModel")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConfigureAndMeasureOverReadRow)
+    ->Name("EcgOverReadBench/BM_ConfigureAndMeasureOverReadRow")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadRecorderList)
+    ->Name("EcgOverReadBench/BM_ReadRecorderList")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace ecg_over_read_bench

@@ -18,6 +18,8 @@
 #include "recording/core/JKWWriter.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_pai_processor_bench {
+
 namespace {
 
 using namespace ritmova;
@@ -65,7 +67,9 @@ void BM_PaiProcessorRecord30s(benchmark::State& state) {
   }
   state.SetLabel(determination);
 }
-BENCHMARK(BM_PaiProcessorRecord30s)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaiProcessorRecord30s)
+    ->Name("EcgPaiProcessorBench/BM_PaiProcessorRecord30s")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AlgorithmRunner30s(benchmark::State& state) {
   const std::string& path = recordingPath();
@@ -74,8 +78,10 @@ void BM_AlgorithmRunner30s(benchmark::State& state) {
     determination = AlgorithmRunner::algorithmResultForJkwFileAtPath(path)->algorithmDetermination;
   state.SetLabel(determination);
 }
-BENCHMARK(BM_AlgorithmRunner30s)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlgorithmRunner30s)
+    ->Name("EcgPaiProcessorBench/BM_AlgorithmRunner30s")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_pai_processor_bench

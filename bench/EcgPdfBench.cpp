@@ -13,6 +13,8 @@
 #include "recording/core/JKWWriter.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_pdf_bench {
+
 using namespace ritmova;
 namespace fs = std::filesystem;
 
@@ -72,13 +74,17 @@ void report(benchmark::State& state, double seconds, int hz, bool sixLeads) {
 void BM_SingleLead30sAt300Hz(benchmark::State& state) {
   report(state, 30, 300, false);
 }
-BENCHMARK(BM_SingleLead30sAt300Hz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleLead30sAt300Hz)
+    ->Name("EcgPdfBench/BM_SingleLead30sAt300Hz")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SixLeads5minAt600Hz(benchmark::State& state) {
   report(state, 300, 600, true);
 }
-BENCHMARK(BM_SixLeads5minAt600Hz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixLeads5minAt600Hz)
+    ->Name("EcgPdfBench/BM_SixLeads5minAt600Hz")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_pdf_bench

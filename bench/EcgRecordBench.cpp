@@ -24,6 +24,8 @@
 #include "shell/AppRecords.h"
 #include "tests/EcgTestSupport.h"
 
+namespace ecg_record_bench {
+
 namespace {
 
 using vantaline::EKGRecord;
@@ -115,7 +117,10 @@ void BM_FilteredRecords(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FilteredRecords)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredRecords)
+    ->Name("EcgRecordBench/BM_FilteredRecords")
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond);
 
 // 0: the stand-alone recorders, 1: the combined monitor's.
 void BM_LatestRecord(benchmark::State& state) {
@@ -124,22 +129,28 @@ void BM_LatestRecord(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(EKGRecord::latestRecord(state.range(0) == 1, *database));
 }
-BENCHMARK(BM_LatestRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatestRecord)
+    ->Name("EcgRecordBench/BM_LatestRecord")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RecordsForUpload(benchmark::State& state) {
   fixture();
   for (auto _ : state)
     benchmark::DoNotOptimize(vantaline::EKGDataManager::shared().recordsForUpload(100));
 }
-BENCHMARK(BM_RecordsForUpload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsForUpload)
+    ->Name("EcgRecordBench/BM_RecordsForUpload")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TraceImage(benchmark::State& state) {
   const Fixture& f = fixture();
   for (auto _ : state)
     benchmark::DoNotOptimize(vantaline::EKGDataManager::shared().makeTraceImage(f.traced));
 }
-BENCHMARK(BM_TraceImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceImage)->Name("EcgRecordBench/BM_TraceImage")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_record_bench

@@ -22,6 +22,8 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/radio/SixLeadRecorder.h"
 
+namespace ecg_recording_screen_bench {
+
 using namespace ritmova;
 
 namespace {
@@ -84,7 +86,9 @@ void BM_SingleLeadRecordedSecond(benchmark::State& state) {
     s.harness->advance(1.0);
   state.SetLabel("one recorded second, 44.1 kHz tone");
 }
-BENCHMARK(BM_SingleLeadRecordedSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleLeadRecordedSecond)
+    ->Name("EcgRecordingScreenBench/BM_SingleLeadRecordedSecond")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SixLeadRecordedSecond(benchmark::State& state) {
   Screen s(true);
@@ -92,8 +96,10 @@ void BM_SixLeadRecordedSecond(benchmark::State& state) {
     s.harness->advance(1.0);
   state.SetLabel("one recorded second, six leads at 600 Hz");
 }
-BENCHMARK(BM_SixLeadRecordedSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixLeadRecordedSecond)
+    ->Name("EcgRecordingScreenBench/BM_SixLeadRecordedSecond")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_recording_screen_bench

@@ -12,6 +12,8 @@
 #include "screens/ZQEcgRedisplayDataSource.h"
 #include "tests/EcgTraceTestSupport.h"
 
+namespace ecg_redisplay_bench {
+
 namespace {
 
 constexpr int64_t kStripFrames = 122;
@@ -45,7 +47,10 @@ void BM_MakeFilteredSource(benchmark::State& state) {
   }
   state.counters["frames"] = double(file->totalSamples());
 }
-BENCHMARK(BM_MakeFilteredSource)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MakeFilteredSource)
+    ->Name("EcgRedisplayBench/BM_MakeFilteredSource")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_ReadFilteredStrip(benchmark::State& state) {
   auto file = openRecording();
@@ -62,7 +67,9 @@ void BM_ReadFilteredStrip(benchmark::State& state) {
     position = (position + kStripFrames) % length;
   }
 }
-BENCHMARK(BM_ReadFilteredStrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadFilteredStrip)
+    ->Name("EcgRedisplayBench/BM_ReadFilteredStrip")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ReadStoredStrip(benchmark::State& state) {
   auto file = openRecording();
@@ -79,8 +86,10 @@ void BM_ReadStoredStrip(benchmark::State& state) {
     position = (position + kStripFrames) % length;
   }
 }
-BENCHMARK(BM_ReadStoredStrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStoredStrip)
+    ->Name("EcgRedisplayBench/BM_ReadStoredStrip")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_redisplay_bench

@@ -18,6 +18,8 @@
 #include "screens/ZQQuillonViewModel.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_six_lead_bench {
+
 using namespace ritmova;
 
 namespace {
@@ -100,7 +102,9 @@ void BM_SixLeadNotificationToViewModel600Hz(benchmark::State& state) {
   benchmark::DoNotOptimize(recording.seen);
   perFrame(state, static_cast<double>(state.iterations()) * kFramesPerPacket);
 }
-BENCHMARK(BM_SixLeadNotificationToViewModel600Hz)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SixLeadNotificationToViewModel600Hz)
+    ->Name("EcgSixLeadBench/BM_SixLeadNotificationToViewModel600Hz")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ViewModelPublishingPerFrame(benchmark::State& state) {
   Recording recording;
@@ -116,8 +120,10 @@ void BM_ViewModelPublishingPerFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(recording.seen);
   perFrame(state, static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ViewModelPublishingPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewModelPublishingPerFrame)
+    ->Name("EcgSixLeadBench/BM_ViewModelPublishingPerFrame")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_six_lead_bench

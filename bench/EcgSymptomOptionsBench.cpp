@@ -21,6 +21,8 @@
 #include "shell/AppRecords.h"
 #include "shell/CompositionRoot.h"
 
+namespace ecg_symptom_options_bench {
+
 namespace {
 
 using vantaline::EKGSymptomsAndOtherOptionsViewController;
@@ -74,7 +76,11 @@ void BM_OpenEditor(benchmark::State& state) {
     benchmark::DoNotOptimize(editor->recordedViewHeightConstraint.get());
   }
 }
-BENCHMARK(BM_OpenEditor)->Arg(0)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEditor)
+    ->Name("EcgSymptomOptionsBench/BM_OpenEditor")
+    ->Arg(0)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChipTapRoundTrip(benchmark::State& state) {
   harness();
@@ -87,8 +93,12 @@ void BM_ChipTapRoundTrip(benchmark::State& state) {
     harness().settle();
   }
 }
-BENCHMARK(BM_ChipTapRoundTrip)->Arg(0)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChipTapRoundTrip)
+    ->Name("EcgSymptomOptionsBench/BM_ChipTapRoundTrip")
+    ->Arg(0)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_symptom_options_bench

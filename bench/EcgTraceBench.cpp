@@ -16,6 +16,8 @@
 #include "screens/KVQScrollView.h"
 #include "sim/ecg/SyntheticEcg.h"
 
+namespace ecg_trace_bench {
+
 using namespace ritmova;
 using platform::ui::Rect;
 
@@ -50,7 +52,9 @@ void BM_LiveSixLeadRefreshAt300Hz(benchmark::State& state) {
     view->displayIfNeeded();
   }
 }
-BENCHMARK(BM_LiveSixLeadRefreshAt300Hz)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveSixLeadRefreshAt300Hz)
+    ->Name("EcgTraceBench/BM_LiveSixLeadRefreshAt300Hz")
+    ->Unit(benchmark::kMicrosecond);
 
 // A five-minute 500 Hz six-lead recording, written once per process.
 const std::string& fiveMinuteRecording() {
@@ -97,7 +101,9 @@ void BM_DrawWindowOfFiveMinute500HzSixLeadRecording(benchmark::State& state) {
     scroll->drawHierarchy(**bitmap);
   }
 }
-BENCHMARK(BM_DrawWindowOfFiveMinute500HzSixLeadRecording)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWindowOfFiveMinute500HzSixLeadRecording)
+    ->Name("EcgTraceBench/BM_DrawWindowOfFiveMinute500HzSixLeadRecording")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScrollStepThroughFiveMinute500HzSixLeadRecording(benchmark::State& state) {
   platform::ui::AppHarness harness;
@@ -114,8 +120,10 @@ void BM_ScrollStepThroughFiveMinute500HzSixLeadRecording(benchmark::State& state
     scroll->drawHierarchy(**bitmap);
   }
 }
-BENCHMARK(BM_ScrollStepThroughFiveMinute500HzSixLeadRecording)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStepThroughFiveMinute500HzSixLeadRecording)
+    ->Name("EcgTraceBench/BM_ScrollStepThroughFiveMinute500HzSixLeadRecording")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace ecg_trace_bench

@@ -14,6 +14,8 @@
 #include "platform/foundation/TimeZone.h"
 #include "shell/AppRecords.h"
 
+namespace events_screen_bench {
+
 namespace {
 
 constexpr int kEvents = 9000;
@@ -65,8 +67,10 @@ void eventsScreenLoad(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(eventsScreenLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(eventsScreenLoad)
+    ->Name("EventsScreenBench/eventsScreenLoad")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace events_screen_bench

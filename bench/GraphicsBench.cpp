@@ -10,6 +10,8 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/FontRegistry.h"
 
+namespace graphics_bench {
+
 using namespace platform::graphics;
 
 namespace {
@@ -72,7 +74,7 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize((*context)->image());
   }
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Name("GraphicsBench/BM_Frame")->Unit(benchmark::kMillisecond);
 
 void BM_FrameLinesOnly(benchmark::State& state) {
   auto points = segmentPoints();
@@ -82,7 +84,9 @@ void BM_FrameLinesOnly(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameLinesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLinesOnly)
+    ->Name("GraphicsBench/BM_FrameLinesOnly")
+    ->Unit(benchmark::kMillisecond);
 
 // 2,000 segments as one connected path running across the frame, the way a trace is drawn.
 void BM_FrameTrace(benchmark::State& state) {
@@ -98,7 +102,7 @@ void BM_FrameTrace(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameTrace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTrace)->Name("GraphicsBench/BM_FrameTrace")->Unit(benchmark::kMillisecond);
 
 void BM_FrameTextOnly(benchmark::State& state) {
   auto runs = textRuns();
@@ -108,7 +112,7 @@ void BM_FrameTextOnly(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameTextOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTextOnly)->Name("GraphicsBench/BM_FrameTextOnly")->Unit(benchmark::kMillisecond);
 
 void BM_FramePngEncode(benchmark::State& state) {
   auto points = segmentPoints();
@@ -120,8 +124,10 @@ void BM_FramePngEncode(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(image.pngData());
 }
-BENCHMARK(BM_FramePngEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePngEncode)
+    ->Name("GraphicsBench/BM_FramePngEncode")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace graphics_bench

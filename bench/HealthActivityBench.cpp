@@ -27,6 +27,8 @@
 #include "shell/CompositionRoot.h"
 #include "vitals/activity/Activity.h"
 
+namespace health_activity_bench {
+
 namespace {
 
 using platform::health::HealthStore;
@@ -132,7 +134,12 @@ void BM_FirstImport(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(days), benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FirstImport)->Arg(180)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImport)
+    ->Name("HealthActivityBench/BM_FirstImport")
+    ->Arg(180)
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // With days stored the import reads the last 8 days only, however many are stored.
 void BM_RepeatImport(benchmark::State& state) {
@@ -145,7 +152,12 @@ void BM_RepeatImport(benchmark::State& state) {
   for (auto _ : state)
     importOnce();
 }
-BENCHMARK(BM_RepeatImport)->Arg(180)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatImport)
+    ->Name("HealthActivityBench/BM_RepeatImport")
+    ->Arg(180)
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 30 past device days of 24 hourly slices of steps.
 std::vector<vantaline::Activity> deviceDays() {
@@ -192,8 +204,11 @@ void BM_ExportThirtyDays(benchmark::State& state) {
   }
   state.counters["samples"] = 30 * 24;
 }
-BENCHMARK(BM_ExportThirtyDays)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportThirtyDays)
+    ->Name("HealthActivityBench/BM_ExportThirtyDays")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace health_activity_bench

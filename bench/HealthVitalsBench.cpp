@@ -33,6 +33,8 @@
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
 
+namespace health_vitals_bench {
+
 namespace {
 
 using platform::health::HealthStore;
@@ -127,6 +129,7 @@ void BM_BloodPressureExport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BloodPressureExport)
+    ->Name("HealthVitalsBench/BM_BloodPressureExport")
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -152,6 +155,7 @@ void BM_BloodOxygenExport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BloodOxygenExport)
+    ->Name("HealthVitalsBench/BM_BloodOxygenExport")
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -176,6 +180,7 @@ void BM_TemperatureExport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TemperatureExport)
+    ->Name("HealthVitalsBench/BM_TemperatureExport")
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -202,6 +207,7 @@ void BM_WeightExport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WeightExport)
+    ->Name("HealthVitalsBench/BM_WeightExport")
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -231,6 +237,7 @@ void BM_SleepExport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SleepExport)
+    ->Name("HealthVitalsBench/BM_SleepExport")
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
@@ -282,6 +289,7 @@ void BM_OxygenImport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OxygenImport)
+    ->Name("HealthVitalsBench/BM_OxygenImport")
     ->Arg(1000)
     ->Arg(9000)
     ->Unit(benchmark::kMillisecond)
@@ -320,6 +328,7 @@ void BM_BloodPressureImport(benchmark::State& state) {
 }
 // One case: the store's correlations cannot be deleted between passes.
 BENCHMARK(BM_BloodPressureImport)
+    ->Name("HealthVitalsBench/BM_BloodPressureImport")
     ->Args({9000, 500000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -327,4 +336,4 @@ BENCHMARK(BM_BloodPressureImport)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace health_vitals_bench

@@ -16,6 +16,8 @@
 #include "shell/AppRecords.h"
 #include "shell/CompositionRoot.h"
 
+namespace help_bench {
+
 namespace {
 
 constexpr int kDevices = 50;
@@ -63,8 +65,8 @@ void helpMenuAppearance(benchmark::State& state) {
   }
   state.counters["options"] = static_cast<double>(shown);
 }
-BENCHMARK(helpMenuAppearance)->Unit(benchmark::kMicrosecond);
+BENCHMARK(helpMenuAppearance)->Name("HelpBench/helpMenuAppearance")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace help_bench

@@ -10,6 +10,8 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
 
+namespace historic_insight_header_bench {
+
 namespace {
 
 using Frequency = vantaline::HistoricInsightsFrequency;
@@ -34,7 +36,9 @@ void BM_BuildWeekList(benchmark::State& state) {
     benchmark::DoNotOptimize(header.weeklyDateList.data());
   }
 }
-BENCHMARK(BM_BuildWeekList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWeekList)
+    ->Name("HistoricInsightHeaderBench/BM_BuildWeekList")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildMonthList(benchmark::State& state) {
   auto header = model();
@@ -43,7 +47,9 @@ void BM_BuildMonthList(benchmark::State& state) {
     benchmark::DoNotOptimize(header.monthsYearList.data());
   }
 }
-BENCHMARK(BM_BuildMonthList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMonthList)
+    ->Name("HistoricInsightHeaderBench/BM_BuildMonthList")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadPreviousWeeks(benchmark::State& state) {
   auto header = model();
@@ -55,7 +61,9 @@ void BM_LoadPreviousWeeks(benchmark::State& state) {
     benchmark::DoNotOptimize(header.weeklyDateList.data());
   }
 }
-BENCHMARK(BM_LoadPreviousWeeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPreviousWeeks)
+    ->Name("HistoricInsightHeaderBench/BM_LoadPreviousWeeks")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadPreviousMonths(benchmark::State& state) {
   auto header = model();
@@ -67,7 +75,9 @@ void BM_LoadPreviousMonths(benchmark::State& state) {
     benchmark::DoNotOptimize(header.monthsYearList.data());
   }
 }
-BENCHMARK(BM_LoadPreviousMonths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPreviousMonths)
+    ->Name("HistoricInsightHeaderBench/BM_LoadPreviousMonths")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SwitchFrequencies(benchmark::State& state) {
   model();
@@ -82,8 +92,10 @@ void BM_SwitchFrequencies(benchmark::State& state) {
     benchmark::DoNotOptimize(header->collectionView->visibleCells().size());
   }
 }
-BENCHMARK(BM_SwitchFrequencies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchFrequencies)
+    ->Name("HistoricInsightHeaderBench/BM_SwitchFrequencies")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace historic_insight_header_bench

@@ -24,6 +24,8 @@
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace historic_insights_bench {
+
 namespace {
 
 constexpr const char* kUser = "bench.insights@example.com";
@@ -107,7 +109,10 @@ void BM_AMonthsTiles(benchmark::State& state) {
     benchmark::DoNotOptimize(model.showsVitalTiles());
   }
 }
-BENCHMARK(BM_AMonthsTiles)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AMonthsTiles)
+    ->Name("HistoricInsightsBench/BM_AMonthsTiles")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_TheSameTilesAskedAgain(benchmark::State& state) {
   prepare();
@@ -118,7 +123,9 @@ void BM_TheSameTilesAskedAgain(benchmark::State& state) {
     benchmark::DoNotOptimize(model.rowHeight({0, 0}));
   }
 }
-BENCHMARK(BM_TheSameTilesAskedAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TheSameTilesAskedAgain)
+    ->Name("HistoricInsightsBench/BM_TheSameTilesAskedAgain")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ACardsDayAverage(benchmark::State& state) {
   prepare();
@@ -128,7 +135,10 @@ void BM_ACardsDayAverage(benchmark::State& state) {
     benchmark::DoNotOptimize(vantaline::HistoricInsightViewModel::averageBloodPressure(
         day, day.addingTimeInterval(86400)));
 }
-BENCHMARK(BM_ACardsDayAverage)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ACardsDayAverage)
+    ->Name("HistoricInsightsBench/BM_ACardsDayAverage")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 void BM_CardsOfAnAnswer(benchmark::State& state) {
   prepare();
@@ -149,8 +159,10 @@ void BM_CardsOfAnAnswer(benchmark::State& state) {
     benchmark::DoNotOptimize(model.cellModels.size());
   }
 }
-BENCHMARK(BM_CardsOfAnAnswer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardsOfAnAnswer)
+    ->Name("HistoricInsightsBench/BM_CardsOfAnAnswer")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace historic_insights_bench

@@ -15,6 +15,8 @@
 #include "ui/ColorHelpers.h"
 #include "ui/WQFonts.h"
 
+namespace history_parts_bench {
+
 namespace {
 
 platform::graphics::AttributedString twoLines() {
@@ -38,7 +40,9 @@ void BM_BaseTooltipRefresh(benchmark::State& state) {
     benchmark::DoNotOptimize(marker->label);
   }
 }
-BENCHMARK(BM_BaseTooltipRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaseTooltipRefresh)
+    ->Name("HistoryPartsBench/BM_BaseTooltipRefresh")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BaseTooltipDraw(benchmark::State& state) {
   auto marker = baseMarker();
@@ -47,7 +51,9 @@ void BM_BaseTooltipDraw(benchmark::State& state) {
   for (auto _ : state)
     marker->draw(**bitmap, {100, 150});
 }
-BENCHMARK(BM_BaseTooltipDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaseTooltipDraw)
+    ->Name("HistoryPartsBench/BM_BaseTooltipDraw")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CompressedMarkerRefresh(benchmark::State& state) {
   vantaline::registerHistoryClasses();
@@ -60,7 +66,9 @@ void BM_CompressedMarkerRefresh(benchmark::State& state) {
     benchmark::DoNotOptimize(marker->isInitialReadings);
   }
 }
-BENCHMARK(BM_CompressedMarkerRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompressedMarkerRefresh)
+    ->Name("HistoryPartsBench/BM_CompressedMarkerRefresh")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CompressedMarkerDraw(benchmark::State& state) {
   vantaline::registerHistoryClasses();
@@ -76,7 +84,9 @@ void BM_CompressedMarkerDraw(benchmark::State& state) {
   for (auto _ : state)
     marker->draw(**bitmap, {180, 200});
 }
-BENCHMARK(BM_CompressedMarkerDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompressedMarkerDraw)
+    ->Name("HistoryPartsBench/BM_CompressedMarkerDraw")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GraphDateLabelConfigure(benchmark::State& state) {
   platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
@@ -88,7 +98,9 @@ void BM_GraphDateLabelConfigure(benchmark::State& state) {
     benchmark::DoNotOptimize(label.text());
   }
 }
-BENCHMARK(BM_GraphDateLabelConfigure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphDateLabelConfigure)
+    ->Name("HistoryPartsBench/BM_GraphDateLabelConfigure")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ReadingDateLookup(benchmark::State& state) {
   std::unordered_set<vantaline::ReadingDate> keys;
@@ -98,8 +110,10 @@ void BM_ReadingDateLookup(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(keys.count(probe));
 }
-BENCHMARK(BM_ReadingDateLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadingDateLookup)
+    ->Name("HistoryPartsBench/BM_ReadingDateLookup")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace history_parts_bench

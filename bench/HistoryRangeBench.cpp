@@ -8,6 +8,8 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
 
+namespace history_range_bench {
+
 namespace {
 
 void inBerlin() {
@@ -25,7 +27,9 @@ void BM_BuildWeekList(benchmark::State& state) {
     benchmark::DoNotOptimize(bar->weeklyDateList.data());
   }
 }
-BENCHMARK(BM_BuildWeekList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWeekList)
+    ->Name("HistoryRangeBench/BM_BuildWeekList")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildMonthList(benchmark::State& state) {
   inBerlin();
@@ -35,7 +39,9 @@ void BM_BuildMonthList(benchmark::State& state) {
     benchmark::DoNotOptimize(bar->monthsYearList.data());
   }
 }
-BENCHMARK(BM_BuildMonthList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMonthList)
+    ->Name("HistoryRangeBench/BM_BuildMonthList")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadMoreWeeks(benchmark::State& state) {
   inBerlin();
@@ -51,7 +57,9 @@ void BM_LoadMoreWeeks(benchmark::State& state) {
     benchmark::DoNotOptimize(bar->weeklyDateList.data());
   }
 }
-BENCHMARK(BM_LoadMoreWeeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMoreWeeks)
+    ->Name("HistoryRangeBench/BM_LoadMoreWeeks")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadMoreMonths(benchmark::State& state) {
   inBerlin();
@@ -64,7 +72,9 @@ void BM_LoadMoreMonths(benchmark::State& state) {
     benchmark::DoNotOptimize(bar->monthsYearList.data());
   }
 }
-BENCHMARK(BM_LoadMoreMonths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMoreMonths)
+    ->Name("HistoryRangeBench/BM_LoadMoreMonths")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MonthStripLayout(benchmark::State& state) {
   inBerlin();
@@ -78,8 +88,10 @@ void BM_MonthStripLayout(benchmark::State& state) {
   }
   state.counters["cells"] = static_cast<double>(strip->numberOfItemsInSection(0));
 }
-BENCHMARK(BM_MonthStripLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthStripLayout)
+    ->Name("HistoryRangeBench/BM_MonthStripLayout")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace history_range_bench

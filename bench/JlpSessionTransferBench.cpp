@@ -30,6 +30,8 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "util/DebugLog.h"
 
+namespace jlp_session_transfer_bench {
+
 namespace {
 
 using platform::Data;
@@ -188,8 +190,11 @@ void BM_SessionTransferHundredPerUser(benchmark::State& state) {
   }
   platform::testing::resetAll();
 }
-BENCHMARK(BM_SessionTransferHundredPerUser)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionTransferHundredPerUser)
+    ->Name("JlpSessionTransferBench/BM_SessionTransferHundredPerUser")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace jlp_session_transfer_bench

@@ -18,6 +18,8 @@
 #include "sim/linkdevice/ProprietaryCommands.h"
 #include "sim/memoryimage/MemoryImage.h"
 
+namespace jlp_transfer_bench {
+
 namespace {
 
 using platform::Data;
@@ -132,8 +134,10 @@ void BM_TransferTwoFullUsers(benchmark::State& state) {
   state.counters["records"] =
       static_cast<double>(records) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TransferTwoFullUsers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferTwoFullUsers)
+    ->Name("JlpTransferBench/BM_TransferTwoFullUsers")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace jlp_transfer_bench

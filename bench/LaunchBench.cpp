@@ -13,6 +13,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 
+namespace launch_bench {
+
 namespace {
 
 void BM_LaunchToSplashFirstLayout(benchmark::State& state) {
@@ -33,8 +35,10 @@ void BM_LaunchToSplashFirstLayout(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LaunchToSplashFirstLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToSplashFirstLayout)
+    ->Name("LaunchBench/BM_LaunchToSplashFirstLayout")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace launch_bench

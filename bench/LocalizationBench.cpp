@@ -19,6 +19,8 @@
 #include "shell/CompositionRoot.h"
 #include "user/UserProfileManager.h"
 
+namespace localization_bench {
+
 namespace {
 
 constexpr const char* kEmail = "bench@example.com";
@@ -60,7 +62,9 @@ void BM_MainBundleKey(benchmark::State& state) {
   if (bundle.localizedString("help_options_user_manual_title") != "Bedienungsanleitungen")
     state.SkipWithError("the lookup did not answer in the app language");
 }
-BENCHMARK(BM_MainBundleKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainBundleKey)
+    ->Name("LocalizationBench/BM_MainBundleKey")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_KitBundleKey(benchmark::State& state) {
   auto kit = prepared();
@@ -69,8 +73,10 @@ void BM_KitBundleKey(benchmark::State& state) {
   if (kit->localizedString("kit_key").empty())
     state.SkipWithError("the kit lookup answered nothing");
 }
-BENCHMARK(BM_KitBundleKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitBundleKey)
+    ->Name("LocalizationBench/BM_KitBundleKey")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace localization_bench

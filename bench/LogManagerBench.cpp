@@ -13,6 +13,8 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
+namespace log_manager_bench {
+
 namespace {
 
 void BM_AddLogWithFileSink(benchmark::State& state) {
@@ -38,8 +40,10 @@ void BM_AddLogWithFileSink(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_AddLogWithFileSink)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddLogWithFileSink)
+    ->Name("LogManagerBench/BM_AddLogWithFileSink")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace log_manager_bench

@@ -19,6 +19,8 @@
 #include "platform/foundation/TimeZone.h"
 #include "shell/AppRecords.h"
 
+namespace medication_data_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
@@ -99,7 +101,9 @@ void daysMedicationsAndEntries(benchmark::State& state) {
   }
   state.counters["entries"] = static_cast<double>(entries);
 }
-BENCHMARK(daysMedicationsAndEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(daysMedicationsAndEntries)
+    ->Name("MedicationDataBench/daysMedicationsAndEntries")
+    ->Unit(benchmark::kMillisecond);
 
 void readingsForUpload(benchmark::State& state) {
   if (!fixture()) {
@@ -114,7 +118,9 @@ void readingsForUpload(benchmark::State& state) {
   }
   state.counters["readings"] = static_cast<double>(pending);
 }
-BENCHMARK(readingsForUpload)->Unit(benchmark::kMillisecond);
+BENCHMARK(readingsForUpload)
+    ->Name("MedicationDataBench/readingsForUpload")
+    ->Unit(benchmark::kMillisecond);
 
 void parseMedicineList(benchmark::State& state) {
   if (!fixture()) {
@@ -142,8 +148,10 @@ void parseMedicineList(benchmark::State& state) {
   }
   state.counters["entries"] = static_cast<double>(manager.medicineList().size());
 }
-BENCHMARK(parseMedicineList)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseMedicineList)
+    ->Name("MedicationDataBench/parseMedicineList")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace medication_data_bench

@@ -30,6 +30,8 @@
 #include "platform/foundation/Files.h"
 #include "shell/AppRecords.h"
 
+namespace medication_history_bench {
+
 namespace {
 
 // Builds the store once, in an encrypted file.
@@ -72,7 +74,9 @@ void monthOfDayStates(benchmark::State& state) {
   }
   state.counters["coloured days"] = coloured;
 }
-BENCHMARK(monthOfDayStates)->Unit(benchmark::kMillisecond);
+BENCHMARK(monthOfDayStates)
+    ->Name("MedicationHistoryBench/monthOfDayStates")
+    ->Unit(benchmark::kMillisecond);
 
 // The day screen's list of a day with intakes of all three medications (without the download).
 void dayList(benchmark::State& state) {
@@ -89,7 +93,7 @@ void dayList(benchmark::State& state) {
   }
   state.counters["doses"] = static_cast<double>(model.medicationList.size());
 }
-BENCHMARK(dayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(dayList)->Name("MedicationHistoryBench/dayList")->Unit(benchmark::kMillisecond);
 
 void myDayLoad(benchmark::State& state) {
   if (!fixture()) {
@@ -104,7 +108,7 @@ void myDayLoad(benchmark::State& state) {
   }
   state.counters["doses"] = static_cast<double>(model.medicineList.size());
 }
-BENCHMARK(myDayLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(myDayLoad)->Name("MedicationHistoryBench/myDayLoad")->Unit(benchmark::kMillisecond);
 
 // The report of the 30 days before the last week, its medications collected, and the period's
 // bounds as the report's rows take them.
@@ -140,7 +144,9 @@ void thirtyDayReport(benchmark::State& state) {
   benchmark::DoNotOptimize(due);
   state.counters["rows"] = static_cast<double>(period.model.medicationsForSelectedPeriod.size());
 }
-BENCHMARK(thirtyDayReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(thirtyDayReport)
+    ->Name("MedicationHistoryBench/thirtyDayReport")
+    ->Unit(benchmark::kMillisecond);
 
 // One row's numbers alone, the part the table repeats per medicine.
 void reportRow(benchmark::State& state) {
@@ -160,8 +166,8 @@ void reportRow(benchmark::State& state) {
               .totalDoses.value_or(0);
   state.counters["due doses"] = static_cast<double>(due);
 }
-BENCHMARK(reportRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(reportRow)->Name("MedicationHistoryBench/reportRow")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace medication_history_bench

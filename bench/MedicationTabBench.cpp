@@ -45,6 +45,8 @@
 #include "ui/CustomSegmentedControl.h"
 #include "user/UserProfileManager.h"
 
+namespace medication_tab_bench {
+
 namespace {
 
 constexpr const char* kEmail = "medication.bench@example.org";
@@ -136,7 +138,10 @@ void BM_AppearOnMyDay(benchmark::State& state) {
     benchmark::DoNotOptimize(a.screen->allDayView->viewModel.medicineList.size());
   }
 }
-BENCHMARK(BM_AppearOnMyDay)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AppearOnMyDay)
+    ->Name("MedicationTabBench/BM_AppearOnMyDay")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_SwitchToHistory(benchmark::State& state) {
   auto& a = app();
@@ -150,8 +155,11 @@ void BM_SwitchToHistory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SwitchToHistory)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SwitchToHistory)
+    ->Name("MedicationTabBench/BM_SwitchToHistory")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace medication_tab_bench

@@ -10,6 +10,8 @@
 #include "platform/foundation/Base64.h"
 #include "platform/graphics/Image.h"
 
+namespace medicine_search_bench {
+
 namespace {
 
 const platform::Array& medicines() {
@@ -40,7 +42,12 @@ void BM_Keystroke(benchmark::State& state) {
   }
   state.SetLabel(text);
 }
-BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)
+    ->Name("MedicineSearchBench/BM_Keystroke")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EncodePicture(benchmark::State& state) {
   const platform::graphics::Image picture(4000, 3000);
@@ -50,8 +57,10 @@ void BM_EncodePicture(benchmark::State& state) {
       benchmark::DoNotOptimize(platform::Base64::encode(*data));
   }
 }
-BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePicture)
+    ->Name("MedicineSearchBench/BM_EncodePicture")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace medicine_search_bench

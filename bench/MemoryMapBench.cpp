@@ -8,6 +8,8 @@
 #include "platform/foundation/Bundle.h"
 #include "sim/memoryimage/MemoryImage.h"
 
+namespace memory_map_bench {
+
 namespace {
 
 using platform::Data;
@@ -85,8 +87,10 @@ void BM_DecodeFullMonitorImage(benchmark::State& state) {
   state.counters["time_per_record"] = benchmark::Counter(
       static_cast<double>(records), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DecodeFullMonitorImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFullMonitorImage)
+    ->Name("MemoryMapBench/BM_DecodeFullMonitorImage")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace memory_map_bench

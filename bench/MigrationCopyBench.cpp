@@ -23,6 +23,8 @@
 #include "sim/olderapp/SimulatedTandryWrapper.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace migration_copy_bench {
+
 namespace {
 
 using vantaline::BloodPressure;
@@ -104,8 +106,11 @@ void BM_CopyBloodPressure(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kReadings) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CopyBloodPressure)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyBloodPressure)
+    ->Name("MigrationCopyBench/BM_CopyBloodPressure")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace migration_copy_bench

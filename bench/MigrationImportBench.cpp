@@ -28,6 +28,8 @@
 #include "sim/olderapp/SimulatedTandryWrapper.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace migration_import_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -149,7 +151,11 @@ void BM_HandOver(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HandOver)
+    ->Name("MigrationImportBench/BM_HandOver")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_HandOverAndCopy(benchmark::State& state) {
   setup();
@@ -174,8 +180,12 @@ void BM_HandOverAndCopy(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kReadings) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HandOverAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HandOverAndCopy)
+    ->Name("MigrationImportBench/BM_HandOverAndCopy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace migration_import_bench

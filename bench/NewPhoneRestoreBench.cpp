@@ -42,6 +42,8 @@
 #include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace new_phone_restore_bench {
+
 namespace {
 
 using platform::Dictionary;
@@ -324,6 +326,7 @@ void BM_SignInToNewestReadingOnDashboard(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_SignInToNewestReadingOnDashboard)
+    ->Name("NewPhoneRestoreBench/BM_SignInToNewestReadingOnDashboard")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -350,10 +353,11 @@ void BM_SignInToEveryDownloadStored(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_SignInToEveryDownloadStored)
+    ->Name("NewPhoneRestoreBench/BM_SignInToEveryDownloadStored")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace new_phone_restore_bench

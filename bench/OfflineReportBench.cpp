@@ -31,6 +31,8 @@
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
 
+namespace offline_report_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -154,17 +156,23 @@ double cellsOf(int days) {
 void BM_FiveYearsWorkbook(benchmark::State& state) {
   report(state, kDays, vantaline::FileType::xls, cellsOf(kDays));
 }
-BENCHMARK(BM_FiveYearsWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveYearsWorkbook)
+    ->Name("OfflineReportBench/BM_FiveYearsWorkbook")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FiveYearsCSV(benchmark::State& state) {
   report(state, kDays, vantaline::FileType::csv, cellsOf(kDays));
 }
-BENCHMARK(BM_FiveYearsCSV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveYearsCSV)
+    ->Name("OfflineReportBench/BM_FiveYearsCSV")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HalfYearWorkbook(benchmark::State& state) {
   report(state, 185, vantaline::FileType::xls, cellsOf(185));
 }
-BENCHMARK(BM_HalfYearWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfYearWorkbook)
+    ->Name("OfflineReportBench/BM_HalfYearWorkbook")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_YesterdaySummaryOverFiveYears(benchmark::State& state) {
   fixture();
@@ -172,8 +180,10 @@ void BM_YesterdaySummaryOverFiveYears(benchmark::State& state) {
     benchmark::DoNotOptimize(vantaline::DailyReportManager::shared().yesterdaySummary());
   state.counters["peak_rss_mb"] = peakMegabytes();
 }
-BENCHMARK(BM_YesterdaySummaryOverFiveYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YesterdaySummaryOverFiveYears)
+    ->Name("OfflineReportBench/BM_YesterdaySummaryOverFiveYears")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace offline_report_bench

@@ -26,6 +26,8 @@
 #include "vitals/oxygen/BloodOxygenDataManager.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
 
+namespace oxygen_history_bench {
+
 namespace {
 
 using vantaline::BloodOxygen;
@@ -97,14 +99,19 @@ void BM_FetchValidReadingsAsync(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FetchValidReadingsAsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FetchValidReadingsAsync)
+    ->Name("OxygenHistoryBench/BM_FetchValidReadingsAsync")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadingsForUpload100(benchmark::State& state) {
   fixture();
   for (auto _ : state)
     benchmark::DoNotOptimize(vantaline::BloodOxygenDataManager::shared().readingsForUpload(100));
 }
-BENCHMARK(BM_ReadingsForUpload100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingsForUpload100)
+    ->Name("OxygenHistoryBench/BM_ReadingsForUpload100")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadingsOfAYear(benchmark::State& state) {
   const auto& f = fixture();
@@ -117,7 +124,9 @@ void BM_ReadingsOfAYear(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_ReadingsOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingsOfAYear)
+    ->Name("OxygenHistoryBench/BM_ReadingsOfAYear")
+    ->Unit(benchmark::kMillisecond);
 
 // A view model of the period with every page loaded.
 std::shared_ptr<HistoryBloodOxygenViewModel> loaded(ReadingFetchType period) {
@@ -137,6 +146,7 @@ void BM_BuildPositions(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(model->dataSourceArray.size());
 }
 BENCHMARK(BM_BuildPositions)
+    ->Name("OxygenHistoryBench/BM_BuildPositions")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::all))
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
@@ -154,6 +164,7 @@ void BM_ChartSegments(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(segments);
 }
 BENCHMARK(BM_ChartSegments)
+    ->Name("OxygenHistoryBench/BM_ChartSegments")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::all))
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
@@ -163,4 +174,4 @@ BENCHMARK(BM_ChartSegments)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace oxygen_history_bench

@@ -18,6 +18,8 @@
 #include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
 
+namespace oxygen_history_screen_bench {
+
 namespace {
 
 using vantaline::BloodOxygen;
@@ -96,6 +98,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenToFirstFrame)
+    ->Name("OxygenHistoryScreenBench/BM_OpenToFirstFrame")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::all))
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
@@ -114,7 +117,7 @@ void BM_DragStep(benchmark::State& state) {
     drawChart(*graph);
   }
 }
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)->Name("OxygenHistoryScreenBench/BM_DragStep")->Unit(benchmark::kMillisecond);
 
 void BM_PageAtTheLeftEnd(benchmark::State& state) {
   for (auto _ : state) {
@@ -129,7 +132,9 @@ void BM_PageAtTheLeftEnd(benchmark::State& state) {
     drawChart(*graph);
   }
 }
-BENCHMARK(BM_PageAtTheLeftEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAtTheLeftEnd)
+    ->Name("OxygenHistoryScreenBench/BM_PageAtTheLeftEnd")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OxygenPulseSwitch(benchmark::State& state) {
   auto graph = graphOf(fetched(ReadingFetchType::weekly));
@@ -142,7 +147,9 @@ void BM_OxygenPulseSwitch(benchmark::State& state) {
     drawChart(*graph);
   }
 }
-BENCHMARK(BM_OxygenPulseSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OxygenPulseSwitch)
+    ->Name("OxygenHistoryScreenBench/BM_OxygenPulseSwitch")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HundredListRows(benchmark::State& state) {
   auto model = fetched(ReadingFetchType::yearly);
@@ -156,8 +163,10 @@ void BM_HundredListRows(benchmark::State& state) {
       cell->layoutSubviews();
     }
 }
-BENCHMARK(BM_HundredListRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredListRows)
+    ->Name("OxygenHistoryScreenBench/BM_HundredListRows")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace oxygen_history_screen_bench

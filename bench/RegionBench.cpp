@@ -12,6 +12,8 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 
+namespace region_bench {
+
 namespace {
 
 vantaline::RegionSettingsManager& preparedManager() {
@@ -34,7 +36,9 @@ void BM_MainBundleLookup(benchmark::State& state) {
   if (bundle.localizedString(key) != "Deutschland")
     state.SkipWithError("the lookup did not answer in the app language");
 }
-BENCHMARK(BM_MainBundleLookup)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MainBundleLookup)
+    ->Name("RegionBench/BM_MainBundleLookup")
+    ->Unit(benchmark::kNanosecond);
 
 void BM_RegionBuild(benchmark::State& state) {
   auto& manager = preparedManager();
@@ -43,8 +47,8 @@ void BM_RegionBuild(benchmark::State& state) {
   if (manager.makeSelectedRegionSettings()->regionCode != "US")
     state.SkipWithError("the build did not read the selected country");
 }
-BENCHMARK(BM_RegionBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionBuild)->Name("RegionBench/BM_RegionBuild")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace region_bench

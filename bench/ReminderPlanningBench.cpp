@@ -25,6 +25,8 @@
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace reminder_planning_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -116,8 +118,13 @@ void BM_ResetExpiredSkipStates(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ReplanAllReminders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResetExpiredSkipStates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplanAllReminders)
+    ->Name("ReminderPlanningBench/BM_ReplanAllReminders")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResetExpiredSkipStates)
+    ->Name("ReminderPlanningBench/BM_ResetExpiredSkipStates")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+}  // namespace reminder_planning_bench

@@ -16,6 +16,8 @@
 #include "rewards/HistoryRewardsEarningsView.h"
 #include "shell/CompositionRoot.h"
 
+namespace rewards_history_bench {
+
 namespace {
 
 using platform::Array;
@@ -101,7 +103,9 @@ void BM_ParseFiveYearsOfDays(benchmark::State& state) {
     benchmark::DoNotOptimize(model->dailyHistoryDataSource.size());
   }
 }
-BENCHMARK(BM_ParseFiveYearsOfDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFiveYearsOfDays)
+    ->Name("RewardsHistoryBench/BM_ParseFiveYearsOfDays")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ParseFiveYearsOfMonths(benchmark::State& state) {
   prepare();
@@ -112,7 +116,9 @@ void BM_ParseFiveYearsOfMonths(benchmark::State& state) {
     benchmark::DoNotOptimize(model->monthlyHistoryDataSource.size());
   }
 }
-BENCHMARK(BM_ParseFiveYearsOfMonths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFiveYearsOfMonths)
+    ->Name("RewardsHistoryBench/BM_ParseFiveYearsOfMonths")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ListFirstFrameOverFiveYearsOfDays(benchmark::State& state) {
   prepare();
@@ -126,8 +132,10 @@ void BM_ListFirstFrameOverFiveYearsOfDays(benchmark::State& state) {
     benchmark::DoNotOptimize(view->rewardsEarningsTableView->visibleCells().size());
   }
 }
-BENCHMARK(BM_ListFirstFrameOverFiveYearsOfDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFirstFrameOverFiveYearsOfDays)
+    ->Name("RewardsHistoryBench/BM_ListFirstFrameOverFiveYearsOfDays")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace rewards_history_bench

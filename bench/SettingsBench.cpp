@@ -22,6 +22,8 @@
 #include "shell/CompositionRoot.h"
 #include "user/UserProfileManager.h"
 
+namespace settings_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -71,7 +73,7 @@ void BM_SettingsOpen(benchmark::State& state) {
     benchmark::DoNotOptimize(vantaline::isBodyCompositionUser());
   }
 }
-BENCHMARK(BM_SettingsOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsOpen)->Name("SettingsBench/BM_SettingsOpen")->Unit(benchmark::kMillisecond);
 
 void BM_SettingsTrackingSwitch(benchmark::State& state) {
   prepare();
@@ -81,8 +83,10 @@ void BM_SettingsTrackingSwitch(benchmark::State& state) {
     benchmark::DoNotOptimize(model.setStatus(true, 107));
   }
 }
-BENCHMARK(BM_SettingsTrackingSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsTrackingSwitch)
+    ->Name("SettingsBench/BM_SettingsTrackingSwitch")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace settings_bench

@@ -21,6 +21,8 @@
 #include "vitals/sleep/dashboard/SleepDetailsView.h"
 #include "vitals/sleep/dashboard/SleepGraphView.h"
 
+namespace sleep_dashboard_bench {
+
 namespace {
 
 using vantaline::Sleep;
@@ -78,7 +80,9 @@ void BM_TileRefresh(benchmark::State& state) {
   state.counters["entries"] =
       static_cast<double>(tile->sleepDetailsViewModel->sleepDataChartEntries.size());
 }
-BENCHMARK(BM_TileRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileRefresh)
+    ->Name("SleepDashboardBench/BM_TileRefresh")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphDraw(benchmark::State& state) {
   setUp();
@@ -93,8 +97,8 @@ void BM_GraphDraw(benchmark::State& state) {
   for (auto _ : state)
     chart.draw(**context, chart.bounds());
 }
-BENCHMARK(BM_GraphDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphDraw)->Name("SleepDashboardBench/BM_GraphDraw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sleep_dashboard_bench

@@ -25,6 +25,8 @@
 #include "vitals/sleep/SleepDataManager.h"
 #include "vitals/sleep/SleepDetailsViewModel.h"
 
+namespace sleep_data_bench {
+
 namespace {
 
 using vantaline::Sleep;
@@ -105,7 +107,12 @@ void BM_PeriodNights(benchmark::State& state) {
   }
   countRows(state, rows);
 }
-BENCHMARK(BM_PeriodNights)->Arg(7)->Arg(30)->Arg(3650)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodNights)
+    ->Name("SleepDataBench/BM_PeriodNights")
+    ->Arg(7)
+    ->Arg(30)
+    ->Arg(3650)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RawRangeQuery(benchmark::State& state) {
   const auto& f = fixture();
@@ -143,7 +150,12 @@ void BM_RawRangeQuery(benchmark::State& state) {
   sqlite3_finalize(statement);
   sqlite3_close(handle);
 }
-BENCHMARK(BM_RawRangeQuery)->Arg(7)->Arg(30)->Arg(3650)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRangeQuery)
+    ->Name("SleepDataBench/BM_RawRangeQuery")
+    ->Arg(7)
+    ->Arg(30)
+    ->Arg(3650)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FetchUpToToday(benchmark::State& state) {
   auto db = database();
@@ -155,7 +167,9 @@ void BM_FetchUpToToday(benchmark::State& state) {
   }
   countRows(state, rows);
 }
-BENCHMARK(BM_FetchUpToToday)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchUpToToday)
+    ->Name("SleepDataBench/BM_FetchUpToToday")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UnsyncedDictionaries100(benchmark::State& state) {
   database();
@@ -167,7 +181,9 @@ void BM_UnsyncedDictionaries100(benchmark::State& state) {
   }
   countRows(state, rows);
 }
-BENCHMARK(BM_UnsyncedDictionaries100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnsyncedDictionaries100)
+    ->Name("SleepDataBench/BM_UnsyncedDictionaries100")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DetailsOfOneNight(benchmark::State& state) {
   auto db = database();
@@ -179,7 +195,9 @@ void BM_DetailsOfOneNight(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(vantaline::SleepDetailsViewModel(*night));
 }
-BENCHMARK(BM_DetailsOfOneNight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailsOfOneNight)
+    ->Name("SleepDataBench/BM_DetailsOfOneNight")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FormatDate1000(benchmark::State& state) {
   const int64_t now = fixture().nowMs;
@@ -188,8 +206,10 @@ void BM_FormatDate1000(benchmark::State& state) {
       benchmark::DoNotOptimize(
           vantaline::formatDate(platform::Date((now - i * kDayMs) / 1000.0), 3600, "en-US", false));
 }
-BENCHMARK(BM_FormatDate1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatDate1000)
+    ->Name("SleepDataBench/BM_FormatDate1000")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sleep_data_bench

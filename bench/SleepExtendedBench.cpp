@@ -36,6 +36,8 @@
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 #include "vitals/sleep/history/SleepHistoryViewModel.h"
 
+namespace sleep_extended_bench {
+
 namespace {
 
 using vantaline::HistorySleepExtendedViewController;
@@ -149,7 +151,10 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
   }
   state.counters["nights"] = kNights;
 }
-BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenToFirstFrame)
+    ->Name("SleepExtendedBench/BM_OpenToFirstFrame")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_PageByScrollingTheList(benchmark::State& state) {
   App app;
@@ -164,7 +169,10 @@ void BM_PageByScrollingTheList(benchmark::State& state) {
     benchmark::DoNotOptimize(table.numberOfRowsInSection(0));
   }
 }
-BENCHMARK(BM_PageByScrollingTheList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageByScrollingTheList)
+    ->Name("SleepExtendedBench/BM_PageByScrollingTheList")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_PageByPanningTheChart(benchmark::State& state) {
   App app;
@@ -178,8 +186,11 @@ void BM_PageByPanningTheChart(benchmark::State& state) {
     benchmark::DoNotOptimize(graph.sleepEntries().size());
   }
 }
-BENCHMARK(BM_PageByPanningTheChart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageByPanningTheChart)
+    ->Name("SleepExtendedBench/BM_PageByPanningTheChart")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sleep_extended_bench

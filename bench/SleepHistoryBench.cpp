@@ -19,6 +19,8 @@
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 #include "vitals/sleep/history/SleepHistoryViewModel.h"
 
+namespace sleep_history_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
@@ -90,7 +92,10 @@ void BM_CompactTenYearCustomRange(benchmark::State& state) {
   }
   state.counters["nights"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_CompactTenYearCustomRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompactTenYearCustomRange)
+    ->Name("SleepHistoryBench/BM_CompactTenYearCustomRange")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 std::shared_ptr<vantaline::SleepHistoryViewModel> firstPage() {
   auto model = std::make_shared<vantaline::SleepHistoryViewModel>();
@@ -107,7 +112,10 @@ void BM_ExtendedFirstPage(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(firstPage()->singleSleepViewModels.size());
 }
-BENCHMARK(BM_ExtendedFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExtendedFirstPage)
+    ->Name("SleepHistoryBench/BM_ExtendedFirstPage")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_ExtendedNextPage(benchmark::State& state) {
   prepare();
@@ -123,8 +131,11 @@ void BM_ExtendedNextPage(benchmark::State& state) {
     benchmark::DoNotOptimize(model->barChartDataEntries->entryCount());
   }
 }
-BENCHMARK(BM_ExtendedNextPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ExtendedNextPage)
+    ->Name("SleepHistoryBench/BM_ExtendedNextPage")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sleep_history_bench

@@ -24,6 +24,8 @@
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace snapshot_bench {
+
 namespace {
 
 constexpr int64_t kSnapshotDayMs = 86400000;
@@ -99,8 +101,10 @@ void BM_SnapshotReload(benchmark::State& state) {
   }
   state.counters["sections"] = static_cast<double>(snapshot->viewModel.dailyOverviewList.size());
 }
-BENCHMARK(BM_SnapshotReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotReload)
+    ->Name("SnapshotBench/BM_SnapshotReload")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace snapshot_bench

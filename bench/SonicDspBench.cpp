@@ -31,6 +31,8 @@
 #include "core/util/stream/SyncStream.h"
 #include "platform/foundation/Log.h"
 
+namespace sonic_dsp_bench {
+
 namespace {
 
 using namespace sonolink;
@@ -104,49 +106,49 @@ void SyncIIRFilter(benchmark::State& state) {
   IIRFilter stage(BANDPASS_FILTER, 7);
   runStage(state, stage, audioBlock());
 }
-BENCHMARK(SyncIIRFilter);
+BENCHMARK(SyncIIRFilter)->Name("SonicDspBench/SyncIIRFilter");
 
 void SyncDecimator(benchmark::State& state) {
   Decimator stage(2);
   runStage(state, stage, audioBlock());
 }
-BENCHMARK(SyncDecimator);
+BENCHMARK(SyncDecimator)->Name("SonicDspBench/SyncDecimator");
 
 void SyncFrequencyEstimator(benchmark::State& state) {
   FrequencyEstimator stage(22050.0);
   runStage(state, stage, decimatedBlock());
 }
-BENCHMARK(SyncFrequencyEstimator);
+BENCHMARK(SyncFrequencyEstimator)->Name("SonicDspBench/SyncFrequencyEstimator");
 
 void SyncHampelFilter(benchmark::State& state) {
   HampelFilter<SignalSet> stage(13, &SignalSet::amplitude);
   runStage(state, stage, cycleBlock());
 }
-BENCHMARK(SyncHampelFilter);
+BENCHMARK(SyncHampelFilter)->Name("SonicDspBench/SyncHampelFilter");
 
 void SyncMedianFilter(benchmark::State& state) {
   MedianFilter<SignalSet> stage(5, &SignalSet::amplitude);
   runStage(state, stage, cycleBlock());
 }
-BENCHMARK(SyncMedianFilter);
+BENCHMARK(SyncMedianFilter)->Name("SonicDspBench/SyncMedianFilter");
 
 void SyncFirstOrderFilter(benchmark::State& state) {
   FirstOrderFilter<SignalSet> stage(0.5, &SignalSet::amplitude);
   runStage(state, stage, cycleBlock());
 }
-BENCHMARK(SyncFirstOrderFilter);
+BENCHMARK(SyncFirstOrderFilter)->Name("SonicDspBench/SyncFirstOrderFilter");
 
 void SyncMovingMinimum(benchmark::State& state) {
   MovingMinimum<SignalSet> stage(6, &SignalSet::amplitude);
   runStage(state, stage, cycleBlock());
 }
-BENCHMARK(SyncMovingMinimum);
+BENCHMARK(SyncMovingMinimum)->Name("SonicDspBench/SyncMovingMinimum");
 
 void SyncLevelCorrection(benchmark::State& state) {
   LevelCorrection stage(220.5);
   runStage(state, stage, cycleBlock());
 }
-BENCHMARK(SyncLevelCorrection);
+BENCHMARK(SyncLevelCorrection)->Name("SonicDspBench/SyncLevelCorrection");
 
 // The chain's last stage: counts the blocks that reached it.
 class Arrivals : public SyncStream<Array<SignalSet>, Array<SignalSet>> {
@@ -196,7 +198,7 @@ void AsyncChain(benchmark::State& state) {
   state.counters["per_audio"] = benchmark::Counter(
       10.0 * kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(AsyncChain)->UseRealTime();
+BENCHMARK(AsyncChain)->Name("SonicDspBench/AsyncChain")->UseRealTime();
 
 class Discard : public ::platform::LogSink {
  public:
@@ -208,7 +210,7 @@ void LogDropped(benchmark::State& state) {
   for (auto _ : state)
     Log::d("PwmDemodulation", "bit=%d width=%f", 1, 0.012);
 }
-BENCHMARK(LogDropped);
+BENCHMARK(LogDropped)->Name("SonicDspBench/LogDropped");
 
 void LogWritten(benchmark::State& state) {
   auto discard = std::make_shared<Discard>();
@@ -219,8 +221,8 @@ void LogWritten(benchmark::State& state) {
     Log::d("PwmDemodulation", "bit=%d width=%f", 1, 0.012);
   ::platform::Log::restoreDefaults();
 }
-BENCHMARK(LogWritten);
+BENCHMARK(LogWritten)->Name("SonicDspBench/LogWritten");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sonic_dsp_bench

@@ -15,6 +15,8 @@
 #include "platform/testing/VirtualClockScope.h"
 #include "sim/audio/SonicThermometerTransmitter.h"
 
+namespace sonic_pipeline_bench {
+
 namespace {
 
 using namespace sonolink;
@@ -67,13 +69,19 @@ void runPipeline(benchmark::State& state) {
 void PipelineCpu(benchmark::State& state) {
   runPipeline(state);
 }
-BENCHMARK(PipelineCpu)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PipelineCpu)
+    ->Name("SonicPipelineBench/PipelineCpu")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void PipelineWall(benchmark::State& state) {
   runPipeline(state);
 }
-BENCHMARK(PipelineWall)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PipelineWall)
+    ->Name("SonicPipelineBench/PipelineWall")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sonic_pipeline_bench

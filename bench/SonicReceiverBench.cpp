@@ -25,6 +25,8 @@
 #include "sim/audio/SonicThermometerTransmitter.h"
 #include "sonolink.h"
 
+namespace sonic_receiver_bench {
+
 namespace {
 
 constexpr double kSeconds = 60.0;
@@ -96,13 +98,21 @@ void runReception(benchmark::State& state) {
 void ReceptionCpu(benchmark::State& state) {
   runReception(state);
 }
-BENCHMARK(ReceptionCpu)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReceptionCpu)
+    ->Name("SonicReceiverBench/ReceptionCpu")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void ReceptionWall(benchmark::State& state) {
   runReception(state);
 }
-BENCHMARK(ReceptionWall)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReceptionWall)
+    ->Name("SonicReceiverBench/ReceptionWall")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace sonic_receiver_bench

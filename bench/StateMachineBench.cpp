@@ -7,6 +7,8 @@
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "statemachine/StateMachine.h"
 
+namespace state_machine_bench {
+
 namespace {
 
 using platform::Value;
@@ -59,13 +61,25 @@ void BM_IssueEventAsync(benchmark::State& state, const char* event) {
   state.SetItemsProcessed(state.iterations() * batch);
 }
 
-BENCHMARK_CAPTURE(BM_IssueEventDirect, internal, "TICK");
-BENCHMARK_CAPTURE(BM_IssueEventDirect, exitAndEntry, "FLIP");
-BENCHMARK_CAPTURE(BM_IssueEventSync, internal, "TICK")->UseRealTime();
-BENCHMARK_CAPTURE(BM_IssueEventSync, exitAndEntry, "FLIP")->UseRealTime();
-BENCHMARK_CAPTURE(BM_IssueEventAsync, internal, "TICK")->Arg(1000)->UseRealTime();
-BENCHMARK_CAPTURE(BM_IssueEventAsync, exitAndEntry, "FLIP")->Arg(1000)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventDirect, internal, "TICK")
+    ->Name("StateMachineBench/BM_IssueEventDirect/internal");
+BENCHMARK_CAPTURE(BM_IssueEventDirect, exitAndEntry, "FLIP")
+    ->Name("StateMachineBench/BM_IssueEventDirect/exitAndEntry");
+BENCHMARK_CAPTURE(BM_IssueEventSync, internal, "TICK")
+    ->Name("StateMachineBench/BM_IssueEventSync/internal")
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventSync, exitAndEntry, "FLIP")
+    ->Name("StateMachineBench/BM_IssueEventSync/exitAndEntry")
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventAsync, internal, "TICK")
+    ->Name("StateMachineBench/BM_IssueEventAsync/internal")
+    ->Arg(1000)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_IssueEventAsync, exitAndEntry, "FLIP")
+    ->Name("StateMachineBench/BM_IssueEventAsync/exitAndEntry")
+    ->Arg(1000)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace state_machine_bench

@@ -27,6 +27,8 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
+namespace telehealth_transfer_bench {
+
 namespace {
 
 constexpr int kRecords = 100;
@@ -119,7 +121,8 @@ void BM_TelehealthSessionHundredRecords(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TelehealthSessionHundredRecords)
+    ->Name("TelehealthTransferBench/BM_TelehealthSessionHundredRecords")
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace telehealth_transfer_bench

@@ -26,6 +26,8 @@
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
 #include "vitals/temperature/TemperatureDataManager.h"
 
+namespace temperature_bench {
+
 namespace {
 
 using vantaline::HistoryTemperatureViewModel;
@@ -97,7 +99,10 @@ void BM_FetchValidReadingsAsync(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FetchValidReadingsAsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FetchValidReadingsAsync)
+    ->Name("TemperatureBench/BM_FetchValidReadingsAsync")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadingsOfAPeriod(benchmark::State& state) {
   const auto& f = fixture();
@@ -110,7 +115,12 @@ void BM_ReadingsOfAPeriod(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_ReadingsOfAPeriod)->ArgName("days")->Arg(7)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingsOfAPeriod)
+    ->Name("TemperatureBench/BM_ReadingsOfAPeriod")
+    ->ArgName("days")
+    ->Arg(7)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FetchUnsyncedReadings(benchmark::State& state) {
   fixture();
@@ -119,7 +129,9 @@ void BM_FetchUnsyncedReadings(benchmark::State& state) {
     rows = TemperatureDataManager::shared().fetchUnsyncedReadings(-1, false, false).size();
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FetchUnsyncedReadings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchUnsyncedReadings)
+    ->Name("TemperatureBench/BM_FetchUnsyncedReadings")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveReadingsOfDuplicates(benchmark::State& state) {
   const auto& f = fixture();
@@ -129,7 +141,10 @@ void BM_SaveReadingsOfDuplicates(benchmark::State& state) {
     platform::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(60));
   }
 }
-BENCHMARK(BM_SaveReadingsOfDuplicates)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveReadingsOfDuplicates)
+    ->Name("TemperatureBench/BM_SaveReadingsOfDuplicates")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The periods with a graph.
 void everyPeriod(benchmark::internal::Benchmark* b) {
@@ -161,7 +176,10 @@ void BM_PagingEveryPage(benchmark::State& state) {
     loadEveryPage(*model);
   state.counters["pages"] = static_cast<double>(model->pageIndex);
 }
-BENCHMARK(BM_PagingEveryPage)->Apply(everyPeriod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagingEveryPage)
+    ->Name("TemperatureBench/BM_PagingEveryPage")
+    ->Apply(everyPeriod)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphSlots(benchmark::State& state) {
   auto model = historyModel(state);
@@ -170,7 +188,10 @@ void BM_GraphSlots(benchmark::State& state) {
     model->prepareDataSource();
   state.counters["slots"] = static_cast<double>(model->dataSourceArray.size());
 }
-BENCHMARK(BM_GraphSlots)->Apply(everyPeriod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphSlots)
+    ->Name("TemperatureBench/BM_GraphSlots")
+    ->Apply(everyPeriod)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphPoints(benchmark::State& state) {
   auto model = historyModel(state);
@@ -182,7 +203,10 @@ void BM_GraphPoints(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(model->temperatureChartDataEntries.size());
   state.counters["segments"] = static_cast<double>(segments);
 }
-BENCHMARK(BM_GraphPoints)->Apply(everyPeriod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphPoints)
+    ->Name("TemperatureBench/BM_GraphPoints")
+    ->Apply(everyPeriod)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WindowReadings(benchmark::State& state) {
   const auto& f = fixture();
@@ -195,8 +219,13 @@ void BM_WindowReadings(benchmark::State& state) {
     rows = TemperatureDataManager::windowReadings(from, to, f.readings).size();
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_WindowReadings)->ArgName("week")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowReadings)
+    ->Name("TemperatureBench/BM_WindowReadings")
+    ->ArgName("week")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace temperature_bench

@@ -18,6 +18,8 @@
 #include "shell/AppRecords.h"
 #include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
 
+namespace temperature_history_bench {
+
 namespace {
 
 using vantaline::HistoryTemperatureCompressedGraphView;
@@ -100,6 +102,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenToFirstFrame)
+    ->Name("TemperatureHistoryBench/BM_OpenToFirstFrame")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::all))
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
@@ -119,7 +122,9 @@ void BM_DragStepWithYRange(benchmark::State& state) {
     drawChart(*graph);
   }
 }
-BENCHMARK(BM_DragStepWithYRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepWithYRange)
+    ->Name("TemperatureHistoryBench/BM_DragStepWithYRange")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PageAtTheLeftEnd(benchmark::State& state) {
   for (auto _ : state) {
@@ -133,7 +138,9 @@ void BM_PageAtTheLeftEnd(benchmark::State& state) {
     drawChart(*graph);
   }
 }
-BENCHMARK(BM_PageAtTheLeftEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAtTheLeftEnd)
+    ->Name("TemperatureHistoryBench/BM_PageAtTheLeftEnd")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UnitToggle(benchmark::State& state) {
   auto graph = graphOf(fetched(ReadingFetchType::weekly));
@@ -148,8 +155,10 @@ void BM_UnitToggle(benchmark::State& state) {
     drawChart(*graph);
   }
 }
-BENCHMARK(BM_UnitToggle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitToggle)
+    ->Name("TemperatureHistoryBench/BM_UnitToggle")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace temperature_history_bench

@@ -14,6 +14,8 @@
 #include "screen/ThemeUtility.h"
 #include "ui/ThemeObservers.h"
 
+namespace theme_bench {
+
 namespace {
 
 class BenchThemedLabel : public platform::ui::Label, public vantaline::ThemeChangeObserver {
@@ -54,8 +56,10 @@ void BM_AddThemeObserversAndPost(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AddThemeObserversAndPost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddThemeObserversAndPost)
+    ->Name("ThemeBench/BM_AddThemeObserversAndPost")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace theme_bench

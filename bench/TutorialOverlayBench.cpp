@@ -22,6 +22,8 @@
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
 #include "vitals/temperature/TemperatureDashboardTutorialManager.h"
 
+namespace tutorial_overlay_bench {
+
 namespace {
 
 void BM_BuildAndDrawOneStep(benchmark::State& state) {
@@ -44,7 +46,9 @@ void BM_BuildAndDrawOneStep(benchmark::State& state) {
     overlay->removeFromSuperview();
   }
 }
-BENCHMARK(BM_BuildAndDrawOneStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndDrawOneStep)
+    ->Name("TutorialOverlayBench/BM_BuildAndDrawOneStep")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EveryManagerPreparesItsSteps(benchmark::State& state) {
   platform::ui::AppHarness harness("tablet");
@@ -66,8 +70,10 @@ void BM_EveryManagerPreparesItsSteps(benchmark::State& state) {
     benchmark::DoNotOptimize(steps);
   }
 }
-BENCHMARK(BM_EveryManagerPreparesItsSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EveryManagerPreparesItsSteps)
+    ->Name("TutorialOverlayBench/BM_EveryManagerPreparesItsSteps")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace tutorial_overlay_bench

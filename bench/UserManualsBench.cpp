@@ -13,6 +13,8 @@
 #include "settings/UserManualsManager.h"
 #include "shell/CompositionRoot.h"
 
+namespace user_manuals_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,8 +58,8 @@ void BM_UserManuals(benchmark::State& state) {
   if (manuals.userManuals().size() != 100)
     state.SkipWithError("the catalogue was not filtered by the region's devices");
 }
-BENCHMARK(BM_UserManuals)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UserManuals)->Name("UserManualsBench/BM_UserManuals")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace user_manuals_bench

@@ -27,6 +27,8 @@
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
 
+namespace vitals_feature_bench {
+
 namespace {
 
 constexpr int kReadings = 9000;
@@ -110,7 +112,9 @@ void BM_AvailableDashboardItems(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(vitals.availableDashboardItems(false, false));
 }
-BENCHMARK(BM_AvailableDashboardItems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AvailableDashboardItems)
+    ->Name("VitalsFeatureBench/BM_AvailableDashboardItems")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AvailableDailyOverviewItems(benchmark::State& state) {
   prepare();
@@ -119,8 +123,10 @@ void BM_AvailableDailyOverviewItems(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(vitals.availableDailyOverviewItems());
 }
-BENCHMARK(BM_AvailableDailyOverviewItems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AvailableDailyOverviewItems)
+    ->Name("VitalsFeatureBench/BM_AvailableDailyOverviewItems")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace vitals_feature_bench

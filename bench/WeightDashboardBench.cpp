@@ -26,6 +26,8 @@
 #include "vitals/weight/DashboardWeightView.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
 
+namespace weight_dashboard_bench {
+
 namespace {
 
 constexpr int64_t kDayMs = 86400000;
@@ -115,11 +117,22 @@ void BM_MuscleFatCardReload(benchmark::State& state) {
   reloadCard<vantaline::DashboardMuscleFatView>(state, "US");
 }
 // The region stays "US" once chosen here: the card of a region without settings goes first.
-BENCHMARK(BM_StandardWeightCardReload)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DashboardWeightReload)->ArgName("us")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtendedWeightCardReload)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MuscleFatCardReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandardWeightCardReload)
+    ->Name("WeightDashboardBench/BM_StandardWeightCardReload")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashboardWeightReload)
+    ->Name("WeightDashboardBench/BM_DashboardWeightReload")
+    ->ArgName("us")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedWeightCardReload)
+    ->Name("WeightDashboardBench/BM_ExtendedWeightCardReload")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MuscleFatCardReload)
+    ->Name("WeightDashboardBench/BM_MuscleFatCardReload")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace weight_dashboard_bench

@@ -23,6 +23,8 @@
 #include "user/UserProfileManager.h"
 #include "vitals/weight/WeightDataManager.h"
 
+namespace weight_data_bench {
+
 namespace {
 
 using vantaline::Weight;
@@ -112,7 +114,13 @@ void BM_FetchReadings(benchmark::State& state) {
   }
   countRows(state, rows);
 }
-BENCHMARK(BM_FetchReadings)->Arg(7)->Arg(30)->Arg(365)->Arg(1826)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchReadings)
+    ->Name("WeightDataBench/BM_FetchReadings")
+    ->Arg(7)
+    ->Arg(30)
+    ->Arg(365)
+    ->Arg(1826)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RawRangeQuery(benchmark::State& state) {
   const auto& f = fixture();
@@ -149,14 +157,22 @@ void BM_RawRangeQuery(benchmark::State& state) {
   sqlite3_finalize(statement);
   sqlite3_close(handle);
 }
-BENCHMARK(BM_RawRangeQuery)->Arg(7)->Arg(30)->Arg(365)->Arg(1826)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRangeQuery)
+    ->Name("WeightDataBench/BM_RawRangeQuery")
+    ->Arg(7)
+    ->Arg(30)
+    ->Arg(365)
+    ->Arg(1826)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LatestReading(benchmark::State& state) {
   auto db = database();
   for (auto _ : state)
     benchmark::DoNotOptimize(WeightDataManager::shared().fetchLatestReading(false, *db));
 }
-BENCHMARK(BM_LatestReading)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LatestReading)
+    ->Name("WeightDataBench/BM_LatestReading")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FilteredTransfer100(benchmark::State& state) {
   auto db = database();
@@ -176,7 +192,9 @@ void BM_FilteredTransfer100(benchmark::State& state) {
     benchmark::DoNotOptimize(stored);
   }
 }
-BENCHMARK(BM_FilteredTransfer100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredTransfer100)
+    ->Name("WeightDataBench/BM_FilteredTransfer100")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphReadingsTenYearGap(benchmark::State& state) {
   const int64_t year = 365 * kDayMs;
@@ -186,7 +204,9 @@ void BM_GraphReadingsTenYearGap(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(WeightDataManager::graphReadings(5 * year, 5 * year + 1, list));
 }
-BENCHMARK(BM_GraphReadingsTenYearGap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphReadingsTenYearGap)
+    ->Name("WeightDataBench/BM_GraphReadingsTenYearGap")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_InexactStartLookup(benchmark::State& state) {
   auto db = database();
@@ -194,7 +214,9 @@ void BM_InexactStartLookup(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(WeightDataManager::shared().fetchReading(seconds, false, *db));
 }
-BENCHMARK(BM_InexactStartLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InexactStartLookup)
+    ->Name("WeightDataBench/BM_InexactStartLookup")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FetchUnsyncedReadings100(benchmark::State& state) {
   database();
@@ -206,8 +228,10 @@ void BM_FetchUnsyncedReadings100(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FetchUnsyncedReadings100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchUnsyncedReadings100)
+    ->Name("WeightDataBench/BM_FetchUnsyncedReadings100")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace weight_data_bench

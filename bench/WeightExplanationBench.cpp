@@ -12,6 +12,8 @@
 #include "vitals/weight/MeasurementView.h"
 #include "vitals/weight/MeasuringYourWeightView.h"
 
+namespace weight_explanation_bench {
+
 namespace {
 
 void prepare() {
@@ -47,7 +49,11 @@ void BM_MeasuringGuide(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MeasurementsPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeasuringGuide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasurementsPage)
+    ->Name("WeightExplanationBench/BM_MeasurementsPage")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasuringGuide)
+    ->Name("WeightExplanationBench/BM_MeasuringGuide")
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace weight_explanation_bench

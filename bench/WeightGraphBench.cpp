@@ -23,6 +23,8 @@
 #include "vitals/weight/HistoryWeightCompressedGraphView.h"
 #include "vitals/weight/HistoryWeightCompressedViewModel.h"
 
+namespace weight_graph_bench {
+
 namespace {
 
 using vantaline::HistoryWeightCompressedViewModel;
@@ -97,6 +99,7 @@ void BM_BuildDataSource(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(model->dataSourceArray.size());
 }
 BENCHMARK(BM_BuildDataSource)
+    ->Name("WeightGraphBench/BM_BuildDataSource")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
     ->Arg(static_cast<int>(ReadingFetchType::monthly))
@@ -114,6 +117,7 @@ void BM_ChartEntries(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(segments);
 }
 BENCHMARK(BM_ChartEntries)
+    ->Name("WeightGraphBench/BM_ChartEntries")
     ->ArgName("period")
     ->Arg(static_cast<int>(ReadingFetchType::weekly))
     ->Arg(static_cast<int>(ReadingFetchType::monthly))
@@ -138,8 +142,10 @@ void BM_RestingRebuild(benchmark::State& state) {
     graph->refreshAfterScrolling();  // at rest: the rebuild
   }
 }
-BENCHMARK(BM_RestingRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestingRebuild)
+    ->Name("WeightGraphBench/BM_RestingRebuild")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace weight_graph_bench

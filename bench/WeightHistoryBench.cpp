@@ -19,6 +19,8 @@
 #include "vitals/weight/HistoryWeightCompressedViewModel.h"
 #include "vitals/weight/HistoryWeightViewModel.h"
 
+namespace weight_history_bench {
+
 namespace {
 
 using vantaline::HistoryWeightCompressedViewModel;
@@ -75,7 +77,10 @@ void BM_ExtendedReload(benchmark::State& state) {
   }
   state.counters["readings"] = static_cast<double>(model->weightDataReadings.size());
 }
-BENCHMARK(BM_ExtendedReload)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExtendedReload)
+    ->Name("WeightHistoryBench/BM_ExtendedReload")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // What the graph draws first for a period type: the positions and the weight entries of the
 // first page.
@@ -91,6 +96,7 @@ void BM_FirstDrawing(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(model->dataSourceArray.size());
 }
 BENCHMARK(BM_FirstDrawing)
+    ->Name("WeightHistoryBench/BM_FirstDrawing")
     ->ArgName("fetchType")
     ->Arg(2)
     ->Arg(3)
@@ -116,7 +122,10 @@ void BM_PagingToTheOldest(benchmark::State& state) {
   }
   state.counters["pages"] = pages;
 }
-BENCHMARK(BM_PagingToTheOldest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PagingToTheOldest)
+    ->Name("WeightHistoryBench/BM_PagingToTheOldest")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_CompactPeriod(benchmark::State& state) {
   storeReadings();
@@ -130,6 +139,7 @@ void BM_CompactPeriod(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CompactPeriod)
+    ->Name("WeightHistoryBench/BM_CompactPeriod")
     ->ArgName("fetchType")
     ->Arg(2)
     ->Arg(3)
@@ -138,4 +148,4 @@ BENCHMARK(BM_CompactPeriod)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace weight_history_bench

@@ -12,6 +12,8 @@
 #include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/foundation/Log.h"
 
+namespace zkm_state_machine_bench {
+
 namespace {
 
 using vantaline::sdk::ZKMState;
@@ -71,11 +73,13 @@ void BM_UpdateWithEvent(benchmark::State& state, uint64_t event) {
 }
 
 BENCHMARK_CAPTURE(BM_UpdateWithEvent, HandledByLeaf, kLeafEvent)
+    ->Name("ZKMStateMachineBench/BM_UpdateWithEvent/HandledByLeaf")
     ->Arg(1)
     ->Arg(64)
     ->Arg(1024)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_UpdateWithEvent, HandledByRoot, kRootEvent)
+    ->Name("ZKMStateMachineBench/BM_UpdateWithEvent/HandledByRoot")
     ->Arg(1)
     ->Arg(64)
     ->Arg(1024)
@@ -83,4 +87,4 @@ BENCHMARK_CAPTURE(BM_UpdateWithEvent, HandledByRoot, kRootEvent)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+}  // namespace zkm_state_machine_bench

@@ -75,6 +75,11 @@ void ReportHistoryCell::configure(const std::optional<std::string>& status) {
   reportEmailPendingLabel->setHidden(text.empty());
   reportEmailPendingLabel->setText(text);
   reportFailedView->setHidden(!failed);
+  // Only a finished report has a file to e-mail again or open: a pending, failed or empty report
+  // offers neither (a failed one offers its retry instead).
+  const bool finished = text.empty() && !failed;
+  reportShareButton->setHidden(!finished);
+  reportViewButton->setHidden(!finished);
   // The box's height constraint is a hairline while the box shows, not the box's own height.
   failedViewHeightConstraints->setConstant(failed ? 0.9 : 0);
 }

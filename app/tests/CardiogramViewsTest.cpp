@@ -414,8 +414,8 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   EXPECT_EQ(history->resultLabel->text(), " " + vantaline::localized("cardiogram_afib_detected"));
   EXPECT_EQ(history->resultLabel->textColor(), red);
   EXPECT_EQ(history->HRLabel->text(),
-            "88" + platform::lowercased(vantaline::localized("def_bpm_title")));
-  EXPECT_EQ(history->HRVLabel->text(), "30" + vantaline::localized("def_ms"));
+            "88 " + platform::lowercased(vantaline::localized("def_bpm_title")));
+  EXPECT_EQ(history->HRVLabel->text(), "30 " + vantaline::localized("def_ms"));
   EXPECT_EQ(history->respirationLabel->text(),
             "15/" + platform::lowercased(vantaline::localized("def_min")));
   // Reused: one chart, 350 points wide on a 390-point screen.
@@ -423,8 +423,8 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   EXPECT_EQ(history->resultLabel->textColor(), green);
   // Without an analysis each value reads "--" before its unit, never the unit alone.
   EXPECT_EQ(history->HRLabel->text(),
-            "--" + platform::lowercased(vantaline::localized("def_bpm_title")));
-  EXPECT_EQ(history->HRVLabel->text(), "--" + vantaline::localized("def_ms"));
+            "-- " + platform::lowercased(vantaline::localized("def_bpm_title")));
+  EXPECT_EQ(history->HRVLabel->text(), "-- " + vantaline::localized("def_ms"));
   EXPECT_EQ(history->respirationLabel->text(),
             "--/" + platform::lowercased(vantaline::localized("def_min")));
   size_t charts = 0;

@@ -999,8 +999,10 @@ TEST_F(CareTeamReportRoadTest, RefusedRequestsShowTheErrorAndKeepWhatTheUserChos
   }
   ASSERT_TRUE(closeTheFrequencyPicker(table));
   ASSERT_TRUE(form->finishButtonOutlet->isUserInteractionEnabled());
+  // The service refuses a member with a code of its own, which the app's error table does not
+  // hold (the sign-in's "invalid_grant" is not an answer this form can get).
   const std::vector<Case> adds = {
-      {"refused", Fault::withErrorCode("invalid_grant"), "def_error_invalid_grant"},
+      {"refused", Fault::withErrorCode("CAREGIVER_ALREADY_ADDED"), "def_something_went_wrong"},
       {"no Boolean success", Fault::withBody("{}"), "def_something_went_wrong"},
   };
   for (const auto& c : adds) {

@@ -225,6 +225,36 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
   std::filesystem::copy_file(platform::Sandbox::documents() / "graph.png", "/tmp/h114-graph.png",
                              std::filesystem::copy_options::overwrite_existing);
 
+  // On a tablet's width, and read from the right, the title and its arrow stay a pair in the
+  // middle of the bar: the arrow a few points after the title's text.
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    // In Arabic every view is made right to left.
+    auto root = graph->view();
+    for (platform::ui::View* view :
+         {graph->moreAndLessButton->superview().get(),
+          static_cast<platform::ui::View*>(graph->moreAndLessButton.get()),
+          static_cast<platform::ui::View*>(graph->lessMoreImageView.get())})
+      view->setSemanticContentAttribute(
+          rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::forceLeftToRight);
+    auto frame = root->frame();
+    frame.size.width = 768;
+    root->setFrame(frame);
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+    const auto title = graph->moreAndLessButton->frame();
+    const auto arrow = graph->lessMoreImageView->frame();
+    const double text = graph->moreAndLessButton->intrinsicContentSize().width;
+    const double gap =
+        rightToLeft ? title.minX() - arrow.maxX() : arrow.minX() - title.minX() - text;
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 8);
+    const double pairMiddle =
+        (std::min(title.minX(), arrow.minX()) + std::max(title.minX() + text, arrow.maxX())) / 2;
+    EXPECT_NEAR(pairMiddle, graph->moreAndLessButton->superview()->bounds().size.width / 2, 2);
+  }
+
   graph->moreViewHeight->setConstant(70);  // neither 50 nor 100: expanded
   graph->moreAndLessActionButton();
   EXPECT_EQ(graph->moreViewHeight->constant(), 50);

@@ -20,6 +20,7 @@
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "devices/catalogue/CatalogueScreens.h"
+#include "devices/catalogue/OtherDevicesPairingInstructionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CustomUserSelection.h"
@@ -646,6 +647,23 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
     if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(shown)) {
       EXPECT_EQ(intro->selectedDeviceModel->name, "M-99");
       EXPECT_EQ(intro->viewType, PairingViewType::add);
+    }
+    // The steps' last line names the button the screen shows, in every language the app has.
+    if (auto steps =
+            std::dynamic_pointer_cast<vantaline::OtherDevicesPairingInstructionViewController>(
+                shown)) {
+      ASSERT_FALSE(steps->instruction.empty());
+      EXPECT_NE(steps->instruction.back().find(steps->nextButton->currentTitle()),
+                std::string::npos)
+          << steps->instruction.back();
+      for (const char* language : {"de-DE", "ja", "ar"}) {
+        SCOPED_TRACE(language);
+        vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+        const std::string last = vantaline::localized("device_pairing_instruction_three");
+        EXPECT_NE(last.find(vantaline::localized("def_next_begin_pairing")), std::string::npos)
+            << last;
+      }
+      vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
     }
     appNavigation()->popViewController(false);
     app().settle();

@@ -1,6 +1,6 @@
-// The report history's list model and row cell as tables: the statuses a row shows (and what a
-// reused row keeps of none of them), the file-address answer, the list answer's paging key and
-// order, and marking a report in progress by its identifier.
+// The report history's list model and row cell as tables: the statuses a row shows, the actions
+// each offers (and what a reused row keeps of none of them), the file-address answer, the list
+// answer's paging key and order, and marking a report in progress by its identifier.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,6 +78,10 @@ TEST_F(ReportHistoryPartsTest, TheRowShowsExactlyOneStatusAndAReusedRowKeepsNone
     EXPECT_EQ(cell->reportEmailPendingLabel->text(), c.pendingKey ? localized(c.pendingKey) : "");
     EXPECT_EQ(cell->reportFailedView->isHidden(), !c.failed);
     EXPECT_EQ(cell->failedViewHeightConstraints->constant(), c.failed ? 0.9 : 0);
+    // Only a finished report (neither text nor box) has a file to e-mail or open.
+    const bool finished = c.pendingKey == nullptr && !c.failed;
+    EXPECT_EQ(cell->reportShareButton->isHidden(), !finished);
+    EXPECT_EQ(cell->reportViewButton->isHidden(), !finished);
   }
 
   // Taps go to the callbacks that are set; unset ones do nothing.

@@ -261,6 +261,14 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->reportFailedView->isHidden());
   EXPECT_EQ(row(*screen, 4)->reportEmailPendingLabel->text(), localized("no_readings_label"));
+  // Only the finished reports offer their file to e-mail or open; the pending, failed and empty
+  // ones offer neither.
+  for (int index : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(index);
+    const bool finished = index == 0 || index == 2;
+    EXPECT_EQ(row(*screen, index)->reportShareButton->isHidden(), !finished);
+    EXPECT_EQ(row(*screen, index)->reportViewButton->isHidden(), !finished);
+  }
   // Back at the top of the list, the title header stands above row 0 on screen.
   screen->reportHistoryTableView->setContentOffset({0, 0});
   harness_->settle();
@@ -280,6 +288,12 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   // full, or the failed box.
   EXPECT_DOUBLE_EQ(row(*screen, 0)->frame().size.height, 70);
   EXPECT_DOUBLE_EQ(row(*screen, 3)->frame().size.height, 120);
+  // The failed box stands clear of the row's date line and ends inside the row.
+  const auto failedRow = row(*screen, 3);
+  const auto box = failedRow->reportFailedView->frame();
+  const auto dates = failedRow->generatedDateLabel->frame();
+  EXPECT_GE(box.origin.y - (dates.origin.y + dates.size.height), 8);
+  EXPECT_LE(box.origin.y + box.size.height, failedRow->frame().size.height);
   const auto pendingRow = row(*screen, 1);
   const auto pendingText = pendingRow->reportEmailPendingLabel->frame();
   EXPECT_LE(pendingText.origin.y + pendingText.size.height, pendingRow->frame().size.height);
@@ -345,6 +359,12 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   platform::ui::MessagePresenter::shared().hideAll();
   screen->viewModel->premiumHistoryReportsList.erase(
       screen->viewModel->premiumHistoryReportsList.begin());
+  // Later every report is finished, so each row offers its file.
+  for (auto& record : screen->viewModel->premiumHistoryReportsList) {
+    auto finishedRecord = *record.asDictionary();
+    finishedRecord.erase("status");
+    record = Value(finishedRecord);
+  }
   screen->reportHistoryTableView->reloadData();
   harness_->settle();
 

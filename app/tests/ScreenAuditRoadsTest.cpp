@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "ecg/cardiogram/CardiogramCustomGraphView.h"
+#include "platform/charts/LineChartView.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -515,6 +518,28 @@ TEST(ScreenMirroringTest, AnArabicCardiogramCardsValuesReadFromTheRight) {
             << "the card's value titles are shown";
         EXPECT_GT(hrv->second.minX(), respiration->second.maxX());
         EXPECT_GT(heartRate->second.minX(), hrv->second.maxX());
+        // Units in Arabic, one blank after their value; the time axis counts Arabic seconds.
+        const std::string units[] = {vantaline::localized("def_ms"),
+                                     platform::lowercased(vantaline::localized("def_bpm_title"))};
+        size_t valuesWithUnits = 0;
+        for (const auto& [text, where] : titles) {
+          EXPECT_EQ(text.find("ms"), std::string::npos) << text;
+          for (const auto& unit : units)
+            if (const auto at = text.find(unit); at != std::string::npos && at > 0) {
+              ++valuesWithUnits;
+              EXPECT_EQ(text[at - 1], ' ') << text;
+            }
+        }
+        EXPECT_GE(valuesWithUnits, 2u) << "the heart rate and its variability with their units";
+        std::shared_ptr<vantaline::CardiogramCustomGraphView> chart;
+        for (const auto& window : platform::ui::Application::shared().windows())
+          window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+            if (!chart)
+              chart = std::dynamic_pointer_cast<vantaline::CardiogramCustomGraphView>(v);
+          });
+        ASSERT_TRUE(chart && chart->chartView) << "the card's chart is shown";
+        const auto& axis = *chart->chartView->xAxis();
+        EXPECT_EQ(axis.valueFormatter()->stringForValue(8, axis), "8\u062b");
         const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(platform::ui::snapshot(folder / "Mirroring-HistoryCardiogram-ar.png"));

@@ -305,10 +305,12 @@ void HistoryCardiogramTableViewCell::configure(const std::optional<Cardiogram>& 
   viewModel = std::make_shared<HistoryCardiogramCellViewModel>(*cardiogram);
   dateAndTimeLabel->setText(viewModel->dateText);
   // A value the cardiogram lacks reads "--" before its unit.
-  HRVLabel->setText(cardiogramcells::shownValue(viewModel->hrv) + localized("def_ms"));
+  // Each value stands one blank before its unit ("39 ms", "65 bpm"); the rate per minute keeps
+  // its slash ("14/min").
+  HRVLabel->setText(cardiogramcells::shownValue(viewModel->hrv) + " " + localized("def_ms"));
   respirationLabel->setText(cardiogramcells::shownValue(viewModel->respirationRate) + "/" +
                             cardiogramcells::lowerLocalized("def_min"));
-  HRLabel->setText(cardiogramcells::shownValue(viewModel->hr) +
+  HRLabel->setText(cardiogramcells::shownValue(viewModel->hr) + " " +
                    cardiogramcells::lowerLocalized("def_bpm_title"));
   cardiogramcells::showVerdict(*resultLabel, viewModel->result, " ");
   cardiogramTitleLabel->setText(localized("def_cardiogram"));

@@ -9,6 +9,8 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -58,9 +60,11 @@ std::string CardiogramAxisLabelFormatter::stringForValue(double value,
                                                          const platform::charts::AxisBase&) {
   if (!isXaxis)
     return "";
-  if (!std::isfinite(value) || std::fabs(value) > 1e15)
-    return "0s";
-  return std::to_string(static_cast<int64_t>(std::trunc(value))) + "s";
+  // Whole seconds, written as the app language writes a count of seconds on the axis.
+  const int64_t seconds = !std::isfinite(value) || std::fabs(value) > 1e15
+                              ? 0
+                              : static_cast<int64_t>(std::trunc(value));
+  return Utilities::formatted(localized("ecg_time_axis_seconds"), {std::to_string(seconds)});
 }
 
 CardiogramCustomGraphView::CardiogramCustomGraphView(platform::ui::Rect frame) : View(frame) {

@@ -91,6 +91,33 @@ void EKGReadingGraphViewController::viewDidLoad() {
   showResult();
 }
 
+void EKGReadingGraphViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layOutMoreToggle();
+}
+
+void EKGReadingGraphViewController::layOutMoreToggle() {
+  if (!moreAndLessButton || !lessMoreImageView || !moreAndLessButton->superview())
+    return;
+  constexpr double kGap = 4;
+  auto title = moreAndLessButton->frame();
+  auto arrow = lessMoreImageView->frame();
+  title.size.width = std::ceil(moreAndLessButton->intrinsicContentSize().width);
+  const double barWidth = moreAndLessButton->superview()->bounds().size.width;
+  const double start = std::round((barWidth - title.size.width - kGap - arrow.size.width) / 2);
+  const bool rightToLeft = moreAndLessButton->effectiveUserInterfaceLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  if (rightToLeft) {
+    arrow.origin.x = start;
+    title.origin.x = start + arrow.size.width + kGap;
+  } else {
+    title.origin.x = start;
+    arrow.origin.x = start + title.size.width + kGap;
+  }
+  moreAndLessButton->setFrame(title);
+  lessMoreImageView->setFrame(arrow);
+}
+
 void EKGReadingGraphViewController::showToggle(platform::ui::Label& label,
                                                platform::ui::Button& button,
                                                const char* titleKey,
@@ -217,6 +244,7 @@ void EKGReadingGraphViewController::moreAndLessActionButton() {
   auto& button = requiredOutlet(moreAndLessButton, kOwner, "moreAndLessButton");
   button.setTitleColor(colorFromHexString(kToggleColor, 1));
   button.setTitle(title);
+  layOutMoreToggle();
   if (moreAndLessBackgroundButton)
     moreAndLessBackgroundButton->accessibilityLabel = title;
   if (lessMoreImageView)

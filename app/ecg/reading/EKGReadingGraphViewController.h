@@ -54,6 +54,7 @@ class EKGReadingGraphViewController : public BaseViewController {
   std::shared_ptr<EKGReadingGraphViewModel> ekgGraphViewModel;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void setUpView();
   void setUpNavigationBar();
   void showResult();
@@ -62,6 +63,9 @@ class EKGReadingGraphViewController : public BaseViewController {
   void enhanceActionButton(platform::ui::Button& sender);
   void invertActionButton(platform::ui::Button& sender);
   void moreAndLessActionButton();
+  // The More/Less title and its arrow side by side, the pair centred in its bar; the arrow
+  // follows the title in the reading direction.
+  void layOutMoreToggle();
   void informationActionButton();
   void cancelAction();
 

@@ -87,6 +87,36 @@ TEST_F(UiTransitionTest, ATurnReachesTheScreenInsideTabsAndNavigationOncePerTurn
   EXPECT_EQ(screen->laidOutWidth, portrait.width);
 }
 
+// An app that sets the device's orientation itself (a recorder that records held sideways) turns
+// the windows as a geometry request does: the screens are told, and the screen shown and the one
+// presented over it fill the turned window, with nothing of the old portrait layout left.
+TEST_F(UiTransitionTest, SettingTheDevicesOrientationTurnsTheWindowsAndWhatIsPresented) {
+  auto screen = std::make_shared<UiTransitionTurningScreen>();
+  app.show(NavigationController::create(screen));
+  auto presented = std::make_shared<ViewController>();
+  presented->modalPresentationStyle = ModalPresentationStyle::overFullScreen;
+  screen->present(presented, false);
+  app.settle();
+  const Size portrait = Screen::main().profile().size;
+
+  Screen::main().setOrientation(InterfaceOrientation::landscapeRight);
+  app.settle();
+  const Rect landscape(0, 0, portrait.height, portrait.width);
+  ASSERT_FALSE(screen->log.empty()) << "the screens were not told of the turn";
+  EXPECT_EQ(screen->log.front(), "will " + std::to_string(int(portrait.height)) + "x" +
+                                     std::to_string(int(portrait.width)));
+  EXPECT_EQ(screen->laidOutWidth, portrait.height);
+  auto window = presented->view()->window();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->frame(), landscape);
+  EXPECT_EQ(presented->view()->frame(), landscape);
+  EXPECT_EQ(screen->navigationController()->view()->frame(), landscape);
+
+  Screen::main().setOrientation(InterfaceOrientation::portrait);
+  app.settle();
+  EXPECT_EQ(presented->view()->frame(), Rect(0, 0, portrait.width, portrait.height));
+}
+
 TEST_F(UiTransitionTest, TheStatusBarFollowsTheSelectedTabsScreen) {
   auto screen = std::make_shared<UiTransitionTurningScreen>();
   auto tabs = std::make_shared<TabBarController>();

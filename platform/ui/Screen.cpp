@@ -1,6 +1,7 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/testing/Reset.h"
+#include "platform/ui/WindowScene.h"
 
 namespace platform::ui {
 
@@ -39,6 +40,10 @@ Screen& Screen::main() {
 void Screen::apply(const DeviceProfile& profile) {
   profile_ = profile;
   orientation_ = InterfaceOrientation::portrait;
+}
+
+void Screen::setOrientation(InterfaceOrientation o) {
+  WindowScene::turn(o);
 }
 
 Rect Screen::bounds() const {

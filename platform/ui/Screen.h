@@ -43,7 +43,10 @@ class Screen {
   EdgeInsets safeAreaInsets() const;
 
   InterfaceOrientation orientation() const { return orientation_; }
-  void setOrientation(InterfaceOrientation o) { orientation_ = o; }
+  // Turns the device to `o` (as an app that sets the device's orientation does). The windows
+  // turn with it, as a geometry request turns them (WindowScene::turn): every window takes the
+  // screen's new bounds and lays out again, so no screen stays drawn the old way round.
+  void setOrientation(InterfaceOrientation o);
   bool isLandscape() const {
     return orientation_ == InterfaceOrientation::landscapeLeft ||
            orientation_ == InterfaceOrientation::landscapeRight;
@@ -55,6 +58,7 @@ class Screen {
   TraitCollection traitCollection() const;
 
  private:
+  friend class WindowScene;
   Screen();
   DeviceProfile profile_;
   InterfaceOrientation orientation_ = InterfaceOrientation::portrait;

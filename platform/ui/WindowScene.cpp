@@ -41,33 +41,7 @@ void WindowScene::requestGeometryUpdate(InterfaceOrientationMask orientations,
   for (const Choice& choice : kOrder) {
     if ((wanted & unsigned(choice.mask)) == 0)
       continue;
-    const bool turns = Screen::main().orientation() != choice.orientation;
-    TransitionCoordinator coordinator;
-    const auto windows = Application::shared().windows();
-    if (turns) {
-      Size size = Screen::main().profile().size;
-      if (choice.orientation == InterfaceOrientation::landscapeLeft ||
-          choice.orientation == InterfaceOrientation::landscapeRight)
-        size = Size{size.height, size.width};
-      for (auto& w : windows)
-        if (auto root = w->rootViewController())
-          root->viewWillTransition(size, coordinator);
-    }
-    Screen::main().setOrientation(choice.orientation);
-    for (auto& w : windows)
-      w->setFrame(Screen::main().bounds());
-    // The turn's animations run with the new bounds in place, before the windows lay out.
-    if (turns)
-      coordinator.runAnimations();
-    for (auto& w : windows)
-      w->setNeedsLayout();
-    // The turn completes once the windows are laid out in their new bounds, as the phone's
-    // completions run after the turn's layout.
-    if (turns) {
-      for (auto& w : windows)
-        w->layoutIfNeeded();
-      coordinator.complete();
-    }
+    turn(choice.orientation);
     return;
   }
   if (errorHandler)
@@ -75,6 +49,36 @@ void WindowScene::requestGeometryUpdate(InterfaceOrientationMask orientations,
         "UISceneErrorDomain", 101,
         "None of the requested orientations are supported by the view controller. Requested: " +
             std::to_string(unsigned(orientations)) + "; Supported: " + std::to_string(supported)));
+}
+
+void WindowScene::turn(InterfaceOrientation orientation) {
+  const bool turns = Screen::main().orientation() != orientation;
+  TransitionCoordinator coordinator;
+  const auto windows = Application::shared().windows();
+  if (turns) {
+    Size size = Screen::main().profile().size;
+    if (orientation == InterfaceOrientation::landscapeLeft ||
+        orientation == InterfaceOrientation::landscapeRight)
+      size = Size{size.height, size.width};
+    for (auto& w : windows)
+      if (auto root = w->rootViewController())
+        root->viewWillTransition(size, coordinator);
+  }
+  Screen::main().orientation_ = orientation;
+  for (auto& w : windows)
+    w->setFrame(Screen::main().bounds());
+  // The turn's animations run with the new bounds in place, before the windows lay out.
+  if (turns)
+    coordinator.runAnimations();
+  for (auto& w : windows)
+    w->setNeedsLayout();
+  // The turn completes once the windows are laid out in their new bounds, as the phone's
+  // completions run after the turn's layout.
+  if (turns) {
+    for (auto& w : windows)
+      w->layoutIfNeeded();
+    coordinator.complete();
+  }
 }
 
 }  // namespace platform::ui

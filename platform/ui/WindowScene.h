@@ -8,7 +8,9 @@
 // window's root screen (viewWillTransition, which passes it down) with the new size and a
 // coordinator, and runs the coordinator's completions after the windows took the new bounds.
 // Otherwise nothing turns and the error handler is
-// called with an error of "UISceneErrorDomain", code 101. Main thread only.
+// called with an error of "UISceneErrorDomain", code 101. turn() is that turn to one orientation,
+// whoever asks for it (a geometry request, or the device set to an orientation through
+// Screen::setOrientation). Main thread only.
 #pragma once
 
 #include <functional>
@@ -30,6 +32,8 @@ class WindowScene {
   std::shared_ptr<Window> keyWindow() const;
   void requestGeometryUpdate(InterfaceOrientationMask orientations,
                              const std::function<void(const Error&)>& errorHandler);
+  // The screen turns to `orientation` and the windows with it, as described above.
+  static void turn(InterfaceOrientation orientation);
 
  private:
   WindowScene() = default;

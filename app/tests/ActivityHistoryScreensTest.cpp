@@ -765,6 +765,34 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRow
   EXPECT_FALSE(screen->shouldAutorotate()) << "the list does not turn";
 }
 
+// The goal row's link reads "Add" without a goal and "Edit" with one, and stands at the row's
+// end, level with the full-screen button below it (not halfway along the row).
+TEST_F(ActivityHistoryScreensTest, TheExtendedGoalLinkReadsAddOrEditAtTheRowsEnd) {
+  tourSeen(true);
+  storeDay(today(), {.steps = 3000});
+  struct Case {
+    int64_t goal;
+    const char* title;
+  };
+  for (const Case& c : {Case{0, "def_add"}, Case{10000, "def_edit"}}) {
+    SCOPED_TRACE(c.goal);
+    if (c.goal)
+      storeGoal(c.goal);
+    auto screen = openExtended();
+    ASSERT_TRUE(screen);
+    auto& header = *screen->activityHeaderView;
+    auto& link = *header.goalEditButton;
+    EXPECT_EQ(link.isAdd(), c.goal == 0);
+    EXPECT_EQ(link.titleLabel()->text(), localized(c.title));
+    const auto title = link.titleLabel()->convertRectTo(link.titleLabel()->bounds(), nullptr);
+    const auto text = link.titleLabel()->intrinsicContentSize();
+    const auto expand = header.expandButton->convertRectTo(header.expandButton->bounds(), nullptr);
+    EXPECT_NEAR(title.midX() + text.width / 2, expand.maxX(), 2) << "the link ends the row";
+    const auto goal = header.goalLabel->convertRectTo(header.goalLabel->bounds(), nullptr);
+    EXPECT_NEAR(goal.minX(), 16, 1);
+  }
+}
+
 TEST_F(ActivityHistoryScreensTest, TheExtendedGraphGoesFullScreenInLandscape) {
   tourSeen(true);
   storeGoal(10000);

@@ -793,6 +793,35 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedGoalLinkReadsAddOrEditAtTheRowsEnd
   }
 }
 
+// The extended graph shows four days' slots whatever the history's length: the bar of a single
+// day is as wide as one of a long history (not a block over half the graph), and the latest bar
+// stands whole at the right, as far from the edge as from its neighbour.
+TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarsKeepTheirWidthAndTheLastOneIsWhole) {
+  tourSeen(true);
+  for (const int days : {1, 7}) {
+    SCOPED_TRACE(days);
+    for (int i = 0; i < days; ++i)
+      storeDay(today() - int64_t{i} * kDay, {.steps = 3000.0 + 500 * i});
+    auto screen = openExtended();
+    ASSERT_TRUE(screen);
+    auto& chart = *screen->historyActivityExtendedGraphView->activityGraphView;
+    auto bars = chart.barData();
+    ASSERT_TRUE(bars);
+    EXPECT_NEAR(chart.visibleXRange(), 4, 0.01);
+    const auto plot = chart.viewPortHandler()->contentRect();
+    const double slot = plot.width() / 4;
+    const double last = bars->xMax();
+    const double left =
+        chart.pixelForValues(last - bars->barWidth / 2, 0, platform::charts::AxisDependency::left)
+            .x;
+    const double right =
+        chart.pixelForValues(last + bars->barWidth / 2, 0, platform::charts::AxisDependency::left)
+            .x;
+    EXPECT_NEAR(right - left, 0.7 * slot, 1);
+    EXPECT_NEAR(plot.maxX() - right, 0.15 * slot, 1) << "half the room between two bars";
+  }
+}
+
 TEST_F(ActivityHistoryScreensTest, TheExtendedGraphGoesFullScreenInLandscape) {
   tourSeen(true);
   storeGoal(10000);

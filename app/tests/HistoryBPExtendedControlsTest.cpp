@@ -30,6 +30,7 @@
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
@@ -371,6 +372,20 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 0);
   screen->readingsTableView->setContentOffset({0, 0});
   picture(*navigation_->view(), "ExtendedScreenListRangeHeader");
+  // The list's column titles stand over the values they name.
+  {
+    std::shared_ptr<vantaline::HistoryBPExtendedReadingTableViewCell> row;
+    for (const auto& cell : screen->readingsTableView->visibleCells())
+      if ((row = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(cell)))
+        break;
+    ASSERT_TRUE(row);
+    const auto left = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr).minX();
+    };
+    EXPECT_NEAR(left(*screen->headerView->systolicDiastolicLabel),
+                left(*row->systolicDiastolicValueLabel), 1);
+    EXPECT_NEAR(left(*screen->headerView->pulseLabel), left(*row->pulseValueLabel), 1);
+  }
   screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
   app().advance(1);
 

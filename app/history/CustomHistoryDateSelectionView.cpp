@@ -232,6 +232,8 @@ std::string CustomHistoryDateSelectionView::allButtonTitle() const {
 
 void CustomHistoryDateSelectionView::updateAllButtonTitle() {
   allButton->setTitle(allButtonTitle());
+  // The row's segments are sized by their titles.
+  setNeedsLayout();
   select(dateSelectionType);
 }
 

@@ -1,6 +1,7 @@
 #include "history/CustomHistoryDateSelectionView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "history/HistoryUserPreferences.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -35,8 +36,15 @@ constexpr double headerHeight = 40;
 constexpr double rangeLineHeight = 30;
 // One row of two-line cells.
 constexpr double stripHeight = 50;
-// The room a filter's title keeps on either side in a compact row.
-constexpr double titleMargin = 8;
+// The page's side margin, which the filter row keeps on a phone.
+constexpr double pageMargin = 16;
+// The room a filter's title keeps on either side: at most in a centred row, at least before
+// the titles are set smaller.
+constexpr double widestTitleMargin = 16;
+constexpr double narrowestTitleMargin = 6;
+// The filters' title size, and the smallest one a long translation is set in.
+constexpr double titleSize = 15;
+constexpr double smallestTitleSize = 11;
 
 platform::graphics::Color unselectedColour() {
   return colorFromHexString("#B2BECB", 1);
@@ -96,7 +104,8 @@ void CustomHistoryDateSelectionView::setUp() {
   yearlyButton = datebar::filterButton("year_history_label");
   customButton = datebar::filterButton("custom_history_label");
   dateFilterStackView = std::make_shared<platform::ui::StackView>(Rect(0, 0, 10, 10));
-  dateFilterStackView->distribution = platform::ui::StackViewDistribution::fillEqually;
+  // Each filter is as wide as its title with its margins (set in layoutSubviews).
+  dateFilterStackView->distribution = platform::ui::StackViewDistribution::equalSpacing;
   for (auto& button : filterButtons())
     dateFilterStackView->addArrangedSubview(button);
   addSubview(dateFilterStackView);
@@ -150,29 +159,63 @@ void CustomHistoryDateSelectionView::setUp() {
   setNeedsLayout();
 }
 
-double CustomHistoryDateSelectionView::filterRowFittingWidth() const {
-  double widest = 0;
+CustomHistoryDateSelectionView::FilterRowLayout CustomHistoryDateSelectionView::filterRowLayout(
+    double width) const {
+  FilterRowLayout layout;
+  double titles = 0;
   int shown = 0;
   for (const auto& button : filterButtons()) {
     if (button->isHidden())
       continue;
-    widest = std::max(widest, button->intrinsicContentSize().width + 2 * datebar::titleMargin);
+    auto label = button->titleLabel();
+    const platform::graphics::TextAttributes full(label->font().withSize(datebar::titleSize));
+    titles += std::ceil(platform::graphics::AttributedString(label->text(), full).size().width);
     ++shown;
   }
-  return widest * shown + stackView->spacing * std::max(0, shown - 1);
+  if (shown == 0)
+    return layout;
+  const double available = width - 2 * datebar::pageMargin;
+  // The room left over is shared evenly: the same margin on either side of every title, so the
+  // titles stand equally far apart and the row ends at the page's margins.
+  double margin = std::floor((available - titles) / (2.0 * shown) * 2) / 2;
+  if (margin > datebar::widestTitleMargin) {
+    layout.titleMargin = datebar::widestTitleMargin;
+    layout.width = titles + 2 * layout.titleMargin * shown;
+    layout.centred = true;
+    return layout;
+  }
+  layout.titleMargin = std::max(margin, datebar::narrowestTitleMargin);
+  layout.width = available;
+  if (margin < datebar::narrowestTitleMargin && titles > 0) {
+    // Long titles are set smaller, all alike, until they fit with their narrowest margins.
+    // (A point a title for the rounding up of its width.)
+    const double room = available - (2 * datebar::narrowestTitleMargin + 1) * shown;
+    layout.titleSize = std::max(datebar::smallestTitleSize,
+                                std::floor(datebar::titleSize * room / titles * 2) / 2);
+  }
+  return layout;
+}
+
+double CustomHistoryDateSelectionView::filterRowFittingWidth() const {
+  return filterRowLayout(bounds().size.width).width;
 }
 
 void CustomHistoryDateSelectionView::layoutSubviews() {
   View::layoutSubviews();
   double width = bounds().size.width;
   double y = dateFilterStackViewHeightConstraint->constant();
-  // A row that fits is centred at its compact width; one that does not spans the bar.
-  const double fitting = filterRowFittingWidth();
-  centerXConstraint->setActive(fitting < frame().size.width);
-  if (centerXConstraint->isActive())
-    dateFilterStackView->setFrame({(width - fitting) / 2, 0, fitting, y});
-  else
-    dateFilterStackView->setFrame({0, 0, width, y});
+  // A row with room to spare is centred at its compact width; one without spans the page
+  // between its margins.
+  const auto row = filterRowLayout(width);
+  for (const auto& button : filterButtons()) {
+    auto label = button->titleLabel();
+    label->setFont(label->font().withSize(row.titleSize));
+    button->contentEdgeInsets.left = row.titleMargin;
+    button->contentEdgeInsets.right = row.titleMargin;
+    button->invalidateIntrinsicContentSize();
+  }
+  centerXConstraint->setActive(row.centred);
+  dateFilterStackView->setFrame({(width - row.width) / 2, 0, row.width, y});
   dateFilterStackView->setNeedsLayout();
   customDateRangeView->setFrame({0, y, width, datebar::rangeLineHeight});
   customDateRangeLabel->setFrame({16, 0, width - 62, datebar::rangeLineHeight});
@@ -189,6 +232,8 @@ std::string CustomHistoryDateSelectionView::allButtonTitle() const {
 
 void CustomHistoryDateSelectionView::updateAllButtonTitle() {
   allButton->setTitle(allButtonTitle());
+  // The row's segments are sized by their titles.
+  setNeedsLayout();
   select(dateSelectionType);
 }
 

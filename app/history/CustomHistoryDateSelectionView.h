@@ -81,8 +81,17 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   std::weak_ptr<CustomHistoryDateSelectionViewDelegate> delegate;
   ViewType viewType = ViewType::other;
 
-  // The width of the filter row at its most compact: its shown buttons all as wide as the
-  // widest title with its margins.
+  // How the shown filter buttons share a bar of the given width: each as wide as its title with
+  // an even margin on either side, centred when the row has room to spare, else spanning the
+  // page between its margins with the titles set smaller when they are too long for it.
+  struct FilterRowLayout {
+    double width = 0;
+    double titleMargin = 0;
+    double titleSize = 15;
+    bool centred = false;
+  };
+  FilterRowLayout filterRowLayout(double width) const;
+  // The width of the filter row in the bar's current width.
   double filterRowFittingWidth() const;
 
   // Host operations.

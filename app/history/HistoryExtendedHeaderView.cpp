@@ -80,7 +80,10 @@ void HistoryExtendedHeaderView::buildContent() {
   goalStackView = row();
   goalLabel = label(200, fontNamed("Lato-Bold", 14));
   goalEditButton = std::make_shared<CustomAddOrEditButton>(Rect(0, 0, 80, rowHeight));
+  // The goal's text at the leading side, its link at the trailing one, level with the chart
+  // row's controls below it.
   goalStackView->addArrangedSubview(goalLabel);
+  goalStackView->addArrangedSubview(std::make_shared<platform::ui::View>(Rect()));
   goalStackView->addArrangedSubview(goalEditButton);
 
   chartStackView = row(12);
@@ -207,10 +210,10 @@ void HistoryExtendedHeaderView::showSelection(bool expandHidden) {
 
 void HistoryExtendedHeaderView::setUpButtons() {
   const bool list = extendedViewType == HistoryExtendedViewType::list;
-  goalEditButton->setIsAdd(false);
-  goalEditButton->showEditMode();
+  // The goal link reads "Add" until the screen shows a goal, then "Edit" (showGoal).
+  goalEditButton->setAddTitle(std::string("def_add"));
   goalEditButton->setEditTitle(std::string("def_edit"));
-  goalEditButton->showEditMode();
+  goalEditButton->setIsAdd(false);
   understandReadingButton->setTitle(localized("def_understanding_your_reading"));
   understandReadingButton->titleLabel()->adjustsFontSizeToFitWidth = true;
   understandReadingButton->titleLabel()->minimumScaleFactor = 0.5;
@@ -220,6 +223,12 @@ void HistoryExtendedHeaderView::setUpButtons() {
   expandButton->accessibilityHint = localized("def_expand_button_accessibility_hint");
   showSelection(expandButton->isHidden());
   calenderButton->setTitle(std::string());
+}
+
+void HistoryExtendedHeaderView::showGoal(const std::optional<std::string>& goalText) {
+  goalLabel->setText(goalText.value_or(localized("def_no_goal_set_text")));
+  goalEditButton->setIsAdd(!goalText);
+  goalStackView->setNeedsLayout();
 }
 
 void HistoryExtendedHeaderView::setTemperatureUnit(bool fahrenheit) {

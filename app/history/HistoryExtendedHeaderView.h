@@ -74,6 +74,9 @@ class HistoryExtendedHeaderView : public platform::ui::View {
   void setupView();
   // Titles, accessibility texts and the chart/list presentation that extendedViewType gives.
   void setUpButtons();
+  // The goal row: the goal's text with the link that edits it, or, without a goal (none given),
+  // "No goal set" with the link that adds one.
+  void showGoal(const std::optional<std::string>& goalText);
   // The chosen unit's label in the selected colour, the other in the unselected one (exchanged
   // in a forced right-to-left appearance); the toggle is selected exactly for Fahrenheit.
   void setTemperatureUnit(bool fahrenheit);

@@ -765,6 +765,63 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRow
   EXPECT_FALSE(screen->shouldAutorotate()) << "the list does not turn";
 }
 
+// The goal row's link reads "Add" without a goal and "Edit" with one, and stands at the row's
+// end, level with the full-screen button below it (not halfway along the row).
+TEST_F(ActivityHistoryScreensTest, TheExtendedGoalLinkReadsAddOrEditAtTheRowsEnd) {
+  tourSeen(true);
+  storeDay(today(), {.steps = 3000});
+  struct Case {
+    int64_t goal;
+    const char* title;
+  };
+  for (const Case& c : {Case{0, "def_add"}, Case{10000, "def_edit"}}) {
+    SCOPED_TRACE(c.goal);
+    if (c.goal)
+      storeGoal(c.goal);
+    auto screen = openExtended();
+    ASSERT_TRUE(screen);
+    auto& header = *screen->activityHeaderView;
+    auto& link = *header.goalEditButton;
+    EXPECT_EQ(link.isAdd(), c.goal == 0);
+    EXPECT_EQ(link.titleLabel()->text(), localized(c.title));
+    const auto title = link.titleLabel()->convertRectTo(link.titleLabel()->bounds(), nullptr);
+    const auto text = link.titleLabel()->intrinsicContentSize();
+    const auto expand = header.expandButton->convertRectTo(header.expandButton->bounds(), nullptr);
+    EXPECT_NEAR(title.midX() + text.width / 2, expand.maxX(), 2) << "the link ends the row";
+    const auto goal = header.goalLabel->convertRectTo(header.goalLabel->bounds(), nullptr);
+    EXPECT_NEAR(goal.minX(), 16, 1);
+  }
+}
+
+// The extended graph shows four days' slots whatever the history's length: the bar of a single
+// day is as wide as one of a long history (not a block over half the graph), and the latest bar
+// stands whole at the right, as far from the edge as from its neighbour.
+TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarsKeepTheirWidthAndTheLastOneIsWhole) {
+  tourSeen(true);
+  for (const int days : {1, 7}) {
+    SCOPED_TRACE(days);
+    for (int i = 0; i < days; ++i)
+      storeDay(today() - int64_t{i} * kDay, {.steps = 3000.0 + 500 * i});
+    auto screen = openExtended();
+    ASSERT_TRUE(screen);
+    auto& chart = *screen->historyActivityExtendedGraphView->activityGraphView;
+    auto bars = chart.barData();
+    ASSERT_TRUE(bars);
+    EXPECT_NEAR(chart.visibleXRange(), 4, 0.01);
+    const auto plot = chart.viewPortHandler()->contentRect();
+    const double slot = plot.width() / 4;
+    const double last = bars->xMax();
+    const double left =
+        chart.pixelForValues(last - bars->barWidth / 2, 0, platform::charts::AxisDependency::left)
+            .x;
+    const double right =
+        chart.pixelForValues(last + bars->barWidth / 2, 0, platform::charts::AxisDependency::left)
+            .x;
+    EXPECT_NEAR(right - left, 0.7 * slot, 1);
+    EXPECT_NEAR(plot.maxX() - right, 0.15 * slot, 1) << "half the room between two bars";
+  }
+}
+
 TEST_F(ActivityHistoryScreensTest, TheExtendedGraphGoesFullScreenInLandscape) {
   tourSeen(true);
   storeGoal(10000);

@@ -4,12 +4,14 @@
 // controls, the full-screen graph on a phone and a pad, and the header's actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -27,6 +30,7 @@
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
@@ -42,6 +46,10 @@ class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
  protected:
   void TearDown() override {
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
     HistoryBPExtendedScreenAppTest::TearDown();
   }
 
@@ -121,7 +129,8 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
 
 // The date-range bar of the history: the screen reader reads its filters, the custom range and
 // the calendar button in this order and is sent back to the bar when a filter is chosen; the row
-// of filters is centred where it fits (a tablet) and spans the bar where it does not (a phone).
+// of filters is centred where it has room to spare (a tablet) and spans the page between its
+// margins where it has not (a phone).
 // The tablet's screen is drawn to build/app/gallery/BPGraph-ExtendedScreenTabletDateBar.png.
 TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRowThatFits) {
   storeReadings({{kNow - kHour}});
@@ -163,10 +172,84 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRow
     EXPECT_EQ(bar->centerXConstraint->isActive(), c.centred);
     EXPECT_DOUBLE_EQ(row.midX(), whole.midX());
     if (c.centred) {
-      EXPECT_LT(row.size.width, whole.size.width);
+      EXPECT_LT(row.size.width, whole.size.width - 32);
       picture(*navigation_->view(), "ExtendedScreenTabletDateBar");
     } else
-      EXPECT_DOUBLE_EQ(row.size.width, whole.size.width);
+      EXPECT_DOUBLE_EQ(row.size.width, whole.size.width - 32) << "the page's margins";
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+// The filters of the date bar stand as wide as their titles, equally far apart: on a phone the
+// row runs from the page's left margin to its right one, in English, in German (whose long
+// "custom" is set smaller, like every title, to fit) and from the right in Arabic; on a tablet it
+// is centred. Drawn to build/app/gallery/BPGraph-ExtendedScreenDateBar-<device>-<language>.png.
+TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePagesMargins) {
+  storeReadings({{kNow - kHour}});
+  useRegionType("COMPRESSED", false);
+  struct Case {
+    const char* device;
+    const char* language;
+    bool rightToLeft;
+    bool spans;
+  };
+  for (const Case& c : {Case{"phone", "en-US", false, true}, Case{"phone", "de-DE", false, true},
+                        Case{"phone", "ar", true, true}, Case{"tablet", "de-DE", false, false}}) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.language);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
+    // As the app sets it for an Arabic user.
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::unspecified);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));
+    app().window()->setFrame(platform::ui::Screen::main().bounds());
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto& bar = *screen->customDateSelectionView;
+    ASSERT_TRUE(app().tap(bar.customButton));
+    app().advance(0.5);
+    picture(*navigation_->view(),
+            std::string("ExtendedScreenDateBar-") + c.device + "-" + c.language);
+    // The shown filters in the order they read, and their titles' text on the screen.
+    std::vector<platform::ui::Rect> segments, titles;
+    for (const auto& button : {bar.allButton, bar.weeklyButton, bar.monthlyButton,
+                               bar.halfYearlyButton, bar.yearlyButton, bar.customButton}) {
+      if (button->isHidden())
+        continue;
+      auto label = button->titleLabel();
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+      const auto text = label->intrinsicContentSize();
+      const auto shown = label->convertRectTo(label->bounds(), nullptr);
+      titles.push_back({shown.midX() - text.width / 2, shown.minY(), text.width, text.height});
+      segments.push_back(button->convertRectTo(button->bounds(), nullptr));
+    }
+    ASSERT_EQ(segments.size(), 6u);
+    const double width = platform::ui::Screen::main().bounds().size.width;
+    const auto& first = c.rightToLeft ? segments.back() : segments.front();
+    const auto& last = c.rightToLeft ? segments.front() : segments.back();
+    if (c.spans) {
+      EXPECT_NEAR(first.minX(), 16, 1) << "the page's left margin";
+      EXPECT_NEAR(last.maxX(), width - 16, 1) << "the page's right margin";
+    } else {
+      EXPECT_NEAR(first.minX(), width - last.maxX(), 1) << "centred";
+      EXPECT_GT(first.minX(), 16);
+    }
+    // Every title keeps the same distance to the next, and every segment holds its title.
+    std::vector<double> gaps;
+    for (size_t i = 0; i + 1 < titles.size(); ++i) {
+      const auto& left = c.rightToLeft ? titles[i + 1] : titles[i];
+      const auto& right = c.rightToLeft ? titles[i] : titles[i + 1];
+      gaps.push_back(right.minX() - left.maxX());
+    }
+    const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+    EXPECT_GE(*narrowest, 12) << "titles stand apart";
+    EXPECT_LE(*widest - *narrowest, 2) << "evenly";
+    for (size_t i = 0; i < titles.size(); ++i) {
+      EXPECT_GE(titles[i].minX(), segments[i].minX() + 5);
+      EXPECT_LE(titles[i].maxX(), segments[i].maxX() - 5);
+    }
     navigation_->popViewController(false);
     app().settle();
   }
@@ -289,6 +372,20 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 0);
   screen->readingsTableView->setContentOffset({0, 0});
   picture(*navigation_->view(), "ExtendedScreenListRangeHeader");
+  // The list's column titles stand over the values they name.
+  {
+    std::shared_ptr<vantaline::HistoryBPExtendedReadingTableViewCell> row;
+    for (const auto& cell : screen->readingsTableView->visibleCells())
+      if ((row = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(cell)))
+        break;
+    ASSERT_TRUE(row);
+    const auto left = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr).minX();
+    };
+    EXPECT_NEAR(left(*screen->headerView->systolicDiastolicLabel),
+                left(*row->systolicDiastolicValueLabel), 1);
+    EXPECT_NEAR(left(*screen->headerView->pulseLabel), left(*row->pulseValueLabel), 1);
+  }
   screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
   app().advance(1);
 

@@ -429,28 +429,55 @@ TEST_F(HistoryPartsTest, TheCompressedMarkerReadsItsPayload) {
   EXPECT_DOUBLE_EQ(extended->offset().y, -(extended->frame().size.height + 10));
 }
 
-// Both markers over a line chart.
+// The dates of a week of readings under a chart, one a slot.
+class WeekDayLabels : public platform::charts::AxisValueFormatter {
+ public:
+  std::string stringForValue(double value, const platform::charts::AxisBase&) override {
+    const double day = std::round(value);
+    if (std::abs(value - day) > 0.01 || day < 0 || day > 6)
+      return "";
+    return "Jan 0" + std::to_string(2 + static_cast<int>(day));
+  }
+};
+
+// Both markers over a line chart of a week's systolic readings, with dates along the bottom and
+// whole mmHg on the left, as a history graph draws them. Each tooltip stands over its own reading,
+// tells that reading's value, and hides none of the other readings.
 TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
   auto window = app().window();
   auto chart =
       std::make_shared<platform::charts::LineChartView>(platform::ui::Rect(0, 100, 375, 300));
+  const int systolic[] = {118, 124, 121, 129, 126, 134, 127};
+  const int diastolic[] = {78, 81, 79, 84, 80, 86, 82};
   std::vector<platform::charts::EntryPtr> entries;
   using List = platform::charts::ChartEntry::DataList;
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < 7; ++i)
     entries.push_back(std::make_shared<platform::charts::ChartEntry>(
-        i, std::round(1100 + 80 * std::sin(i)) / 10,
-        List{std::any(twoLines("Jan 0" + std::to_string(1 + i % 9) + ", 2025",
-                               std::to_string(110 + i) + "/80", i == 7)),
-             std::any(static_cast<double>(i)), std::any(i == 7)}));
+        i, systolic[i],
+        List{std::any(twoLines("Jan 0" + std::to_string(2 + i) + ", 2025",
+                               std::to_string(systolic[i]) + "/" + std::to_string(diastolic[i]),
+                               i == 5)),
+             std::any(static_cast<double>(i)), std::any(i == 5)}));
   // Set up as the history graphs set theirs: a free slot at either end of the readings, no
-  // value texts or crosshair over the line, no legend.
+  // value texts or crosshair over the line, no legend, dates below and mmHg on the left only.
   auto set = std::make_shared<platform::charts::LineDataSet>(entries, "readings");
   set->drawValuesEnabled = false;
   set->setDrawHighlightIndicators(false);
   chart->setData(std::make_shared<platform::charts::LineData>(
       std::vector<std::shared_ptr<platform::charts::LineDataSet>>{set}));
-  chart->xAxis()->setAxisMinimum(-1);
-  chart->xAxis()->setAxisMaximum(static_cast<double>(entries.size()));
+  auto& x = *chart->xAxis();
+  x.setAxisMinimum(-1);
+  x.setAxisMaximum(static_cast<double>(entries.size()));
+  x.labelPosition = platform::charts::XAxisLabelPosition::bottom;
+  x.setGranularity(1);
+  x.granularityEnabled = true;
+  x.setValueFormatter(std::make_shared<WeekDayLabels>());
+  auto& y = *chart->leftAxis();
+  y.setGranularity(5);
+  y.granularityEnabled = true;
+  y.setAxisMinimum(110);
+  y.setAxisMaximum(150);
+  chart->rightAxis()->enabled = false;
   chart->legend().enabled = false;
   auto root = std::make_shared<platform::ui::ViewController>();
   app().show(root);
@@ -458,26 +485,41 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
   root->view()->addSubview(chart);
   app().settle();
 
+  const auto at = [&](const platform::charts::EntryPtr& e) {
+    return chart->pixelForValues(e->x, e->y, platform::charts::AxisDependency::left);
+  };
   auto compressed = vantaline::CompressedGraphToolTipView::instantiate();
   compressed->setChartView(chart);
-  auto base = baseMarker();
-  base->setChartView(chart);
   chart->setMarker(compressed);
-  chart->highlightValue(7, entries[7]->y, 0);
+  chart->highlightValue(5, entries[5]->y, 0);
   app().settle();
   ASSERT_TRUE(platform::ui::snapshot(*window, gallery("compressed-marker")));
+  // The tooltip's box where it draws for the highlighted reading.
+  const auto own = at(entries[5]);
+  compressed->refreshContent(entries[5], {});
+  const auto offset = compressed->offsetForDrawing(own);
+  const platform::ui::Rect drawn(own.x + offset.x, own.y + offset.y, compressed->size().width,
+                                 compressed->size().height);
+  EXPECT_TRUE(drawn.minX() <= own.x && own.x <= drawn.maxX()) << "over its reading";
+  EXPECT_LE(drawn.maxY(), own.y) << "above its reading";
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (i != 5)
+      EXPECT_FALSE(drawn.insetBy(-set->circleRadius, -set->circleRadius).contains(at(entries[i])))
+          << "reading " << i << " hidden";
+
+  auto base = baseMarker();
+  base->setChartView(chart);
   chart->setMarker(base);
   chart->highlightValue(3, entries[3]->y, 0);
   app().settle();
   ASSERT_TRUE(platform::ui::snapshot(*window, gallery("base-marker")));
+  for (const double tick : y.entries())
+    EXPECT_EQ(tick, std::round(tick)) << "whole mmHg";
   EXPECT_TRUE(base->label.has_value());
   // The first and last readings stand inside the plot, off the axis texts on either side.
   const auto& plot = chart->viewPortHandler()->contentRect();
-  const auto at = [&](const platform::charts::EntryPtr& e) {
-    return chart->pixelForValues(e->x, e->y, platform::charts::AxisDependency::left).x;
-  };
-  EXPECT_GT(at(entries.front()) - set->circleRadius, plot.minX());
-  EXPECT_LT(at(entries.back()) + set->circleRadius, plot.maxX());
+  EXPECT_GT(at(entries.front()).x - set->circleRadius, plot.minX());
+  EXPECT_LT(at(entries.back()).x + set->circleRadius, plot.maxX());
 }
 
 // ---- Graph date label ----

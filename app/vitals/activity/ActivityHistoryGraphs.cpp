@@ -101,7 +101,22 @@ int64_t wholeSteps(std::optional<double> steps) {
   return steps ? activityvalues::wholeNumber(*steps).value_or(0) : 0;
 }
 
+// The x axis holds whole slots of one day, the last one's bar as far from the right edge as from
+// its neighbour, and at least the four slots the chart shows, the days before the first bar left
+// empty, so that the bars of a short history keep the width they have in a long one.
+void fitWholeSlots(BarChartView& chart) {
+  auto& axis = *chart.xAxis();
+  axis.resetCustomAxisMin();
+  const auto data = chart.barData();
+  axis.spaceMax = data ? std::max(0.0, (1 - data->barWidth) / 2) : 0;
+  if (!data || data->entryCount() == 0)
+    return;
+  if (data->xMax() - data->xMin() + 1 < kVisibleBars)
+    axis.setAxisMinimum(data->xMax() + 0.5 - kVisibleBars);
+}
+
 void finishUpdate(BarChartView& chart) {
+  fitWholeSlots(chart);
   if (auto data = chart.data())
     data->notifyDataChanged();
   chart.notifyDataSetChanged();

@@ -206,11 +206,10 @@ void HistoryActivityExtendedViewController::updateGoalLabel() {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string steps = activityStepsText(goal ? std::optional<double>(*goal) : std::nullopt);
   // No goal has no value: never "Goal 0 daily steps" beside the link that adds one.
-  activityHeaderView->goalLabel->setText(goal && *goal > 0 && steps != "--"
-                                             ? localized("def_goal") + " " + steps + " " + daily
-                                             : localized("def_no_goal_set_text"));
-  auto& button = *activityHeaderView->goalEditButton;
-  button.setIsAdd(!(goal && *goal > 0));
+  activityHeaderView->showGoal(
+      goal && *goal > 0 && steps != "--"
+          ? std::optional<std::string>(localized("def_goal") + " " + steps + " " + daily)
+          : std::nullopt);
 }
 
 void HistoryActivityExtendedViewController::refreshContent() {

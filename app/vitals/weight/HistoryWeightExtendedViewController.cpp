@@ -286,13 +286,10 @@ void HistoryWeightExtendedViewController::reloadGraph(std::function<void()> comp
 void HistoryWeightExtendedViewController::updateGoalLabel() {
   const auto& goals = viewModel->userGoals;
   const bool hasGoal = goals && goals->weight() > 0;
-  auto& button = *goalHeaderView->goalEditButton;
-  button.setEditTitle(localized("def_edit"));
-  button.setAddTitle(localized("def_add"));
-  button.setIsAdd(!hasGoal);
-  goalHeaderView->goalLabel->setText(hasGoal ? localized("def_goal") + " " +
-                                                   WeightGraphViewModel::goalWeightText()
-                                             : localized("def_no_goal_set_text"));
+  goalHeaderView->showGoal(hasGoal
+                               ? std::optional<std::string>(localized("def_goal") + " " +
+                                                            WeightGraphViewModel::goalWeightText())
+                               : std::nullopt);
 }
 
 void HistoryWeightExtendedViewController::applyViewMode() {

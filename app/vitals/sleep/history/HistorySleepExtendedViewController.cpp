@@ -423,14 +423,8 @@ void HistorySleepExtendedViewController::updateGoalLabel() {
 }
 
 void HistorySleepExtendedViewController::updateGoalButton(const std::optional<UserGoals>& goals) {
-  auto& button = *sleepHeaderView->goalEditButton;
-  if (goals && goals->sleepGoal() > 0) {
-    button.setEditTitle(localized("def_edit"));
-    button.setIsAdd(false);
-  } else {
-    button.setAddTitle(localized("def_add"));
-    button.setIsAdd(true);
-  }
+  // The header titles the link "Add" or "Edit".
+  sleepHeaderView->goalEditButton->setIsAdd(!(goals && goals->sleepGoal() > 0));
 }
 
 void HistorySleepExtendedViewController::showGoalsScreen(ViewType viewType) {

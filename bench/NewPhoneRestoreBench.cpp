@@ -23,6 +23,7 @@
 #include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "data/Weight.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -31,6 +32,7 @@
 #include "platform/net/NetworkSettings.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -39,6 +41,8 @@
 #include "shell/CompositionRoot.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "sync/SynchronizationManager.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -227,10 +231,25 @@ class NewPhone {
       return false;
     lookedAtPages_ = pages;
     harness_->settle();
+    skipPairingOffer();
     if (!std::dynamic_pointer_cast<vantaline::DashboardViewController>(topScreen()))
       return false;
     return harness_->isShowingText(std::to_string(kNewestSystolic)) &&
            harness_->isShowingText(std::to_string(kNewestDiastolic));
+  }
+
+  // A phone with no paired device is offered pairing after the sign-in: the user taps Skip and
+  // answers OK, and the dashboard becomes the app's root.
+  void skipPairingOffer() {
+    if (!std::dynamic_pointer_cast<vantaline::PairingDeviceSelectionViewController>(topScreen()))
+      return;
+    if (!harness_->tapBarButton(vantaline::localized("def_skip")))
+      return;
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    if (alert && alert->positiveButton)
+      (void)harness_->tap(alert->positiveButton);
+    harness_->settle();
   }
 
   // Whether every record and file is stored; the database is looked at only once the stand-in

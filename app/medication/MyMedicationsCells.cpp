@@ -77,9 +77,13 @@ MyMedicationsTableCellViewModel::MyMedicationsTableCellViewModel(const Reminder&
   const std::vector<ReminderData> times = reminder.reminderList();
   frequencyDay = times.empty() ? 1 : static_cast<int64_t>(times.size());
   std::string name;
-  if (const auto type = reminderTypeFromName(reminder.type()))
+  const auto type = reminderTypeFromName(reminder.type());
+  if (type)
     if (const auto option = ReminderTypeOptions::shared().option(*type))
       name = localized(option->name);
+  // A measurement is taken so many times a day, not in doses.
+  if (type && *type != ReminderType::medication)
+    frequencyLabelKey = "add_medication_frequency_message";
   medicineName = name;
   reminderDays = times.empty() ? std::vector<ReminderDay>() : times.front().days();
   std::vector<ReminderTime> shown;
@@ -197,7 +201,7 @@ void MyMedicationsTableCell::configure(const MyMedicationsTableCellViewModel& mo
   titleLabel->setText(model.medicineName.value_or(""));
   descriptionLabel->setText(model.dosage.value_or(""));
   if (model.frequencyDay)
-    frequencyLabel->setText(localized("add_medication_frequency_label") + ": " +
+    frequencyLabel->setText(localized(model.frequencyLabelKey) + ": " +
                             std::to_string(*model.frequencyDay));
   tapToSyncLabel->setHidden(true);
   capStatusLabel->setText("  " + localized("my_medication_cap_not_paired_label") + "  ");

@@ -449,8 +449,11 @@ void MedicationViewController::showReminderBanner(const std::string& count) {
   if (count == "0")
     return;
   notificationBannerViewType = BannerViewType::reminderView;
+  // "1 missed reminder", "3 missed reminders".
+  const std::string missed =
+      localized(count == "1" ? "medication_missed_label_one" : "medication_missed_label");
   showNotificationBanner(localized("medication_reminder_banner_title"),
-                         "\n " + count + " " + localized("medication_missed_label") + "\n");
+                         "\n " + count + " " + missed + "\n");
 }
 
 // --- The smart cap ---

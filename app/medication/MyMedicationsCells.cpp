@@ -77,9 +77,13 @@ MyMedicationsTableCellViewModel::MyMedicationsTableCellViewModel(const Reminder&
   const std::vector<ReminderData> times = reminder.reminderList();
   frequencyDay = times.empty() ? 1 : static_cast<int64_t>(times.size());
   std::string name;
-  if (const auto type = reminderTypeFromName(reminder.type()))
+  const auto type = reminderTypeFromName(reminder.type());
+  if (type)
     if (const auto option = ReminderTypeOptions::shared().option(*type))
       name = localized(option->name);
+  // A measurement is taken so many times a day, not in doses.
+  if (type && *type != ReminderType::medication)
+    frequencyLabelKey = "add_medication_frequency_message";
   medicineName = name;
   reminderDays = times.empty() ? std::vector<ReminderDay>() : times.front().days();
   std::vector<ReminderTime> shown;
@@ -197,7 +201,7 @@ void MyMedicationsTableCell::configure(const MyMedicationsTableCellViewModel& mo
   titleLabel->setText(model.medicineName.value_or(""));
   descriptionLabel->setText(model.dosage.value_or(""));
   if (model.frequencyDay)
-    frequencyLabel->setText(localized("add_medication_frequency_label") + ": " +
+    frequencyLabel->setText(localized(model.frequencyLabelKey) + ": " +
                             std::to_string(*model.frequencyDay));
   tapToSyncLabel->setHidden(true);
   capStatusLabel->setText("  " + localized("my_medication_cap_not_paired_label") + "  ");
@@ -264,15 +268,21 @@ void MyMedicationsTableCell::layoutSubviews() {
   const double width = std::max(0.0, bounds().size.width - 32);
   backGroundView->setFrame({16, 6, width, std::max(0.0, bounds().size.height - 12)});
   const double text = std::max(0.0, width - 32);
-  titleLabel->setFrame({16, 12, std::max(0.0, width - 180), 22});
-  editButton->setFrame({std::max(0.0, width - 160), 8, 72, 28});
-  deleteButton->setFrame({std::max(0.0, width - 84), 8, 76, 28});
-  descriptionLabel->setFrame({16, 38, text, 18});
-  frequencyLabel->setFrame({16, 60, text, 18});
-  weekdays->setFrame({16, 84, text, 18});
-  reminderTimeLabel->setFrame({16, 106, text, 18});
-  endDateLabel->setFrame({16, 126, text, 16});
-  connectionImageView->setFrame({std::max(0.0, width - 40), 40, 24, 24});
+  // Frames from the card's left edge, mirrored in the card under right to left: the name at the
+  // right there, Edit and Delete at the left.
+  auto place = [width](const std::shared_ptr<platform::ui::View>& view,
+                       const platform::ui::Rect& frame) {
+    view->setFrame(mirroredForLayoutDirection(frame, width));
+  };
+  place(titleLabel, {16, 12, std::max(0.0, width - 180), 22});
+  place(editButton, {std::max(0.0, width - 160), 8, 72, 28});
+  place(deleteButton, {std::max(0.0, width - 84), 8, 76, 28});
+  place(descriptionLabel, {16, 38, text, 18});
+  place(frequencyLabel, {16, 60, text, 18});
+  place(weekdays, {16, 84, text, 18});
+  place(reminderTimeLabel, {16, 106, text, 18});
+  place(endDateLabel, {16, 126, text, 16});
+  place(connectionImageView, {std::max(0.0, width - 40), 40, 24, 24});
   tapToSyncLabel->setFrame({16, 110, 0, 0});
   capStatusAndButtonStackView->setFrame({16, 110, 0, 0});
 }

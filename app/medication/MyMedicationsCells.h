@@ -47,6 +47,8 @@ class MyMedicationsTableCellViewModel {
   std::optional<std::vector<ReminderTime>> reminderTimesPerDay;
   int64_t startDate = 0;
   int64_t endDate = 0;
+  // The caption of the count a day: doses for a medication, times for a measurement reminder.
+  std::string frequencyLabelKey = "add_medication_frequency_label";
 };
 
 // The card of a medication (or of a reminder): name, dosage, doses a day, the seven weekdays

@@ -8,6 +8,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -169,20 +170,31 @@ void ReminderCollectionViewCell::registerIn(platform::ui::CollectionView& collec
 void ReminderCollectionViewCell::layoutSubviews() {
   CollectionViewCell::layoutSubviews();
   const double width = bounds().size.width;
-  reminderOnOffSwitch->setFrame(platform::ui::Rect(width - 66, 24, 51, 31));
-  collapseButton->setFrame(platform::ui::Rect(width - 110, 24, 31, 31));
+  // Frames from the card's left edge, mirrored under right to left: the time at the right there,
+  // the switch at the left, the weekdays from the right.
+  auto place = [](const std::shared_ptr<platform::ui::View>& view, const platform::ui::Rect& frame,
+                  double containerWidth) {
+    view->setFrame(mirroredForLayoutDirection(frame, containerWidth));
+  };
+  place(timeDisplayLabel, platform::ui::Rect(15, 20, 180, 40), width);
+  place(reminderOnOffSwitch, platform::ui::Rect(width - 66, 24, 51, 31), width);
+  place(collapseButton, platform::ui::Rect(width - 110, 24, 31, 31), width);
+  place(reminderTypeLabel, platform::ui::Rect(15, 62, 260, 20), width);
   dashesView->setFrame(platform::ui::Rect(15, 90, width - 30, 1));
-  editButton->setFrame(platform::ui::Rect(width - 45, 146, 30, 30));
-  auto panel = dayView->frame();
-  if (panel.size.width != width - 30) {
-    dayView->setFrame(platform::ui::Rect(15, panel.origin.y, width - 30, panel.size.height));
-    const double day = (width - 30) / 7;
-    for (size_t i = 0; i < days.buttons.size(); ++i) {
-      days.buttons[i]->setFrame(
-          platform::ui::Rect(day * static_cast<double>(i), 0, day, panel.size.height - 4));
-      days.underlines[i]->setFrame(platform::ui::Rect(day * static_cast<double>(i) + day / 4,
-                                                      panel.size.height - 3, day / 2, 2));
-    }
+  place(editReminderButton, platform::ui::Rect(15, 146, 120, 30), width);
+  editReminderButton->contentHorizontalAlignment =
+      themedviews::appearanceIsRightToLeft() ? platform::ui::ContentHorizontalAlignment::right
+                                             : platform::ui::ContentHorizontalAlignment::left;
+  place(editButton, platform::ui::Rect(width - 45, 146, 30, 30), width);
+  const auto panel = dayView->frame();
+  const double panelWidth = width - 30;
+  dayView->setFrame(platform::ui::Rect(15, panel.origin.y, panelWidth, panel.size.height));
+  const double day = panelWidth / 7;
+  for (size_t i = 0; i < days.buttons.size(); ++i) {
+    const double x = day * static_cast<double>(i);
+    place(days.buttons[i], platform::ui::Rect(x, 0, day, panel.size.height - 4), panelWidth);
+    place(days.underlines[i], platform::ui::Rect(x + day / 4, panel.size.height - 3, day / 2, 2),
+          panelWidth);
   }
   drawDashedLine(*dashesView, colorFromHexString("#E5EFF7", 1), false);
 }

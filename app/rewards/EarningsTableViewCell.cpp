@@ -77,18 +77,14 @@ void EarningsTableViewCell::configure(const EarningsInfo& row,
   if (panel.weeklyEarningsButton)
     panel.weeklyEarningsButton->setTag(indexPath.row);
   if (panel.monthlyBonusLabel) {
-    std::string bonus = defaultStringValue;
-    if (row.monthlyBonusEarnedPoints != defaultStringValue) {
-      std::string earned = row.monthlyBonusEarnedPoints;
-      if (row.monthlyBonusMaxPoints != defaultStringValue)
-        earned += "/" + row.monthlyBonusMaxPoints;
-      if (earned != "0")
-        bonus = earned;
-    }
-    panel.monthlyBonusLabel->setText(bonus);
+    const std::string bonus =
+        rewardsPointsOverMaximumText(row.monthlyBonusEarnedPoints, row.monthlyBonusMaxPoints);
+    panel.monthlyBonusLabel->setText(bonus == "0" ? defaultStringValue : bonus);
   }
+  // No bonus, or no week to list (a month without data): no button that opens an empty list.
   if (panel.weeklyEarningsButton)
-    panel.weeklyEarningsButton->setHidden(row.monthlyBonusEarnedPoints == "0");
+    panel.weeklyEarningsButton->setHidden(row.monthlyBonusEarnedPoints == "0" ||
+                                          row.weeklyRewardData.points.empty());
   if (panel.circularProgressView) {
     panel.circularProgressView->setValue(rewardsLeadingNumber(row.percentage));
     panel.circularProgressView->font = fontNamed("Lato-Bold", 28);

@@ -16,6 +16,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 #include "rewards/RewardEarningPopupView.h"
+#include "rewards/RewardsFormatting.h"
 #include "rewards/RewardsRangePanel.h"
 #include "rewards/RewardsViewController.h"
 #include "ui/HistoryDates.h"
@@ -234,9 +235,13 @@ void HistoryRewardsEarningsView::handleFetchResult(
   }
   if (rewardsEarningsTableView)
     rewardsEarningsTableView->reloadData();
+  const OneTimeAndWeeklyRewardsInfo& oneTime = viewModel->oneTimePointsDataSource;
   if (oneTimePointLabel)
-    oneTimePointLabel->setText(viewModel->oneTimePointsDataSource.earnedPoints + "/" +
-                               viewModel->oneTimePointsDataSource.maxPoints);
+    oneTimePointLabel->setText(
+        rewardsPointsOverMaximumText(oneTime.earnedPoints, oneTime.maxPoints));
+  // Details only when there are activities to list.
+  if (seeDetailsButton)
+    seeDetailsButton->setHidden(oneTime.points.empty());
 }
 
 int HistoryRewardsEarningsView::numberOfRowsInSection(platform::ui::TableView&, int) {

@@ -1,5 +1,6 @@
 #include "rewards/RewardsBenefitsPages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,7 @@
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -138,6 +140,22 @@ void RewardsBenefitsIntroductoryPointsTableViewCell::configureCell() {
       rewardsPointsText(rewardsBenefitsIntroductoryPointItem->rewardBenefitsIntroductoryPoints));
   introductoryMsgLabel->setText(
       rewardsBenefitsIntroductoryPointItem->rewardBenefitsIntroductoryPointsMessage);
+  setNeedsLayout();
+}
+
+void RewardsBenefitsIntroductoryPointsTableViewCell::layoutSubviews() {
+  platform::ui::TableViewCell::layoutSubviews();
+  if (!introductoryPointsLabel || !introductoryLabelForPoints)
+    return;
+  // Both frames from the row's left edge, mirrored under right to left.
+  const double width = bounds().size.width;
+  const double numberWidth =
+      std::min(std::max(0.0, width - 8), introductoryPointsLabel->intrinsicContentSize().width);
+  const double captionWidth = introductoryLabelForPoints->intrinsicContentSize().width;
+  introductoryPointsLabel->setFrame(mirroredForLayoutDirection({0, 10, numberWidth, 24}, width));
+  introductoryLabelForPoints->setFrame(mirroredForLayoutDirection(
+      {numberWidth + 6, 14, std::min(captionWidth, std::max(0.0, width - numberWidth - 6)), 20},
+      width));
 }
 
 RewardsBenefitsIntroductoryPointsViewController::RewardsBenefitsIntroductoryPointsViewController() {

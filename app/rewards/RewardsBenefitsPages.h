@@ -69,6 +69,8 @@ class RewardsBenefitsIntroductoryPointsTableViewCell : public platform::ui::Tabl
   void awakeFromNib() override;
   // "+ " and the points, and the item's text; without an item the labels stay.
   void configureCell();
+  // The "points" caption right after the number's text, whatever the number's width.
+  void layoutSubviews() override;
 };
 
 // Page 3: the total of the starting points and one row per item.

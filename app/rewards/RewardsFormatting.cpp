@@ -36,4 +36,13 @@ double rewardsLeadingNumber(const std::string& text) {
   return end == start ? 0 : number;
 }
 
+std::string rewardsPointsOverMaximumText(const std::string& earned, const std::string& maximum) {
+  static const std::string unknown = "--";
+  if (earned.empty() || earned == unknown)
+    return unknown;
+  if (maximum.empty() || maximum == unknown)
+    return earned;
+  return earned + "/" + maximum;
+}
+
 }  // namespace vantaline

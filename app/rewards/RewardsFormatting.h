@@ -15,6 +15,9 @@ std::string rewardsPointsText(int64_t points);
 std::string rewardsCurrencySymbol(const std::string& currencyCode);
 // The symbol of the code followed by the amount's plain digits.
 std::string rewardsMoneyText(const std::string& currencyCode, int64_t amount);
+// Points earned over their maximum as a row shows them: "5/20"; the earned points alone when the
+// maximum is not known; "--" when the earned points are not known (an empty text or "--").
+std::string rewardsPointsOverMaximumText(const std::string& earned, const std::string& maximum);
 // The number a text starts with ("75%" → 75); 0 when it starts with none.
 double rewardsLeadingNumber(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "rewards/UserManualViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "network/ErrorCodeTable.h"
 #include "platform/graphics/FontRegistry.h"
@@ -11,6 +12,8 @@
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/sleep/DuskletUsageInstructionsViewController.h"
 
@@ -159,13 +162,22 @@ double UserManualTableViewCell::fittingHeight(double width) {
 
 void UserManualTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
-  const auto f = manualCellFrames(*this, bounds().width());
+  const double width = bounds().width();
+  const auto f = manualCellFrames(*this, width);
   deviceModelName->setFrame(f.name);
   deviceDescriptionView->setFrame(f.description);
   deviceDescription->setFrame(Rect(0, 0, f.description.width(), f.description.height()));
-  deviceManualButton->setFrame(f.deviceManual);
-  appManualButton->setFrame(f.appManual);
-  instructionManualButton->setFrame(f.instructions);
+  // The document links from the leading side: from the right in Arabic, each title at its
+  // button's leading edge.
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  for (const auto& [button, frame] :
+       {std::pair{deviceManualButton, f.deviceManual}, std::pair{appManualButton, f.appManual},
+        std::pair{instructionManualButton, f.instructions}}) {
+    button->setFrame(mirroredForLayoutDirection(frame, width));
+    button->contentHorizontalAlignment = rightToLeft
+                                             ? platform::ui::ContentHorizontalAlignment::right
+                                             : platform::ui::ContentHorizontalAlignment::left;
+  }
 }
 
 void UserManualTableViewCell::deviceManualButtonPressed() {

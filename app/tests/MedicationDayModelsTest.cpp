@@ -274,6 +274,38 @@ TEST_F(MedicationDayModelsTest, MedicationRowsCallTheirHostsClosuresAndShowOnlyT
   EXPECT_NE(row->endDateLabel->text().find("14"), std::string::npos) << row->endDateLabel->text();
 }
 
+// A medication's card reads in the screen's direction: in English the name at the left and Edit
+// and Delete at the right, in Arabic the name at the right and the two buttons at the left.
+TEST_F(MedicationDayModelsTest, TheMedicationCardPutsItsNameAtTheLeadingSide) {
+  UserMedication medication;
+  medication.setMedicineName("Lisinopril 10 mg");
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto card = std::make_shared<vantaline::MyMedicationsTableCell>();
+    card->configure(vantaline::MyMedicationsTableCellViewModel(medication));
+    card->setFrame({0, 0, 768, vantaline::MyMedicationsTableCell::kHeight});
+    card->layoutIfNeeded();
+    const auto name = card->titleLabel->frame();
+    const auto edit = card->editButton->frame();
+    const auto remove = card->deleteButton->frame();
+    const double cardWidth = card->backGroundView->frame().size.width;
+    if (rightToLeft) {
+      EXPECT_DOUBLE_EQ(name.maxX(), cardWidth - 16);
+      EXPECT_LT(edit.maxX(), name.minX());
+      EXPECT_LT(remove.maxX(), edit.minX());
+    } else {
+      EXPECT_DOUBLE_EQ(name.minX(), 16);
+      EXPECT_GT(edit.minX(), name.maxX());
+      EXPECT_GT(remove.minX(), edit.maxX());
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 // The history's list: current medications (the my-medications card) and those ended or deleted
 // (the compact card), each by start date under its header; one not started yet is in neither.
 TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedicationsUnderTheirHeaders) {

@@ -206,6 +206,62 @@ TEST_F(MedicationReportTest, TheRingFillsOnceOverTwoSecondsThenAtOnceOnReuse) {
   EXPECT_DOUBLE_EQ(cell.circularGraph->value(), 0);
 }
 
+// The card reads in the screen's direction: in Arabic the ring at the right and the columns from
+// the right (skipped, taken, open); in both directions each count stands under its caption with
+// its total right after it ("1/4"), at the caption's leading edge.
+TEST_F(MedicationReportTest, TheCardsColumnsReadFromTheLeadingSide) {
+  at(3, 20, 12);
+  const UserMedication daily = store("DAILY", midnight(3, 1));
+  intake(daily, midnight(3, 2) + 9 * 3'600'000, "consumed");
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    vantaline::MedicationReportCell cell;
+    cell.configure(MedicationReportCellViewModel(daily, midnight(3, 2), midnight(3, 6)));
+    cell.setFrame({0, 0, 768, 190});
+    cell.layoutIfNeeded();
+    const double cardWidth = 768 - 32;
+    const auto ring = cell.circularGraph->frame();
+    const auto skipped = cell.dosesSkippedLabel->frame();
+    const auto taken = cell.dosesConsumedLabel->frame();
+    const auto open = cell.dosesRemainingLabel->frame();
+    if (rightToLeft) {
+      EXPECT_DOUBLE_EQ(ring.maxX(), cardWidth - 16);
+      EXPECT_LT(skipped.maxX(), ring.minX());
+      EXPECT_LT(taken.maxX(), skipped.minX());
+      EXPECT_LT(open.maxX(), taken.minX());
+    } else {
+      EXPECT_DOUBLE_EQ(ring.minX(), 16);
+      EXPECT_GT(skipped.minX(), ring.maxX());
+      EXPECT_GT(taken.minX(), skipped.maxX());
+      EXPECT_GT(open.minX(), taken.maxX());
+    }
+    // Each count with its total right after it, the pair at its column's leading edge, where the
+    // column's caption starts.
+    const double column = (cardWidth - 152 - 12) / 3;
+    const std::shared_ptr<platform::ui::Label> columns[3][2] = {
+        {cell.dosesSkippedLabel, cell.totalDosesUnderSkippedLabel},
+        {cell.dosesConsumedLabel, cell.totalDosesUnderConsumeLabel},
+        {cell.dosesRemainingLabel, cell.totalDosesUnderRemainingLabel}};
+    for (int i = 0; i < 3; ++i) {
+      const auto count = columns[i][0]->frame();
+      const auto total = columns[i][1]->frame();
+      SCOPED_TRACE(columns[i][0]->text() + columns[i][1]->text());
+      EXPECT_DOUBLE_EQ(total.minX(), count.maxX() + 2);
+      EXPECT_GT(total.size.width, 0);
+      const double leadingEdge = 152 + i * column;
+      if (rightToLeft)
+        EXPECT_DOUBLE_EQ(total.maxX(), cardWidth - leadingEdge);
+      else
+        EXPECT_DOUBLE_EQ(count.minX(), leadingEdge);
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 // The screen opened as the history opens it, in a navigation stack in the key window.
 class MedicationReportScreenTest : public MedicationReportTest {
  protected:

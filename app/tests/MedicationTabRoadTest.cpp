@@ -1990,6 +1990,14 @@ TEST_F(MedicationTabRoadTest, MissedRemindersShowTheBannerOnceAndTheBadgeIsClear
   ASSERT_EQ(openMedicationTab(), screen);
   EXPECT_FALSE(screen->notificationBannerView);
   EXPECT_EQ(eventsNamed("MEDICATION_REMINDER_NOTIFICATION_BANNER"), 2u);
+
+  // One missed reminder is told in the singular.
+  screen->showReminderBanner("1");
+  app().settle();
+  banner = std::dynamic_pointer_cast<vantaline::InsightNotificationSectionView>(
+      screen->notificationBannerView);
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->descriptionLabel->text(), "1 missed reminder");
 }
 
 // The saved confirmations: an edit tells its changes were saved, an add or a continued medication

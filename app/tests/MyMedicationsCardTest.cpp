@@ -105,6 +105,24 @@ TEST_F(MyMedicationsCardTest, AReminderCardCountsItsTimesAndKeepsOnlyTimesWithHo
   EXPECT_EQ((*three.reminderTimesPerDay)[1].minute(), 30);
 }
 
+// A measurement reminder's card counts times a day; a medication's, doses.
+TEST_F(MyMedicationsCardTest, AMeasurementReminderCardCountsTimesNotDoses) {
+  const struct {
+    const char* type;
+    const char* shown;
+  } cases[] = {{"weight", "Times per day: 1"},
+               {"measure", "Times per day: 1"},
+               {"medication", "Doses a day: 1"}};
+  for (const auto& c : cases) {
+    vantaline::Reminder reminder;
+    reminder.setType(c.type);
+    reminder.setReminderList({reminderTime(6, 30, days({{"monday", true}}))});
+    vantaline::MyMedicationsTableCell card;
+    card.configure(MyMedicationsTableCellViewModel(reminder));
+    EXPECT_EQ(card.frequencyLabel->text(), c.shown) << c.type;
+  }
+}
+
 TEST_F(MyMedicationsCardTest, TheCardShowsTheMedicationAndHighlightsItsEnabledWeekdays) {
   vantaline::UserMedication medication;
   medication.setMedicineName("Metformin");

@@ -231,6 +231,36 @@ class RemindersScreensTest : public ::testing::Test {
   std::shared_ptr<vantaline::AppDelegate> delegate_;
 };
 
+// A reminder card reads in the screen's direction: in Arabic the time at the right, its switch
+// at the left, and the weekdays from Sunday at the right.
+TEST_F(RemindersScreensTest, TheCardReadsFromTheLeadingSide) {
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto card = ReminderCollectionViewCell::make();
+    ASSERT_TRUE(card);
+    card->setFrame({0, 0, 355, 186});
+    card->layoutIfNeeded();
+    const auto time = card->timeDisplayLabel->frame();
+    const auto toggle = card->reminderOnOffSwitch->frame();
+    const auto sunday = card->days.buttons.front()->frame();
+    const auto saturday = card->days.buttons.back()->frame();
+    if (rightToLeft) {
+      EXPECT_DOUBLE_EQ(time.maxX(), 355 - 15);
+      EXPECT_LT(toggle.maxX(), time.minX());
+      EXPECT_GT(sunday.minX(), saturday.maxX() - 0.5);
+    } else {
+      EXPECT_DOUBLE_EQ(time.minX(), 15);
+      EXPECT_GT(toggle.minX(), time.maxX());
+      EXPECT_LT(sunday.maxX(), saturday.minX() + 0.5);
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(RemindersScreensTest, OnlyTheEcgReminderStoredMakesNoDefaults) {
   launch("phone", [] { storeUser(userReminder(UserReminder::ecgReminderId, 9, 0, true, {})); });
   auto screen = openFromSideMenu();

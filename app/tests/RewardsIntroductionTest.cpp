@@ -136,8 +136,16 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
       std::vector<std::string> rows;
       for (const auto& cell : starting->introductoryPointsTableView->visibleCells())
         if (auto row = std::dynamic_pointer_cast<
-                vantaline::RewardsBenefitsIntroductoryPointsTableViewCell>(cell))
+                vantaline::RewardsBenefitsIntroductoryPointsTableViewCell>(cell)) {
           rows.push_back(row->introductoryPointsLabel->text());
+          // "points" reads right after the number ("+ 100 points"), not in a column of its own.
+          const auto number = row->introductoryPointsLabel->frame();
+          const double textEnd =
+              number.minX() + row->introductoryPointsLabel->intrinsicContentSize().width;
+          const double gap = row->introductoryLabelForPoints->frame().minX() - textEnd;
+          EXPECT_GE(gap, 2) << rows.back();
+          EXPECT_LE(gap, 8) << rows.back();
+        }
       EXPECT_EQ(rows, (std::vector<std::string>{"+ 100", "+ 250", "+ 1,000"}));
       picture("rewards-introduction-3.png");
     }

@@ -990,17 +990,22 @@ TEST_F(RewardsHistoryScreenTest, RowsOpenAndCloseAndAnswersThatFailKeepThem) {
   ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
   EXPECT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 7);
   EXPECT_EQ(earnings.oneTimePointLabel->text(), "5/20");
-  // An answer without its one-time block shows the bare "/".
+  EXPECT_FALSE(earnings.seeDetailsButton->isHidden());
+  // An answer without its one-time block shows the points as not known, with no details to open.
   standIn().setRewardsEarnings(kEmail, WebServiceStandIn::RewardsEarnings{});
   earnings.refreshEarnings(true);
   settleRunLoop(app());
-  EXPECT_EQ(earnings.oneTimePointLabel->text(), "/");
-  // With no days, one placeholder row: now, no points.
+  EXPECT_EQ(earnings.oneTimePointLabel->text(), "--");
+  EXPECT_TRUE(earnings.seeDetailsButton->isHidden());
+  // With no days, one placeholder row: now, no points, no bonus and no weeks to open.
   ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 1);
   row = earningsRow(earnings, 0);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->rewardsView->totalPointsValueLabel->text(), "--");
   EXPECT_EQ(row->rewardsView->circularProgressView->value(), 0);
+  EXPECT_EQ(row->rewardsView->monthlyBonusLabel->text(), "--");
+  EXPECT_TRUE(row->rewardsView->weeklyEarningsButton->isHidden());
+  picture("RewardsHistory-NoData.png");
 }
 
 TEST_F(RewardsHistoryScreenTest, TheRowsPopUpsAndRedemptionRowsShowTheirNumbers) {
@@ -1012,13 +1017,19 @@ TEST_F(RewardsHistoryScreenTest, TheRowsPopUpsAndRedemptionRowsShowTheirNumbers)
   ASSERT_TRUE(cell);
   const struct {
     const char *total, *most, *bonusEarned, *bonusMost, *shown, *bonus;
+    size_t weeks;
     bool weeklyHidden;
-  } rows[] = {{"45", "60", "--", "--", "45/60", "--", false},
-              {"45", "--", "0", "--", "45", "--", true},
-              {"--", "60", "0", "30", "--", "0/30", true},
-              {"600", "900", "30", "60", "600/900", "30/60", false}};
+  } rows[] = {{"45", "60", "--", "--", "45/60", "--", 2, false},
+              {"45", "--", "0", "--", "45", "--", 2, true},
+              {"--", "60", "0", "30", "--", "0/30", 2, true},
+              {"600", "900", "30", "60", "600/900", "30/60", 2, false},
+              // A bonus without its weeks: no button that opens an empty list.
+              {"600", "900", "30", "60", "600/900", "30/60", 0, true},
+              // A month the answer says nothing of.
+              {"--", "", "", "", "--", "--", 0, true}};
   for (const auto& c : rows) {
     vantaline::EarningsInfo info;
+    info.weeklyRewardData.points.resize(c.weeks);
     info.totalPoints = c.total;
     info.maxPoints = c.most;
     info.monthlyBonusEarnedPoints = c.bonusEarned;

@@ -147,6 +147,35 @@ TEST_F(UserManualScreenTest, AMissingDeviceManualCollapsesItsButtonAndReuseKeeps
   EXPECT_EQ(self->deviceManualLeadingConstraint->constant(), -8);
 }
 
+// In Arabic the document links run from the right: the device manual at the right edge, the app
+// manual to its left.
+TEST_F(UserManualScreenTest, TheDocumentLinksRunFromTheLeadingSide) {
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto cell = std::make_shared<UserManualTableViewCell>();
+    cell->configure(manual({{"DEVICE_NAME", Value("Both")},
+                            {"DEVICE_MANUAL", Value(Dictionary{{"PROD", Value("https://d")}})},
+                            {"APP_MANUAL", Value("https://a")}}));
+    cell->setFrame(platform::ui::Rect(0, 0, 375, 120));
+    cell->layoutIfNeeded();
+    const auto device = cell->deviceManualButton->frame();
+    const auto appLink = cell->appManualButton->frame();
+    const double margin = UserManualTableViewCell::margin;
+    if (rightToLeft) {
+      EXPECT_DOUBLE_EQ(device.maxX(), 375 - margin);
+      EXPECT_LT(appLink.maxX(), device.minX());
+    } else {
+      EXPECT_DOUBLE_EQ(device.minX(), margin);
+      EXPECT_GT(appLink.minX(), device.maxX());
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(UserManualScreenTest, TheButtonRowIsAsTallAsTheTallestTitlePlusTen) {
   auto self = std::make_shared<UserManualTableViewCell>();
   self->configure(manual({{"DEVICE_NAME", Value("Tall")}}));

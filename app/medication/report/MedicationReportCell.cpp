@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -38,6 +39,10 @@ MedicationReportCell::MedicationReportCell()
   medicationProgressSubtitle->setText(localized("medication_report_adherence_label"));
   for (const auto& centred : {medicationProgressSubtitle, medicationProgressPercentageLabel})
     centred->setTextAlignment(platform::graphics::TextAlignment::center);
+  // A total stands right after its count in either direction ("3/4").
+  for (const auto& total :
+       {totalDosesUnderSkippedLabel, totalDosesUnderConsumeLabel, totalDosesUnderRemainingLabel})
+    total->setTextAlignment(platform::graphics::TextAlignment::left);
   for (const std::shared_ptr<platform::ui::View>& part :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
            medicineNameLabel, circularGraph, medicationProgressPercentageLabel,
@@ -95,11 +100,19 @@ void MedicationReportCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const double width = std::max(0.0, bounds().size.width - 32);
   card_->setFrame({16, 8, width, std::max(0.0, bounds().size.height - 16)});
-  medicineNameLabel->setFrame({16, 14, std::max(0.0, width - 32), 24});
-  circularGraph->setFrame({16, 50, 120, 120});
-  medicationProgressPercentageLabel->setFrame({16, 90, 120, 28});
-  medicationProgressSubtitle->setFrame({16, 118, 120, 18});
-  // Three columns right of the ring: caption, then the count over the doses due.
+  // Frames are worked out from the card's left edge and mirrored in the card under right to left,
+  // so that the ring and the columns read from the right there.
+  auto place = [width](const std::shared_ptr<platform::ui::View>& view,
+                       const platform::ui::Rect& frame) {
+    view->setFrame(mirroredForLayoutDirection(frame, width));
+  };
+  place(medicineNameLabel, {16, 14, std::max(0.0, width - 32), 24});
+  place(circularGraph, {16, 50, 120, 120});
+  place(medicationProgressPercentageLabel, {16, 90, 120, 28});
+  place(medicationProgressSubtitle, {16, 118, 120, 18});
+  // Three columns beside the ring: caption, then the count over the doses due. The count and its
+  // total read "3/4" in either direction: the pair keeps its order and stands at the column's
+  // leading edge.
   const double left = 152;
   const double column = std::max(0.0, (width - left - 12) / 3);
   const std::shared_ptr<platform::ui::Label> columns[3][3] = {
@@ -108,11 +121,16 @@ void MedicationReportCell::layoutSubviews() {
       {remainingCaption_, dosesRemainingLabel, totalDosesUnderRemainingLabel}};
   for (int i = 0; i < 3; ++i) {
     const double x = left + i * column;
-    columns[i][0]->setFrame({x, 78, column, 18});
+    place(columns[i][0], {x, 78, column, 18});
     columns[i][1]->sizeToFit();
+    columns[i][2]->sizeToFit();
     const double countWidth = std::min(column, columns[i][1]->frame().size.width);
-    columns[i][1]->setFrame({x, 100, countWidth, 26});
-    columns[i][2]->setFrame({x + countWidth + 2, 106, std::max(0.0, column - countWidth - 2), 18});
+    const double totalWidth =
+        std::min(std::max(0.0, column - countWidth - 2), columns[i][2]->frame().size.width);
+    const platform::ui::Rect pair =
+        mirroredForLayoutDirection({x, 100, countWidth + 2 + totalWidth, 26}, width);
+    columns[i][1]->setFrame({pair.origin.x, 100, countWidth, 26});
+    columns[i][2]->setFrame({pair.origin.x + countWidth + 2, 106, totalWidth, 18});
   }
 }
 

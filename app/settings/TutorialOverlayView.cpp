@@ -347,7 +347,9 @@ void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content)
       y = v.maxY() + 2 * s;
       break;
     case D::right:
-      x = v.maxX() + a.width;
+      // Against the target's trailing edge, so that the arrow's tip is at the target and not at
+      // its neighbour.
+      x = v.maxX();
       y = v.minY() + a.height / 2;
       break;
     case D::topLeftCenter:
@@ -362,6 +364,10 @@ void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content)
   arrow->setImage(image);
   if (rotation != 0)
     arrow->setTransform(platform::graphics::AffineTransform::rotation(rotation));
+  // The up-right arrow stands to the right of its target here (the step a right-to-left screen
+  // takes for the mirrored bar): mirrored, it points up and back at the target.
+  if (arrowDirection == D::right)
+    arrow->setTransform(platform::graphics::AffineTransform::scale(-1, 1));
   arrow->setFrame({x, y, a.width, a.height});
   pointerArrowFrame = arrow->frame();
   addSubview(arrow);

@@ -697,6 +697,13 @@ TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoes
   ASSERT_TRUE(goals);
   EXPECT_EQ(goals->viewType, vantaline::ViewType::add);
   EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
+  // The profile has no weight unit yet: the goal's weight hint reads the unit its toggle shows.
+  auto toggle = goals->weightSegmentedControl;
+  ASSERT_TRUE(toggle && !toggle->isHidden());
+  const auto selected = static_cast<size_t>(toggle->selectedIndex());
+  ASSERT_TRUE(selected >= 1 && selected <= toggle->buttonTitles.size())
+      << selected << " of " << toggle->buttonTitles.size() << " " << toggle->selectedSegmentIndex;
+  EXPECT_EQ(goals->weightTextField->placeholder(), toggle->buttonTitles[selected - 1]);
 }
 
 TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {

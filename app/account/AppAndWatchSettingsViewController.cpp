@@ -242,8 +242,10 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
   item.status = on;
   cell->configure(item);
   const bool general = row.tag == generalTag;
-  if (cell->settingsTitleLeadingConstant && !general)
-    cell->settingsTitleLeadingConstant->setConstant(25);
+  // The general switch stands level with the page's headings; the rows it governs are indented
+  // under it.
+  if (cell->settingsTitleLeadingConstant)
+    cell->settingsTitleLeadingConstant->setConstant(general ? 16 : 25);
   cell->setSegmentEnabled(general || (viewModel && viewModel->notificationStatus));
   if (ip.section == notifications)
     restyleForTheme(cell->settingsTitleLabel, cell->helpButton, cell->notificationSegmentControl);

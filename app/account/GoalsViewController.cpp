@@ -355,8 +355,14 @@ void GoalsViewController::populateFields() {
   if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     if (weightSecondaryStack)
       weightSecondaryStack->setHidden(true);
-    const std::string unit = profile->weightUnit();
-    if (unit == "kg" || unit == "lbs" || unit == "st") {
+    // Without a unit of its own the profile takes the one the form's unit toggle shows (the
+    // details just entered, else the screen's own), so that the hint and the toggle agree.
+    std::string unit = profile->weightUnit();
+    auto known = [](const std::string& u) { return u == "kg" || u == "lbs" || u == "st"; };
+    if (!known(unit))
+      unit = known(dataModel.weightUnitValue) ? dataModel.weightUnitValue
+                                              : goalViewModel.weightUnitValue;
+    if (known(unit)) {
       goalViewModel.weightUnitValue = unit;
       goalViewModel.weightUnit =
           unit == "kg"   ? std::pair{GoalsViewModel::kilogramLabel(), UnitType::kilogram}
@@ -470,8 +476,9 @@ void GoalsViewController::configureInputVisibility() {
   }
   if (model && setUp && gsIsWatchModel(*model) && weightInputView)
     weightInputView->setHidden(true);
-  if (model && model->category == 1 && weightSegmentedControl) {
-    const std::string& unit = dataModel.weightUnitValue;
+  // A shown unit toggle selects the unit the weight is shown in (the field's hint reads it).
+  if (model && weightSegmentedControl && !weightSegmentedControl->isHidden()) {
+    const std::string& unit = goalViewModel.weightUnitValue;
     if (unit == "kg" || unit == "lbs" || unit == "st")
       weightSegmentedControl->setSelectedIndex(unit == "kg" ? 2 : unit == "lbs" ? 1 : 3);
     weightSegmentedControl->updateView();

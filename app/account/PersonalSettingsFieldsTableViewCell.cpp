@@ -40,6 +40,22 @@
 
 namespace vantaline {
 
+namespace {
+
+// The unit toggles share one segment width, so that their units stand in one column whatever
+// their number of units: the toggle is as wide as its segments.
+void sizeUnitToggle(CustomSegmentedControl& toggle) {
+  const auto& options = toggle.options();
+  const auto segments = options.empty() ? 0 : std::count(options.begin(), options.end(), '|') + 1;
+  for (const auto& constraint : toggle.constraintsAffecting())
+    if (constraint->firstItem().get() == &toggle && !constraint->secondItem() &&
+        constraint->firstAttribute() == platform::ui::LayoutAttribute::width)
+      constraint->setConstant(PersonalSettingsFieldsTableViewCell::unitSegmentWidth *
+                              static_cast<double>(segments));
+}
+
+}  // namespace
+
 namespace pdcell {
 
 constexpr const char* kScreen = "PERSONAL_DETAILS";
@@ -197,6 +213,7 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
   if (heightSegmentedControl) {
     heightSegmentedControl->setOptions(localized("def_feet") + "|" + localized("def_cm"));
     heightSegmentedControl->updateView();
+    sizeUnitToggle(*heightSegmentedControl);
   }
   if (weightSegmentedControl) {
     const bool emea =
@@ -204,6 +221,7 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
     weightSegmentedControl->setOptions(localized("def_lb") + "|" + localized("def_kg") +
                                        (emea ? "|" + localized("def_stone") : ""));
     weightSegmentedControl->updateView();
+    sizeUnitToggle(*weightSegmentedControl);
   }
   if (strideSegmentedControl)
     strideSegmentedControl->setHidden(true);

@@ -52,6 +52,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
                                             public platform::ui::PickerViewDelegate {
  public:
   static constexpr const char* reuseIdentifier = "PersonalSettingsFieldsTableViewCell";
+  // The width of each unit of the height and weight toggles.
+  static constexpr double unitSegmentWidth = 70;
   static constexpr int maleTag = 501;
   static constexpr int femaleTag = 502;
 

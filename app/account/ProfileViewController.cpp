@@ -196,7 +196,8 @@ platform::ui::EdgeInsets ProfileViewController::insetForSection() {
   const int columns =
       upright ? 2 : (viewModel->profileOptionParameter.medicalConditionsEnabled ? 4 : 3);
   const auto count = static_cast<int>(viewModel->profileOptions.size());
-  const int rows = count > 1 ? (count - 1 + columns - 1) / columns : 0;
+  // Every option is a tile of the grid (signing out is a bar button), so all of them count.
+  const int rows = (count + columns - 1) / columns;
   const double gridHeight =
       itemHeightiPad * rows + minimumSpacingBetweenItem * std::max(0, rows - 1);
   const double gridWidth =

@@ -181,9 +181,11 @@ void SignUpViewController::layoutForm() {
     row->setFrame(Rect(margin, y, inner, signupform::kSignUpFormFieldHeight));
     y += signupform::kSignUpFormFieldHeight;
     if (errorView) {
-      errorView->setFrame(Rect(margin, y, inner, signupform::kSignUpFormErrorHeight));
+      // As tall as its message needs in the language shown (Arabic lines reach deeper).
+      const double height = errorView->heightFitting(inner, signupform::kSignUpFormErrorHeight);
+      errorView->setFrame(Rect(margin, y, inner, height));
       if (!errorView->isHidden())
-        y += signupform::kSignUpFormErrorHeight;
+        y += height;
     }
     y += signupform::kSignUpFormGap;
   };
@@ -192,6 +194,12 @@ void SignUpViewController::layoutForm() {
   placeRow(emailTextField, emailErrorview);
   const double passwordY = y;
   placeRow(passwordTextField, passwordErrorview);
+  // While the password's conditions show, the rows below stand under them, none half covered.
+  const double conditionsShown = signupViewModel->isNewPasswordRuleAvailable ? 1 : 5;
+  const double bubbleHeight = 16 + conditionsShown * signupform::kSignUpFormConditionHeight;
+  const double bubbleY = passwordY + signupform::kSignUpFormFieldHeight + 4;
+  if (!passwordInstructionView->isHidden())
+    y = std::max(y, bubbleY + bubbleHeight + signupform::kSignUpFormGap);
   placeRow(confirmPasswordTextField, confirmPasswordErrorView);
   // Show lies over the end of its field (its left under right-to-left, clear of the text).
   constexpr double toggleWidth = 64;
@@ -226,11 +234,8 @@ void SignUpViewController::layoutForm() {
   y += 48 + 2 * signupform::kSignUpFormGap;
   scrollView->setContentSize({width, y});
 
-  // The bubble hangs under the password field, over the rows below it.
-  const double conditionsShown = signupViewModel->isNewPasswordRuleAvailable ? 1 : 5;
-  const double bubbleHeight = 16 + conditionsShown * signupform::kSignUpFormConditionHeight;
-  passwordInstructionView->setFrame(
-      Rect(margin, passwordY + signupform::kSignUpFormFieldHeight + 4, inner, bubbleHeight));
+  // The bubble hangs under the password field.
+  passwordInstructionView->setFrame(Rect(margin, bubbleY, inner, bubbleHeight));
   passwordInstructionImgView->setFrame(Rect(0, 0, inner, bubbleHeight));
   double rowY = 8;
   for (const auto& [stack, label, check] :

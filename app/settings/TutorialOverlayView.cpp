@@ -347,7 +347,9 @@ void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content)
       y = v.maxY() + 2 * s;
       break;
     case D::right:
-      x = v.maxX() + a.width;
+      // Against the target's trailing edge, so that the arrow's tip is at the target and not at
+      // its neighbour.
+      x = v.maxX();
       y = v.minY() + a.height / 2;
       break;
     case D::topLeftCenter:
@@ -362,6 +364,10 @@ void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content)
   arrow->setImage(image);
   if (rotation != 0)
     arrow->setTransform(platform::graphics::AffineTransform::rotation(rotation));
+  // The up-right arrow stands to the right of its target here (the step a right-to-left screen
+  // takes for the mirrored bar): mirrored, it points up and back at the target.
+  if (arrowDirection == D::right)
+    arrow->setTransform(platform::graphics::AffineTransform::scale(-1, 1));
   arrow->setFrame({x, y, a.width, a.height});
   pointerArrowFrame = arrow->frame();
   addSubview(arrow);
@@ -540,13 +546,14 @@ void TutorialOverlayView::addSkipButton() {
   });
   addSubview(button);
   skipButton = button;
+  backSkipTitle();
   keepMessageClearOfSkip();
 }
 
-void TutorialOverlayView::keepMessageClearOfSkip() {
+platform::graphics::Rect TutorialOverlayView::skipTitleBand() const {
   auto button = std::dynamic_pointer_cast<platform::ui::Button>(skipButton);
-  if (!button || !messageBlock)
-    return;
+  if (!button)
+    return {};
   // Where Skip's title is drawn: against the button's leading (or, right to left, trailing) inset,
   // above the bottom inset.
   const auto area = button->frame();
@@ -556,8 +563,36 @@ void TutorialOverlayView::keepMessageClearOfSkip() {
       button->contentHorizontalAlignment == platform::ui::ContentHorizontalAlignment::right;
   const double titleX = onRight ? std::min(area.maxX(), frame().width()) - insets.right - titleWidth
                                 : area.minX() + insets.left;
-  const platform::graphics::Rect title(titleX, area.minY(), titleWidth,
-                                       area.height() - insets.bottom);
+  return {titleX, area.minY(), titleWidth, area.height() - insets.bottom};
+}
+
+void TutorialOverlayView::backSkipTitle() {
+  auto button = std::dynamic_pointer_cast<platform::ui::Button>(skipButton);
+  if (!button)
+    return;
+  // Skip lies on the bar's leading corner, where a back button may be: the title stands on a chip
+  // of the dimming's own colour, so what lies beneath does not show through its letters.
+  const auto band = skipTitleBand();
+  const double textHeight =
+      std::ceil(button->titleLabel()->sizeThatFits({band.width(), band.height()}).height);
+  constexpr double padX = 8, padY = 7;
+  auto chip = std::make_shared<platform::ui::View>(
+      platform::graphics::Rect(band.minX() - padX, band.midY() - textHeight / 2 - padY,
+                               band.width() + 2 * padX, textHeight + 2 * padY));
+  chip->setBackgroundColor(colorFromHexString("21223A", 1));
+  chip->layer()->cornerRadius = 4;
+  chip->setUserInteractionEnabled(false);
+  insertSubviewBelow(chip, button.get());
+  skipBacking = chip;
+}
+
+void TutorialOverlayView::keepMessageClearOfSkip() {
+  if (!skipButton || !messageBlock)
+    return;
+  const auto title = skipTitleBand();
+  const bool onRight =
+      std::static_pointer_cast<platform::ui::Button>(skipButton)->contentHorizontalAlignment ==
+      platform::ui::ContentHorizontalAlignment::right;
   auto block = messageBlock->frame();
   if (!tutorialoverlay::overlapping(block, title))
     return;

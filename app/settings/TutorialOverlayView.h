@@ -125,6 +125,10 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::shared_ptr<platform::ui::View> arrowView;
   std::shared_ptr<platform::ui::View> messageBlock;
   std::shared_ptr<platform::ui::View> skipButton;
+  // The chip Skip's title stands on.
+  std::shared_ptr<platform::ui::View> skipBacking;
+  // Where Skip's title is drawn, in the overlay: its width, and the band above the bottom inset.
+  platform::graphics::Rect skipTitleBand() const;
 
   // Puts the built overlay up for `delegate`: added to the window transparent and faded in over
   // 0.5 s while the app's window takes no touches, pinned to the window's edges. With
@@ -151,6 +155,7 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   void addSkipButton();
   // Moves the text off Skip's title when the placement put it there (a cut-out near the top).
   void keepMessageClearOfSkip();
+  void backSkipTitle();
   void remove(bool animated, double duration, void (TutorialOverlayDelegate::*message)());
 };
 

@@ -33,6 +33,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
@@ -234,6 +235,19 @@ TEST_F(AppSettingsRoadTest, TheGeneralSwitchGreysItsRowsIsKeptAcrossLinkedAppsAn
       {"temperature", true}, {"weight", true}};
   EXPECT_EQ(storedTracking(), allOn);
   picture("Phone.png");
+  {
+    // The general switch's title starts level with the page's heading; the rows it governs are
+    // indented under it.
+    auto leftOf = [&](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), app().window().get()).minX();
+    };
+    const double heading = leftOf(screen->appSettingsLabel);
+    const double general = leftOf(switchRow(*screen, {0, 0})->settingsTitleLabel);
+    EXPECT_DOUBLE_EQ(general, heading);
+    for (IndexPath ip : {IndexPath(0, 1), IndexPath(0, 2), IndexPath(1, 0)})
+      EXPECT_DOUBLE_EQ(leftOf(switchRow(*screen, ip)->settingsTitleLabel), general + 9)
+          << ip.section << ip.row;
+  }
 
   // Insights off, then the general switch off: the four rows under it show off, greyed.
   ASSERT_TRUE(flip(switchRow(*screen, {0, 2})->notificationSegmentControl, false));
@@ -406,7 +420,8 @@ TEST_F(AppSettingsRoadTest, AsiaOffersTheOlderAppsHistoryAndTheBodyCompositionHi
   ASSERT_TRUE(help);
   EXPECT_EQ(help->titleTextLabel->text(), localized("def_weight"));
   const std::string message = help->messageLabel->text();
-  EXPECT_NE(message.find("body composition data in Tandry"), std::string::npos) << message;
+  EXPECT_NE(message.find("body composition data in Tandry ("), std::string::npos) << message;
+  EXPECT_EQ(message.find(" )"), std::string::npos) << message;
   EXPECT_EQ(message.find("{AppName}"), std::string::npos) << message;
   picture("WeightHelp.png");
   platform::ui::MessagePresenter::shared().hideAll();
@@ -415,6 +430,20 @@ TEST_F(AppSettingsRoadTest, AsiaOffersTheOlderAppsHistoryAndTheBodyCompositionHi
   auto linked = row<vantaline::AppHealthTrackingTableCell>(*screen, {Screen::linkedApps, 0});
   ASSERT_TRUE(linked);
   EXPECT_FALSE(linked->tandryAppView->isHidden());
+  // Every entry shown under "Share data with other apps" has its icon above its name.
+  const std::vector<std::pair<std::string, std::shared_ptr<platform::ui::View>>> entries{
+      {"health", linked->appleHealthView},
+      {"zlt", linked->zltView},
+      {"tandry", linked->tandryAppView}};
+  for (const auto& [name, entry] : entries) {
+    if (entry->isHidden())
+      continue;
+    bool icon = false;
+    for (const auto& subview : entry->subviews())
+      if (auto image = std::dynamic_pointer_cast<platform::ui::ImageView>(subview))
+        icon = icon || image->image().has_value();
+    EXPECT_TRUE(icon) << name;
+  }
   ASSERT_TRUE(app().tap(linked->tandryButton));
   settleRunLoop(app(), 0.5);
   auto choice = top<vantaline::HistoryDataMigrateViewController>();

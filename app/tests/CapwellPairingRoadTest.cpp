@@ -810,7 +810,7 @@ TEST_F(CapwellOrderRoadTest, TheShippingFormValidatesLimitsAndEndsASubmissionAsN
   EXPECT_EQ(form->title(), localized("smart_cap_your_shipping_address_title"));
   EXPECT_EQ(form->fullnameTextfield->placeholder(),
             localized("smart_cap_your_shipping_address_name_hint"));
-  EXPECT_EQ(form->addressLineTwoTextfield->placeholder(), "");
+  EXPECT_EQ(form->addressLineTwoTextfield->placeholder(), "Optional") << "no blank box";
   EXPECT_EQ(form->stateTextfield->placeholder(), localized("def_select"));
 
   ASSERT_TRUE(app().tap(form->doneButton));

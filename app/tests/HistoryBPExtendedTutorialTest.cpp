@@ -93,6 +93,30 @@ TEST_F(HistoryBPExtendedTutorialTest, TheChartSideWithGoalsEndsOnTheGoalStepWith
   ASSERT_TRUE(screen);
   EXPECT_FALSE(screen->shouldAutorotate()) << "no turn while a step is up";
   picture(*app().window(), "ExtendedScreenTutorialStep");
+  {
+    // Skip's title covers what lies beneath it on the bar's leading corner (the back chevron):
+    // it stands on an opaque chip that holds the chevron where the two meet.
+    const auto& overlay = *screen->tutorialOverlayView;
+    ASSERT_TRUE(overlay.skipButton && overlay.skipBacking);
+    EXPECT_DOUBLE_EQ(overlay.skipBacking->backgroundColor()->alpha, 1);
+    const auto chip = overlay.skipBacking->frame();
+    const auto band = overlay.skipTitleBand();
+    EXPECT_LE(chip.minX(), band.minX());
+    EXPECT_GE(chip.maxX(), band.maxX());
+    std::shared_ptr<platform::ui::View> chevron;
+    for (const auto& item :
+         {screen->navigationController()->navigationBar()->backButton(),
+          screen->navigationController()->navigationBar()->leftButtons().empty()
+              ? nullptr
+              : screen->navigationController()->navigationBar()->leftButtons()[0]})
+      if (item && !item->isHidden())
+        chevron = item;
+    ASSERT_TRUE(chevron) << "the screen's back button";
+    const auto back = chevron->convertRectTo(chevron->bounds(), &overlay);
+    const auto meet = back.intersection(chip);
+    ASSERT_FALSE(meet.isEmpty()) << "Skip lies over the back button";
+    EXPECT_LE(chip.minX(), back.minX() + 0.5) << "the chevron's leading end is held";
+  }
   const auto shown = run(*screen);
   EXPECT_EQ(shown, (std::vector<Step>{{"TUTORIAL_OVERLAY_SHARE", true},
                                       {"TUTORIAL_OVERLAY_DATE_SLIDER", true},

@@ -200,6 +200,23 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
     return screen;
   }
 
+  // The unit toggles share one width for every unit and end level with each other: with two units
+  // "lb" stands under "ft" and "kg" under "cm".
+  void expectUnitTogglesInOneColumn(PersonalSettingsFieldsTableViewCell& cell) {
+    cell.layoutIfNeeded();
+    auto window = app().window();
+    auto frameOf = [&](const std::shared_ptr<platform::ui::Button>& button) {
+      return button->convertRectTo(button->bounds(), window.get());
+    };
+    const auto& height = cell.heightSegmentedControl->buttons;
+    const auto& weight = cell.weightSegmentedControl->buttons;
+    ASSERT_EQ(height.size(), 2u);
+    ASSERT_GE(weight.size(), 2u);
+    for (size_t i = 0; i < weight.size(); ++i)
+      EXPECT_NEAR(frameOf(weight[i]).width(), frameOf(height[0]).width(), 0.5) << i;
+    EXPECT_NEAR(frameOf(weight.back()).maxX(), frameOf(height.back()).maxX(), 0.5);
+  }
+
   static void drawGallery(const std::string& name) {
     const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     std::filesystem::create_directories(folder);
@@ -244,6 +261,8 @@ TEST_F(PersonalDetailsScreenTest, WeightsInStonesAndUnitSwitchesKeepTheKilograms
   ASSERT_TRUE(cell);
   auto& model = *screen->personalDetails;
   ASSERT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 3u) << "stones in the EMEA regions";
+  expectUnitTogglesInOneColumn(*cell);
+  drawGallery("Stones");
 
   typeEach(cell->weightTextField, "70");
   EXPECT_DOUBLE_EQ(model.weightValue, 70);
@@ -294,6 +313,7 @@ TEST_F(PersonalDetailsScreenTest, OutsideEmeaTheWeightHasTwoSegments) {
   auto cell = cellOf(open(InfoViewType::profile));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 2u);
+  expectUnitTogglesInOneColumn(*cell);
   // Each help button stands right after its title, whether unit choices follow it (weight) or
   // not (stride, where it once floated mid-row).
   cell->layoutIfNeeded();
@@ -677,6 +697,13 @@ TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoes
   ASSERT_TRUE(goals);
   EXPECT_EQ(goals->viewType, vantaline::ViewType::add);
   EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
+  // The profile has no weight unit yet: the goal's weight hint reads the unit its toggle shows.
+  auto toggle = goals->weightSegmentedControl;
+  ASSERT_TRUE(toggle && !toggle->isHidden());
+  const auto selected = static_cast<size_t>(toggle->selectedIndex());
+  ASSERT_TRUE(selected >= 1 && selected <= toggle->buttonTitles.size())
+      << selected << " of " << toggle->buttonTitles.size() << " " << toggle->selectedSegmentIndex;
+  EXPECT_EQ(goals->weightTextField->placeholder(), toggle->buttonTitles[selected - 1]);
 }
 
 TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {

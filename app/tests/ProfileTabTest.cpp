@@ -479,6 +479,14 @@ TEST_F(ProfileScreenTest, TheGridOnATabletInLandscapeHasFourColumnsWithMedicalCo
       if (cell->frame().origin.y == top)
         firstRow.insert(cell->frame().origin.x);
     EXPECT_EQ(firstRow.size(), static_cast<size_t>(columns));
+    // The grid is centred on its rows, all of them: the last row stands inside the screen, as far
+    // from the bottom as the first from the top.
+    double bottom = 0;
+    for (const auto& cell : cells)
+      bottom = std::max(bottom, cell->frame().maxY());
+    const double viewHeight = profile->profileOptionsCollectionView->bounds().size.height;
+    EXPECT_LE(bottom, viewHeight);
+    EXPECT_NEAR(top, profile->view()->bounds().size.height - bottom, 1);
     if (medical) {
       auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
       std::filesystem::create_directories(folder);

@@ -260,6 +260,13 @@ TEST_F(SignUpFormTest, PasswordBubbleFollowsTheRuleAndTheTypedText) {
   EXPECT_TRUE(screen->passwordInstructionImgView->drawsTemplate());
   EXPECT_EQ(screen->passwordInstructionImgView->tintColor(),
             vantaline::colorFromHexString("#0A1F44", 1));
+  // The conditions cover nothing: the confirmation field and the rows after it stand below them.
+  screen->view()->layoutIfNeeded();
+  const double bubbleBottom = screen->passwordInstructionView->frame().maxY();
+  for (const auto& row : screen->scrollView->subviews())
+    if (row != screen->passwordInstructionView && !row->isHidden() &&
+        row->frame().minY() > screen->passwordTextField->frame().minY())
+      EXPECT_GE(row->frame().minY(), bubbleBottom) << row->className();
   auto written = platform::ui::snapshot(gallery("Form"));
   EXPECT_TRUE(written) << written.error().description();
   ASSERT_TRUE(harness_->type("!cdef"));
@@ -298,6 +305,22 @@ TEST_F(SignUpFormTest, InArabicShowAndTheConditionTicksStandOnTheLeadingSides) {
     EXPECT_GE(check->frame().minX(), label->frame().maxX());
   }
   auto written = platform::ui::snapshot(gallery("Form-ar"));
+  EXPECT_TRUE(written) << written.error().description();
+
+  // A field's message in Arabic is read whole: its red bar is as tall as the line needs.
+  screen->emailTextField->setText("ada@example");
+  EXPECT_FALSE(screen->validateAllFields());
+  screen->view()->setNeedsLayout();
+  screen->view()->layoutIfNeeded();
+  auto error = screen->emailErrorview;
+  ASSERT_FALSE(error->isHidden());
+  error->layoutIfNeeded();
+  const auto line = error->errorLabel->frame();
+  const double needed = error->errorLabel->sizeThatFits({line.width(), 10000}).height;
+  EXPECT_GE(line.height(), needed - 0.5) << error->errorLabel->text();
+  EXPECT_LE(line.maxY(), error->bounds().height());
+  EXPECT_LE(error->frame().maxY(), screen->passwordTextField->frame().minY());
+  written = platform::ui::snapshot(gallery("Form-ar-error"));
   EXPECT_TRUE(written) << written.error().description();
 }
 

@@ -33,6 +33,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -77,11 +78,18 @@ class RecordingSplash : public SplashViewController {
   static inline std::vector<vantaline::UserAccount> autoLogins;
   static inline std::optional<platform::graphics::Color> overlayColor;
   static inline std::optional<fs::path> overlayPicture;
+  static inline std::optional<platform::graphics::Rect> logoFrame;
+  static inline platform::graphics::Rect pageBounds;
 
   void continueAfterDatabaseOpened(bool userDatabaseOpened) override {
     auto overlay =
         platform::ui::ActivityIndicatorOverlay::overlayOn(navigationController()->view());
     overlayColor = overlay ? overlay->backgroundColor() : std::nullopt;
+    for (const auto& subview : view()->subviews())
+      if (auto image = std::dynamic_pointer_cast<platform::ui::ImageView>(subview);
+          image && image->image() && !image->isHidden())
+        logoFrame = image->convertRectTo(image->bounds(), nullptr);
+    pageBounds = view()->convertRectTo(view()->bounds(), nullptr);
     if (overlayPicture) {
       auto written = platform::ui::snapshot(*overlayPicture);
       EXPECT_TRUE(written) << written.error().description();
@@ -106,6 +114,7 @@ class SplashStartUpTest : public ::testing::Test {
     RecordingSplash::autoLogins.clear();
     RecordingSplash::overlayColor.reset();
     RecordingSplash::overlayPicture.reset();
+    RecordingSplash::logoFrame.reset();
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
     delegate_ = std::make_shared<vantaline::AppDelegate>();
@@ -226,6 +235,13 @@ TEST_F(SplashStartUpTest, AFreshInstallShowsTheSplashUnderTheOverlayThenTheWelco
   ASSERT_TRUE(RecordingSplash::overlayColor);
   EXPECT_EQ(*RecordingSplash::overlayColor,
             (platform::graphics::Color(0x21 / 255.0, 0x22 / 255.0, 0x3A / 255.0, 0.7)));
+  // Under the overlay the splash shows the app's logo, centred across its page and above the
+  // loading indicator turning in the middle of the screen.
+  ASSERT_TRUE(RecordingSplash::logoFrame) << "a page with nothing on it";
+  const auto logo = *RecordingSplash::logoFrame;
+  EXPECT_NEAR(logo.midX(), RecordingSplash::pageBounds.midX(), 0.5);
+  EXPECT_GE(logo.minY(), RecordingSplash::pageBounds.minY());
+  EXPECT_LE(logo.maxY() + 10, app().window()->bounds().midY() - 10) << "clear of the indicator";
 
   auto navigation = std::dynamic_pointer_cast<vantaline::BaseNavigationController>(
       app().window()->rootViewController());

@@ -65,7 +65,8 @@ void CapwellShippingAddressController::viewDidLoad() {
   };
   makeField(fullnameTextfield, kFullName, "smart_cap_your_shipping_address_name_hint");
   makeField(addressLineOneTextfield, kAddressLine1, "smart_cap_your_shipping_address_hint_line1");
-  makeField(addressLineTwoTextfield, kAddressLine2, "");
+  // The second address line may stay empty: its box says so, rather than standing blank.
+  makeField(addressLineTwoTextfield, kAddressLine2, "non_mandatory_terms");
   makeField(cityTextfield, kCity, "smart_cap_your_shipping_address_city");
   makeField(zipTextfield, kZip, "smart_cap_your_shipping_address_zip");
   stateTextfield = std::make_shared<platform::ui::TextField>();

@@ -205,6 +205,8 @@ void DashboardTilesView::setupTiles(bool refresh) {
   contentView->addSubview(stack);
   setContentSize({width, height});
   addSubview(contentView);
+  // The bar's own width now: a later layout at another width keeps the reading end in place.
+  laidOutWidth_ = bounds().size.width;
   showsHorizontalScrollIndicator = false;
   stack->layoutIfNeeded();
 }
@@ -322,6 +324,17 @@ void DashboardTilesView::validateSelection() {
 
 void DashboardTilesView::layoutSubviews() {
   ScrollView::layoutSubviews();
+  // A right-to-left bar is read from its right end: when the bar's width changes (the screen
+  // laid out at a tablet's width after the bar was made at a phone's), that end stays where it
+  // was on screen instead of the left one.
+  const double width = bounds().size.width;
+  if (contentView && laidOutWidth_ > 0 && width != laidOutWidth_ &&
+      platform::ui::View::defaultSemanticContentAttribute() ==
+          platform::ui::SemanticContentAttribute::forceRightToLeft) {
+    const double farthest = std::max(0.0, contentSize().width - width);
+    setContentOffset({std::clamp(contentOffset().x + laidOutWidth_ - width, 0.0, farthest), 0});
+  }
+  laidOutWidth_ = width;
   if (contentView &&
       contentView->frame().size.width < platform::ui::Screen::main().bounds().size.width)
     setContentOffset({(contentView->frame().size.width - bounds().size.width) / 2, 0});

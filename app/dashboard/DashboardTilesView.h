@@ -79,6 +79,8 @@ class DashboardTilesView : public platform::ui::ScrollView,
   void report(CustomTileButton& tile, bool refresh);
   std::shared_ptr<CustomTileButton> makeTile(const platform::Dictionary& config, size_t index);
   bool hasTile(int tag) const;
+  // The width the bar was last laid out at.
+  double laidOutWidth_ = 0;
 };
 
 }  // namespace vantaline

@@ -532,9 +532,12 @@ void DashboardTabBarViewController::layoutTabItems() {
   // One item looks selected at a time: the "More" button while it is drawn selected (the side
   // menu is open, or shows its choice), the platform's "More" slot while its list is shown, the
   // selected tab otherwise.
+  // A screen chosen from that list lights the "More" slot too: it has no slot of its own.
+  const size_t moreSlotIndex = maximumVisibleTabs - 1;
   const bool moreListShown = isShowingMoreList() && shown == maximumVisibleTabs;
+  const bool underMore = hasMoreTab() && selectedIndex() >= moreSlotIndex;
   const bool tabLooksSelected = showsSelectionIndicator_ && !moreMenuButtonSelected_;
-  const size_t looksSelected = moreListShown ? maximumVisibleTabs - 1 : selectedIndex();
+  const size_t looksSelected = moreListShown || underMore ? moreSlotIndex : selectedIndex();
   for (size_t i = 0; i < shown; ++i) {
     auto& item = tabs[i]->tabBarItem();
     const bool placeholder = static_cast<int>(i) == disableTabIndex;
@@ -543,7 +546,7 @@ void DashboardTabBarViewController::layoutTabItems() {
                       : std::static_pointer_cast<tabbar::TabItemView>(itemViews_[i]);
     cell->setFrame({width * slot(i), 0, width, itemHeight});
     // The fifth slot of a longer list is the platform's "More" unless the placeholder holds it.
-    const bool moreSlot = hasMoreTab() && i == maximumVisibleTabs - 1 && !placeholder;
+    const bool moreSlot = hasMoreTab() && i == moreSlotIndex && !placeholder;
     cell->title->setText(moreSlot ? localized("help_faq_more") : item.title);
     if (placeholder) {
       cell->title->setTextColor(platform::graphics::Color::clear());
@@ -557,7 +560,11 @@ void DashboardTabBarViewController::layoutTabItems() {
     }
     cell->badge->setText(item.badgeValue.value_or(""));
     cell->badge->setHidden(!item.badgeValue);
-    cell->icon->setImage(selected ? item.selectedImage : item.image);
+    // The "More" slot shows the More picture, not that of the fifth tab it stands in for.
+    if (moreSlot)
+      cell->icon->setImage(platform::ui::imageNamed(selected ? "MoreSelected" : "MoreUnselected"));
+    else
+      cell->icon->setImage(selected ? item.selectedImage : item.image);
     // The placeholder names no picture: no empty picture frame under the "More" button.
     cell->icon->setHidden(!cell->icon->image() || cell->icon->image()->isEmpty());
     cell->setNeedsLayout();
@@ -747,6 +754,13 @@ void DashboardTabBarViewController::sideMenuClosedWithChoice() {
   if (disableTabIndex >= 0)
     lastIndexSelectedBeforeMenu = static_cast<size_t>(disableTabIndex);
   moreMenuButtonActionWithMenuItemSelected(true);
+}
+
+void DashboardTabBarViewController::sideMenuDisappeared() {
+  // Left without its own close: the "More" button would stay lit over the tab shown again, and
+  // its next tap would close a menu that is not there.
+  if (isMoreMenuButtonActive)
+    sideMenuClosedWithoutChoice();
 }
 
 void DashboardTabBarViewController::restoreSelectionAfterMenu(bool menuItemSelected) {

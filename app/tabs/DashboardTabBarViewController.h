@@ -108,6 +108,7 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   }
   void sideMenuClosedWithoutChoice() override;
   void sideMenuClosedWithChoice() override;
+  void sideMenuDisappeared() override;
   // The rewards screen, kept for reuse, as the selected tab's only screen once the rewards
   // introduction was completed.
   void openRewards();

@@ -78,6 +78,9 @@ class SideMenuHost {
   // An entry was chosen: the placeholder tab becomes the tab before the menu and the more
   // button's action closes the menu with an entry chosen.
   virtual void sideMenuClosedWithChoice() = 0;
+  // The menu is off the screen, however it went (its own close, a choice, or a screen that put
+  // itself in its place): a menu still counted open is closed without a choice.
+  virtual void sideMenuDisappeared() = 0;
 };
 
 }  // namespace vantaline

@@ -300,6 +300,12 @@ void MenuViewController::viewWillDisappear(bool animated) {
                                         : platform::ui::InterfaceOrientationMask::portrait);
 }
 
+void MenuViewController::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  if (auto* host = sidemenu::sideMenuHost(dashboardTabBarRoot()))
+    host->sideMenuDisappeared();
+}
+
 void MenuViewController::tappedOnView() {
   dismissMenu();
 }

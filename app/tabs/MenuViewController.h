@@ -73,6 +73,7 @@ class MenuViewController : public BaseViewController,
   void viewDidLoad() override;
   void viewWillLayoutSubviews() override;
   void viewWillDisappear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   // The background tap.
   void tappedOnView();

@@ -45,6 +45,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
+#include "tests/TabBarTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
@@ -919,52 +920,6 @@ TEST_F(DashboardTabBarTest, EveryItemOfTheBarStandsOnOneBaselineInsideTheBar) {
       RegionSettingsManager::shared().setAppLanguage("en-US");
     }
   }
-}
-
-// Which of the bar's five slots look selected in the bar as drawn: a slot filled with the
-// selection blue, or a title drawn in it.
-std::vector<size_t> slotsLookingSelected(const DashboardTabBarViewController& tabs) {
-  std::vector<size_t> selected;
-  auto picture = platform::ui::snapshotImage(*tabs.tabBarView());
-  if (!picture)
-    return {99};
-  const double scale = picture->scale();
-  auto blue = [](const platform::graphics::Pixel& p) {
-    return std::abs(p.red - 0x01) + std::abs(p.green - 0x68) + std::abs(p.blue - 0xB5) < 60;
-  };
-  for (size_t i = 0; i < platform::ui::TabBarController::maximumVisibleTabs; ++i) {
-    auto cell = tabs.tabItemView(i);
-    if (!cell)
-      break;
-    const auto slot = cell->frame();
-    auto background = picture->pixel(static_cast<int>((slot.minX() + 4) * scale),
-                                     static_cast<int>((slot.minY() + 3) * scale));
-    if (!background)
-      continue;
-    if (blue(*background)) {
-      selected.push_back(i);
-      continue;
-    }
-    // The ink farthest from the background, in the titles' band.
-    std::optional<platform::graphics::Pixel> ink;
-    int farthest = 0;
-    for (int y = static_cast<int>((slot.minY() + 31) * scale);
-         y < static_cast<int>((slot.minY() + 50) * scale); ++y)
-      for (int x = static_cast<int>((slot.minX() + 3) * scale);
-           x < static_cast<int>((slot.maxX() - 3) * scale); ++x)
-        if (auto p = picture->pixel(x, y)) {
-          const int distance = std::abs(p->red - background->red) +
-                               std::abs(p->green - background->green) +
-                               std::abs(p->blue - background->blue);
-          if (distance > farthest) {
-            farthest = distance;
-            ink = p;
-          }
-        }
-    if (ink && blue(*ink))
-      selected.push_back(i);
-  }
-  return selected;
 }
 
 TEST_F(DashboardTabBarTest, ExactlyOneItemOfTheBarLooksSelected) {

@@ -21,4 +21,8 @@ void labelTabsAsShipped(vantaline::DashboardTabBarViewController& tabs);
 // platform's "More" slot aside.
 std::vector<size_t> blankTabs(const vantaline::DashboardTabBarViewController& tabs);
 
+// Which of the bar's five slots look selected in the bar as drawn: a slot filled with the
+// selection blue, or a title drawn in it.
+std::vector<size_t> slotsLookingSelected(const vantaline::DashboardTabBarViewController& tabs);
+
 }  // namespace apptest

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
@@ -24,6 +27,44 @@ std::optional<graphics::Image> read(const std::filesystem::path& path, double sc
   if (!image || image->isEmpty())
     return std::nullopt;
   return *image;
+}
+
+// Decoded bundle pictures by file and scale, so a screen that loads again draws the pixels decoded
+// before. An entry holds while the file keeps its size and modification time; images share their
+// pixels until one is changed, so a caller's change never reaches the kept one.
+struct DecodedFile {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  graphics::Image image;
+};
+std::mutex decodedMutex;
+std::map<std::pair<std::string, double>, DecodedFile>& decodedFiles() {
+  // Kept across resets: a file that changes is decoded afresh.
+  static auto* files = new std::map<std::pair<std::string, double>, DecodedFile>;
+  return *files;
+}
+
+std::optional<graphics::Image> readShipped(const std::filesystem::path& path, double scale) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  const auto modified =
+      error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
+  if (error)
+    return read(path, scale);
+  auto key = std::make_pair(path.string(), scale);
+  {
+    std::lock_guard lock(decodedMutex);
+    auto& files = decodedFiles();
+    if (auto kept = files.find(key);
+        kept != files.end() && kept->second.size == size && kept->second.modified == modified)
+      return kept->second.image;
+  }
+  auto image = read(path, scale);
+  if (image) {
+    std::lock_guard lock(decodedMutex);
+    decodedFiles()[std::move(key)] = DecodedFile{size, modified, *image};
+  }
+  return image;
 }
 
 bool hasImageExtension(const std::string& name) {
@@ -72,7 +113,7 @@ std::optional<graphics::Image> lookup(const std::string& name) {
   const Bundle& bundle = Bundle::main();
   if (imageasset::hasImageExtension(file)) {
     auto path = bundle.pathForResource(file, "", folder);
-    return path ? imageasset::read(*path, 1) : std::nullopt;
+    return path ? imageasset::readShipped(*path, 1) : std::nullopt;
   }
   int screenScale = std::clamp(int(std::lround(Screen::main().scale())), 1, 3);
   std::vector<int> scales{screenScale};
@@ -81,10 +122,10 @@ std::optional<graphics::Image> lookup(const std::string& name) {
       scales.push_back(s);
   for (int s : scales)
     if (auto path = bundle.pathForResource(file + "@" + std::to_string(s) + "x", "png", folder))
-      if (auto image = imageasset::read(*path, s))
+      if (auto image = imageasset::readShipped(*path, s))
         return image;
   if (auto path = bundle.pathForResource(file, "png", folder))
-    return imageasset::read(*path, 1);
+    return imageasset::readShipped(*path, 1);
   return std::nullopt;
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -29,40 +28,31 @@ std::optional<graphics::Image> read(const std::filesystem::path& path, double sc
   return *image;
 }
 
-// Decoded bundle pictures by file and scale, so a screen that loads again draws the pixels decoded
-// before. An entry holds while the file keeps its size and modification time; images share their
-// pixels until one is changed, so a caller's change never reaches the kept one.
-struct DecodedFile {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified;
-  graphics::Image image;
-};
+// Decoded bundle pictures by file (as its stamp names it, whatever path leads to it) and scale, so
+// a screen that loads again draws the pixels decoded before; a file that changes is decoded
+// afresh. Images share their pixels until one is changed, so a caller's change never reaches the
+// kept one. Kept across resets.
 std::mutex decodedMutex;
-std::map<std::pair<std::string, double>, DecodedFile>& decodedFiles() {
-  // Kept across resets: a file that changes is decoded afresh.
-  static auto* files = new std::map<std::pair<std::string, double>, DecodedFile>;
+std::map<std::pair<files::FileStamp, double>, graphics::Image>& decodedFiles() {
+  static auto* files = new std::map<std::pair<files::FileStamp, double>, graphics::Image>;
   return *files;
 }
 
 std::optional<graphics::Image> readShipped(const std::filesystem::path& path, double scale) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  const auto modified =
-      error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
-  if (error)
+  const auto stamp = files::stamp(path);
+  if (!stamp)
     return read(path, scale);
-  auto key = std::make_pair(path.string(), scale);
+  auto key = std::make_pair(*stamp, scale);
   {
     std::lock_guard lock(decodedMutex);
-    auto& files = decodedFiles();
-    if (auto kept = files.find(key);
-        kept != files.end() && kept->second.size == size && kept->second.modified == modified)
-      return kept->second.image;
+    auto& decoded = decodedFiles();
+    if (auto kept = decoded.find(key); kept != decoded.end())
+      return kept->second;
   }
   auto image = read(path, scale);
   if (image) {
     std::lock_guard lock(decodedMutex);
-    decodedFiles()[std::move(key)] = DecodedFile{size, modified, *image};
+    decodedFiles().insert_or_assign(std::move(key), *image);
   }
   return image;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -88,6 +89,39 @@ struct Bundle::Tables {
   // The localisation folders once listed.
   std::optional<std::vector<std::string>> localizations;
 };
+
+namespace {
+
+// String tables parsed so far, by file (as its stamp names it, whatever path leads to it), kept
+// across bundles and resets: a file that changes is parsed afresh.
+using Table = std::unordered_map<std::string, std::string>;
+std::shared_ptr<const Table> readTable(const fs::path& path) {
+  static std::mutex mutex;
+  static auto* parsedFiles = new std::map<files::FileStamp, std::shared_ptr<const Table>>;
+  const auto stamp = files::stamp(path);
+  if (!stamp)
+    return nullptr;
+  {
+    std::lock_guard lock(mutex);
+    if (auto kept = parsedFiles->find(*stamp); kept != parsedFiles->end())
+      return kept->second;
+  }
+  auto text = files::readText(path);
+  auto parsed = text ? Json::parse(*text) : Result<Value>(fail(text.error()));
+  std::shared_ptr<const Table> table;
+  if (parsed && parsed->isDictionary()) {
+    auto made = std::make_shared<Table>();
+    for (const auto& [entryKey, entryValue] : *parsed->asDictionary())
+      if (const std::string* entryText = entryValue.asString())
+        made->emplace(entryKey, *entryText);
+    table = made;
+  }
+  std::lock_guard lock(mutex);
+  parsedFiles->insert_or_assign(*stamp, table);
+  return table;
+}
+
+}  // namespace
 
 Bundle::Bundle(fs::path resourceRoot, std::string identifier, std::string version)
     : root_(std::move(resourceRoot)),
@@ -257,15 +291,7 @@ std::string Bundle::lookUp(const std::string& tableFile,
     if (found != tables_->byFile.end()) {
       table = found->second;
     } else {
-      auto text = files::readText(root_ / tableFile);
-      auto parsed = text ? Json::parse(*text) : Result<Value>(fail(text.error()));
-      if (parsed && parsed->isDictionary()) {
-        auto made = std::make_shared<Tables::Table>();
-        for (const auto& [entryKey, entryValue] : *parsed->asDictionary())
-          if (const std::string* entryText = entryValue.asString())
-            made->emplace(entryKey, *entryText);
-        table = made;
-      }
+      table = readTable(root_ / tableFile);
       tables_->byFile.emplace(tableFile, table);
     }
   }

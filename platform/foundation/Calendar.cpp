@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include <unicode/gregocal.h>
 
@@ -65,7 +68,26 @@ Calendar::Calendar(TimeZone timeZone, Locale locale)
   rebuild();
 }
 
+// Building an ICU calendar reads the locale's week data; a calendar of the same zone, locale and
+// week settings shares the prototype built first (prototypes never change).
 void Calendar::rebuild() {
+  using Key = std::tuple<std::string, std::string, int, int>;
+  static std::mutex mutex;
+  static auto* built = new std::map<Key, std::shared_ptr<const Prototype>>;
+  const icu::TimeZone& zone = detail::IcuAccess::zone(timeZone_);
+  icu::UnicodeString zoneId;
+  zone.getID(zoneId);
+  Key key{detail::toUtf8(zoneId), detail::gregorianLocale(locale_).getName(),
+          firstWeekday_ ? int(*firstWeekday_) : -1,
+          minimumDaysInFirstWeek_ ? int(*minimumDaysInFirstWeek_) : -1};
+  {
+    std::lock_guard lock(mutex);
+    if (auto kept = built->find(key);
+        kept != built->end() && kept->second->calendar->getTimeZone() == zone) {
+      prototype_ = kept->second;
+      return;
+    }
+  }
   UErrorCode status = U_ZERO_ERROR;
   auto calendar = std::make_unique<icu::GregorianCalendar>(
       detail::IcuAccess::zone(timeZone_).clone(), detail::gregorianLocale(locale_), status);
@@ -86,7 +108,9 @@ void Calendar::rebuild() {
     calendar->setMinimalDaysInFirstWeek(static_cast<uint8_t>(*minimumDaysInFirstWeek_));
   auto prototype = std::make_shared<Prototype>();
   prototype->calendar = std::move(calendar);
-  prototype_ = std::move(prototype);
+  prototype_ = prototype;
+  std::lock_guard lock(mutex);
+  built->insert_or_assign(std::move(key), std::move(prototype));
 }
 
 void Calendar::setTimeZone(TimeZone timeZone) {

@@ -1,7 +1,10 @@
 #include "platform/foundation/DateFormatter.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <tuple>
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -74,6 +77,66 @@ bool hasWhiteSpace(const icu::UnicodeString& text) {
   return false;
 }
 
+// A locale's pattern generator is slow to build and its answers depend on the locale and the
+// question alone, so each answer is worked out once per process.
+std::mutex generatedMutex;
+
+// The locale's best pattern for a template ("yMMMd"); nullopt when ICU has none.
+std::optional<std::string> bestPattern(const icu::Locale& locale, std::string_view tmpl) {
+  static auto* known =
+      new std::map<std::pair<std::string, std::string>, std::optional<std::string>>;
+  auto key = std::make_pair(std::string(locale.getName()), std::string(tmpl));
+  std::lock_guard lock(generatedMutex);
+  if (auto it = known->find(key); it != known->end())
+    return it->second;
+  std::optional<std::string> pattern;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::DateTimePatternGenerator> generator(
+      icu::DateTimePatternGenerator::createInstance(locale, status));
+  if (U_SUCCESS(status)) {
+    icu::UnicodeString best = generator->getBestPattern(detail::toUnicode(tmpl), status);
+    if (U_SUCCESS(status))
+      pattern = detail::toUtf8(best);
+  }
+  return known->emplace(std::move(key), std::move(pattern)).first->second;
+}
+
+// The locale's way of joining a day and a time ("{1}, {0}"); nullopt when ICU has none.
+std::optional<std::string> dateTimeJoin(const icu::Locale& locale) {
+  static auto* known = new std::map<std::string, std::optional<std::string>>;
+  std::string key = locale.getName();
+  std::lock_guard lock(generatedMutex);
+  if (auto it = known->find(key); it != known->end())
+    return it->second;
+  std::optional<std::string> join;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::DateTimePatternGenerator> generator(
+      icu::DateTimePatternGenerator::createInstance(locale, status));
+  if (U_SUCCESS(status))
+    join = detail::toUtf8(generator->getDateTimeFormat());
+  return known->emplace(std::move(key), std::move(join)).first->second;
+}
+
+// The pattern of a locale's date and time styles; empty when ICU gives no plain pattern.
+std::string styledPattern(const icu::Locale& locale,
+                          icu::DateFormat::EStyle dateStyle,
+                          icu::DateFormat::EStyle timeStyle) {
+  static auto* known = new std::map<std::tuple<std::string, int, int>, std::string>;
+  auto key = std::make_tuple(std::string(locale.getName()), int(dateStyle), int(timeStyle));
+  std::lock_guard lock(generatedMutex);
+  if (auto it = known->find(key); it != known->end())
+    return it->second;
+  std::string pattern;
+  std::unique_ptr<icu::DateFormat> styled(
+      icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, locale));
+  if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
+    icu::UnicodeString p;
+    simple->toPattern(p);
+    pattern = detail::toUtf8(p);
+  }
+  return known->emplace(std::move(key), std::move(pattern)).first->second;
+}
+
 }  // namespace
 
 struct DateFormatter::Impl {
@@ -99,13 +162,8 @@ struct DateFormatter::Impl {
     pattern.clear();
     if (dateStyle == Style::none && timeStyle == Style::none)
       return;
-    std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::createDateTimeInstance(
-        icuStyle(dateStyle), icuStyle(timeStyle), detail::gregorianLocale(locale)));
-    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
-      icu::UnicodeString p;
-      simple->toPattern(p);
-      pattern = detail::toUtf8(p);
-    }
+    pattern =
+        styledPattern(detail::gregorianLocale(locale), icuStyle(dateStyle), icuStyle(timeStyle));
   }
 
   icu::SimpleDateFormat* formatter() {
@@ -154,16 +212,10 @@ void DateFormatter::setDateFormat(std::string pattern) {
 
 void DateFormatter::setLocalizedDateFormatFromTemplate(std::string_view tmpl) {
   std::lock_guard lock(impl_->mutex);
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::DateTimePatternGenerator> generator(
-      icu::DateTimePatternGenerator::createInstance(detail::gregorianLocale(impl_->locale),
-                                                    status));
-  if (U_FAILURE(status))
+  auto best = bestPattern(detail::gregorianLocale(impl_->locale), tmpl);
+  if (!best)
     return;
-  icu::UnicodeString best = generator->getBestPattern(detail::toUnicode(tmpl), status);
-  if (U_FAILURE(status))
-    return;
-  impl_->pattern = detail::toUtf8(best);
+  impl_->pattern = *best;
   impl_->patternFromStyles = false;
   impl_->changed();
 }
@@ -172,13 +224,11 @@ std::string DateFormatter::joinedDayAndTime(const Locale& locale,
                                             std::string_view day,
                                             std::string_view time) {
   const std::string fallback = std::string(day) + " " + std::string(time);
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::DateTimePatternGenerator> generator(
-      icu::DateTimePatternGenerator::createInstance(detail::gregorianLocale(locale), status));
-  if (U_FAILURE(status))
+  auto known = dateTimeJoin(detail::gregorianLocale(locale));
+  if (!known)
     return fallback;
   // "{1}" stands for the day, "{0}" for the time.
-  std::string join = detail::toUtf8(generator->getDateTimeFormat());
+  std::string join = *known;
   // Quoted literals of the join ("'at'") lose their quotes.
   std::erase(join, '\'');
   const size_t dayAt = join.find("{1}");

@@ -62,6 +62,17 @@ Result<FileSystemAttributes> fileSystemAttributes(const fs::path& path);
 // figures must not move with the machine's disk); nullopt returns to statvfs. Reset between
 // tests.
 void setFileSystemAttributesOverride(std::optional<FileSystemAttributes> attributes);
+// Which file a path names as it stands (links followed) and its state: two stamps are equal while
+// the same file keeps its size and modification time, so what was read from it can be kept.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNanoseconds = 0;
+  friend auto operator<=>(const FileStamp&, const FileStamp&) = default;
+};
+// nullopt when the path names no regular file.
+std::optional<FileStamp> stamp(const fs::path& path);
 // A fresh, empty temporary folder (for tests and scratch work).
 fs::path makeTemporaryDirectory(const std::string& prefix = "vantaline");
 

@@ -46,6 +46,25 @@ TEST_F(BundleLocalizationTest, LocalizationsAreTheLprojFoldersSorted) {
   EXPECT_EQ(Bundle::main().pathForResource("fr", "lproj"), std::nullopt);
 }
 
+// A table read once is kept for the same file met again through another folder, and a table whose
+// file is written anew is read again.
+TEST_F(BundleLocalizationTest, AKeptTableFollowsItsFile) {
+  Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+  ASSERT_EQ(Bundle::main().localizedString("greeting"), "Hello");
+  const auto linked = files::makeTemporaryDirectory("bundle-strings-linked");
+  fs::create_symlink(root_ / "en-US.lproj", linked / "en-US.lproj");
+  Bundle::setResourceRoot(linked);
+  EXPECT_EQ(Bundle::main().localizedString("greeting"), "Hello");
+
+  write("en-US.lproj/Localizable.json", R"({"greeting": "Good morning"})");
+  Bundle::setResourceRoot(linked);
+  EXPECT_EQ(Bundle::main().localizedString("greeting"), "Good morning");
+  Bundle::setResourceRoot(root_);
+  EXPECT_EQ(Bundle::main().localizedString("greeting"), "Good morning");
+  EXPECT_EQ(Bundle::main().localizedString("def_ok"), "def_ok");
+  fs::remove_all(linked);
+}
+
 // The folders are listed once; pointing the main bundle at another folder lists that one.
 TEST_F(BundleLocalizationTest, LocalizationsAreListedAgainForAnotherResourceFolder) {
   ASSERT_EQ(Bundle::main().localizations().size(), 4u);

@@ -71,6 +71,23 @@ TEST(Calendar, WeeksFollowTheLocale) {
   EXPECT_EQ(de.component(C::weekOfYear, newYearsDay), 1);
 }
 
+// Calendars built alike share their set-up; a change to one never reaches another, and another
+// zone or locale keeps its own weeks and hours.
+TEST(Calendar, ACalendarChangedLeavesTheOthersAsBuilt) {
+  Date newYearsDay = utc(2023, 1, 1, 12);  // a Sunday
+  auto changed = berlin("de_DE");
+  changed.setFirstWeekday(1);
+  changed.setMinimumDaysInFirstWeek(1);
+  EXPECT_EQ(changed.component(C::weekOfYear, newYearsDay), 1);
+  auto fresh = berlin("de_DE");
+  EXPECT_EQ(fresh.firstWeekday(), 2);
+  EXPECT_EQ(fresh.component(C::weekOfYear, newYearsDay), 52);
+  EXPECT_EQ(berlin("en_US").firstWeekday(), 1);
+  Calendar tokyo(*TimeZone::create("Asia/Tokyo"), Locale("de_DE"));
+  EXPECT_EQ(tokyo.component(C::hour, newYearsDay), 21);
+  EXPECT_EQ(fresh.component(C::hour, newYearsDay), 13);
+}
+
 TEST(Calendar, AddsComponentsAsCalendarArithmetic) {
   struct Case {
     const char* name;

@@ -78,6 +78,23 @@ TEST_F(UiAssetsAndSceneTest, ImagesAreFoundByNameScaleAndPathInTheBundle) {
   EXPECT_FALSE(imageWithContentsOfFile(root_ / "Images/none.png"));
 }
 
+// Pictures are decoded once and kept: a file replaced in place is read afresh, and a change to one
+// picture handed out never shows in the next.
+TEST_F(UiAssetsAndSceneTest, AKeptPictureFollowsItsFileAndStaysAsDecoded) {
+  writeImage(root_ / "Images/Kept.png", 8, 8);
+  auto first = imageNamed("Kept");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(first->setPixel(0, 0, {0, 0, 255, 255}));
+  auto again = imageNamed("Kept");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->pixel(0, 0), (graphics::Pixel{255, 0, 0, 255}));
+
+  writeImage(root_ / "Images/Kept.png", 12, 6);
+  EXPECT_EQ(imageNamed("Kept")->pixelWidth(), 12);
+  fs::remove(root_ / "Images/Kept.png");
+  EXPECT_FALSE(imageNamed("Kept"));
+}
+
 TEST_F(UiAssetsAndSceneTest, AGeometryRequestTurnsTheScreenWithinTheSupportedOrientations) {
   AppHarness harness;
   harness.show(std::make_shared<ViewController>());

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
@@ -24,6 +26,35 @@ std::optional<graphics::Image> read(const std::filesystem::path& path, double sc
   if (!image || image->isEmpty())
     return std::nullopt;
   return *image;
+}
+
+// Decoded bundle pictures by file (as its stamp names it, whatever path leads to it) and scale, so
+// a screen that loads again draws the pixels decoded before; a file that changes is decoded
+// afresh. Images share their pixels until one is changed, so a caller's change never reaches the
+// kept one. Kept across resets.
+std::mutex decodedMutex;
+std::map<std::pair<files::FileStamp, double>, graphics::Image>& decodedFiles() {
+  static auto* files = new std::map<std::pair<files::FileStamp, double>, graphics::Image>;
+  return *files;
+}
+
+std::optional<graphics::Image> readShipped(const std::filesystem::path& path, double scale) {
+  const auto stamp = files::stamp(path);
+  if (!stamp)
+    return read(path, scale);
+  auto key = std::make_pair(*stamp, scale);
+  {
+    std::lock_guard lock(decodedMutex);
+    auto& decoded = decodedFiles();
+    if (auto kept = decoded.find(key); kept != decoded.end())
+      return kept->second;
+  }
+  auto image = read(path, scale);
+  if (image) {
+    std::lock_guard lock(decodedMutex);
+    decodedFiles().insert_or_assign(std::move(key), *image);
+  }
+  return image;
 }
 
 bool hasImageExtension(const std::string& name) {
@@ -72,7 +103,7 @@ std::optional<graphics::Image> lookup(const std::string& name) {
   const Bundle& bundle = Bundle::main();
   if (imageasset::hasImageExtension(file)) {
     auto path = bundle.pathForResource(file, "", folder);
-    return path ? imageasset::read(*path, 1) : std::nullopt;
+    return path ? imageasset::readShipped(*path, 1) : std::nullopt;
   }
   int screenScale = std::clamp(int(std::lround(Screen::main().scale())), 1, 3);
   std::vector<int> scales{screenScale};
@@ -81,10 +112,10 @@ std::optional<graphics::Image> lookup(const std::string& name) {
       scales.push_back(s);
   for (int s : scales)
     if (auto path = bundle.pathForResource(file + "@" + std::to_string(s) + "x", "png", folder))
-      if (auto image = imageasset::read(*path, s))
+      if (auto image = imageasset::readShipped(*path, s))
         return image;
   if (auto path = bundle.pathForResource(file, "png", folder))
-    return imageasset::read(*path, 1);
+    return imageasset::readShipped(*path, 1);
   return std::nullopt;
 }
 

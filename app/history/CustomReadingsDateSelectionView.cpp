@@ -131,25 +131,31 @@ void CustomReadingsDateSelectionView::layoutSubviews() {
   double top = pad ? 90 : 16;
   double width =
       pad ? 320 : std::max(0.0, platform::ui::Screen::main().bounds().size.width - 2 * 16);
-  double x = std::max(0.0, (bounds().size.width - width) / 2);
+  const double container = bounds().size.width;
+  double x = std::max(0.0, (container - width) / 2);
   double y = top;
-  titleLabel->setFrame({x, y, width, 24});
+  // Frames are worked out from the left and mirrored under right to left, where Cancel leads at
+  // the right and each calendar stands at its field's left end.
+  auto place = [container](platform::ui::View& view, const platform::ui::Rect& frame) {
+    view.setFrame(mirroredForLayoutDirection(frame, container));
+  };
+  place(*titleLabel, {x, y, width, 24});
   y += 34;
   for (auto [caption, field, button] :
        {std::tuple{startDateLabel, startDateTextField, startCalendarButton},
         std::tuple{endDateLabel, endDateTextField, endCalendarButton}}) {
-    caption->setFrame({x, y, width, 20});
+    place(*caption, {x, y, width, 20});
     y += 22;
-    field->setFrame({x, y, width - 50, 40});
-    button->setFrame({x + width - 44, y, 44, 40});
+    place(*field, {x, y, width - 50, 40});
+    place(*button, {x + width - 44, y, 44, 40});
     y += 50;
   }
   const double errorHeight = errorView->isHidden() ? 0.0 : errorView->heightFitting(width, 36);
-  errorView->setFrame({x, y, width, errorHeight});
+  place(*errorView, {x, y, width, errorHeight});
   if (!errorView->isHidden())
     y += errorHeight + 8;
-  cancelButton->setFrame({x, y, width / 2 - 5, 40});
-  setButton->setFrame({x + width / 2 + 5, y, width / 2 - 5, 40});
+  place(*cancelButton, {x, y, width / 2 - 5, 40});
+  place(*setButton, {x + width / 2 + 5, y, width / 2 - 5, 40});
 }
 
 void CustomReadingsDateSelectionView::setDateRange(std::optional<platform::Date> start,

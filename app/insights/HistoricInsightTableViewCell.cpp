@@ -206,15 +206,20 @@ void HistoricInsightTableViewCell::layoutSubviews() {
   backView->setFrame(
       Rect(leading, top, cardWidth, std::max(0.0, size.height - top - constant("bottom"))));
   const double inner = std::max(0.0, cardWidth - 2 * margin);
-  titleImageView->setFrame(Rect(margin, margin, kIconSize, kIconSize));
-  moreButton->setFrame(Rect(cardWidth - margin - kIconSize, margin, kIconSize, kIconSize));
-  titleLabel->setFrame(Rect(margin + kIconSize + kGap, margin,
-                            std::max(0.0, inner - 2 * (kIconSize + kGap)), kTitleHeight));
+  // Frames from the card's left edge, mirrored in the card under right to left: the icon leads at
+  // the right there and "⋮" stands at the left.
+  auto place = [cardWidth](platform::ui::View& view, const Rect& frame) {
+    view.setFrame(mirroredForLayoutDirection(frame, cardWidth));
+  };
+  place(*titleImageView, Rect(margin, margin, kIconSize, kIconSize));
+  place(*moreButton, Rect(cardWidth - margin - kIconSize, margin, kIconSize, kIconSize));
+  place(*titleLabel, Rect(margin + kIconSize + kGap, margin,
+                          std::max(0.0, inner - 2 * (kIconSize + kGap)), kTitleHeight));
   const double messageTop = margin + kTitleHeight + kGap;
   const double message = messageHeight(inner);
-  messageTextView->setFrame(Rect(margin, messageTop, inner, message));
+  place(*messageTextView, Rect(margin, messageTop, inner, message));
   const double average = averageViewHeightConstant->constant();
-  averageView->setFrame(Rect(margin, messageTop + message, inner, average));
+  place(*averageView, Rect(margin, messageTop + message, inner, average));
   averageValueLabel->setFrame(Rect(0, 0, inner, std::min(average, 30.0)));
 }
 

@@ -123,9 +123,11 @@ void HistoricInsightTilesCollectionCell::layoutSubviews() {
   CollectionViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
   backView->setFrame(Rect(0, 0, size.width, size.height));
-  titleImage->setFrame(Rect(16, 16, 32, 32));
-  titleLabel->setFrame(Rect(16, 56, size.width - 32, 44));
-  valueLabel->setFrame(Rect(16, size.height - 56, size.width - 32, 40));
+  // Mirrored in the tile under right to left, where the icon stands at the right.
+  titleImage->setFrame(mirroredForLayoutDirection(Rect(16, 16, 32, 32), size.width));
+  titleLabel->setFrame(mirroredForLayoutDirection(Rect(16, 56, size.width - 32, 44), size.width));
+  valueLabel->setFrame(
+      mirroredForLayoutDirection(Rect(16, size.height - 56, size.width - 32, 40), size.width));
 }
 
 std::shared_ptr<HistoricInsightTilesTableViewCell> HistoricInsightTilesTableViewCell::make() {

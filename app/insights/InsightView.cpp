@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -99,11 +100,15 @@ void InsightView::layoutSubviews() {
   setLocalizedTextAlignment(*todaysInsightLabel, platform::ui::TextAlignment::left);
   const double textWidth = std::max(0.0, width - kArrow - 8);
   const double top = std::max(0.0, (size.height - kTitleHeight - kMessageHeight) / 2);
-  todaysInsightLabel->setFrame(platform::ui::Rect(kSide, top, textWidth, kTitleHeight));
-  insightTextLabel->setFrame(
-      platform::ui::Rect(kSide, top + kTitleHeight, textWidth, kMessageHeight));
-  arrowImageView->setFrame(
-      platform::ui::Rect(size.width - kSide - kArrow, (size.height - kArrow) / 2, kArrow, kArrow));
+  // Mirrored under right to left: the texts lead at the right there, the arrow stands at the left.
+  auto place = [&size](platform::ui::View& view, const platform::ui::Rect& frame) {
+    view.setFrame(mirroredForLayoutDirection(frame, size.width));
+  };
+  place(*todaysInsightLabel, platform::ui::Rect(kSide, top, textWidth, kTitleHeight));
+  place(*insightTextLabel,
+        platform::ui::Rect(kSide, top + kTitleHeight, textWidth, kMessageHeight));
+  place(*arrowImageView, platform::ui::Rect(size.width - kSide - kArrow, (size.height - kArrow) / 2,
+                                            kArrow, kArrow));
 }
 
 }  // namespace vantaline

@@ -55,6 +55,7 @@ EmailReportPopUpView::EmailReportPopUpView()
 
 EmailReportPopUpView::EmailReportPopUpView(platform::ui::Rect frame) : MessageView(frame) {
   declareOutlet("addNoteTopConstraint", addNoteTopConstraint);
+  declareOutlet("errorHeightConstraint", errorHeightConstraint);
   declareOutlet("popUpTitle", popUpTitle);
   declareOutlet("errorLabel", errorLabel);
   declareOutlet("emailTextField", emailTextField);
@@ -140,11 +141,19 @@ void EmailReportPopUpView::layoutSubviews() {
 void EmailReportPopUpView::showError(bool shown) {
   if (emailErrorView)
     emailErrorView->setHidden(!shown);
-  if (addNoteTopConstraint)
-    addNoteTopConstraint->setConstant(shown ? addnoteTopWithErrorMessageConstraints
-                                            : addnoteTopWithoutErrorMessageConstraints);
   if (shown && errorLabel)
     errorLabel->setText(localized("def_invalid_email"));
+  // The box grows to a message that wraps (the German one) and the note moves down with it.
+  double grown = 0;
+  if (shown && emailErrorView && emailTextField && errorHeightConstraint) {
+    const double height =
+        emailErrorView->heightFitting(emailTextField->bounds().size.width, kErrorMinimumHeight);
+    errorHeightConstraint->setConstant(height);
+    grown = height - kErrorMinimumHeight;
+  }
+  if (addNoteTopConstraint)
+    addNoteTopConstraint->setConstant(shown ? addnoteTopWithErrorMessageConstraints + grown
+                                            : addnoteTopWithoutErrorMessageConstraints);
 }
 
 void EmailReportPopUpView::positiveButtonAction() {

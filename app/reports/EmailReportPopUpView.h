@@ -28,12 +28,15 @@ class EmailReportPopUpView : public platform::ui::MessageView {
   static constexpr const char* kScreenName = "EMAIL_REPORT_POP_UP_SCREEN";
   static constexpr double kKeyboardSpacing = 70;
   static constexpr double kMinimumTop = 20;
+  static constexpr double kErrorMinimumHeight = 40;
 
   EmailReportPopUpView();
   explicit EmailReportPopUpView(platform::ui::Rect frame);
   ~EmailReportPopUpView() override;
 
   std::shared_ptr<platform::ui::LayoutConstraint> addNoteTopConstraint;
+  // The error box's height: its message's, at least 40 points.
+  std::shared_ptr<platform::ui::LayoutConstraint> errorHeightConstraint;
   std::shared_ptr<platform::ui::Label> popUpTitle;
   std::shared_ptr<platform::ui::Label> errorLabel;
   std::shared_ptr<platform::ui::TextField> emailTextField;

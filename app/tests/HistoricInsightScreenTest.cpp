@@ -33,6 +33,7 @@
 #include "platform/ui/Snapshot.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "shell/URLSchemeManager.h"
@@ -567,6 +568,49 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
   ASSERT_TRUE(footer);
   EXPECT_EQ(footer->noInsightsData->text(), vantaline::localized("historical_insights_no_data"));
   EXPECT_DOUBLE_EQ(table.delegate()->heightForFooterInSection(table, 1), 80);
+}
+
+// In Arabic the tiles and the insight card read from the right: the tile's icon and the card's
+// icon stand at their right edge, the card's "⋮" at its left, each as far in as in English.
+TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
+  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr7 + 9 * kHour));
+  ASSERT_NO_FATAL_FAILURE(
+      start(Array{insight(132, "A new week starts", "daily", wall(kApr7) + 3600000)}));
+  storePressure(kMar31 + 9 * kHour, 126, 82);
+  storePressure(kApr1 + 20 * kHour, 134, 86);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  auto& table = *screen->tableView;
+  ASSERT_EQ(table.numberOfSections(), 2);
+  auto tiles = std::dynamic_pointer_cast<vantaline::HistoricInsightTilesTableViewCell>(
+      table.cellForRow({0, 0}));
+  ASSERT_TRUE(tiles);
+  tiles->layoutIfNeeded();
+  tiles->collectionView->layoutIfNeeded();
+  auto tile = std::dynamic_pointer_cast<vantaline::HistoricInsightTilesCollectionCell>(
+      tiles->collectionView->cellForItem({0, 0}));
+  ASSERT_TRUE(tile);
+  const double tileWidth = tile->contentView()->bounds().size.width;
+  EXPECT_DOUBLE_EQ(tileWidth - tile->titleImage->frame().maxX(), 16) << "the tile's icon";
+  EXPECT_DOUBLE_EQ(tileWidth - tile->valueLabel->frame().maxX(), 16);
+  table.scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  auto card =
+      std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(table.cellForRow({1, 0}));
+  ASSERT_TRUE(card);
+  const double cardWidth = card->backView->bounds().size.width;
+  const auto icon = card->titleImageView->frame(), more = card->moreButton->frame();
+  const auto title = card->titleLabel->frame();
+  EXPECT_GT(icon.minX(), title.maxX()) << "the icon leads at the right";
+  EXPECT_LT(more.maxX(), title.minX()) << "the menu stands at the left";
+  EXPECT_DOUBLE_EQ(cardWidth - icon.maxX(), more.minX()) << "both as far in";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTilesCard-ar.png")));
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(HistoricInsightScreenTest, AnOrdinaryDayWithoutInsightsShowsTheNoDataFooter) {

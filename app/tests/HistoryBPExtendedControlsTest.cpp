@@ -212,6 +212,22 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePag
     app().advance(0.5);
     picture(*navigation_->view(),
             std::string("ExtendedScreenDateBar-") + c.device + "-" + c.language);
+    // The custom range entry under the bar reads from the same side: Cancel, then Set, and each
+    // calendar after its field.
+    {
+      auto& entry = *screen->customReadingsDateSelectionView;
+      auto at = [](const platform::ui::View& view) {
+        return view.convertRectTo(view.bounds(), nullptr);
+      };
+      const auto cancel = at(*entry.cancelButton), set = at(*entry.setButton);
+      const auto field = at(*entry.startDateTextField), calendar = at(*entry.startCalendarButton);
+      EXPECT_EQ(cancel.minX() > set.minX(), c.rightToLeft) << "Cancel leads";
+      EXPECT_EQ(field.minX() > calendar.minX(), c.rightToLeft) << "the calendar follows its field";
+      const double screenWidth = platform::ui::Screen::main().bounds().size.width;
+      EXPECT_NEAR(std::min(cancel.minX(), set.minX()),
+                  screenWidth - std::max(cancel.maxX(), set.maxX()), 1)
+          << "the buttons stay centred";
+    }
     // The shown filters in the order they read, and their titles' text on the screen.
     std::vector<platform::ui::Rect> segments, titles;
     for (const auto& button : {bar.allButton, bar.weeklyButton, bar.monthlyButton,

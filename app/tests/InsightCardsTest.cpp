@@ -25,6 +25,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/InsightNotificationSectionView.h"
 #include "tests/DatabaseTestSupport.h"
 #include "tests/InsightTestSupport.h"
@@ -273,6 +274,40 @@ TEST_F(InsightViewPadTest, PortraitShowsTitleMessageAndArrowLandscapeTheOneLine)
             vantaline::localized("insight_label") + "      " + message);
   EXPECT_TRUE(app().isShowingText(vantaline::localized("insight_label") + "      " + message));
   EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadLandscape")));
+}
+
+// In Arabic the strip reads from the right: the texts lead at the right edge, the arrow stands
+// at the left, both as far in as the English ones.
+TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
+  auto host = std::make_shared<platform::ui::ViewController>();
+  app().show(host);
+  const double width = platform::ui::Screen::main().bounds().width();
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+               : platform::ui::SemanticContentAttribute::unspecified);
+    auto strip = std::make_shared<vantaline::InsightView>(platform::ui::Rect(0, 120, width, 55));
+    strip->setBackgroundColor(platform::graphics::Color(1 / 255.0, 104 / 255.0, 181 / 255.0, 1));
+    host->view()->addSubview(strip);
+    strip->insightTextLabel->setText("Your readings were steady this week.");
+    app().settle();
+    const auto arrow = strip->arrowImageView->frame();
+    const auto title = strip->todaysInsightLabel->frame();
+    const auto text = strip->insightTextLabel->frame();
+    EXPECT_EQ(arrow.minX() < title.minX(), arabic) << "the arrow at the trailing side";
+    EXPECT_DOUBLE_EQ(arabic ? width - title.maxX() : title.minX(),
+                     arabic ? arrow.minX() : width - arrow.maxX())
+        << "texts and arrow equally far in";
+    EXPECT_DOUBLE_EQ(text.minX(), title.minX());
+    if (arabic)
+      EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadPortrait-ar")));
+    strip->removeFromSuperview();
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // --- The banner ---

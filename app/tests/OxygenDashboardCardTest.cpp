@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/OxygenScreensTestSupport.h"
@@ -191,9 +192,17 @@ TEST_F(OxygenDashboardCardTest, RightToLeftPutsThePerCentSignFirst) {
   stored(98, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
   auto tile = showCard();
   ASSERT_TRUE(tile);
   EXPECT_EQ(tile->oxygenValueLabel->attributedText().string(), "%98");
+  // The pulse with its whole Arabic unit, set smaller to fit its part of the card.
+  const auto& pulse = *tile->bpValueLabel;
+  EXPECT_NE(pulse.attributedText().string().find(vantaline::localized("def_bpm_title")),
+            std::string::npos);
+  EXPECT_FALSE(pulse.textIsCut()) << pulse.attributedText().string();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Arabic")));
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(OxygenDashboardCardTest, TheExtendedTileLeavesTheContainerEmpty) {

@@ -406,6 +406,13 @@ TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmail
   ASSERT_TRUE(popUp);
   EXPECT_EQ(popUp->id, "PremiumReport");
   EXPECT_EQ(popUp->popUpTitle->text(), localized("premium_report_show_email_report"));
+  // Both fields are a full 40-point box a finger can hit, the note under the address, both above
+  // the send button.
+  for (const auto& field : {popUp->emailTextField, popUp->addNoteTextField})
+    EXPECT_DOUBLE_EQ(field->frame().size.height, 40) << field->accessibilityIdentifier;
+  EXPECT_GE(popUp->addNoteTextField->frame().minY(), popUp->emailTextField->frame().maxY() + 8);
+  EXPECT_LE(popUp->addNoteTextField->frame().maxY(), popUp->positiveButton->frame().minY());
+  ASSERT_TRUE(platform::ui::snapshot(picture("EmailPopUp")));
   ASSERT_TRUE(app().type(popUp->emailTextField, "doctor@example.org"));
   ASSERT_TRUE(app().type(popUp->addNoteTextField, "before Monday"));
   ASSERT_TRUE(app().tap(popUp->positiveButton));

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -138,6 +139,34 @@ TEST_F(ReminderTypeViewTest, TheFirstOptionOfAnIdIsPreselectedAndAnUnknownNameSh
   auto view = open(options, ReminderTypeOption("def_heart_rate", 104));
   EXPECT_EQ(view->reminderTypePicker->selectedRowInComponent(0), 1);
   EXPECT_EQ(rowText(*view, 1), "reminder_kind_without_text");
+}
+
+// In Arabic the bar reads from the right: Cancel at the right edge, Set at the left, each 16
+// points in, as the English one reads from the left.
+TEST_F(ReminderTypeViewTest, InArabicCancelLeadsAtTheRight) {
+  const std::vector<ReminderTypeOption> options{{"def_weight", 103}, {"def_blood_pressure", 101}};
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+               : platform::ui::SemanticContentAttribute::unspecified);
+    auto view = open(options, std::nullopt);
+    const double width = view->bounds().size.width;
+    const auto cancel = view->cancelButton->frame(), set = view->setButton->frame();
+    EXPECT_DOUBLE_EQ(arabic ? width - cancel.maxX() : cancel.minX(), 16);
+    EXPECT_DOUBLE_EQ(arabic ? set.minX() : width - set.maxX(), 16);
+    if (arabic) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      EXPECT_TRUE(platform::ui::snapshot(folder / "ReminderTypePicker-ar.png"));
+    }
+    ASSERT_TRUE(app().tap(view->cancelButton));
+    app().settle();
+    EXPECT_FALSE(isShown(view));
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 }  // namespace

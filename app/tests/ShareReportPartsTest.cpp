@@ -27,6 +27,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
+#include "region/RegionSettingsManager.h"
 #include "reports/EmailReportPopUpView.h"
 #include "reports/ReportSelectionCells.h"
 #include "reports/ShareReportNotesPopUpView.h"
@@ -257,6 +258,31 @@ TEST_F(ShareReportPartsTest, TheEmailPopUpsErrorBoxComesAndGoes) {
   popUp->positiveButtonAction();
   EXPECT_TRUE(popUp->emailErrorView->isHidden());
   EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), popUp);
+}
+
+// In German the message takes two lines: the box grows to show it whole and the note field moves
+// down under it, whole above the send button.
+TEST_F(ShareReportPartsTest, TheEmailPopUpsErrorBoxHoldsAWrappedMessage) {
+  optIn();
+  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  auto popUp = std::make_shared<vantaline::EmailReportPopUpView>();
+  popUp->popUpTitle->setText(vantaline::localized("def_share_report"));
+  popUp->positiveButton->setTitle(vantaline::localized("share_report_send"));
+  platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
+  app().settle();
+  popUp->emailTextField->setText("ann@example");
+  ASSERT_TRUE(app().tap(popUp->positiveButton));
+  app().settle();
+  const auto& box = *popUp->emailErrorView;
+  const auto& label = *box.errorLabel;
+  const double needed = label.sizeThatFits({label.frame().size.width, 10000}).height;
+  EXPECT_GT(needed, 25) << "two lines";
+  EXPECT_GE(label.frame().size.height + 0.5, needed) << label.text();
+  EXPECT_GE(popUp->addNoteTextField->frame().minY(), box.frame().maxY() + 4);
+  EXPECT_LE(popUp->addNoteTextField->frame().maxY(), popUp->positiveButton->frame().minY());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "EmailReportPopUp-Error-de-DE.png"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // The note pop-up counts characters as seen and refuses a change that would pass 300 whole.

@@ -519,20 +519,48 @@ TEST_F(PasswordResetTest, ThreeCodesShowTheirTextAndEveryOtherAnswerTheConfirmat
 
 // The picture shows an address a reader sees is malformed (one with a stray space at its start is
 // refused the same way, but looks right).
+// In every language the red box shows its whole message (the German one takes two lines) and ends
+// above the reset button.
 TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
-  for (const char* typed : {" ada@example.com", "ada@example"}) {
-    SCOPED_TRACE(typed);
-    standIn().clearJournal();
-    auto screen = showReset(typed);
-    EXPECT_TRUE(screen->resetButton->isEnabled());
-    reset(*screen);
-    EXPECT_FALSE(screen->errorView->isHidden());
-    EXPECT_EQ(screen->errorView->errorLabel->text(), vantaline::localized("def_invalid_email"));
-    EXPECT_TRUE(standIn().journal().empty());
-    settle();
-    EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
-  }
-  drawGallery("PasswordReset-InvalidAddress");
+  for (const char* language : {"en-US", "de-DE", "ar"})
+    for (const char* typed : {" ada@example.com", "ada@example"}) {
+      SCOPED_TRACE(std::string(language) + " " + typed);
+      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+      standIn().clearJournal();
+      auto screen = showReset(typed);
+      EXPECT_TRUE(screen->resetButton->isEnabled());
+      reset(*screen);
+      EXPECT_FALSE(screen->errorView->isHidden());
+      EXPECT_EQ(screen->errorView->errorLabel->text(), vantaline::localized("def_invalid_email"));
+      EXPECT_TRUE(standIn().journal().empty());
+      settle();
+      EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
+      EXPECT_LE(screen->errorView->frame().maxY(), screen->resetButton->frame().minY());
+      drawGallery(std::string("PasswordReset-InvalidAddress") +
+                  (std::string(language) == "en-US" ? "" : std::string("-") + language));
+    }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
+class PasswordResetOnSmallPhoneTest : public PasswordResetTest {
+ protected:
+  PasswordResetOnSmallPhoneTest() { deviceProfile = "phone-small"; }
+};
+
+// On the narrow phone the German message takes two lines: the box grows to show both and still
+// ends above the reset button.
+TEST_F(PasswordResetOnSmallPhoneTest, AWrappedMessageShowsWholeAboveTheButton) {
+  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  auto screen = showReset("ada@example");
+  reset(*screen);
+  settle();
+  ASSERT_FALSE(screen->errorView->isHidden());
+  const auto& label = *screen->errorView->errorLabel;
+  EXPECT_GT(label.sizeThatFits({label.frame().size.width, 10000}).height, 25) << "two lines";
+  EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
+  EXPECT_LE(screen->errorView->frame().maxY(), screen->resetButton->frame().minY());
+  drawGallery("PasswordReset-InvalidAddress-phone-small-de-DE");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 class PasswordResetOnTabletTest : public PasswordResetTest {

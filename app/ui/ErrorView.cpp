@@ -31,6 +31,19 @@ double ErrorView::heightFitting(double width, double minimum) const {
   return std::max(minimum, std::ceil(text) + 2 * verticalSpacing);
 }
 
+void ErrorView::layoutSubviews() {
+  // Only a box its screen places by frame: a box placed by constraints is sized from its label.
+  if (translatesAutoresizingMaskIntoConstraints() && !isHidden() && !errorLabel->text().empty()) {
+    auto box = frame();
+    const double height = heightFitting(box.size.width, box.size.height);
+    if (height > box.size.height) {
+      box.size.height = height;
+      setFrame(box);
+    }
+  }
+  View::layoutSubviews();
+}
+
 ErrorView::ErrorView() : ErrorView(platform::ui::Rect()) {}
 
 ErrorView::ErrorView(platform::ui::Rect frame)

@@ -4,6 +4,8 @@
 // The vertical spacing yields (priority 999), so a screen may collapse the box to a height of 0.
 // Screens show and hide the box themselves. Make it with create() (scenes do, by class name), or
 // with createInFrame() on a screen that places the box by its frame rather than by constraints.
+// A box placed by its frame grows downwards to its whole message when it lays out, so a screen that
+// gives it one line's height still shows a message that wraps (a longer language's) whole.
 //
 // installAlertControllerRotation: the rotation rule of every system alert and action sheet: all
 // four orientations, rotating only on a pad. The app installs it once at start.
@@ -40,6 +42,8 @@ class ErrorView : public platform::ui::View {
   // Replaces the label's constraints: "H:|-(spacing)-[view]-(spacing)-|" with the given spacing and
   // "V:|-(spacing@999)-[view]-(spacing@999)-|" with 8. A second call replaces the first one's pins.
   void layoutErrorLabel(double horizontalSpacing);
+
+  void layoutSubviews() override;
 
   std::shared_ptr<platform::ui::Label> errorLabel;
 

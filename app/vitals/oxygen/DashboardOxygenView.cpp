@@ -105,6 +105,10 @@ void DashboardOxygenView::build() {
   oxygenValueLabel = addLabel(*latestReadingView);
   oxygenUnitLabel = addLabel(*latestReadingView);
   bpValueLabel = addLabel(*latestReadingView);
+  // The pulse and its unit share one line in the right part of the card: a longer unit (the
+  // Arabic one) sets both smaller rather than being cut.
+  bpValueLabel->adjustsFontSizeToFitWidth = true;
+  bpValueLabel->minimumScaleFactor = 0.5;
   bpUnitLabel = addLabel(*latestReadingView);
   appleHealthDataView = dashboardcard::addHealthStoreMark(*latestReadingView);
   noReadingView = std::make_shared<platform::ui::View>();

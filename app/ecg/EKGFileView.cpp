@@ -43,6 +43,9 @@ void EKGFileView::addPinned(platform::ui::View& parent,
 std::shared_ptr<EKGFileView> EKGFileView::create(platform::ui::Rect frame) {
   auto view = std::make_shared<EKGFileView>();
   view->setFrame(frame);
+  // The kit draws whole strip segments, the last one reaching past the strip's end: the strip
+  // shows only what lies within it.
+  view->setClipsToBounds(true);
   loadContent(*view, "EKGFileView");
   return view;
 }

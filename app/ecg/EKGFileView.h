@@ -1,7 +1,7 @@
 // EKGFileView: a fixed, non-scrolling strip of a stored ECG recording drawn by the kit's trace
 // view (its last subview, made once and redrawn for each record). The kit draws the enhanced file
 // for filter type 1 and the standard one otherwise, in "#0168B5"; without a record the kit can
-// rebuild, the strip stays empty. Main thread only.
+// rebuild, the strip stays empty. Nothing is drawn outside the strip. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,8 @@ void AppHistoryEKGServices::drawTrace(platform::ui::View& container,
       break;
   if (!trace) {
     trace = EKGFileView::create(container.bounds());
+    // The row is drawn before the list gives it its width: the trace follows its container.
+    trace->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
     container.addSubview(trace);
   }
   trace->setFrame(container.bounds());

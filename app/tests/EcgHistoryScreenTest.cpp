@@ -39,6 +39,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "tests/AppTestSupport.h"
 #include "tests/EcgRecordingTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
@@ -114,6 +115,11 @@ class EcgHistoryScreenTest : public EcgRecordingAppTest {
       record.setAudioFile(audio);
     }
     record.setNotes(notes);
+    if (withTraces_) {
+      const auto files = platform::Sandbox::documents() / "ecgfiles";
+      record.setOriginalPath(writeSyntheticRecording(files / ("ecg-" + uuid + ".jkw")));
+      record.setEnhancedPath(writeSyntheticRecording(files / ("ecg-enhanced-" + uuid + ".jkw")));
+    }
     storeRecord(record);
     return record;
   }
@@ -216,6 +222,8 @@ class EcgHistoryScreenTest : public EcgRecordingAppTest {
 
   int64_t now_ = 0;
   size_t seen_ = 0;
+  // Recordings made from now on have their trace files, so their rows draw a trace.
+  bool withTraces_ = false;
 };
 
 TEST_F(EcgHistoryScreenTest, TitlesAndScreenNamesFollowTheViewTypeAndThePairedMonitor) {
@@ -784,6 +792,65 @@ TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
 
 namespace apptest::ecghistoryscreentest {
 namespace {
+
+// build/app/gallery/EcgHistory-tablet.png: on a tablet each card spans the list, 16 points in
+// from either side, and its trace fills the card's strip without running past the card's edge.
+TEST_F(EcgHistoryScreenTest, OnATabletTheCardsSpanTheListAndTheirTraceStaysInside) {
+  withTraces_ = true;
+  recording("wide-1", now_ - kHour, false);
+  recording("wide-2", now_ - 2 * kHour, false);
+  for (const auto& name : {"TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
+                           "TUTORIAL_OVERLAY_DELETE_READING", "TUTORIAL_OVERLAY_SHARE_READING",
+                           "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"})
+    platform::UserDefaults::standard()->setBool(true, name);
+  auto& main = platform::ui::Screen::main();
+  main.apply(*platform::ui::DeviceProfile::named("tablet"));
+  app().window()->setFrame(main.bounds());
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  screen->view()->layoutIfNeeded();
+  auto cell = ekgCell(*screen, 0);
+  ASSERT_TRUE(cell);
+  cell->layoutIfNeeded();
+  const double width = screen->ekgTableView->bounds().size.width;
+  ASSERT_GT(width, 700);
+  const auto card = cell->borderView->convertRectTo(cell->borderView->bounds(), nullptr);
+  const auto strip = cell->ekgGraphView->convertRectTo(cell->ekgGraphView->bounds(), nullptr);
+  EXPECT_NEAR(card.minX(), 16, 0.5);
+  EXPECT_NEAR(card.maxX(), width - 16, 0.5);
+  EXPECT_NEAR(strip.minX(), card.minX() + 12, 0.5);
+  EXPECT_NEAR(strip.maxX(), card.maxX() - 12, 0.5);
+  const auto pulse =
+      cell->bpmPulseUnitLabel->convertRectTo(cell->bpmPulseUnitLabel->bounds(), nullptr);
+  EXPECT_NEAR(pulse.maxX(), card.maxX() - 12, 0.5) << "the pulse stays at the card's right";
+
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image) << image.error().description();
+  const double scale = image->scale();
+  // The trace's blue, drawn anywhere in the strip's rows between the card's edge and the screen's.
+  const auto blue = vantaline::colorFromHexString("#0168B5", 1);
+  int inside = 0, nearTheEnd = 0, outside = 0;
+  for (double y = strip.minY(); y < strip.maxY(); y += 1 / scale)
+    for (double x = strip.minX(); x < width; x += 1 / scale) {
+      const auto p = image->pixel(int(x * scale), int(y * scale));
+      if (!p || std::abs(p->red - blue.red * 255) > 40 ||
+          std::abs(p->green - blue.green * 255) > 40 || std::abs(p->blue - blue.blue * 255) > 40)
+        continue;
+      (x < strip.maxX() ? inside : outside) += 1;
+      nearTheEnd += x >= strip.maxX() - 40 && x < strip.maxX();
+    }
+  EXPECT_GT(inside, 0) << "the trace is drawn in its strip";
+  EXPECT_GT(nearTheEnd, 0) << "the trace runs on to the strip's end";
+  EXPECT_EQ(outside, 0) << "no trace beyond the strip's end";
+
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "EcgHistory-tablet.png");
+  EXPECT_TRUE(written) << written.error().description();
+  leave();
+  main.apply(*platform::ui::DeviceProfile::named("phone"));
+  app().window()->setFrame(main.bounds());
+}
 
 // Readings from one monitor show no device icon; from two they do, and it opens the dialog.
 TEST_F(EcgHistoryScreenTest, TheDeviceIconShowsForSeveralMonitorsAndOpensTheDeviceDialog) {

@@ -13,9 +13,11 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/recording/EKGResultScenes.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/AlertController.h"
 #include "region/FeatureManager.h"
 #include "region/OptInTracking.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppEKGRecordingServices.h"
 #include "tests/EcgRecordingTestSupport.h"
@@ -164,6 +166,37 @@ TEST_F(EcgRecordingRoadTest, NoRecordOrAnUnstorableOneIsToldAndTheScreenStays) {
   app().settle();
   EXPECT_EQ(alertMessage(), std::optional<std::string>("Error saving the record."));
   EXPECT_EQ(app().topViewController(), screen);
+}
+
+// The kit's texts are English only: the title and the heart rate's unit are the app's, in the
+// user's language.
+TEST_F(EcgRecordingRoadTest, TheTitleAndTheHeartRateAreInTheUsersLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* rate;
+  };
+  startSignedIn("KVQDeviceTypeMobile");
+  for (const auto& c :
+       {Case{"ar", "تسجيل تخطيط القلب", "-- نبضة/دقيقة"}, Case{"en-US", "Record ECG", "-- bpm"}}) {
+    SCOPED_TRACE(c.language);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
+    auto screen = opener_->open();
+    ASSERT_TRUE(screen);
+    app().settle();
+    ASSERT_TRUE(screen->titleLabel);
+    EXPECT_EQ(screen->titleLabel->text(), c.title);
+    auto& heart = *screen->monitorView->headerView->heartTimerView;
+    EXPECT_EQ(heart.bpmLabel->text(), c.rate);
+    heart.setBPM(72);
+    EXPECT_EQ(heart.bpmLabel->text(), std::string(c.rate).replace(0, 2, "72"));
+    const auto label = heart.bpmLabel->bounds().size.width;
+    EXPECT_GE(label + 0.5, heart.bpmLabel->sizeThatFits({10000, 10000}).width)
+        << "the unit is shown whole";
+    screen->navigationController()->popViewController(false);
+    app().settle();
+  }
 }
 
 TEST_F(EcgRecordingRoadTest, TheMenuOfOneRecorderClosesTheScreenThenCallsTheOpener) {

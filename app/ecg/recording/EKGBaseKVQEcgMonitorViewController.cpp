@@ -66,10 +66,20 @@ void EKGBaseKVQEcgMonitorViewController::viewDidLoad() {
 
 void EKGBaseKVQEcgMonitorViewController::viewWillAppear(bool animated) {
   ritmova::KVQEcgMonitorViewController::viewWillAppear(animated);
+  showAppTexts();
   if (!EKGDeviceManager::shared().isTessaroDeviceSelected())
     return;
   ekgmonitor::lockOrientation(platform::ui::InterfaceOrientationMask::landscape);
   EKGRecordingServices::shared()->stopAllAutoDataTransfer();
+}
+
+void EKGBaseKVQEcgMonitorViewController::showAppTexts() {
+  // The kit's texts come in English only; the title and the heart rate's unit are texts the app
+  // has in the user's language.
+  if (titleLabel && titleLabel->text() == ritmova::KVQLocalizedString::recordEKG())
+    updateNavBarTitle(localized("record_ekg_message"));
+  if (monitorView && monitorView->headerView && monitorView->headerView->heartTimerView)
+    monitorView->headerView->heartTimerView->setUnitText(localized("def_bpm_title"));
 }
 
 bool EKGBaseKVQEcgMonitorViewController::shouldAutorotate() {

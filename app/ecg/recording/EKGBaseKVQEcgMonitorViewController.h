@@ -77,6 +77,9 @@ class EKGBaseKVQEcgMonitorViewController : public ritmova::KVQEcgMonitorViewCont
                                                     int64_t leadsConfig) override;
 
  private:
+  // The title "record_ekg_message" in place of the kit's "Record EKG" (the six-lead titles
+  // stay), and the heart rate in "def_bpm_title".
+  void showAppTexts();
   void menuChoice(const std::string& action, bool deviceList);
   void showMessage(const std::string& message);
 };

@@ -47,8 +47,15 @@ std::shared_ptr<HeartTimerView> HeartTimerView::create(const Rect& frame) {
 }
 
 void HeartTimerView::setBPM(int64_t bpm) {
+  bpm_ = bpm;
   bpmLabel->setText((bpm < 1 ? std::string("--") : std::to_string(bpm)) + " " +
-                    KVQLocalizedString::bpm());
+                    unit_.value_or(KVQLocalizedString::bpm()));
+}
+
+void HeartTimerView::setUnitText(const std::string& unit) {
+  unit_ = unit;
+  setBPM(bpm_);
+  setNeedsLayout();
 }
 
 void HeartTimerView::heartBeat() {

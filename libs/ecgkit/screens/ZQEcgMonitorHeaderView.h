@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "../ui/PRJMapping.h"
 #include "ZQBatteryLevelView.h"
@@ -28,6 +30,9 @@ class HeartTimerView : public PRJProjectableView {
   static std::shared_ptr<HeartTimerView> create(const Rect& frame = Rect());
 
   void setBPM(int64_t bpm);
+  // The unit after the rate, the kit's "BPM" until the app names its own (the kit's texts come in
+  // fewer languages than the app's); the shown rate keeps its number.
+  void setUnitText(const std::string& unit);
   void heartBeat();
   bool isHeartbeat() const { return isHeartbeat_; }
   // Laid out with the large heart, so that a beat never needs more room.
@@ -41,6 +46,8 @@ class HeartTimerView : public PRJProjectableView {
   explicit HeartTimerView(const Rect& frame) : PRJProjectableView(frame) {}
   std::shared_ptr<PRJMapping> mapping(const Rect& bounds, bool largeHeart) const;
   bool isHeartbeat_ = false;
+  int64_t bpm_ = 0;
+  std::optional<std::string> unit_;
   // Counts beats, so that only the latest beat's end shrinks the heart.
   uint64_t beats_ = 0;
 };

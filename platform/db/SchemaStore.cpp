@@ -1,6 +1,8 @@
 #include "platform/db/SchemaStore.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "platform/db/Connection.h"
 
@@ -420,7 +422,121 @@ std::string schemaFingerprint(const Registry& registry) {
   return out;
 }
 
+namespace {
+
+// One stored row as text, the fields set apart by a byte no name holds; a NULL column (which
+// writeSchema never writes) reads as a byte no text of a row holds either.
+void appendRow(std::string& out, sqlite3_stmt* row, int columns) {
+  for (int col = 0; col < columns; ++col) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
+    if (t)
+      out += t;
+    else
+      out += '\x01';
+    out += '\x1f';
+  }
+  out += '\x1e';
+}
+
+// The rows of "__schema" and "__indexes" that writeSchema writes for every kind of the registry,
+// in the order readStoredSchemas reads them, and the partial indexes the kinds declare (table and
+// name); nullopt when a kind has no fields (it writes no rows to tell it is stored).
+struct StoredForm {
+  std::string schemaRows;
+  std::string indexRows;
+  std::set<std::pair<std::string, std::string>> partialIndexes;
+};
+std::optional<StoredForm> storedFormOf(const Registry& registry) {
+  auto schemas = registry.schemas();
+  std::sort(schemas.begin(), schemas.end(),
+            [](const SchemaPtr& a, const SchemaPtr& b) { return a->name() < b->name(); });
+  StoredForm out;
+  for (const auto& s : schemas) {
+    if (s->fieldCount() == 0)
+      return std::nullopt;
+    auto pk = s->primaryKeyIndex();
+    for (size_t i = 0; i < s->fieldCount(); ++i) {
+      const auto& f = s->fieldAt(i);
+      for (const std::string& part :
+           {s->name(), f.name, std::string(fieldTypeName(f.type)), std::to_string(f.optional),
+            std::to_string(f.indexed), f.target, std::to_string(pk && *pk == i)})
+        out.schemaRows += part + '\x1f';
+      out.schemaRows += '\x1e';
+    }
+    for (const auto& fields : s->compoundIndexes())
+      out.indexRows += s->name() + '\x1f' + joinedFields(fields) + '\x1f' + '\x1e';
+    for (const auto& index : s->partialIndexes())
+      out.partialIndexes.emplace(s->name(), partialIndexName(*s, index));
+  }
+  return out;
+}
+
+// Whether the file holds exactly what preparing it for the configuration would leave: its schema
+// version, the stored schema of every kind and no other, and the partial indexes the kinds
+// declare. Then preparing it would change nothing and can be skipped. Anything else (a new file,
+// a migration, a tampered or damaged schema) answers false and is prepared as ever.
+bool storedSchemaMatches(Connection& c, const Configuration& configuration) {
+  auto registry = configuration.records();
+  const auto expected = storedFormOf(*registry);
+  if (!expected)
+    return false;
+  if (sqlite3_exec(c.db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return false;
+  bool matches = false;
+  try {
+    matches = [&] {
+      auto meta = c.prepare(
+          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('__meta', "
+          "'__schema', '__indexes')");
+      if (sqlite3_step(meta.get()) != SQLITE_ROW || sqlite3_column_int64(meta.get(), 0) != 3)
+        return false;
+      auto version = c.prepare("SELECT value FROM \"__meta\" WHERE key = 'schemaVersion'");
+      if (sqlite3_step(version.get()) != SQLITE_ROW ||
+          sqlite3_column_type(version.get(), 0) != SQLITE_INTEGER ||
+          sqlite3_column_int64(version.get(), 0) !=
+              static_cast<int64_t>(configuration.schemaVersion))
+        return false;
+      std::string rows;
+      auto schema = c.prepare(
+          "SELECT kind, name, type, optional, indexed, target, primaryKey FROM \"__schema\" "
+          "ORDER BY kind, position");
+      int rc;
+      while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW)
+        appendRow(rows, schema.get(), 7);
+      if (rc != SQLITE_DONE || rows != expected->schemaRows)
+        return false;
+      rows.clear();
+      auto indexes = c.prepare("SELECT kind, fields FROM \"__indexes\" ORDER BY kind, position");
+      while ((rc = sqlite3_step(indexes.get())) == SQLITE_ROW)
+        appendRow(rows, indexes.get(), 2);
+      if (rc != SQLITE_DONE || rows != expected->indexRows)
+        return false;
+      std::set<std::pair<std::string, std::string>> partial;
+      auto partials = c.prepare(
+          "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND "
+          "substr(name, 1, 5) = '__px_'");
+      while ((rc = sqlite3_step(partials.get())) == SQLITE_ROW) {
+        const auto* table = reinterpret_cast<const char*>(sqlite3_column_text(partials.get(), 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(partials.get(), 1));
+        if (table && name && registry->find(table))
+          partial.emplace(table, name);
+      }
+      return rc == SQLITE_DONE && partial == expected->partialIndexes;
+    }();
+  } catch (const std::exception&) {
+    matches = false;
+  }
+  sqlite3_exec(c.db(), "COMMIT", nullptr, nullptr, nullptr);
+  return matches;
+}
+
+}  // namespace
+
 Result<void> prepareSchema(Connection& connection, const Configuration& configuration) {
+  // A file opened again (by a new process) mostly holds the schema already: a read finds that out,
+  // with no write lock taken and nothing rewritten.
+  if (storedSchemaMatches(connection, configuration))
+    return {};
   if (int rc = sqlite3_exec(connection.db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       rc != SQLITE_OK)
     return fail(connection.engineError(rc, "prepare schema"));

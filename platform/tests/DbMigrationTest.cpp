@@ -261,6 +261,53 @@ TEST_F(DbMigrationTest, AFileIsCheckedAgainWhenItsRegistryChanged) {
   }
 }
 
+// A file opened again by a new process at the same version, with nothing of its schema changed, is
+// read as it was; a kind the registry added since is still given its table, and fields changed or
+// a schema tampered with since are still found.
+TEST_F(DbMigrationTest, AFileOpenedAgainStillGetsWhatChangedInItsSchema) {
+  makeOldFile();
+  auto withNote = [&] {
+    auto c = versioned(oldVital(), 526);
+    auto registry = std::make_shared<db::Registry>();
+    registry->add(oldVital());
+    registry->add(db::makeSchema(db::RecordSchema("Note").field("text", db::FieldType::string)));
+    c.registry = registry;
+    return c;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    platform::testing::resetAll();
+    auto database = db::Database::open(versioned(oldVital(), 526));
+    ASSERT_TRUE(database) << database.error().description();
+    EXPECT_EQ((*database)->objects("Vital").count(), 2u);
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    platform::testing::resetAll();
+    auto database = db::Database::open(withNote());
+    ASSERT_TRUE(database) << database.error().description();
+    EXPECT_EQ((*database)->objects("Vital").count(), 2u);
+    auto note = db::Object((*database)->configuration().records()->find("Note"));
+    note.set("text", "made once the kind was added");
+    ASSERT_TRUE((*database)->write([&] { (*database)->add(note); }));
+    EXPECT_EQ((*database)->objects("Note").count(), size_t(round + 1));
+  }
+
+  platform::testing::resetAll();
+  auto changed = db::Database::open(versioned(newVital(), 526));
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(db::errorCode(changed.error()), db::ErrorCode::schemaMismatch);
+
+  platform::testing::resetAll();
+  open(withNote())
+      ->connection()
+      .exec("UPDATE \"__schema\" SET name = 'bad name' WHERE kind = 'Vital' AND name = 'note'");
+  platform::testing::resetAll();
+  auto tampered = db::Database::open(withNote());
+  ASSERT_FALSE(tampered);
+  EXPECT_EQ(db::errorCode(tampered.error()), db::ErrorCode::corrupt);
+}
+
 // A file whose own tables were tampered with is damage (an unusable file, which the app moves
 // aside), never an exception out of open and never a migration over the user's records.
 TEST_F(DbMigrationTest, ATamperedSchemaIsADamagedFile) {

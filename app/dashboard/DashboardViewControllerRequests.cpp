@@ -237,26 +237,37 @@ std::string DashboardViewController::migrationPercentageText(float fraction) {
   return text;
 }
 
+namespace dashboardrequests {
+
+// The banner at `fraction` of the copy; on the main queue.
+void showMigrationProgress(DashboardViewController& self, float fraction) {
+  if (!self.tdGlobalMigrationProgressView)
+    return;
+  auto& bar = *self.tdGlobalMigrationProgressView;
+  if (bar.progressBar)
+    bar.progressBar->setProgress(std::isfinite(fraction) ? fraction : 0);
+  if (bar.progressText)
+    bar.progressText->setText(
+        Utilities::formatted(localized("data_migration_progress"),
+                             {DashboardViewController::migrationPercentageText(fraction)}));
+  if (self.tdGlobalMigrationProgressViewHeight)
+    self.tdGlobalMigrationProgressViewHeight->setConstant(bar.requiredHeight());
+}
+
+}  // namespace dashboardrequests
+
 void DashboardViewController::updateMigrationProgress(float fraction) {
   dashboardrequests::onMainQueue(*this, [fraction](DashboardViewController& self) {
-    if (!self.tdGlobalMigrationProgressView)
-      return;
-    auto& bar = *self.tdGlobalMigrationProgressView;
-    if (bar.progressBar)
-      bar.progressBar->setProgress(std::isfinite(fraction) ? fraction : 0);
-    if (bar.progressText)
-      bar.progressText->setText(Utilities::formatted(localized("data_migration_progress"),
-                                                     {migrationPercentageText(fraction)}));
-    if (self.tdGlobalMigrationProgressViewHeight)
-      self.tdGlobalMigrationProgressViewHeight->setConstant(bar.requiredHeight());
+    dashboardrequests::showMigrationProgress(self, fraction);
   });
 }
 
 void DashboardViewController::tdGlobalDataMigrationStarted(const platform::Notification&) {
-  dashboardrequests::onMainQueue(*this, [](DashboardViewController& self) {
-    self.updateMigrationProgress(0);
-    self.updateRightBarButtons(self.disabledView()->isHidden());
-  });
+  // Delivered on the main queue, in the order the copy posted it: the banner's 0% is shown at
+  // once, before the shares the copy reports after the start. Passing it on through the main
+  // queue once more would let it land after a page stored meanwhile and hide that page's share.
+  dashboardrequests::showMigrationProgress(*this, 0);
+  updateRightBarButtons(disabledView()->isHidden());
 }
 
 void DashboardViewController::tdGlobalDataMigrationFailed(const platform::Notification&) {

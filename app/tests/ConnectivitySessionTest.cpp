@@ -23,6 +23,7 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/bluetooth/BluetoothError.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchSemaphore.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
@@ -598,6 +599,43 @@ TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) 
   EXPECT_LT(firstLine("Start Transfer Connection Success for device Sample monitor"),
             firstLine("Start Transfer for Scale with"));
   EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
+}
+
+// The stop of an earlier session's scan is answered by the library on its own queue; on a busy
+// phone that answer reaches the main queue only after the next session's scan has started.
+TEST_F(ConnectivitySessionTest, AStopAnsweredAfterTheNextScanStartedLeavesThatScanRunning) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(2);
+  const ConnectedDevice device = storedDevice();
+  auto manager = ConnectivityManager::create();
+  auto driver = std::make_shared<TestTransferDriver>();
+  manager->transferDelegate = driver;
+  log_->clear();
+  platform::DispatchQueue::main()->async([&] {
+    // While this item holds the main queue, the other queues run to their end: first the
+    // session's next step is queued behind it, then the library's answer to the stop.
+    platform::DispatchSemaphore never(0);
+    manager->startManualTransfer(device);
+    never.wait(platform::secondsToDuration(1));
+    manager->stopScan();
+    never.wait(platform::secondsToDuration(1));
+  });
+  ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
+  const auto lines = log_->lines();
+  auto firstLine = [&](const std::string& fragment) {
+    return std::find_if(
+               lines.begin(), lines.end(),
+               [&](const std::string& line) { return line.find(fragment) != std::string::npos; }) -
+           lines.begin();
+  };
+  ASSERT_LT(firstLine("Connectivity: Start Scan with Device serialID"),
+            firstLine("Connectivity: onStopScan Callback in"))
+      << "the stop is answered while the session's scan runs";
+  EXPECT_EQ(driver->results, std::vector<std::string>{"success"});
+  clock_->clock().runFor(std::chrono::seconds(30));
+  EXPECT_EQ(storedReadings(), 2u);
 }
 
 }  // namespace

@@ -253,6 +253,40 @@ TEST_F(MigrationCopyTest, TheReadingsAreCopiedPageByPageWithTheDashboardShowingT
       << "the banner goes when the copy is done";
 }
 
+TEST_F(MigrationCopyTest, APageStoredBeforeTheStartReachesTheDashboardKeepsItsShareOnTheBanner) {
+  launchSignedIn();
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      TDGlobalMigrationManager::currentNavigationController()->viewControllers().front());
+  ASSERT_TRUE(dashboard);
+  SimulatedTandryWrapper::writeDatabases({"HEM-7155T"}, bloodPressureReadings(83));
+  Knobs holding;
+  holding.pagesAnswered = 1;
+  framework_->setKnobs(holding);
+  auto held = std::make_shared<platform::DispatchSemaphore>(0);
+  framework_->setWhenPageHeld([held] { held->signal(); });
+
+  // The main queue is busy (a slow phone, a long layout) while the first page is copied: the
+  // start, the first share and everything after it wait in the main queue in the order posted.
+  bool reachedHeldPage = false;
+  platform::DispatchQueue::main()->async([&] {
+    TDGlobalDataManager::shared().startMigration();
+    reachedHeldPage =
+        held->wait(platform::secondsToDuration(60)) == platform::DispatchTimeoutResult::success;
+  });
+  auto text = [&] { return dashboard->tdGlobalMigrationProgressView->progressText->text(); };
+  ASSERT_TRUE(waitFor([&] { return reachedHeldPage; }));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(text(), bannerText("40%")) << "the start's 0% must not cover the first page's share";
+  EXPECT_GT(dashboard->tdGlobalMigrationProgressViewHeight->constant(), 0);
+  EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(),
+            TDGlobalMigrationStatus::dataTransferInProgress);
+  framework_->answerMorePages(2);
+  ASSERT_TRUE(waitFor([&] {
+    return TDGlobalMigrationManager::shared().currentStatus() ==
+           TDGlobalMigrationStatus::dataTransferCompleted;
+  }));
+}
+
 TEST_F(MigrationCopyTest, ReadingsOfOneSecondBecomeRecordsAMillisecondApart) {
   // Three readings in one second told apart by sequence number, one without a serial id that
   // matches only another without one, and a reading of the next second.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,12 @@ class SimulatedTandryWrapper : public vantaline::VitalDataBackend {
   void setKnobs(const Knobs& knobs) {
     std::lock_guard guard(mutex_);
     knobs_ = knobs;
+  }
+  // Called on the requesting thread whenever a page request is held (the copy has gone as far
+  // as the framework lets it).
+  void setWhenPageHeld(std::function<void()> handler) {
+    std::lock_guard guard(mutex_);
+    whenPageHeld_ = std::move(handler);
   }
   std::vector<Request> requests() const {
     std::lock_guard guard(mutex_);
@@ -186,13 +193,22 @@ class SimulatedTandryWrapper : public vantaline::VitalDataBackend {
     const auto knobs = accept({RequestKind::page, condition});
     if (!knobs)
       return refused;
+    bool holding = false;
+    std::function<void()> whenHeld;
     {
       std::lock_guard guard(mutex_);
-      if (knobs->pagesAnswered >= 0 && pagesGiven_ >= knobs->pagesAnswered) {
+      holding = knobs->pagesAnswered >= 0 && pagesGiven_ >= knobs->pagesAnswered;
+      if (holding) {
         held_.push_back({condition, std::move(receiver)});
-        return 0;
+        whenHeld = whenPageHeld_;
+      } else {
+        ++pagesGiven_;
       }
-      ++pagesGiven_;
+    }
+    if (holding) {
+      if (whenHeld)
+        whenHeld();
+      return 0;
     }
     answerPage(*knobs, condition, std::move(receiver));
     return 0;
@@ -354,6 +370,7 @@ class SimulatedTandryWrapper : public vantaline::VitalDataBackend {
   Knobs knobs_;
   std::vector<Request> requests_;
   int64_t pagesGiven_ = 0;
+  std::function<void()> whenPageHeld_;
   std::vector<std::pair<vantaline::Condition,
                         std::weak_ptr<vantaline::MBRTOnGetVitalDataCompletedDelegate>>>
       held_;

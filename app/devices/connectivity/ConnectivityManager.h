@@ -21,6 +21,7 @@
 // readings committed; a failed save keeps them and ends the session as failure 6019.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -325,6 +326,10 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   // A transfer's scan for its registered device is running and has reported nothing yet; the
   // scan's end then ends the transfer as not found.
   bool transferScanPending_ = false;
+  // Stops asked of the library and not yet answered. The library answers every stop once, on its
+  // own queue: an answer may reach the main queue only after the next scan has started (the next
+  // device's session), and then it is no end of that scan.
+  std::atomic<int> stopAnswersOwed_ = 0;
   void completeConnect(const platform::Dictionary& settings,
                        std::optional<std::string> serialID,
                        ErrorInfoPtr error);

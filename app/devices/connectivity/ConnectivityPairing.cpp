@@ -223,6 +223,7 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
 void ConnectivityManager::stopScan(std::optional<StopScanCompletion> /*completion*/) {
   LogManager::addLog("", "Connectivity: ZKMLibrary stopScan called");
   transferScanPending_ = false;
+  ++stopAnswersOwed_;
   velmo::MBRTManager::stopScan(shared_from_this());
 }
 
@@ -439,9 +440,13 @@ void ConnectivityManager::onStopScan(ErrorInfoPtr errorInfo) {
     LogManager::addLog("", std::string("Connectivity: onStopScan Callback in - ") +
                                connectionModeName(self.connectivityMode) +
                                " with error: " + cp::errorText(errorInfo));
+    // The answer to a stop asked earlier: a transfer scan started since is still running.
+    const bool answersAStop = self.stopAnswersOwed_ > 0;
+    if (answersAStop)
+      --self.stopAnswersOwed_;
     if (self.connectivityMode != ConnectionMode::pair) {
       // The transfer's scan ended without finding its device: the transfer ends as not found.
-      if (self.transferScanPending_ && self.onScanCompletion) {
+      if (self.transferScanPending_ && self.onScanCompletion && !answersAStop) {
         ScanCompletion handler = *self.onScanCompletion;
         handler(nullptr, errorInfo && !errorInfo->isSuccess()
                              ? errorInfo

@@ -698,7 +698,9 @@ void DashboardTabBarViewController::moreMenuButtonResize() {
   const double w = std::round(tabBar_->bounds().size.width / static_cast<double>(count));
   const double h = tabBar_->bounds().size.height;
   const bool rtl = tabbar::rightToLeft();
-  moreMenuButtonView->setFrame({rtl ? -20 : tabBar_->bounds().size.width + 20 - w, 0, w, h});
+  // Over the bar's last slot, flush with its outer edge: the bar lays a tablet's tabs out in
+  // equal slots as a phone's, so a container reaching past the edge would light only part of it.
+  moreMenuButtonView->setFrame({rtl ? 0 : tabBar_->bounds().size.width - w, 0, w, h});
   if (moreMenuButton)
     moreMenuButton->setFrame({0, 0, w, h});
 }

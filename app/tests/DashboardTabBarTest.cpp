@@ -583,7 +583,7 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
       {"phone-small", true, {2, 0, 324.0 / 5, 51}, {10, 40, -30, -5}, 0},
       // A tablet: the screens' layout fits the button to the bar's last slot, flush with its
       // outer edge.
-      {"tablet", false, {618, 0, 154, 51}, {10, -70, -30, 0}, 30},
+      {"tablet", false, {772 - 772.0 / 5, 0, 154, 51}, {10, -70, -30, 0}, 30},
       {"tablet", true, {0, 0, 154, 51}, {0, 55, -30, 0}, 75},
   };
   for (const auto& c : cases) {

@@ -695,10 +695,15 @@ void DashboardTabBarViewController::moreMenuButtonResize() {
   if (!tabBar_ || !moreMenuButtonView || viewControllers().empty())
     return;
   const size_t count = std::min(viewControllers().size(), maximumVisibleTabs);
-  const double w = std::round(tabBar_->bounds().size.width / static_cast<double>(count));
+  const double barWidth = tabBar_->bounds().size.width;
+  const double slot = barWidth / static_cast<double>(count);
+  const double w = std::round(slot);
   const double h = tabBar_->bounds().size.height;
   const bool rtl = tabbar::rightToLeft();
-  moreMenuButtonView->setFrame({rtl ? -20 : tabBar_->bounds().size.width + 20 - w, 0, w, h});
+  // Over the bar's last slot from its start, flush with the outer edge: the bar lays a tablet's
+  // tabs out in equal slots as a phone's, so a container reaching past the edge would light only
+  // part of the slot.
+  moreMenuButtonView->setFrame({rtl ? 0 : barWidth - slot, 0, w, h});
   if (moreMenuButton)
     moreMenuButton->setFrame({0, 0, w, h});
 }

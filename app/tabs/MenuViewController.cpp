@@ -442,7 +442,8 @@ void MenuViewController::configureMoreButton() {
   }
   double perItem = items ? width / static_cast<double>(items) : 0;
   bool pad = sidemenu::sideMenuOnPad();
-  double buttonWidth = pad ? perItem - 20 : perItem;
+  // As wide as the bar's slot it covers, on a tablet too (the bar's slots are equal there).
+  double buttonWidth = perItem;
   double buttonHeight = pad ? height + 2 : height;
   if (moreButtonWidthConstraint && moreButtonWidthConstraint->constant() != buttonWidth)
     moreButtonWidthConstraint->setConstant(buttonWidth);

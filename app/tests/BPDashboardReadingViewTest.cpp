@@ -16,6 +16,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -196,6 +197,53 @@ TEST_F(BPDashboardReadingViewTest, TheWindowBlockCountsTheCurrentWindows) {
   auto tapped = app().tap(view_->bpLevelButton);
   ASSERT_TRUE(tapped) << tapped.error().description();
   EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"windows", "guidelines"}));
+}
+
+// The edit pencil stands clear of the window titles, in English and in Arabic (where the titles
+// end at their right edge and the pencil sits nearer the card's middle), on a phone and a tablet.
+TEST_F(BPDashboardReadingViewTest, TheEditPencilKeepsAGapBesideTheWindowTitles) {
+  launch("GB");
+  storeReading(kNow - 1800);
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+      platform::ui::View::setDefaultLayoutDirection(
+          platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+    }
+    // A new view, made under the language's appearance.
+    if (view_)
+      view_->removeFromSuperview();
+    view_.reset();
+    show();
+    ASSERT_FALSE(view_->morningEveningEditButton->isHidden());
+    for (const double width : {768.0, 392.0, 375.0}) {
+      SCOPED_TRACE(width);
+      auto frame = view_->frame();
+      frame.size.width = width;
+      view_->setFrame(frame);
+      view_->layoutIfNeeded();
+      const auto& pencil = *view_->morningEveningEditButton;
+      const auto pen = pencil.convertRectTo(pencil.bounds(), nullptr);
+      for (const auto& title : {view_->morningLabel, view_->eveningLabel}) {
+        SCOPED_TRACE(title->text());
+        EXPECT_FALSE(title->textIsCut());
+        const auto text = title->convertRectTo(title->drawnTextRect(), nullptr);
+        ASSERT_GT(text.width(), 0);
+        EXPECT_TRUE(text.maxX() + 6 <= pen.minX() || text.minX() >= pen.maxX() + 6)
+            << "title " << text.minX() << "-" << text.maxX() << ", pencil " << pen.minX() << "-"
+            << pen.maxX();
+      }
+    }
+    draw(arabic ? "ReadingView-ar" : "ReadingView-en");
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(BPDashboardReadingViewTest, BeforeTheMorningStartYesterdaysWindowsCount) {

@@ -581,10 +581,10 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
       // No bottom inset.
       {"phone-small", false, {259, 0, 65, 51}, {10, -25, -30, 0}, 30},
       {"phone-small", true, {2, 0, 324.0 / 5, 51}, {10, 40, -30, -5}, 0},
-      // A tablet: the screens' layout fits the button to the bar, reaching 20 points past its
+      // A tablet: the screens' layout fits the button to the bar's last slot, flush with its
       // outer edge.
-      {"tablet", false, {638, 0, 154, 51}, {10, -70, -30, 0}, 30},
-      {"tablet", true, {-20, 0, 154, 51}, {0, 55, -30, 0}, 75},
+      {"tablet", false, {772 - 772.0 / 5, 0, 154, 51}, {10, -70, -30, 0}, 30},
+      {"tablet", true, {0, 0, 154, 51}, {0, 55, -30, 0}, 75},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.profile) + (c.rightToLeft ? " right to left" : ""));
@@ -950,6 +950,57 @@ TEST_F(DashboardTabBarTest, ExactlyOneItemOfTheBarLooksSelected) {
   ASSERT_TRUE(app().tapTab(1));
   app().settle();
   EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{1});
+}
+
+// The blue of a lit "More" reaches across its whole slot on a tablet as on a phone: with the side
+// menu open (the menu's own button over the bar) and with a menu entry shown (the bar's button).
+TEST_F(DashboardTabBarTest, OnATabletTheLitMoreFillsItsSlot) {
+  using platform::ui::UserInterfaceLayoutDirection;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic, right to left" : "English");
+    platform::ui::View::setDefaultLayoutDirection(arabic
+                                                      ? UserInterfaceLayoutDirection::rightToLeft
+                                                      : UserInterfaceLayoutDirection::leftToRight);
+    auto tabs = showTabs("US", "tablet");
+    const size_t more = platform::ui::TabBarController::maximumVisibleTabs - 1;
+    auto moreSlot = tabs->tabItemView(more);
+    ASSERT_TRUE(moreSlot);
+    const auto slot = moreSlot->convertRectTo(moreSlot->bounds(), nullptr);
+    // Slot edges in pixels of the window's picture whose colour is not the selection blue, along
+    // a row just under the bar's top.
+    auto notBlue = [&](const std::string& when) {
+      auto picture = platform::ui::snapshotImage(*app().window());
+      EXPECT_TRUE(picture) << when;
+      std::vector<double> off;
+      if (!picture)
+        return off;
+      const double scale = picture->scale();
+      const int y = static_cast<int>((slot.minY() + 4) * scale);
+      // The part of the slot on the screen.
+      const double right = std::min(slot.maxX(), picture->size().width);
+      for (double x = std::max(slot.minX(), 0.0) + 1; x < right - 1; x += 1)
+        if (auto p = picture->pixel(static_cast<int>(x * scale), y);
+            !p ||
+            std::abs(p->red - 0x01) + std::abs(p->green - 0x68) + std::abs(p->blue - 0xB5) > 60)
+          off.push_back(x);
+      return off;
+    };
+    ASSERT_TRUE(tapMoreMenuButton(tabs));
+    app().settle();
+    auto menu = std::dynamic_pointer_cast<MenuViewController>(app().presented());
+    ASSERT_TRUE(menu && menu->moreButton);
+    EXPECT_EQ(notBlue("menu open"), std::vector<double>{})
+        << "slot " << slot.minX() << "-" << slot.maxX();
+    ASSERT_TRUE(app().tap(menu->moreButton));
+    app().settle();
+    auto position = tabs->menuIndex("CareTeamViewController", false);
+    ASSERT_TRUE(position);
+    tabs->didSelectMenuItem(*position);
+    app().settle();
+    EXPECT_EQ(notBlue("entry shown"), std::vector<double>{})
+        << "slot " << slot.minX() << "-" << slot.maxX();
+    platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -103,6 +104,50 @@ TEST_F(MorningEveningPopUpTest, WithoutARecordTheDefaultsShowAndThePickerStartsT
   app().settle();
   EXPECT_FALSE(host_->presentedViewController());
   EXPECT_FALSE(vantaline::UserTimePref::fetch(kEmail));
+}
+
+// Each window reads "start to end" in the reading order of the language: the start box on the
+// left in English, on the right in Arabic, with "to" between them.
+TEST_F(MorningEveningPopUpTest, EachWindowReadsFromItsStartToItsEndInTheLanguagesOrder) {
+  launch("GB");
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+      platform::ui::View::setDefaultLayoutDirection(
+          platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+    }
+    open();
+    auto frameOf = [](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), nullptr);
+    };
+    const std::shared_ptr<platform::ui::View> rows[2][3] = {
+        {popUp_->morningStartTimeView, popUp_->morningToLabel, popUp_->morningEndTimeView},
+        {popUp_->eveningStartTimeView, popUp_->eveningToLabel, popUp_->eveningEndTimeView}};
+    const auto card = frameOf(popUp_->popupView);
+    for (const auto& row : rows) {
+      const auto start = frameOf(row[0]);
+      const auto to = frameOf(row[1]);
+      const auto end = frameOf(row[2]);
+      const auto& leftmost = arabic ? end : start;
+      const auto& rightmost = arabic ? start : end;
+      EXPECT_GE(to.minX() + 0.5, leftmost.maxX());
+      EXPECT_GE(rightmost.minX() + 0.5, to.maxX());
+      // Both boxes inside the card, 16 points from its edges.
+      EXPECT_NEAR(leftmost.minX(), card.minX() + 16, 0.5);
+      EXPECT_NEAR(rightmost.maxX(), card.maxX() - 16, 0.5);
+    }
+    draw(arabic ? "MorningEveningPopUp-ar" : "MorningEveningPopUp-en");
+    popUp_->destructiveButton();
+    app().settle();
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(MorningEveningPopUpTest, ARefusedSaveShowsItsMessageAndStoresNothing) {

@@ -3,6 +3,7 @@
 #include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -206,17 +207,24 @@ void BPDashboardReadingView::layoutContent() {
   morningView->setFrame(Rect(0, 0, half, 74));
   eveningView->setFrame(Rect(half, 0, half, 74));
   verticalSeparatorView->setFrame(Rect(half, 8, 1, 58));
+  morningEveningEditButton->setFrame(
+      Rect(width - 44 + morningEveningEditButtonConstraint->constant(), 8, 28, 28));
+  // A title ends 8 pt before the pencil where the pencil stands in its half: in a right-to-left
+  // appearance the titles end at their right edge and the pencil moves towards them.
+  const double pencilLeft = morningEveningEditButton->frame().minX() - 16;
   for (auto* window : {morningView.get(), eveningView.get()}) {
     const bool morning = window == morningView.get();
-    (morning ? morningLabel : eveningLabel)->setFrame(Rect(12, 6, half - 60, 20));
+    double titleEnd = half - 48;
+    if (const double pencil = pencilLeft - window->frame().minX(); pencil > 12 && pencil < half)
+      titleEnd = std::min(titleEnd, pencil - 8);
+    (morning ? morningLabel : eveningLabel)
+        ->setFrame(Rect(12, 6, std::max(0.0, titleEnd - 12), 20));
     auto& images = morning ? morningReadingStatusImages : eveningReadingStatusImages;
     for (size_t i = 0; i < images.size(); ++i)
       images[i]->setFrame(Rect(12 + 30.0 * i, 30, 24, 24));
     (morning ? morningRequiredReadingsCountLabel : eveningRequiredReadingsCountLabel)
         ->setFrame(Rect(76, 24, half - 84, 36));
   }
-  morningEveningEditButton->setFrame(
-      Rect(width - 44 + morningEveningEditButtonConstraint->constant(), 8, 28, 28));
   const double top = bpLevelViewTopConstraint->constant();
   guidelinesStatusView->setFrame(Rect(16, top, width - 32, 60));
   bpLevelBackgroundView->setFrame(Rect(0, 0, width - 32, bpLevelHeightConstraint->constant()));

@@ -173,11 +173,14 @@ void MorningEveningPopUpViewController::viewDidLayoutSubviews() {
     y += 28;
     const auto first = morning ? morningStartTimeView : eveningStartTimeView;
     const auto second = morning ? morningEndTimeView : eveningEndTimeView;
-    first->setFrame(Rect(16, y, box, 40));
-    (morning ? morningToLabel : eveningToLabel)->setFrame(Rect(16 + box, y, 40, 40));
+    // "from [start] to [end]" in reading order: the start box on the leading side, the right in
+    // a right-to-left appearance.
+    first->setFrame(mirroredForLayoutDirection(Rect(16, y, box, 40), width));
+    (morning ? morningToLabel : eveningToLabel)
+        ->setFrame(mirroredForLayoutDirection(Rect(16 + box, y, 40, 40), width));
     (morning ? morningToLabel : eveningToLabel)
         ->setTextAlignment(platform::ui::TextAlignment::center);
-    second->setFrame(Rect(16 + box + 40, y, box, 40));
+    second->setFrame(mirroredForLayoutDirection(Rect(16 + box + 40, y, box, 40), width));
     for (const auto& holder : {first, second})
       holder->subviews().front()->setFrame(Rect(0, 0, box, 40));
     y += 52;

@@ -82,6 +82,16 @@ TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
   }
 }
 
+// The goal link's title is written in sentence case and keeps the abbreviation in capitals.
+TEST_F(HistoryBPExtendedScreenTest, TheGoalLinkKeepsTheAbbreviationInCapitals) {
+  storeReadings({{kNow - kHour}});
+  useHistoryType("EXTENDED");
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->editGoalLabel);
+  EXPECT_EQ(screen->editGoalLabel->text(), "Set or edit BP goals");
+}
+
 TEST_F(HistoryBPExtendedScreenTest, TheListSideIsSavedAndRestoredAndAPoppedScreenIsReleased) {
   storeReadings({{kNow - kHour}, {kNow - kDay - kHour}});
   useHistoryType("EXTENDED");

@@ -605,10 +605,27 @@ constexpr double kEditGoalHeight = 40;
 constexpr double kLegendHeight = 18;
 constexpr double kLegendSpace = 30;
 
-// The text lower-cased, then its first letter upper-cased (ASCII letters).
+// The text in sentence case: each word lower-cased but for abbreviations (words of two or more
+// letters written all in capitals, as "BP"), then the first letter upper-cased (ASCII letters).
 std::string firstLetterUpper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos)
+      end = text.size();
+    size_t letters = 0;
+    bool allCapitals = true;
+    for (size_t i = start; i < end; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (std::isalpha(c)) {
+        ++letters;
+        allCapitals = allCapitals && std::isupper(c);
+      }
+    }
+    if (letters < 2 || !allCapitals)
+      for (size_t i = start; i < end; ++i)
+        text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    start = end + 1;
+  }
   if (!text.empty())
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;

@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
@@ -617,6 +618,17 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
       compact_->heightForRowAt(table, {s, r});
   EXPECT_EQ(compact_->daySymptoms.lookups() - before, 1u) << "one read of the diary per reload";
   picture(*navigation_->view(), "CompactPortrait");
+}
+
+// The period control reads as the other histories' do: its titles stand out from the white
+// page and the chosen one from its selector, so it does not look disabled.
+TEST_F(HistoryBPCompactScreenTest, ThePeriodControlsTitlesAreReadable) {
+  openCompact();
+  auto& control = *compact_->fetchTypeSegmentedControl;
+  const auto white = platform::graphics::Color::whiteColor();
+  EXPECT_GE(platform::ui::contrastRatio(control.textColor(), white), 4.5);
+  EXPECT_GE(platform::ui::contrastRatio(control.textSelectedColor(), control.selectorColor()), 4.5);
+  EXPECT_EQ(control.buttons.size(), 4u) << "day, week, month and custom";
 }
 
 TEST_F(HistoryBPCompactScreenTest, TheCustomTypeAppliesTheSavedRangeAtOnceElseShowsTheEntry) {

@@ -8,6 +8,7 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
+#include "history/HistoryPeriodControls.h"
 #include "history/ReadingList.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/db/Database.h"
@@ -83,8 +84,9 @@ void HistoryBPViewController::buildLayout() {
     parentStackView->addArrangedSubview(readingsTypeSelectionView);
   }
   if (!fetchTypeSegmentedControl) {
-    fetchTypeSegmentedControl = std::make_shared<CustomSegmentedControl>(
-        platform::ui::Rect(16, 6, root->bounds().width() - 32, 32));
+    // Styled as the other histories' period controls, with a day period of its own.
+    fetchTypeSegmentedControl =
+        makeHistoryPeriodControl(platform::ui::Rect(16, 6, root->bounds().width() - 32, 32));
     fetchTypeSegmentedControl->setOptions(
         "day_history_label|week_history_label|month_history_label|custom_history_label");
     readingsTypeSelectionView->addSubview(fetchTypeSegmentedControl);

@@ -14,6 +14,7 @@
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
 #include "ecg/recording/EKGRecordingIntroViewController.h"
+#include "history/HistoryViewController.h"
 #include "insights/HistoricInsightViewController.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -34,6 +35,8 @@
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
+#include "vitals/bloodpressure/dashboard/UnderstandBPReadingsViewControllers.h"
+#include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
 
 namespace {
 
@@ -155,16 +158,67 @@ TEST(AfibReportRoadsTest, TheShareButtonStandsAboveTheTabBar) {
   }
 }
 
+// The Arabic History tiles read from the right: the first tile, blood pressure, at the top right
+// and the second at its left, each row filled from the right edge.
+TEST(ArabicScreenRoadsTest, TheHistoryTilesReadFromTheRight) {
+  std::vector<platform::ui::Rect> tiles;
+  std::vector<std::string> titles;
+  double width = 0;
+  auto visit = screencrawl::visit(
+      screenContentStart("cloud-phone-ar"), {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\""},
+      [&](auto&) {
+        auto history = screenContentTop<vantaline::HistoryViewController>();
+        ASSERT_TRUE(history);
+        auto& grid = *history->historyCollectionView;
+        width = grid.bounds().width();
+        for (int item = 0; item < grid.numberOfItemsInSection(0); ++item) {
+          auto cell = std::dynamic_pointer_cast<vantaline::HistoryOptionCollectionCell>(
+              grid.cellForItem({0, item}));
+          ASSERT_TRUE(cell) << "tile " << item;
+          tiles.push_back(cell->frame());
+          titles.push_back(cell->titleLabel ? cell->titleLabel->text() : "");
+        }
+        platform::ui::snapshot(screenContentPicture("HistoryTiles-ar"));
+      });
+  ASSERT_EQ(visit.screen, "HistoryViewController") << ::testing::PrintToString(visit.leftOut);
+  ASSERT_GE(tiles.size(), 4u);
+  EXPECT_EQ(titles[0], "\u0636\u063a\u0637 \u0627\u0644\u062f\u0645");
+  EXPECT_GT(tiles[0].minX(), width / 2) << "the first tile at the right";
+  EXPECT_EQ(tiles[0].minY(), tiles[1].minY());
+  EXPECT_LT(tiles[1].maxX(), tiles[0].minX()) << "the second tile left of the first";
+  EXPECT_GT(tiles[2].minY(), tiles[0].minY());
+  EXPECT_GT(tiles[2].minX(), width / 2) << "the next row starts at the right again";
+}
+
 // On an Arabic screen the reading categories' column headings read in Arabic: no English word
-// among the texts shown (the app's name and unit symbols aside).
+// among the texts shown (the app's name and unit symbols aside). The table reads from the right:
+// the category, then systolic under its heading, then diastolic at the left, each limit with its
+// sign before the number ("<120", "<80").
 TEST(ArabicScreenRoadsTest, TheReadingCategoriesHeadingsReadInArabic) {
   std::vector<std::string> texts, expected;
+  platform::ui::Rect status, systolic, diastolic, systolicHeading, diastolicHeading;
+  std::string systolicValue, diastolicValue;
   auto visit = screencrawl::visit(
       screenContentStart("cloud-phone-ar"),
       {"Button \"\u0637\u0628\u064a\u0639\u064a\" in DashboardViewController"}, [&](auto& app) {
         texts = app.textsShown();
         for (const char* key : {"def_systolic", "history_legend_upper_number"})
           expected.push_back(vantaline::localized(key));
+        auto screen = screenContentTop<vantaline::UnderstandGuidelineReadingsViewController>();
+        ASSERT_TRUE(screen);
+        auto row = std::dynamic_pointer_cast<vantaline::UnderstandReadingCell>(
+            screen->tableViewUnderstandYourReadings->cellForRow({0, 0}));
+        ASSERT_TRUE(row);
+        auto inWindow = [](const std::shared_ptr<platform::ui::View>& v) {
+          return v->convertRectTo(v->bounds(), nullptr);
+        };
+        status = inWindow(row->statusView);
+        systolic = inWindow(row->systolicView);
+        diastolic = inWindow(row->diastolicView);
+        systolicHeading = inWindow(screen->systolicLabel);
+        diastolicHeading = inWindow(screen->diastolicLabel);
+        systolicValue = row->systolicValueLabel->text();
+        diastolicValue = row->diastolicValueLabel->text();
         platform::ui::snapshot(screenContentPicture("UnderstandESH-ar"));
       });
   ASSERT_EQ(visit.screen, "UnderstandESHBPReadingsViewController")
@@ -176,6 +230,12 @@ TEST(ArabicScreenRoadsTest, TheReadingCategoriesHeadingsReadInArabic) {
   for (const auto& arabic : expected)
     EXPECT_EQ(std::count(texts.begin(), texts.end(), arabic), 1)
         << arabic << " in " << ::testing::PrintToString(texts);
+  EXPECT_LT(systolic.maxX(), status.minX()) << "systolic left of the category";
+  EXPECT_LT(diastolic.maxX(), systolic.minX()) << "diastolic left of systolic";
+  EXPECT_NEAR(systolicHeading.midX(), systolic.midX(), 1);
+  EXPECT_NEAR(diastolicHeading.midX(), diastolic.midX(), 1);
+  EXPECT_EQ(systolicValue, "<120");
+  EXPECT_EQ(diastolicValue, "<80");
 }
 
 // The photo library that "Choose photo" opens shows a bar with Cancel and the title, and the

@@ -372,6 +372,56 @@ TEST_F(UiStandInsTest, AFlowLayoutCentresALoneItemAndShortItemsInTheirLine) {
   EXPECT_EQ(frame(3), Rect(0, 220, 100, 100));
 }
 
+// In a right-to-left interface a vertical grid fills each row from the right, its insets swapping
+// sides too; a grid forced left to right (a calendar's days) keeps the English order.
+TEST_F(UiStandInsTest, AFlowLayoutFillsRowsFromTheLeadingSide) {
+  struct Case {
+    SemanticContentAttribute grid;
+    std::vector<Rect> frames;
+  };
+  const std::vector<Case> cases = {
+      {SemanticContentAttribute::forceRightToLeft,
+       {Rect(255, 10, 100, 100), Rect(137.5, 10, 100, 100), Rect(20, 10, 100, 100),
+        Rect(255, 130, 100, 100), Rect(20, 130, 100, 100)}},
+      // Unspecified: the grid follows the view it stands in.
+      {SemanticContentAttribute::unspecified,
+       {Rect(255, 10, 100, 100), Rect(137.5, 10, 100, 100), Rect(20, 10, 100, 100),
+        Rect(255, 130, 100, 100), Rect(20, 130, 100, 100)}},
+      {SemanticContentAttribute::forceLeftToRight,
+       {Rect(20, 10, 100, 100), Rect(137.5, 10, 100, 100), Rect(255, 10, 100, 100),
+        Rect(20, 130, 100, 100), Rect(255, 130, 100, 100)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.grid));
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->itemSize = {100, 100};
+    layout->minimumInteritemSpacing = 10;
+    layout->minimumLineSpacing = 20;
+    layout->sectionInset = {10, 20, 10, 20};
+    auto holder = std::make_shared<View>(Rect(0, 64, 375, 603));
+    holder->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    auto grid = std::make_shared<CollectionView>(Rect(0, 0, 375, 603), layout);
+    grid->setSemanticContentAttribute(c.grid);
+    grid->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+    auto tiles = std::make_shared<Tiles>();
+    tiles->count = 5;
+    grid->setDataSource(tiles);
+    grid->setDelegate(tiles);
+    holder->addSubview(grid);
+    root->view()->addSubview(holder);
+    app.settle();
+    for (int item = 0; item < 5; ++item) {
+      EXPECT_EQ(grid->collectionViewLayout()->layoutAttributesForItem({0, item})->frame,
+                c.frames[item])
+          << "item " << item;
+      auto cell = grid->cellForItem({0, item});
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->frame(), c.frames[item]) << "item " << item;
+    }
+    holder->removeFromSuperview();
+  }
+}
+
 TEST_F(UiStandInsTest, ACustomLayoutPlacesItemsAndPages) {
   auto layout = std::make_shared<PagingLayout>();
   auto carousel = std::make_shared<CollectionView>(Rect(0, 100, 300, 200), layout);

@@ -118,6 +118,13 @@ void CollectionViewFlowLayout::prepare() {
     closeLine(true);
     depth += lineDepth + (vertical ? sectionInset.bottom : sectionInset.right);
   }
+  // A vertical grid in a right-to-left interface fills its rows from the right, as the platform's
+  // flow layout does: every place mirrored across the width, the insets swapping sides with them.
+  if (vertical &&
+      cv->effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft)
+    for (auto& a : all_)
+      a.frame =
+          Rect(bounds.width - a.frame.maxX(), a.frame.minY(), a.frame.width(), a.frame.height());
   contentSize_ = vertical ? Size{bounds.width, depth} : Size{depth, bounds.height};
 }
 

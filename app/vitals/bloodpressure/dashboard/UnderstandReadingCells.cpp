@@ -5,6 +5,7 @@
 
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -73,6 +74,11 @@ CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   f.systolic = Rect(f.status.maxX() + kGap, kGap, boxWidth, boxHeight);
   f.diastolic = Rect(f.systolic.maxX() + kGap, kGap, boxWidth, boxHeight);
   f.height = boxHeight + kGap;
+  // The row reads from the leading side: the category, then systolic, then diastolic (from the
+  // right in Arabic). The labels inside the boxes keep equal insets on both sides.
+  f.status = mirroredForLayoutDirection(f.status, width);
+  f.systolic = mirroredForLayoutDirection(f.systolic, width);
+  f.diastolic = mirroredForLayoutDirection(f.diastolic, width);
   return f;
 }
 
@@ -174,6 +180,11 @@ UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double w
   columns.width = content * 0.25;
   columns.systolicX = kMargin + content * 0.5 + kGap;
   columns.diastolicX = columns.systolicX + columns.width + kGap;
+  // Mirrored with the rows' boxes.
+  columns.systolicX =
+      mirroredForLayoutDirection(Rect(columns.systolicX, 0, columns.width, 0), width).minX();
+  columns.diastolicX =
+      mirroredForLayoutDirection(Rect(columns.diastolicX, 0, columns.width, 0), width).minX();
   return columns;
 }
 

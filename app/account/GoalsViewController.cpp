@@ -454,6 +454,10 @@ void GoalsViewController::populateFields() {
       weightTextField->keyboardType = platform::ui::KeyboardType::numberPad;
     weightTextField->setPlaceholder(goalViewModel.weightUnit.first);
   }
+  // The fields were styled before the profile's unit was known: their hints are written again in
+  // that unit (the second field holds the pounds beside whole stones).
+  gsApplyPlaceholder(goalViewModel.weightUnit.first, weightTextField);
+  gsApplyPlaceholder(GoalsViewModel::poundLabel(), weightSecondaryTextField);
 }
 
 void GoalsViewController::configureInputVisibility() {

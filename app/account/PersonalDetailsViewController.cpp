@@ -454,6 +454,9 @@ std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForHeader
     platform::ui::TableView&,
     int section) {
   auto header = std::make_shared<platform::ui::View>();
+  // The header floats over the fields as the list scrolls: on the page's white its text never
+  // runs across a field's border.
+  header->setBackgroundColor(platform::graphics::Color::whiteColor());
   auto label = std::make_shared<platform::ui::Label>();
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   header->addSubview(label);

@@ -106,8 +106,10 @@ std::string DiscardedReadingCell::dateTimeText(int64_t startDate,
   const int64_t offset = platform::Value(timeZone).longLongValue();
   const std::string language = environment.appLocalizedLanguage();
 
+  // Date and time keep the Western digits of the weight and the count beside them, also in a
+  // language whose own digits differ.
   platform::DateFormatter dateFormatter;
-  dateFormatter.setLocale(platform::Locale(language));
+  dateFormatter.setLocale(displayLocale(language));
   dateFormatter.setLocalizedDateFormatFromTemplate("MMM dd, yyyy");
   // An offset no zone can hold leaves the formatter in the phone's zone.
   if (offset >= -18 * 3600 && offset <= 18 * 3600) {
@@ -119,12 +121,13 @@ std::string DiscardedReadingCell::dateTimeText(int64_t startDate,
 
   // Read and written again with the same template in the app's language.
   platform::DateFormatter reformatter;
-  reformatter.setLocale(platform::Locale(language));
+  reformatter.setLocale(displayLocale(language));
   reformatter.setLocalizedDateFormatFromTemplate("MMM dd, yyyy");
   auto reread = reformatter.date(dateText);
   dateText = reread ? reformatter.string(*reread) : std::string();
 
   platform::DateFormatter timeFormatter;
+  timeFormatter.setLocale(displayLocale(platform::Locale::current().identifier()));
   timeFormatter.setDateStyle(platform::DateFormatter::Style::none);
   timeFormatter.setTimeStyle(platform::DateFormatter::Style::short_);
   std::string timeText = environment.convertTimeString(timeFormatter.string(date),

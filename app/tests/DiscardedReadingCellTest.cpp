@@ -101,5 +101,23 @@ TEST_F(DiscardedReadingCellTest, DateAtTheReadingsOffsetTimeInThePhonesZone) {
             DiscardedReadingCell::dateTimeText(lateOnJanuary31, "0", environment));
 }
 
+// An Arabic row writes its date and its time with the same Western digits as its weight and the
+// list's count.
+TEST_F(DiscardedReadingCellTest, ArabicDateAndTimeShareTheWesternDigits) {
+  useTimeZone("UTC");
+  environment.appLocalizedLanguage = [] { return std::string("ar"); };
+  const int64_t leapDayMorning = 1709186400000;  // 2024-02-29 06:00:00 UTC
+  for (const char* phone : {"en_US", "ar"}) {
+    platform::Locale::setCurrent(platform::Locale(phone));
+    const std::string text = DiscardedReadingCell::dateTimeText(leapDayMorning, "0", environment);
+    for (const char* arabicIndic : {"\u0660", "\u0661", "\u0662", "\u0664", "\u0666", "\u0669"}) {
+      EXPECT_EQ(text.find(arabicIndic), std::string::npos) << phone << ": " << text;
+    }
+    EXPECT_NE(text.find("29"), std::string::npos) << phone << ": " << text;
+    EXPECT_NE(text.find("2024"), std::string::npos) << phone << ": " << text;
+    EXPECT_NE(text.find("6:00"), std::string::npos) << phone << ": " << text;
+  }
+}
+
 }  // namespace
 }  // namespace vantaline

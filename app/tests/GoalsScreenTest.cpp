@@ -45,6 +45,7 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 using vantaline::GoalsViewController;
+using vantaline::GoalsViewModel;
 using vantaline::UserGoals;
 using vantaline::UserProfile;
 using vantaline::ViewType;
@@ -215,6 +216,29 @@ TEST_F(GoalsScreenTest, AStoredWeightShowsInTheProfilesUnit) {
     EXPECT_EQ(goals->weightTextField->text(), c.first);
     EXPECT_EQ(goals->weightSecondaryTextField->text(), c.second);
     EXPECT_EQ(goals->weightSecondaryStack->isHidden(), std::string(c.unit) != "st");
+    TearDown();
+    SetUp();
+  }
+}
+
+// Without a weight goal the field's hint names the profile's unit, as personal details shows it.
+TEST_F(GoalsScreenTest, AnEmptyWeightGoalsHintNamesTheProfilesUnit) {
+  struct Case {
+    const char* unit;
+    std::string first;
+  };
+  for (const Case& c :
+       {Case{"kg", GoalsViewModel::kilogramLabel()}, Case{"lbs", GoalsViewModel::poundLabel()},
+        Case{"st", GoalsViewModel::stoneLabel()}}) {
+    SCOPED_TRACE(c.unit);
+    start(c.unit, nullptr, "DE");
+    auto goals = open(ViewType::edit);
+    ASSERT_TRUE(goals);
+    ASSERT_TRUE(goals->weightTextField->attributedPlaceholder);
+    EXPECT_TRUE(goals->weightTextField->text().empty());
+    EXPECT_EQ(goals->weightTextField->attributedPlaceholder->string(), c.first);
+    EXPECT_EQ(goals->weightSecondaryTextField->attributedPlaceholder->string(),
+              GoalsViewModel::poundLabel());
     TearDown();
     SetUp();
   }

@@ -568,6 +568,27 @@ TEST_F(PersonalDetailsScreenTest, ABodyCompositionScaleDemandsHeightBirthDateAnd
   EXPECT_TRUE(std::dynamic_pointer_cast<PersonalDetailsViewController>(app().topViewController()));
 }
 
+// Scrolled, the fields pass under the floating "Fields marked *" header: its text stands on the
+// page's white, never across the border of the field beneath it.
+TEST_F(PersonalDetailsScreenTest, TheFieldsScrollUnderAnOpaqueMandatoryFieldsHeader) {
+  start([](UserProfile& p) { p.setHeight("170.0"); });
+  registerDevice("Nodarvix_00010110S1");
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  screen->tableView->setContentOffset({0, 60}, false);
+  app().settle();
+  auto header = screen->tableView->headerViewForSection(0);
+  ASSERT_TRUE(header) << "a registered device shows the header";
+  const platform::ui::Rect over = header->convertRectTo(header->bounds(), nullptr);
+  const platform::ui::Rect field = cell->ageGroupValueBackground->convertRectTo(
+      cell->ageGroupValueBackground->bounds(), nullptr);
+  ASSERT_GT(over.maxY(), field.minY()) << "the header floats over the age-range field";
+  ASSERT_TRUE(header->backgroundColor());
+  EXPECT_EQ(*header->backgroundColor(), platform::graphics::Color::whiteColor());
+  drawGallery("scrolled-under-header");
+}
+
 TEST_F(PersonalDetailsScreenTest, AWatchAndAScaleRunBothRuleSetsSaveOnceAndTransferInTurn) {
   start([](UserProfile& p) {
     p.setHeight("180.0");

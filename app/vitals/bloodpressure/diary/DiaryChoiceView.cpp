@@ -184,8 +184,7 @@ Item* DiaryChoiceView<Item>::item(const platform::ui::CollectionView& grid,
   const auto row = static_cast<size_t>(indexPath.row);
   if (&grid == defaultSymptomsCollectionView.get()) {
     const auto available = availableItems();
-    const auto index = static_cast<size_t>(indexPath.section) * offeredPerRow + row;
-    return row < offeredPerRow && index < available.size() ? available[index] : nullptr;
+    return indexPath.section == 0 && row < available.size() ? available[row] : nullptr;
   }
   const auto entry = notedLayout().entry(static_cast<size_t>(indexPath.section), row);
   if (!entry)
@@ -277,7 +276,7 @@ void DiaryChoiceView<Item>::reload() {
 template <class Item>
 int DiaryChoiceView<Item>::numberOfSections(platform::ui::CollectionView& grid) {
   if (&grid == defaultSymptomsCollectionView.get())
-    return static_cast<int>((availableItems().size() + offeredPerRow - 1) / offeredPerRow);
+    return 1;
   return static_cast<int>(notedLayout().numberOfSections());
 }
 
@@ -285,11 +284,8 @@ template <class Item>
 int DiaryChoiceView<Item>::numberOfItemsInSection(platform::ui::CollectionView& grid, int section) {
   if (section < 0)
     return 0;
-  if (&grid == defaultSymptomsCollectionView.get()) {
-    const size_t available = availableItems().size();
-    const size_t first = static_cast<size_t>(section) * offeredPerRow;
-    return first < available ? static_cast<int>(std::min(offeredPerRow, available - first)) : 0;
-  }
+  if (&grid == defaultSymptomsCollectionView.get())
+    return section == 0 ? static_cast<int>(availableItems().size()) : 0;
   return static_cast<int>(notedLayout().numberOfItems(static_cast<size_t>(section)));
 }
 
@@ -345,20 +341,10 @@ template <class Item>
 std::optional<platform::ui::EdgeInsets> DiaryChoiceView<Item>::insetForSectionAt(
     platform::ui::CollectionView& grid,
     int section) {
-  if (section < 0)
+  if (&grid == defaultSymptomsCollectionView.get() || section < 0)
     return platform::ui::EdgeInsets{0, 0, 0, 0};
   const double width = grid.bounds().width();
   const double w = (width - 4) / 3;
-  if (&grid == defaultSymptomsCollectionView.get()) {
-    // Each row of offered chips is a section of its own, 2 points under the one above. A short
-    // last row keeps the columns of the full rows: its section ends where its chips and their
-    // 2-point gaps end, so the layout cannot spread them to both edges.
-    const double top = section == 0 ? 0 : 2;
-    const auto count = static_cast<double>(numberOfItemsInSection(grid, section));
-    if (count <= 0 || count >= static_cast<double>(offeredPerRow))
-      return platform::ui::EdgeInsets{top, 0, 0, 0};
-    return platform::ui::EdgeInsets{top, 0, 0, width - (count * w + (count - 1) * 2)};
-  }
   const DiaryGridLayout noted = notedLayout();
   const auto index = static_cast<size_t>(section);
   if (noted.isFreeTextSection(index)) {

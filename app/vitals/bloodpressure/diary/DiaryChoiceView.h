@@ -41,8 +41,6 @@ class DiaryChoiceView : public platform::ui::View,
   static constexpr double addRowHeight = 44;
   // Typed items a view lists at most: the add row hides at this count.
   static constexpr size_t maximumTypedItems = 3;
-  // Offered chips in a row of the offered grid.
-  static constexpr size_t offeredPerRow = 3;
   // Noted panel borders.
   static constexpr const char* notedBorderColor = "B0BECC";
   static constexpr const char* emptyBorderColor = "EFF5FA";

@@ -97,6 +97,22 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     return std::dynamic_pointer_cast<vantaline::HistoryWeightReadingCell>(
         screen_->cellForRowAt(*screen_->readingsTableView, path));
   }
+  // The first row of the list as the screen shows it: its weight starts on the day headers' line,
+  // 10 points in on a phone, and its BMI stands on the weight's middle line.
+  void expectFirstRowLinedUp(platform::ui::TableView& table) {
+    navigation_->view()->layoutIfNeeded();
+    auto shown =
+        std::dynamic_pointer_cast<vantaline::HistroyWeightTableViewCell>(table.cellForRow({1, 0}));
+    ASSERT_TRUE(shown && shown->weightLabel && shown->BMILabel);
+    auto inScreen = [&](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), navigation_->view().get());
+    };
+    const auto weight = inScreen(*shown->weightLabel);
+    const auto bmi = inScreen(*shown->BMILabel);
+    EXPECT_NEAR(weight.minX(), 10, 1) << shown->weightLabel->attributedText().string();
+    EXPECT_NEAR(bmi.midY(), weight.midY(), 1) << shown->BMILabel->text();
+    EXPECT_NEAR(inScreen(*shown->weightCategoryLabel).minX(), bmi.minX(), 1);
+  }
   // Taps the period's segment (1 week, 2 month, 3 custom) as a person does.
   void choosePeriod(int segment) {
     auto& buttons = screen_->dateSegmentControl->buttons;
@@ -173,6 +189,7 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   // The axis writes the day as the list's headers do ("Jan 06, 2025").
   EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 06");
   picture(*navigation_->view(), "WeightCompactWeek");
+  expectFirstRowLinedUp(table);
   // The period titles read on the white bar, the chosen one on its selector.
   for (const auto& finding : platform::ui::auditViews({screen_->dateSegmentControl}))
     EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
@@ -192,6 +209,7 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
             actions_.end());
   EXPECT_EQ(actions_.back(), "HISTORY_WEIGHT_PREVIOUS");
   picture(*navigation_->view(), "WeightCompactEmptyMonth");
+  expectFirstRowLinedUp(table);
 }
 
 TEST_F(HistoryWeightScreenTest, CustomRangeUsesTheSavedDatesOrOpensThePicker) {

@@ -116,7 +116,7 @@ TEST_F(OxygenDashboardCardTest, WithoutAReadingTheCardAsksForOne) {
   EXPECT_EQ(tile->addNoDataReadingLabel->text(), localized("dashboard_oxygen_no_reading_message"));
   EXPECT_EQ(tile->recordNewReadingView->text(), localized("dashboard_record_oxygen_label"));
   EXPECT_EQ(tile->manualReadingButton->titleForState(platform::ui::ControlState::normal),
-            "  " + localized("bp_manual_reading"));
+            localized("bp_manual_reading"));
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("empty")));
 
   // The actions reach the dashboard.
@@ -140,7 +140,7 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
     EXPECT_EQ(tile->oxygenValueLabel->attributedText().string(), std::to_string(c.oxygen) + "%");
   }
   auto tile = showCard();
-  EXPECT_EQ(tile->bpValueLabel->attributedText().string(), "64bpm");
+  EXPECT_EQ(tile->bpValueLabel->attributedText().string(), "64 bpm");
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("reading")));
   // The picture and the manual-entry link start at the texts' edge; the trend link ends at the
   // row's right end.
@@ -150,6 +150,12 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   const double left = inTile(tile->oxygenDateLabel).minX();
   EXPECT_DOUBLE_EQ(inTile(tile->oxygenRecordButton->imageView()).minX(), left);
   EXPECT_DOUBLE_EQ(inTile(tile->manualReadingButton->titleLabel()).minX(), left);
+  // Its words themselves start there, not after padding blanks.
+  {
+    const auto& title = *tile->manualReadingButton->titleLabel();
+    EXPECT_EQ(title.text(), localized("bp_manual_reading"));
+    EXPECT_NEAR(title.convertRectTo(title.drawnTextRect(), tile.get()).minX(), left, 1);
+  }
   EXPECT_DOUBLE_EQ(inTile(tile->seeYourTrendButton->titleLabel()).maxX(),
                    inTile(tile->seeYourTrendButton).maxX());
   EXPECT_GT(inTile(tile->seeYourTrendButton).maxX(), inTile(tile->oxygenDateLabel).maxX() - 1);

@@ -186,13 +186,17 @@ void DashboardOxygenView::setUpView() {
     std::string unit = localized("def_bpm_title");
     std::transform(unit.begin(), unit.end(), unit.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    pulse.append(unit, TextAttributes(appFont(FontStyle::black, 30), black));
+    // A blank between the rate and its unit, as the heart rate is written on the other cards.
+    pulse.append(" " + unit, TextAttributes(appFont(FontStyle::black, 30), black));
     bpValueLabel->setAttributedText(pulse);
   }
   bpUnitLabel->setText(localized("def_pulse"));
   addNoDataReadingLabel->setText(localized("dashboard_oxygen_no_reading_message"));
   recordNewReadingView->setText(localized("dashboard_record_oxygen_label"));
   dashboardcard::setLinkTitles(*seeYourTrendButton, *manualReadingButton);
+  // The manual-entry link has no picture to keep its words from: they start at the card's margin,
+  // under the texts above, without the padding blanks.
+  manualReadingButton->setTitle(localized("bp_manual_reading"));
   if (reading)
     dashboardcard::showHealthStoreMark(*appleHealthDataView, reading->appData());
   setNeedsLayout();

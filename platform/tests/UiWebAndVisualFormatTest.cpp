@@ -223,19 +223,20 @@ TEST_F(UiWebAndVisualFormatTest, AnHtmlPageIsDrawnInTheViewsWidthInsideItsMargin
 }
 
 // Nothing is fetched, but a page loaded from an address is never a blank once it has come: it
-// shows its host as a heading over the whole address, inside the margin; a failed load shows
+// shows its host as a heading over its address (without the query, which may hold a sign-in's
+// tokens), inside the margin; a failed load shows
 // nothing (the screen tells its error), and an HTML string keeps its own text.
 TEST_F(UiWebAndVisualFormatTest, APageFromAnAddressShowsWhereItIsOnceCommitted) {
   auto web = std::make_shared<WebView>(Rect(0, 0, 200, 80));
   web->setBackgroundColor(platform::graphics::Color::whiteColor());
   root->view()->addSubview(web);
-  web->load("https://help.example.org/faq?lang=en");
+  web->load("https://help.example.org/faq?lang=en&accessToken=a_b-c#top");
   app.settle();
   platform::graphics::RecordingContext ctx({200, 80});
   web->draw(ctx, web->bounds());
   auto texts = ctx.operations(platform::graphics::OperationKind::drawText);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "help.example.org\nhttps://help.example.org/faq?lang=en");
+  EXPECT_EQ(texts[0].text, "help.example.org\nhttps://help.example.org/faq");
   EXPECT_EQ(texts[0].lineCount >= 2, true);
   const Ink shown = inkOf(*web);
   EXPECT_GT(shown.count, 0);

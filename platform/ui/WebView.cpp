@@ -130,7 +130,10 @@ graphics::AttributedString WebView::addressPage(const std::string& url) {
   graphics::AttributedString page(
       host.empty() ? url : host,
       {fonts.systemFont(17, graphics::SystemFontWeight::semibold), graphics::Color::white(0.1)});
-  page.append("\n" + url, {fonts.systemFont(13), graphics::Color::white(0.4)});
+  // The address without its query and fragment: those carry what the page was asked with (a
+  // sign-in's tokens among it), which a page never shows.
+  const std::string address = url.substr(0, url.find_first_of("?#"));
+  page.append("\n" + address, {fonts.systemFont(13), graphics::Color::white(0.4)});
   page.setParagraphStyle({graphics::TextAlignment::left, graphics::LineBreakMode::byCharWrapping});
   return page;
 }

@@ -195,6 +195,19 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
          return std::vector<std::shared_ptr<View>>{v};
        },
        AuditKind::blurredImage},
+      {"a square picture filled into a wide frame",
+       [] {
+         auto v = std::make_shared<ImageView>(Rect(20, 100, 300, 100));
+         v->setImage(platform::graphics::Image(100 * 3, 100 * 3, 3));
+         return std::vector<std::shared_ptr<View>>{v};
+       },
+       [] {
+         auto v = std::make_shared<ImageView>(Rect(20, 100, 300, 100));
+         v->setContentMode(ContentMode::scaleAspectFit);
+         v->setImage(platform::graphics::Image(100 * 3, 100 * 3, 3));
+         return std::vector<std::shared_ptr<View>>{v};
+       },
+       AuditKind::stretchedImage},
       {"a key shown for its text",
        [] {
          return std::vector<std::shared_ptr<View>>{label("HEART_EDUCATION", {20, 100, 250, 30})};

@@ -52,7 +52,7 @@ const std::map<AuditKind, std::string>& kindNames() {
       {AuditKind::brokenWord, "broken-word"},   {AuditKind::missingField, "label-without-field"},
       {AuditKind::underBar, "under-bar"},       {AuditKind::emptyScreen, "empty-screen"},
       {AuditKind::misalignedBar, "bar-items"},  {AuditKind::valueRange, "value-range"},
-      {AuditKind::dateFormat, "date-format"},
+      {AuditKind::dateFormat, "date-format"},   {AuditKind::stretchedImage, "stretched-image"},
   };
   return names;
 }
@@ -856,9 +856,18 @@ class Auditor {
     Size drawn = points;
     switch (view.contentMode()) {
       case ContentMode::scaleToFill:
-      case ContentMode::redraw:
+      case ContentMode::redraw: {
         drawn = size;
+        // A picture filled into a frame of another shape comes out squashed. Pictures of a few
+        // pixels across (lines, fills) are meant to be stretched.
+        double distortion = (size.width / points.width) / (size.height / points.height);
+        if (std::min(image->pixelWidth(), image->pixelHeight()) > 8 &&
+            (distortion > 1.15 || distortion < 1 / 1.15))
+          add(AuditKind::stretchedImage, view, "",
+              format("a %.0f x %.0f pt picture filled into %.0f x %.0f pt", points.width,
+                     points.height, size.width, size.height));
         break;
+      }
       case ContentMode::scaleAspectFit:
       case ContentMode::scaleAspectFill: {
         double fw = size.width / points.width;

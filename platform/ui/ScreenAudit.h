@@ -89,6 +89,7 @@ enum class AuditKind {
   misalignedBar,
   valueRange,
   dateFormat,
+  stretchedImage,
 };
 
 // "contrast", "clipped-text", ...; nullopt for an unknown name.

@@ -92,7 +92,9 @@ void PairingErrorViewController::viewDidLoad() {
   shareReportStackView = std::make_shared<platform::ui::View>();
   shareReportButtonView = std::make_shared<platform::ui::View>();
   deviceImage = std::make_shared<platform::ui::ImageView>();
+  deviceImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   errorImage = std::make_shared<platform::ui::ImageView>();
+  errorImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   deviceSupportErrorView->addSubview(deviceSupportErrorLabel);
   visitWebsiteButtonView->addSubview(visitWebsiteButton);
   shareReportStackView->addSubview(appTroubleErrorLabel);

@@ -66,7 +66,9 @@ void PairingUserSelectionViewController::viewDidLoad() {
   descriptionLabel = std::make_shared<platform::ui::Label>();
   descriptionLabel->setNumberOfLines(0);
   deviceImageView = std::make_shared<platform::ui::ImageView>();
+  deviceImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   userSelectionImage = std::make_shared<platform::ui::ImageView>();
+  userSelectionImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   nextButton = std::make_shared<platform::ui::Button>();
   nextButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
   nextButton->setTitleColor(Color::whiteColor());

@@ -882,6 +882,16 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
       EXPECT_EQ(page.addMedicationView->searchMedicationLabel->text(),
                 localized("search_medication_label"));
       EXPECT_DOUBLE_EQ(page.addMedicationView->searchButton->frame().origin.x, 19);
+      // The empty list says so above the search, in the list's own words.
+      auto& search = *page.addMedicationView;
+      ASSERT_FALSE(search.emptyTitleLabel->isHidden());
+      EXPECT_EQ(search.emptyTitleLabel->text(), "No medication added yet");
+      EXPECT_FALSE(search.emptyInstructionLabel->isHidden());
+      EXPECT_EQ(search.emptyInstructionLabel->text(),
+                localized("medication_today_empty_view_instruction"));
+      EXPECT_LE(search.emptyTitleLabel->frame().maxY(),
+                search.emptyInstructionLabel->frame().minY());
+      EXPECT_LE(search.emptyInstructionLabel->frame().maxY(), search.searchButton->frame().minY());
       EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsSearch")));
       ASSERT_TRUE(app().tap(page.addMedicationView->searchButton));
       settleRunLoop(app(), 1);

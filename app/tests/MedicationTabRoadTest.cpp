@@ -1045,7 +1045,16 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
         vantaline::SwiftCustomMessage::current());
     ASSERT_TRUE(popup) << "the time pop-up";
     if (shotTimePopup_) {
-      EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTimePopup")));
+      // A band from edge to edge on a phone; on a tablet a card in the middle, as wide as the
+      // centred column of the screen under it.
+      const double screen = app().window()->bounds().width();
+      const auto band = popup->convertRectTo(popup->bounds(), nullptr);
+      const bool tablet = deviceProfile == "tablet";
+      EXPECT_DOUBLE_EQ(band.width(), tablet ? 0.67 * screen : screen);
+      EXPECT_NEAR(band.midX(), screen / 2, 1e-6);
+      EXPECT_EQ(popup->layer()->cornerRadius, tablet ? 8 : 0);
+      EXPECT_TRUE(platform::ui::snapshot(
+          gallery(tablet ? "AddMedicineTimePopup-tablet" : "AddMedicineTimePopup")));
       shotTimePopup_ = false;
     }
     ASSERT_TRUE(app().pickDate(

@@ -1,6 +1,7 @@
 #include "medication/MyMedicationsCells.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
@@ -292,8 +293,18 @@ AddMedicationView::AddMedicationView(platform::ui::Rect frame)
       searchMedicationLabel(medicationcells::label(15, false, "#5B6B80")),
       searchButton(std::make_shared<platform::ui::Button>()),
       scanBarcodeButton(
-          medicationcells::button(localized("scan_medication_label"), "scanMedication")) {
+          medicationcells::button(localized("scan_medication_label"), "scanMedication")),
+      emptyTitleLabel(medicationcells::label(20, true, "#0A1F44")),
+      emptyInstructionLabel(medicationcells::label(15, false, "#5B6B80")) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
+  emptyTitleLabel->setText(localized("my_medications_empty_view_title"));
+  emptyInstructionLabel->setText(localized("medication_today_empty_view_instruction"));
+  for (const auto& label : {emptyTitleLabel, emptyInstructionLabel}) {
+    label->setTextAlignment(platform::ui::TextAlignment::center);
+    label->setNumberOfLines(0);
+    label->setHidden(true);
+    addSubview(label);
+  }
   searchMedicationLabel->setText(localized("search_medication_label"));
   searchButton->accessibilityIdentifier = "searchMedication";
   searchButton->accessibilityLabel = searchMedicationLabel->text();
@@ -325,13 +336,27 @@ double AddMedicationView::sideSpacing() const {
   return padHorizontalMargin(0.67, kSideSpacing);
 }
 
+void AddMedicationView::showEmptyMessage(bool shown) {
+  emptyTitleLabel->setHidden(!shown);
+  emptyInstructionLabel->setHidden(!shown);
+  setNeedsLayout();
+}
+
 void AddMedicationView::layoutSubviews() {
   View::layoutSubviews();
   const double margin = sideSpacing();
   const double width = std::max(0.0, bounds().size.width - 2 * margin);
-  searchButton->setFrame({margin, 24, width, 48});
+  double top = 24;
+  if (!emptyTitleLabel->isHidden()) {
+    const double title = std::ceil(emptyTitleLabel->sizeThatFits({width, 1e6}).height);
+    emptyTitleLabel->setFrame({margin, 40, width, title});
+    const double instruction = std::ceil(emptyInstructionLabel->sizeThatFits({width, 1e6}).height);
+    emptyInstructionLabel->setFrame({margin, 40 + title + 8, width, instruction});
+    top = emptyInstructionLabel->frame().maxY() + 32;
+  }
+  searchButton->setFrame({margin, top, width, 48});
   searchMedicationLabel->setFrame({12, 0, std::max(0.0, width - 24), 48});
-  scanBarcodeButton->setFrame({margin, 80, width, 44});
+  scanBarcodeButton->setFrame({margin, top + 56, width, 44});
 }
 
 DiscontinuedMedicationTableViewCell::DiscontinuedMedicationTableViewCell() {

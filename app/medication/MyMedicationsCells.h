@@ -111,7 +111,13 @@ class AddMedicationView : public platform::ui::View {
   std::shared_ptr<platform::ui::Label> searchMedicationLabel;
   std::shared_ptr<platform::ui::Button> searchButton;
   std::shared_ptr<platform::ui::Button> scanBarcodeButton;
+  // Above the search while the list is empty: the list's own "no medication yet" title and the
+  // instruction of the list's placeholder.
+  std::shared_ptr<platform::ui::Label> emptyTitleLabel;
+  std::shared_ptr<platform::ui::Label> emptyInstructionLabel;
   std::weak_ptr<AddMedicationViewDelegate> delegate;
+  // Shows or hides the empty list's title and instruction; the search moves up without them.
+  void showEmptyMessage(bool shown);
   // Records the tap and asks the delegate for the medicine search.
   void searchAction();
   // Records the tap; nothing else.

@@ -118,6 +118,7 @@ void MyMedicationsView::reloadMedications() {
   if (empty) {
     const bool search = MyMedicationsViewModel::isMedicineSearchEnabled();
     addMedicationView->setHidden(!search);
+    addMedicationView->showEmptyMessage(true);
     addMedicationPlaceholderView->setHidden(search);
     addMedicationPlaceholderView->setIsFromMyDayView(false);
   } else {

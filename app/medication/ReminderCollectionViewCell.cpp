@@ -1,5 +1,7 @@
 #include "medication/ReminderCollectionViewCell.h"
 
+#include <algorithm>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
@@ -17,6 +19,8 @@ namespace vantaline {
 namespace remindercard {
 
 using platform::ui::Rect;
+
+constexpr double kEditRowHeight = 30;
 
 constexpr const char* kDayKeys[] = {
     "ekg_reminder_day_sun", "ekg_reminder_day_mon", "ekg_reminder_day_tue", "ekg_reminder_day_wed",
@@ -181,19 +185,29 @@ void ReminderCollectionViewCell::layoutSubviews() {
   place(collapseButton, platform::ui::Rect(width - 110, 24, 31, 31), width);
   place(reminderTypeLabel, platform::ui::Rect(15, 62, 260, 20), width);
   dashesView->setFrame(platform::ui::Rect(15, 90, width - 30, 1));
-  place(editReminderButton, platform::ui::Rect(15, 146, 120, 30), width);
+  // The edit row keeps 10 points under it at the card's foot, and the weekdays take the room
+  // between the dashes and that row, at most their 44 points: a tablet's landscape card, a
+  // quarter of the screen high, is shorter than the 186 points of a full card.
+  const double editTop = bounds().size.height - remindercard::kEditRowHeight - 10;
+  place(editReminderButton, platform::ui::Rect(15, editTop, 120, remindercard::kEditRowHeight),
+        width);
   editReminderButton->contentHorizontalAlignment =
       themedviews::appearanceIsRightToLeft() ? platform::ui::ContentHorizontalAlignment::right
                                              : platform::ui::ContentHorizontalAlignment::left;
-  place(editButton, platform::ui::Rect(width - 45, 146, 30, 30), width);
-  const auto panel = dayView->frame();
+  place(editButton, platform::ui::Rect(width - 45, editTop, 30, remindercard::kEditRowHeight),
+        width);
+  const double panelTop = 96;
+  const double panelHeight = std::clamp(editTop - 2 - panelTop, 0.0, 44.0);
   const double panelWidth = width - 30;
-  dayView->setFrame(platform::ui::Rect(15, panel.origin.y, panelWidth, panel.size.height));
+  dayView->setFrame(platform::ui::Rect(15, panelTop, panelWidth, panelHeight));
+  const auto panel = dayView->frame();
   const double day = panelWidth / 7;
   for (size_t i = 0; i < days.buttons.size(); ++i) {
     const double x = day * static_cast<double>(i);
-    place(days.buttons[i], platform::ui::Rect(x, 0, day, panel.size.height - 4), panelWidth);
-    place(days.underlines[i], platform::ui::Rect(x + day / 4, panel.size.height - 3, day / 2, 2),
+    place(days.buttons[i], platform::ui::Rect(x, 0, day, std::max(0.0, panel.size.height - 4)),
+          panelWidth);
+    place(days.underlines[i],
+          platform::ui::Rect(x + day / 4, std::max(0.0, panel.size.height - 3), day / 2, 2),
           panelWidth);
   }
   drawDashedLine(*dashesView, colorFromHexString("#E5EFF7", 1), false);

@@ -112,12 +112,22 @@ class MenuGridLayout : public platform::ui::CollectionViewFlowLayout {
         }
         platform::ui::CollectionViewLayoutAttributes a;
         a.indexPath = ip;
-        a.frame = platform::ui::Rect(rightToLeft ? width - x - size.width : x, y, size.width,
-                                     size.height);
+        a.frame = platform::ui::Rect(x, y, size.width, size.height);
         attributes_.push_back(a);
         x += size.width + minimumInteritemSpacing;
         rowHeight = std::max(rowHeight, size.height);
       }
+      // Cells are whole points wide, so four of them fall short of the grid's width by up to 3
+      // points: the trailing cell of a row that reaches the trailing edge takes that rest, and its
+      // divider ends at the screen's edge like the row's.
+      const double rest = width - insets.right - (x - minimumInteritemSpacing);
+      if (!attributes_.empty() && insets.right == 0 && rest > 0 && rest < 4 &&
+          grid->numberOfItemsInSection(section) > 0)
+        attributes_.back().frame.size.width += rest;
+      if (rightToLeft)
+        for (auto& a : attributes_)
+          if (a.indexPath.section == section)
+            a.frame.origin.x = width - a.frame.maxX();
       y += rowHeight + insets.bottom;
     }
     contentSize_ = Size(width, y);

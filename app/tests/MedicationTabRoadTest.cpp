@@ -882,6 +882,16 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
       EXPECT_EQ(page.addMedicationView->searchMedicationLabel->text(),
                 localized("search_medication_label"));
       EXPECT_DOUBLE_EQ(page.addMedicationView->searchButton->frame().origin.x, 19);
+      // The empty list says so above the search, in the list's own words.
+      auto& search = *page.addMedicationView;
+      ASSERT_FALSE(search.emptyTitleLabel->isHidden());
+      EXPECT_EQ(search.emptyTitleLabel->text(), "No medication added yet");
+      EXPECT_FALSE(search.emptyInstructionLabel->isHidden());
+      EXPECT_EQ(search.emptyInstructionLabel->text(),
+                localized("medication_today_empty_view_instruction"));
+      EXPECT_LE(search.emptyTitleLabel->frame().maxY(),
+                search.emptyInstructionLabel->frame().minY());
+      EXPECT_LE(search.emptyInstructionLabel->frame().maxY(), search.searchButton->frame().minY());
       EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsSearch")));
       ASSERT_TRUE(app().tap(page.addMedicationView->searchButton));
       settleRunLoop(app(), 1);
@@ -1035,7 +1045,16 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
         vantaline::SwiftCustomMessage::current());
     ASSERT_TRUE(popup) << "the time pop-up";
     if (shotTimePopup_) {
-      EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTimePopup")));
+      // A band from edge to edge on a phone; on a tablet a card in the middle, as wide as the
+      // centred column of the screen under it.
+      const double screen = app().window()->bounds().width();
+      const auto band = popup->convertRectTo(popup->bounds(), nullptr);
+      const bool tablet = deviceProfile == "tablet";
+      EXPECT_DOUBLE_EQ(band.width(), tablet ? 0.67 * screen : screen);
+      EXPECT_NEAR(band.midX(), screen / 2, 1e-6);
+      EXPECT_EQ(popup->layer()->cornerRadius, tablet ? 8 : 0);
+      EXPECT_TRUE(platform::ui::snapshot(
+          gallery(tablet ? "AddMedicineTimePopup-tablet" : "AddMedicineTimePopup")));
       shotTimePopup_ = false;
     }
     ASSERT_TRUE(app().pickDate(

@@ -380,6 +380,19 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_NE(platform::ui::MessagePresenter::shared().current(), popup);
   EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
+  // The offered chips left after a choice keep their columns: a short last row starts under the
+  // first column and its chips stand side by side, with no hole where a middle chip belongs.
+  {
+    auto& grid = *diary->symptomsView->defaultSymptomsCollectionView;
+    auto* layout = grid.collectionViewLayout().get();
+    const int count = grid.numberOfItemsInSection(0);
+    ASSERT_GT(count, 3);
+    ASSERT_NE(count % 3, 0) << "the fixture leaves a short last row";
+    for (int item = count - count % 3; item < count; ++item)
+      EXPECT_EQ(layout->layoutAttributesForItem({0, item})->frame.minX(),
+                layout->layoutAttributesForItem({0, item % 3})->frame.minX())
+          << "chip " << item;
+  }
   // A chosen chip's picture reads on its blue: it is drawn in white.
   {
     auto& grid = *diary->symptomsView->todaysSymptomsCollectionView;

@@ -460,6 +460,21 @@ TEST_F(RemindersScreensTest, ATabletInLandscapeShowsThreeCardsARow) {
   EXPECT_TRUE(first->collapseButton->isHidden()) << "never collapsed on a tablet";
   EXPECT_TRUE(first->dayView->isHidden()) << "switched off";
   EXPECT_FALSE(second->dayView->isHidden());
+  // The card, a quarter of the screen high, still holds its whole edit link under the weekdays.
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    auto shown = card(*screen, row);
+    ASSERT_TRUE(shown);
+    const auto edit = shown->editReminderButton->frame();
+    EXPECT_LE(edit.maxY(), shown->bounds().height()) << "the edit link inside its card";
+    EXPECT_GE(edit.minY(), shown->dayView->frame().maxY()) << "under the weekdays";
+    EXPECT_GE(shown->dayView->frame().height(), 24) << "room for the weekday letters";
+  }
+  // The fourth card starts the second row under the first column.
+  auto fourth = card(*screen, 3);
+  ASSERT_TRUE(fourth);
+  EXPECT_DOUBLE_EQ(fourth->frame().origin.x, first->frame().origin.x);
+  EXPECT_GT(fourth->frame().origin.y, first->frame().maxY());
   EXPECT_TRUE(platform::ui::snapshot(picture("TabletLandscape")));
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   app().settle();

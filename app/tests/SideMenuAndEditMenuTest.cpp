@@ -236,6 +236,13 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
   EXPECT_TRUE(shown[4]->bottomSpacingImageView->isHidden());
   EXPECT_FALSE(shown[4]->leftSpacingImageView->isHidden());
   EXPECT_FALSE(shown[4]->rightSpacingImageView->isHidden());
+  // The full row's dividers run on to the screen's trailing edge, past the whole-point cells.
+  {
+    auto& line = *shown[3]->bottomSpacingImageView;
+    const auto drawn = line.convertRectTo(line.bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(drawn.maxX(), app().window()->bounds().width());
+    EXPECT_DOUBLE_EQ(shown[0]->frame().width(), size) << "the others keep the whole-point size";
+  }
   // Titles, and the medication badge from the tab bar while the icon has one.
   EXPECT_EQ(shown[0]->menuLabel->text(), localized(entry("HEART_EDUCATION").name));
   EXPECT_FALSE(shown[1]->badgesCountLabel->isHidden());

@@ -5,6 +5,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -77,9 +78,17 @@ void SwiftCustomMessage::show(const std::shared_ptr<platform::ui::MessageView>& 
                               WillDismissHandler willDismissHandler) {
   if (!view)
     return;
-  if (height)
-    view->setFrame(
-        platform::ui::Rect(0, 0, platform::ui::Screen::main().bounds().size.width, *height));
+  if (height) {
+    // A phone shows the pop-up as a band from edge to edge; a tablet as a card in the middle of
+    // the screen, as wide as the column its screens centre their content in.
+    const double screenWidth = platform::ui::Screen::main().bounds().size.width;
+    const double margin = padHorizontalMargin(0.67, 0);
+    view->setFrame(platform::ui::Rect(0, 0, screenWidth - 2 * margin, *height));
+    if (margin > 0) {
+      view->layer()->cornerRadius = 8;
+      view->setClipsToBounds(true);
+    }
+  }
   shellservices::slot() = {view, std::move(willDismissHandler)};
   std::weak_ptr<platform::ui::MessageView> shown = view;
   platform::ui::MessagePresenter::shared().show(view, shellservices::overlayConfig([shown] {

@@ -320,10 +320,10 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
   EXPECT_EQ(frame(1), Rect(137.5, 10, 100, 100));
   EXPECT_EQ(frame(2), Rect(255, 10, 100, 100));
   EXPECT_EQ(frame(3), Rect(20, 130, 100, 100));
-  // The tiles are all one size, so the last line spreads its two items like the lines above: they
-  // stand under the first and the last column.
+  // The tiles are all one size, so the last line keeps the columns of the lines above: its two
+  // items stand under the first and the second column, with no hole between them.
   EXPECT_EQ(frame(198), Rect(20, 10 + 66 * 120, 100, 100));
-  EXPECT_EQ(frame(199), Rect(255, 10 + 66 * 120, 100, 100));
+  EXPECT_EQ(frame(199), Rect(137.5, 10 + 66 * 120, 100, 100));
   EXPECT_EQ(grid->contentSize().height, 10 + 67 * 100 + 66 * 20 + 10);
   size_t first = grid->cellsCreated();
   EXPECT_EQ(first, 15u);
@@ -339,6 +339,50 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
   ASSERT_TRUE(app.tap(cell));
   EXPECT_EQ(tiles->selected, (std::vector<IndexPath>{IndexPath{0, 150}}));
   EXPECT_THROW(grid->dequeueReusableCell("Unregistered", {0, 0}), platform::Exception);
+}
+
+// A grid of equal tiles keeps its columns to the end: a short last row under full rows starts at
+// the leading column, and a grid of one column centres every tile; a section of one short row
+// spreads its tiles as every row above a last one does.
+TEST_F(UiStandInsTest, AFlowLayoutStandsAShortLastRowOfEqualTilesOnTheLeadingColumns) {
+  struct Case {
+    const char* name;
+    double tileWidth;
+    int count;
+    std::vector<double> lastRowX;
+  };
+  // 335 points of line: three 100-point tiles a row with 17.5 between, or one 200-point tile.
+  const std::vector<Case> cases = {
+      {"a lone tile under three", 100, 4, {20}},
+      {"two tiles under three", 100, 5, {20, 137.5}},
+      {"a full last row", 100, 6, {20, 137.5, 255}},
+      {"a single short row", 100, 2, {20, 255}},
+      {"one column", 200, 2, {87.5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->itemSize = {c.tileWidth, 100};
+    layout->minimumInteritemSpacing = 10;
+    layout->minimumLineSpacing = 20;
+    layout->sectionInset = {10, 20, 10, 20};
+    auto grid = std::make_shared<CollectionView>(Rect(0, 64, 375, 603), layout);
+    grid->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+    auto tiles = std::make_shared<Tiles>();
+    tiles->count = c.count;
+    grid->setDataSource(tiles);
+    grid->setDelegate(tiles);
+    root->view()->addSubview(grid);
+    app.settle();
+    const auto first = static_cast<int>(c.count - c.lastRowX.size());
+    for (size_t k = 0; k < c.lastRowX.size(); ++k) {
+      const int item = first + static_cast<int>(k);
+      EXPECT_EQ(grid->collectionViewLayout()->layoutAttributesForItem({0, item})->frame.minX(),
+                c.lastRowX[k])
+          << "item " << item;
+    }
+    grid->removeFromSuperview();
+  }
 }
 
 TEST_F(UiStandInsTest, AFlowLayoutCentresALoneItemAndShortItemsInTheirLine) {
@@ -382,14 +426,14 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsRowsFromTheLeadingSide) {
   const std::vector<Case> cases = {
       {SemanticContentAttribute::forceRightToLeft,
        {Rect(255, 10, 100, 100), Rect(137.5, 10, 100, 100), Rect(20, 10, 100, 100),
-        Rect(255, 130, 100, 100), Rect(20, 130, 100, 100)}},
+        Rect(255, 130, 100, 100), Rect(137.5, 130, 100, 100)}},
       // Unspecified: the grid follows the view it stands in.
       {SemanticContentAttribute::unspecified,
        {Rect(255, 10, 100, 100), Rect(137.5, 10, 100, 100), Rect(20, 10, 100, 100),
-        Rect(255, 130, 100, 100), Rect(20, 130, 100, 100)}},
+        Rect(255, 130, 100, 100), Rect(137.5, 130, 100, 100)}},
       {SemanticContentAttribute::forceLeftToRight,
        {Rect(20, 10, 100, 100), Rect(137.5, 10, 100, 100), Rect(255, 10, 100, 100),
-        Rect(20, 130, 100, 100), Rect(255, 130, 100, 100)}},
+        Rect(20, 130, 100, 100), Rect(137.5, 130, 100, 100)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.grid));

@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
@@ -60,14 +61,18 @@ void CollectionViewFlowLayout::prepare() {
     double endAcross = extentAcross - (vertical ? sectionInset.right : sectionInset.bottom);
     double across = startAcross, lineDepth = 0;
     // The items of the line being filled (indexes into all_) and their extent across.
-    size_t lineStart = all_.size();
+    const size_t sectionStart = all_.size();
+    size_t lineStart = sectionStart;
     double lineItems = 0;
     // In a vertical grid, as the platform's flow layout does: a row that another follows spreads
     // its items from edge to edge, the room left over going between them equally, and centres an
-    // item alone on it; the section's last row does the same when all the section's items have
-    // one size (a grid of equal tiles keeps its columns), and otherwise keeps its items at the
-    // minimum spacing from the leading edge; items shorter than their row sit at its middle.
-    // Horizontal layouts keep their items at the minimum spacing from the top of each column.
+    // item alone on it; items shorter than their row sit at its middle. The section's last row
+    // keeps its items at the minimum spacing from the leading edge, except when all the section's
+    // items have one size: a section of one row of equal tiles lays it out as the rows above, and
+    // below full rows a grid of equal tiles keeps its columns, so a short last row stands on the
+    // leading columns (no hole in its middle, no lone tile moved to the centre) and a grid of one
+    // column centres every tile. Horizontal layouts keep their items at the minimum spacing from
+    // the top of each column.
     std::optional<Size> oneSize;
     bool uniform = true;
     auto closeLine = [&](bool sectionEnd) {
@@ -75,11 +80,21 @@ void CollectionViewFlowLayout::prepare() {
       if (!vertical || n == 0)
         return;
       const bool last = sectionEnd && !uniform;
-      const double room = std::max(0.0, (endAcross - startAcross) - lineItems);
-      const double gap = last    ? minimumInteritemSpacing
-                         : n > 1 ? room / static_cast<double>(n - 1)
-                                 : 0;
+      const double extent = endAcross - startAcross;
+      const double room = std::max(0.0, extent - lineItems);
+      double gap = last ? minimumInteritemSpacing : n > 1 ? room / static_cast<double>(n - 1) : 0;
       double x = last || n > 1 ? startAcross : startAcross + room / 2;
+      if (sectionEnd && uniform && oneSize && lineStart > sectionStart) {
+        // The columns of a full row of these tiles.
+        const double tile = oneSize->width;
+        const auto columns =
+            static_cast<size_t>(std::max(1.0, std::floor((extent + minimumInteritemSpacing + 1e-9) /
+                                                         (tile + minimumInteritemSpacing))));
+        if (n < columns) {
+          gap = (extent - static_cast<double>(columns) * tile) / static_cast<double>(columns - 1);
+          x = startAcross;
+        }
+      }
       for (size_t k = lineStart; k < all_.size(); ++k) {
         Rect& f = all_[k].frame;
         f = Rect(x, f.minY() + (lineDepth - f.height()) / 2, f.width(), f.height());

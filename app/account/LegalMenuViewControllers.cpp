@@ -378,8 +378,11 @@ void RegulatoryViewController::viewDidLoad() {
                           ecgSoftwareVersion);
   if (dateOfManufactureLabel)
     dateOfManufactureLabel->setText(dateOfManufacture);
-  if (importerEULabel)
+  // No EU importer is named: its line takes no room between the groups.
+  if (importerEULabel) {
     importerEULabel->setText("");
+    importerEULabel->setHidden(true);
+  }
   if (udiNumberLabel)
     udiNumberLabel->setText(udiText());
   if (modelNumberLabel)

@@ -151,6 +151,7 @@ SetHealthGoals::SetHealthGoals() {
   declareOutlet("stepsErrorView", stepsErrorView);
   declareOutlet("continueBtn", continueBtn);
   declareOutlet("skipBtn", skipBtn);
+  declareOutlet("formStackView", formStackView);
   declareAction("continueButtonAction:", [this](platform::Object*) {
     if (continueButtonAction)
       continueButtonAction();
@@ -173,9 +174,9 @@ void SetHealthGoals::awakeFromNib() {
 
 void SetHealthGoals::setUpView() {
   dataModel.populate(UserProfile::fetch(UserProfileManager::currentUserEmail()));
-  goalform::styleLabel(bloodPressureGoalLabel,
-                       localized("def_blood_pressure") + " " + localized("def_goal"), "Lato-Bold",
-                       18);
+  // The language's own title: words joined with a blank read wrongly in most of them ("Blood
+  // pressure Goal", "Blutdruck Ziel", the Arabic words in the wrong order).
+  goalform::styleLabel(bloodPressureGoalLabel, localized("goal_bp_title"), "Lato-Bold", 18);
   goalform::styleLabel(
       systopicLabel,
       localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),

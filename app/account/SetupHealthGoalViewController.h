@@ -69,6 +69,8 @@ class SetHealthGoals : public platform::ui::TableViewCell, public platform::ui::
   std::shared_ptr<ErrorView> stepsErrorView;
   std::shared_ptr<platform::ui::Button> continueBtn;
   std::shared_ptr<platform::ui::Button> skipBtn;
+  // The column that holds every group of the form.
+  std::shared_ptr<platform::ui::StackView> formStackView;
 
   GoalsViewModel goalViewModel;
   PersonalDetailsViewModel dataModel;

@@ -177,9 +177,10 @@ std::string ContactUsViewController::contactAddress() const {
 }
 
 platform::graphics::AttributedString ContactUsViewController::phoneLabelText() const {
-  return contactus::headedText(
-      localized("help_contact_us"),
-      primaryContactType == PrimaryContactType::OpenUrl ? contactAddress() : supportNumber());
+  // "Call us" heads a phone number only; a web address is headed as one.
+  if (primaryContactType == PrimaryContactType::OpenUrl)
+    return contactus::headedText(localized("visit_website_label"), contactAddress());
+  return contactus::headedText(localized("help_contact_us"), supportNumber());
 }
 
 void ContactUsViewController::configureLabels() {

@@ -420,8 +420,9 @@ TEST_F(HelpMenuRoadTest, TheContactPopUpOpensTheContactPageInEMEAAndTheMailElsew
   auto contact = top<vantaline::ContactUsViewController>();
   ASSERT_TRUE(contact) << "an empty support phone in EMEA: the contact screen";
   EXPECT_EQ(contact->primaryContactType, vantaline::PrimaryContactType::OpenUrl);
+  // A web address is headed as one: "Call us" stands above phone numbers only.
   EXPECT_EQ(contact->phoneNumberLabel->attributedText().string(),
-            localized("help_contact_us") + "\nhttps://help.tandry.example/eu/contact");
+            "Visit website\nhttps://help.tandry.example/eu/contact");
   EXPECT_TRUE(contact->ccpaLabel->isHidden()) << "no privacy-request page in this region";
   draw("contact-url");
   ASSERT_TRUE(app().tap(contact->phoneNumberLabel));

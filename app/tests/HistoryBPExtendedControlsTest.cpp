@@ -184,7 +184,9 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRow
 // The filters of the date bar stand as wide as their titles, equally far apart: on a phone the
 // row runs from the page's left margin to its right one, in English, in German (whose long
 // "custom" is set smaller, like every title, to fit) and from the right in Arabic; on a tablet it
-// is centred. Drawn to build/app/gallery/BPGraph-ExtendedScreenDateBar-<device>-<language>.png.
+// is centred. Each language is shown in a country that offers it (North America offers English
+// only), and the custom range's dates come in that country's order. Drawn to
+// build/app/gallery/BPGraph-ExtendedScreenDateBar-<device>-<language>.png.
 TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePagesMargins) {
   storeReadings({{kNow - kHour}});
   useRegionType("COMPRESSED", false);
@@ -193,10 +195,15 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePag
     const char* language;
     bool rightToLeft;
     bool spans;
+    const char* country;
+    const char* rangeStart;
   };
-  for (const Case& c : {Case{"phone", "en-US", false, true}, Case{"phone", "de-DE", false, true},
-                        Case{"phone", "ar", true, true}, Case{"tablet", "de-DE", false, false}}) {
+  for (const Case& c : {Case{"phone", "en-US", false, true, "US", "12/29/2024"},
+                        Case{"phone", "de-DE", false, true, "DE", "29/12/2024"},
+                        Case{"phone", "ar", true, true, "AE", "29/12/2024"},
+                        Case{"tablet", "de-DE", false, false, "DE", "29/12/2024"}}) {
     SCOPED_TRACE(std::string(c.device) + " " + c.language);
+    selectCountry(c.country);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
     vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
     // As the app sets it for an Arabic user.
@@ -212,6 +219,7 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePag
     app().advance(0.5);
     picture(*navigation_->view(),
             std::string("ExtendedScreenDateBar-") + c.device + "-" + c.language);
+    EXPECT_EQ(screen->customReadingsDateSelectionView->startDateTextField->text(), c.rangeStart);
     // The custom range entry under the bar reads from the same side: Cancel, then Set, and each
     // calendar after its field.
     {

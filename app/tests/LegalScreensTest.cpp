@@ -344,6 +344,22 @@ TEST_F(LegalScreensTest, RegulatoryInformationIsReducedForTheUnitedStatesAndItsN
       EXPECT_DOUBLE_EQ(logo.minX(), name.minX());
       EXPECT_GT(inScreen(*ifu).minX(), logo.minX() + 24);
       EXPECT_GT(inScreen(*ifu).size.height, 0);
+      // Every value stands as close under its caption as the others do, and every group as far
+      // below the one before it.
+      auto date =
+          labelIn(*screen->dateOfManufactureView, localized("regulatory_date_of_manufacture"));
+      auto software = labelIn(*screen->ecgVersionView, localized("regulatory_ecg_software"));
+      ASSERT_TRUE(date && software);
+      EXPECT_DOUBLE_EQ(inScreen(*screen->dateOfManufactureLabel).minY() - inScreen(*date).maxY(),
+                       inScreen(*screen->modelNumberLabel).minY() -
+                           inScreen(*screen->modelNumberView->subviews().front()).maxY());
+      const double groupGap = inScreen(*screen->ecgVersionView).minY() -
+                              inScreen(*screen->dateOfManufactureView).maxY();
+      EXPECT_DOUBLE_EQ(inScreen(*screen->healthcareAddressView).minY() -
+                           inScreen(*screen->ecgVersionView).maxY(),
+                       groupGap);
+      EXPECT_DOUBLE_EQ(groupGap, inScreen(*screen->modelNumberView).minY() -
+                                     inScreen(*screen->secondaryAddressView).maxY());
       draw("RegulatoryFull");
     }
     if (c.profile == std::string("US"))

@@ -152,6 +152,14 @@ TEST_F(SearchMedicationScreenTest, SearchesAsTheUserTypes) {
   ASSERT_GE(title.runs().size(), 2u);
   EXPECT_EQ(title.runs()[1].text, "asp");
   EXPECT_EQ(title.runs()[1].attributes.font, vantaline::fontNamed("Lato-Bold", 15));
+  // The results start at the page's margin, under the heading and the field.
+  auto at = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  EXPECT_DOUBLE_EQ(at(*cell->medicationTitleLabel).minX(),
+                   at(*screen->searchMedicationLabel).minX());
+  EXPECT_DOUBLE_EQ(at(*cell->medicationTitleLabel).maxX(),
+                   at(*screen->searchMedicationLabel).maxX());
   picture("Results.png");
 
   enter(*screen, "zzz");

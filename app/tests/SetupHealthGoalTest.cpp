@@ -13,6 +13,7 @@
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
@@ -64,7 +66,7 @@ class SetupHealthGoalTest : public AnalyticsAppTest {
     UserProfile profile;
     profile.setEmailAddress(kEmail);
     profile.setCountry(country);
-    profile.setLocale("en-US");
+    profile.setLocale(locale_);
     profile.setWeightUnit(unit);
     profile.setIsSynced(true);
     store(profile);
@@ -77,6 +79,7 @@ class SetupHealthGoalTest : public AnalyticsAppTest {
     }
     vantaline::launchApplication();
     settleRunLoop(app());
+    vantaline::RegionSettingsManager::shared().setAppLanguage(locale_);
     screen_ = platform::ui::Storyboard::named("SetupProfile")
                   ->instantiate<SetupHealthGoalViewController>("SetupHealthGoalViewController");
     ASSERT_TRUE(screen_);
@@ -134,6 +137,7 @@ class SetupHealthGoalTest : public AnalyticsAppTest {
   std::shared_ptr<SetupHealthGoalViewController> screen_;
   std::shared_ptr<SetHealthGoals> form_;
   int continued_ = 0;
+  std::string locale_ = "en-US";
 };
 
 TEST_F(SetupHealthGoalTest, ContinueWithNothingEnteredSavesNothingAndGoesOn) {
@@ -204,6 +208,28 @@ TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStay
   EXPECT_TRUE(shown(form_->stepsErrorView)) << "every failing check shows at once";
   EXPECT_EQ(message(form_->stepsErrorView), "Enter a daily steps goal between 1000 and 99999.");
   EXPECT_FALSE(storedGoals());
+  // The messages make the form taller: every group keeps its height and stands below the one
+  // before, the weight field included.
+  {
+    auto frame = [](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), nullptr);
+    };
+    app().settle();
+    EXPECT_DOUBLE_EQ(frame(form_->weightTextField).size.height, 44);
+    EXPECT_DOUBLE_EQ(frame(form_->stepsValue).size.height, 44);
+    const platform::ui::View* previous = nullptr;
+    double previousBottom = 0;
+    for (const auto& group : form_->formStackView->arrangedSubviews()) {
+      if (group->isHidden())
+        continue;
+      const auto shown = frame(group);
+      if (previous)
+        EXPECT_GE(shown.minY(), previousBottom + 11.5) << "a group runs into the one above";
+      previous = group.get();
+      previousBottom = shown.maxY();
+    }
+    EXPECT_LE(frame(form_->skipBtn).maxY(), frame(form_).maxY()) << "the form fits its row";
+  }
 
   screen_->setGoalTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top, false);
   app().settle();
@@ -213,6 +239,29 @@ TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStay
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "SetupHealthGoals-errors.png");
   EXPECT_TRUE(written) << written.error().description();
+}
+
+// The three goal headings read as one set ("Blood pressure goal", "Weight goal", "Activity goal",
+// each language's own title), and each heading stands as far below the fields before it.
+TEST_F(SetupHealthGoalTest, TheGoalHeadingsReadAsOneSetAndStandEquallyFarFromTheFieldsAbove) {
+  for (const char* language : {"en-US", "de-DE"}) {
+    SCOPED_TRACE(language);
+    locale_ = language;
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    start();
+    EXPECT_EQ(form_->bloodPressureGoalLabel->text(),
+              std::string(language) == "en-US" ? "Blood pressure goal" : "Blutdruckziel");
+    auto frame = [](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), nullptr);
+    };
+    const auto weightTitle = frame(form_->weightGoalLabel);
+    const auto activityTitle = frame(form_->activityGoalLabel);
+    EXPECT_NEAR(activityTitle.midY() - frame(form_->weightTextField).maxY(),
+                weightTitle.midY() - frame(form_->diastolicValue).maxY(), 1);
+    TearDown();
+    SetUp();
+  }
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
 }
 
 TEST_F(SetupHealthGoalTest, TheFieldsRefuseWhatTheirLimitsDoNotTake) {

@@ -303,6 +303,18 @@ class ShareReportRoadTest : public ReportRoadTest {
     std::error_code ignored;
     return fs::is_empty(documents("StandardReport"), ignored);
   }
+  // The choices of "File format" and "Send to" stand in one grid: each group's second choice
+  // starts where the other's does, and no two choices of a group overlap.
+  static void expectChoicesInOneGrid(vantaline::ShareReportViewController& screen,
+                                     const std::shared_ptr<platform::ui::View>& secondFormat) {
+    auto at = [](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), nullptr);
+    };
+    EXPECT_DOUBLE_EQ(at(screen.sendToMeView).minX(), at(screen.xlsView).minX());
+    EXPECT_DOUBLE_EQ(at(screen.sendToOtherView).minX(), at(secondFormat).minX());
+    EXPECT_LE(at(screen.sendToMeView).maxX(), at(screen.sendToOtherView).minX());
+    EXPECT_LE(at(screen.xlsView).maxX(), at(secondFormat).minX());
+  }
   // Types a date into a field as digits, in the region's order.
   void typeDate(const std::shared_ptr<vantaline::DateTextField>& field, const std::string& digits) {
     field->setText("");
@@ -338,6 +350,7 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   EXPECT_TRUE(screen->bloodPressureCheckBox->checked());
   EXPECT_EQ(screen->showReportButton->currentTitle(), localized("def_share_report"));
   EXPECT_TRUE(screen->showReportButton->isEnabled());
+  expectChoicesInOneGrid(*screen, screen->csvView);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotCloud.png"));
 
   // Show: the share sheet of the workbook, its subject with both days of the period.
@@ -489,6 +502,7 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
   EXPECT_FALSE(screen->pdfView->isHidden());
   EXPECT_FALSE(screen->sendButton->isHidden());
   EXPECT_TRUE(screen->showReportButton->isEnabled()) << "31 calendar days";
+  expectChoicesInOneGrid(*screen, screen->pdfView);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-Cloud.png"));
 
   // One day more is 32 calendar days.

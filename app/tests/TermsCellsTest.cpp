@@ -231,8 +231,20 @@ TEST_F(TermsCellsTest, ATermsListWithConsentOptionsAnHtmlLinkAndTheStateField) {
       "oneTrust", true));
   cellOnScreen(290)->configure(option("I agree to the [End User License Agreement].", "LINK", false,
                                       "https://www.tandry.example/eula"));
-  cellOnScreen(354)->configure(option("Send me news and offers by e-mail.", "oneTrust", false));
+  // The news consent may be declined: it stands under its own "Optional" heading.
+  auto optionalSection = vantaline::TermsTopTitleHeader::create();
+  optionalSection->setFrame({0, 354, 375, 40});
+  auto optional = std::make_shared<vantaline::TermsGroup>();
+  optional->type = vantaline::TermsGroup::TermsGroupType::nonMandatory;
+  optional->title = vantaline::localized("non_mandatory_terms");
+  optionalSection->configure(optional);
+  screen_->view()->addSubview(optionalSection);
+  auto news = cellOnScreen(394);
+  news->configure(option("Send me news and offers by e-mail.", "oneTrust", false));
   harness_->settle();
+  EXPECT_EQ(optionalSection->titleLabel->text(), "Optional");
+  EXPECT_GE(news->frame().minY(), optionalSection->frame().maxY())
+      << "the optional consent under its heading, not under \"Required\"";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
   auto written = platform::ui::snapshot(folder / "TermsList.png");

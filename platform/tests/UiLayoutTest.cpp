@@ -315,6 +315,48 @@ TEST_F(UiLayoutTest, StackViewCollapsesHiddenViewsAndAlignsAcross) {
   expectFrame(rows[2], Rect(30, 250, 40, 50));
 }
 
+// A column pinned only at its top takes the height of what it shows: an error row shown under a
+// field makes it taller and hiding the row again makes it shorter, nested columns included, so
+// that no row is squeezed to nothing by one shown later.
+TEST_F(UiLayoutTest, AColumnSizedByItsRowsGrowsAndShrinksAsRowsAreShownAndHidden) {
+  auto root = std::make_shared<View>(Rect(0, 0, 320, 600));
+  auto column = std::make_shared<StackView>();
+  column->setTranslatesAutoresizingMaskIntoConstraints(false);
+  column->axis = LayoutConstraintAxis::vertical;
+  column->spacing = 10;
+  root->addSubview(column);
+  eq(column, A::top, root, A::top, 8);
+  eq(column, A::leading, root, A::leading, 16);
+  eq(root, A::trailing, column, A::trailing, 16);
+  auto inner = std::make_shared<StackView>();
+  inner->axis = LayoutConstraintAxis::vertical;
+  std::vector<std::shared_ptr<View>> rows;
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back(std::make_shared<View>());
+    fixed(rows.back(), A::height, 50);
+  }
+  auto error = std::make_shared<View>();
+  fixed(error, A::height, 44);
+  column->addArrangedSubview(rows[0]);
+  column->addArrangedSubview(inner);
+  inner->addArrangedSubview(rows[1]);
+  inner->addArrangedSubview(error);
+  column->addArrangedSubview(rows[2]);
+  error->setHidden(true);
+  root->layoutIfNeeded();
+  EXPECT_NEAR(column->frame().size.height, 170, 0.01);
+  error->setHidden(false);
+  root->layoutIfNeeded();
+  EXPECT_NEAR(column->frame().size.height, 214, 0.01);
+  expectFrame(rows[1], Rect(0, 0, 288, 50));
+  expectFrame(error, Rect(0, 50, 288, 44));
+  expectFrame(rows[2], Rect(0, 164, 288, 50));
+  error->setHidden(true);
+  root->layoutIfNeeded();
+  EXPECT_NEAR(column->frame().size.height, 170, 0.01);
+  expectFrame(rows[2], Rect(0, 120, 288, 50));
+}
+
 // A filled row of a title and a help button held at 24 points: the title takes the room left and
 // the button stays at the row's end at its size (it once stretched, its "?" floating mid-row).
 TEST_F(UiLayoutTest, AFilledRowGrowsTheViewSizedByItsContentNotOneHeldToASize) {

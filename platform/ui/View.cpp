@@ -175,8 +175,9 @@ void View::setHidden(bool hidden) {
   if (hidden_ == hidden)
     return;
   hidden_ = hidden;
+  // A stack sized by what it arranges changes size with it (and its own container with it).
   if (auto s = superview())
-    s->setNeedsLayout();
+    s->subviewIntrinsicContentSizeDidChange(*this);
 }
 
 Color View::tintColor() const {

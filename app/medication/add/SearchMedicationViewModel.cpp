@@ -123,7 +123,10 @@ SearchMedicationTableViewCell::SearchMedicationTableViewCell()
 void SearchMedicationTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = bounds().size;
-  medicationTitleLabel->setFrame({16, 8, std::max(0.0, size.width - 32), size.height - 16});
+  // The screen's margin, where its heading and search field start.
+  constexpr double margin = 20;
+  medicationTitleLabel->setFrame(
+      {margin, 8, std::max(0.0, size.width - 2 * margin), size.height - 16});
 }
 
 }  // namespace vantaline

@@ -298,6 +298,16 @@ TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
   EXPECT_EQ(result->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
             localized("daily_report_action_got_it"));
   EXPECT_EQ(result->titleLabel->text(), intro->selectedDeviceModel->pairingSuccessMessage);
+  // Under the centred heading and picture both texts stand centred, in one size, one under the
+  // other.
+  for (const auto& text : {result->descriptionLabel, result->bottomDescriptionLabel}) {
+    EXPECT_EQ(text->textAlignment(), platform::ui::TextAlignment::center) << text->text();
+    EXPECT_EQ(text->font().pointSize(), result->descriptionLabel->font().pointSize());
+  }
+  const double between =
+      result->bottomDescriptionLabel->frame().minY() - result->descriptionLabel->frame().maxY();
+  EXPECT_GE(between, 4);
+  EXPECT_LE(between, 16);
   EXPECT_TRUE(platform::ui::snapshot(gallery("Success")));
   auto record = stored();
   ASSERT_TRUE(record) << "the tab stores the announced cap";

@@ -19,6 +19,7 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "medication/MedicationViewController.h"
+#include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsCells.h"
 #include "medication/MyMedicationsView.h"
@@ -1106,6 +1107,24 @@ TEST_F(CapwellPairingRoadTest, ACapsOpeningsBecomeIntakesAndOnlyStoredOnesAreAck
   ASSERT_FALSE(day.viewModel.medicineList.empty());
   EXPECT_EQ(day.viewModel.medicineList[0]["status"], Value("consumed"))
       << "my day reloaded after the announcement";
+  // The taken dose offers "Mark as not taken", its ring drawn light on the red button.
+  {
+    auto cell = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(
+        day.medicationTableView->cellForRow({0, 0}));
+    ASSERT_TRUE(cell && cell->medicationUnConsumedButton);
+    ASSERT_FALSE(cell->medicationUnConsumedButton->isHidden());
+    auto ring = cell->medicationUnConsumedButton->currentImage();
+    ASSERT_TRUE(ring);
+    int inked = 0, light = 0;
+    for (int y = 0; y < ring->pixelHeight(); ++y)
+      for (int x = 0; x < ring->pixelWidth(); ++x)
+        if (auto p = ring->pixel(x, y); p && p->alpha > 128) {
+          ++inked;
+          light += p->red > 200 && p->green > 200 && p->blue > 200;
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_GT(light, inked * 9 / 10) << "the ring stands out from the red";
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("OpeningTaken")));
 
   // The evening opening takes the evening dose; once both are taken, a further opening finds no

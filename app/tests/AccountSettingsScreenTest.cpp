@@ -36,6 +36,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "region/CloudUser.h"
@@ -147,7 +148,12 @@ class AccountSettingsScreenTest : public ::testing::Test {
     tabs_->setViewControllers(list, false);
     labelTabsAsShipped(*tabs_);
     app().show(tabs_);
-    tabs_->setSelectedIndex(1);
+    app().settle();
+    // As the user gets there: the side menu's profile entry, then its account settings.
+    const auto profile = tabs_->menuIndex("ProfileViewController", false);
+    EXPECT_TRUE(profile) << "the side menu offers the profile";
+    if (profile)
+      tabs_->didSelectMenuItem(*profile);
     app().settle();
     auto screen =
         platform::ui::Storyboard::named("Profile")->instantiate<AccountSettingsViewController>(
@@ -347,6 +353,9 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
     if (!c.oneTrust && !c.fullOffline) {
       EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{})
           << "every tab shows its title and picture";
+      EXPECT_EQ(slotsLookingSelected(*tabs_),
+                std::vector<size_t>{platform::ui::TabBarController::maximumVisibleTabs - 1})
+          << "a screen of the side menu lights \"More\" alone";
       drawGallery("cloud-user");
       const auto& last = screen->deleteAccountView;
       screen->scrollView->scrollRectToVisible(

@@ -19,6 +19,7 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "medication/MedicationViewController.h"
+#include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsCells.h"
 #include "medication/MyMedicationsView.h"
@@ -298,6 +299,16 @@ TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
   EXPECT_EQ(result->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
             localized("daily_report_action_got_it"));
   EXPECT_EQ(result->titleLabel->text(), intro->selectedDeviceModel->pairingSuccessMessage);
+  // Under the centred heading and picture both texts stand centred, in one size, one under the
+  // other.
+  for (const auto& text : {result->descriptionLabel, result->bottomDescriptionLabel}) {
+    EXPECT_EQ(text->textAlignment(), platform::ui::TextAlignment::center) << text->text();
+    EXPECT_EQ(text->font().pointSize(), result->descriptionLabel->font().pointSize());
+  }
+  const double between =
+      result->bottomDescriptionLabel->frame().minY() - result->descriptionLabel->frame().maxY();
+  EXPECT_GE(between, 4);
+  EXPECT_LE(between, 16);
   EXPECT_TRUE(platform::ui::snapshot(gallery("Success")));
   auto record = stored();
   ASSERT_TRUE(record) << "the tab stores the announced cap";
@@ -1096,6 +1107,24 @@ TEST_F(CapwellPairingRoadTest, ACapsOpeningsBecomeIntakesAndOnlyStoredOnesAreAck
   ASSERT_FALSE(day.viewModel.medicineList.empty());
   EXPECT_EQ(day.viewModel.medicineList[0]["status"], Value("consumed"))
       << "my day reloaded after the announcement";
+  // The taken dose offers "Mark as not taken", its ring drawn light on the red button.
+  {
+    auto cell = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(
+        day.medicationTableView->cellForRow({0, 0}));
+    ASSERT_TRUE(cell && cell->medicationUnConsumedButton);
+    ASSERT_FALSE(cell->medicationUnConsumedButton->isHidden());
+    auto ring = cell->medicationUnConsumedButton->currentImage();
+    ASSERT_TRUE(ring);
+    int inked = 0, light = 0;
+    for (int y = 0; y < ring->pixelHeight(); ++y)
+      for (int x = 0; x < ring->pixelWidth(); ++x)
+        if (auto p = ring->pixel(x, y); p && p->alpha > 128) {
+          ++inked;
+          light += p->red > 200 && p->green > 200 && p->blue > 200;
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_GT(light, inked * 9 / 10) << "the ring stands out from the red";
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("OpeningTaken")));
 
   // The evening opening takes the evening dose; once both are taken, a further opening finds no

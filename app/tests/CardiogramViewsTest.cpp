@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "analytics/AnalyticsClient.h"
@@ -34,8 +35,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
+#include "sim/ecg/SyntheticEcg.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -50,13 +53,34 @@ using vantaline::Cardiogram;
 
 constexpr int64_t kCardiogramNowMs = 1700000000000;  // the virtual clock's start
 
+// What the partner app delivers for a minute of sinus rhythm at 72 beats a minute: the
+// recording's millivolts, 100 a second, as decimal texts.
+const std::vector<std::string>& sinusEnvelope() {
+  static const std::vector<std::string> envelope = [] {
+    sim::ecg::SyntheticEcgSpec spec;
+    spec.seed = 7;
+    spec.sampleRateHz = 100;
+    spec.durationSeconds = 60;
+    spec.heartRateBpm = 72;
+    spec.noise = sim::ecg::NoiseSpec::forLevel(sim::ecg::NoiseLevel::Light);
+    std::vector<std::string> texts;
+    char text[32];
+    for (double mv : sim::ecg::synthesizeEcg(spec).millivolts) {
+      std::snprintf(text, sizeof text, "%.3f", mv);
+      texts.emplace_back(text);
+    }
+    return texts;
+  }();
+  return envelope;
+}
+
 // A cardiogram measured at `startMs`, ending at `endMs`, with the analysis and envelope given.
 Cardiogram cardiogram(const std::string& id,
                       int64_t startMs,
                       std::optional<int64_t> endMs = std::nullopt,
                       const std::string& timeZone = "0",
                       std::optional<Dictionary> analysis = std::nullopt,
-                      std::vector<std::string> envelope = {"0.1", "0.4", "-0.2"}) {
+                      std::vector<std::string> envelope = sinusEnvelope()) {
   platform::Array samples;
   for (auto& s : envelope)
     samples.push_back(Value(s));
@@ -88,7 +112,6 @@ class CardiogramViewsTest : public AnalyticsAppTest {
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     selectCountry("US");
     optIn();
-    useWidth(390);
   }
   void TearDown() override {
     platform::ui::Application::shared().setOpenableSchemes({});
@@ -122,6 +145,36 @@ class CardiogramViewsTest : public AnalyticsAppTest {
       if (event.name == name)
         screens.push_back(event.properties["Screen Name"].stringOr(""));
     return screens;
+  }
+  // On the drawn line `second`'s text starts a few points after `first`'s text ends.
+  static void expectEachTextRightAfterTheOther(const platform::ui::Label& first,
+                                               const platform::ui::Label& second) {
+    const double firstEnd =
+        first.frame().minX() +
+        first.sizeThatFits(platform::ui::Size(1e6, first.frame().height())).width;
+    const double gap = second.frame().minX() - firstEnd;
+    EXPECT_GE(gap, 2) << first.text() << " | " << second.text();
+    EXPECT_LE(gap, 8) << first.text() << " | " << second.text();
+  }
+  // The chart draws a beating heart: in its eight visible seconds at 72 a minute, nine or ten
+  // R waves stand well above the rest of the trace.
+  static void expectHeartbeats(vantaline::CardiogramCustomGraphView& chart) {
+    ASSERT_TRUE(chart.chartView && chart.chartView->lineData());
+    const auto entries = chart.chartEntries();
+    double highest = 0;
+    for (const auto& entry : entries)
+      highest = std::max(highest, entry->y);
+    int peaks = 0;
+    bool above = false;
+    for (const auto& entry : entries) {
+      if (entry->x > chart.visibleSeconds())
+        break;
+      const bool now = entry->y > highest * 0.6;
+      peaks += now && !above;
+      above = now;
+    }
+    EXPECT_GE(peaks, 9);
+    EXPECT_LE(peaks, 10);
   }
   // build/app/gallery/Cardiogram-<name>.png
   static void drawGallery(const std::string& name) {
@@ -216,12 +269,12 @@ TEST_F(CardiogramViewsTest, AConfiguredChartHasThePaperGridAndCannotBeDraggedInC
 
 TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
   auto base = std::make_shared<vantaline::CardiogramDashboardBaseView>();
-  base->setFrame(platform::ui::Rect(0, 0, 390, 600));
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app().show(screen);
+  base->setFrame(screen->view()->bounds());
   base->awakeFromNib();
   auto card = base->dashboardView();
   ASSERT_TRUE(card);
-  auto screen = std::make_shared<vantaline::BaseViewController>();
-  app().show(screen);
   screen->view()->addSubview(base);
 
   struct Case {
@@ -259,6 +312,11 @@ TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
       auto data = std::dynamic_pointer_cast<vantaline::CardiogramDataCell>(cell);
       ASSERT_TRUE(data);
       EXPECT_EQ(data->heartRateValueLabel->text(), "72");
+      expectEachTextRightAfterTheOther(*data->statusTitleLabel, *data->statusLabel);
+      expectEachTextRightAfterTheOther(*data->heartRateValueLabel, *data->heartRateUnitLabel);
+      expectEachTextRightAfterTheOther(*data->hrvValueLabel, *data->hrvUnitLabel);
+      expectEachTextRightAfterTheOther(*data->respirationValueLabel, *data->respirationUnitLabel);
+      expectHeartbeats(*data->chart);
       drawGallery("card");
     } else {
       auto none = std::dynamic_pointer_cast<vantaline::CardiogramNoReadingCell>(cell);
@@ -343,8 +401,8 @@ TEST_F(CardiogramViewsTest, TheDataCellShowsTheValuesAsDeliveredAndTheReadingTim
                    analysis(true, "101", "12.30", "16.5")));
   auto cell = vantaline::CardiogramDataCell::create();
   ASSERT_TRUE(cell->chart);
-  EXPECT_EQ(cell->chart->frame(), platform::ui::Rect(0, 50, 350, 170));
-  EXPECT_EQ(cell->chart->cardiogramDataArray.size(), 3u);
+  EXPECT_EQ(cell->chart->frame(), platform::ui::Rect(0, 50, 335, 170));
+  EXPECT_EQ(cell->chart->cardiogramDataArray.size(), sinusEnvelope().size());
   EXPECT_EQ(cell->statusTitleLabel->text(), vantaline::localized("def_status") + ":");
   EXPECT_EQ(cell->respirationUnitLabel->text(), "/" + vantaline::localized("def_mins"));
 
@@ -399,9 +457,14 @@ TEST_F(CardiogramViewsTest, ATapOnTheDataCellPushesDetailsWithTheCellsCardiogram
   EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "tap-1");
   EXPECT_FALSE(details->cardiogramDateLabel->text().empty());
   ASSERT_TRUE(details->chart);
-  EXPECT_EQ(details->chart->frame().size.width, 370);
+  EXPECT_EQ(details->chart->frame().size.width, 355);
   EXPECT_TRUE(details->chart->chartView->dragEnabled);
   EXPECT_EQ(details->title(), vantaline::localized("def_sivaro"));
+  // The date and the text under the chart start on one line down the screen (a text view
+  // writes 5 points in from its sides).
+  EXPECT_DOUBLE_EQ(details->cardiogramDateLabel->frame().minX(),
+                   details->cardiogramDescriptionTextView->frame().minX() + 5);
+  EXPECT_EQ(platform::ui::Screen::main().bounds().size.width, 375) << "the phone's width";
   drawGallery("details");
 }
 
@@ -418,7 +481,7 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   EXPECT_EQ(history->HRVLabel->text(), "30 " + vantaline::localized("def_ms"));
   EXPECT_EQ(history->respirationLabel->text(),
             "15/" + platform::lowercased(vantaline::localized("def_min")));
-  // Reused: one chart, 350 points wide on a 390-point screen.
+  // Reused: one chart, 335 points wide on a 375-point screen.
   history->configure(cardiogram("h-2", kCardiogramNowMs - 60000, std::nullopt, "0", std::nullopt));
   EXPECT_EQ(history->resultLabel->textColor(), green);
   // Without an analysis each value reads "--" before its unit, never the unit alone.
@@ -431,7 +494,7 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   for (const auto& view : history->cardiogramView->subviews())
     if (auto chart = std::dynamic_pointer_cast<vantaline::CardiogramCustomGraphView>(view)) {
       ++charts;
-      EXPECT_EQ(chart->frame().size.width, 350);
+      EXPECT_EQ(chart->frame().size.width, 335);
     }
   EXPECT_EQ(charts, 1u);
   history->showNoData();
@@ -451,7 +514,7 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   EXPECT_EQ(overview->statusLabel->textColor(), red);
   EXPECT_EQ(overview->heartRateValueLabel->text(), "90");
   ASSERT_EQ(overview->graphView->subviews().size(), 1u);
-  EXPECT_EQ(overview->graphView->subviews().front()->frame(), platform::ui::Rect(0, 0, 340, 151));
+  EXPECT_EQ(overview->graphView->subviews().front()->frame(), platform::ui::Rect(0, 0, 325, 151));
 }
 
 // --- The history

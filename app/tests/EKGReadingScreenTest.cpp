@@ -95,6 +95,17 @@ TEST_F(EKGReadingScreenTest, ProceedIsDeadUntilARowIsChosenAndIgnoresAStaleIndex
   select(*screen, combined);
   EXPECT_TRUE(screen->proceedButton->isUserInteractionEnabled());
   EXPECT_DOUBLE_EQ(screen->proceedButton->alpha(), 1);
+  // Proceed keeps a margin above the screen's bottom edge; the link and the list stand above it.
+  {
+    const auto& proceed = *screen->proceedButton;
+    const auto inWindow = proceed.convertRectTo(proceed.bounds(), nullptr);
+    const double bottom = app().window()->bounds().maxY();
+    EXPECT_GE(bottom - inWindow.maxY(), 16) << "Proceed at " << inWindow.maxY();
+    EXPECT_LE(bottom - inWindow.maxY(), 40);
+    EXPECT_LE(screen->buyEKGDeviceButton->frame().maxY(), proceed.frame().minY());
+    EXPECT_LE(screen->ekgDeviceListTableView->frame().maxY(),
+              screen->doNotHaveDeviceLabel->frame().minY());
+  }
   auto dir = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::ui::snapshot(dir / "EKGReadingScreen.png"));

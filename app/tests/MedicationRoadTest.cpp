@@ -39,6 +39,7 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   signInAtStandIn(*standIn_, kMedicationRoadEmail, "Medic#Road-45");
   standIn_->storeRecords(kMedicationRoadEmail, "/sync/usermedication",
                          {cloudMedication("MED_0002", "Amlodipine", kRoadMondayStart - 86'400'000,
-                                          Array{time(8, 0), time(20, 0)}),
+                                          Array{time(8, 0), time(11, 0)}),
                           cloudMedication("MED_0009", "Metformin",
                                           kRoadMondayStart - 2 * 86'400'000, Array{time(7, 30)})});
   const std::string amlodipine = "MED_0002_" + std::to_string(kRoadMondayStart - 86'400'000);
@@ -171,7 +172,7 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   // Monday and Friday: one request per enabled weekday and time.
   const auto ids = pending();
   for (const std::string& id :
-       {"reminder_" + amlodipine + "_2_8_0", "reminder_" + amlodipine + "_6_20_0",
+       {"reminder_" + amlodipine + "_2_8_0", "reminder_" + amlodipine + "_6_11_0",
         "reminder_" + metformin + "_2_7_30"})
     EXPECT_TRUE(std::find(ids.begin(), ids.end(), id) != ids.end())
         << id << " in " << testing::PrintToString(ids);
@@ -223,8 +224,8 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   EXPECT_EQ(manager.downloadingMedicineFileVersion(), std::nullopt)
       << "a version without an address is asked for again at its next offer";
 
-  // The daily overview lists today's doses: Amlodipine's morning dose taken and its evening dose
-  // open, Metformin skipped.
+  // The daily overview at noon lists today's doses: Amlodipine's 8:00 dose taken and its 11:00
+  // dose, whose time has passed, not taken; Metformin skipped.
   auto navigation = appNavigation();
   ASSERT_TRUE(navigation);
   auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
@@ -248,6 +249,10 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   std::sort(doses.begin(), doses.end());
   EXPECT_EQ(doses, (std::vector<std::string>{"Amlodipine:consumed", "Amlodipine:unconsumed",
                                              "Metformin:skipped"}));
+  // A dose the overview calls not taken is one whose time the clock has passed.
+  EXPECT_TRUE(harness_->isShowingText("11:00 AM"));
+  EXPECT_TRUE(harness_->isShowingText(vantaline::localized("medication_not_taken_title")));
+  EXPECT_FALSE(harness_->isShowingText("8:00 PM")) << "no dose still to come shows as not taken";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "MedicationRoadOverview.png"));

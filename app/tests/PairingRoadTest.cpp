@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -591,14 +592,24 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
   useEuropeWithoutECG();
   launchSignedIn();
   using Selection = vantaline::PairingDeviceSelectionViewController;
-  EXPECT_EQ(
-      rowNames(Selection::buildRows()),
-      (std::vector<std::string>{"<all>", "M-99", "M-100", "D-337", "S-1", "S-2", "<legacy>"}));
+  // The two scales share one "Weight scale" row, which leads to the choice of scale.
+  EXPECT_EQ(rowNames(Selection::buildRows()),
+            (std::vector<std::string>{"<all>", "M-99", "M-100", "D-337", "S-1", "<legacy>"}));
 
   auto selection = push<Selection>(
       "Pairing", "PairingDeviceSelectionViewController",
       [](Selection& screen) { screen.viewType = vantaline::PairingFromView::SignIn; });
-  ASSERT_EQ(selection->deviceModels.size(), 7u);
+  ASSERT_EQ(selection->deviceModels.size(), 6u);
+  // Every row the user sees reads differently.
+  {
+    std::set<std::string> shown;
+    for (int row = 0; row < 6; ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+          selection->cellForRowAt(*selection->deviceListTableView, {0, row}));
+      ASSERT_TRUE(cell);
+      EXPECT_TRUE(shown.insert(cell->deviceName->text()).second) << cell->deviceName->text();
+    }
+  }
   auto scaleCell = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
       selection->cellForRowAt(*selection->deviceListTableView, {0, 4}));
   ASSERT_TRUE(scaleCell);
@@ -636,7 +647,7 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
        std::vector<Route>{{1, "PairingIntroViewController"},
                           {4, "WeightScalePairingSelectionViewController"},
                           {0, "OtherDevicesPairingInstructionViewController"},
-                          {6, "LegacyDevicesPairingInstructionViewController"}}) {
+                          {5, "LegacyDevicesPairingInstructionViewController"}}) {
     SCOPED_TRACE(route.screen);
     auto shown = choose(route.row);
     ASSERT_TRUE(shown);

@@ -211,7 +211,13 @@ TEST_F(ProductIntroScreensTest, ThePagerTurnsItsFourVideosAndEndsInSignIn) {
   EXPECT_TRUE(bar->viewWithTag(ProductIntroViewController::nextImageTag));
   EXPECT_EQ(bar->viewWithTag(ProductIntroViewController::skipButtonTag)->accessibilityIdentifier,
             "skipButton");
-  // What the first page shows: the bar over the page's foot, with skip and the page dots.
+  // What the first page shows once its video has loaded: the video playing, the bar over the
+  // page's foot with skip and the page dots.
+  auto& first = *pager->pages().front();
+  first.videoPlayer->reportReady();
+  app().settle();
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(first.view()));
+  EXPECT_FALSE(first.videoPlayer->isHidden()) << "the page shows its video";
   EXPECT_TRUE(app().isShowingText(vantaline::localized("def_skip")));
   const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(gallery);

@@ -104,6 +104,13 @@ TEST_F(UnderstandWeightReadingsScreenTest, SegmentsSwitchPagesAndEveryAppearance
   EXPECT_EQ(guide->dinnerAdditionalTipLabel->text(), localized("weight_tip_dinner_additional_tip"));
   EXPECT_EQ(guide->bedTitleLabel->text(), localized("weight_tip_bed_time_title"));
   screen_->view()->layoutIfNeeded();
+  // Dinner reads like breakfast and lunch: its title, "After 2 hours", its callout; the
+  // evening's "Daily activity" heads the tip about bathing and exercise below them.
+  EXPECT_EQ(guide->dinnerAfter2HrsTitleLabel->frame().minY(),
+            guide->dinnerTitleLabel->frame().maxY() + 8);
+  EXPECT_GT(guide->dailyActivityLabel->frame().minY(), guide->dinnerTipView->frame().maxY());
+  EXPECT_LT(guide->dailyActivityLabel->frame().maxY(),
+            guide->dinnerAdditionalTipView->frame().minY());
   EXPECT_TRUE(drawToGallery(*screen_->view(), "measuring-your-weight"));
 
   screen_->customSegmentView->selectedSegmentIndex = 1;

@@ -2,7 +2,9 @@
 // views: message presenter, loading overlay, mail composer, document preview and pickers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -213,6 +216,48 @@ TEST_F(UiStandInsTest, MessagesShowOneAtATimeInTheirOwnWindow) {
   EXPECT_EQ(presenter.current(), nullptr);
   EXPECT_EQ(presenter.waiting(), 0u);
   EXPECT_EQ(hidden, (std::vector<std::string>{"first", "second"}));
+}
+
+// The spinner shows on the overlay it is drawn on: white on the app's dark overlay, grey on the
+// light default one, and a colour the screen gives it stays.
+TEST_F(UiStandInsTest, TheLoadingSpinnerStandsOutFromItsOverlay) {
+  struct Case {
+    const char* name;
+    std::optional<Color> background;
+    std::optional<Color> told;
+    Color seen;
+  };
+  const std::vector<Case> cases{
+      {"dark", Color::rgba(0x21 / 255.0, 0x22 / 255.0, 0x3A / 255.0, 0.7), std::nullopt,
+       Color::whiteColor()},
+      {"light default", std::nullopt, std::nullopt, Color::white(0.4)},
+      {"told", Color::rgba(0x21 / 255.0, 0x22 / 255.0, 0x3A / 255.0, 0.7),
+       Color::rgba(0, 0.41, 0.71), Color::rgba(0, 0.41, 0.71)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = std::make_shared<View>(Rect(0, 0, 200, 200));
+    host->setBackgroundColor(Color::whiteColor());
+    auto overlay = ActivityIndicatorOverlay::show(host, {50, 24});
+    if (c.background)
+      overlay->setBackgroundColor(c.background);
+    if (c.told)
+      overlay->indicator()->color = c.told;
+    auto picture = snapshotImage(*host, 1);
+    ASSERT_TRUE(picture);
+    // The brightest and darkest drawn points of the spinner's box against the overlay's own.
+    const auto behind = *picture->pixel(5, 5);
+    int far = 0;
+    for (int y = 88; y < 112; ++y)
+      for (int x = 75; x < 125; ++x) {
+        const auto p = *picture->pixel(x, y);
+        far = std::max(far, std::abs(int(p.red) - int(behind.red)) +
+                                std::abs(int(p.green) - int(behind.green)) +
+                                std::abs(int(p.blue) - int(behind.blue)));
+      }
+    EXPECT_GT(far, 150) << "the spinner hardly differs from its overlay";
+    EXPECT_EQ(overlay->indicator()->color, c.seen);
+  }
 }
 
 TEST_F(UiStandInsTest, TheLoadingOverlayCoversItsHostOnce) {

@@ -1,9 +1,11 @@
 // ActivityIndicatorOverlay: the loading overlay screens lay over a view (or the whole window):
 // a view that covers its host, takes every touch and shows a spinner of a given size in the
-// middle. Showing again on the same host does not stack a second overlay.
+// middle. Showing again on the same host does not stack a second overlay. Unless told another
+// colour, the spinner is white on a dark overlay and grey on a light one, so it always shows.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/ActivityIndicatorView.h"
 
@@ -20,10 +22,13 @@ class ActivityIndicatorOverlay : public View {
 
   const std::shared_ptr<ActivityIndicatorView>& indicator() const { return indicator_; }
   void layoutSubviews() override;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:
   std::shared_ptr<ActivityIndicatorView> indicator_;
   Size size_;
+  std::optional<Color> chosenColour_;  // the spinner's colour as the overlay chose it
+  void chooseSpinnerColour();
 };
 
 }  // namespace platform::ui

@@ -149,6 +149,20 @@ std::vector<std::shared_ptr<PairDeviceModel>> PairingDeviceSelectionViewControll
   const bool hasLegacy = std::any_of(catalogue.begin(), catalogue.end(), [](const auto& m) {
     return m && !m->isPrimary && m->isLegacy;
   });
+  // With more than one scale every scale row reads "Weight scale" with the same picture and
+  // leads to the scale choice: the list offers that row once.
+  if (ds::scaleModelCount(catalogue) > 1) {
+    bool kept = false;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&kept](const auto& m) {
+                                if (!m || !ds::isWeightScale(*m))
+                                  return false;
+                                const bool repeated = kept;
+                                kept = true;
+                                return repeated;
+                              }),
+               rows.end());
+  }
   if (hasLegacy)
     rows.push_back(ds::synthesisedRow(true, emea, catalogue));
   if (heldBack)

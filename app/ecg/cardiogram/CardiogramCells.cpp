@@ -80,11 +80,15 @@ std::shared_ptr<platform::ui::ViewController> owningScreen(const platform::ui::V
 // column at the right, a title right of its value). A text keeps the side its own letters give it
 // (an Arabic title the right of its place, "HRV" the left), so each text stands 4 points in from
 // the sides of its place and neighbouring columns' texts never touch.
+bool isRightToLeft() {
+  return platform::ui::View::defaultSemanticContentAttribute() ==
+             platform::ui::SemanticContentAttribute::forceRightToLeft ||
+         platform::ui::View::defaultLayoutDirection() ==
+             platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+}
+
 void mirrorForRightToLeft(platform::ui::View& box) {
-  if (platform::ui::View::defaultSemanticContentAttribute() !=
-          platform::ui::SemanticContentAttribute::forceRightToLeft &&
-      platform::ui::View::defaultLayoutDirection() !=
-          platform::ui::UserInterfaceLayoutDirection::rightToLeft)
+  if (!isRightToLeft())
     return;
   const double width = box.bounds().size.width;
   for (const auto& part : box.subviews()) {
@@ -93,6 +97,34 @@ void mirrorForRightToLeft(platform::ui::View& box) {
     part->setFrame({width - frame.maxX() + inset, frame.minY(),
                     std::max(0.0, frame.width() - 2 * inset), frame.height()});
   }
+}
+
+// The width the label's text takes on one line.
+double textWidth(const platform::ui::Label& label) {
+  return std::ceil(label.sizeThatFits(platform::ui::Size(1e6, label.frame().height())).width);
+}
+
+// A text that follows another on its line stands `gap` points after the other's last letter
+// ("72 bpm", "Status: No atrial fibrillation detected"), never at a fixed column far from it.
+// A right-to-left card keeps its mirrored columns.
+void placeAfter(platform::ui::Label& follower, const platform::ui::Label& leader, double gap) {
+  if (isRightToLeft())
+    return;
+  auto frame = follower.frame();
+  const double right = frame.maxX();
+  const double x = leader.frame().minX() + textWidth(leader) + gap;
+  follower.setFrame({x, frame.minY(), std::max(0.0, right - x), frame.height()});
+}
+
+// The value's label as wide as its text, its unit right after it.
+void placeUnitAfterValue(platform::ui::Label& value, platform::ui::Label& unit) {
+  if (isRightToLeft())
+    return;
+  auto frame = value.frame();
+  value.setFrame({frame.minX(), frame.minY(), textWidth(value), frame.height()});
+  auto unitFrame = unit.frame();
+  unit.setFrame(
+      {value.frame().maxX() + 4, unitFrame.minY(), unitFrame.width(), unitFrame.height()});
 }
 
 }  // namespace cardiogramcells
@@ -175,6 +207,10 @@ void CardiogramDataCell::configure(const std::optional<Cardiogram>& cardiogram) 
   const bool detected = analysis && analysis->afib();
   statusLabel->setText(
       localized(detected ? "cardiogram_afib_detected" : "cardiogram_no_afib_detected"));
+  cardiogramcells::placeAfter(*statusLabel, *statusTitleLabel, 6);
+  cardiogramcells::placeUnitAfterValue(*heartRateValueLabel, *heartRateUnitLabel);
+  cardiogramcells::placeUnitAfterValue(*hrvValueLabel, *hrvUnitLabel);
+  cardiogramcells::placeUnitAfterValue(*respirationValueLabel, *respirationUnitLabel);
 }
 
 void CardiogramDataCell::setDateLabel(const std::optional<CardiogramMeasurement>& measurement) {
@@ -386,6 +422,10 @@ void OverviewCardiogramCollectionCell::configureLabels() {
       cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::respirationRate));
   heartRateValueLabel->setText(cardiogramcells::shownValue(analysis, &CardiogramAfibAnalysis::hr));
   cardiogramcells::showVerdict(*statusLabel, analysis && analysis->afib());
+  cardiogramcells::placeAfter(*statusLabel, *resultLabel, 6);
+  cardiogramcells::placeUnitAfterValue(*heartRateValueLabel, *heartRateUnitLabel);
+  cardiogramcells::placeUnitAfterValue(*hrvValueLabel, *hrvUnitLabel);
+  cardiogramcells::placeUnitAfterValue(*respirationValueLabel, *respirationUnitLabel);
 }
 
 void OverviewCardiogramCollectionCell::addChart() {

@@ -1,5 +1,7 @@
 #include "ecg/dashboard/EKGReadingViewController.h"
 
+#include <algorithm>
+
 #include "analytics/WQAnalytics.h"
 #include "base/BuildSettings.h"
 #include "ecg/dashboard/EKGDeviceSelectionServices.h"
@@ -119,6 +121,22 @@ void EKGReadingViewController::viewDidLoad() {
                            });
   root->addSubview(proceedButton);
   setUpView();
+}
+
+// The foot of the screen follows the room the view has under the navigation bar: Proceed stands
+// 16 points above the bottom (and above the safe area), the link and its question above it, the
+// list takes what is left.
+void EKGReadingViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  using platform::ui::Rect;
+  const auto bounds = view()->bounds();
+  const double width = bounds.size.width;
+  const double proceedY = bounds.size.height - view()->safeAreaInsets().bottom - 16 - 48;
+  proceedButton->setFrame(Rect(16, proceedY, width - 32, 48));
+  buyEKGDeviceButton->setFrame(Rect(16, proceedY - 50, width - 32, 28));
+  doNotHaveDeviceLabel->setFrame(Rect(16, proceedY - 78, width - 32, 24));
+  const double top = ekgDeviceListTableView->frame().minY();
+  ekgDeviceListTableView->setFrame(Rect(0, top, width, std::max(0.0, proceedY - 88 - top)));
 }
 
 void EKGReadingViewController::setUpView() {

@@ -59,6 +59,7 @@ class EKGReadingViewController : public BaseViewController,
   EKGReadingViewModel viewModel;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
 
   int numberOfRowsInSection(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,

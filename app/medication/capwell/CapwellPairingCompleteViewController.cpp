@@ -1,5 +1,7 @@
 #include "medication/capwell/CapwellPairingCompleteViewController.h"
 
+#include <cmath>
+
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "logging/LogManager.h"
@@ -24,10 +26,13 @@ void CapwellPairingCompleteViewController::viewDidLoad() {
   titleLabel = std::make_shared<platform::ui::Label>();
   titleLabel->setNumberOfLines(0);
   titleLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  // The texts under the picture stand centred like the heading and the picture above them.
   descriptionLabel = std::make_shared<platform::ui::Label>();
   descriptionLabel->setNumberOfLines(0);
+  descriptionLabel->setTextAlignment(platform::ui::TextAlignment::center);
   bottomDescriptionLabel = std::make_shared<platform::ui::Label>();
   bottomDescriptionLabel->setNumberOfLines(0);
+  bottomDescriptionLabel->setTextAlignment(platform::ui::TextAlignment::center);
   deviceImageView = std::make_shared<platform::ui::ImageView>();
   deviceImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   nextButton = std::make_shared<platform::ui::Button>();
@@ -58,7 +63,7 @@ void CapwellPairingCompleteViewController::viewDidLoad() {
 void CapwellPairingCompleteViewController::configureContent() {
   titleLabel->setFont(fontNamed("Lato-Bold", 19));
   descriptionLabel->setFont(fontNamed("Lato-Regular", 15));
-  bottomDescriptionLabel->setFont(fontNamed("Lato-Regular", 13));
+  bottomDescriptionLabel->setFont(fontNamed("Lato-Regular", 15));
   nextButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   nextButton->layer()->cornerRadius = 4;
   nextButton->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -123,8 +128,13 @@ void CapwellPairingCompleteViewController::viewDidLayoutSubviews() {
   const double width = size.width - 2 * margin;
   titleLabel->setFrame({margin, insets.top + 16, width, 56});
   deviceImageView->setFrame({margin, insets.top + 84, width, 200});
-  descriptionLabel->setFrame({margin, insets.top + 296, width, 96});
-  bottomDescriptionLabel->setFrame({margin, insets.top + 400, width, 72});
+  // Each text as tall as its lines, the second 12 points under the first.
+  auto fitted = [width](const platform::ui::Label& label) {
+    return label.text().empty() ? 0.0 : std::ceil(label.sizeThatFits({width, 1e6}).height);
+  };
+  descriptionLabel->setFrame({margin, insets.top + 296, width, fitted(*descriptionLabel)});
+  bottomDescriptionLabel->setFrame(
+      {margin, descriptionLabel->frame().maxY() + 12, width, fitted(*bottomDescriptionLabel)});
   nextButton->setFrame({margin, size.height - insets.bottom - 64, width, 48});
 }
 

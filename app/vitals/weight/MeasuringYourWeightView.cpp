@@ -46,13 +46,13 @@ MeasuringYourWeightView::MeasuringYourWeightView(platform::ui::Rect frame)
     : platform::ui::View(frame) {}
 
 std::vector<std::shared_ptr<platform::ui::View>> MeasuringYourWeightView::ordered() const {
-  return {wakingUpTitleLabel,        wakeupTipView,
-          breakfastTitleLabel,       breakfastAfter2HrsTitleLabel,
-          breakfastTipView,          lunchTitleLabel,
-          lunchAfter2HrsTitleLabel,  lunchTipView,
-          dinnerTitleLabel,          dailyActivityLabel,
-          dinnerAfter2HrsTitleLabel, dinnerTipView,
-          dinnerAdditionalTipView,   bedTitleLabel};
+  // The evening's activity stands with the tip about bathing and exercise, after dinner's own
+  // wait.
+  return {wakingUpTitleLabel,           wakeupTipView,    breakfastTitleLabel,
+          breakfastAfter2HrsTitleLabel, breakfastTipView, lunchTitleLabel,
+          lunchAfter2HrsTitleLabel,     lunchTipView,     dinnerTitleLabel,
+          dinnerAfter2HrsTitleLabel,    dinnerTipView,    dailyActivityLabel,
+          dinnerAdditionalTipView,      bedTitleLabel};
 }
 
 std::vector<std::shared_ptr<platform::ui::Label>> MeasuringYourWeightView::momentTitles() const {

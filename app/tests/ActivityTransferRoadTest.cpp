@@ -700,7 +700,8 @@ TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
   storeRecord(goals);
 
   // The compact history: this week's text, its four days as bars under the goal line, and the
-  // days' rows a sixth of the width in from each side (the graph spans the screen).
+  // days' rows a sixth of the width in from each side (the graph spans the screen), their titles
+  // in line with the rows' texts.
   auto compact = openCompactHistory();
   ASSERT_TRUE(compact);
   gallery("ActivityHistory-Tablet");
@@ -710,7 +711,7 @@ TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
   ASSERT_TRUE(dayHeader) << "today's row";
   const double width = app().window()->bounds().width();
   EXPECT_NEAR(dayHeader->convertRectTo(dayHeader->bounds(), window).origin.x,
-              (width - 0.67 * width) / 2, 1);
+              (width - 0.67 * width) / 2 + vantaline::HistoryBaseViewController::rowTextInset, 1);
   for (const char* shown : {"7,500", "75%", "4,500", "45%"})
     EXPECT_TRUE(app().isShowingText(shown)) << shown;
   auto goalChart = compact->dataModel->barChartDataEntries;

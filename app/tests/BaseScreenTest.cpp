@@ -1,9 +1,11 @@
 // Base screens in the app harness: the screen views they record, the orientation lock, the
 // swipe-back gate, right bar buttons, the reminder skip question, the profile route by navigation
 // layout, routing to the screens of other storyboards, alerts, mail and the tab-bar observer; and
-// the ECG warning period. The screen with its bars and the reminder question is drawn to
-// build/app/gallery/BaseScreen.png.
+// the ECG warning period. The screen's top bar is drawn to build/app/gallery/BaseScreen.png, the
+// reminder question over the screen to BaseScreenReminder.png.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "account/LocationPermissionViewController.h"
 #include "account/PersonalDetailsViewController.h"
@@ -580,9 +582,32 @@ TEST_F(BaseScreenTest, PictureOfABaseScreenWithItsBars) {
   screen->setRightBarButton("Help", "", RightBarButtonType::tutorialHelpAction, true);
   screen->configureNavigationBarAppearance();
   app().settle();
+  // The bars are what every screen takes from its base: the picture shows the top bar, with the
+  // back chevron, the title and the buttons on the page's margins; the body is each screen's own.
+  auto bar = navigation->navigationBar();
+  ASSERT_TRUE(bar);
+  const auto inWindow = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  const auto& items = screen->navigationItem().rightBarButtonItems;
+  ASSERT_EQ(items.size(), 2u);
+  for (const auto& item : items)
+    ASSERT_TRUE(item && item->customView && item->customView->isDescendantOf(bar.get()));
+  const auto share = inWindow(*items.front()->customView);
+  const auto help = inWindow(*items.back()->customView);
+  EXPECT_NEAR(share.maxX(), app().window()->bounds().width() - 16, 1) << "Share on the margin";
+  EXPECT_LT(help.maxX(), share.minX()) << "Help stands left of Share";
+  EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()) << "the chevron Back";
+  bar->layoutIfNeeded();
+  auto image = platform::ui::snapshotImage(*bar, 2);
+  ASSERT_TRUE(image) << image.error().description();
+  auto png = image->pngData();
+  ASSERT_TRUE(png);
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(platform::ui::snapshot(folder / "BaseScreen.png"));
+  std::ofstream out(folder / "BaseScreen.png", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png->bytes()),
+            static_cast<std::streamsize>(png->length()));
 }
 
 }  // namespace

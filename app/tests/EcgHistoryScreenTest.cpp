@@ -769,6 +769,7 @@ TEST_F(EcgHistoryScreenTest, TheTagsOfARowShareOneFontSize) {
 }
 
 TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
+  withTraces_ = true;
   pairCombinedMonitor();
   combined(now_ - kHour, std::string("duo-1"));
   recording("duo-1", now_ - kHour);
@@ -842,6 +843,29 @@ TEST_F(EcgHistoryScreenTest, OnATabletTheCardsSpanTheListAndTheirTraceStaysInsid
   EXPECT_GT(inside, 0) << "the trace is drawn in its strip";
   EXPECT_GT(nearTheEnd, 0) << "the trace runs on to the strip's end";
   EXPECT_EQ(outside, 0) << "no trace beyond the strip's end";
+
+  // Without blood pressure the strip takes the card's height down to the buttons under it, and
+  // the whole trace, its R peaks too, stays inside it: nothing of it on the strip's edges.
+  const auto email = cell->emailButton->convertRectTo(cell->emailButton->bounds(), nullptr);
+  const auto tags =
+      cell->symptomsStackView->convertRectTo(cell->symptomsStackView->bounds(), nullptr);
+  EXPECT_GE(strip.height(), 100);
+  EXPECT_NEAR(email.minY() - strip.maxY(), 4, 0.5) << "the buttons follow the strip";
+  EXPECT_NEAR(tags.minY() - email.maxY(), 4, 0.5) << "no blank band above the tags";
+  double top = strip.maxY(), bottom = strip.minY();
+  int onTheEdges = 0;
+  for (double y = strip.minY(); y < strip.maxY(); y += 1 / scale)
+    for (double x = strip.minX(); x < strip.maxX(); x += 1 / scale) {
+      const auto p = image->pixel(int(x * scale), int(y * scale));
+      if (!p || std::abs(p->red - blue.red * 255) > 40 ||
+          std::abs(p->green - blue.green * 255) > 40 || std::abs(p->blue - blue.blue * 255) > 40)
+        continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      onTheEdges += y < strip.minY() + 2 || y >= strip.maxY() - 2;
+    }
+  EXPECT_EQ(onTheEdges, 0) << "the peaks are not cut by the strip's edges";
+  EXPECT_GT(bottom - top, strip.height() / 3) << "the trace is drawn at a readable height";
 
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);

@@ -618,6 +618,22 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
       compact_->heightForRowAt(table, {s, r});
   EXPECT_EQ(compact_->daySymptoms.lookups() - before, 1u) << "one read of the diary per reload";
   picture(*navigation_->view(), "CompactPortrait");
+
+  // The rows' texts and the days' titles start on the page's margin, as the controls above do.
+  navigation_->view()->layoutIfNeeded();
+  auto onScreen = [&](const platform::ui::Label& label) {
+    return label.convertRectTo(label.drawnTextRect(), navigation_->view().get()).minX();
+  };
+  auto shown = std::dynamic_pointer_cast<HistoryBPTableViewCell>(table.cellForRow({1, 0}));
+  ASSERT_TRUE(shown && shown->bloodPressureReading);
+  for (const auto* label : {shown->timeLabel.get(), shown->systolicValueLabel.get()})
+    EXPECT_NEAR(onScreen(*label), 16, 1.5) << label->text();
+  auto header = table.headerViewForSection(1);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Jan 08, 2025");
+  EXPECT_NEAR(onScreen(*title), 16, 1.5);
 }
 
 // The period control reads as the other histories' do: its titles stand out from the white

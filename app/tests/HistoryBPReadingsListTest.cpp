@@ -216,6 +216,32 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   picture(*screen_->view(), "ExtendedReadingsList");
+  // Each row's note link and sync line stand right under its reading, not next to the row below;
+  // the rows' texts and the column titles start on the page's margin, with the filter above.
+  screen_->readingsTableView->layoutIfNeeded();
+  const auto inScreen = [&](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), screen_->view().get());
+  };
+  for (const auto& [path, below] :
+       std::vector<std::pair<platform::ui::IndexPath, platform::ui::IndexPath>>{{{0, 0}, {0, 1}},
+                                                                                {{0, 1}, {1, 0}}}) {
+    SCOPED_TRACE(path.row);
+    auto row = cellAt(path);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->cuffWrapImageView->isHidden() && row->manualReadingLabel->isHidden())
+        << "a reading with nothing on its icons' line";
+    const auto category = inScreen(*row->ahaLabel);
+    const auto link = inScreen(*row->notesButton);
+    EXPECT_LE(link.minY() - category.maxY(), 8) << row->notesButton->currentTitle();
+    const auto next = cellAt(below);
+    ASSERT_TRUE(next);
+    if (!row->syncBtnView->isHidden())
+      EXPECT_GE(inScreen(*next->timeLabel).minY() - inScreen(*row->syncBtnView).maxY(),
+                inScreen(*row->syncBtnView).minY() - link.maxY() + 8)
+          << "the sync line is nearer its own reading than the next";
+    EXPECT_NEAR(inScreen(*row->timeLabel).minX(), 16, 0.5);
+  }
+  EXPECT_NEAR(inScreen(*screen_->headerView->systolicDiastolicLabel).minX(), 16, 0.5);
   // The list header's AFib and range rows, closed, show nothing over the column titles.
   for (const auto& finding : platform::ui::auditViews({screen_->headerView}))
     EXPECT_NE(finding.kind, platform::ui::AuditKind::overlappingText)

@@ -610,7 +610,8 @@ TEST_F(HistoryBaseScreensTest, ALandscapeTabletSharesTheWidthBetweenGraphAndList
   EXPECT_EQ(screen->readingsStackView->arrangedSubviews().size(), 2u);
   EXPECT_DOUBLE_EQ(vantaline::HistoryBaseViewController::graphSideMargin(), 5);
   app().settle();
-  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("compact-landscape-tablet")));
+  // The split as a user sees it, with a real graph and readings, is drawn by the blood pressure
+  // screen (BPGraph-CompactPadLandscape.png); this stand-in holds neither.
 
   // The full-screen graph changes the layout without a reload.
   screen->graphIsFullScreen = true;

@@ -109,9 +109,14 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     };
     const auto weight = inScreen(*shown->weightLabel);
     const auto bmi = inScreen(*shown->BMILabel);
-    EXPECT_NEAR(weight.minX(), 10, 1) << shown->weightLabel->attributedText().string();
+    // On the page's margin, as the controls above the list and the days' titles.
+    EXPECT_NEAR(weight.minX(), 16, 1.5) << shown->weightLabel->attributedText().string();
     EXPECT_NEAR(bmi.midY(), weight.midY(), 1) << shown->BMILabel->text();
     EXPECT_NEAR(inScreen(*shown->weightCategoryLabel).minX(), bmi.minX(), 1);
+    if (auto header = table.headerViewForSection(1); header && !header->subviews().empty())
+      if (auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+          title && !title->text().empty())
+        EXPECT_NEAR(inScreen(*title).minX(), weight.minX(), 1.5) << title->text();
   }
   // Taps the period's segment (1 week, 2 month, 3 custom) as a person does.
   void choosePeriod(int segment) {

@@ -61,18 +61,40 @@ int64_t selectedCount(const Entries& entries) {
   return count;
 }
 
-// Where the notes text, the sync row and the Quorel list sit in the row's content.
+// Where the notes text, the sync row and the Quorel list sit in the row's content, with every
+// line of the row shown.
 constexpr double kNotesTop = 150;
 constexpr double kNotesLineHeight = 18;
 constexpr double kSyncTop = 172;
 constexpr double kQuorelTop = 194;
-// The content's side margins in the row and the notes text's in the content.
-constexpr double kContentInset = 16;
+// The lines under the category: the icons (with the manual and nocturnal marks), then the
+// Quorel and diary buttons, then the notes link. A line with nothing shown takes no height, so
+// that the link stays under its reading.
+constexpr double kIconsTop = 84;
+constexpr double kIconsLine = 26;
+constexpr double kButtonsLine = 22;
+constexpr double kNotesLinkTop = 132;
+// The content's side margins in the row (its texts start 8 points in, on the page's 16-point
+// margin) and the notes text's in the content.
+constexpr double kContentLeading = 8;
+constexpr double kContentTrailing = 16;
 constexpr double kNotesInset = 8;
 constexpr double kNotesTrailing = 5;
 
 double notesWidth(double rowWidth) {
-  return std::max(0.0, rowWidth - 2 * kContentInset - kNotesInset - kNotesTrailing);
+  return std::max(0.0,
+                  rowWidth - kContentLeading - kContentTrailing - kNotesInset - kNotesTrailing);
+}
+
+bool shown(const std::shared_ptr<platform::ui::View>& view) {
+  return view && !view->isHidden();
+}
+
+void moveTo(const std::shared_ptr<platform::ui::View>& view, double top) {
+  if (!view)
+    return;
+  auto frame = view->frame();
+  view->setFrame({frame.origin.x, top, frame.width(), frame.height()});
 }
 
 // The notes text's height at `width`: one line at least.
@@ -108,19 +130,35 @@ void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
   const double width = cell::notesWidth(bounds().width());
   const double height = cell::notesHeight(*notesLabel, width);
   const double extra = height - cell::kNotesLineHeight;
+  const bool icons = cell::shown(ihbErrorImageView) || cell::shown(movementErrorImageView) ||
+                     cell::shown(heartZoneErrorImageView) || cell::shown(afibDetectionImageView) ||
+                     cell::shown(cuffWrapImageView) || cell::shown(manualReadingLabel) ||
+                     cell::shown(nocturnalReadingLabel);
+  const bool buttons = cell::shown(quorelStackView) ||
+                       (symptomsWidthConstraints && symptomsWidthConstraints->constant() > 0) ||
+                       (consumedWidthConstraints && consumedWidthConstraints->constant() > 0);
+  const double buttonsTop = cell::kIconsTop + (icons ? cell::kIconsLine : 0);
+  const double linkTop = buttonsTop + (buttons ? cell::kButtonsLine : 0);
+  const double shift = linkTop - cell::kNotesLinkTop;
+  cell::moveTo(quorelStackView, buttonsTop);
+  // The diary buttons' row.
+  cell::moveTo(symptomsButton ? symptomsButton->superview() : nullptr, buttonsTop);
+  cell::moveTo(notesButton, linkTop);
+  cell::moveTo(editNotesButton, linkTop);
   auto frame = notesLabel->frame();
-  notesLabel->setFrame({frame.origin.x, cell::kNotesTop, width, height});
+  notesLabel->setFrame({frame.origin.x, cell::kNotesTop + shift, width, height});
   if (auto content = notesLabel->superview()) {
     auto box = content->frame();
     content->setFrame({box.origin.x, box.origin.y, box.width(), bounds().height()});
   }
   if (syncBtnView) {
     auto sync = syncBtnView->frame();
-    syncBtnView->setFrame({sync.origin.x, cell::kSyncTop + extra, sync.width(), sync.height()});
+    syncBtnView->setFrame(
+        {sync.origin.x, cell::kSyncTop + extra + shift, sync.width(), sync.height()});
   }
   if (quorelView && quorelViewHeightConstraint) {
     auto quorel = quorelView->frame();
-    quorelView->setFrame({quorel.origin.x, cell::kQuorelTop + extra, quorel.width(),
+    quorelView->setFrame({quorel.origin.x, cell::kQuorelTop + extra + shift, quorel.width(),
                           quorelViewHeightConstraint->constant()});
   }
 }

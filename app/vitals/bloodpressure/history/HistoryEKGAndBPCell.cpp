@@ -38,6 +38,19 @@ T& need(const std::shared_ptr<T>& outlet, const char* name) {
   return requiredOutlet(outlet, kCell, name);
 }
 
+// The trace is drawn on paper at 25 mm/s, its millivolt 10 mm (60 points) high at a vertical
+// scale of 100. The strip is a preview: it keeps the paper speed and lowers the vertical scale
+// where a swing of kStripMillivolts either side of the baseline would run past its edges.
+constexpr double kPointsPerMillivolt = 60;
+constexpr double kStripMillivolts = 1.5;
+constexpr double kButtonsHeight = 24;
+constexpr double kSpacing = 4;
+
+int64_t stripVerticalScale(double stripHeight) {
+  const double fitting = 100 * stripHeight / (2 * kStripMillivolts * kPointsPerMillivolt);
+  return std::clamp<int64_t>(static_cast<int64_t>(std::floor(fitting)), 1, 100);
+}
+
 }  // namespace
 
 HistoryEKGAndBPCell::HistoryEKGAndBPCell()
@@ -185,6 +198,7 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
       need(view, name).setHidden(true);
   }
   ekgTypeLabel->setFont(appFont(FontStyle::bold, 13));
+  const double stripHeight = layOutTraceSlot();
 
   if (!ekgRecord) {
     ekgTypeLabel->setText("--");
@@ -214,7 +228,7 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
   viewModel = HistoryEKGAndBPCellViewModel::make(*ekgRecord);
   auto& trace = need(ekgGraphView, "ekgGraphView");
   trace.setHidden(false);
-  HistoryEKGServices::shared()->drawTrace(trace, *ekgRecord, 100, 100);
+  HistoryEKGServices::shared()->drawTrace(trace, *ekgRecord, 100, stripVerticalScale(stripHeight));
   auto& date = need(dateLabel, "dateLabel");
   date.setHidden(false);
   date.setText(viewModel->dateText);
@@ -252,6 +266,40 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
            {bloodPressureTypeLabel, "bloodPressureTypeLabel"}})
     setLocalizedTextAlignment(need(label, name), platform::ui::TextAlignment::left);
   updateAccessibilityElements();
+}
+
+double HistoryEKGAndBPCell::layOutTraceSlot() {
+  auto& strip = need(ekgGraphView, "ekgGraphView");
+  const std::vector<platform::ui::View*> slot = {
+      &strip, &need(ekgGraphDetailsButton, "ekgGraphDetailsButton"),
+      &need(noDataTextLabel, "noDataTextLabel")};
+  const std::vector<platform::ui::View*> buttons = {
+      &need(emailButton, "emailButton"), &need(recordingButton, "recordingButton"),
+      &need(recordingActivityIndicator, "recordingActivityIndicator"),
+      &need(analysisReportButton, "analysisReportButton")};
+  if (!nibTraceHeight_) {
+    nibTraceHeight_ = strip.frame().height();
+    nibButtonsTop_ = buttons.front()->frame().minY();
+  }
+  double buttonsTop = nibButtonsTop_;
+  if (viewType == EKGViewType::ekg)
+    buttonsTop =
+        need(symptomsStackView, "symptomsStackView").frame().minY() - kSpacing - kButtonsHeight;
+  const double height =
+      viewType == EKGViewType::ekg
+          ? std::max(*nibTraceHeight_, buttonsTop - kSpacing - strip.frame().minY())
+          : *nibTraceHeight_;
+  for (auto* view : slot) {
+    auto frame = view->frame();
+    frame.size.height = height;
+    view->setFrame(frame);
+  }
+  for (auto* view : buttons) {
+    auto frame = view->frame();
+    frame.origin.y = buttonsTop;
+    view->setFrame(frame);
+  }
+  return height;
 }
 
 void HistoryEKGAndBPCell::setTagTitles(const std::vector<size_t>& counts, bool enabled) {

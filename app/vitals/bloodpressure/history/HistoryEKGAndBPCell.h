@@ -139,6 +139,13 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   void shareTagFontSize();
   // The size of each of those titles as loaded, in the order of tagButtons().
   std::vector<double> tagFontSizes_;
+  // In a list of recordings only, the strip takes the height the collapsed blood-pressure part
+  // leaves, with the e-mail, voice-note and report buttons moved down under it; with blood
+  // pressure the nib's places. Returns the strip's height.
+  double layOutTraceSlot();
+  // The nib's strip height and the top of the buttons under it, read once.
+  std::optional<double> nibTraceHeight_;
+  double nibButtonsTop_ = 0;
   std::vector<platform::ui::Button*> tagButtons() const;
 };
 

@@ -366,8 +366,14 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
       2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
-  screen->applyCustomReadingsRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
-                                   platform::Date(static_cast<double>(kNow)));
+  // The person taps Custom, keeps the last 30 days in the entry and sets them.
+  ASSERT_TRUE(app().tap(screen->customDateSelectionView->customButton));
+  app().advance(0.5);
+  auto& entry = *screen->customReadingsDateSelectionView;
+  ASSERT_FALSE(entry.isHidden());
+  entry.setDateRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
+                     platform::Date(static_cast<double>(kNow)));
+  ASSERT_TRUE(app().tap(entry.setButton));
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->numberOfAfibReadings == 4; },
                                                  std::chrono::seconds(30)));
   app().advance(1);
@@ -380,7 +386,18 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   ASSERT_TRUE(calendar.imageView()->image());
   EXPECT_EQ(calendar.accessibilityLabel, vantaline::localized("def_calendar"));
   picture(*navigation_->view(), "ExtendedScreenCompressedAfibBanner");
-  // On the list side the range and the count move into the list's header.
+  // The chart draws the readings of the range: its axis holds 85 ... 130, and its title names
+  // days inside the range (the readings once fell outside an axis of 0 ... 80: nothing drawn).
+  {
+    auto graph = screen->compressedGraph();
+    ASSERT_TRUE(graph);
+    const auto& axis = *graph->chartView->leftAxis();
+    EXPECT_LE(axis.axisMinimum(), 85);
+    EXPECT_GE(axis.axisMaximum(), 130);
+    EXPECT_EQ(graph->dateLabel->text(), "Jan 03 - Jan 07, 2025");
+    EXPECT_EQ(screen->customDateSelectionView->calendarCollectionView->numberOfItemsInSection(0), 0)
+        << "no week or month to choose beside a custom range";
+  }
   screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
   app().advance(1);
   EXPECT_EQ(screen->headerViewHeight, 170);

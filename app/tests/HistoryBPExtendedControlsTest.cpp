@@ -499,11 +499,30 @@ TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {
     EXPECT_EQ(!screen->graphBackgroundView->isHidden(), k.shown);
     EXPECT_NEAR(screen->graphBackgroundViewTopConstraint->constant(), top, 0.01);
     EXPECT_NEAR(screen->graphBackgroundViewBottomConstraint->constant(), bottom, 0.01);
-    if (std::string(k.name) == "goals") {
-      // Drawn on the screen's own layout.
+    if (k.shown && k.goals) {
+      // As drawn: the band runs from the chart's systolic goal line down to its diastolic one
+      // (it once ended between them, at the caption).
       app().settle();
       screen->updateGoalBand();
-      picture(*navigation_->view(), "ExtendedScreenGoalBand");
+      app().settle();
+      // Drawn once, so that the chart's scale is the one on screen.
+      picture(*navigation_->view(), std::string(k.name) == "goals"
+                                        ? "ExtendedScreenGoalBand"
+                                        : "ExtendedScreenCompressedGoalBand");
+      std::shared_ptr<platform::charts::LineChartView> chart;
+      if (auto graph = screen->extendedGraph())
+        chart = graph->chartView;
+      else if (auto graph = screen->compressedGraph())
+        chart = graph->chartView;
+      ASSERT_TRUE(chart);
+      const auto goalY = [&](double value) {
+        const double y = chart->pixelForValues(0, value, platform::charts::AxisDependency::left).y;
+        return chart->convertPointTo(platform::ui::Point(0, y), nullptr).y;
+      };
+      const auto band = screen->graphBackgroundView->convertRectTo(
+          screen->graphBackgroundView->bounds(), nullptr);
+      EXPECT_NEAR(band.minY(), goalY(static_cast<double>(k.goals->first)), 1);
+      EXPECT_NEAR(band.maxY(), goalY(static_cast<double>(k.goals->second)), 1);
     }
     navigation_->popViewController(false);
     app().settle();

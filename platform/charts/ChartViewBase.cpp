@@ -371,6 +371,9 @@ void ChartViewBase::calculateOffsets() {
     }
     a->computeEntries(lo, hi);
   }
+  // The x labels' height takes room at the bottom: known here, the content rect between drawings
+  // is the one the next drawing uses, so values mapped to points now are where they are drawn.
+  computeXAxis();
   applyOffsets();
   if (pendingMoveToX_ && viewPort_->contentRect().width() > 0)
     moveViewToX(*pendingMoveToX_);

@@ -424,10 +424,8 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
     drawNoData(context);
     return;
   }
+  // The x labels of this frame and their room (a formatter may answer several lines).
   calculateOffsets();
-  computeXAxis();
-  // Room for the x labels of this frame (a formatter may answer several lines).
-  applyOffsets();
   const Rect& c = viewPort_->contentRect();
   double fromX = lowestVisibleX(), toX = highestVisibleX();
 

@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "base/Milliseconds.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/TimeZone.h"
 #include "ui/HistoryDates.h"
 
 namespace vantaline {
@@ -41,6 +45,44 @@ void fetchReadingsThenReload(std::weak_ptr<Model> model) {
       self->readings = std::move(list);
       self->reloadReadings();
     }
+  });
+}
+
+// The week, month or range the date bar chose (its first and last instants, both included, in
+// the device's zone); none for the periods that run over every reading (the day by the hour, the
+// year by the month).
+struct ChosenPeriod {
+  platform::Date start;
+  platform::Date end;
+};
+
+// The period of a bar's choice for the fetch type: the week and the month keep it, the others
+// run over every reading.
+inline std::optional<ChosenPeriod> chosenPeriodFor(ReadingFetchType type,
+                                                   platform::Date start,
+                                                   platform::Date end) {
+  if (type == ReadingFetchType::weekly || type == ReadingFetchType::monthly ||
+      type == ReadingFetchType::custom)
+    return ChosenPeriod{start, end};
+  return std::nullopt;
+}
+
+// Keeps the readings measured within the period (its last second whole), by their local time
+// against the period's days at the device's wall clock; all of them without a period.
+template <class Record>
+void keepReadingsOfPeriod(std::vector<Record>& readings,
+                          const std::optional<ChosenPeriod>& period) {
+  if (!period)
+    return;
+  const auto zone = platform::TimeZone::current();
+  const auto wall = [&](platform::Date d) {
+    return saturatingAdd(milliseconds(d), int64_t{zone.secondsFromGMT(d)} * 1000);
+  };
+  const int64_t first = wall(period->start);
+  const int64_t last = wall(period->end);
+  std::erase_if(readings, [&](const Record& r) {
+    return r.measurementLocalDate() < first ||
+           r.measurementLocalDate() >= saturatingAdd(last, 1000);
   });
 }
 

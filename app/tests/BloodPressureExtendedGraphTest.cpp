@@ -7,9 +7,11 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
@@ -91,10 +93,48 @@ TEST_F(BloodPressureExtendedGraphTest, AxisBoundsOfAveragesGoalsAndPulse) {
   ASSERT_TRUE(goals);
   EXPECT_EQ(goals->averageValue, 105);
   EXPECT_EQ(axis.labelCount(), 175);
+  // The goal labels name two lines across the chart, at the goals and at their labels' height
+  // (the labels once pointed at nothing).
+  std::vector<double> lines;
+  for (const auto& line : axis.limitLines())
+    lines.push_back(line->limit);
+  EXPECT_EQ(lines, (std::vector<double>{70, 140}));
   picture(*graph_, "extended-goals");
+  {
+    // Drawn where the goal labels stand: across most of the chart's width at 70 and 140.
+    graph_->layoutIfNeeded();
+    auto image = platform::ui::snapshotImage(*graph_, 2);
+    ASSERT_TRUE(image);
+    const auto labels = drawnLeftAxisLabels(*graph_->chartView);
+    const auto content = graph_->chartView->viewPortHandler()->contentRect();
+    for (const double goal : {70.0, 140.0}) {
+      SCOPED_TRACE(goal);
+      const double y =
+          graph_->chartView->pixelForValues(0, goal, platform::charts::AxisDependency::left).y;
+      const auto label = std::find_if(labels.begin(), labels.end(), [&](const auto& l) {
+        return l.text.starts_with(std::to_string(static_cast<int>(goal)));
+      });
+      ASSERT_NE(label, labels.end());
+      EXPECT_NEAR(label->y, y, 0.5);
+      // Grey pixels of the line in its row (the chart sits below the expand button's row).
+      const int row = static_cast<int>(std::lround((graph_->chartView->frame().minY() + y) * 2));
+      int grey = 0;
+      const int from = static_cast<int>(content.minX() * 2);
+      const int to = static_cast<int>(content.maxX() * 2);
+      for (int x = from; x < to; ++x)
+        for (int dy : {-1, 0, 1})
+          if (auto p = image->pixel(x, row + dy);
+              p && p->red < 235 && p->red > 150 && std::abs(p->red - p->blue) < 12) {
+            ++grey;
+            break;
+          }
+      EXPECT_GT(grey, (to - from) / 2);
+    }
+  }
   // Pulse keeps ±50 of the first pass, clamped at 0.
   graph_->graphViewType = GraphType::pulse;
   graph_->updateChart();
+  EXPECT_TRUE(axis.limitLines().empty()) << "no goals over the pulse";
   EXPECT_EQ(axis.axisMinimum(), 0);
   EXPECT_EQ(axis.axisMaximum(), 100);
   EXPECT_EQ(graph_->chartView->data()->dataSets().size(), 1u);

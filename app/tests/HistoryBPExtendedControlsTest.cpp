@@ -374,8 +374,14 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
       2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
-  screen->applyCustomReadingsRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
-                                   platform::Date(static_cast<double>(kNow)));
+  // The person taps Custom, keeps the last 30 days in the entry and sets them.
+  ASSERT_TRUE(app().tap(screen->customDateSelectionView->customButton));
+  app().advance(0.5);
+  auto& entry = *screen->customReadingsDateSelectionView;
+  ASSERT_FALSE(entry.isHidden());
+  entry.setDateRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
+                     platform::Date(static_cast<double>(kNow)));
+  ASSERT_TRUE(app().tap(entry.setButton));
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->numberOfAfibReadings == 4; },
                                                  std::chrono::seconds(30)));
   app().advance(1);
@@ -388,7 +394,18 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   ASSERT_TRUE(calendar.imageView()->image());
   EXPECT_EQ(calendar.accessibilityLabel, vantaline::localized("def_calendar"));
   picture(*navigation_->view(), "ExtendedScreenCompressedAfibBanner");
-  // On the list side the range and the count move into the list's header.
+  // The chart draws the readings of the range: its axis holds 85 ... 130, and its title names
+  // days inside the range (the readings once fell outside an axis of 0 ... 80: nothing drawn).
+  {
+    auto graph = screen->compressedGraph();
+    ASSERT_TRUE(graph);
+    const auto& axis = *graph->chartView->leftAxis();
+    EXPECT_LE(axis.axisMinimum(), 85);
+    EXPECT_GE(axis.axisMaximum(), 130);
+    EXPECT_EQ(graph->dateLabel->text(), "Jan 03 - Jan 07, 2025");
+    EXPECT_EQ(screen->customDateSelectionView->calendarCollectionView->numberOfItemsInSection(0), 0)
+        << "no week or month to choose beside a custom range";
+  }
   screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
   app().advance(1);
   EXPECT_EQ(screen->headerViewHeight, 170);
@@ -490,11 +507,30 @@ TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {
     EXPECT_EQ(!screen->graphBackgroundView->isHidden(), k.shown);
     EXPECT_NEAR(screen->graphBackgroundViewTopConstraint->constant(), top, 0.01);
     EXPECT_NEAR(screen->graphBackgroundViewBottomConstraint->constant(), bottom, 0.01);
-    if (std::string(k.name) == "goals") {
-      // Drawn on the screen's own layout.
+    if (k.shown && k.goals) {
+      // As drawn: the band runs from the chart's systolic goal line down to its diastolic one
+      // (it once ended between them, at the caption).
       app().settle();
       screen->updateGoalBand();
-      picture(*navigation_->view(), "ExtendedScreenGoalBand");
+      app().settle();
+      // Drawn once, so that the chart's scale is the one on screen.
+      picture(*navigation_->view(), std::string(k.name) == "goals"
+                                        ? "ExtendedScreenGoalBand"
+                                        : "ExtendedScreenCompressedGoalBand");
+      std::shared_ptr<platform::charts::LineChartView> chart;
+      if (auto graph = screen->extendedGraph())
+        chart = graph->chartView;
+      else if (auto graph = screen->compressedGraph())
+        chart = graph->chartView;
+      ASSERT_TRUE(chart);
+      const auto goalY = [&](double value) {
+        const double y = chart->pixelForValues(0, value, platform::charts::AxisDependency::left).y;
+        return chart->convertPointTo(platform::ui::Point(0, y), nullptr).y;
+      };
+      const auto band = screen->graphBackgroundView->convertRectTo(
+          screen->graphBackgroundView->bounds(), nullptr);
+      EXPECT_NEAR(band.minY(), goalY(static_cast<double>(k.goals->first)), 1);
+      EXPECT_NEAR(band.maxY(), goalY(static_cast<double>(k.goals->second)), 1);
     }
     navigation_->popViewController(false);
     app().settle();

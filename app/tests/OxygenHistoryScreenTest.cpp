@@ -120,11 +120,12 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
   storeDays(8);
   open();
   ASSERT_FALSE(screen_->graphView->isHidden());
-  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::weekly),
+  // The month holds all eight days.
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::monthly),
                                                  "oxygenHistorySelectedGraphChoice");
-  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->weeklyButton));
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->monthlyButton));
   app().advance(2);
-  EXPECT_EQ(screen_->viewModel->fetchType, RF::weekly);
+  EXPECT_EQ(screen_->viewModel->fetchType, RF::monthly);
   EXPECT_EQ(screen_->viewModel->boReadingsList.size(), 8u);
   EXPECT_FALSE(graph().chartView->isHidden());
   EXPECT_FALSE(graph().currentEntries().empty());
@@ -179,6 +180,67 @@ TEST_F(OxygenHistoryScreenTest, TheOxygenAxisEndsAt100WithRoundEvenlySpacedTicks
   EXPECT_EQ(labelTexts(labels), (std::vector<std::string>{"90", "92", "94", "96", "98", "100"}));
   EXPECT_TRUE(evenlySpaced(labels));
   EXPECT_EQ(graph().chartView->leftAxis()->axisMaximum(), 100);
+}
+
+// The week chart draws the week chosen on the bar, weeks starting on the calendar's first day
+// (Sunday here) as the bar's do: Saturday's reading belongs to the week before (the chart once
+// showed "Nov 11 - Nov 14" under the week "Nov 12 - Nov 18"); the chosen week stands whole on
+// screen, and choosing the week before moves the chart there.
+TEST_F(OxygenHistoryScreenTest, TheWeekChartDrawsTheWeekChosenOnTheBar) {
+  for (int i = 0; i < 4; ++i) {  // Tuesday 14th 95 % back to Saturday 11th 98 %
+    auto r = oxygen::reading(2023, 11, 14, 8, 0, 95 + i, 70);
+    r.setStartDate(r.startDate() - int64_t{i} * 86'400'000);
+    r.updateMeasurementLocalDate();
+    storeRecord(r);
+  }
+  open();
+  auto& bar = *screen_->customDateSelectionView;
+  ASSERT_TRUE(app().tap(bar.weeklyButton));
+  app().advance(2);
+  auto& strip = *bar.calendarCollectionView;
+  const auto chosenCell = [&]() -> std::shared_ptr<vantaline::CustomHistoryDateSelectionCell> {
+    for (const auto& visible : strip.visibleCells())
+      if (auto cell = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionCell>(visible))
+        if (cell->dateLabel->text() == bar.selectedDateStringInFilter)
+          return cell;
+    return nullptr;
+  };
+  struct Week {
+    const char* bar;
+    const char* chart;
+    std::vector<double> values;
+  };
+  for (const Week& week : {Week{"Nov 12 - Nov 18, 2023", "Nov 12 - Nov 14, 2023", {97, 96, 95}},
+                           Week{"Nov 05 - Nov 11, 2023", "Nov 11, 2023", {98}}}) {
+    SCOPED_TRACE(week.bar);
+    if (bar.selectedDateStringInFilter != week.bar) {
+      // The person taps the week to the left of the chosen one.
+      const auto current = chosenCell();
+      ASSERT_TRUE(current);
+      const auto index = strip.indexPathForCell(*current);
+      ASSERT_TRUE(index);
+      auto before = strip.cellForItem({0, index->item() - 1});
+      ASSERT_TRUE(before);
+      ASSERT_TRUE(app().tap(before));
+      app().advance(2);
+    }
+    EXPECT_EQ(bar.selectedDateStringInFilter, week.bar);
+    const auto cell = chosenCell();
+    ASSERT_TRUE(cell);
+    const auto frame = cell->dateLabel->convertRectTo(cell->dateLabel->bounds(), nullptr);
+    EXPECT_GE(frame.minX(), 0);
+    EXPECT_LE(frame.maxX(), delegate_->window()->bounds().width());
+    EXPECT_FALSE(cell->dateLabel->textIsCut());
+    EXPECT_EQ(graph().dateLabel->text(), week.chart);
+    std::vector<double> drawn;
+    for (const auto& entry : graph().currentEntries())
+      drawn.push_back(entry->y);
+    EXPECT_EQ(drawn, week.values);
+    std::vector<double> listed;
+    for (const auto& reading : screen_->viewModel->historyBOReadings)
+      listed.insert(listed.begin(), static_cast<double>(reading.oxygenLevel()));
+    EXPECT_EQ(listed, week.values) << "the list holds the same week, newest first";
+  }
 }
 
 TEST_F(OxygenHistoryScreenTest, TheDayGraphLabelsEveryThirdHourWithAMarkBetween) {
@@ -250,7 +312,8 @@ TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {
 
 TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnScreen) {
   storeDays(8);
-  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::weekly),
+  // The month holds all eight days.
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(RF::monthly),
                                                  "oxygenHistorySelectedGraphChoice");
   platform::UserDefaults::standard()->setBool(true, "oxygenHistoryViewTypeList");
   open();

@@ -371,6 +371,16 @@ class SleepTransferRoadTest : public ::testing::Test {
     EXPECT_TRUE(dashboard->isGraphInFullScreen()) << "the dashboard shows the graph full size";
     EXPECT_TRUE(
         platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + "-expanded.png")));
+    if (pictureSuffix == "Phone") {
+      // The phone's full-screen graph is whole on screen, down to its time axis (it once ran 40
+      // points past the bottom, the times below the screen).
+      const auto* window = app().window().get();
+      const auto graph = view->sleepGraphContainerView->convertRectTo(
+          view->sleepGraphContainerView->bounds(), window);
+      EXPECT_GE(graph.minY(), 0);
+      EXPECT_LE(graph.maxY(), window->bounds().height() - window->safeAreaInsets().bottom + 0.5);
+      EXPECT_GT(graph.size.height, window->bounds().height() / 2);
+    }
     if (!view->editGoalButton->isHidden()) {
       // What stays under the expanded graph follows it at once, the goal button first.
       const auto* window = app().window().get();

@@ -126,10 +126,11 @@ TEST_F(TemperatureHistoryViewModelTest, WithNoReadingsNothingIsLoaded) {
 }
 
 TEST_F(TemperatureHistoryViewModelTest, PagesFollowThePeriodType) {
-  // 120 readings, one an hour, stored with a deleted and an out-of-range one (never loaded).
+  // 120 readings of this week, one each half hour from Sunday, stored with a deleted and an
+  // out-of-range one (never loaded).
   for (int i = 0; i < 120; ++i) {
-    auto r = temperatureAt(2023, 11, 10, 0, 36.5, 0);
-    r.setStartDate(r.startDate() + i * 3'600'000LL);
+    auto r = temperatureAt(2023, 11, 12, 0, 36.5, 0);
+    r.setStartDate(r.startDate() + i * 1'800'000LL);
     r.updateMeasurementLocalDate();
     ASSERT_TRUE(database_->write([&] { database_->add(r); }));
   }
@@ -159,7 +160,7 @@ TEST_F(TemperatureHistoryViewModelTest, PagesFollowThePeriodType) {
   EXPECT_LT(model_->readings.front().measurementLocalDate(),
             model_->readings.back().measurementLocalDate());
   // Not all: fromDate is the start of the oldest loaded reading's day.
-  const auto day = temperatureAt(2023, 11, 10, 0, 0);
+  const auto day = temperatureAt(2023, 11, 12, 0, 0);
   EXPECT_EQ(model_->fromDate,
             startOfDay(Date(static_cast<double>(day.measurementLocalDate() / 1000))));
 
@@ -184,6 +185,41 @@ TEST_F(TemperatureHistoryViewModelTest, PagesFollowThePeriodType) {
   model_->startPaging();
   EXPECT_EQ(model_->fromDate.timeIntervalSince1970 * 1000,
             static_cast<double>(model_->readings.front().measurementLocalDate()));
+}
+
+// A week chosen on the date bar holds the readings of its days at the wall clock, its last
+// second whole; the day and the year run over every reading.
+TEST_F(TemperatureHistoryViewModelTest, AChosenWeekHoldsTheReadingsOfItsDays) {
+  const auto at = [](int day, int hour, int minute, int64_t extraMs = 0) {
+    auto r = temperatureAt(2023, 11, day, hour, 36.6, minute);
+    r.setStartDate(r.startDate() + extraMs);
+    r.updateMeasurementLocalDate();
+    return r;
+  };
+  const std::vector<Temperature> stored{at(4, 23, 59), at(5, 0, 0), at(11, 23, 59, 59'500),
+                                        at(12, 0, 0)};
+  ASSERT_TRUE(database_->write([&] {
+    for (auto r : stored)
+      database_->add(r);
+  }));
+  // Sunday 5th to Saturday 11th, Tokyo time, as the bar gives it.
+  const Date sunday(static_cast<double>(stored[1].startDate() / 1000));
+  int posts = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::updateHistoryTemperatureView(), platform::Value(), nullptr,
+      [&](const platform::Notification&) { ++posts; });
+  model_->fetchType = RF::weekly;
+  model_->setCustomRange(sunday, sunday.addingTimeInterval(7 * 86400 - 1));
+  clock_->clock().runUntil([&] { return posts > 0; }, 60.0);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  std::vector<int64_t> kept;
+  for (const auto& r : model_->tempReadingsList)
+    kept.push_back(r.startDate());
+  EXPECT_EQ(kept, (std::vector<int64_t>{stored[2].startDate(), stored[1].startDate()}));
+  for (const RF type : {RF::all, RF::yearly}) {
+    EXPECT_EQ(select(type), 1);
+    EXPECT_EQ(model_->tempReadingsList.size(), 4u) << static_cast<int>(type);
+  }
 }
 
 TEST_F(TemperatureHistoryViewModelTest, RangesAndBounds) {

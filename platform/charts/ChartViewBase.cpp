@@ -371,6 +371,9 @@ void ChartViewBase::calculateOffsets() {
     }
     a->computeEntries(lo, hi);
   }
+  // The x labels' height takes room at the bottom: known here, the content rect between drawings
+  // is the one the next drawing uses, so values mapped to points now are where they are drawn.
+  computeXAxis();
   applyOffsets();
   if (pendingMoveToX_ && viewPort_->contentRect().width() > 0)
     moveViewToX(*pendingMoveToX_);
@@ -421,10 +424,8 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
     drawNoData(context);
     return;
   }
+  // The x labels of this frame and their room (a formatter may answer several lines).
   calculateOffsets();
-  computeXAxis();
-  // Room for the x labels of this frame (a formatter may answer several lines).
-  applyOffsets();
   const Rect& c = viewPort_->contentRect();
   double fromX = lowestVisibleX(), toX = highestVisibleX();
 

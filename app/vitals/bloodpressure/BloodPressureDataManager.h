@@ -169,7 +169,7 @@ class BloodPressureDataManager : public QuorelDataConverter, public VitalDataQue
 
   // The valid readings of a period, ordered by measurementLocalDate; without
   // includeNightModeErrors those with a night-mode error are left out; ppwOnly keeps the "ppw"
-  // series only.
+  // series only. Unmanaged copies, readable after the database handle closed.
   std::vector<BloodPressure> fetchReadings(platform::Date from,
                                            platform::Date to,
                                            bool ascending,

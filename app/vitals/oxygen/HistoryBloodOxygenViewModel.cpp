@@ -65,6 +65,7 @@ int HistoryBloodOxygenViewModel::visiblePositions(ReadingFetchType type) {
 void HistoryBloodOxygenViewModel::selectPeriod(ReadingFetchType type) {
   fetchType = type;
   updateReadingDates(type);
+  chosenPeriod = chosenPeriodFor(type, readingStartDate, readingEndDate);
   fetch();
   platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(type),
                                                  "oxygenHistorySelectedGraphChoice");
@@ -77,6 +78,7 @@ void HistoryBloodOxygenViewModel::updateReadingDates(ReadingFetchType type) {
 void HistoryBloodOxygenViewModel::applyCustomRange(Date start, Date end) {
   readingStartDate = start;
   readingEndDate = end;
+  chosenPeriod = ChosenPeriod{start, end};
   fetch();
   Utilities::saveTimestamp(start, "bpHistoryCustomStartDate");
   Utilities::saveTimestamp(end, "bpHistoryCustomEndDate");
@@ -88,6 +90,7 @@ void HistoryBloodOxygenViewModel::fetch() {
 
 void HistoryBloodOxygenViewModel::reloadReadings() {
   refreshLatestReading();
+  keepReadingsOfPeriod(readings, chosenPeriod);
   resetPaging();
   historyBOReadings = readings;
   sortNewestFirst(historyBOReadings);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/BloodOxygen.h"
+#include "history/ReadingPages.h"
 #include "platform/charts/ChartEntry.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
@@ -63,6 +64,10 @@ class HistoryBloodOxygenViewModel
   std::vector<BloodOxygen> readings;
   platform::Date readingStartDate;
   platform::Date readingEndDate;
+  // The week or month the date bar chose (the current one once the filter is chosen), or the
+  // custom range: the graph and the list hold its readings alone. None for the day and the year,
+  // which run over every reading.
+  std::optional<ChosenPeriod> chosenPeriod;
   // The localised "def_avg" followed by " - ".
   std::string averageSeparator;
 

@@ -37,6 +37,7 @@ int HistoryTemperatureViewModel::pageSize(ReadingFetchType type) {
 void HistoryTemperatureViewModel::setFetchType(ReadingFetchType type) {
   fetchType = type;
   setReadingRange(type);
+  chosenPeriod = chosenPeriodFor(type, readingStartDate, readingEndDate);
   fetch();
   platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(type),
                                                  "temperatureHistorySelectedGraphChoice");
@@ -45,6 +46,7 @@ void HistoryTemperatureViewModel::setFetchType(ReadingFetchType type) {
 void HistoryTemperatureViewModel::setCustomRange(platform::Date start, platform::Date end) {
   readingStartDate = start;
   readingEndDate = end;
+  chosenPeriod = ChosenPeriod{start, end};
   fetch();
   Utilities::saveTimestamp(start, "bpHistoryCustomStartDate");
   Utilities::saveTimestamp(end, "bpHistoryCustomEndDate");
@@ -56,6 +58,7 @@ void HistoryTemperatureViewModel::fetch() {
 
 void HistoryTemperatureViewModel::reloadReadings() {
   loadLatestReading();
+  keepReadingsOfPeriod(readings, chosenPeriod);
   startPaging();
   historyTempReadings = readings;
   sortNewestFirst(historyTempReadings);

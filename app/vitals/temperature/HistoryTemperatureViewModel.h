@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/ReadingPages.h"
 #include "platform/charts/ChartEntry.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
@@ -57,6 +58,10 @@ class HistoryTemperatureViewModel
   bool isShowingGraph = true;
   bool scrollToLatest = false;
   ReadingFetchType fetchType = ReadingFetchType::weekly;
+  // The week or month the date bar chose (the current one once the filter is chosen), or the
+  // custom range: the graph and the list hold its readings alone. None for the day and the year,
+  // which run over every reading.
+  std::optional<ChosenPeriod> chosenPeriod;
   HistoryExtendedViewType extendedViewType = HistoryExtendedViewType::chart;
   bool isPaging = false;
   // Every valid reading, newest first: the source of the pages.

@@ -117,6 +117,32 @@ TEST_F(ChartTransformTest, EdgesOnPositionsReadAsThosePositions) {
   }
 }
 
+// A view laid beside the chart from its values (a band behind two levels) meets the drawing:
+// the room of the x labels is counted before the first drawing, not only during it.
+TEST_F(ChartTransformTest, ValuesMapToTheSamePointsBeforeAndAfterDrawing) {
+  // Two-line x labels (a time over a date), as the history graphs draw them.
+  class TwoLines : public AxisValueFormatter {
+   public:
+    std::string stringForValue(double value, const AxisBase&) override {
+      return std::to_string(int(value)) + "\nAM";
+    }
+  };
+  auto chart = pagedChart();
+  chart->xAxis()->labelPosition = XAxisLabelPosition::bottom;
+  chart->xAxis()->setValueFormatter(std::make_shared<TwoLines>());
+  chart->leftAxis()->setAxisMinimum(50);
+  chart->leftAxis()->setAxisMaximum(170);
+  chart->notifyDataSetChanged();
+  const auto at = [&](double value) {
+    return chart->pixelForValues(0, value, AxisDependency::left).y;
+  };
+  const double before80 = at(80);
+  const double before140 = at(140);
+  render(*chart);
+  EXPECT_NEAR(at(80), before80, 0.01);
+  EXPECT_NEAR(at(140), before140, 0.01);
+}
+
 TEST_F(ChartTransformTest, ResizingKeepsTheLowestVisibleX) {
   auto chart = pagedChart();
   chart->moveViewToX(4000);

@@ -6,6 +6,8 @@
 
 #include "base/AnalyticsEvents.h"
 #include "history/CustomHistoryDateSelectionView.h"
+#include "platform/charts/ChartAxis.h"
+#include "platform/charts/LineChartView.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -23,6 +25,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WhileAlive.h"
+#include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
@@ -307,6 +310,60 @@ void HistoryBPExtendedViewController::updateGoalBand() {
   if (viewModel->readings.empty() || sys == 0)
     band.setHidden(true);
   view()->setNeedsLayout();
+}
+
+std::optional<std::pair<double, double>> HistoryBPExtendedViewController::goalBandEdgesFromChart()
+    const {
+  std::shared_ptr<platform::charts::LineChartView> chart;
+  std::shared_ptr<platform::ui::View> graph;
+  if (auto extended = extendedGraph()) {
+    chart = extended->chartView;
+    graph = extended;
+  } else if (auto compressed = compressedGraph()) {
+    chart = compressed->chartView;
+    graph = compressed;
+  }
+  if (!chart || !graph || chart->isHidden() || !historyBloodPressureExtendedGraphView)
+    return std::nullopt;
+  const auto formatter = chart->leftAxis()->valueFormatter();
+  std::optional<std::pair<double, double>> goals;
+  if (auto f = std::dynamic_pointer_cast<HistoryBloodPressureExtendedYAxisLabelFormatterForGoals>(
+          formatter))
+    goals = std::pair{f->systolicGoal, f->diastolicGoal};
+  else if (auto c =
+               std::dynamic_pointer_cast<HistoryBloodPressureCompressedYAxisLabelFormatterForGoals>(
+                   formatter))
+    goals = std::pair{c->systolicGoal, c->diastolicGoal};
+  const auto content = chart->viewPortHandler()->contentRect();
+  if (!goals || goals->first <= 0 || !(content.size.height > 0))
+    return std::nullopt;
+  const auto inContainer = [&](double value) {
+    const double y = chart->pixelForValues(0, value, platform::charts::AxisDependency::left).y;
+    return chart
+        ->convertPointTo(platform::ui::Point(0, y), historyBloodPressureExtendedGraphView.get())
+        .y;
+  };
+  const double top = inContainer(goals->first);
+  const double bottom = inContainer(goals->second);
+  if (!std::isfinite(top) || !std::isfinite(bottom) || !(bottom > top))
+    return std::nullopt;
+  return std::pair{top, bottom};
+}
+
+void HistoryBPExtendedViewController::viewDidLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewDidLayoutSubviews();
+  // The band spans the goal lines the chart draws: its scale is only known once the chart is
+  // laid out, so the band's constants place it until then.
+  if (!graphBackgroundView || graphBackgroundView->isHidden())
+    return;
+  // The host sizes its graph in its own layout, which runs after this one: sized first, the
+  // chart's scale is that of the frame it is drawn in.
+  historyBloodPressureExtendedGraphView->layoutIfNeeded();
+  if (const auto edges = goalBandEdgesFromChart()) {
+    const auto container = historyBloodPressureExtendedGraphView->frame();
+    graphBackgroundView->setFrame(platform::ui::Rect(
+        0, container.minY() + edges->first, container.size.width, edges->second - edges->first));
+  }
 }
 
 void HistoryBPExtendedViewController::syncGraphToVisibleRows() {

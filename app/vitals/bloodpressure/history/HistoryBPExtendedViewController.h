@@ -216,6 +216,11 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // goals) in the graph's scale; hidden for pulse, without readings, for a band that does not fit
   // and for margins that leave no scale.
   void updateGoalBand();
+  // The goal band's top and bottom in the graph container's coordinates: where the graph's chart
+  // draws the systolic and the diastolic goal it labels; none before the chart has a scale or
+  // while it labels no goals.
+  std::optional<std::pair<double, double>> goalBandEdgesFromChart() const;
+  void viewDidLayoutSubviews() override;
   // COMPRESSED: the chart moves to the first visible row of the list.
   void syncGraphToVisibleRows();
   // The graph redrawn 0.2 s later (COMPRESSED behind its spinner), then the completion

@@ -28,6 +28,7 @@ using platform::ui::Rect;
 constexpr double kButtonRow = 28;
 constexpr double kFirstPassMargin = 50;
 constexpr double kAxisMargin = 35;
+constexpr const char* kGoalLineColor = "#C9CBCF";
 
 std::shared_ptr<platform::charts::LineDataSet> lineSet(std::vector<EntryPtr> entries,
                                                        const char* label) {
@@ -180,6 +181,7 @@ void HistoryBloodPressureExtendedGraphView::configureYAxis() {
   axis.labelTextColor = colorFromHexString("#0A1F44", 1);
   axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
   chartView->extraLeftOffset = 5;
+  axis.removeAllLimitLines();
   if (pulse) {
     axis.setValueFormatter(std::make_shared<HistoryPulseExtendedYAxisLabelFormatter>());
     axis.setAxisMaxLabels(6);
@@ -189,7 +191,13 @@ void HistoryBloodPressureExtendedGraphView::configureYAxis() {
     double highest = model ? model->maximumValue(false) : 0;
     if (shouldShowGoals()) {
       auto formatter = std::make_shared<HistoryBloodPressureExtendedYAxisLabelFormatterForGoals>();
-      bpgraph::takeGoalsInto(*formatter, lowest, highest);
+      // The goal labels name two lines across the chart at the goals, drawn behind the readings.
+      if (bpgraph::takeGoalsInto(*formatter, lowest, highest))
+        for (const double goal : {formatter->diastolicGoal, formatter->systolicGoal}) {
+          auto line = makeChartLimitLine(goal, kGoalLineColor, false);
+          line->setLineWidth(1);
+          axis.addLimitLine(line);
+        }
       axis.setValueFormatter(formatter);
     } else {
       auto formatter = std::make_shared<HistoryBloodPressureExtendedYAxisLabelFormatter>();

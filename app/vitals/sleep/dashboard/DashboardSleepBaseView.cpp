@@ -324,10 +324,19 @@ double DashboardSleepBaseView::layoutAutoSleepRow(double top, double pad, double
 
 double DashboardSleepBaseView::layoutGraph(double top, double width) {
   const double y = top + sleepGraphViewTopMarginConstraint;
-  sleepGraphContainerView->setFrame(
-      platform::ui::Rect(0, y, width, sleepGraphViewHieghtConstraint));
+  double height = sleepGraphViewHieghtConstraint;
+  // The phone's full-screen graph is as tall as the screen, but it starts below its top margin:
+  // it ends at the window's safe bottom, so that its time axis stays on screen.
+  if (mainScreenIsPhone() && graphExpandButton->isSelected())
+    if (const auto* window = this->window()) {
+      const double origin = convertPointTo(platform::ui::Point(0, y), window).y;
+      const double room = window->bounds().height() - window->safeAreaInsets().bottom - origin;
+      if (room > 0)
+        height = std::min(height, room);
+    }
+  sleepGraphContainerView->setFrame(platform::ui::Rect(0, y, width, height));
   graphExpandButton->setFrame(platform::ui::Rect(width - 40, y - 28, 24, 24));
-  return sleepGraphViewTopMarginConstraint + sleepGraphViewHieghtConstraint;
+  return sleepGraphViewTopMarginConstraint + height;
 }
 
 }  // namespace vantaline

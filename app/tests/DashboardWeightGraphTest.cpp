@@ -73,6 +73,11 @@ TEST_F(DashboardWeightGraphTest, StandardWeightAxisWithGoalAndSevenGuideLines) {
   EXPECT_EQ(axis.limitLines()[1]->lineDashLengths, (std::vector<double>{3, 2}));
   ASSERT_EQ(graph->chartView->data()->dataSetCount(), 1u);
   EXPECT_EQ(graph->chartView->highlighted().size(), 3u) << "every point carries its marker";
+  // Each point is dated under the graph, from the readings the dashboard fetched.
+  auto& xAxis = *graph->chartView->xAxis();
+  ASSERT_TRUE(xAxis.valueFormatter());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(xAxis.valueFormatter()->stringForValue(i, xAxis), "") << "point " << i;
 }
 
 TEST_F(DashboardWeightGraphTest, BodyCompositionAxisInEachStyle) {

@@ -343,7 +343,7 @@ Value Connection::linkKey(const FieldSchema& field, const Value& value) {
   if (!pk)
     throw Exception("IllegalArgumentException",
                     "Linked kind " + field.target + " has no primary key");
-  if (!(state->managed && !state->deleted && state->connection.lock().get() == this))
+  if (!(state->managed && !state->deleted && state->connection.get() == this))
     add(state, UpdatePolicy::all);
   return state->values[*pk];
 }
@@ -920,7 +920,7 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
   checkWrite();
   const auto& schema = *state->schema;
   if (state->managed && !state->deleted) {
-    if (state->connection.lock().get() == this)
+    if (state->connection.get() == this)
       return;
     throw Exception("IllegalArgumentException",
                     "Object is already managed by another database handle");
@@ -1019,7 +1019,7 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
   }
   state->managed = true;
   state->deleted = false;
-  state->connection = weak_from_this();
+  state->connection = shared_from_this();
 }
 
 void Connection::update(ObjectState& state, size_t index, const Value& value) {
@@ -1121,7 +1121,7 @@ std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
   readRowInto(state->values, stmt, *schema, 1, previous, &waiting, repeated, block);
   state->setWaiting(std::move(waiting));
   state->managed = true;
-  state->connection = weak_from_this();
+  state->connection = shared_from_this();
   return state;
 }
 

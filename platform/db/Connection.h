@@ -178,7 +178,9 @@ struct ObjectState : platform::Object {
   // Gives `copy` these field values, the texts still waiting left for it to decode.
   void copyFieldsTo(ObjectState& copy);
   void setWaiting(WaitingTexts texts);
-  std::weak_ptr<Connection> connection;
+  // A managed record keeps its connection open while the record lives, so records read through a
+  // handle stay valid after the handle is let go; deleting the files still invalidates them.
+  std::shared_ptr<Connection> connection;
   int64_t rowid = 0;
   bool managed = false;
   bool deleted = false;

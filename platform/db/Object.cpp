@@ -109,7 +109,7 @@ bool Object::isInvalidated() const {
     return false;
   if (state_->deleted)
     return true;
-  auto conn = state_->connection.lock();
+  auto conn = state_->connection;
   if (!conn || !conn->valid())
     return true;
   if (!conn->owningThread())
@@ -122,7 +122,7 @@ bool Object::isSameObject(const Object& other) const {
     return true;
   return state_->managed && other.state_->managed && state_->rowid == other.state_->rowid &&
          state_->schema->name() == other.state_->schema->name() &&
-         state_->connection.lock() == other.state_->connection.lock();
+         state_->connection == other.state_->connection;
 }
 
 const Value& Object::value(size_t index) const {
@@ -139,7 +139,7 @@ void Object::set(size_t index, Value value) {
   if (index >= state_->values.size())
     throw Exception("IllegalArgumentException", "No field at this position");
   if (state_->managed) {
-    auto conn = state_->connection.lock();
+    auto conn = state_->connection;
     if (!conn || state_->deleted)
       throw Exception("IllegalStateException", "Object has been deleted or invalidated.");
     conn->update(*state_, index, value);
@@ -204,7 +204,7 @@ Object embeddedFrom(const Registry& registry, const std::string& kind, const Val
 }
 
 std::shared_ptr<const Registry> registryFor(const ObjectState& state) {
-  if (auto conn = state.connection.lock())
+  if (auto conn = state.connection)
     return conn->configuration().records();
   return Registry::shared();
 }
@@ -265,7 +265,7 @@ std::optional<Object> Object::linkedObject(size_t index) const {
     return Object(state);
   if (v.isAbsent() || v.isNull() || !state_->managed)
     return std::nullopt;
-  auto conn = state_->connection.lock();
+  auto conn = state_->connection;
   if (!conn)
     return std::nullopt;
   conn->check();
@@ -280,7 +280,7 @@ std::vector<Object> Object::linkedObjects(size_t index) const {
   const auto* a = value(index).asArray();
   if (!a)
     return out;
-  std::shared_ptr<detail::Connection> conn = state_->connection.lock();
+  std::shared_ptr<detail::Connection> conn = state_->connection;
   for (const auto& e : *a) {
     if (auto state = std::dynamic_pointer_cast<ObjectState>(e.asObject())) {
       out.push_back(Object(state));
@@ -436,7 +436,7 @@ void Object::detachLinks(ObjectState& state) const {
 void Object::refresh() {
   if (!state_->managed || state_->deleted)
     return;
-  auto conn = state_->connection.lock();
+  auto conn = state_->connection;
   if (!conn)
     return;
   conn->check();

@@ -551,12 +551,7 @@ std::vector<BloodPressure> BloodPressureDataManager::fetchReadings(platform::Dat
         selected.filter(platform::db::field("errorCodeNightMode") == platform::Value(int64_t{0}));
   if (ppwOnly)
     selected = selected.filter(platform::db::field("deviceSeries") == platform::Value("ppw"));
-  // Copies: the handle closes on return, and records of a closed handle read as invalidated, so
-  // a screen that skips invalidated readings would skip them all.
-  std::vector<BloodPressure> copies;
-  for (const auto& reading : std::move(selected).toVector())
-    copies.emplace_back(reading.detachedCopy());
-  return copies;
+  return std::move(selected).toVector();
 }
 
 std::vector<BloodPressure> BloodPressureDataManager::fetchUnlinkedDuetraReadings(

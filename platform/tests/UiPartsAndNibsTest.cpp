@@ -95,6 +95,16 @@ TEST(UiPartsAndNibsTest, TheStripedBarDrawsStripesOnlyOverItsFill) {
   EXPECT_TRUE(red && green) << "stripes over the fill";
   for (int x = 105; x < 200; x += 5)
     EXPECT_EQ(picture->pixel(x, 10)->blue, 255) << x;
+  // Right to left the fill grows from the right edge, the track shows on the left.
+  bar->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+  auto mirrored = snapshotImage(*bar, 1);
+  ASSERT_TRUE(mirrored);
+  for (int x = 5; x < 95; x += 5)
+    EXPECT_EQ(mirrored->pixel(x, 10)->blue, 255) << x;
+  bool filledRight = false;
+  for (int x = 105; x < 200; ++x)
+    filledRight = filledRight || mirrored->pixel(x, 10)->green > 200;
+  EXPECT_TRUE(filledRight) << "the fill on the right";
   for (double p : {-1.0, 2.0, std::nan("")}) {
     bar->setProgress(p);
     EXPECT_GE(bar->progress(), 0);

@@ -140,6 +140,8 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   // The size of each of those titles as loaded, in the order of tagButtons().
   std::vector<double> tagFontSizes_;
   std::vector<platform::ui::Button*> tagButtons() const;
+  // The parts whose constraints hold only their size, placed across the card's width.
+  void placeSizeHeldParts();
 };
 
 void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);

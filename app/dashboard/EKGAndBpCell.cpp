@@ -168,14 +168,24 @@ void EKGAndBpCell::layoutSubviews() {
   // the rest of the row after it.
   const double pillText =
       std::min(std::ceil(bpLevelLabel->sizeThatFits({0, 0}).width), (width - 32) / 2 - 8);
-  bpLevelLabel->setFrame(Rect(20, 32, pillText, 24));
-  bpLevelBackgroundView->setFrame(Rect(16, 32, pillText + 8, 24));
+  // Placed from the left here; in Arabic each as far from the right edge.
+  const auto place = [width](platform::ui::View& view, Rect frame) {
+    view.setFrame(mirroredForLayoutDirection(frame, width));
+  };
+  place(*bpLevelLabel, Rect(20, 32, pillText, 24));
+  place(*bpLevelBackgroundView, Rect(16, 32, pillText + 8, 24));
   bpLevelButton->setFrame(bpLevelBackgroundView->frame());
-  const double guideline = bpLevelBackgroundView->frame().maxX() + 8;
-  guidelineDisplayLabel->setFrame(Rect(guideline, 32, std::max(0.0, width - 16 - guideline), 24));
-  movementErrorImageView->setFrame(Rect(width - 100, 64, 24, 24));
-  heartBeatIcon->setFrame(Rect(width - 70, 64, 24, 24));
-  cuffWrapImageView->setFrame(Rect(width - 40, 64, 24, 24));
+  const double guideline = 16 + pillText + 8 + 8;
+  place(*guidelineDisplayLabel, Rect(guideline, 32, std::max(0.0, width - 16 - guideline), 24));
+  place(*systolicLabel, Rect(16, 64, 80, 18));
+  place(*systolicValueLabel, Rect(16, 84, 80, 34));
+  place(*systolicUnitLabel, Rect(16, 120, 80, 16));
+  place(*diastolicLabel, Rect(110, 64, 80, 18));
+  place(*diastolicValueLabel, Rect(110, 84, 80, 34));
+  place(*diastolicUnitLabel, Rect(110, 120, 80, 16));
+  place(*movementErrorImageView, Rect(width - 100, 64, 24, 24));
+  place(*heartBeatIcon, Rect(width - 70, 64, 24, 24));
+  place(*cuffWrapImageView, Rect(width - 40, 64, 24, 24));
   widen(*noReadingView, width - 32);
   widen(*manualReadingButton, width - 32);
   widen(*instructionBPAndEKGLabel, width - 32);
@@ -186,10 +196,12 @@ void EKGAndBpCell::layoutSubviews() {
   widen(*ekgGraphContainerView, width);
   widen(*ekgLabel, width - 32);
   widen(*ekgFileView, width);
+  place(*pulseImage, Rect(16, 24, 20, 20));
+  place(*bpmLabel, Rect(40, 20, 120, 30));
   const double buttons =
       (ekgGraphContainerView->isHidden() ? kTraceTop : ekgGraphContainerView->frame().maxY()) + 6;
-  howToRecordEKGBtn->setFrame(Rect(16, buttons, 180, 30));
-  quickTipButton->setFrame(Rect(width - 140, buttons, 124, 30));
+  place(*howToRecordEKGBtn, Rect(16, buttons, 180, 30));
+  place(*quickTipButton, Rect(width - 140, buttons, 124, 30));
 }
 
 void EKGAndBpCell::setTapTarget(platform::ui::View& view,

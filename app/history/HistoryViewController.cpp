@@ -232,19 +232,36 @@ platform::ui::EdgeInsets HistoryViewController::insetForSection() const {
     return minimumInsetForSection;
   const platform::ui::Size grid =
       historyCollectionView ? historyCollectionView->bounds().size : platform::ui::Size();
-  int columns = static_cast<int>(historyOptions.size());
+  const int options = static_cast<int>(historyOptions.size());
+  int columns = options;
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
   if (orientation == platform::ui::InterfaceOrientation::portrait ||
       orientation == platform::ui::InterfaceOrientation::portraitUpsideDown)
-    columns = historyOptions.size() == 1 ? numberOfColumnsInPortraitForOneTile
-                                         : numberOfColumnsInPortrait;
-  const double horizontal =
-      (grid.width - ((columns - 1) * minimumSpacingBetweenItem + columns * itemSize.width)) / 2;
-  const double rows = std::ceil(static_cast<double>(historyOptions.size()) / columns);
-  const double vertical = (grid.height - rows * itemSize.height) / 2;
-  if (horizontal >= 0 && vertical >= 0)
-    return {vertical, horizontal, vertical, horizontal};
-  return minimumInsetForSection;
+    columns = options == 1 ? numberOfColumnsInPortraitForOneTile : numberOfColumnsInPortrait;
+  // The tiles stand as one block, minimumSpacingBetweenItem apart, in the middle of the grid.
+  const auto across = [](int n) {
+    return n * itemSize.width + (n - 1) * minimumSpacingBetweenItem;
+  };
+  const auto rowsOf = [options](int n) { return (options + n - 1) / n; };
+  const auto down = [](int rows) {
+    return rows * itemSize.height + (rows - 1) * minimumSpacingBetweenItem;
+  };
+  const double sides = minimumInsetForSection.left + minimumInsetForSection.right;
+  const double ends = minimumInsetForSection.top + minimumInsetForSection.bottom;
+  // As many columns as the width holds, and one more while the rows are taller than the grid and
+  // the width takes it, so that the block keeps its spacing instead of spreading over the width.
+  while (columns > 1 && across(columns) + sides > grid.width)
+    --columns;
+  while (columns < options && down(rowsOf(columns)) + ends > grid.height &&
+         across(columns + 1) + sides <= grid.width)
+    ++columns;
+  const double horizontal = std::floor((grid.width - across(columns)) / 2);
+  if (horizontal < minimumInsetForSection.left)
+    return minimumInsetForSection;
+  // A block taller than the grid scrolls from the minimum inset.
+  const double vertical =
+      std::max(minimumInsetForSection.top, std::floor((grid.height - down(rowsOf(columns))) / 2));
+  return {vertical, horizontal, vertical, horizontal};
 }
 
 int HistoryViewController::numberOfItemsInSection(platform::ui::CollectionView&, int) {

@@ -100,6 +100,10 @@ class HistoryViewController : public BaseViewController,
   platform::ui::Size sizeForItem() const;
   // The least height of a phone's tile: its picture and a two-line name inside it.
   static double minimumTileHeight();
+  // On a tablet, the insets that centre the tiles as one block at the minimum spacing: two
+  // columns in portrait (one for a single tile), all in one row in landscape, fewer when the width
+  // does not hold them and more when the rows would be taller than the grid; the minimum insets
+  // on a phone and whenever the block is wider than the grid.
   platform::ui::EdgeInsets insetForSection() const;
 
   // Collection view.

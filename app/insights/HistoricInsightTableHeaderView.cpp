@@ -18,6 +18,7 @@
 #include "ui/DateHelpers.h"
 #include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -44,6 +45,12 @@ std::shared_ptr<platform::ui::Button> frequencyButton() {
   button->titleLabel()->setFont(appFont(FontStyle::bold, 14));
   setCornerRadius(*button, 17);
   return button;
+}
+
+// The day strip's drawing: mirrored under the right-to-left appearance, as is.
+platform::ui::AffineTransform stripTransform() {
+  return themedviews::appearanceIsRightToLeft() ? platform::ui::AffineTransform::scale(-1, 1)
+                                                : platform::ui::AffineTransform();
 }
 
 }  // namespace insightheaderview
@@ -122,8 +129,9 @@ void HistoricInsightTableHeaderView::layoutSubviews() {
   const double gap = 8;
   const double buttonWidth = (inner - 2 * gap) / 3;
   double x = sideMargin;
+  // Daily, weekly, monthly from the leading side.
   for (const auto& button : {dailyButton, weeklyButton, monthlyButton}) {
-    button->setFrame({x, 58, buttonWidth, 34});
+    button->setFrame(mirroredForLayoutDirection({x, 58, buttonWidth, 34}, width));
     x += buttonWidth + gap;
   }
   monthLabel->setFrame({sideMargin, 108, inner, 24});
@@ -132,6 +140,9 @@ void HistoricInsightTableHeaderView::layoutSubviews() {
       {0, 0, width,
        calendarView->isHidden() ? bounds().size.height : calendarView->frame().minY()});
   collectionView->setFrame({0, 12, width, 40});
+  // Right to left the strip runs from the right: the strip is drawn mirrored and each of its
+  // cells mirrored back, so that the days read from right to left with readable numbers.
+  collectionView->setTransform(insightheaderview::stripTransform());
   insightDateStatusLabel->setFrame(
       {sideMargin, 222, inner, insightDateStatusLabelHeightConstraint->constant()});
 }
@@ -341,6 +352,14 @@ platform::ui::Size HistoricInsightTableHeaderView::sizeForItemAt(platform::ui::C
 std::shared_ptr<platform::ui::CollectionViewCell> HistoricInsightTableHeaderView::cellForItemAt(
     platform::ui::CollectionView& view,
     IndexPath indexPath) {
+  auto cell = stripCellForItemAt(view, indexPath);
+  cell->contentView()->setTransform(insightheaderview::stripTransform());
+  return cell;
+}
+
+std::shared_ptr<platform::ui::CollectionViewCell>
+HistoricInsightTableHeaderView::stripCellForItemAt(platform::ui::CollectionView& view,
+                                                   IndexPath indexPath) {
   const int item = indexPath.item();
   const Date selectedStart = viewModel.selectedDateRange.startDate;
   const auto& regionName = viewModel.regionName;

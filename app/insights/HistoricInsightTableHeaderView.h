@@ -128,6 +128,10 @@ class HistoricInsightTableHeaderView : public platform::ui::TableViewHeaderFoote
   void layoutSubviews() override;
 
  private:
+  // The strip's cell for the item, before the mirroring of the right-to-left appearance.
+  std::shared_ptr<platform::ui::CollectionViewCell> stripCellForItemAt(
+      platform::ui::CollectionView& view,
+      platform::ui::IndexPath indexPath);
   void buildSubviews();
   void didLoadPreviousDates();
   void select(platform::Date date, int item);

@@ -102,6 +102,24 @@ TEST_F(BarButtonsAndControlsTest, ABarButtonSizesItselfToImageAndTitle) {
   link.setTitle("Website");
   EXPECT_DOUBLE_EQ(link.frame().size.width,
                    themedviews::textWidth("Website", fontNamed("Lato-Bold", 15)) + 20);
+  // The theme's external-link picture takes its room beside the title, 5 points clear of it,
+  // either way.
+  auto externalLink = platform::ui::imageNamed("ExternalLink");
+  ASSERT_TRUE(externalLink);
+  for (bool rtl : {false, true}) {
+    rightToLeft(rtl);
+    CustomRightImageBarButton themed;
+    themed.setTitle("Website");
+    themed.applyTheme();
+    EXPECT_DOUBLE_EQ(themed.frame().size.width,
+                     externalLink->size().width +
+                         themedviews::textWidth("Website", fontNamed("Lato-Bold", 15)) + 20);
+    themed.layoutIfNeeded();
+    const auto title = themed.titleLabel()->frame(), picture = themed.imageView()->frame();
+    EXPECT_NEAR(rtl ? picture.minX() - title.maxX() : title.minX() - picture.maxX(), 5, 0.5)
+        << "rtl " << rtl;
+  }
+  rightToLeft(false);
 }
 
 TEST_F(BarButtonsAndControlsTest, OnlyTheSharePictureIsMirroredRightToLeft) {

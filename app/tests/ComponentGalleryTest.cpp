@@ -116,10 +116,8 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   banner->themeChangeAction();
 
   caption(root, "Buttons", Rect(8, 126, 170, 12));
-  auto green = std::make_shared<DayGreenNightBlueButton>(Rect(8, 140, 100, 30));
+  auto green = std::make_shared<DayGreenNightBlueButton>(Rect(8, 140, 150, 30));
   add(green);
-  green->configure(std::string("Taken"), true, platform::ui::imageNamed("SyncIcon"), hex("#009E6A"),
-                   nullptr);
   auto white = std::make_shared<DayWhiteNightBlueButton>(Rect(8, 176, 80, 28));
   white->setTitle("White");
   setBorderWidth(*white, 1);
@@ -270,6 +268,11 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
 
   harness.show(g.screen);
   ThemeUtility::addThemeObservers(g.screen->view());
+  harness.settle();
+  // As a taken medication dose shows it once its row is filled in: "mark as not taken" with its
+  // picture, on red.
+  green->configure(std::string("Mark as not taken"), true, platform::ui::imageNamed("Unconsumed"),
+                   hex("#BF1919"), nullptr);
   harness.settle();
   goal->updateProgress();
   harness.settle();

@@ -12,6 +12,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -152,6 +153,56 @@ TEST_F(DiscardedReadingScreenTest, KeepTwoOfThreeThenDeleteTheLast) {
   stored = weights();
   EXPECT_TRUE(stored[3].isDeleted());
   EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+}
+
+// Right to left each row reads from the right: its check box at the right edge, the date just
+// left of it, the weight against the left edge; Delete stands on the right, Transfer on the left.
+TEST_F(DiscardedReadingScreenTest, RightToLeftTheRowsAndButtonsStartOnTheRight) {
+  storeWeight(82.4, 1);
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto screen = open();
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto written = platform::ui::snapshot(folder / "DiscardedReadings-RightToLeft.png");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  ASSERT_TRUE(written) << written.error();
+  const double width = screen->view()->bounds().size.width;
+  auto table = screen->discardedReadingsTableView;
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    auto cell = table->cellForRow({0, row});
+    ASSERT_TRUE(cell);
+    // The row's parts: its check box, then the title and the weight label.
+    std::shared_ptr<platform::ui::View> box;
+    std::vector<std::shared_ptr<platform::ui::Label>> labels;
+    for (const auto& view : cell->contentView()->subviews()) {
+      if (std::dynamic_pointer_cast<platform::ui::ImageView>(view))
+        box = view;
+      else if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view))
+        labels.push_back(label);
+    }
+    ASSERT_TRUE(box);
+    ASSERT_EQ(labels.size(), 2u);
+    auto title = labels[0], weight = labels[1];
+    if (row == 1)
+      EXPECT_NE(weight->text().find("kg"), std::string::npos);
+    const auto boxFrame = box->convertRectTo(box->bounds(), nullptr);
+    const auto titleFrame = title->convertRectTo(title->bounds(), nullptr);
+    const auto weightFrame = weight->convertRectTo(weight->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(boxFrame.maxX(), width - 16);
+    EXPECT_LE(titleFrame.maxX(), boxFrame.minX());
+    EXPECT_GT(titleFrame.maxX(), boxFrame.minX() - 20) << "the text starts beside its check box";
+    EXPECT_EQ(title->textAlignment(), platform::ui::TextAlignment::natural);
+    EXPECT_DOUBLE_EQ(weightFrame.minX(), 16);
+    EXPECT_EQ(weight->textAlignment(), platform::ui::TextAlignment::left);
+  }
+  const auto deleteFrame = screen->deleteButton->frame();
+  const auto transferFrame = screen->transferButton->frame();
+  EXPECT_DOUBLE_EQ(deleteFrame.maxX(), width - 16);
+  EXPECT_DOUBLE_EQ(transferFrame.minX(), 16);
+  EXPECT_LT(transferFrame.maxX(), deleteFrame.minX());
 }
 
 }  // namespace

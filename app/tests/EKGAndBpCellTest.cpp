@@ -186,6 +186,34 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   snapshot("EKGAndBpCellA.png");
 }
 
+// In Arabic the card reads from the right: the category pill and the systolic value against the
+// right edge with the diastolic one left of it, the heart rate at the right over the trace, the
+// how-to link at the right and the quick tip at the left; each as far in as in English.
+TEST_F(EKGAndBpCellTest, InArabicTheCardReadsFromTheRight) {
+  storeRecording("ecg-a", now_, true, evaluated("normal"));
+  storeReading({now_, std::string("ecg-a")});
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto cell = showCell();
+  cell->layoutIfNeeded();
+  snapshot("EKGAndBpCell-RightToLeft.png");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  const double width = cell->contentView()->bounds().size.width;
+  const auto in = [&](const std::shared_ptr<platform::ui::View>& view) {
+    return view->convertRectTo(view->bounds(), cell->contentView().get());
+  };
+  EXPECT_DOUBLE_EQ(in(cell->bpLevelBackgroundView).maxX(), width - 16);
+  EXPECT_LT(in(cell->guidelineDisplayLabel).maxX(), in(cell->bpLevelBackgroundView).minX());
+  EXPECT_DOUBLE_EQ(in(cell->systolicValueLabel).maxX(), width - 16);
+  EXPECT_LT(in(cell->diastolicValueLabel).maxX(), in(cell->systolicValueLabel).minX());
+  EXPECT_DOUBLE_EQ(in(cell->cuffWrapImageView).minX(), 16);
+  EXPECT_DOUBLE_EQ(in(cell->pulseImage).maxX(), width - 16);
+  EXPECT_LT(in(cell->bpmLabel).maxX(), in(cell->pulseImage).minX());
+  EXPECT_DOUBLE_EQ(in(cell->howToRecordEKGBtn).maxX(), width - 16);
+  EXPECT_DOUBLE_EQ(in(cell->quickTipButton).minX(), 16);
+}
+
 TEST_F(EKGAndBpCellTest, TheTraceComesWithTheRecordingsResultAndHeartRate) {
   struct Case {
     const char* name;

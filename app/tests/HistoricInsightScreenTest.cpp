@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "analytics/WQAnalytics.h"
@@ -596,6 +597,25 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   const double tileWidth = tile->contentView()->bounds().size.width;
   EXPECT_DOUBLE_EQ(tileWidth - tile->titleImage->frame().maxX(), 16) << "the tile's icon";
   EXPECT_DOUBLE_EQ(tileWidth - tile->valueLabel->frame().maxX(), 16);
+  // The header reads from the right too: DAILY first at the right, then WEEKLY and MONTHLY; in
+  // the day strip the earlier day stands right of the chosen one, the later one left of it.
+  auto header = screen->tableHeaderView;
+  ASSERT_TRUE(header);
+  const auto onScreen = [&](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), app().window().get());
+  };
+  EXPECT_GT(onScreen(*header->dailyButton).minX(), onScreen(*header->weeklyButton).maxX());
+  EXPECT_GT(onScreen(*header->weeklyButton).minX(), onScreen(*header->monthlyButton).maxX());
+  EXPECT_DOUBLE_EQ(header->bounds().size.width - onScreen(*header->dailyButton).maxX() +
+                       onScreen(*header).minX(),
+                   16);
+  std::map<std::string, platform::ui::Rect> days;
+  for (const auto& cell : header->collectionView->visibleCells())
+    if (auto day = std::dynamic_pointer_cast<vantaline::HistoricInsightCalendarDateCell>(cell))
+      days[day->dateLabel->text()] = onScreen(*day->dateLabel);
+  ASSERT_TRUE(days.count("6") && days.count("7") && days.count("8"));
+  EXPECT_GT(days["6"].minX(), days["7"].maxX()) << "the day before at the right";
+  EXPECT_LT(days["8"].maxX(), days["7"].minX()) << "the day after at the left";
   table.scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::bottom, false);
   app().settle();
   auto card =

@@ -169,6 +169,57 @@ TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
   }
 }
 
+// In Arabic the card reads from the right at a phone's and a tablet's width: the date and the
+// result against the right edge, the star at the left, the systolic block right of the diastolic
+// one and the tags from the right; every part as far in from its edge as in English.
+TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
+  pairReading("with-bp", "after lunch");
+  struct Place {
+    platform::ui::Rect date, star, report, systolic, diastolic, symptoms, note;
+  };
+  const auto placesAt = [&](bool rightToLeft, double width) {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto row = cell(ViewType::bpAndEKG);
+    row->setFrame(platform::ui::Rect(0, 0, width, 256));
+    row->configure(recording("with-bp", 0, true));
+    row->setStaticTexts();
+    row->layoutIfNeeded();
+    const auto& card = *row->borderView;
+    const auto in = [&](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), &card);
+    };
+    if (rightToLeft && width < 400)
+      picture(*row, "ecg-row-ar");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    return std::pair{
+        card.bounds().size.width,
+        Place{in(row->dateLabel), in(row->favoriteButton), in(row->analysisReportButton),
+              in(row->systolicValueTitleLabel), in(row->diastolicValueTitleLabel),
+              in(row->symptomButton), in(row->noteButton)}};
+  };
+  for (double width : {375.0, 768.0}) {
+    SCOPED_TRACE(width);
+    const auto [cardWidth, ltr] = placesAt(false, width);
+    const auto [mirroredWidth, rtl] = placesAt(true, width);
+    ASSERT_EQ(cardWidth, mirroredWidth);
+    const auto mirrored = [w = cardWidth](const platform::ui::Rect& r) {
+      return platform::ui::Rect(w - r.maxX(), r.minY(), r.width(), r.height());
+    };
+    EXPECT_EQ(rtl.date, mirrored(ltr.date)) << "the date at the right";
+    EXPECT_EQ(rtl.star, mirrored(ltr.star)) << "the star at the left";
+    EXPECT_EQ(rtl.report, mirrored(ltr.report)) << "the report link at the right";
+    EXPECT_EQ(rtl.systolic, mirrored(ltr.systolic));
+    EXPECT_EQ(rtl.diastolic, mirrored(ltr.diastolic));
+    EXPECT_GT(rtl.systolic.minX(), rtl.diastolic.maxX());
+    EXPECT_EQ(rtl.symptoms, mirrored(ltr.symptoms));
+    EXPECT_GT(rtl.symptoms.minX(), rtl.note.maxX()) << "the tags from the right";
+    EXPECT_NEAR(cardWidth - rtl.date.maxX(), 12, 0.5);
+  }
+}
+
 TEST_F(HistoryEKGAndBPCellTest, ActionsRecordTheirAnalyticsThenReachTheirReceivers) {
   pairReading("rec", "");
   auto row = cell(ViewType::bpAndEKG);

@@ -1168,9 +1168,14 @@ TEST_F(HistoryPartsTest, TilesFillThePhoneAndCentreOnTheTablet) {
       {"phone", O::portrait, 1, {375, 600}, {162.5, 275}, {20, 20, 20, 20}},
       {"phone", O::portrait, 6, {375, 600}, {162.5, 180}, {20, 20, 20, 20}},
       {"tablet", O::landscapeLeft, 3, {1024, 700}, {180, 260}, {220, 232, 220, 232}},
-      {"tablet", O::portrait, 3, {768, 900}, {180, 260}, {190, 199, 190, 199}},
+      {"tablet", O::portrait, 3, {768, 900}, {180, 260}, {185, 199, 185, 199}},
       {"tablet", O::portrait, 1, {768, 900}, {180, 260}, {320, 294, 320, 294}},
-      {"tablet", O::landscapeLeft, 9, {1024, 700}, {180, 260}, {20, 20, 20, 20}},
+      // Seven tiles in two columns would be taller than the grid: three columns 10 apart, centred.
+      {"tablet", O::portrait, 7, {768, 910}, {180, 260}, {55, 104, 55, 104}},
+      // Too many for three rows as well: three columns that scroll from the minimum inset.
+      {"tablet", O::portrait, 12, {768, 900}, {180, 260}, {20, 104, 20, 104}},
+      // Nine are too wide for one row: as many columns as the width holds, centred.
+      {"tablet", O::landscapeLeft, 9, {1024, 700}, {180, 260}, {85, 42, 85, 42}},
       {"tablet", O::landscapeLeft, 0, {1024, 700}, {180, 260}, {20, 20, 20, 20}},
   };
   for (const Case& c : cases) {

@@ -961,6 +961,35 @@ TEST_F(HistoryWeightExtendedScreenTest, MuscleAndFatIsOfferedByAPairedScale) {
   vitals.appSettings = platform::Dictionary();
 }
 
+// On a tablet the weight / muscle-and-fat selector spans the page 20 points in from either edge,
+// as on a phone, so it starts on the leading side in Arabic as in English.
+TEST_F(HistoryWeightExtendedScreenTest, TheSelectorSpansATabletsPageEitherWay) {
+  auto& main = platform::ui::Screen::main();
+  const auto phone = main.profile();
+  main.apply(*platform::ui::DeviceProfile::named("tablet"));
+  std::vector<Entry> list;
+  for (int i = 0; i < 10; ++i)
+    list.push_back({70.0 + (i % 5) * 0.4, 22.0 + (i % 3), 34.0});
+  storeWeights(list);
+  pair(kBodyCompositionScale);
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    openExtended();
+    ASSERT_FALSE(screen_->segmentControlContainer->isHidden());
+    const double width = app().window()->bounds().size.width;
+    const auto selector = screen_->segmentControl->convertRectTo(screen_->segmentControl->bounds(),
+                                                                 app().window().get());
+    EXPECT_DOUBLE_EQ(selector.minX(), 20);
+    EXPECT_DOUBLE_EQ(selector.maxX(), width - 20);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  main.apply(phone);
+}
+
 // The half-second refresh stops while a pushed screen covers the graph and runs again once the
 // graph is back on screen, so scrolling still refits the graph.
 TEST_F(HistoryWeightExtendedScreenTest, TheRefreshRunsAgainWhenTheGraphReturns) {

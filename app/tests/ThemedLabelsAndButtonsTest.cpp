@@ -201,6 +201,34 @@ TEST_F(ThemedLabelsAndButtonsTest, TheGreenButtonKeepsOneWidthAndCallsItsHandler
   EXPECT_EQ(plain->titleColorForState(platform::ui::ControlState::normal), Color::whiteColor());
 }
 
+// The picture and the title of the green button stand side by side with a gap either way: the
+// picture first left to right, after the title right to left.
+TEST_F(ThemedLabelsAndButtonsTest, TheGreenButtonKeepsItsPictureClearOfItsTitleEitherWay) {
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto screen = std::make_shared<BaseViewController>();
+    screen->loadViewIfNeeded();
+    auto button = std::make_shared<DayGreenNightBlueButton>(Rect(20, 100, 160, 30));
+    screen->view()->addSubview(button);
+    button->configure(std::string("Mark as not taken"), true,
+                      platform::ui::imageNamed("Unconsumed"), hex("#BF1919"), nullptr);
+    harness.show(screen);
+    harness.settle();
+    const Rect picture = button->imageView()->frame();
+    const Rect title = button->titleLabel()->frame();
+    ASSERT_GT(picture.size.width, 0);
+    if (rightToLeft)
+      EXPECT_NEAR(picture.minX() - title.maxX(), 5, 0.5);
+    else
+      EXPECT_NEAR(title.minX() - picture.maxX(), 5, 0.5);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(ThemedLabelsAndButtonsTest, FixedButtonColoursHoldOverThemeChanges) {
   auto screen = std::make_shared<BaseViewController>();
   screen->loadViewIfNeeded();

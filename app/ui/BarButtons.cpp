@@ -166,6 +166,7 @@ void CustomRightImageBarButton::setTitleColor(Color color) {
 
 void CustomRightImageBarButton::setImage(std::optional<std::string> name) {
   image_ = std::move(name);
+  shownImage_ = image_;
   configureButton();
 }
 
@@ -178,13 +179,16 @@ void CustomRightImageBarButton::configureButton() {
   label->setFont(fontNamed("Lato-Bold", 15));
   double contentWidth = 0;
   std::optional<platform::graphics::Image> picture;
-  if (image_)
-    picture = platform::ui::imageNamed(*image_);
+  if (shownImage_)
+    picture = platform::ui::imageNamed(*shownImage_);
   if (picture) {
     contentWidth = picture->size().width;
     Button::setImage(picture);
-    imageEdgeInsets = {0, 0, 0, 5};
-    titleEdgeInsets = {0, 5, 0, 0};
+    // A gap of 5 between title and picture: right to left the picture stands on the title's
+    // other side, so the insets turn round.
+    const double d = themedviews::appearanceIsRightToLeft() ? -5 : 5;
+    imageEdgeInsets = {0, 0, 0, d};
+    titleEdgeInsets = {0, d, 0, 0};
   }
   contentWidth += themedviews::textWidth(currentTitle(), label->font());
   setTransform(barbuttons::horizontalMirror());
@@ -196,8 +200,10 @@ void CustomRightImageBarButton::configureButton() {
 
 void CustomRightImageBarButton::applyTheme() {
   titleColor_ = hex("#0A1F44").withAlpha(0.6);
+  // The external-link picture is sized and spaced like one set by name, so that the title keeps
+  // its gap to it and the button its width.
+  shownImage_ = std::string("ExternalLink");
   configureButton();
-  Button::setImage(platform::ui::imageNamed("ExternalLink"));
 }
 
 bool CustomRightImageBarButton::setInspectableValue(const std::string& key,

@@ -81,6 +81,8 @@ class CustomRightImageBarButton : public ThemeObservingView<platform::ui::Button
   std::string title_;
   platform::graphics::Color titleColor_;
   std::optional<std::string> image_;
+  // The picture drawn: the one named, or the theme's external-link picture.
+  std::optional<std::string> shownImage_;
 };
 
 }  // namespace vantaline

@@ -58,7 +58,10 @@ void DayGreenNightBlueButton::configure(const std::optional<std::string>& title,
   double width = 0;
   if (image) {
     setImage(image);
-    imageEdgeInsets = {0, 0, 0, 10};
+    // The gap lies between picture and title: right to left the picture stands after the title.
+    imageEdgeInsets = themedviews::appearanceIsRightToLeft()
+                          ? platform::ui::EdgeInsets{0, 10, 0, 0}
+                          : platform::ui::EdgeInsets{0, 0, 0, 10};
     width += image->size().width;
   }
   std::string text = currentTitle();

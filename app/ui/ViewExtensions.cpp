@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Accessibility.h"
@@ -200,6 +201,40 @@ platform::ui::Rect mirroredForLayoutDirection(const platform::ui::Rect& frame,
     return frame;
   return platform::ui::Rect(containerWidth - frame.origin.x - frame.size.width, frame.origin.y,
                             frame.size.width, frame.size.height);
+}
+
+namespace {
+
+// The horizontal autoresizing of a mirrored view: its flexible side margin on the other side. A
+// view with neither flexible margin nor width keeps its left margin, so it keeps its right one.
+unsigned mirroredAutoresizingMask(unsigned mask) {
+  using namespace platform::ui;
+  const unsigned sides = flexibleLeftMargin | flexibleWidth | flexibleRightMargin;
+  const unsigned horizontal = (mask & sides) ? (mask & sides) : unsigned(flexibleRightMargin);
+  unsigned out = (mask & ~sides) | (horizontal & flexibleWidth);
+  if (horizontal & flexibleLeftMargin)
+    out |= flexibleRightMargin;
+  if (horizontal & flexibleRightMargin)
+    out |= flexibleLeftMargin;
+  return out;
+}
+
+void mirrorSubviews(platform::ui::View& container) {
+  const double width = container.bounds().size.width;
+  for (const auto& sub : std::vector<std::shared_ptr<platform::ui::View>>(container.subviews())) {
+    const platform::ui::Rect f = sub->frame();
+    sub->setFrame(platform::ui::Rect(width - f.maxX(), f.minY(), f.width(), f.height()));
+    sub->setAutoresizingMask(mirroredAutoresizingMask(sub->autoresizingMask()));
+    if (typeid(*sub) == typeid(platform::ui::View))
+      mirrorSubviews(*sub);
+  }
+}
+
+}  // namespace
+
+void mirrorSubviewsForLayoutDirection(platform::ui::View& container) {
+  if (themedviews::appearanceIsRightToLeft())
+    mirrorSubviews(container);
 }
 
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width) {

@@ -13,6 +13,13 @@
 //  - mirroredForLayoutDirection: a frame placed from the left of a container `containerWidth`
 //    wide, placed as far from its right edge instead under the forced right-to-left appearance
 //    (the leading side is the right there); unchanged otherwise.
+//  - mirrorSubviewsForLayoutDirection: under the forced right-to-left appearance, every subview
+//    of a container laid out in frames from the left (a nib drawn left to right) placed as far
+//    from the right edge as it stood from the left, its flexible side margin on the other side
+//    (a view without flexible side margins keeps its right margin instead of its left), and so
+//    on down through plain container views (the parts of other views are left to their own
+//    layout; constraints that place a view go on placing it). Unchanged otherwise. Once per
+//    loaded view.
 //  - heightForLabel: the height a word-wrapped label of that width needs.
 //  - stackLabelsFromTop: the labels one under another from the first one's top, each as tall as
 //    its text wraps to, `gap` apart; a label without text takes no room.
@@ -92,6 +99,7 @@ bool applyPadHorizontalMargin(
     double defaultMargin);
 platform::ui::Rect mirroredForLayoutDirection(const platform::ui::Rect& frame,
                                               double containerWidth);
+void mirrorSubviewsForLayoutDirection(platform::ui::View& container);
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width);
 void stackLabelsFromTop(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
                         double gap);

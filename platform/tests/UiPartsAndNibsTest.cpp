@@ -14,6 +14,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StripedProgressBar.h"
+#include "platform/ui/Switch.h"
 
 namespace platformtest::uipartsandnibstest {
 namespace {
@@ -95,11 +96,48 @@ TEST(UiPartsAndNibsTest, TheStripedBarDrawsStripesOnlyOverItsFill) {
   EXPECT_TRUE(red && green) << "stripes over the fill";
   for (int x = 105; x < 200; x += 5)
     EXPECT_EQ(picture->pixel(x, 10)->blue, 255) << x;
+  // Right to left the fill grows from the right edge, the track shows on the left.
+  bar->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+  auto mirrored = snapshotImage(*bar, 1);
+  ASSERT_TRUE(mirrored);
+  for (int x = 5; x < 95; x += 5)
+    EXPECT_EQ(mirrored->pixel(x, 10)->blue, 255) << x;
+  bool filledRight = false;
+  for (int x = 105; x < 200; ++x)
+    filledRight = filledRight || mirrored->pixel(x, 10)->green > 200;
+  EXPECT_TRUE(filledRight) << "the fill on the right";
   for (double p : {-1.0, 2.0, std::nan("")}) {
     bar->setProgress(p);
     EXPECT_GE(bar->progress(), 0);
     EXPECT_LE(bar->progress(), 1);
   }
+}
+
+// The switch's knob: at the right when on and at the left when off, the other way round right to
+// left.
+TEST(UiPartsAndNibsTest, TheSwitchsKnobSwapsEndsRightToLeft) {
+  AppHarness harness;
+  for (auto direction :
+       {SemanticContentAttribute::forceLeftToRight, SemanticContentAttribute::forceRightToLeft})
+    for (bool on : {false, true}) {
+      const bool rightToLeft = direction == SemanticContentAttribute::forceRightToLeft;
+      SCOPED_TRACE(std::string(rightToLeft ? "right to left" : "left to right") +
+                   (on ? " on" : " off"));
+      auto toggle = std::make_shared<Switch>();
+      toggle->onTintColor = Color::rgba(0, 0, 1, 1);
+      toggle->thumbTintColor = Color::rgba(1, 0, 0, 1);
+      toggle->setSemanticContentAttribute(direction);
+      toggle->setOn(on);
+      auto picture = snapshotImage(*toggle, 1);
+      ASSERT_TRUE(picture);
+      const bool knobRight = on != rightToLeft;
+      const auto knob = [&](int x) {
+        const auto p = *picture->pixel(x, 15);
+        return p.red > 200 && p.green < 50;
+      };
+      EXPECT_TRUE(knob(knobRight ? 37 : 14));
+      EXPECT_FALSE(knob(knobRight ? 14 : 37));
+    }
 }
 
 TEST(UiPartsAndNibsTest, AMessageTakesItsContainersHeightAndIntrinsicChangesRelayout) {

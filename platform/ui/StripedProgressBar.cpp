@@ -26,7 +26,12 @@ void StripedProgressBar::draw(graphics::GraphicsContext& ctx, const Rect& rect) 
   };
   ctx.setFillColor(trackColor);
   ctx.fill(shape(rect));
-  Rect filled(rect.origin.x, rect.origin.y, rect.size.width * progress_, rect.size.height);
+  // The fill grows from the leading side: the right one in a right-to-left layout.
+  const double fillWidth = rect.size.width * progress_;
+  const bool rightToLeft =
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  Rect filled(rightToLeft ? rect.maxX() - fillWidth : rect.origin.x, rect.origin.y, fillWidth,
+              rect.size.height);
   if (filled.size.width > 0) {
     ctx.saveGState();
     ctx.clip(shape(filled));

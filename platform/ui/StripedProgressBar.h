@@ -3,7 +3,8 @@
 // the top edge (each can be hidden), moving stripes (the stripes' phase follows the clock while
 // on; the stand-in draws them at phase 0), a bar type (0: rounded ends, 1: square ends) and an
 // indicator-text mode (0: no text; otherwise the percentage drawn in the bar's middle). Progress
-// runs from 0 to 1 (values outside are clamped).
+// runs from 0 to 1 (values outside are clamped). The fill starts at the leading edge, the right one
+// in a right-to-left layout.
 #pragma once
 
 #include "platform/ui/View.h"

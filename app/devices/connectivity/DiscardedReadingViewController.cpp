@@ -16,7 +16,9 @@
 #include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -51,7 +53,6 @@ class DiscardedReadingRow : public platform::ui::TableViewCell {
     title->setTextColor(*Color::fromHex("#0A1F44"));
     weight->setFont(appFont(FontStyle::regular, 15));
     weight->setTextColor(*Color::fromHex("#0A1F44"));
-    weight->setTextAlignment(platform::ui::TextAlignment::right);
     checkBox->setContentMode(platform::ui::ContentMode::scaleAspectFit);
     checkBox->setUserInteractionEnabled(false);
     for (const auto& view :
@@ -61,9 +62,16 @@ class DiscardedReadingRow : public platform::ui::TableViewCell {
   void layoutSubviews() override {
     TableViewCell::layoutSubviews();
     const auto size = contentView()->bounds().size;
-    checkBox->setFrame(Rect(16, (size.height - 24) / 2, 24, 24));
-    title->setFrame(Rect(52, 0, size.width - 52 - 130, size.height));
-    weight->setFrame(Rect(size.width - 126, 0, 110, size.height));
+    // Check box and title on the leading side, the weight on the trailing one, against its edge.
+    checkBox->setFrame(
+        mirroredForLayoutDirection(Rect(16, (size.height - 24) / 2, 24, 24), size.width));
+    title->setFrame(
+        mirroredForLayoutDirection(Rect(52, 0, size.width - 52 - 130, size.height), size.width));
+    weight->setFrame(
+        mirroredForLayoutDirection(Rect(size.width - 126, 0, 110, size.height), size.width));
+    weight->setTextAlignment(themedviews::appearanceIsRightToLeft()
+                                 ? platform::ui::TextAlignment::left
+                                 : platform::ui::TextAlignment::right);
   }
 };
 
@@ -208,8 +216,11 @@ void DiscardedReadingViewController::viewDidLayoutSubviews() {
       0, top, size.width, size.height - top - bottom - discarded::kButtonAreaHeight));
   const double buttonWidth = (size.width - 48) / 2;
   const double y = size.height - bottom - discarded::kButtonAreaHeight + 14;
-  deleteButton->setFrame(platform::ui::Rect(16, y, buttonWidth, 48));
-  transferButton->setFrame(platform::ui::Rect(32 + buttonWidth, y, buttonWidth, 48));
+  // Delete on the leading side, Transfer on the trailing one.
+  deleteButton->setFrame(
+      mirroredForLayoutDirection(platform::ui::Rect(16, y, buttonWidth, 48), size.width));
+  transferButton->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(32 + buttonWidth, y, buttonWidth, 48), size.width));
 }
 
 void DiscardedReadingViewController::updateCountLabel() {

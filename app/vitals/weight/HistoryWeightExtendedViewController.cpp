@@ -253,6 +253,9 @@ void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
   const double selector =
       heightOf(*segmentControlContainer, *segmentControlContainerHeightConstant);
   segmentControlContainer->setFrame(ews::Rect(margin, y, width, selector));
+  // The selector spans the content 20 points in from either side, as on a phone, so that it
+  // starts on the leading side in either direction.
+  segmentControl->setFrame(ews::Rect(20, 10, std::max(0.0, width - 40), 36));
   y += selector;
   const ews::Rect rest(margin, y, width, std::max(0.0, b.height() - y));
   graphView->setFrame(rest);

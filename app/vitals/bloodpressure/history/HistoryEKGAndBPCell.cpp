@@ -20,6 +20,7 @@
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryEKGServices.h"
@@ -121,13 +122,38 @@ std::shared_ptr<HistoryEKGAndBPCell> HistoryEKGAndBPCell::create() {
 
 void HistoryEKGAndBPCell::awakeFromNib() {
   SwipeTableViewCell::awakeFromNib();
+  // The card's nib is drawn left to right: in Arabic it reads from the right.
+  if (borderView)
+    mirrorSubviewsForLayoutDirection(*borderView);
   updateAccessibilityElements();
 }
 
 void HistoryEKGAndBPCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
+  placeSizeHeldParts();
   shareTagFontSize();
   updateAccessibilityElements();
+}
+
+void HistoryEKGAndBPCell::placeSizeHeldParts() {
+  // The value block and the report link keep their nib size through constraints, which leave
+  // their side placement to the card as it widens: the block spans the card between its
+  // separators, the link stands on the leading side, the right one in Arabic.
+  if (bpValuesStackView && bpValuesSeparator1) {
+    auto frame = bpValuesStackView->frame();
+    const auto line = bpValuesSeparator1->frame();
+    if (frame.minX() != line.minX() || frame.width() != line.width())
+      bpValuesStackView->setFrame({line.minX(), frame.minY(), line.width(), frame.height()});
+  }
+  if (analysisReportButton && analysisReportButton->superview()) {
+    constexpr double kInnerMargin = 12;
+    const double width = analysisReportButton->superview()->bounds().size.width;
+    auto frame = analysisReportButton->frame();
+    const auto placed = mirroredForLayoutDirection(
+        {kInnerMargin, frame.minY(), frame.width(), frame.height()}, width);
+    if (placed.minX() != frame.minX())
+      analysisReportButton->setFrame(placed);
+  }
 }
 
 std::vector<platform::ui::Button*> HistoryEKGAndBPCell::tagButtons() const {

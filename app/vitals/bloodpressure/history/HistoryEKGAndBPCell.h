@@ -147,6 +147,8 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   std::optional<double> nibTraceHeight_;
   double nibButtonsTop_ = 0;
   std::vector<platform::ui::Button*> tagButtons() const;
+  // The parts whose constraints hold only their size, placed across the card's width.
+  void placeSizeHeldParts();
 };
 
 void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);

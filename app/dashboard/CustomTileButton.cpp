@@ -17,6 +17,8 @@ constexpr double kIconSide = 24;
 constexpr double kIconTop = 12;
 constexpr double kTitleInset = 6;
 constexpr double kTitleBottom = 4;
+constexpr double kTitleSize = 13;
+constexpr double kSmallestTitleSize = 10;
 
 // Text colour of a tile that is off.
 Color offTextColor() {
@@ -80,7 +82,7 @@ void CustomTileButton::setupView() {
   label_->setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
   label_->setTextAlignment(platform::ui::TextAlignment::center);
   label_->isAccessibilityElement = true;
-  label_->setFont(fontNamed("Lato-Bold", 13));
+  label_->setFont(fontNamed("Lato-Bold", tilebutton::kTitleSize));
 
   if (isOn_) {
     imageView_->setImage(selectedImage_);
@@ -132,9 +134,15 @@ void CustomTileButton::layoutSubviews() {
   imageView_->setFrame(platform::ui::Rect((bounds.size.width - tb::kIconSide) / 2, tb::kIconTop,
                                           tb::kIconSide, tb::kIconSide));
   const double titleTop = tb::kIconTop + tb::kIconSide + 2;
-  label_->setFrame(
-      platform::ui::Rect(tb::kTitleInset, titleTop, width,
-                         std::max(0.0, bounds.size.height - tb::kTitleBottom - titleTop)));
+  // A title too long for two lines (longer words in some languages) is set smaller until it fits.
+  const double titleRoom = std::max(0.0, bounds.size.height - tb::kTitleBottom - titleTop);
+  label_->setFrame(platform::ui::Rect(tb::kTitleInset, titleTop, width, titleRoom));
+  const auto font = fontNamed("Lato-Bold", tb::kTitleSize);
+  for (double size = tb::kTitleSize; size >= tb::kSmallestTitleSize; size -= 0.5) {
+    label_->setFont(font.withSize(size));
+    if (!label_->textIsCut())
+      break;
+  }
 }
 
 }  // namespace vantaline

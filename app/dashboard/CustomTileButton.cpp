@@ -10,6 +10,16 @@ namespace tilebutton {
 
 using platform::graphics::Color;
 
+// Every tile draws its icon in a square of this side, whatever size its image comes in, so the
+// icons of the bar line up at one size.
+constexpr double kIconSide = 24;
+// The icon's top and the title's sides and bottom keep these distances to the tile's edges.
+constexpr double kIconTop = 12;
+constexpr double kTitleInset = 6;
+constexpr double kTitleBottom = 4;
+constexpr double kTitleSize = 13;
+constexpr double kSmallestTitleSize = 10;
+
 // Text colour of a tile that is off.
 Color offTextColor() {
   return Color::rgba(0.04, 0.12, 0.27, 1);
@@ -64,7 +74,7 @@ void CustomTileButton::setupView() {
   for (const auto& subview : std::vector<std::shared_ptr<platform::ui::View>>(subviews()))
     subview->removeFromSuperview();
   imageView_ = std::make_shared<platform::ui::ImageView>();
-  imageView_->setContentMode(platform::ui::ContentMode::center);
+  imageView_->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   label_ = std::make_shared<platform::ui::Label>();
   label_->setText(title_);
   label_->accessibilityLabel = title_ + localized("def_button");
@@ -72,7 +82,7 @@ void CustomTileButton::setupView() {
   label_->setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
   label_->setTextAlignment(platform::ui::TextAlignment::center);
   label_->isAccessibilityElement = true;
-  label_->setFont(fontNamed("Lato-Bold", 13));
+  label_->setFont(fontNamed("Lato-Bold", tilebutton::kTitleSize));
 
   if (isOn_) {
     imageView_->setImage(selectedImage_);
@@ -116,13 +126,23 @@ void CustomTileButton::layoutSubviews() {
   Control::layoutSubviews();
   if (!label_ || !imageView_)
     return;
+  namespace tb = tilebutton;
+  // The icon stands at the same place in every tile; the title owns the room of two lines below
+  // it and is centred there, so a one-line and a two-line title leave their icons level.
   const platform::ui::Rect bounds = this->bounds();
-  const double width = std::max(0.0, bounds.size.width - 8);
-  const double labelHeight = std::min(label_->sizeThatFits({width, bounds.size.height}).height,
-                                      std::max(0.0, bounds.size.height - 4));
-  const double labelTop = bounds.size.height - 4 - labelHeight;
-  label_->setFrame(platform::ui::Rect(4, labelTop, width, labelHeight));
-  imageView_->setFrame(platform::ui::Rect(0, 0, bounds.size.width, std::max(0.0, labelTop - 7)));
+  const double width = std::max(0.0, bounds.size.width - 2 * tb::kTitleInset);
+  imageView_->setFrame(platform::ui::Rect((bounds.size.width - tb::kIconSide) / 2, tb::kIconTop,
+                                          tb::kIconSide, tb::kIconSide));
+  const double titleTop = tb::kIconTop + tb::kIconSide + 2;
+  // A title too long for two lines (longer words in some languages) is set smaller until it fits.
+  const double titleRoom = std::max(0.0, bounds.size.height - tb::kTitleBottom - titleTop);
+  label_->setFrame(platform::ui::Rect(tb::kTitleInset, titleTop, width, titleRoom));
+  const auto font = fontNamed("Lato-Bold", tb::kTitleSize);
+  for (double size = tb::kTitleSize; size >= tb::kSmallestTitleSize; size -= 0.5) {
+    label_->setFont(font.withSize(size));
+    if (!label_->textIsCut())
+      break;
+  }
 }
 
 }  // namespace vantaline

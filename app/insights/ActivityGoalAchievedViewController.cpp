@@ -2,6 +2,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "data/UserGoals.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/AttributedString.h"
@@ -9,11 +10,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressRingView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
+#include "vitals/activity/ActivityDataManager.h"
+#include "vitals/activity/HealthStoreActivities.h"
 
 namespace vantaline {
 
@@ -62,8 +66,10 @@ std::string ActivityGoalAchievedViewController::formattedSteps(int64_t steps) {
 
 void ActivityGoalAchievedViewController::setUpGoalText() {
   auto goals = UserGoals::current(UserProfileManager::currentUserEmail());
-  if (!goals)
+  if (!goals) {
+    setUpTextWithoutGoal();
     return;
+  }
   const std::string steps = formattedSteps(goals->steps());
   const std::string sentence = Utilities::formatted(localized("goal_reached_description"), {steps});
   if (goalAchieved) {
@@ -79,6 +85,23 @@ void ActivityGoalAchievedViewController::setUpGoalText() {
   if (numberOfStepsShownInRing)
     numberOfStepsShownInRing->setText(
         Utilities::formatted(localized("activity_arc_goal_steps"), {steps}));
+}
+
+// The goal was set on the tracker and never reached the app: the ring holds the steps counted
+// today, when there are any, and the sentence says that the day's step goal is reached.
+void ActivityGoalAchievedViewController::setUpTextWithoutGoal() {
+  if (goalAchieved) {
+    platform::graphics::AttributedString text;
+    text.append(localized("activity_snapshot_goal_complete"),
+                platform::graphics::TextAttributes(appFont(FontStyle::regular, 19)));
+    goalAchieved->setAttributedText(text);
+  }
+  const platform::Date now = platform::Clock::now();
+  const auto today = ActivityDataManager::shared().activities(startOfDay(now), now, false);
+  const auto steps = today && !today->empty() ? readingSteps(today->front()) : std::nullopt;
+  if (numberOfStepsShownInRing && steps && *steps > 0)
+    numberOfStepsShownInRing->setText(Utilities::formatted(
+        localized("activity_arc_goal_steps"), {formattedSteps(static_cast<int64_t>(*steps))}));
 }
 
 void ActivityGoalAchievedViewController::doneButtonPressed() {

@@ -1,7 +1,8 @@
 // The goal-reached screen (storyboard "Notifications", identifier
 // "ActivityGoalAchievedViewController"): a full green ring with the step goal inside it and a
 // sentence under it that names the goal in bold. "Got it" closes the navigation stack it was
-// presented in. Without a goals record the texts stay as the storyboard has them. Main thread only.
+// presented in. Without a goals record (a goal kept on the tracker alone) the ring holds the steps
+// counted today and the sentence says the day's step goal is reached. Main thread only.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,7 @@ class ActivityGoalAchievedViewController : public BaseViewController {
  private:
   void setUpRing();
   void setUpGoalText();
+  void setUpTextWithoutGoal();
 };
 
 }  // namespace vantaline

@@ -67,20 +67,24 @@ void WelcomeCarouselCellView::layoutSubviews() {
   backView->setFrame(b);
   const double inner = std::max(0.0, b.width() - 2 * kCardPadding);
   const double textHeight = label->sizeThatFits({inner, b.height()}).height;
-  const double textTop = b.height() - kCardPadding - textHeight;
-  label->setFrame({kCardPadding, textTop, inner, textHeight});
-  // The illustration scaled to fit the area above the text, standing on its bottom edge.
-  const Rect area(kCardPadding, kCardPadding, inner, std::max(0.0, textTop - 2 * kCardPadding));
+  // The room the illustration may take: above the text, the card's padding around it.
+  const Rect area(kCardPadding, kCardPadding, inner,
+                  std::max(0.0, b.height() - 3 * kCardPadding - textHeight));
   const auto image = imageView->image();
   if (!image || image->size().width <= 0 || image->size().height <= 0) {
     imageView->setFrame(area);
+    label->setFrame({kCardPadding, area.maxY() + kCardPadding, inner, textHeight});
     return;
   }
-  // Never drawn larger than the picture is made (it would blur).
+  // Never drawn larger than the picture is made (it would blur). The illustration and its caption
+  // stand together in the middle of the card, so a card taller than they need (on the tablet)
+  // keeps its room above and below them.
   const double scale =
       std::min({1.0, area.width() / image->size().width, area.height() / image->size().height});
   const double w = image->size().width * scale, h = image->size().height * scale;
-  imageView->setFrame({area.midX() - w / 2, area.maxY() - h, w, h});
+  const double top = kCardPadding + (area.height() - h) / 2;
+  imageView->setFrame({area.midX() - w / 2, top, w, h});
+  label->setFrame({kCardPadding, top + h + kCardPadding, inner, textHeight});
 }
 
 // --- The carousel

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "ActivityTestSupport.h"
 #include "data/DataManager.h"
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "insights/ActivityGoalAchievedViewController.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Locale.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -26,9 +28,11 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
+#include "vitals/activity/Activity.h"
 
 namespace apptest::goalachievedtest {
 namespace {
@@ -159,13 +163,36 @@ TEST_F(ActivityGoalAchievedTest, EachLanguageBoldsItsNumberWhereItStands) {
   }
 }
 
-TEST_F(ActivityGoalAchievedTest, WithoutAGoalsRecordTheTextsStayAsLaidOut) {
-  start(std::nullopt);
-  auto screen = arrive();
-  ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->numberOfStepsShownInRing->text(), "");
-  EXPECT_EQ(screen->goalAchieved->attributedText().string(), "");
-  EXPECT_EQ(screen->gotItButton->currentTitle(), "  Got it  ");
+// A goal kept on the tracker alone leaves no goals record: the sentence still says what was
+// reached, and the ring holds the steps counted today when there are any.
+TEST_F(ActivityGoalAchievedTest, WithoutAGoalsRecordTheScreenNamesTheDaysStepGoal) {
+  struct Case {
+    std::optional<double> stepsToday;
+    const char* ring;
+  };
+  for (const Case& c : {Case{std::nullopt, ""}, Case{12345, "12,345 steps"}}) {
+    SCOPED_TRACE(c.ring);
+    start(std::nullopt);
+    if (c.stepsToday) {
+      vantaline::Activity day;
+      day.setStartDate(vantaline::milliseconds(vantaline::startOfDay(platform::Clock::now())));
+      day.setTimeZone("0");
+      day.setSteps(
+          vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 12345));
+      store(day);
+    }
+    auto screen = arrive();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->goalAchieved->attributedText().string(), "You reached today's step goal.");
+    EXPECT_EQ(screen->numberOfStepsShownInRing->text(), c.ring);
+    EXPECT_EQ(screen->gotItButton->currentTitle(), "  Got it  ");
+    if (c.stepsToday) {
+      const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      EXPECT_TRUE(platform::ui::snapshot(folder / "Goal-achieved-tracker-goal.png"));
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -263,6 +263,18 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
           << view_->readingTopView->lastReadingTime->text();
       draw("LatestReading-Quorel");
     }
+    {
+      // The first row under the reading follows the values closely: no blank band where the
+      // window block stands in other regions.
+      const auto& card = *view_->bpDashboardReadingView;
+      const double valuesBottom = card.frame().minY() + card.bpDetailsStackView->frame().maxY();
+      const double nextTop = c.afibStrip          ? view_->afibModeReadingView->frame().minY()
+                             : c.nocturnal        ? view_->nocturnalReadingView->frame().minY()
+                             : c.quorelHeight > 0 ? view_->quorelView->frame().minY()
+                                                  : view_->manualReadingButton->frame().minY();
+      EXPECT_GE(nextTop, valuesBottom);
+      EXPECT_LE(nextTop - valuesBottom, 60) << "room between the values and the row under them";
+    }
     if (std::string(c.name) == "ppw with AFib, no consent")
       draw("LatestReading-AfibStrip");
     view_->removeFromSuperview();

@@ -109,6 +109,14 @@ TEST_F(BPDashboardReadingsViewTest, ANewestManualReadingIsMarkedAndNamedTheLastR
   EXPECT_EQ(view_->readingViewHeightConstraint->constant(), 100);
   EXPECT_FALSE(view_->notesView->isHidden());
   EXPECT_EQ(view_->systolicLabel->colorValue, reading.classificationColor());
+  // Each value and its unit stand a blank apart.
+  const std::string mmHg = " " + localized("def_mm_hg");
+  EXPECT_EQ(view_->systolicLabel->attributedText().string(),
+            std::to_string(reading.systolic()) + mmHg);
+  EXPECT_EQ(view_->diastolicLabel->attributedText().string(),
+            std::to_string(reading.diastolic()) + mmHg);
+  EXPECT_EQ(view_->pulseLabel->attributedText().string(),
+            std::to_string(reading.pulse()) + " " + localized("def_pulse_unit"));
   draw("LatestReadings");
   // The row of buttons shows every title whole, whichever of them the region hides.
   for (const auto& finding : platform::ui::auditViews({view_}))

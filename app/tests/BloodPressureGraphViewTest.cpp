@@ -16,6 +16,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
@@ -263,6 +264,19 @@ TEST_F(BloodPressureGraphViewTest, ALongPressOpensTheReadingPopUpBesideThePoint)
   for (const auto& view : graph_->subviews())
     popups += view->tag() == BloodPressureGraphView::kPopupTag;
   EXPECT_EQ(popups, 1u);
+  {
+    // The white pop-up shows an edge against the white chart: its outline is drawn darker than
+    // the face inside it.
+    auto& face = *popup()->contentView;
+    auto picture = platform::ui::snapshotImage(*popup(), 1);
+    ASSERT_TRUE(picture);
+    const int midY = static_cast<int>(face.frame().midY());
+    const auto edge = picture->pixel(static_cast<int>(face.frame().minX()), midY);
+    const auto inside = picture->pixel(static_cast<int>(face.frame().minX()) + 4, midY);
+    ASSERT_TRUE(edge && inside);
+    EXPECT_GT(edge->alpha, 128);
+    EXPECT_LT(edge->red + 0, inside->red - 20) << "the edge is darker than the face";
+  }
   draw("Graph-LongPress");
 
   // Beside the bubble nothing opens, and a tap removes the pop-up.

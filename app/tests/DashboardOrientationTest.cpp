@@ -39,6 +39,7 @@
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
+#include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 
 namespace apptest {
 namespace {
@@ -405,6 +406,21 @@ TEST_F(DashboardOrientationTest, TheExpandedBloodPressureGraphFillsTheScreen) {
   EXPECT_TRUE(tabs_->isTabBarHidden);
   EXPECT_TRUE(navigation().isNavigationBarHidden());
   EXPECT_DOUBLE_EQ(dashboard_->dashboardContinerViewTopSpaceConstraint->constant(), 0);
+  {
+    // The averages are those of the latest readings, the first one (scrolled off to the left)
+    // included: (118 + 131 + 126 + 122) / 4 and (76 + 84 + 80 + 79) / 4, to the nearest whole.
+    auto& axis = *tile->graphView->chartView->leftAxis();
+    auto formatter = std::dynamic_pointer_cast<vantaline::BloodPressureYAxisLabelFormatter>(
+        axis.valueFormatter());
+    ASSERT_TRUE(formatter);
+    EXPECT_EQ(formatter->systolicAverage, 124);
+    EXPECT_EQ(formatter->diastolicAverage, 80);
+    // The chart's lines end where the segmented control above them ends.
+    const auto& chart = *tile->graphView->chartView;
+    const double linesEnd =
+        chart.convertPointTo({chart.viewPortHandler()->contentRect().maxX(), 0}, nullptr).x;
+    EXPECT_NEAR(linesEnd, platform::ui::Screen::main().bounds().width() - 16, 0.5);
+  }
   picture("full-screen-graph");
 
   tile->graphView->expandButton->sendActions(platform::ui::ControlEvent::touchUpInside);

@@ -19,6 +19,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Snapshot.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/ThemeUtility.h"
@@ -295,6 +296,72 @@ TEST_F(DashboardTilesTest, ADisabledTileIsGreyedAndSelectable) {
   EXPECT_EQ(lit(*bar), (Ids{102}));
   EXPECT_EQ(reported(), (std::vector<std::pair<int, bool>>{{102, true}}));
   EXPECT_FALSE(vantaline::WQAnalytics::shared().isBPDashboardScreenTracked);
+}
+
+// The rectangle (tile points) that an icon's drawn pixels cover; empty when nothing is drawn.
+platform::ui::Rect iconInk(const CustomTileButton& tile) {
+  auto& icon = *tile.imageView();
+  auto picture = platform::ui::snapshotImage(icon, 1);
+  if (!picture)
+    return {};
+  int left = picture->pixelWidth(), top = picture->pixelHeight(), right = -1, bottom = -1;
+  for (int y = 0; y < picture->pixelHeight(); ++y)
+    for (int x = 0; x < picture->pixelWidth(); ++x)
+      if (auto p = picture->pixel(x, y); p && p->alpha > 64) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0)
+    return {};
+  const auto origin = icon.frame().origin;
+  return platform::ui::Rect(origin.x + left, origin.y + top, right - left + 1.0,
+                            bottom - top + 1.0);
+}
+
+// Whatever size a tile's image comes in (the weight and ECG pictures are larger than the others)
+// and however many lines its title takes, every tile draws its icon in one 24-point square at the
+// same height, centred across the tile, and its title clear of the tile's edges.
+TEST_F(DashboardTilesTest, EveryTileDrawsItsIconAtOneSizeAndPlaceAndItsTitleInsideTheTile) {
+  greyedRegion();
+  pair(kPairedDuetra337);
+  for (const char* language : {"en-US", "ar", "de-DE", "ja"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto bar = showBar();
+    bar->reloadTiles(false);
+    ASSERT_EQ(tags(*bar), (Ids{99, 101, 102, 103, 107}));
+    bar->layoutIfNeeded();
+    bool twoLines = false;
+    for (const auto& tile : bar->tiles) {
+      for (bool on : {false, true}) {
+        tile->setIsOn(on);
+        tile->layoutIfNeeded();
+        const auto ink = iconInk(*tile);
+        const double width = tile->bounds().width();
+        SCOPED_TRACE(tile->title() + (on ? " on" : " off"));
+        ASSERT_GT(ink.width(), 10) << "an icon is drawn";
+        EXPECT_GE(ink.minX(), (width - 24) / 2 - 0.5);
+        EXPECT_LE(ink.maxX(), (width + 24) / 2 + 0.5);
+        EXPECT_GE(ink.minY(), 12 - 0.5) << "the icon's top";
+        EXPECT_LE(ink.maxY(), 36 + 0.5) << "the icon's bottom";
+        EXPECT_NEAR(ink.midX(), width / 2, 1.5) << "centred across the tile";
+        const auto& title = *tile->titleLabel();
+        const auto text = title.drawnTextRect();
+        EXPECT_GE(title.frame().minX() + text.minX(), 6) << "the title keeps off the left edge";
+        EXPECT_LE(title.frame().minX() + text.maxX(), width - 6) << "and off the right edge";
+        EXPECT_FALSE(title.textIsCut()) << "the whole title shows";
+        EXPECT_GE(title.frame().minY(), ink.maxY()) << "the title stays under the icon";
+        EXPECT_LE(title.frame().maxY(), tile->bounds().height() - 4);
+        twoLines = twoLines || text.height() > 2 * title.font().lineHeight() - 2;
+      }
+    }
+    if (std::string(language) == "en-US")
+      EXPECT_TRUE(twoLines) << "the bar holds a two-line title";
+    bar->removeFromSuperview();
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // However often a tile is redrawn, a tap flips it once and sends its action once.

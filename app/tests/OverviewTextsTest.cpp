@@ -251,7 +251,7 @@ TEST_F(OverviewTextsTest, CardsShowTheLatestValuesOrDashes) {
   app().settle();
   vantaline::BloodPressure pair;
   const auto expected = pair.classificationColor(128, 82);
-  EXPECT_EQ(bp->systolicLabel->attributedText().string(), "128" + localized("def_mm_hg"));
+  EXPECT_EQ(bp->systolicLabel->attributedText().string(), "128 " + localized("def_mm_hg"));
   EXPECT_EQ(colorOf(bp->systolicLabel->attributedText(), "128"), expected);
   EXPECT_EQ(colorOf(bp->diastolicLabel->attributedText(), "82"), expected);
   EXPECT_EQ(colorOf(bp->pulseLabel->attributedText(), "64"), ink);

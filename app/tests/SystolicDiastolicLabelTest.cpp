@@ -34,7 +34,7 @@ TEST_F(SystolicDiastolicLabelTest, NumberThenUnit) {
     int64_t value;
     const char* number;
   };
-  for (const Case& c : {Case{120, "120"}, Case{-1, "-- "}, Case{0, "0"}}) {
+  for (const Case& c : {Case{120, "120"}, Case{-1, "--"}, Case{0, "0"}}) {
     SCOPED_TRACE(c.number);
     const auto text = valueAttributedText(c.value, red, "mmHg");
     ASSERT_EQ(text.runs().size(), 2u);
@@ -42,7 +42,7 @@ TEST_F(SystolicDiastolicLabelTest, NumberThenUnit) {
     EXPECT_EQ(text.runs()[0].attributes.font->name(), "Lato-Regular");
     EXPECT_EQ(text.runs()[0].attributes.font->pointSize(), 28);
     EXPECT_EQ(text.runs()[0].attributes.foregroundColor, red);
-    EXPECT_EQ(text.runs()[1].text, "mmHg");
+    EXPECT_EQ(text.runs()[1].text, " mmHg") << "a blank keeps the unit off the number";
     EXPECT_EQ(text.runs()[1].attributes.font->pointSize(), 11);
     EXPECT_EQ(text.runs()[1].attributes.foregroundColor, dark);
     SystolicDiastolicLabel label;
@@ -64,7 +64,7 @@ TEST_F(SystolicDiastolicLabelTest, ThemeChangeRedrawsWhatTheLabelKeeps) {
   platform::NotificationCenter::defaultCenter().post(vantaline::notificationname::themeChange());
   const auto redrawn = shown->attributedText();
   ASSERT_EQ(redrawn.runs().size(), 2u);
-  EXPECT_EQ(redrawn.string(), "142mmHg");
+  EXPECT_EQ(redrawn.string(), "142 mmHg");
   EXPECT_EQ(redrawn.runs()[0].attributes.foregroundColor, red);
   // A label never given a value draws 0 in the dark blue with no unit.
   const auto plain = fresh->attributedText();

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
@@ -144,6 +145,43 @@ TEST_F(WelcomeScreenTest, EveryItemInSightShowsItsOwnPageAsTheCellsAreUsedAgain)
       EXPECT_EQ(pages, std::vector{own->titleString})
           << "item " << shown << " after moving to " << item;
     }
+  }
+}
+
+// On the phone and on the tablet's taller card alike, each page's illustration and caption stand
+// together in the middle of the card, the caption under the picture.
+TEST_F(WelcomeScreenTest, EachPageCentresItsPictureAndCaptionInTheCard) {
+  for (const char* device : {"phone", "tablet"}) {
+    SCOPED_TRACE(device);
+    if (std::string(device) == "tablet")
+      platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+    auto screen = launch();
+    ASSERT_TRUE(screen);
+    auto& carousel = *screen->welcomeCarouselView;
+    ASSERT_EQ(carousel.viewList.size(), 3u);
+    for (int item = 0; item < 3; ++item) {
+      carousel.pageControlSelectionAction(item);
+      app().settle();
+      auto page =
+          std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(carousel.viewList[item]);
+      page->layoutIfNeeded();
+      const auto card = page->bounds();
+      const auto picture = page->imageView->frame();
+      const auto caption = page->label->frame();
+      SCOPED_TRACE(page->titleString.value_or(""));
+      ASSERT_GT(picture.height(), 40);
+      ASSERT_GT(caption.height(), 10);
+      EXPECT_GE(caption.minY(), picture.maxY()) << "the caption under the picture";
+      EXPECT_NEAR(picture.minY() - card.minY(), card.maxY() - caption.maxY(), 1)
+          << "as much room above the picture as below the caption";
+    }
+    if (std::string(device) == "tablet") {
+      carousel.pageControlSelectionAction(0);
+      app().settle();
+      drawWelcome("StartUp-Welcome-tablet.png");
+    }
+    TearDown();
+    SetUp();
   }
 }
 

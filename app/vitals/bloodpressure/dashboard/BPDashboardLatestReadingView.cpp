@@ -255,8 +255,11 @@ void BPDashboardLatestReadingView::layoutContent() {
   place(*readingTopView, latestreadingview::kTopRowHeight);
   const bool instructions = bpDashboardReadingView->instructionHeightConstraint &&
                             bpDashboardReadingView->instructionHeightConstraint->isActive();
+  // A reading never stands in more room than it takes: without the window block (North
+  // America) the links follow the values instead of a blank band.
   const double cardHeight = instructions ? BPDashboardReadingView::instructionViewHeight + 30
-                                         : bpReadingViewHeight->constant();
+                                         : std::min(bpReadingViewHeight->constant(),
+                                                    bpDashboardReadingView->readingHeight());
   place(*bpDashboardReadingView, cardHeight);
   place(*bpAfibNoReadingView, bpAfibNoReadingViewHeightConstraint->constant(),
         bpAfibNoReadingViewTopConstraint->constant());

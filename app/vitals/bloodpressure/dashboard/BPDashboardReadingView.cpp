@@ -47,6 +47,10 @@ using platform::ui::Rect;
 constexpr const char* kScreen = "BP_DASHBOARD_LATEST_READING_SCREEN";
 constexpr double kWindowSpanSeconds = 43'199;
 constexpr double kRequiredBlockTop = 90;
+// Below the top of the category band: the values with the heart, and the room under them.
+constexpr double kValuesTop = 70;
+constexpr double kValuesHeight = 130;
+constexpr double kRoomBelowValues = 40;
 
 std::optional<platform::graphics::Image> dashboardImage(const std::string& name) {
   return AppIconsManager::shared().image(name, RegionImageFolder::dashboard);
@@ -232,9 +236,9 @@ void BPDashboardReadingView::layoutContent() {
   guidelinesDisplayLabel->setFrame(Rect(0, bpLevelHeightConstraint->constant() + 4, width - 32,
                                         guideLinesLabelHeightConstraint->constant()));
   bpLevelButton->setFrame(Rect(0, 0, width - 32, guidelinesDisplayLabel->frame().maxY()));
-  const double valuesTop = top + 70;
-  backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, 130));
-  bpDetailsStackView->setFrame(Rect(16, valuesTop, width - 32, 130));
+  const double valuesTop = top + bpreadingview::kValuesTop;
+  backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, bpreadingview::kValuesHeight));
+  bpDetailsStackView->setFrame(Rect(16, valuesTop, width - 32, bpreadingview::kValuesHeight));
   const double column = (width - 32) / 3;
   const std::shared_ptr<platform::ui::Label> columns[3][3] = {
       {systolicLabel, systolicValueLabel, systolicUnitLabel},
@@ -250,6 +254,11 @@ void BPDashboardReadingView::layoutContent() {
   takeFirstReadingLabel->setFrame(Rect(16, 16, width - 32, 48));
   tapOnButtonBelowLabel->setFrame(Rect(16, 470, width - 32, 48));
   instructionsTableView->setFrame(Rect(16, 72, width - 32, 390));
+}
+
+double BPDashboardReadingView::readingHeight() const {
+  return bpLevelViewTopConstraint->constant() + bpreadingview::kValuesTop +
+         bpreadingview::kValuesHeight + bpreadingview::kRoomBelowValues;
 }
 
 void BPDashboardReadingView::setupView() {

@@ -40,6 +40,9 @@ class BPDashboardReadingView : public platform::ui::View,
  public:
   // The height the host gives the instructions block when there is no reading.
   static constexpr double instructionViewHeight = 530;
+  // The height a reading takes: the window block when it shows, the category band, the values
+  // with the heart and a little room under them.
+  double readingHeight() const;
 
   // Builds the content; call setupView() once the view is shared (create() does).
   static std::shared_ptr<BPDashboardReadingView> create(

@@ -41,6 +41,8 @@ using platform::ui::Rect;
 constexpr const char* kScreen = "DASHBOARD_BP";
 constexpr const char* kLabelColor = "#0A1F44";
 constexpr double kButtonRow = 28;
+// The chart's lines end at the page margin, where the segmented control above them ends.
+constexpr double kPageMargin = 16;
 constexpr double kButtonSize = 24;
 // Room around the readings on the y axis: the first pass, and the blood-pressure labels.
 constexpr double kValueMargin = 50;
@@ -97,6 +99,7 @@ BloodPressureGraphView::BloodPressureGraphView(platform::ui::Rect frame) : View(
                                       std::max(0.0, bounds.height() - bpgraphview::kButtonRow));
   chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
   chartView->noDataText = "";
+  chartView->extraRightOffset = std::max(0.0, bpgraphview::kPageMargin - chartView->minOffset);
   noReadingsView = NoReadingsView::create(chartFrame);
   noReadingsView->setHidden(true);
   expandButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(

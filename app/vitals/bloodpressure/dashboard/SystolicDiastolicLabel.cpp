@@ -14,9 +14,11 @@ constexpr const char* kUnitColor = "#0A1F44";
 platform::graphics::AttributedString valueAttributedText(int64_t value,
                                                          const platform::graphics::Color& color,
                                                          const std::string& unit) {
-  platform::graphics::AttributedString text(value == -1 ? "-- " : std::to_string(value),
+  // A blank between the number and its unit, as the app writes every value with its unit.
+  platform::graphics::AttributedString text(value == -1 ? "--" : std::to_string(value),
                                             {WQFonts::latoRegular(28), color});
-  text.append(unit, {WQFonts::latoRegular(11), colorFromHexString(kUnitColor, 1)});
+  text.append(unit.empty() ? unit : " " + unit,
+              {WQFonts::latoRegular(11), colorFromHexString(kUnitColor, 1)});
   return text;
 }
 

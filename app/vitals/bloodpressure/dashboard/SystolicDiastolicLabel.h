@@ -1,6 +1,6 @@
 // SystolicDiastolicLabel: a label that shows one blood-pressure value with its unit as one text:
-// the number (written "-- " for -1) in "Lato-Regular" 28 in the value's colour, followed directly
-// by the unit in "Lato-Regular" 11 "#0A1F44". It keeps what it shows and draws it again on a
+// the number (written "--" for -1) in "Lato-Regular" 28 in the value's colour, then a blank and
+// the unit in "Lato-Regular" 11 "#0A1F44". It keeps what it shows and draws it again on a
 // theme change (the theming code registers it for "themeChange"; it stops observing when it goes
 // away). valueAttributedText() builds the same text without a label, for pulse values. Main
 // thread.

@@ -84,7 +84,9 @@ void CustomAccessoryView::rebuildOutline() {
   auto shape = std::make_shared<platform::ui::ShapeLayer>();
   shape->name = shadowLayerName;
   shape->path = outline;
-  shape->strokeColor = platform::graphics::Color::clear();
+  // A thin edge keeps the white pop-up apart from the white chart behind it.
+  shape->strokeColor = colorFromHexString("#C4D3E0", 1);
+  shape->lineWidth = 1;
   shape->fillColor = platform::graphics::Color::white(1);
   shape->frame = contentView->bounds();
   layer->addSublayer(shape);
@@ -98,8 +100,12 @@ void CustomAccessoryView::draw(platform::graphics::GraphicsContext& context,
   rebuildOutline();
   if (!path)
     return;
+  // The shadow falls a little below the outline, where the white face does not cover it.
+  context.saveGState();
+  context.translateBy(0, 2);
   context.setFillColor(platform::graphics::Color::rgba(0, 0, 0, 0.2));
   context.fill(*path);
+  context.restoreGState();
 }
 
 void CustomAccessoryView::post(const std::string& name) {

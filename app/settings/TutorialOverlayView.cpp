@@ -178,8 +178,9 @@ double overlapArea(const Rect& a, const std::vector<Rect>& others) {
   return area;
 }
 
-// Where the view and those within it draw text, in `into`'s coordinates, cut to what their
-// clipping ancestors show; overlays are left out.
+// Where the view and those within it draw text, and where small controls and icons stand (a bar's
+// help button), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
+// left out.
 void collectTexts(const platform::ui::View& view,
                   const platform::ui::View& into,
                   Rect clip,
@@ -191,13 +192,22 @@ void collectTexts(const platform::ui::View& view,
     if (clip.isEmpty())
       return;
   }
+  auto add = [&](const Rect& rect) {
+    const auto shown = view.convertRectTo(rect, &into).intersection(clip);
+    if (!shown.isEmpty())
+      out.push_back(shown);
+  };
+  const auto size = view.bounds().size;
+  const bool small = size.width <= 160 && size.height <= 64;
   if (auto label = dynamic_cast<const platform::ui::Label*>(&view)) {
     const auto drawn = label->drawnTextRect();
-    if (!drawn.isEmpty()) {
-      const auto shown = view.convertRectTo(drawn, &into).intersection(clip);
-      if (!shown.isEmpty())
-        out.push_back(shown);
-    }
+    if (!drawn.isEmpty())
+      add(drawn);
+  } else if (small && dynamic_cast<const platform::ui::Button*>(&view)) {
+    add(view.bounds());
+  } else if (auto image = dynamic_cast<const platform::ui::ImageView*>(&view);
+             image && image->image() && small) {
+    add(view.bounds());
   }
   for (const auto& subview : view.subviews())
     collectTexts(*subview, into, clip, out);

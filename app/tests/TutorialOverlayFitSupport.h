@@ -44,9 +44,9 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
   const auto tip = overlay.arrowTip();
   const double grow = TutorialOverlayView::arrowReach + tolerance;
   const auto reach = cut.insetBy(-grow, -grow);
-  EXPECT_TRUE(reach.contains(tip)) << "arrow's point " << tip.x << "," << tip.y
-                                   << " away from the control " << cut.minX() << ","
-                                   << cut.minY() << " " << cut.width() << "x" << cut.height();
+  EXPECT_TRUE(reach.contains(tip))
+      << "arrow's point " << tip.x << "," << tip.y << " away from the control " << cut.minX() << ","
+      << cut.minY() << " " << cut.width() << "x" << cut.height();
   const bool inColumn = tip.x >= cut.minX() && tip.x <= cut.maxX();
   const bool inRow = tip.y >= cut.minY() && tip.y <= cut.maxY();
   EXPECT_TRUE(inColumn || inRow) << "arrow's point " << tip.x << "," << tip.y
@@ -80,8 +80,8 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
   std::vector<platform::graphics::Rect> beneath;
   screenTexts(*window, *window, beneath);
   ASSERT_FALSE(beneath.empty()) << "the screen beneath shows its texts";
-  const auto backing = overlay.messageBacking ? overlay.messageBacking->frame()
-                                              : platform::graphics::Rect();
+  const auto backing =
+      overlay.messageBacking ? overlay.messageBacking->frame() : platform::graphics::Rect();
   for (const auto& part : overlay.messageBlock->subviews()) {
     auto label = std::dynamic_pointer_cast<platform::ui::Label>(part);
     if (!label)
@@ -91,8 +91,8 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
       const auto crossed = ink.intersection(text);
       if (crossed.isEmpty())
         continue;
-      EXPECT_FALSE(backing.isEmpty()) << "\"" << label->text() << "\" crosses a text at "
-                                      << text.minX() << "," << text.minY();
+      EXPECT_FALSE(backing.isEmpty())
+          << "\"" << label->text() << "\" crosses a text at " << text.minX() << "," << text.minY();
       EXPECT_EQ(backing.unionWith(ink), backing) << "\"" << label->text() << "\" off its chip";
     }
   }

@@ -118,6 +118,113 @@ double restackLabels(platform::ui::View& block, double width) {
   return y;
 }
 
+// Where an arrow image points, before any turn: its point as fractions of the image, and the way
+// it points (the glyphs leave a sixth of the image clear around the stroke).
+struct ArrowShape {
+  Point tip;
+  Point direction;
+};
+
+ArrowShape arrowShape(const std::string& imageName) {
+  if (imageName == "TutorialDownArrow")
+    return {{0.5, 0.83}, {0, 1}};
+  if (imageName == "TutorialLeftArrow")
+    return {{0.17, 0.5}, {-1, 0}};
+  if (imageName == "TutorialRightArrow")
+    return {{0.83, 0.5}, {1, 0}};
+  return {{0.79, 0.21}, {M_SQRT1_2, -M_SQRT1_2}};
+}
+
+Point turned(const platform::graphics::AffineTransform& t, Point p) {
+  return {t.a * p.x + t.c * p.y, t.b * p.x + t.d * p.y};
+}
+
+// The transform drawn mirrored left to right and/or top to bottom.
+platform::graphics::AffineTransform mirrored(platform::graphics::AffineTransform t,
+                                             bool leftToRight,
+                                             bool topToBottom) {
+  if (leftToRight) {
+    t.a = -t.a;
+    t.c = -t.c;
+    t.tx = -t.tx;
+  }
+  if (topToBottom) {
+    t.b = -t.b;
+    t.d = -t.d;
+    t.ty = -t.ty;
+  }
+  return t;
+}
+
+// The arrow's point from its frame's origin, for an image of the size drawn with the transform
+// (which turns about the frame's centre).
+Point tipOffset(const ArrowShape& shape, Size a, const platform::graphics::AffineTransform& t) {
+  const Point centre{a.width / 2, a.height / 2};
+  const Point q = turned(t, {shape.tip.x * a.width - centre.x, shape.tip.y * a.height - centre.y});
+  return {centre.x + q.x, centre.y + q.y};
+}
+
+// The painted stroke of an arrow in its frame.
+Rect arrowInk(const Rect& frame) {
+  return frame.insetBy(frame.width() * 0.17, frame.height() * 0.17);
+}
+
+double overlapArea(const Rect& a, const std::vector<Rect>& others) {
+  double area = 0;
+  for (const auto& other : others) {
+    const auto common = a.intersection(other);
+    area += common.width() * common.height();
+  }
+  return area;
+}
+
+// Where the view and those within it draw text, and where small controls and icons stand (a bar's
+// help button), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
+// left out.
+void collectTexts(const platform::ui::View& view,
+                  const platform::ui::View& into,
+                  Rect clip,
+                  std::vector<Rect>& out) {
+  if (view.isHidden() || view.alpha() <= 0.01 || dynamic_cast<const ScreenOverlay*>(&view))
+    return;
+  if (view.clipsToBounds()) {
+    clip = clip.intersection(view.convertRectTo(view.bounds(), &into));
+    if (clip.isEmpty())
+      return;
+  }
+  auto add = [&](const Rect& rect) {
+    const auto shown = view.convertRectTo(rect, &into).intersection(clip);
+    if (!shown.isEmpty())
+      out.push_back(shown);
+  };
+  const auto size = view.bounds().size;
+  const bool small = size.width <= 160 && size.height <= 64;
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view)) {
+    const auto drawn = label->drawnTextRect();
+    if (!drawn.isEmpty())
+      add(drawn);
+  } else if (small && dynamic_cast<const platform::ui::Button*>(&view)) {
+    add(view.bounds());
+  } else if (auto image = dynamic_cast<const platform::ui::ImageView*>(&view);
+             image && image->image() && small) {
+    add(view.bounds());
+  }
+  for (const auto& subview : view.subviews())
+    collectTexts(*subview, into, clip, out);
+}
+
+// Where the block's labels draw their text, in the block.
+std::vector<Rect> blockInk(const platform::ui::View& block) {
+  std::vector<Rect> inks;
+  for (const auto& subview : block.subviews())
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(subview)) {
+      const auto drawn = label->drawnTextRect();
+      if (!drawn.isEmpty())
+        inks.push_back(label->convertRectTo(drawn, &block));
+    }
+  return inks;
+}
+
 }  // namespace tutorialoverlay
 
 void TutorialOverlayView::takeAway(std::shared_ptr<TutorialOverlayView>& overlay) {
@@ -176,6 +283,7 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
   overlay->isAnimated = content.animated;
   overlay->applyDimming();
   overlay->setClipsToBounds(true);
+  tutorialoverlay::collectTexts(*window, *window, window->bounds(), overlay->textBeneath_);
   std::weak_ptr<platform::ui::View> weak = overlay;
   overlay->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer&) {
@@ -183,9 +291,11 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
           self->removeOnTap();
       }));
   overlay->addPointerArrow(content);
+  overlay->fitPointerArrow();
   overlay->addMessageBlock(content);
   if (content.showsSkipButton)
     overlay->addSkipButton();
+  overlay->fitMessageBlock();
   return overlay;
 }
 
@@ -285,6 +395,7 @@ void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content)
     default:
       break;
   }
+  arrowImageName_ = imageName;
   auto image = AppIconsManager::shared().image(imageName, RegionImageFolder::dashboardTutorial);
   const auto a = image ? image->size() : platform::graphics::Size();
   const double edgeX = f.width() - v.width() < 50 ? v.minX() + 70 : v.minX() + 10;
@@ -518,6 +629,253 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
   block->setFrame({x, y, width, h});
   addSubview(block);
   messageBlock = block;
+}
+
+platform::graphics::Point TutorialOverlayView::arrowTip() const {
+  if (!arrowView)
+    return {};
+  const auto shape = tutorialoverlay::arrowShape(arrowImageName_);
+  const auto frame = arrowView->frame();
+  const auto offset = tutorialoverlay::tipOffset(shape, frame.size, arrowView->transform());
+  return {frame.minX() + offset.x, frame.minY() + offset.y};
+}
+
+void TutorialOverlayView::fitPointerArrow() {
+  using platform::graphics::Point;
+  using platform::graphics::Rect;
+  if (!arrowView)
+    return;
+  const auto a = arrowView->frame().size;
+  if (a.width <= 0 || a.height <= 0)
+    return;
+  const auto& v = visibleFrame;
+  const auto window = bounds();
+  const auto shape = tutorialoverlay::arrowShape(arrowImageName_);
+  const auto given = arrowView->transform();
+  const Point way = tutorialoverlay::turned(given, shape.direction);
+  const Point tip = arrowTip();
+
+  // The side of the cut-out the arrow stands at: an arrow pointing up stands below it, one
+  // pointing down above it, and one pointing only sideways beside it. A slanted arrow stands below
+  // or above too: beside the cut-out it would point along the row, at the neighbouring control.
+  enum Side { below, above, after, before };
+  Side side = below;
+  if (way.y < -0.3)
+    side = below;
+  else if (way.y > 0.3)
+    side = above;
+  else
+    side = way.x < 0 ? after : before;
+  const bool vertical = side == below || side == above;
+  // How far the tip stands off the cut-out: as placed, within reach.
+  const double placedGap = side == below   ? tip.y - v.maxY()
+                           : side == above ? v.minY() - tip.y
+                           : side == after ? tip.x - v.maxX()
+                                           : v.minX() - tip.x;
+  const double gap = std::clamp(placedGap, 2.0, arrowReach);
+  // Along the side, the tip keeps off the cut-out's corners.
+  const double along = vertical ? v.width() : v.height();
+  const double corner = std::min(along / 4, 16.0);
+  const double alongMin = (vertical ? v.minX() : v.minY()) + corner;
+  const double alongMax = (vertical ? v.maxX() : v.maxY()) - corner;
+  const double placedAlong = std::clamp(vertical ? tip.x : tip.y, alongMin, alongMax);
+
+  // As given first, then mirrored: the first placement inside the window whose stroke crosses the
+  // fewest texts of the screen.
+  struct Placement {
+    platform::graphics::AffineTransform transform;
+    Rect frame;
+    double covered;
+  };
+  std::optional<Placement> best;
+  for (const auto& [acrossX, acrossY] : {std::pair{false, false}, std::pair{true, false},
+                                         std::pair{false, true}, std::pair{true, true}}) {
+    Side mirroredSide = side;
+    if (acrossX && side == after)
+      mirroredSide = before;
+    else if (acrossX && side == before)
+      mirroredSide = after;
+    if (acrossY && side == below)
+      mirroredSide = above;
+    else if (acrossY && side == above)
+      mirroredSide = below;
+    if ((acrossX && std::abs(way.x) < 0.3) || (acrossY && std::abs(way.y) < 0.3))
+      continue;
+    const auto transform = tutorialoverlay::mirrored(given, acrossX, acrossY);
+    const Point offset = tutorialoverlay::tipOffset(shape, a, transform);
+    // The tip's place across the side, and the range along it the window leaves.
+    const double across = mirroredSide == below   ? v.maxY() + gap
+                          : mirroredSide == above ? v.minY() - gap
+                          : mirroredSide == after ? v.maxX() + gap
+                                                  : v.minX() - gap;
+    const double acrossOffset = vertical ? offset.y : offset.x;
+    const double acrossSize = vertical ? a.height : a.width;
+    const double acrossWindow = vertical ? window.height() : window.width();
+    if (across - acrossOffset < arrowMargin ||
+        across - acrossOffset + acrossSize > acrossWindow - arrowMargin)
+      continue;
+    const double alongOffset = vertical ? offset.x : offset.y;
+    const double alongSize = vertical ? a.width : a.height;
+    const double alongWindow = vertical ? window.width() : window.height();
+    const double lo = std::max(alongMin, arrowMargin + alongOffset);
+    const double hi = std::min(alongMax, alongWindow - arrowMargin - alongSize + alongOffset);
+    if (lo > hi)
+      continue;
+    for (double at : {std::clamp(placedAlong, lo, hi), lo, (lo + hi) / 2, hi}) {
+      const Point place = vertical ? Point{at, across} : Point{across, at};
+      const Rect frame(place.x - offset.x, place.y - offset.y, a.width, a.height);
+      const double covered =
+          tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
+      if (!best || covered < best->covered - 0.5)
+        best = Placement{transform, frame, covered};
+    }
+    if (best && best->covered <= 0.5)
+      break;
+  }
+  if (best) {
+    arrowView->setTransform(best->transform);
+    arrowView->setFrame(best->frame);
+  } else {
+    // No side of the cut-out leaves room: the arrow is only kept inside the window.
+    const auto f = arrowView->frame();
+    arrowView->setFrame({std::clamp(f.minX(), 0.0, std::max(0.0, window.width() - a.width)),
+                         std::clamp(f.minY(), 0.0, std::max(0.0, window.height() - a.height)),
+                         a.width, a.height});
+  }
+  pointerArrowFrame = arrowView->frame();
+}
+
+void TutorialOverlayView::fitMessageBlock() {
+  using platform::graphics::Point;
+  using platform::graphics::Rect;
+  if (!messageBlock)
+    return;
+  const auto area = bounds().insetBy(screenMargin, screenMargin);
+  auto block = messageBlock->frame();
+  if (block.width() > area.width()) {
+    const double height = tutorialoverlay::restackLabels(*messageBlock, area.width());
+    block = Rect(block.minX(), block.minY(), area.width(), height);
+  }
+  const double w = block.width(), h = block.height();
+  const auto inks = tutorialoverlay::blockInk(*messageBlock);
+  // What the text must not cover, and the screen's texts it had better not cover.
+  std::vector<Rect> kept = {visibleFrame.insetBy(-4, -4)};
+  const auto arrow = arrowView ? tutorialoverlay::arrowInk(pointerArrowFrame) : Rect();
+  if (!arrow.isEmpty())
+    kept.push_back(arrow.insetBy(-2, -2));
+  if (skipButton)
+    kept.push_back(skipTitleBand().insetBy(-4, -4));
+  auto inside = [&](Point origin) {
+    return Point{std::clamp(origin.x, area.minX(), std::max(area.minX(), area.maxX() - w)),
+                 std::clamp(origin.y, area.minY(), std::max(area.minY(), area.maxY() - h))};
+  };
+  auto inkAt = [&](Point origin) {
+    std::vector<Rect> placed;
+    for (const auto& ink : inks)
+      placed.push_back({ink.minX() + origin.x, ink.minY() + origin.y, ink.width(), ink.height()});
+    if (placed.empty())
+      placed.push_back({origin.x, origin.y, w, h});
+    return placed;
+  };
+  auto blocked = [&](Point origin) {
+    double area = 0;
+    for (const auto& ink : inkAt(origin))
+      area += tutorialoverlay::overlapArea(ink, kept);
+    return area;
+  };
+  auto covered = [&](Point origin) {
+    double area = 0;
+    for (const auto& ink : inkAt(origin))
+      area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), textBeneath_);
+    return area;
+  };
+
+  // Where the placement put it first; then beside the arrow's tail, further out step by step.
+  std::vector<Point> candidates = {inside(block.origin)};
+  if (!arrow.isEmpty()) {
+    const auto shape = tutorialoverlay::arrowShape(arrowImageName_);
+    const Point way = tutorialoverlay::turned(arrowView->transform(), shape.direction);
+    constexpr double gap = 6, step = 12;
+    // Along each side: centred on the arrow, against its ends, then slid further either way.
+    auto along = [&](double centred, double endAligned, double startAligned) {
+      std::vector<double> places = {centred, endAligned, startAligned};
+      for (int j = 1; j <= 8; ++j) {
+        places.push_back(centred - j * step);
+        places.push_back(centred + j * step);
+      }
+      return places;
+    };
+    for (int k = 0; k <= 6; ++k) {
+      const double out = gap + k * step;
+      if (way.y < 0.5)  // below the arrow
+        for (double x : along(arrow.midX() - w / 2, arrow.maxX() - w, arrow.minX()))
+          candidates.push_back(inside({x, arrow.maxY() + out}));
+      if (way.y > -0.5)  // above it
+        for (double x : along(arrow.midX() - w / 2, arrow.maxX() - w, arrow.minX()))
+          candidates.push_back(inside({x, arrow.minY() - out - h}));
+      if (way.x < 0.5)  // to its right
+        for (double y : along(arrow.midY() - h / 2, arrow.maxY() - h, arrow.minY()))
+          candidates.push_back(inside({arrow.maxX() + out, y}));
+      if (way.x > -0.5)  // to its left
+        for (double y : along(arrow.midY() - h / 2, arrow.maxY() - h, arrow.minY()))
+          candidates.push_back(inside({arrow.minX() - out - w, y}));
+    }
+  }
+  // The first place clear of what the text must not cover and of the screen's texts; failing
+  // that, the first near the arrow not on what it must not cover (the text then stands on a
+  // chip); and only when every one of those covers the cut-out, the arrow or Skip, one beside the
+  // cut-out itself.
+  std::optional<Point> origin;
+  for (const auto& candidate : candidates)
+    if (blocked(candidate) <= 0.5 && covered(candidate) <= 0.5) {
+      origin = candidate;
+      break;
+    }
+  double leastCovered = 0;
+  if (!origin)
+    for (const auto& candidate : candidates)
+      if (blocked(candidate) <= 0.5) {
+        origin = candidate;
+        break;
+      }
+  if (!origin) {
+    const auto& v = visibleFrame;
+    const double anchor = arrow.isEmpty() ? v.midX() : arrow.midX();
+    double leastBlocked = 0;
+    for (int k = 0; k <= 6; ++k) {
+      const double out = 8 + k * 12;
+      for (double x : {anchor - w / 2, v.minX(), v.maxX() - w})
+        for (const Point candidate : {inside({x, std::max(v.maxY(), arrow.maxY()) + out}),
+                                      inside({x, std::min(v.minY(), arrow.minY()) - out - h})}) {
+          const double blocks = blocked(candidate);
+          const double cover = covered(candidate);
+          if (!origin || blocks < leastBlocked - 0.5 ||
+              (blocks <= leastBlocked + 0.5 && cover < leastCovered - 0.5)) {
+            origin = candidate;
+            leastBlocked = blocks;
+            leastCovered = cover;
+          }
+        }
+    }
+  }
+  messageBlock->setFrame({origin->x, origin->y, w, h});
+  if (messageBacking) {
+    messageBacking->removeFromSuperview();
+    messageBacking.reset();
+  }
+  if (covered(*origin) <= 0.5)
+    return;
+  // Over the screen's own texts: the text stands on a chip of the dimming's own colour, so that
+  // what lies beneath does not show through its letters.
+  Rect ink;
+  for (const auto& part : inkAt(*origin))
+    ink = ink.unionWith(part);
+  auto chip = std::make_shared<platform::ui::View>(ink.insetBy(-8, -6));
+  chip->setBackgroundColor(colorFromHexString("21223A", 1));
+  chip->layer()->cornerRadius = 6;
+  chip->setUserInteractionEnabled(false);
+  insertSubviewBelow(chip, messageBlock.get());
+  messageBacking = chip;
 }
 
 void TutorialOverlayView::addSkipButton() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/View.h"
 #include "screen/ScreenOverlay.h"
@@ -76,6 +77,12 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
  public:
   static constexpr double messageSpacing = 20;
   static constexpr double maximumMessageWidth = 300;
+  // The text keeps this far from the window's edges.
+  static constexpr double screenMargin = 16;
+  // The arrow's tip stands at most this far from the cut-out it points at.
+  static constexpr double arrowReach = 16;
+  // The arrow's image keeps this far from the window's edges.
+  static constexpr double arrowMargin = 4;
 
   using View::View;
 
@@ -129,6 +136,11 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::shared_ptr<platform::ui::View> skipBacking;
   // Where Skip's title is drawn, in the overlay: its width, and the band above the bottom inset.
   platform::graphics::Rect skipTitleBand() const;
+  // The point of the arrow as drawn, in the overlay (the origin without an arrow).
+  platform::graphics::Point arrowTip() const;
+  // The chip the text stands on when no place beside the arrow is clear of the screen's own
+  // texts; none otherwise.
+  std::shared_ptr<platform::ui::View> messageBacking;
 
   // Puts the built overlay up for `delegate`: added to the window transparent and faded in over
   // 0.5 s while the app's window takes no touches, pinned to the window's edges. With
@@ -151,12 +163,22 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
 
  private:
   void addPointerArrow(const TutorialOverlayContent& content);
+  // Aims the arrow's tip at the cut-out and keeps the arrow inside the window, off the screen's
+  // texts where it can.
+  void fitPointerArrow();
   void addMessageBlock(const TutorialOverlayContent& content);
+  // Keeps the text inside the window's margins, off the cut-out, the arrow and Skip, and off the
+  // screen's texts where there is room; where there is none it stands on a chip.
+  void fitMessageBlock();
   void addSkipButton();
   // Moves the text off Skip's title when the placement put it there (a cut-out near the top).
   void keepMessageClearOfSkip();
   void backSkipTitle();
   void remove(bool animated, double duration, void (TutorialOverlayDelegate::*message)());
+
+  std::string arrowImageName_;
+  // Where the screen beneath draws text, in the overlay.
+  std::vector<platform::graphics::Rect> textBeneath_;
 };
 
 // Pins the view's four edges to the other view's.

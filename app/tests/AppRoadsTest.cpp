@@ -473,19 +473,19 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
       EXPECT_LT(origin.x, window->bounds().width() / 2) << "on the left of the mirrored bar";
     else
       EXPECT_GT(origin.x, window->bounds().width() / 2) << "on the right of the bar";
-    // The arrow points up at the button: up and right from below it, up and left from its right
-    // in the mirrored bar.
+    // The arrow points up at the button from below it: its tip under the button, not under the
+    // help button beside it, and the arrow on the screen.
     ASSERT_TRUE(overlay->arrowView);
     const auto arrow = overlay->arrowView->frame();
-    const bool mirrored = overlay->arrowView->transform().a < 0;
-    EXPECT_GE(arrow.minY(), overlay->visibleFrame.midY()) << "below the button's middle";
-    if (arabic) {
-      EXPECT_NEAR(arrow.minX(), overlay->visibleFrame.maxX(), 0.5) << "against the button's end";
-      EXPECT_TRUE(mirrored) << "pointing up and left, at the button";
-    } else {
-      EXPECT_LE(arrow.maxX(), overlay->visibleFrame.maxX()) << "under the button";
-      EXPECT_FALSE(mirrored) << "pointing up and right, at the button";
-    }
+    const auto tip = overlay->arrowTip();
+    const auto cut = overlay->visibleFrame;
+    EXPECT_GE(arrow.minY(), cut.midY()) << "below the button's middle";
+    EXPECT_GE(tip.y, cut.maxY()) << "below the button";
+    EXPECT_LE(tip.y, cut.maxY() + vantaline::TutorialOverlayView::arrowReach);
+    EXPECT_GT(tip.x, cut.minX()) << "under the button";
+    EXPECT_LT(tip.x, cut.maxX()) << "under the button";
+    EXPECT_GE(arrow.minX(), 0);
+    EXPECT_LE(arrow.maxX(), window->bounds().width());
     ASSERT_TRUE(overlay->messageBlock);
     const auto text = overlay->messageBlock->frame();
     EXPECT_GE(text.minX(), 0) << "the text starts on the screen";

@@ -35,6 +35,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "tests/TabBarTestSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -337,6 +338,8 @@ TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnc
     const bool offersSkip =
         page.tutorialOverlayView->skipButton && !page.tutorialOverlayView->skipButton->isHidden();
     EXPECT_EQ(offersSkip, i != 2) << shown.back();
+    apptest::expectTutorialStepFits(*page.tutorialOverlayView, shown.back());
+    apptest::expectTutorialTextReadable(*page.tutorialOverlayView, shown.back());
     if (i == 2) {
       EXPECT_EQ(page.tutorialOverlayView->arrowDirection, vantaline::ArrowDirection::bottomLeft);
       draw("SymptomsTutorial");
@@ -428,6 +431,8 @@ TEST_F(DaySymptomsTabletRoadTest, ATutorialStepFollowsItsTargetOnlyWhenTheTarget
   expectOver(page.tutorialOverlayView->visibleFrame);
   EXPECT_NE(page.tutorialOverlayView->visibleFrame.size, placed->visibleFrame.size);
   app().advance(0.6);
+  apptest::expectTutorialStepFits(*page.tutorialOverlayView, "tablet landscape");
+  apptest::expectTutorialTextReadable(*page.tutorialOverlayView, "tablet landscape");
   draw("SymptomsTutorial-tablet-landscape");
   // Under the step the tab bar is the turned screen's: every tab titled and drawn, and the
   // more-menu button in the last slot, clear of the tabs before it.

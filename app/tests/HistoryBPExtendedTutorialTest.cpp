@@ -8,6 +8,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "tests/ImageTestSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 
@@ -78,6 +79,8 @@ class HistoryBPExtendedTutorialTest : public HistoryBPExtendedScreenAppTest {
          ++i) {
       const auto& overlay = *screen.tutorialOverlayView;
       shown.push_back({screen.currentTutorialOverlayItem->name, overlay.skipButton != nullptr});
+      expectTutorialStepFits(overlay, shown.back().name);
+      expectTutorialTextReadable(overlay, shown.back().name);
       if (shown.back().name == stopAt)
         break;
       screen.didDismissOverlay();

@@ -36,6 +36,7 @@
 #include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
@@ -95,6 +96,8 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
          ++i) {
       shown.push_back({screen_->currentTutorialOverlayItem->name,
                        screen_->tutorialOverlayView->skipButton != nullptr});
+      expectTutorialStepFits(*screen_->tutorialOverlayView, shown.back().name);
+      expectTutorialTextReadable(*screen_->tutorialOverlayView, shown.back().name);
       screen_->didDismissOverlay();
       app().advance(1);
     }

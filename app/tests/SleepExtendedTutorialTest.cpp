@@ -17,6 +17,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "tests/SleepExtendedScreenSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 
 namespace apptest::sleepextended {
@@ -84,6 +85,8 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
                            overlay->cutoutCornerRadius, overlay->skipButton != nullptr});
       if (item) {
         EXPECT_TRUE(app().isShowingText(item->description)) << item->name << " shows its message";
+        expectTutorialStepFits(*overlay, item->name);
+        expectTutorialTextReadable(*overlay, item->name);
       }
       if (steps.size() == 1 && !pictureOfFirst.empty()) {
         EXPECT_TRUE(platform::ui::snapshot(gallery() / pictureOfFirst));
@@ -252,6 +255,38 @@ TEST_F(SleepExtendedTutorialTest, RightToLeftTurnsTheArrowsAndKeepsTheOverlayLef
                         {kGoal.key, ArrowDirection::topLeft},
                         {kListButton.key, ArrowDirection::right},
                         {kBar.key, ArrowDirection::centerRight}}));
+}
+
+// Every step of the help button's pass, on a phone and a tablet, left to right and right to
+// left: the text inside the margins, the arrow on the screen and pointing at its control (Share,
+// not the help button beside it). The tablet's first step is drawn.
+TEST_F(SleepExtendedTutorialTest, EveryStepPointsAtItsControlInsideTheScreen) {
+  struct Case {
+    const char* device;
+    bool rightToLeft;
+  } cases[] = {{"phone", false}, {"phone", true}, {"tablet", false}, {"tablet", true}};
+  struct Restore {
+    ~Restore() {
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::unspecified);
+    }
+  } restore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.device << (c.rightToLeft ? " right to left" : ""));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    startOn(c.device);
+    ASSERT_NO_FATAL_FAILURE(open(14, true));
+    if (c.rightToLeft)
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+    tapHelp();
+    const auto steps = walkThePass(std::string(c.device) == "tablet" && !c.rightToLeft
+                                       ? "SleepExtendedTutorial-tablet-share.png"
+                                       : "");
+    EXPECT_EQ(steps.size(), 5u);
+    screen_.reset();
+  }
 }
 
 TEST_F(SleepExtendedTutorialTest, AStepTheOpenCustomEntryHidesIsPassedOverAndTheScreenTurnsAgain) {

@@ -6,6 +6,8 @@
 // after a later period was chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <filesystem>
 #include <map>
@@ -303,7 +305,10 @@ TEST_F(HistoricInsightScreenTest, TheDeepLinksPageThreeOpensTheMonth) {
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::monthly);
   const Sent april{wall(kApr1), wall(kApr1) + 30 * int64_t{86400000} - 1000, "monthly", "TDM"};
-  EXPECT_EQ(lastSent(), april);
+  // The screen's first (daily) request may reach the service after the month's: the month is
+  // asked for, and its answer is what the screen shows.
+  const auto all = sent();
+  EXPECT_NE(std::find(all.begin(), all.end(), april), all.end()) << ::testing::PrintToString(all);
   EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
 }
 

@@ -223,8 +223,9 @@ TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStay
       if (group->isHidden())
         continue;
       const auto shown = frame(group);
-      if (previous)
+      if (previous) {
         EXPECT_GE(shown.minY(), previousBottom + 11.5) << "a group runs into the one above";
+      }
       previous = group.get();
       previousBottom = shown.maxY();
     }

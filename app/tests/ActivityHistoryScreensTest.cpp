@@ -291,10 +291,28 @@ TEST_F(ActivityHistoryScreensTest, DateLabelsUseTheRegionFormatAndStayEmptyOffTh
   ActivityHistoryXValueFormatter formatter({row({.steps = 100}, start), row({}, start)});
   platform::charts::XAxis axis;
   EXPECT_EQ(formatter.stringForValue(0, axis),
-            formattedDate(platform::Date(static_cast<double>(start / 1000)), localized("NA")));
+            formattedDate(platform::Date(static_cast<double>(start / 1000)),
+                          twoDigitDayPattern(localized("NA"))));
   EXPECT_FALSE(formatter.stringForValue(0, axis).empty());
   for (double x : {-1.0, 1.0, 2.0, std::numeric_limits<double>::quiet_NaN()})
     EXPECT_EQ(formatter.stringForValue(x, axis), "") << x;
+  // A day of one digit is written in two, as the list's "Mar 03, 2024" writes it.
+  const auto march = platform::Calendar::current().date([] {
+    platform::DateComponents day;
+    day.year = 2024;
+    day.month = 3;
+    day.day = 3;
+    day.hour = 9;
+    return day;
+  }());
+  ASSERT_TRUE(march);
+  ActivityHistoryXValueFormatter early({row({.steps = 100}, milliseconds(*march))});
+  EXPECT_EQ(early.stringForValue(0, axis), "Mar 03");
+  // Given its page, the slots beside the row are labelled with the page's days only.
+  early.page = ActivityHistoryPage{*march, platform::Date(march->timeIntervalSince1970 + 86400)};
+  EXPECT_EQ(early.stringForValue(1, axis), "Mar 04");
+  EXPECT_EQ(early.stringForValue(-1, axis), "") << "Mar 02 lies before the page";
+  EXPECT_EQ(early.stringForValue(2, axis), "") << "Mar 05 lies after the page";
 }
 
 TEST_F(ActivityHistoryScreensTest, WelcomeAndNoDataStatesFollowTheStoredDays) {
@@ -534,6 +552,27 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->stepsCountLabel->text(), "12,000");
   EXPECT_EQ(cell->goalPercentageLabel->text(), "100%");
+  {
+    // Each value has its caption under it, so the row reads "12,000 steps", "320 kcal", "Goal".
+    cell->setFrame(platform::ui::Rect(0, 0, 375, ActivityHistoryTableViewCell::closedHeight));
+    cell->layoutIfNeeded();
+    const std::pair<platform::ui::Label*, platform::ui::Label*> columns[] = {
+        {cell->stepsCountLabel.get(), cell->stepsCaptionLabel.get()},
+        {cell->caloriesBurnedLabel.get(), cell->caloriesCaptionLabel.get()},
+        {cell->goalPercentageLabel.get(), cell->goalCaptionLabel.get()},
+    };
+    const std::string captions[] = {"def_steps", "def_calories", "def_goal"};
+    for (size_t i = 0; i < std::size(columns); ++i) {
+      SCOPED_TRACE(captions[i]);
+      const auto [value, caption] = columns[i];
+      ASSERT_TRUE(caption);
+      EXPECT_EQ(caption->text(), localized(captions[i]));
+      EXPECT_FALSE(caption->isHidden());
+      EXPECT_EQ(caption->frame().minX(), value->frame().minX());
+      EXPECT_GE(caption->frame().minY(), value->frame().maxY());
+      EXPECT_LE(caption->frame().maxY(), ActivityHistoryTableViewCell::closedHeight);
+    }
+  }
   EXPECT_FALSE(screen->editGoalButton->isAdd());
   EXPECT_FALSE(screen->collapseButton->isHidden());
   auto& axis = *screen->activityGraphView->activityGraphView->leftAxis();
@@ -551,6 +590,55 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
     tooltips.insert(marker->label.value_or(""));
   }
   EXPECT_EQ(tooltips, (std::set<std::string>{"12,000", "6,400"}));
+}
+
+// A week with two days of steps fills the chart's four slots with days of that week, each
+// labelled as the rows' dates are ("Nov 05", day in two digits): the slots before the first bar
+// as far as the week starts, then those after the last bar.
+TEST_F(ActivityHistoryScreensTest, AShortWeeksChartDrawsItsOwnLabelledDays) {
+  tourSeen(true);
+  storeGoal(10000);
+  struct Case {
+    const char* name;
+    std::vector<int> stored;  // days after the previous week's first day
+    int firstSlot;            // the day of the leftmost slot, counted the same way
+  };
+  const Case cases[] = {
+      {"at the week's start", {0, 1}, 0},
+      {"at the week's end", {5, 6}, 3},
+      {"mid-week", {3, 4}, 1},
+      {"one day", {2}, 0},
+  };
+  // Each case in a week of its own, stored before the screen opens: the previous weeks in turn.
+  const auto thisWeek = startOfDay(startOfWeek(platform::Clock::now()).value());
+  auto dayOf = [&](int week, int offset) {
+    return platform::Calendar::current()
+        .dateByAdding(platform::Calendar::Component::day, offset - 7 * week, thisWeek)
+        .value();
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    for (const int offset : cases[i].stored)
+      storeDay(milliseconds(dayOf(static_cast<int>(i) + 1, offset)) + 9 * 3'600'000,
+               {.steps = 5000.0 + 100 * offset});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    screen->previousAction();
+    app().settle();
+    ASSERT_TRUE(screen->dataModel->readingStartDate);
+    EXPECT_EQ(startOfDay(*screen->dataModel->readingStartDate), dayOf(static_cast<int>(i) + 1, 0));
+    auto dayOfCase = [&](int offset) { return dayOf(static_cast<int>(i) + 1, offset); };
+    auto& chart = *screen->activityGraphView->activityGraphView;
+    std::vector<std::string> expected;
+    for (int slot = 0; slot < 4; ++slot)
+      expected.push_back(formattedDate(dayOfCase(c.firstSlot + slot), "MMM dd"));
+    EXPECT_EQ(drawnXAxisLabels(chart), expected);
+    EXPECT_NEAR(chart.visibleXRange(), 4, 0.01) << "four slots, bars of their usual width";
+    if (c.stored.front() == 0)
+      draw("short-week");
+  }
 }
 
 TEST_F(ActivityHistoryScreensTest, TheCompactHistoryWithoutDaysShowsAnEmptyLoneSection) {

@@ -310,6 +310,13 @@ ActivityHistoryTableViewCell::ActivityHistoryTableViewCell() {
   stepsCountLabel = ac::label(content, ac::Rect(16, 12, 120, 30), fontNamed("Lato-Black", 22));
   caloriesBurnedLabel = ac::label(content, ac::Rect(140, 12, 110, 30), WQFonts::latoRegular(22));
   goalPercentageLabel = ac::label(content, ac::Rect(250, 12, 70, 30), fontNamed("Lato-Black", 22));
+  const auto caption = WQFonts::latoRegular(12);
+  stepsCaptionLabel = ac::label(content, ac::Rect(16, 42, 120, 16), caption);
+  stepsCaptionLabel->setText(localized("def_steps"));
+  caloriesCaptionLabel = ac::label(content, ac::Rect(140, 42, 110, 16), caption);
+  caloriesCaptionLabel->setText(localized("def_calories"));
+  goalCaptionLabel = ac::label(content, ac::Rect(250, 42, 70, 16), caption);
+  goalCaptionLabel->setText(localized("def_goal"));
   appleHealthDataView = ac::healthBadge(content);
   collapseCellButton = ac::arrowButton(content);
   readingView = std::make_shared<ActivityReadingView>();
@@ -358,10 +365,19 @@ void ActivityHistoryTableViewCell::layoutSubviews() {
   const double margin = contentViewSpaceConstraints.front()->constant();
   const double width = contentView()->bounds().width() - 2 * margin;
   const double columns = std::max(0.0, width - 44);
-  stepsCountLabel->setFrame(ac::Rect(margin + 10, 12, columns * 0.38, 30));
-  caloriesBurnedLabel->setFrame(ac::Rect(margin + 10 + columns * 0.38, 12, columns * 0.36, 30));
-  goalPercentageLabel->setFrame(ac::Rect(margin + 10 + columns * 0.74, 12, columns * 0.26, 30));
-  appleHealthDataView->setFrame(ac::Rect(margin + 10, 46, 16, 16));
+  const double steps = columns * 0.38;
+  const double calories = columns * 0.36;
+  const double goal = columns * 0.26;
+  stepsCountLabel->setFrame(ac::Rect(margin + 10, 10, steps, 30));
+  caloriesBurnedLabel->setFrame(ac::Rect(margin + 10 + steps, 10, calories, 30));
+  goalPercentageLabel->setFrame(ac::Rect(margin + 10 + steps + calories, 10, goal, 30));
+  // Each caption sits under its value; the health badge follows the steps caption.
+  stepsCaptionLabel->setFrame(ac::Rect(margin + 10, 42, std::max(0.0, steps - 24), 16));
+  caloriesCaptionLabel->setFrame(ac::Rect(margin + 10 + steps, 42, calories, 16));
+  goalCaptionLabel->setFrame(ac::Rect(margin + 10 + steps + calories, 42, goal, 16));
+  const double captionWidth =
+      std::min(std::max(0.0, steps - 24), stepsCaptionLabel->intrinsicContentSize().width);
+  appleHealthDataView->setFrame(ac::Rect(margin + 10 + captionWidth + 6, 42, 16, 16));
   collapseCellButton->setFrame(ac::Rect(margin + width - 40, 16, 36, 36));
   readingView->setFrame(
       ac::Rect(margin, closedHeight, width, ActivityReadingView::preferredHeight));

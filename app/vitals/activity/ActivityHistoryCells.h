@@ -91,6 +91,8 @@ class ActivityHistoryTableViewCell : public platform::ui::SwipeTableViewCell {
 
   std::shared_ptr<ActivityReadingView> readingView;
   std::shared_ptr<platform::ui::Label> stepsCountLabel, caloriesBurnedLabel, goalPercentageLabel;
+  // What each value is, under it: "steps", "kcal" and "Goal".
+  std::shared_ptr<platform::ui::Label> stepsCaptionLabel, caloriesCaptionLabel, goalCaptionLabel;
   std::shared_ptr<platform::ui::Button> collapseCellButton;
   std::shared_ptr<platform::ui::View> appleHealthDataView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> contentViewSpaceConstraints;

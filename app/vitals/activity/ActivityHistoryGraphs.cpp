@@ -9,6 +9,7 @@
 #include "history/CompressedGraphHelpers.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ComponentContext.h"
+#include "ui/DateHelpers.h"
 #include "ui/DisplayFormat.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/Utilities.h"
@@ -77,8 +80,10 @@ void configureXAxis(BarChartView& chart, const ActivityHistoryViewModel* model) 
   axis.granularityEnabled = true;
   axis.drawAxisLineEnabled = false;
   axis.spaceMin = 0.5;
-  axis.setValueFormatter(std::make_shared<ActivityHistoryXValueFormatter>(
-      model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>()));
+  auto formatter = std::make_shared<ActivityHistoryXValueFormatter>(
+      model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>());
+  formatter->page = activityHistoryPage(model);
+  axis.setValueFormatter(formatter);
 }
 
 void configureLeftAxisLabels(platform::charts::YAxis& axis,
@@ -101,22 +106,50 @@ int64_t wholeSteps(std::optional<double> steps) {
   return steps ? activityvalues::wholeNumber(*steps).value_or(0) : 0;
 }
 
-// The x axis holds whole slots of one day, the last one's bar as far from the right edge as from
-// its neighbour, and at least the four slots the chart shows, the days before the first bar left
-// empty, so that the bars of a short history keep the width they have in a long one.
-void fitWholeSlots(BarChartView& chart) {
-  auto& axis = *chart.xAxis();
-  axis.resetCustomAxisMin();
-  const auto data = chart.barData();
-  axis.spaceMax = data ? std::max(0.0, (1 - data->barWidth) / 2) : 0;
-  if (!data || data->entryCount() == 0)
-    return;
-  if (data->xMax() - data->xMin() + 1 < kVisibleBars)
-    axis.setAxisMinimum(data->xMax() + 0.5 - kVisibleBars);
+// The number of slots, up to wanted, beside the rows (before the first one when step is -1, after
+// the last one when it is 1) whose days lie in the page.
+int pageSlotsBeside(const std::vector<std::shared_ptr<HistoryActivityData>>& rows,
+                    const ActivityHistoryPage& page,
+                    int step,
+                    int wanted) {
+  const double edge = step < 0 ? 0 : static_cast<double>(rows.size()) - 1;
+  int slots = 0;
+  while (slots < wanted) {
+    const auto day = activityHistorySlotDay(rows, edge + step * (slots + 1));
+    if (!day || !page.contains(*day))
+      break;
+    ++slots;
+  }
+  return slots;
 }
 
-void finishUpdate(BarChartView& chart) {
-  fitWholeSlots(chart);
+// The x axis holds whole slots of one day, the last one's bar as far from the right edge as from
+// its neighbour, and at least the four slots the chart shows when the page has the days for them,
+// so that the bars of a short history keep the width they have in a long one. The slots added are
+// the page's own days beside the bars (the formatter labels them): before the first bar as far as
+// the page starts, then after the last one as far as the page ends.
+void fitWholeSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
+  auto& axis = *chart.xAxis();
+  axis.resetCustomAxisMin();
+  axis.resetCustomAxisMax();
+  const auto data = chart.barData();
+  axis.spaceMax = data ? std::max(0.0, (1 - data->barWidth) / 2) : 0;
+  if (!data || data->entryCount() == 0 || !model || model->activities.empty())
+    return;
+  const int shown = static_cast<int>(data->xMax() - data->xMin() + 1);
+  if (shown >= kVisibleBars)
+    return;
+  const auto page = activityHistoryPage(model);
+  const int wanted = static_cast<int>(kVisibleBars) - shown;
+  const int before = pageSlotsBeside(model->activities, page, -1, wanted);
+  const int after = pageSlotsBeside(model->activities, page, 1, wanted - before);
+  axis.setAxisMinimum(data->xMin() - 0.5 - before);
+  if (after > 0)
+    axis.setAxisMaximum(data->xMax() + 0.5 + after);
+}
+
+void finishUpdate(BarChartView& chart, const ActivityHistoryViewModel* model) {
+  fitWholeSlots(chart, model);
   if (auto data = chart.data())
     data->notifyDataChanged();
   chart.notifyDataSetChanged();
@@ -183,25 +216,65 @@ int64_t activityHistoryMaximumSteps(const ActivityHistoryViewModel* viewModel) {
   return maximum;
 }
 
+// --- pages and slots
+
+bool ActivityHistoryPage::contains(platform::Date day) const {
+  const double at = startOfDay(day).timeIntervalSince1970;
+  if (start && at < startOfDay(*start).timeIntervalSince1970)
+    return false;
+  return !end || at <= startOfDay(*end).timeIntervalSince1970;
+}
+
+ActivityHistoryPage activityHistoryPage(const ActivityHistoryViewModel* viewModel) {
+  if (!viewModel || viewModel->readingType == ReadingFetchType::all)
+    return {};
+  return {viewModel->readingStartDate, viewModel->readingEndDate};
+}
+
+std::optional<platform::Date> activityHistorySlotDay(
+    const std::vector<std::shared_ptr<HistoryActivityData>>& rows,
+    double x) {
+  if (rows.empty() || !std::isfinite(x) || x != std::trunc(x) ||
+      std::abs(x) > static_cast<double>(rows.size()) + 366)
+    return std::nullopt;
+  const double last = static_cast<double>(rows.size()) - 1;
+  const double anchor = std::clamp(x, 0.0, last);
+  const auto& row = rows[static_cast<size_t>(anchor)];
+  const auto start = row ? row->stepsStart() : std::nullopt;
+  if (!start)
+    return std::nullopt;
+  const auto day = startOfDay(platform::Date(static_cast<double>(*start / 1000)));
+  if (x == anchor)
+    return day;
+  return platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
+                                                    static_cast<int>(x - anchor), day);
+}
+
 // --- formatters
 
 ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
     std::vector<std::shared_ptr<HistoryActivityData>> rows)
     : dataSource(std::move(rows)) {
+  // The region's day-and-month pattern with its day in two digits, as the rows' dates write it.
   const std::string region = componentContext().profileRegionCode().value_or("NA");
-  formatter_.setDateFormat(localized(region));
+  formatter_.setDateFormat(twoDigitDayPattern(localized(region)));
   formatter_.setLocale(platform::Locale(appLocalizedLanguage()));
 }
 
 std::string ActivityHistoryXValueFormatter::stringForValue(double value,
                                                            const platform::charts::AxisBase&) {
-  if (!(value >= 0) || value >= static_cast<double>(dataSource.size()))
+  const bool onRow = value >= 0 && value < static_cast<double>(dataSource.size());
+  if (!onRow && !page)
     return "";
-  const auto& row = dataSource[static_cast<size_t>(value)];
-  const auto start = row ? row->stepsStart() : std::nullopt;
-  if (!start)
-    return "";
-  return formatter_.string(platform::Date(static_cast<double>(*start / 1000)));
+  if (onRow) {
+    const auto& row = dataSource[static_cast<size_t>(value)];
+    const auto start = row ? row->stepsStart() : std::nullopt;
+    if (!start)
+      return "";
+    return formatter_.string(platform::Date(static_cast<double>(*start / 1000)));
+  }
+  const auto day = activityHistorySlotDay(dataSource, value);
+  return day && page->contains(*day) ? formatter_.string(*day) : "";
 }
 
 ActivityHistoryGraphYValueFormatter::ActivityHistoryGraphYValueFormatter(
@@ -329,7 +402,7 @@ void ActivityHistoryGraphView::update(std::shared_ptr<ActivityHistoryViewModel> 
   ag::applyNoDataState(chart, *welcomDisplayView, bars, vm);
   chart.setVisibleXRange(ag::kVisibleBars, ag::kVisibleBars);
   ag::highlight(chart, vm);
-  ag::finishUpdate(chart);
+  ag::finishUpdate(chart, vm);
 }
 
 // --- the extended graph
@@ -428,7 +501,7 @@ void HistoryActivityExtendedGraphView::update(std::shared_ptr<ActivityHistoryVie
     line->drawLabelEnabled = false;
     axis.addLimitLine(line);
   }
-  ag::finishUpdate(chart);
+  ag::finishUpdate(chart, vm);
   setUpMarker();
 }
 

@@ -30,12 +30,32 @@ class NoReadingsView;
 // The largest of the step goal and the rows' step totals, whole steps (0 without a model).
 int64_t activityHistoryMaximumSteps(const ActivityHistoryViewModel* viewModel);
 
+// The days a history page covers: from the start's day to the end's day, either side open when
+// unset (the whole history).
+struct ActivityHistoryPage {
+  std::optional<platform::Date> start;
+  std::optional<platform::Date> end;
+  bool contains(platform::Date day) const;
+};
+
+// The page the model shows: its period's start and end; open for the whole history.
+ActivityHistoryPage activityHistoryPage(const ActivityHistoryViewModel* viewModel);
+
+// The day of the chart slot at x: the row's day on a row's slot, else counted in days from the
+// first row (slots before it) or the last row (slots after it); none without rows or off a whole x.
+std::optional<platform::Date> activityHistorySlotDay(
+    const std::vector<std::shared_ptr<HistoryActivityData>>& rows,
+    double x);
+
 class ActivityHistoryXValueFormatter : public platform::charts::AxisValueFormatter {
  public:
   explicit ActivityHistoryXValueFormatter(std::vector<std::shared_ptr<HistoryActivityData>> rows);
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
 
   const std::vector<std::shared_ptr<HistoryActivityData>> dataSource;
+  // When set, a slot beside the rows that falls on a day of this page is labelled with its day (a
+  // short history fills the chart's slots with its page's own days); unset, only rows are.
+  std::optional<ActivityHistoryPage> page;
 
  private:
   // One formatter for every label: the region's pattern in the app language.

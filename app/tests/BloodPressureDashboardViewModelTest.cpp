@@ -139,6 +139,23 @@ TEST_F(BloodPressureDashboardViewModelTest, TheAverageWindowTakesTwentyReadingsO
   }
 }
 
+// The average lines beside the day's chart are the user's recent average, not the day's: the ten
+// latest readings, whichever days they come from; older ones stay out.
+TEST_F(BloodPressureDashboardViewModelTest, TheRecentAverageTakesTheTenLatestReadingsOfAnyDay) {
+  setSwitches(false, false);
+  storeReading(kNow - 600, 124, 79);
+  for (int day = 1; day <= 9; ++day)
+    storeReading(kNow - 86400.0 * day, 140, 90);
+  for (int day = 10; day <= 11; ++day)
+    storeReading(kNow - 86400.0 * day, 200, 120);
+  auto model = makeModel();
+  std::optional<std::pair<int64_t, int64_t>> completed;
+  model->calculateAverage(true, [&](int64_t sys, int64_t dia) { completed.emplace(sys, dia); });
+  app().settle();
+  // (124 + 9 x 140) / 10 = 138.4 and (79 + 9 x 90) / 10 = 88.9, to the nearest whole.
+  EXPECT_EQ(completed, std::make_optional(std::pair<int64_t, int64_t>(138, 89)));
+}
+
 TEST_F(BloodPressureDashboardViewModelTest, OnlyReadingsMoreThanTheSpreadAboveTheAveragePulsate) {
   storeEvenWindow();
   setSwitches(true, true);

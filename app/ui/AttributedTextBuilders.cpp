@@ -212,7 +212,9 @@ platform::graphics::AttributedString imageAttributedString(
         w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
         h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
       }
-      double y = yOffset != 0 ? yOffset : (w < kLargestSide ? -3 : -10);
+      // A 30-point icon sits 10 points below the baseline, its middle 5 above it; a wide image
+      // that is not as tall (a badge) keeps that middle instead of hanging below the line.
+      double y = yOffset != 0 ? yOffset : (w < kLargestSide ? -3 : -10 + (kLargestSide - h) / 2);
       if (name == "AfibText") {
         w = 60;
         y = -3;

@@ -212,9 +212,9 @@ platform::graphics::AttributedString imageAttributedString(
         w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
         h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
       }
-      // A 30-point icon sits 10 points below the baseline, its middle 5 above it; a wide image
-      // that is not as tall (a badge) keeps that middle instead of hanging below the line.
-      double y = yOffset != 0 ? yOffset : (w < kLargestSide ? -3 : -10 + (kLargestSide - h) / 2);
+      // Only a 30-point-tall icon sits 10 points below the baseline; a shorter one, narrow or a
+      // wide badge, sits 3 below it so that it stays centred on the letters instead of hanging.
+      double y = yOffset != 0 ? yOffset : (w < kLargestSide || h < kLargestSide ? -3 : -10);
       if (name == "AfibText") {
         w = 60;
         y = -3;

@@ -1,13 +1,14 @@
 #include "account/PersonalSettingsBodyCompositionTableViewCell.h"
 
 #include "platform/ui/Label.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
 
 void PersonalSettingsBodyCompositionTableViewCell::showAgeGroup(const std::string& group) {
   if (ageGroupValue)
-    ageGroupValue->setText(group);
+    showChoiceOrPrompt(*ageGroupValue, group);
   if (ageGroupValueBackground)
     ageGroupValueBackground->accessibilityLabel =
         (group.empty() ? localized("def_select") + " " + localized("your_age_group") : group) +

@@ -285,10 +285,9 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
     weightHelpButton->accessibilityLabel = localized("def_weight") + localized("help_screen_title");
     weightHelpButton->setHidden(!UserProfileManager::hasPairedKorvaneWatch(true));
   }
-  if (ageGroupValue) {
-    ageGroupValue->setTextColor(colorFromHexString("#53627C", 1));
-    ageGroupValue->setFont(fontNamed("Lato-Light", 15));
-  }
+  // Until the model's group is shown the box prompts for one.
+  if (ageGroupValue)
+    showChoiceOrPrompt(*ageGroupValue, "");
   if (ageGroupLabel)
     ageGroupLabel->setText(localized("your_age_group"));
   for (const auto& field : std::vector<std::shared_ptr<platform::ui::TextField>>{
@@ -339,7 +338,7 @@ void PersonalSettingsFieldsTableViewCell::refreshAgeGroup() {
 
 void PersonalSettingsFieldsTableViewCell::showAgeGroup(const std::string& group) {
   if (ageGroupValue)
-    ageGroupValue->setText(group);
+    showChoiceOrPrompt(*ageGroupValue, group);
   if (ageGroupValueBackground)
     ageGroupValueBackground->accessibilityLabel =
         group.empty() ? localized("def_select") + " " + localized("your_age_group") : group;
@@ -574,7 +573,7 @@ void PersonalSettingsFieldsTableViewCell::handleDatePicker() {
   model.hasDateOfBirth = true;
   model.ageGroup = PersonalDetailsViewModel::ageGroupForAge(model.ageInYears());
   if (ageGroupValue)
-    ageGroupValue->setText(model.ageGroup);
+    showChoiceOrPrompt(*ageGroupValue, model.ageGroup);
   birthDateOrAgeGroupChosen();
   if (ageGroupValueBackground)
     ageGroupValueBackground->accessibilityLabel = model.ageGroup;

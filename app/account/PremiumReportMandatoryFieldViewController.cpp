@@ -38,6 +38,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/DecorativeViews.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/TextValidation.h"
@@ -557,7 +558,7 @@ void PremiumReportMandatoryFieldViewController::dropDownArrowButtonClicked(
         viewModel->relativeDiseasesIdValue = current.get("value").stringOr("");
       }
       if (label)
-        label->setText(localized(current.get("value").stringOr("")));
+        showChoiceOrPrompt(*label, localized(current.get("value").stringOr("")));
     }
     showDropDownPicker(values, tag - (isEthnicity ? 4000 : 6000), k);
   }
@@ -594,11 +595,11 @@ void PremiumReportMandatoryFieldViewController::pickerView(CustomDropDownPickerV
     }
   if (!isRelatives) {
     if (value.empty()) {
-      label->setText(localized(viewModel->ethnicityValue.value_or("")));
+      showChoiceOrPrompt(*label, localized(viewModel->ethnicityValue.value_or("")));
     } else {
       viewModel->selectedIndexEthnicity =
           found ? std::optional<int64_t>(*found) : std::optional<int64_t>();
-      label->setText(localized(value));
+      showChoiceOrPrompt(*label, localized(value));
       const size_t at = static_cast<size_t>(found.value_or(0));
       if (at < choices.size())
         viewModel->ethnicityValue = choices[at].get("id").stringOr("");
@@ -609,10 +610,10 @@ void PremiumReportMandatoryFieldViewController::pickerView(CustomDropDownPickerV
     }
   } else {
     if (value.empty()) {
-      label->setText(localized(viewModel->relativeDiseasesIdValue.value_or("")));
+      showChoiceOrPrompt(*label, localized(viewModel->relativeDiseasesIdValue.value_or("")));
     } else {
       selectedIndexPresence = found;
-      label->setText(localized(value));
+      showChoiceOrPrompt(*label, localized(value));
       const size_t at = static_cast<size_t>(found.value_or(0));
       if (at < choices.size()) {
         viewModel->relativeDiseasesValue = choices[at].get("id").stringOr("");
@@ -1627,14 +1628,14 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
       }
       // The label shows the chosen choice's text; the answer itself is the choice's id.
       if (cell->valueLabel) {
-        std::string shown = localized("def_select");
+        std::string shown;
         const auto choices = options(ethnicity);
         const auto& at = viewModel->selectedIndexEthnicity;
         if (at && *at >= 0 && static_cast<size_t>(*at) < choices.size())
           shown = localized(choices[static_cast<size_t>(*at)].get("value").stringOr(""));
         else if (viewModel->ethnicityValue && !viewModel->ethnicityValue->empty())
           shown = localized(*viewModel->ethnicityValue);
-        cell->valueLabel->setText(shown);
+        showChoiceOrPrompt(*cell->valueLabel, shown);
         cell->valueLabel->setTag(ethnicityValueTag);
       }
       if (cell->dropDownArrowButton) {
@@ -1695,9 +1696,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
       if (cell->valueLabel) {
         const auto& shown = viewModel->relativeDiseasesIdValue;
         const auto& id = viewModel->relativeDiseasesValue;
-        cell->valueLabel->setText(shown && !shown->empty()
-                                      ? localized(*shown)
-                                      : (id && !id->empty() ? *id : localized("def_select")));
+        showChoiceOrPrompt(*cell->valueLabel,
+                           shown && !shown->empty() ? localized(*shown) : id.value_or(""));
         cell->valueLabel->setTag(relativesValueTag);
       }
       if (cell->dropDownArrowButton) {

@@ -130,6 +130,9 @@ void TellUsAboutYourSelfViewController::setupView() {
   for (const auto& label : {nameLabel, genderLabel, ageGroupLabel})
     if (label)
       setLocalizedTextAlignment(*label, platform::ui::TextAlignment::left);
+  // The stored group is not shown: the box prompts for one.
+  if (agaeGroupValueLabel)
+    showChoiceOrPrompt(*agaeGroupValueLabel, "");
 
   if (continueBtn) {
     continueBtn->setTitle(localized("def_continue"), platform::ui::ControlState::normal);
@@ -212,7 +215,7 @@ void TellUsAboutYourSelfViewController::selectAgeGroup(int row) {
   if (group.empty())
     return;
   if (agaeGroupValueLabel)
-    agaeGroupValueLabel->setText(group);
+    showChoiceOrPrompt(*agaeGroupValueLabel, group);
   dataModel.selectedAgeGroup = group;
 }
 

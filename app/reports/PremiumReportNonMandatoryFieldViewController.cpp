@@ -21,6 +21,7 @@
 #include "screen/ThemeUtility.h"
 #include "ui/ControlActions.h"
 #include "ui/DecorativeViews.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/SmallControls.h"
@@ -80,8 +81,9 @@ std::string trimmedAnswer(const std::string& text) {
   return text.substr(first, text.find_last_not_of(blank) - first + 1);
 }
 
-std::string orSelect(const std::optional<std::string>& value) {
-  return value && !value->empty() ? localized(*value) : localized("def_select");
+// The answer as its box shows it; empty while none is chosen.
+std::string shownAnswer(const std::optional<std::string>& value) {
+  return value && !value->empty() ? localized(*value) : std::string();
 }
 
 }  // namespace nonmandatoryscreen
@@ -378,7 +380,7 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewC
     if (cell->titleLabel)
       cell->titleLabel->setText(localized(entryTitle(section)));
     if (cell->valueLabel) {
-      cell->valueLabel->setText(orSelect(value));
+      showChoiceOrPrompt(*cell->valueLabel, shownAnswer(value));
       cell->valueLabel->setTag(valueTag);
     }
     if (cell->dropDownArrowButton) {
@@ -549,11 +551,11 @@ void PremiumReportNonMandatoryFieldViewController::pickerView(CustomDropDownPick
                                                     : selectedJobDescriptionStatusIndex);
       stored = index;
       answer = localized(value);
-      label->setText(*answer);
+      showChoiceOrPrompt(*label, *answer);
       if (pickerType == jobDescription && !(index && *index == static_cast<int>(list.size()) - 1))
         viewModel->jobDescriptionTextValue = "";
     } else {
-      label->setText(orSelect(answer));
+      showChoiceOrPrompt(*label, shownAnswer(answer));
     }
   }
   if (pickerType == jobDescription)

@@ -22,6 +22,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DecorativeViews.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/RandomAnswerListCell.h"
@@ -230,7 +231,10 @@ std::shared_ptr<platform::ui::TableViewCell> RandomQuestionsViewController::cell
                               : viewType == 3 ? &viewModel->jobDescription
                                               : nullptr;
   if (answer && cell->valueLabel)
-    cell->valueLabel->setText(answer->empty() ? localized("def_select") : localized(*answer));
+    // An unanswered question's stored answer may be the prompt itself.
+    showChoiceOrPrompt(*cell->valueLabel, answer->empty() || *answer == localized("def_select")
+                                              ? std::string()
+                                              : localized(*answer));
   cell->dropDownButtonClickActionBlock = [weak = weakOf(*this)](NonMandatoryDropDownCell&,
                                                                 platform::ui::Button&) {
     auto screen = weak.lock();

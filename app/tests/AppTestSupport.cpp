@@ -321,4 +321,22 @@ std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
   return "no white text drawn in " + where(message);
 }
 
+std::optional<platform::graphics::Pixel> inkOf(const platform::ui::Label& label) {
+  const auto text = label.drawnTextRect();
+  if (text.isEmpty())
+    return std::nullopt;
+  auto image = platform::ui::snapshotImage();
+  if (!image)
+    return std::nullopt;
+  const auto shown = label.convertRectTo(text, nullptr);
+  const double scale = image->scale();
+  std::optional<platform::graphics::Pixel> darkest;
+  auto sum = [](const platform::graphics::Pixel& p) { return p.red + p.green + p.blue; };
+  for (int y = int(shown.minY() * scale); y < int(shown.maxY() * scale); ++y)
+    for (int x = int(shown.minX() * scale); x < int(shown.maxX() * scale); ++x)
+      if (auto p = image->pixel(x, y); p && (!darkest || sum(*p) < sum(*darkest)))
+        darkest = p;
+  return darkest;
+}
+
 }  // namespace apptest

@@ -18,7 +18,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
@@ -114,6 +116,11 @@ bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui
 // drawn picture must show the box's red at both ends and white text inside.
 std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
                                          const platform::ui::View& row);
+
+// The darkest colour drawn on screen inside the label's text (its drawn text rectangle in the
+// window): the colour the text reads in, as far as the pixels show it. nullopt without a picture
+// or text.
+std::optional<platform::graphics::Pixel> inkOf(const platform::ui::Label& label);
 
 // A new temporary folder (its name begins with `prefix`) that holds links to the shipped
 // resources, except the files named in `leftOut`, and the North-American region file of the

@@ -146,8 +146,9 @@ TEST_F(AttributedTextBuildersTest, TheImageBuilderReplacesOrFollowsMatchesWithSi
   EXPECT_EQ(replaced.string(), "A " + kAttachment + " was found, " + kAttachment + ".");
   const auto& attachment = builderRunAt(replaced, 2).attributes.attachment;
   ASSERT_TRUE(attachment);
-  // 40 points wide with the image's size: capped at 30, and 10 points below the baseline.
-  EXPECT_EQ(attachment->bounds, Rect(0, -10, 30, 20));
+  // 40 points wide with the image's size: capped at 30; 20 tall, it sits 3 points below the
+  // baseline like other short images, not hung 10 points below the line like a 30-point icon.
+  EXPECT_EQ(attachment->bounds, Rect(0, -3, 30, 20));
   EXPECT_TRUE(builderRunAt(replaced, 2 + kAttachment.size() + 12).attributes.attachment);
 
   AttributedString following = imageAttributedString("Press Sync, then Sync", {"Sync"},

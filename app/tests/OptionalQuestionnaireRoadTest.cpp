@@ -298,6 +298,17 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
       table(*screen).headerViewForSection(Screen::familyStatus));
   ASSERT_TRUE(header);
   EXPECT_EQ(header->valueLabel->text(), married);
+  // The chosen status reads darker than the "Select" prompt of the unanswered education box.
+  auto education = std::dynamic_pointer_cast<vantaline::NonMandatoryDropDownCell>(
+      table(*screen).headerViewForSection(Screen::education));
+  ASSERT_TRUE(education);
+  EXPECT_EQ(education->valueLabel->text(), localized("def_select"));
+  const auto chosenInk = inkOf(*header->valueLabel);
+  const auto promptInk = inkOf(*education->valueLabel);
+  ASSERT_TRUE(chosenInk && promptInk);
+  auto sum = [](const platform::graphics::Pixel& p) { return p.red + p.green + p.blue; };
+  EXPECT_LE(sum(*chosenInk), 10 + 31 + 68 + 30) << "a chosen answer in the text's dark ink";
+  EXPECT_GE(sum(*promptInk), 83 + 98 + 124 - 12) << "the prompt in the placeholder grey";
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("questions")));
   EXPECT_EQ(auditFindings(), std::vector<std::string>());

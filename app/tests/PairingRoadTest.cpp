@@ -2275,6 +2275,33 @@ TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro
                 std::min(30.0, std::trunc(badge->size().height)));
     }
   EXPECT_EQ(badges, 1);
+  // On screen the red badge is centred on the title's letters, not hung below their baseline.
+  {
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const double scale = image->scale();
+    const auto title = complete->titleLabel->convertRectTo(complete->titleLabel->bounds(), nullptr);
+    std::optional<int> redTop, redBottom, inkTop, inkBottom;
+    for (int y = int(title.minY() * scale); y < int(title.maxY() * scale); ++y)
+      for (int x = int(title.minX() * scale); x < int(title.maxX() * scale); ++x) {
+        const auto p = image->pixel(x, y);
+        if (!p)
+          continue;
+        const bool red = p->red > 180 && p->green < 80 && p->blue < 80;
+        if (!red && p->red + p->green + p->blue >= 150)
+          continue;
+        auto& top = red ? redTop : inkTop;
+        auto& bottom = red ? redBottom : inkBottom;
+        top = std::min(top.value_or(y), y);
+        bottom = std::max(bottom.value_or(y), y);
+      }
+    ASSERT_TRUE(redTop && inkTop) << "the badge and the letters are drawn";
+    const double badgeMiddle = (*redTop + *redBottom) / 2.0 / scale;
+    const double lettersMiddle = (*inkTop + *inkBottom) / 2.0 / scale;
+    EXPECT_NEAR(badgeMiddle, lettersMiddle, 2)
+        << "badge " << *redTop / scale << "-" << *redBottom / scale << ", letters "
+        << *inkTop / scale << "-" << *inkBottom / scale;
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteAfib")));
   complete->nextButton->tapped();
   app().settle();

@@ -443,6 +443,29 @@ TEST(PersonalSettingsFilterTest, OnlyAllowedCharactersStayInTheirOrder) {
             "e");
 }
 
+// Without a group the box prompts "Select" in the grey of the fields' placeholders; a picked
+// group reads in the dark ink of a typed value, so a filled box never looks like an empty one.
+TEST_F(PersonalDetailsScreenTest, TheAgeGroupBoxPromptsUntilAGroupIsPicked) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  screen->tableView->setContentOffset({0, 0});
+  app().settle();
+  auto sum = [](const platform::graphics::Pixel& p) { return p.red + p.green + p.blue; };
+  EXPECT_EQ(cell->ageGroupValue->text(), "Select");
+  const auto prompt = inkOf(*cell->ageGroupValue);
+  ASSERT_TRUE(prompt) << "the prompt is drawn";
+  EXPECT_GE(sum(*prompt), 83 + 98 + 124 - 12) << "the prompt is in the placeholder grey";
+
+  ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
+  ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 2));
+  EXPECT_EQ(cell->ageGroupValue->text(), "36-45");
+  const auto chosen = inkOf(*cell->ageGroupValue);
+  ASSERT_TRUE(chosen);
+  EXPECT_LE(sum(*chosen), 10 + 31 + 68 + 30) << "the picked group is in the text's dark ink";
+}
+
 TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableReload) {
   start([](UserProfile& p) { p.setHeight("170.0"); });
   auto screen = open(InfoViewType::profile);

@@ -212,7 +212,9 @@ platform::graphics::AttributedString imageAttributedString(
         w = std::isfinite(size.width) ? std::trunc(size.width) : 0;
         h = std::isfinite(size.height) ? std::trunc(size.height) : 0;
       }
-      double y = yOffset != 0 ? yOffset : (w < kLargestSide ? -3 : -10);
+      // Only a 30-point-tall icon sits 10 points below the baseline; a shorter one, narrow or a
+      // wide badge, sits 3 below it so that it stays centred on the letters instead of hanging.
+      double y = yOffset != 0 ? yOffset : (w < kLargestSide || h < kLargestSide ? -3 : -10);
       if (name == "AfibText") {
         w = 60;
         y = -3;

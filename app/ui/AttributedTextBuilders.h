@@ -50,9 +50,9 @@ platform::graphics::AttributedString twoLineAttributedString(
 // Each match of patterns[i] replaced by (or, without replacingMatch, followed by) the image named
 // imageNames[i]; without replacing, one space goes before the last match's image (nothing when
 // the pattern does not occur). Bounds: the image's size capped at 30 (usingImageSize) or the
-// given size, y = yOffset or, for 0, -3 for images narrower than 30 and -10 otherwise; "AfibText"
-// is 60 wide at y -3; a missing image gets (0, -10, 30, 30). A pattern that does not compile is a
-// fatal error.
+// given size, y = yOffset or, for 0, -10 for an image 30 wide and 30 tall and -3 for any other
+// (narrower, or a wide badge that is less tall); "AfibText" is 60 wide at y -3; a missing image
+// gets (0, -10, 30, 30). A pattern that does not compile is a fatal error.
 platform::graphics::AttributedString imageAttributedString(
     const std::string& text,
     const std::vector<std::string>& patterns,

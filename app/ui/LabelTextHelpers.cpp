@@ -6,7 +6,10 @@
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -122,6 +125,13 @@ std::optional<VelmoAttributedHtmlLink> setHTMLText(platform::ui::Label& label,
   }
   label.setAttributedText(shown);
   return answer;
+}
+
+void showChoiceOrPrompt(platform::ui::Label& label, const std::string& choice) {
+  const bool chosen = !choice.empty();
+  label.setText(chosen ? choice : localized("def_select"));
+  label.setFont(fontNamed(chosen ? "Lato-Regular" : "Lato-Light", 15));
+  label.setTextColor(colorFromHexString(chosen ? "#0A1F44" : "#53627C", 1));
 }
 
 }  // namespace vantaline

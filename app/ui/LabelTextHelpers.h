@@ -1,7 +1,7 @@
 // Label text helpers: a text alignment that follows the app's reading direction, two measurements
 // for texts that may not fit (more than three lines; how much of the text fits the frame), and a
-// short HTML text with one tappable link. Ranges and lengths are UTF-8 byte offsets at character
-// boundaries, the label's own. Main thread only.
+// short HTML text with one tappable link, and a choice box's value or its "Select" prompt. Ranges
+// and lengths are UTF-8 byte offsets at character boundaries, the label's own. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -37,5 +37,9 @@ size_t visibleTextLength(const platform::ui::Label& label);
 // that does not read as HTML is shown as it is, with no link.
 std::optional<VelmoAttributedHtmlLink> setHTMLText(platform::ui::Label& label,
                                                    const std::string& text);
+// The value of a box the user picks from a list: the choice as shown, in the style of a typed value
+// (Lato-Regular 15, #0A1F44), or, while the choice is empty, the "Select" prompt in the style of a
+// field's placeholder (Lato-Light 15, #53627C), so that a filled box never reads as an empty one.
+void showChoiceOrPrompt(platform::ui::Label& label, const std::string& choice);
 
 }  // namespace vantaline

@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -39,8 +40,11 @@ InsightView::InsightView(platform::ui::Rect frame) : platform::ui::View(frame) {
   insightTextLabel = insightview::whiteLabel("Lato-Regular", 2, kPortraitFontSize);
   arrowImageView = std::make_shared<platform::ui::ImageView>();
   arrowImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-  if (auto arrow = platform::ui::imageNamed("NextDay"))
-    arrowImageView->setImage(arrow->tinted(platform::graphics::Color::whiteColor()));
+  if (auto arrow = platform::ui::imageNamed("NextDay")) {
+    arrow_ = arrow->tinted(platform::graphics::Color::whiteColor());
+    mirroredArrow_ = themedviews::horizontallyFlipped(*arrow_);
+  }
+  arrowImageView->setImage(arrow_);
   iPadInsightView = std::make_shared<platform::ui::View>();
   iPadInsightTextLabel = insightview::whiteLabel("Lato-Regular", 1, 16);
   iPadInsightView->addSubview(iPadInsightTextLabel);
@@ -100,7 +104,9 @@ void InsightView::layoutSubviews() {
   setLocalizedTextAlignment(*todaysInsightLabel, platform::ui::TextAlignment::left);
   const double textWidth = std::max(0.0, width - kArrow - 8);
   const double top = std::max(0.0, (size.height - kTitleHeight - kMessageHeight) / 2);
-  // Mirrored under right to left: the texts lead at the right there, the arrow stands at the left.
+  // Mirrored under right to left: the texts lead at the right there, the arrow stands at the left
+  // and points left, towards the end of the line.
+  arrowImageView->setImage(themedviews::appearanceIsRightToLeft() ? mirroredArrow_ : arrow_);
   auto place = [&size](platform::ui::View& view, const platform::ui::Rect& frame) {
     view.setFrame(mirroredForLayoutDirection(frame, size.width));
   };

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -49,6 +51,8 @@ class InsightView : public platform::ui::View {
 
  private:
   std::shared_ptr<platform::ui::GestureRecognizer> tapRecognizer_;
+  // The disclosure arrow left to right (pointing right) and right to left (pointing left).
+  std::optional<platform::graphics::Image> arrow_, mirroredArrow_;
 };
 
 }  // namespace vantaline

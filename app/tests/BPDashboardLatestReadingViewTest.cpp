@@ -261,6 +261,10 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
       // The card dates the reading by its last measurement.
       EXPECT_NE(view_->readingTopView->lastReadingTime->text().find("2023"), std::string::npos)
           << view_->readingTopView->lastReadingTime->text();
+      // The two links under the reading in the app's link blue, as the readings link above.
+      for (const auto& link : {view_->manualReadingButton, view_->myDiaryButton})
+        EXPECT_EQ(link->titleLabel()->textColor(), *platform::graphics::Color::fromHex("#0168B5"))
+            << link->currentTitle();
       draw("LatestReading-Quorel");
     }
     {

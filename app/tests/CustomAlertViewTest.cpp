@@ -2,6 +2,8 @@
 // what a tap does (analytics, hiding first, handler then delegate) and the raised window level.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Accessibility.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -294,39 +297,63 @@ TEST_F(OtherAlertViewsTest, TheInfoPopUpSpacesByPictureClosesSilentlyAndRaisesIt
   }
 }
 
-// Every pop-up's close cross is a target a finger hits.
-TEST_F(OtherAlertViewsTest, EveryCloseCrossIsATargetAFingerHits) {
-  auto alert = CustomAlertView::create();
-  alert->configure("Message", "OK", "Cancel", CustomAlertButtons::positiveAndDestructive,
-                   std::nullopt, std::nullopt, "Title");
-  auto info = CustomInfoAlertView::create();
-  info->configure("Message", "Title");
-  auto multiple = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
-  multiple->configure("Title", "OK", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-  auto buttons = MultiButtonCustomAlertView::create();
-  buttons->configure("T", "M", "One", "Two");
+// Every pop-up's close cross is a target a finger hits, in the card's top corner on the trailing
+// side: the right one left to right, the left one in Arabic, as far in from that edge.
+TEST_F(OtherAlertViewsTest, EveryCloseCrossIsATargetAFingerHitsOnTheTrailingSide) {
   auto& presenter = platform::ui::MessagePresenter::shared();
-  const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
-                               platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>>>
-      popUps{{"alert", alert, alert->popupConfig, alert->closeButton},
-             {"info", info, info->popupConfig, info->closeButton},
-             {"several messages", multiple, multiple->popupConfig, multiple->closeButton},
-             {"two buttons", buttons, buttons->popupConfig, buttons->closeButton}};
-  for (const auto& [name, view, config, close] : popUps) {
-    SCOPED_TRACE(name);
-    presenter.show(view, config);
-    app().settle();
-    view->layoutIfNeeded();
-    EXPECT_GE(close->frame().width(), 44);
-    EXPECT_GE(close->frame().height(), 44);
-    // (The buttons' 40 pt height is the alert's own.)
-    for (const auto& finding : platform::ui::auditScreen())
-      EXPECT_FALSE(finding.kind == platform::ui::AuditKind::touchTarget &&
-                   finding.view.find("\u2715") != std::string::npos)
-          << finding.view << ": " << finding.detail;
-    presenter.hideAll();
-    app().settle();
+  std::map<std::string, double> inFromRight;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+    }
+    auto alert = CustomAlertView::create();
+    alert->configure("Message", "OK", "Cancel", CustomAlertButtons::positiveAndDestructive,
+                     std::nullopt, std::nullopt, "Title");
+    auto info = CustomInfoAlertView::create();
+    info->configure("Message", "Title");
+    auto multiple = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
+    multiple->configure("Title", "OK", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    auto buttons = MultiButtonCustomAlertView::create();
+    buttons->configure("T", "M", "One", "Two");
+    const std::vector<
+        std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
+                   platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>>>
+        popUps{{"alert", alert, alert->popupConfig, alert->closeButton},
+               {"info", info, info->popupConfig, info->closeButton},
+               {"several messages", multiple, multiple->popupConfig, multiple->closeButton},
+               {"two buttons", buttons, buttons->popupConfig, buttons->closeButton}};
+    for (const auto& [name, view, config, close] : popUps) {
+      SCOPED_TRACE(name);
+      presenter.show(view, config);
+      app().settle();
+      view->layoutIfNeeded();
+      EXPECT_GE(close->frame().width(), 44);
+      EXPECT_GE(close->frame().height(), 44);
+      // (The buttons' 40 pt height is the alert's own.)
+      for (const auto& finding : platform::ui::auditScreen())
+        EXPECT_FALSE(finding.kind == platform::ui::AuditKind::touchTarget &&
+                     finding.view.find("\u2715") != std::string::npos)
+            << finding.view << ": " << finding.detail;
+      const auto& card = *close->superview();
+      const auto cross = close->frame();
+      const double width = card.bounds().width();
+      if (arabic) {
+        EXPECT_LT(cross.midX(), width / 4) << "card " << width;
+        EXPECT_DOUBLE_EQ(cross.minX(), inFromRight[name]);
+      } else {
+        EXPECT_GT(cross.midX(), width * 3 / 4) << "card " << width;
+        inFromRight[name] = width - cross.maxX();
+      }
+      presenter.hideAll();
+      app().settle();
+    }
   }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(OtherAlertViewsTest, TheDimClosesOnlyTheInfoPopUpMadeWhileVoiceOverRan) {

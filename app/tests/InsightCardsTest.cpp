@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/DashboardViewController.h"
 #include "insights/InsightCollectionViewCell.h"
 #include "insights/InsightView.h"
 #include "insights/InsightsViewModel.h"
@@ -243,29 +244,57 @@ TEST_F(InsightCardsTest, AnUnopenableDatabaseGivesNoCardNoBannerAndKeepsTheWords
 class InsightViewPadTest : public InsightAppTest {
  protected:
   InsightViewPadTest() { deviceProfile = "tablet"; }
+  void TearDown() override {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+    InsightAppTest::TearDown();
+  }
+  // The dashboard as the app opens it, its strip showing the blood-pressure tile's insight.
+  std::shared_ptr<vantaline::InsightView> stripOnTheDashboard() {
+    open();
+    if (!dashboard_)
+      return nullptr;
+    dashboard_->showInsight(1);
+    app().settle();
+    return dashboard_->insightsView;
+  }
+  // Whether the arrow's tip, the middle of its middle row, is in its right half.
+  static bool pointsRight(const platform::graphics::Image& arrow) {
+    const int row = arrow.pixelHeight() / 2;
+    double sum = 0, count = 0;
+    for (int x = 0; x < arrow.pixelWidth(); ++x)
+      if (auto p = arrow.pixel(x, row); p && p->alpha > 128) {
+        sum += x;
+        ++count;
+      }
+    EXPECT_GT(count, 0) << "an arrow to see";
+    return count > 0 && sum / count > arrow.pixelWidth() / 2.0;
+  }
 };
 
 TEST_F(InsightViewPadTest, PortraitShowsTitleMessageAndArrowLandscapeTheOneLine) {
-  auto host = std::make_shared<platform::ui::ViewController>();
-  app().show(host);
-  const double width = platform::ui::Screen::main().bounds().width();
-  auto strip = std::make_shared<vantaline::InsightView>(platform::ui::Rect(0, 120, width, 55));
-  strip->setBackgroundColor(platform::graphics::Color(1 / 255.0, 104 / 255.0, 181 / 255.0, 1));
-  strip->setAutoresizingMask(platform::ui::flexibleWidth);
-  host->view()->addSubview(strip);
-  const std::string message = "Your readings were steady this week.";
-  strip->insightTextLabel->setText(message);
-  strip->configure(message);
-  app().settle();
+  auto strip = stripOnTheDashboard();
+  ASSERT_TRUE(strip);
+  ASSERT_FALSE(strip->isHidden());
+  const std::string message = strip->insightTextLabel->text();
+  ASSERT_FALSE(message.empty());
+  EXPECT_DOUBLE_EQ(strip->bounds().height(),
+                   vantaline::DashboardViewController::insightStripHeight);
+  EXPECT_DOUBLE_EQ(strip->bounds().width(), platform::ui::Screen::main().bounds().width());
   EXPECT_FALSE(strip->todaysInsightLabel->isHidden());
   EXPECT_FALSE(strip->insightTextLabel->isHidden());
   EXPECT_FALSE(strip->arrowImageView->isHidden());
   EXPECT_TRUE(strip->iPadInsightView->isHidden());
   EXPECT_EQ(strip->todaysInsightLabel->text(), vantaline::localized("insight_label"));
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("insight_label")));
+  EXPECT_TRUE(app().isShowingText(message));
+  ASSERT_TRUE(strip->arrowImageView->image());
+  EXPECT_TRUE(pointsRight(*strip->arrowImageView->image()));
 
   app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
-  strip->setFrame(platform::ui::Rect(0, 120, platform::ui::Screen::main().bounds().width(), 55));
   app().settle();
+  EXPECT_DOUBLE_EQ(strip->bounds().width(), platform::ui::Screen::main().bounds().width());
   EXPECT_TRUE(strip->todaysInsightLabel->isHidden());
   EXPECT_TRUE(strip->insightTextLabel->isHidden());
   EXPECT_TRUE(strip->arrowImageView->isHidden());
@@ -277,37 +306,39 @@ TEST_F(InsightViewPadTest, PortraitShowsTitleMessageAndArrowLandscapeTheOneLine)
 }
 
 // In Arabic the strip reads from the right: the texts lead at the right edge, the arrow stands
-// at the left, both as far in as the English ones.
+// at the left and points left, both as far in as the English ones.
 TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
-  auto host = std::make_shared<platform::ui::ViewController>();
-  app().show(host);
   const double width = platform::ui::Screen::main().bounds().width();
+  double englishIn = 0;
   for (bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en-US");
     vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
     platform::ui::View::setDefaultSemanticContentAttribute(
         arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
                : platform::ui::SemanticContentAttribute::unspecified);
-    auto strip = std::make_shared<vantaline::InsightView>(platform::ui::Rect(0, 120, width, 55));
-    strip->setBackgroundColor(platform::graphics::Color(1 / 255.0, 104 / 255.0, 181 / 255.0, 1));
-    host->view()->addSubview(strip);
-    strip->insightTextLabel->setText("Your readings were steady this week.");
-    app().settle();
+    auto strip = stripOnTheDashboard();
+    ASSERT_TRUE(strip);
+    ASSERT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->todaysInsightLabel->text(), vantaline::localized("insight_label"));
+    EXPECT_TRUE(app().isShowingText(vantaline::localized("insight_label")));
+    EXPECT_FALSE(strip->insightTextLabel->text().empty());
     const auto arrow = strip->arrowImageView->frame();
     const auto title = strip->todaysInsightLabel->frame();
     const auto text = strip->insightTextLabel->frame();
     EXPECT_EQ(arrow.minX() < title.minX(), arabic) << "the arrow at the trailing side";
+    ASSERT_TRUE(strip->arrowImageView->image());
+    EXPECT_EQ(pointsRight(*strip->arrowImageView->image()), !arabic);
     EXPECT_DOUBLE_EQ(arabic ? width - title.maxX() : title.minX(),
                      arabic ? arrow.minX() : width - arrow.maxX())
         << "texts and arrow equally far in";
+    if (arabic)
+      EXPECT_DOUBLE_EQ(arrow.minX(), englishIn);
+    else
+      englishIn = width - arrow.maxX();
     EXPECT_DOUBLE_EQ(text.minX(), title.minX());
     if (arabic)
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadPortrait-ar")));
-    strip->removeFromSuperview();
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // --- The banner ---

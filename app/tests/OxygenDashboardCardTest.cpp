@@ -194,8 +194,39 @@ TEST_F(OxygenDashboardCardTest, TheDateLineIsAtTheReadingsOffsetWithTheMilliseco
   EXPECT_EQ(line.find("1:30"), std::string::npos) << line;
 }
 
-TEST_F(OxygenDashboardCardTest, RightToLeftPutsThePerCentSignFirst) {
+// In Arabic the card reads from the right: every part stands as far from the right edge as it
+// stands from the left in English (the oxygen value first, the drop before its text, the
+// manual-entry link before the trend link), the links' words against the margins, and the per-cent
+// sign before the value.
+TEST_F(OxygenDashboardCardTest, InArabicTheCardReadsFromTheRight) {
   stored(98, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  using platform::ui::Rect;
+  const auto partsOf = [](DashboardOxygenView& tile) {
+    const auto in = [&tile](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), &tile);
+    };
+    return std::vector<std::pair<const char*, Rect>>{
+        {"oxygen value", in(tile.oxygenValueLabel)},
+        {"SpO2", in(tile.oxygenUnitLabel)},
+        {"pulse value", in(tile.bpValueLabel)},
+        {"pulse", in(tile.bpUnitLabel)},
+        {"drop", in(tile.oxygenRecordButton->imageView())},
+        {"record text", in(tile.recordNewReadingView)},
+        {"manual link", in(tile.manualReadingButton)},
+        {"trend link", in(tile.seeYourTrendButton)}};
+  };
+  auto english = showCard();
+  ASSERT_TRUE(english);
+  const double width = english->bounds().width();
+  const double margin = 16;
+  const auto inEnglish = partsOf(*english);
+  const auto titleIn = [](DashboardOxygenView& tile, platform::ui::Button& button) {
+    button.layoutIfNeeded();
+    return button.titleLabel()->convertRectTo(button.titleLabel()->bounds(), &tile);
+  };
+  EXPECT_DOUBLE_EQ(titleIn(*english, *english->manualReadingButton).minX(), margin);
+  EXPECT_DOUBLE_EQ(titleIn(*english, *english->seeYourTrendButton).maxX(), width - margin);
+
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
   vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
@@ -207,6 +238,19 @@ TEST_F(OxygenDashboardCardTest, RightToLeftPutsThePerCentSignFirst) {
   EXPECT_NE(pulse.attributedText().string().find(vantaline::localized("def_bpm_title")),
             std::string::npos);
   EXPECT_FALSE(pulse.textIsCut()) << pulse.attributedText().string();
+  const auto inArabic = partsOf(*tile);
+  for (size_t i = 0; i < inArabic.size(); ++i) {
+    SCOPED_TRACE(inArabic[i].first);
+    const Rect& left = inEnglish[i].second;
+    const Rect& right = inArabic[i].second;
+    EXPECT_DOUBLE_EQ(right.minX(), width - left.maxX());
+    EXPECT_DOUBLE_EQ(right.width(), left.width());
+    EXPECT_DOUBLE_EQ(right.minY(), left.minY());
+  }
+  // The manual-entry link's words end at the right margin; the trend link's words start at the
+  // left one, the blanks that pad its title standing inside, towards the other link.
+  EXPECT_DOUBLE_EQ(titleIn(*tile, *tile->manualReadingButton).maxX(), width - margin);
+  EXPECT_DOUBLE_EQ(titleIn(*tile, *tile->seeYourTrendButton).minX(), margin);
   EXPECT_TRUE(platform::ui::snapshot(gallery("Arabic")));
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }

@@ -3,6 +3,8 @@
 // button's one width constraint and one tap, fixed colours and the region's own pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RegionTestSupport.h"
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -20,6 +22,7 @@
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ThemedViewSupport.h"
+#include "ui/UnderlinedTitle.h"
 #include "ui/ViewClasses.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -303,6 +306,64 @@ TEST_F(RegionPictureTest, ARegionsOwnPictureWinsOverTheCatalogues) {
     addOrEdit.setAddDayImage(std::string("Moon"));
     EXPECT_EQ(level(addOrEdit.imageForState(platform::ui::ControlState::normal)), expected)
         << country;
+  }
+}
+
+// The dashboard's underlined link draws whatever title it gets in the link colour: its own,
+// styled when it is made from a scene, a plain one a screen sets later, or one the screen
+// underlines in its own font.
+TEST_F(ThemedLabelsAndButtonsTest, AnUnderlinedLinkDrawsEveryTitleItGetsInTheLinkColour) {
+  const Color link = hex("#0168B5");
+  // The colour of every drawn piece of the title.
+  const auto drawnColours = [](platform::ui::Button& button) {
+    button.layoutIfNeeded();
+    const auto& label = *button.titleLabel();
+    std::vector<Color> colours;
+    if (label.attributedText().string().empty())
+      colours.push_back(label.textColor());
+    else
+      for (const auto& run : label.attributedText().runs())
+        colours.push_back(run.attributes.foregroundColor.value_or(label.textColor()));
+    return colours;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DashboardUnderlinedButton>()> make;
+    std::string shown;
+  };
+  const std::vector<Case> cases{
+      {"from a scene",
+       [] {
+         return std::dynamic_pointer_cast<DashboardUnderlinedButton>(
+             fromScene(R"({"class": "DashboardUnderlinedButton", "title": "greeting"})"));
+       },
+       "Hello"},
+      {"a plain title set later",
+       [] {
+         auto button = std::make_shared<DashboardUnderlinedButton>(Rect(0, 0, 200, 31));
+         button->setTitle(std::string("Limit the use"));
+         return button;
+       },
+       "Limit the use"},
+      {"underlined by the screen",
+       [] {
+         auto button = std::make_shared<DashboardUnderlinedButton>(Rect(0, 0, 200, 31));
+         button->titleLabel()->setFont(fontNamed("Lato-Regular", 15));
+         setUnderlinedTitle(*button, "Limit the use");
+         return button;
+       },
+       "Limit the use"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto button = c.make();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleLabel()->text(), c.shown);
+    for (const auto& colour : drawnColours(*button))
+      EXPECT_EQ(colour, link);
+    postThemeChange();
+    EXPECT_EQ(button->titleLabel()->text(), c.shown);
+    for (const auto& colour : drawnColours(*button))
+      EXPECT_EQ(colour, link);
   }
 }
 

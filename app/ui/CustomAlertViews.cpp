@@ -21,6 +21,7 @@
 #include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -49,14 +50,17 @@ constexpr double kWidth = 300;
 constexpr double kMargin = 20;
 
 // The close button's frame: the cross keeps the place and size it is drawn at, and the frame grows
-// around it to a target a finger hits (44 pt). A collapsed button stays as it is.
+// around it to a target a finger hits (44 pt). A collapsed button stays as it is. `drawn` is
+// placed in the card from its left; right to left the cross stands as far from the card's left
+// edge, on the leading side.
 Rect closeButtonFrame(const Rect& drawn) {
   constexpr double kTarget = 44;
   if (drawn.width() <= 0 || drawn.height() <= 0)
-    return drawn;
+    return mirroredForLayoutDirection(drawn, kWidth);
   const double width = std::max(drawn.width(), kTarget);
   const double height = std::max(drawn.height(), kTarget);
-  return Rect(drawn.midX() - width / 2, drawn.midY() - height / 2, width, height);
+  return mirroredForLayoutDirection(
+      Rect(drawn.midX() - width / 2, drawn.midY() - height / 2, width, height), kWidth);
 }
 
 std::shared_ptr<platform::ui::Label> makeLabel(double size, SystemFontWeight weight) {

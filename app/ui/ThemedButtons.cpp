@@ -256,9 +256,20 @@ DashboardUnderlinedButton::DashboardUnderlinedButton(platform::ui::Rect frame)
 
 void DashboardUnderlinedButton::applyTheme() {
   CustomImageTextColorThemeButton::applyTheme();
-  platform::graphics::TextAttributes link(fontNamed("Lato-Bold", 13), hex("#0168B5"));
+  // The link colour is the button's title colour too, so a title a screen gives it later (plain,
+  // or underlined in the screen's own font) is drawn in it as well.
+  const Color linkColor = hex("#0168B5");
+  setTitleColor(linkColor);
+  const std::string title = localized(titleLabel()->text());
+  // Without a text yet there is nothing to underline; an empty link would hide a plain title set
+  // later.
+  if (title.empty()) {
+    setAttributedTitle(std::nullopt);
+    return;
+  }
+  platform::graphics::TextAttributes link(fontNamed("Lato-Bold", 13), linkColor);
   link.withUnderline();
-  setAttributedTitle(platform::graphics::AttributedString(localized(titleLabel()->text()), link));
+  setAttributedTitle(platform::graphics::AttributedString(title, link));
 }
 
 void DayBlueNightGreyBackgroundView::setViewBackGroundColor(Color color) {

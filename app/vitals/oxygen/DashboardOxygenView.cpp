@@ -126,11 +126,6 @@ void DashboardOxygenView::build() {
   recordNewReadingView->setFont(appFont(FontStyle::bold, 13));
   manualReadingButton = addButton(*this);
   seeYourTrendButton = addButton(*this);
-  // The picture and the manual-entry link stand at the texts' left edge, the trend link at the
-  // right edge of the row they share.
-  oxygenRecordButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
-  manualReadingButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
-  seeYourTrendButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::right;
   const auto weak =
       std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this()));
   onButtonTap(*manualReadingButton, weak, &DashboardOxygenView::addManualReadingAction);
@@ -230,23 +225,41 @@ void DashboardOxygenView::seeYourTrendAction() {
 
 void DashboardOxygenView::layoutSubviews() {
   View::layoutSubviews();
-  const platform::ui::Rect bounds = this->bounds();
+  using platform::ui::ContentHorizontalAlignment;
+  using platform::ui::Rect;
+  const Rect bounds = this->bounds();
   const double margin = dashboardcard::sideMargin(spaceConstraints);
   const double width = std::max(0.0, bounds.width() - 2 * margin);
-  latestReadingView->setFrame(platform::ui::Rect(margin, 16, width, 140));
-  oxygenValueLabel->setFrame(platform::ui::Rect(0, 0, width * 0.55, 120));
-  oxygenUnitLabel->setFrame(platform::ui::Rect(0, 116, width * 0.55, 24));
-  bpValueLabel->setFrame(platform::ui::Rect(width * 0.55, 30, width * 0.45, 80));
-  bpUnitLabel->setFrame(platform::ui::Rect(width * 0.55, 116, width * 0.45, 24));
-  appleHealthDataView->setFrame(platform::ui::Rect(width - 14, 0, 14, 14));
-  noReadingView->setFrame(platform::ui::Rect(margin, 16, width, 140));
-  addNoDataReadingLabel->setFrame(platform::ui::Rect(0, 40, width, 60));
-  oxygenDateLabel->setFrame(platform::ui::Rect(margin, 160, width, 20));
-  understandingReadingLabel->setFrame(platform::ui::Rect(margin, 184, width, 20));
-  oxygenRecordButton->setFrame(platform::ui::Rect(margin, 216, 48, 48));
-  recordNewReadingView->setFrame(platform::ui::Rect(margin + 56, 216, width - 56, 48));
-  manualReadingButton->setFrame(platform::ui::Rect(margin, 272, width / 2, 40));
-  seeYourTrendButton->setFrame(platform::ui::Rect(margin + width / 2, 272, width / 2, 40));
+  // The picture and the manual-entry link stand at the texts' leading edge, the trend link at the
+  // trailing edge of the row they share.
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  const auto leading =
+      rightToLeft ? ContentHorizontalAlignment::right : ContentHorizontalAlignment::left;
+  const auto trailing =
+      rightToLeft ? ContentHorizontalAlignment::left : ContentHorizontalAlignment::right;
+  oxygenRecordButton->contentHorizontalAlignment = leading;
+  manualReadingButton->contentHorizontalAlignment = leading;
+  seeYourTrendButton->contentHorizontalAlignment = trailing;
+  // The card is laid out from the left; right to left every part stands as far from the right
+  // edge instead, so the card reads from the right: the oxygen value, the picture before its
+  // text, the manual-entry link first.
+  const auto place = [](platform::ui::View& view, const Rect& frame, double container) {
+    view.setFrame(mirroredForLayoutDirection(frame, container));
+  };
+  place(*latestReadingView, Rect(margin, 16, width, 140), bounds.width());
+  place(*oxygenValueLabel, Rect(0, 0, width * 0.55, 120), width);
+  place(*oxygenUnitLabel, Rect(0, 116, width * 0.55, 24), width);
+  place(*bpValueLabel, Rect(width * 0.55, 30, width * 0.45, 80), width);
+  place(*bpUnitLabel, Rect(width * 0.55, 116, width * 0.45, 24), width);
+  place(*appleHealthDataView, Rect(width - 14, 0, 14, 14), width);
+  place(*noReadingView, Rect(margin, 16, width, 140), bounds.width());
+  addNoDataReadingLabel->setFrame(Rect(0, 40, width, 60));
+  place(*oxygenDateLabel, Rect(margin, 160, width, 20), bounds.width());
+  place(*understandingReadingLabel, Rect(margin, 184, width, 20), bounds.width());
+  place(*oxygenRecordButton, Rect(margin, 216, 48, 48), bounds.width());
+  place(*recordNewReadingView, Rect(margin + 56, 216, width - 56, 48), bounds.width());
+  place(*manualReadingButton, Rect(margin, 272, width / 2, 40), bounds.width());
+  place(*seeYourTrendButton, Rect(margin + width / 2, 272, width / 2, 40), bounds.width());
 }
 
 // --- Container

@@ -170,6 +170,8 @@ void BPDashboardLatestReadingView::buildContent() {
   myDiaryButton = std::make_shared<CustomImageTextColorThemeButton>();
   for (const auto& button : {manualReadingButton, myDiaryButton}) {
     button->titleLabel()->setFont(fontNamed("Lato-Bold", 16));
+    // The app's link blue, as the individual-readings link above them.
+    button->setDayColor(colorFromHexString("#0168B5", 1));
     setCornerRadius(*button, 8);
     scroll.addSubview(button);
   }

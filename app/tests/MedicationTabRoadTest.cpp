@@ -882,8 +882,9 @@ TEST_F(MedicationTabRoadTest, LeavingTheMedicationEditorAnyWayBringsTheTabBarBac
         break;
     }
     settleRunLoop(app(), 1);
-    if (road != Road::profileTab)
+    if (road != Road::profileTab) {
       EXPECT_EQ(medicationScreen(), screen);
+    }
     EXPECT_TRUE(barShown());
   }
 }
@@ -1194,6 +1195,19 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
     footer.calendarButton->layoutIfNeeded();
     EXPECT_NEAR(inView(footer.calendarButton->titleLabel()).origin.x,
                 inView(footer.optInCheckBox).origin.x, 1.0);
+    // The end-date link reads as a link only while it can be tapped: greyed while "No end date"
+    // is ticked, blue once a tap on the box has unticked it.
+    for (int i = 0; i < 2; ++i) {
+      const bool noEndDate = footer.optInCheckBox->checked();
+      SCOPED_TRACE(noEndDate);
+      EXPECT_EQ(footer.calendarButton->titleLabel()->textColor(),
+                vantaline::colorFromHexString(noEndDate ? "#7B92AA" : "#0168B5", 1));
+      EXPECT_EQ(app().untappableReason(footer.calendarButton).has_value(), noEndDate);
+      EXPECT_EQ(footer.endDateValue->isHidden(), noEndDate);
+      ASSERT_TRUE(app().tap(footer.optInCheckBox));
+      settleRunLoop(app(), 0.5);
+      EXPECT_NE(footer.optInCheckBox->checked(), noEndDate);
+    }
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped")));
 

@@ -458,7 +458,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
 void AddMedicineViewController::configureFooter() {
   if (!footerView)
     return;
-  footerView->calendarButton->setUserInteractionEnabled(!checkEndDate);
+  footerView->calendarButton->setEnabled(!checkEndDate);
   footerView->endDateValue->setHidden(checkEndDate);
   footerView->endDateValue->setText(endDate);
   footerView->addToMylistButton->setTitle(localized(

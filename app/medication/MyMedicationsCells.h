@@ -59,6 +59,8 @@ class MyMedicationsTableCell : public platform::ui::SwipeTableViewCell {
  public:
   static constexpr const char* reuseIdentifier = "MyMedicationsTableCell";
   static constexpr double kHeight = 156;
+  // With the end-date line under the reminder times (the history's current medicines).
+  static constexpr double kHeightWithEndDate = kHeight + 20;
   using Action = std::function<void()>;
   MyMedicationsTableCell();
 

@@ -295,6 +295,21 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   EXPECT_TRUE(app().isShowingText("Atorvastatin"));
   EXPECT_TRUE(app().isShowingText(localized("medication_history_current_medication")));
   EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + ": Apr 30, 2026"));
+  {
+    // The card grows for its end-date line: the line sits inside it, clear of its border by
+    // as much as the name is clear of the top.
+    auto& table = *history.medicationView->medicationTableView;
+    table.layoutIfNeeded();
+    auto card =
+        std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
+    ASSERT_TRUE(card);
+    card->layoutIfNeeded();
+    const auto frame = card->backGroundView->bounds();
+    const auto line = card->endDateLabel->frame();
+    const auto name = card->titleLabel->frame();
+    EXPECT_GE(frame.maxY() - line.maxY(), name.origin.y)
+        << "card ends at " << frame.maxY() << ", the end date at " << line.maxY();
+  }
   snapshot("Details");
 }
 

@@ -141,7 +141,8 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
   static vantaline::UserMedication twiceDaily() {
-    return everyDayMedication("MED_0007", "Lisinopril", "10 mg", {{11, 0}, {20, 0}});
+    // Named as the medicine list names it, as the list's medicines are stored.
+    return everyDayMedication("MED_0007", "Lisinopril 10 mg", "1 tablet", {{11, 0}, {20, 0}});
   }
 
   // A signed-in cloud user of the US with the medication stored, started and settled; the
@@ -292,7 +293,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
     const auto* dose = page.viewModel.medicineList[i].asDictionary();
     ASSERT_TRUE(dose);
     EXPECT_EQ(dose->get("freqIndex"), Value(int64_t(i + 1)));
-    EXPECT_EQ(shown[i]->medicineName->text(), "Lisinopril");
+    EXPECT_EQ(shown[i]->medicineName->text(), "Lisinopril 10 mg");
     EXPECT_FALSE(shown[i]->medicationConsumedButton->isHidden());
     EXPECT_FALSE(shown[i]->medicationSkippedButton->isHidden());
     EXPECT_TRUE(shown[i]->medicationUnConsumedButton->isHidden());
@@ -805,7 +806,7 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   ASSERT_EQ(cells.size(), 1u);
   auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cells[0]);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->titleLabel->text(), "Lisinopril");
+  EXPECT_EQ(row->titleLabel->text(), "Lisinopril 10 mg");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedications")));
 
   ASSERT_FALSE(vantaline::MedicationManager::shared().medicineList().empty())
@@ -840,6 +841,52 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   for (const auto& id : pendingIdentifiers())
     EXPECT_EQ(id.find("reminder_" + twiceDaily().id() + "_"), std::string::npos) << id;
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
+}
+
+// The editor takes the whole screen; however a person leaves it (its back button, the screen
+// popped from under it, the profile tab shown from elsewhere) the screen shown next has its tab
+// bar, whose tabs take taps again.
+TEST_F(MedicationTabRoadTest, LeavingTheMedicationEditorAnyWayBringsTheTabBarBack) {
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  const auto barShown = [&] {
+    return !tabs->tabBarView()->isHidden() && !app().untappableReason(tabs->tabItemView(0));
+  };
+  enum class Road { backButton, popped, profileTab };
+  for (Road road : {Road::backButton, Road::popped, Road::profileTab}) {
+    SCOPED_TRACE(static_cast<int>(road));
+    auto screen = openMedicationTab();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(barShown());
+    ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    auto cells = screen->myMedicationsView->tableView->visibleCells();
+    ASSERT_FALSE(cells.empty());
+    auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cells[0]);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(app().tap(row->editButton));
+    settleRunLoop(app(), 1);
+    auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(barShown()) << "the editor hides the tab bar";
+    switch (road) {
+      case Road::backButton:
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        break;
+      case Road::popped:
+        editor->navigationController()->popViewController(false);
+        break;
+      case Road::profileTab:
+        vantaline::BaseViewController::showProfileTab();
+        break;
+    }
+    settleRunLoop(app(), 1);
+    if (road != Road::profileTab) {
+      EXPECT_EQ(medicationScreen(), screen);
+    }
+    EXPECT_TRUE(barShown());
+  }
 }
 
 // Without medications my day shows its placeholder (opened from my day); my medications shows
@@ -1148,6 +1195,19 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
     footer.calendarButton->layoutIfNeeded();
     EXPECT_NEAR(inView(footer.calendarButton->titleLabel()).origin.x,
                 inView(footer.optInCheckBox).origin.x, 1.0);
+    // The end-date link reads as a link only while it can be tapped: greyed while "No end date"
+    // is ticked, blue once a tap on the box has unticked it.
+    for (int i = 0; i < 2; ++i) {
+      const bool noEndDate = footer.optInCheckBox->checked();
+      SCOPED_TRACE(noEndDate);
+      EXPECT_EQ(footer.calendarButton->titleLabel()->textColor(),
+                vantaline::colorFromHexString(noEndDate ? "#7B92AA" : "#0168B5", 1));
+      EXPECT_EQ(app().untappableReason(footer.calendarButton).has_value(), noEndDate);
+      EXPECT_EQ(footer.endDateValue->isHidden(), noEndDate);
+      ASSERT_TRUE(app().tap(footer.optInCheckBox));
+      settleRunLoop(app(), 0.5);
+      EXPECT_NE(footer.optInCheckBox->checked(), noEndDate);
+    }
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped")));
 
@@ -1240,7 +1300,6 @@ TEST_F(AddMedicineRoadTest, ASaveIsRefusedWithoutDayOrNameOrForATakenName) {
 TEST_F(AddMedicineRoadTest, AnEditReplacesOnlyItsOwnRemindersAndKeepsItsIdentity) {
   launchSignedIn(false);
   auto stored = twiceDaily();
-  stored.setMedicineName("Lisinopril 10 mg");  // as the medicine list names it
   storeRecord(stored);
   const std::string neighbour = "reminder_" + stored.id() + "1_11_0";
   auto& center = platform::UserNotificationCenter::current();
@@ -1328,7 +1387,6 @@ TEST_F(AddMedicineRoadTest, TheEditScreenFetchesOnlyWebPicturesAndLinksCapsInLow
   storeRecord(other);
   auto open = [&](const std::string& picture) {
     auto stored = twiceDaily();
-    stored.setMedicineName("Lisinopril 10 mg");
     stored.setMedicationPicture(picture);
     storeRecord(stored);
     auto editor =

@@ -253,12 +253,18 @@ AddMedicationEndDateAndSaveButtonTableViewCell::AddMedicationEndDateAndSaveButto
   optInCheckBox->updateView();
   optInCheckBox->applyDefaultBorderColor();
   optInCheckBox->layer()->borderWidth = 1;
+  // The row's tap switches the end date on or off and ticks the box to match: the box taking
+  // the tap itself would tick without switching.
+  optInCheckBox->setUserInteractionEnabled(false);
   endDateView->setHidden(true);
   endDateView->addSubview(selectEndDateTitleLabel);
   endDateView->addSubview(selectedEndDateLabel);
   endDateView->addSubview(calendarBtn);
   calendarButton->setTitle(localized("add_medication_end_date"));
   calendarButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  // Greyed while "No end date" is ticked: there is no end date to pick then.
+  calendarButton->setTitleColor(colorFromHexString("#7B92AA", 1),
+                                platform::ui::ControlState::disabled);
   calendarButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   // At the trailing edge.
   setLocalizedTextAlignment(*endDateValue, platform::graphics::TextAlignment::right);

@@ -231,8 +231,11 @@ void AddMedicineViewController::configureForViewType() {
 
 void AddMedicineViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
+  if (auto* tabs = tabBarController()) {
     tabs->isTabBarHidden = true;
+    hiddenTabBar_ =
+        std::static_pointer_cast<platform::ui::TabBarController>(tabs->shared_from_this());
+  }
   // A swipe from the edge would leave without the unsaved-changes question.
   if (auto* navigation = navigationController()) {
     navigation->interactivePopGestureRecognizer()->setEnabled(false);
@@ -251,9 +254,28 @@ void AddMedicineViewController::viewWillDisappear(bool animated) {
   // Popped, the screen has left its navigation already: the one it appeared in gets the swipe.
   if (auto navigation = swipeBackNavigation_.lock())
     navigation->interactivePopGestureRecognizer()->setEnabled(true);
+  // However the screen is left (saved, backed out of, popped, another tab chosen) the tab bar
+  // comes back; a screen shown above the editor within its tab keeps it hidden.
+  if (auto tabs = hiddenTabBar_.lock(); tabs && !staysInSelectedTab(*tabs))
+    tabs->isTabBarHidden = false;
   if (isForceConnectRequired)
     platform::Log::write(platform::LogLevel::Debug, "",
                          "start connecting and binding back to all caps");
+}
+
+bool AddMedicineViewController::staysInSelectedTab(
+    const platform::ui::TabBarController& tabs) const {
+  auto navigation = swipeBackNavigation_.lock();
+  if (!navigation)
+    return false;
+  const auto& stack = navigation->viewControllers();
+  if (std::none_of(stack.begin(), stack.end(), [this](const auto& vc) { return vc.get() == this; }))
+    return false;
+  const auto selected = tabs.selectedViewController();
+  for (std::shared_ptr<platform::ui::ViewController> vc = navigation; vc; vc = vc->parent())
+    if (vc == selected)
+      return true;
+  return false;
 }
 
 void AddMedicineViewController::keyboardWillShowWithNotification(const platform::Notification&) {
@@ -436,7 +458,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
 void AddMedicineViewController::configureFooter() {
   if (!footerView)
     return;
-  footerView->calendarButton->setUserInteractionEnabled(!checkEndDate);
+  footerView->calendarButton->setEnabled(!checkEndDate);
   footerView->endDateValue->setHidden(checkEndDate);
   footerView->endDateValue->setText(endDate);
   footerView->addToMylistButton->setTitle(localized(
@@ -801,8 +823,6 @@ void AddMedicineViewController::handleSaveResponse(const platform::Dictionary& r
   viewModel.storeCapState();
   platform::NotificationCenter::defaultCenter().removeObserver(
       this, notificationname::capwellDevicePaired());
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = false;
   auto keepAlive = shared_from_this();
   // Held across the pop: a delegate that the pop takes off the stack still hears of the save.
   auto owner = delegate.lock();
@@ -877,8 +897,6 @@ void AddMedicineViewController::destructiveButtonActionInView(CustomAlertView&) 
 void AddMedicineViewController::leaveScreen() {
   platform::NotificationCenter::defaultCenter().removeObserver(
       this, notificationname::capwellDevicePaired());
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = false;
   auto navigation = navigationController();
   if (!navigation)
     return;

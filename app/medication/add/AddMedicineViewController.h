@@ -200,6 +200,9 @@ class AddMedicineViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TextField> dosageField_;
   std::shared_ptr<platform::ui::TextView> nameView_;
   std::weak_ptr<platform::ui::NavigationController> swipeBackNavigation_;
+  // The tab controller whose bar the editor hid while it is shown.
+  std::weak_ptr<platform::ui::TabBarController> hiddenTabBar_;
+  bool staysInSelectedTab(const platform::ui::TabBarController& tabs) const;
 };
 
 void registerAddMedicineViewController();

@@ -121,8 +121,13 @@ std::shared_ptr<platform::ui::View> MedicationHistoryView::viewForHeaderInSectio
 
 double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
                                              platform::ui::IndexPath indexPath) {
-  return indexPath.section == 0 ? MyMedicationsTableCell::kHeight
-                                : medicationhistory::kDiscontinuedRowHeight;
+  if (indexPath.section != 0)
+    return medicationhistory::kDiscontinuedRowHeight;
+  const size_t row = static_cast<size_t>(indexPath.row);
+  const bool endDate =
+      row < viewModel.currentMedications.size() &&
+      !medicationcells::endDateText(viewModel.currentMedications[row].endDate()).empty();
+  return endDate ? MyMedicationsTableCell::kHeightWithEndDate : MyMedicationsTableCell::kHeight;
 }
 
 void MedicationHistoryView::didSelectRowAt(platform::ui::TableView&,

@@ -105,8 +105,8 @@ WelcomeCarouselView::WelcomeCarouselView(Rect frame) : View(frame) {
   addSubview(pageControl);
 }
 
-bool WelcomeCarouselView::rightToLeft() {
-  return platform::ui::View::defaultLayoutDirection() ==
+bool WelcomeCarouselView::rightToLeft() const {
+  return effectiveUserInterfaceLayoutDirection() ==
          platform::ui::UserInterfaceLayoutDirection::rightToLeft;
 }
 
@@ -210,7 +210,7 @@ void WelcomeCarouselView::setViews(std::vector<std::shared_ptr<platform::ui::Vie
     auto self = weak.lock();
     if (!self || self->viewList.empty())
       return;
-    const int item = rightToLeft() ? static_cast<int>(self->viewList.size()) - 1 : 0;
+    const int item = self->rightToLeft() ? static_cast<int>(self->viewList.size()) - 1 : 0;
     self->collectionView->layoutIfNeeded();
     self->layout->scrollToItem(item, false);
     self->setNeedsLayout();
@@ -233,7 +233,10 @@ void WelcomeCarouselView::moveToNextPage() {
   tellDelegate(next);
 }
 
-void WelcomeCarouselView::pageControlSelectionAction(int item) {
+void WelcomeCarouselView::pageControlSelectionAction(int dot) {
+  // The dots count the pages; right to left the items hold them from the end.
+  const int n = static_cast<int>(viewList.size());
+  const int item = rightToLeft() && n > 0 ? n - 1 - dot : dot;
   layout->scrollToItem(item, true);
   tellDelegate(item);
 }

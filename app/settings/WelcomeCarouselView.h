@@ -80,10 +80,14 @@ class WelcomeCarouselView : public platform::ui::View,
   void setViews(std::vector<std::shared_ptr<platform::ui::View>> views);
   // One step of the automatic paging.
   void moveToNextPage();
-  // Scrolls to the item and tells the delegate, as a tap on its dot does.
-  void pageControlSelectionAction(int item);
+  // Scrolls to the page of the dot (dot 0 the first page, whichever item holds it) and tells the
+  // delegate, as a tap on the dot does.
+  void pageControlSelectionAction(int dot);
   // The item under the middle of the strip, if any.
   std::optional<int> centredItem();
+  // Whether the carousel reads from the right: the direction it is laid out in, the one its dots
+  // follow, so that the pages and the dots run the same way.
+  bool rightToLeft() const;
 
   int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(platform::ui::CollectionView&,
@@ -101,7 +105,6 @@ class WelcomeCarouselView : public platform::ui::View,
   void colourDots();
   void showCentredText();
   void tellDelegate(int item);
-  static bool rightToLeft();
   bool wired_ = false;
   std::optional<int> lastRestingItem_;
 };

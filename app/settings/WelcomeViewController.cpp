@@ -30,11 +30,6 @@ constexpr Page kPages[] = {{"welcome_screen_first_message", "WelcomeWWUser"},
                            {"welcome_screen_second_message", "WelcomeHealthManage"},
                            {"welcome_screen_third_message", "WelcomeHealthDataShare"}};
 
-bool rightToLeft() {
-  return platform::ui::View::defaultLayoutDirection() ==
-         platform::ui::UserInterfaceLayoutDirection::rightToLeft;
-}
-
 }  // namespace welcomescreen
 
 WelcomeViewController::WelcomeViewController() {
@@ -67,7 +62,7 @@ void WelcomeViewController::setUpView() {
     if (auto self = weak.lock())
       self->skipButtonEvent();
   });
-  didMoveToItem(welcomescreen::rightToLeft()
+  didMoveToItem(welcomeCarouselView->rightToLeft()
                     ? static_cast<int>(welcomeCarouselView->viewList.size()) - 1
                     : 0);
 }
@@ -90,7 +85,7 @@ void WelcomeViewController::viewWillAppear(bool animated) {
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(true, false);
   auto pages = makeWelcomePages();
-  if (welcomescreen::rightToLeft())
+  if (welcomeCarouselView->rightToLeft())
     std::reverse(pages.begin(), pages.end());
   welcomeCarouselView->setViews(std::move(pages));
   stopTimer();
@@ -132,7 +127,7 @@ void WelcomeViewController::skipButtonEvent() {
 
 void WelcomeViewController::didMoveToItem(int item) {
   const int count = static_cast<int>(welcomeCarouselView->viewList.size());
-  const bool last = welcomescreen::rightToLeft() ? item == 0 : item + 1 == count;
+  const bool last = welcomeCarouselView->rightToLeft() ? item == 0 : item + 1 == count;
   if (last) {
     skipButton->setBackgroundColor(colorFromHexString("469C6E", 1));
     skipButton->setAttributedTitle(letsBeginAttributedString);

@@ -2010,6 +2010,68 @@ TEST_F(PairingRoadTest, TheUnlinkStepsEnableBeginPairingOnTheLastPage) {
   EXPECT_EQ(intro->selectedDeviceModel, monitorModel);
 }
 
+// The steps moved without a flick coming to rest (an offset set at once, a step scrolled into
+// sight): the indicator lights the step shown, and the lead-in texts stand over the first step
+// only.
+TEST_F(PairingRoadTest, TheUnlinkIndicatorFollowsTheStepHoweverThePageChanges) {
+  launchSignedIn();
+  auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+      "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+      [&](vantaline::PairingAuthorizationErrorViewController& s) {
+        s.selectedDeviceModel = model("VBP-200");
+        s.testingFlowType = vantaline::TestingViewType::pairingUnmatched;
+      });
+  ASSERT_TRUE(screen && screen->instructions);
+  ASSERT_EQ(screen->instructions->size(), 3u);
+  auto& list = *screen->intructionsCollectionView;
+  const double width = list.bounds().size.width;
+  ASSERT_GT(width, 0);
+  struct Move {
+    const char* how;
+    int page;
+    std::function<void()> move;
+  };
+  const std::vector<Move> moves = {
+      {"offset", 2,
+       [&] {
+         list.setContentOffset({width * 2, 0});
+       }},
+      {"into sight", 1,
+       [&] {
+         list.scrollRectToVisible({width, 0, width, 10}, false);
+       }},
+      {"offset", 0,
+       [&] {
+         list.setContentOffset({0, 0});
+       }},
+      {"into sight", 2,
+       [&] {
+         list.scrollRectToVisible({width * 2, 0, width, 10}, true);
+       }},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(::testing::Message() << m.how << " to step " << m.page + 1);
+    m.move();
+    app().settle();
+    auto shown = std::dynamic_pointer_cast<vantaline::InstructionsCollectionViewCell>(
+        list.cellForItem(platform::ui::IndexPath{0, m.page}));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->instructionNumberLabel->text(), std::to_string(m.page + 1));
+    EXPECT_NEAR(shown->frame().minX(), list.contentOffset().x, 0.5) << "the step is in sight";
+    EXPECT_EQ(screen->pageControl->currentPage, m.page);
+    const auto& dots = screen->pageControl->views;
+    ASSERT_EQ(dots.size(), 3u);
+    for (size_t i = 0; i < dots.size(); ++i)
+      EXPECT_EQ(dots[i]->backgroundColor(), int(i) == m.page
+                                                ? screen->pageControl->currentPageIndicatorTintColor
+                                                : screen->pageControl->pageIndicatorTintColor)
+          << "segment " << i;
+    EXPECT_EQ(screen->instructionDescriptionLabel->isHidden(), m.page > 0);
+    EXPECT_EQ(screen->deviceRemovedMessageLabel->isHidden(), m.page > 0);
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink-step-3-in-sight")));
+}
+
 // A refused pairing: the steps' texts by flow, logs shared from the second button; a
 // full-offline user has no share button.
 TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {

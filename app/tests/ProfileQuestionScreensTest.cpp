@@ -3,7 +3,8 @@
 // its cell: the continue button that waits for height, birth date and gender, the checks that show
 // every message at once, the save and upload before the goals, a refused upload, a full-offline
 // user, and the cell's height, age group and gender. The about-yourself questions: gender, name and
-// age group saved by Continue, nothing by Skip, and the opener's continuation after the goals.
+// age group saved by Continue, nothing by Skip, the opener's continuation after the goals, and
+// the questions laid out over a tablet in both reading directions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,10 +26,12 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
@@ -40,6 +43,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest::profilequestionscreenstest {
@@ -425,6 +429,98 @@ TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {
   settleRunLoop(app());
   EXPECT_EQ(storedProfile().gender(), "female");
   EXPECT_EQ(userPosts(), before + 1) << "a stored gender counts as an answer";
+}
+
+// On a tablet the questions span the screen between the margins and read from the leading side:
+// in English the column, each option's circle before its word, Male before Female and the age
+// group's value start at the left with the arrow at the right; in Arabic all of it mirrored.
+class AboutYourselfOnTabletTest : public ProfileQuestionScreensTest {
+ protected:
+  AboutYourselfOnTabletTest() { deviceProfile = "tablet"; }
+};
+
+TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeadingSide) {
+  start([](UserProfile& p) { p.setName("Sam"); });
+  for (const char* language : {"en", "ar"}) {
+    SCOPED_TRACE(language);
+    const bool rtl = std::string(language) == "ar";
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    vantaline::RegionSettingsManager::applyLayoutDirection();
+    auto screen = platform::ui::Storyboard::named("SetupProfile")
+                      ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                          "TellUsAboutYourSelfViewController");
+    ASSERT_TRUE(screen);
+    push(screen);
+    const auto root = screen->view();
+    const double width = root->bounds().width();
+    ASSERT_GT(width, 700) << "a tablet";
+    auto place = [&](const std::shared_ptr<platform::ui::View>& v) {
+      return v->convertRectTo(v->bounds(), root.get());
+    };
+    // Where a label's text is drawn, on the screen.
+    auto ink = [&](const std::shared_ptr<platform::ui::Label>& label) {
+      const auto drawn = label->drawnTextRect();
+      return label->convertRectTo(drawn, root.get());
+    };
+    for (const std::shared_ptr<platform::ui::View>& row :
+         {std::shared_ptr<platform::ui::View>(screen->nameTextField), screen->ageGroupBGView,
+          std::shared_ptr<platform::ui::View>(screen->continueBtn)}) {
+      EXPECT_NEAR(place(row).minX(), 16, 0.5);
+      EXPECT_NEAR(place(row).maxX(), width - 16, 0.5);
+    }
+    // The title and the questions start at the leading margin.
+    for (const auto& label : {std::shared_ptr<platform::ui::Label>(screen->tellUsAboutLabel),
+                              std::shared_ptr<platform::ui::Label>(screen->genderLabel),
+                              std::shared_ptr<platform::ui::Label>(screen->ageGroupLabel)}) {
+      SCOPED_TRACE(label->text());
+      if (rtl)
+        EXPECT_NEAR(ink(label).maxX(), width - 16, 1);
+      else
+        EXPECT_NEAR(ink(label).minX(), 16, 1);
+    }
+    // Each circle stands beside its own word, on the leading side, and Male comes first.
+    ASSERT_EQ(screen->genderButtons.size(), 2u);
+    for (const auto& [circle, word] :
+         {std::pair{screen->genderButtons[0],
+                    std::shared_ptr<platform::ui::Label>(screen->maleLabel)},
+          std::pair{screen->genderButtons[1],
+                    std::shared_ptr<platform::ui::Label>(screen->femaleLabel)}}) {
+      SCOPED_TRACE(word->text());
+      const auto dot = place(circle);
+      const auto text = ink(word);
+      if (rtl) {
+        EXPECT_GE(dot.minX(), text.maxX());
+        EXPECT_LE(dot.minX() - text.maxX(), 12);
+      } else {
+        EXPECT_LE(dot.maxX(), text.minX());
+        EXPECT_LE(text.minX() - dot.maxX(), 12);
+      }
+    }
+    const auto male = place(screen->maleOptionView);
+    const auto female = place(screen->femaleOptionView);
+    if (rtl) {
+      EXPECT_NEAR(male.maxX(), width - 16, 0.5);
+      EXPECT_LE(female.maxX(), male.minX());
+    } else {
+      EXPECT_NEAR(male.minX(), 16, 0.5);
+      EXPECT_LE(male.maxX(), female.minX());
+    }
+    // The drop-down arrow at the trailing end of the age group's box.
+    const auto box = place(screen->ageGroupBGView);
+    const auto arrow = place(screen->ageGroupArrow);
+    if (rtl)
+      EXPECT_NEAR(arrow.minX(), box.minX() + 12, 0.5);
+    else
+      EXPECT_NEAR(arrow.maxX(), box.maxX() - 12, 0.5);
+    const auto value = place(screen->agaeGroupValueLabel);
+    EXPECT_TRUE(rtl ? value.minX() >= arrow.maxX() : value.maxX() <= arrow.minX());
+
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written =
+        platform::ui::snapshot(folder / ("AboutYourself-tablet-" + std::string(language) + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
 }
 
 }  // namespace

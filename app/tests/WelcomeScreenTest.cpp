@@ -4,9 +4,11 @@
 // without storing anything, so that a relaunch shows the welcome screen again until a sign-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -207,32 +209,64 @@ TEST_F(WelcomeScreenTest, ATapOnADotGoesToItsPage) {
     }
 }
 
-TEST_F(WelcomeScreenTest, RightToLeftThePagesRunBackwardsFromTheLastItem) {
+// A phone in Arabic: the pages run from the right. The first page stands in the middle with the
+// next one peeking in from the left and the rightmost dot lit; each step brings the page on the
+// left to the middle and lights the dot to the left; a tap on the rightmost dot goes back to the
+// first page.
+TEST_F(WelcomeScreenTest, RightToLeftThePagesAndTheDotsRunFromTheRight) {
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
   auto screen = launch();
   ASSERT_TRUE(screen);
-  platform::ui::View::setDefaultLayoutDirection(
-      platform::ui::UserInterfaceLayoutDirection::rightToLeft);
-  // Shown again: the pages rebuilt in the right-to-left order.
-  auto cover = std::make_shared<platform::ui::ViewController>();
-  screen->navigationController()->pushViewController(cover, false);
-  screen->navigationController()->popViewController(false);
-  app().settle();
-  const auto& pages = screen->welcomeCarouselView->viewList;
+  auto& carousel = *screen->welcomeCarouselView;
+  const auto& pages = carousel.viewList;
   ASSERT_EQ(pages.size(), 3u);
   auto text = [&](size_t i) {
     return std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(pages[i])->titleString;
   };
   EXPECT_EQ(text(0), vantaline::localized("welcome_screen_third_message"));
   EXPECT_EQ(text(2), vantaline::localized("welcome_screen_first_message"));
+  const auto root = screen->view();
+  auto middleX = [&](const std::shared_ptr<platform::ui::View>& v) {
+    const auto r = v->convertRectTo(v->bounds(), root.get());
+    return r.midX();
+  };
+  // The dots from left to right, as the indexes of the pages they stand for.
+  auto dotsFromTheLeft = [&] {
+    std::vector<int> order{0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      return middleX(carousel.pageControl->views[size_t(a)]) <
+             middleX(carousel.pageControl->views[size_t(b)]);
+    });
+    return order;
+  };
+  ASSERT_EQ(carousel.pageControl->views.size(), 3u);
+  EXPECT_EQ(dotsFromTheLeft(), (std::vector<int>{2, 1, 0}));
   const std::string skip = vantaline::localized("def_skip");
   const std::string begin = vantaline::localized("def_lets_begin");
   EXPECT_EQ(state(*screen), (State{2, 0, skip, false, true})) << "page 1 lights the first dot";
+  const double middle = middleX(carousel.collectionView);
+  EXPECT_NEAR(middleX(pages[2]), middle, 1);
+  EXPECT_LT(middleX(pages[1]), middle) << "the second page waits on the left";
   const State expected[] = {
       {1, 1, skip, false, true}, {0, 2, begin, true, false}, {2, 0, skip, false, true}};
   for (const auto& next : expected) {
     app().advance(WelcomeViewController::pagingInterval);
     app().settle();
     EXPECT_EQ(state(*screen), next) << next.item;
+    if (next.item == 0) {
+      EXPECT_NEAR(middleX(pages[0]), middle, 1);
+      EXPECT_GT(middleX(pages[1]), middle) << "on the last page the one before is on the right";
+      drawWelcome("Welcome-ar-last-page.png");
+      // The rightmost dot leads back to the first page.
+      auto cell = carousel.pageControl->views[size_t(dotsFromTheLeft().back())]->superview();
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell));
+      app().settle();
+      EXPECT_EQ(state(*screen), (State{2, 0, skip, false, true}));
+      carousel.pageControlSelectionAction(2);  // back to the last page, as the paging left it
+      app().settle();
+      EXPECT_EQ(state(*screen), next);
+    }
   }
 }
 

@@ -286,7 +286,17 @@ platform::ui::Size PairingAuthorizationErrorViewController::sizeForItemAt(
   return collection.bounds().size;
 }
 
+void PairingAuthorizationErrorViewController::scrollViewDidScroll(
+    platform::ui::ScrollView& scrollView) {
+  followCentredStep(scrollView);
+}
+
 void PairingAuthorizationErrorViewController::scrollViewDidEndDecelerating(
+    platform::ui::ScrollView& scrollView) {
+  followCentredStep(scrollView);
+}
+
+void PairingAuthorizationErrorViewController::followCentredStep(
     platform::ui::ScrollView& scrollView) {
   auto* collection = dynamic_cast<platform::ui::CollectionView*>(&scrollView);
   if (!collection)
@@ -294,12 +304,15 @@ void PairingAuthorizationErrorViewController::scrollViewDidEndDecelerating(
   const auto offset = collection->contentOffset();
   const auto size = collection->bounds().size;
   const platform::ui::Point centre{offset.x + size.width / 2, offset.y + size.height / 2};
+  // From the layout, not the cells: while the offset changes the cells are placed only at the
+  // next layout pass.
   std::optional<int> item;
-  for (const auto& path : collection->indexPathsForVisibleItems()) {
-    auto cell = collection->cellForItem(path);
-    if (cell && cell->frame().contains(centre))
-      item = path.item();
-  }
+  auto layout = collection->collectionViewLayout();
+  if (layout)
+    for (const auto& place :
+         layout->layoutAttributesForElementsInRect({centre.x - 0.5, centre.y - 0.5, 1, 1}))
+      if (place.frame.contains(centre))
+        item = place.indexPath.item();
   if (!item)
     return;
   pageControl->currentPage = *item;

@@ -91,7 +91,10 @@ class PairingAuthorizationErrorViewController : public BaseViewController,
   void restartPairingSelected();
   void shareReportSelected();
   void watchPairingVideoButtonAction();
-  // Follows the page the collection view came to rest on.
+  // The indicator, the lead-in texts and the last step's button follow the step in the middle of
+  // the collection view, however it got there (a flick, a drag, a scroll to bring a step into
+  // sight).
+  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
   void scrollViewDidEndDecelerating(platform::ui::ScrollView& scrollView) override;
 
   int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
@@ -102,6 +105,7 @@ class PairingAuthorizationErrorViewController : public BaseViewController,
  private:
   void configureView();
   void showCurrentPage();
+  void followCentredStep(platform::ui::ScrollView& scrollView);
   bool isVideoAvailable() const;
   void returnToPairingStart();
   void beginPairing();

@@ -103,7 +103,9 @@ HistoryBloodPressureCompressedAxisLabelFormatter::hourLabelFlags(int64_t index) 
   const int minute = component(Component::minute, *date);
   const bool base = index == 0 || (hour % 3 == 0 && minute <= 0);
   const auto count = static_cast<int64_t>(dataSource->size());
-  if (index == count - 1)
+  // The slot before the last gives way to the last one's hour, but for the first slot: with two
+  // slots alone they stand far apart and the first reading keeps its hour.
+  if (index == count - 1 || index == 0)
     flags.shown = true;
   else if (index == count - 2)
     flags.shown = false;

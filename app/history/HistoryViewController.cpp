@@ -115,6 +115,22 @@ void HistoryOptionCollectionCell::awakeFromNib() {
   title.minimumScaleFactor = 0.5;
 }
 
+void HistoryOptionCollectionCell::layoutSubviews() {
+  if (iconImageView && titleLabel) {
+    // The block is the picture, the gap and the name's lines: the picture's centre stands half
+    // the gap and name above the tile's middle.
+    const double width = std::max(0.0, bounds().width() - 2 * kTitleInset);
+    const double name = titleLabel->sizeThatFits({width, 0}).height;
+    const double lift = -std::round((kTitleGap + name) / 2);
+    for (const auto& constraint : constraints())
+      if (constraint->firstItem() == iconImageView &&
+          constraint->firstAttribute() == platform::ui::LayoutAttribute::centerY &&
+          constraint->constant() != lift)
+        constraint->setConstant(lift);
+  }
+  CollectionViewCell::layoutSubviews();
+}
+
 void HistoryOptionCollectionCell::configure(const platform::Dictionary& option) {
   if (const std::string* color = historytab::textOf(option, KEY_HISTORY_BACKGROUNDCOLOR))
     setBackgroundColor(colorFromHexString(*color, 1));
@@ -218,13 +234,12 @@ platform::ui::Size HistoryViewController::sizeForItem() const {
 }
 
 double HistoryViewController::minimumTileHeight() {
-  // The tile's picture (60 high) stands 24 above the tile's middle, the name 14 under it, in up
-  // to two lines of "Lato-Regular" 16; each keeps 6 points from the tile's edge.
-  constexpr double kIconLift = 24, kIconSide = 60, kTitleGap = 14, kEdge = 6;
+  // The tile's picture, the gap and up to two lines of "Lato-Regular" 16 stand as one block in
+  // its middle, 6 points from its top and bottom edges.
+  constexpr double kEdge = 6;
   static const double name = 2 * fontNamed("Lato-Regular", 16).lineHeight();
-  const double above = kIconLift + kIconSide / 2 + kEdge;
-  const double below = kIconSide / 2 - kIconLift + kTitleGap + name + kEdge;
-  return std::ceil(2 * std::max(above, below));
+  return std::ceil(HistoryOptionCollectionCell::kIconSide + HistoryOptionCollectionCell::kTitleGap +
+                   name + 2 * kEdge);
 }
 
 platform::ui::EdgeInsets HistoryViewController::insetForSection() const {

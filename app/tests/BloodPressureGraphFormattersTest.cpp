@@ -257,6 +257,10 @@ TEST_F(BloodPressureGraphFormattersTest, HourLabelsOfTheAllView) {
   EXPECT_EQ(l[6], "\n\n\n6\nPM");
   EXPECT_EQ(all.hourLabelFlags(5).shown, false);
   EXPECT_EQ(all.hourLabelFlags(3).shown, true);
+  // Two readings an hour apart: the first, also the second-to-last slot, keeps its hour under
+  // its day instead of a dot.
+  auto two = formatterFor(RF::all, {at(kJan29 + 10 * 3600), at(kJan29 + 11 * 3600)});
+  EXPECT_EQ(labels(two), (std::vector<std::string>{"\nJan 29\n\n10\nAM", "\n\n\n11\nAM"}));
   // A phone on a 24-hour clock: the hour and "HR" (the preference is read anew).
   platform::Locale::setCurrent(platform::Locale("de_DE"));
   ASSERT_TRUE(UserProfileManager::is24HourTime().value_or(false));

@@ -96,6 +96,28 @@ inline platform::graphics::Rect drawnMarkerFrame(const platform::charts::ChartVi
   return {point.x + offset.x, point.y + offset.y, size.width, size.height};
 }
 
+// The highlighted reading's tooltip, where it draws, leaves every other plotted reading's circle
+// in sight, and its own reading too.
+inline void expectTooltipHidesNoReading(const platform::charts::ChartViewBase& chart) {
+  ASSERT_FALSE(chart.highlighted().empty()) << "a reading is highlighted";
+  ASSERT_TRUE(chart.data());
+  const auto box = drawnMarkerFrame(chart);
+  ASSERT_FALSE(box.isEmpty());
+  for (const auto& set : chart.data()->dataSets()) {
+    const auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set);
+    if (!line || !line->visible || !line->drawCirclesEnabled)
+      continue;
+    const double r = line->circleRadius;
+    for (const auto& e : line->entries()) {
+      const auto at = chart.pixelForValues(e->x, e->y, line->axisDependency);
+      EXPECT_FALSE(at.x + r > box.minX() && at.x - r < box.maxX() && at.y + r > box.minY() &&
+                   at.y - r < box.maxY())
+          << "the reading at " << at.x << "," << at.y << " under the tooltip " << box.minX() << ","
+          << box.minY() << " " << box.width() << "x" << box.height();
+    }
+  }
+}
+
 // After a drawing: the first data set's first point, circle and all, stands right of the left
 // axis' texts, its last point left of the plot's right end, and every point has its x label.
 inline void expectPointsClearOfTheAxisTexts(const platform::charts::ChartViewBase& chart) {

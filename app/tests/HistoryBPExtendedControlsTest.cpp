@@ -23,6 +23,7 @@
 #include "platform/ui/StackView.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
@@ -574,6 +575,9 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
   EXPECT_FALSE(screen->legendsStackView->isHidden());
+  // Both legend entries read as names, each with a capital.
+  EXPECT_EQ(screen->nocturnalReadingLabel->text(), "Nocturnal reading");
+  EXPECT_EQ(screen->regularReadingLabel->text(), "Regular reading");
   EXPECT_EQ(screen->bloodPressureHeaderViewHeightConstraint->constant(), 100);
   EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden()) << "the region has goals";
   EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 30);
@@ -587,6 +591,9 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
         << "\"Average\", not chosen, reads beside the chosen \"Goal\"";
   }
   picture(*navigation_->view(), "ExtendedScreenCompressedGoals");
+  // The newest reading, 140 near the top of the plot, keeps its circle whole: its tooltip has
+  // no room above it and stands below it, clear of the diastolic reading too.
+  apptest::expectTooltipHidesNoReading(*screen->compressedGraph()->chartView);
   actions_.clear();
   choose(*screen->graphTypeSegmentedControl, 2);
   EXPECT_EQ(actions_, std::vector<std::string>{"HISTORY_BP_PULSE_TAB_SEGMENT_ACTION"});

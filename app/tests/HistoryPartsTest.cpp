@@ -1080,7 +1080,7 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
     EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
         << finding.view << ": " << finding.detail;
   // Nine tiles keep each picture and each name, "Blood pressure + ECG" on two lines, inside their
-  // tile; the grid scrolls to the last.
+  // tile, picture and name together in the tile's middle; the grid scrolls to the last.
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tab-nine")));
   auto& grid = *tab->historyCollectionView;
   for (int item = 0; item < 9; ++item) {
@@ -1098,6 +1098,7 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
     EXPECT_FALSE(title.textIsCut());
     EXPECT_LE(name, size.height);
     EXPECT_GT(title.frame().minY(), icon.maxY());
+    EXPECT_NEAR(icon.minY(), size.height - name, 2) << "as much room above as below";
   }
   EXPECT_GT(grid.contentSize().height, grid.bounds().size.height);
   tab = showTab(app(), {"bp", "ekg", "bpAndEKG", "weight"});

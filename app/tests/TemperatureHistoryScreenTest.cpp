@@ -229,6 +229,40 @@ TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAP
   EXPECT_TRUE(cell->manualReadingLabel->isHidden());
 }
 
+// The list's rows, a reading's and the empty list's "--" alike, stand under the heading: the
+// time under "Time", the value under the temperature and its unit, both on the row's middle.
+TEST_F(TemperatureHistoryScreenTest, RowsStandCentredUnderTheirHeadings) {
+  const auto centreIn = [](const platform::ui::Label& label, const platform::ui::View& window) {
+    const auto drawn = label.drawnTextRect();
+    return label.convertPointTo({drawn.midX(), drawn.midY()}, &window);
+  };
+  for (bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "the placeholder row" : "a reading's row");
+    if (!empty)
+      storeReadings({reading(2023, 11, 14, 9, 0, 36.8)});
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto& window = *delegate_->window();
+    auto& table = *screen->readingsTableView;
+    auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+        table.headerViewForSection(0));
+    ASSERT_TRUE(header);
+    auto first = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
+        table.cellForRow(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(first) << "the first row is in sight";
+    ASSERT_EQ(first->timeLabel->text() == "--", empty);
+    ASSERT_TRUE(platform::ui::snapshot(window, gallery(empty ? "list-placeholder" : "list-row")));
+    const auto time = centreIn(*first->timeLabel, window);
+    const auto value = centreIn(*first->temperatureValueLabel, window);
+    EXPECT_NEAR(time.x, centreIn(*header->timeLabel, window).x, 2);
+    EXPECT_NEAR(value.x, centreIn(*header->weightLabel, window).x, 2);
+    EXPECT_NEAR(value.x, centreIn(*header->weightUnitLabel, window).x, 2);
+    const auto rowFrame = first->convertRectTo(first->bounds(), &window);
+    EXPECT_NEAR(time.y, rowFrame.midY(), 2);
+    EXPECT_NEAR(value.y, rowFrame.midY(), 2);
+  }
+}
+
 TEST_F(TemperatureHistoryScreenTest, AFailedDeletionKeepsTheRowAndSaysSo) {
   storeReadings({reading(2023, 11, 13, 8, 0, 36.4), reading(2023, 11, 14, 8, 0, 36.6)});
   auto screen = open();

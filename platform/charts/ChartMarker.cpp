@@ -26,7 +26,12 @@ graphics::Point offsetKeptInChart(graphics::Point offset,
     o.x = left - point.x;
   else if (chart && point.x + size.width + o.x > right)
     o.x = std::max(left, right - size.width) - point.x;
-  if (point.y + o.y < 0)
+  // A marker that stands above its point and has no room there turns below it, as far under the
+  // point as it stood over it: pushed down, it would cover the point it names.
+  const double below = -o.y - size.height;
+  if (point.y + o.y < 0 && below >= 0 && (!chart || point.y + below + size.height <= height))
+    o.y = below;
+  else if (point.y + o.y < 0)
     o.y = -point.y;
   else if (chart && point.y + size.height + o.y > height)
     o.y = height - point.y - size.height;

@@ -40,7 +40,8 @@ class ChartMarker {
 
 // The offset moved so that a marker of `size` drawn at point + offset stays inside the chart:
 // across within its content rectangle (or its bounds before it has a size), up and down within
-// its bounds. A marker wider than the content starts at the content's left edge.
+// its bounds. A marker wider than the content starts at the content's left edge. One above its
+// point without room there turns below the point, the same distance from it, where that fits.
 graphics::Point offsetKeptInChart(graphics::Point offset,
                                   graphics::Size size,
                                   graphics::Point point,

@@ -29,9 +29,11 @@ HistoryTemperatureTableViewCell::HistoryTemperatureTableViewCell() {
   auto& content = *contentView();
   timeLabel = temperaturecells::addLabel(content);
   timeLabel->setNumberOfLines(2);
+  timeLabel->setTextAlignment(platform::ui::TextAlignment::center);
   timeLabelWidth = platform::ui::LayoutConstraint::constant(
       timeLabel, platform::ui::LayoutAttribute::width, 140);
   manualReadingLabel = addManualReadingMark(content);
+  manualReadingLabel->setTextAlignment(platform::ui::TextAlignment::center);
   temperatureValueLabel = temperaturecells::addLabel(content);
   temperatureValueLabel->setTextAlignment(platform::ui::TextAlignment::center);
   appleHealthDataView = dashboardcard::addHealthStoreMark(content);
@@ -72,11 +74,19 @@ void HistoryTemperatureTableViewCell::setTemperatureReading(std::optional<Temper
 void HistoryTemperatureTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   const auto bounds = contentView()->bounds();
-  const double half = bounds.width() / 2;
-  timeLabel->setFrame(platform::ui::Rect(16, 10, half - 24, 40));
-  manualReadingLabel->setFrame(platform::ui::Rect(16, 52, half - 24, 16));
-  temperatureValueLabel->setFrame(platform::ui::Rect(half, 16, half - 40, 48));
-  appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, 33, 14, 14));
+  // The two columns of the list's heading: 8 points in from each side, 4 apart. Time and value
+  // stand centred under their heading, on the row's middle; the manual mark under the time.
+  constexpr double kSide = 8, kGap = 4, kValueHeight = 48;
+  const double column = (bounds.width() - 2 * kSide - kGap) / 2;
+  const double middle = bounds.height() / 2;
+  const bool marked = !manualReadingLabel->isHidden();
+  timeLabel->setFrame(
+      marked ? platform::ui::Rect(kSide, middle - 30, column, 40)
+             : platform::ui::Rect(kSide, middle - kValueHeight / 2, column, kValueHeight));
+  manualReadingLabel->setFrame(platform::ui::Rect(kSide, middle + 12, column, 16));
+  temperatureValueLabel->setFrame(
+      platform::ui::Rect(kSide + column + kGap, middle - kValueHeight / 2, column, kValueHeight));
+  appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, middle - 7, 14, 14));
 }
 
 OverviewTemperatureCollectionCell::OverviewTemperatureCollectionCell() {

@@ -239,9 +239,9 @@ TEST_F(ChartDrawingTest, MarkerNearTheEdgeStaysInsideTheChart) {
     double left, top;  // where the 20 x 10 box lands
   };
   for (const Case& c : std::vector<Case>{
-           {{150, 100}, 140, 85},                              // inside: the given offset
-           {{2, 100}, content.minX(), 85},                     // left of the plot
-           {{content.maxX() - 3, 5}, content.maxX() - 20, 0},  // right and over the top
+           {{150, 100}, 140, 85},                               // inside: the given offset
+           {{2, 100}, content.minX(), 85},                      // left of the plot
+           {{content.maxX() - 3, 5}, content.maxX() - 20, 10},  // right, below: no room over it
            {{chart->bounds().width() - 1, 100}, content.maxX() - 20, 85},  // on the right axis
            {{150, chart->bounds().height() + 10}, 140, chart->bounds().height() - 10}}) {
     SCOPED_TRACE(std::to_string(c.point.x) + "," + std::to_string(c.point.y));

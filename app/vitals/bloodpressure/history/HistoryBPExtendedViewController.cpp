@@ -631,6 +631,14 @@ std::string firstLetterUpper(std::string text) {
   return text;
 }
 
+// A legend entry starts with a capital, whatever case its text has in the tables (ASCII letters;
+// the rest of the text is kept).
+std::string legendText(std::string text) {
+  if (!text.empty())
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 std::shared_ptr<platform::ui::View> column(Rect frame) {
   auto view = std::make_shared<platform::ui::View>(frame);
   view->setAutoresizingMask(platform::ui::flexibleWidth);
@@ -964,8 +972,8 @@ void HistoryBPExtendedViewController::setUpView() {
   for (const auto* control : {&graphTypeSegmentedControl, &goalsAndAverageSegment})
     for (const auto& button : (*control)->buttons)
       button->contentEdgeInsets = {0, 8, 0, 8};
-  nocturnalReadingLabel->setText(localized("def_nocturnal_reading"));
-  regularReadingLabel->setText(localized("def_regular_reading"));
+  nocturnalReadingLabel->setText(historybpscreen::legendText(localized("def_nocturnal_reading")));
+  regularReadingLabel->setText(historybpscreen::legendText(localized("def_regular_reading")));
   editGoalBtn->setTitle("");
   editGoalBtn->accessibilityLabel = localized("def_edit");
   editGoalLabel->setText(historybpscreen::firstLetterUpper(localized("bp_goals_title")));

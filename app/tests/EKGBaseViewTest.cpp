@@ -35,6 +35,7 @@
 #include "tests/EcgTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 

@@ -199,9 +199,11 @@ TEST_F(BPDashboardReadingViewTest, TheWindowBlockCountsTheCurrentWindows) {
   EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"windows", "guidelines"}));
 }
 
-// The edit pencil stands clear of the window titles, in English and in Arabic (where the titles
-// end at their right edge and the pencil sits nearer the card's middle), on a phone and a tablet.
-TEST_F(BPDashboardReadingViewTest, TheEditPencilKeepsAGapBesideTheWindowTitles) {
+// The card reads from its leading side: in English the morning window, its first circle and the
+// systolic column stand on the left and the pulse after the dashed line on the right; in Arabic
+// all of it the other way round. The edit pencil stands clear of the window titles in either, on
+// a phone and a tablet.
+TEST_F(BPDashboardReadingViewTest, TheCardReadsFromItsLeadingSideAndThePencilKeepsClear) {
   launch("GB");
   storeReading(kNow - 1800);
   for (const bool arabic : {false, true}) {
@@ -235,6 +237,29 @@ TEST_F(BPDashboardReadingViewTest, TheEditPencilKeepsAGapBesideTheWindowTitles) 
         EXPECT_TRUE(text.maxX() + 6 <= pen.minX() || text.minX() >= pen.maxX() + 6)
             << "title " << text.minX() << "-" << text.maxX() << ", pencil " << pen.minX() << "-"
             << pen.maxX();
+      }
+      const auto centre = [](const auto& view) {
+        const auto r = view->convertRectTo(view->bounds(), nullptr);
+        return r.minX() + r.width() / 2;
+      };
+      // Each pair as (what is read first, what is read after it).
+      const std::pair<double, double> readingOrder[] = {
+          {centre(view_->morningView), centre(view_->eveningView)},
+          {centre(view_->morningLabel), centre(view_->eveningLabel)},
+          {centre(view_->morningReadingStatusImages[0]),
+           centre(view_->morningReadingStatusImages[1])},
+          {centre(view_->morningReadingStatusImages[1]),
+           centre(view_->morningRequiredReadingsCountLabel)},
+          {centre(view_->eveningReadingStatusImages[1]),
+           centre(view_->eveningRequiredReadingsCountLabel)},
+          {centre(view_->systolicValueLabel), centre(view_->diastolicValueLabel)},
+          {centre(view_->diastolicLabel), centre(view_->dashedSeparatorView)},
+          {centre(view_->dashedSeparatorView), centre(view_->pulseUnitLabel)},
+          {centre(view_->eveningView), centre(view_->morningEveningEditButton)}};
+      for (size_t i = 0; i < std::size(readingOrder); ++i) {
+        SCOPED_TRACE(i);
+        const auto [first, after] = readingOrder[i];
+        EXPECT_TRUE(arabic ? first > after : first < after) << first << " then " << after;
       }
     }
     draw(arabic ? "ReadingView-ar" : "ReadingView-en");

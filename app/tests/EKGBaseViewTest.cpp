@@ -35,6 +35,7 @@
 #include "tests/EcgTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -163,6 +164,12 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
     ASSERT_TRUE(ekg);
     // The trace of a whole recording is wider than its card: it stays inside the card.
     EXPECT_TRUE(ekg->ekgFileView->clipsToBounds());
+    // The card shows the recording the view found, whichever recorder took it: its date, its
+    // result and the way to the trend.
+    EXPECT_EQ(ekg->readingDateLabel->text().rfind(localized("def_last_reading") + ": ", 0), 0u);
+    EXPECT_GT(ekg->readingDateLabel->text().size(), localized("def_last_reading").size() + 2);
+    EXPECT_FALSE(ekg->ekgPaiResultLabel->attributedText().string().empty());
+    EXPECT_FALSE(ekg->seeYourTrendButton->isHidden());
   }
   if (c.fullHeight)
     EXPECT_DOUBLE_EQ(cell->frame().size.height, 480);

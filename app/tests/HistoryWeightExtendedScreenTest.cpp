@@ -329,6 +329,48 @@ TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {
   picture(*navigation_->view(), "WeightExtendedWeekly");
 }
 
+// The week and month filters step through a strip of periods under the filter buttons: the bar
+// is tall enough to show it whole above the goal line, also after a period in it is tapped; the
+// day and year filters show no strip and the bar keeps to its row of buttons.
+TEST_F(HistoryWeightExtendedScreenTest, ThePeriodStripShowsWholeUnderTheFilters) {
+  storeTenWeeks();
+  openExtended();
+  const struct {
+    vantaline::ReadingFetchType filter;
+    bool strip;
+  } cases[] = {{vantaline::ReadingFetchType::weekly, true},
+               {vantaline::ReadingFetchType::all, false},
+               {vantaline::ReadingFetchType::monthly, true},
+               {vantaline::ReadingFetchType::yearly, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.filter));
+    screen_->selectDateFilter(c.filter);
+    settleRunLoop(app(), 1);
+    for (const bool tapped : {false, true}) {
+      SCOPED_TRACE(tapped ? "after a period was tapped" : "as chosen");
+      auto& bar = *screen_->customDateSelectionView;
+      const auto inWindow = [](const platform::ui::View& view) {
+        return view.convertRectTo(view.bounds(), nullptr);
+      };
+      const auto below = inWindow(*screen_->goalHeaderView).minY();
+      const auto strip = inWindow(*bar.calendarCollectionView);
+      if (c.strip) {
+        EXPECT_GE(bar.calendarCollectionView->numberOfItemsInSection(0), 1);
+        EXPECT_LE(strip.maxY(), inWindow(bar).maxY() + 0.5);
+        EXPECT_LE(strip.maxY(), below + 0.5) << "the goal line covers the strip";
+      } else {
+        EXPECT_NEAR(inWindow(bar).height(), 50, 0.5);
+        EXPECT_NEAR(below, inWindow(bar).maxY(), 0.5);
+      }
+      if (!c.strip || tapped)
+        break;
+      const int last = bar.calendarCollectionView->numberOfItemsInSection(0) - 1;
+      bar.didSelectItemAt(*bar.calendarCollectionView, {0, last});
+      settleRunLoop(app(), 1);
+    }
+  }
+}
+
 TEST_F(HistoryWeightExtendedScreenTest, DeletionIsStoredThenUploaded) {
   storeTenWeeks();
   openExtended();

@@ -227,7 +227,8 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
 }
 
 // A bar laid out right to left is the mirror image of the same bar left to right: the back
-// button and the leading items at the right edge, the trailing items at the left edge.
+// button and the leading items at the right edge, the trailing items at the left edge, and the
+// back chevron pointing the way back, towards its edge ("‹ Readings" and "Readings ›").
 TEST_F(UiControlsTest, ARightToLeftBarIsTheMirrorImage) {
   struct Case {
     SemanticContentAttribute direction;
@@ -257,6 +258,11 @@ TEST_F(UiControlsTest, ARightToLeftBarIsTheMirrorImage) {
     // A bar item keeps the page's 16-pt margin; the back chevron stands nearer the edge.
     EXPECT_DOUBLE_EQ(c.backOnTheRight ? cancel.minX() : width - cancel.maxX(), 16);
     EXPECT_DOUBLE_EQ(bar->titleLabel()->frame().midX(), bar->bounds().midX());
+    // The title as drawn from left to right, without the invisible direction mark.
+    std::string drawn = bar->backButton()->titleForState(ControlState::normal).value_or("");
+    if (const std::string mark = "\xE2\x80\x8E"; drawn.starts_with(mark))
+      drawn.erase(0, mark.size());
+    EXPECT_EQ(drawn, c.backOnTheRight ? "Readings \xE2\x80\xBA" : "\xE2\x80\xB9 Readings");
   }
 }
 

@@ -69,6 +69,19 @@ std::shared_ptr<Button> NavigationBar::makeButton(const std::shared_ptr<BarButto
   return b;
 }
 
+namespace {
+
+// The back button's chevron points the way back: left, before the title, in a left-to-right bar;
+// right, after it, at the outer edge of a right-to-left bar, where a mark before the text keeps
+// the two in that order whatever script the title is in.
+std::string backButtonTitle(const std::string& title, bool rightToLeft) {
+  if (rightToLeft)
+    return "\xE2\x80\x8E" + title + " \xE2\x80\xBA";
+  return "\xE2\x80\xB9 " + title;
+}
+
+}  // namespace
+
 void NavigationBar::show(NavigationItem& item,
                          std::optional<std::string> backTitle,
                          std::function<void()> backAction) {
@@ -94,7 +107,8 @@ void NavigationBar::show(NavigationItem& item,
   addSubview(titleView_ ? titleView_ : titleLabel_);
   if (backTitle && !item.hidesBackButton && item.leftBarButtonItems.empty()) {
     backButton_ = std::make_shared<Button>();
-    backButton_->setTitle("\xE2\x80\xB9 " + *backTitle);
+    backTitle_ = *backTitle;
+    backButton_->setTitle(backButtonTitle(backTitle_, false));
     backButton_->accessibilityLabel = "Back";
     backButton_->addTarget(
         ControlEvent::touchUpInside,
@@ -166,7 +180,12 @@ void NavigationBar::layoutSubviews() {
         custom && v->frame().size.height > 0 ? std::min(v->frame().size.height, height) : height;
     return Rect(atX, top + (height - h) / 2, w, h);
   };
+  const bool rightToLeft =
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
   if (backButton_) {
+    if (auto title = backButtonTitle(backTitle_, rightToLeft);
+        backButton_->titleForState(ControlState::normal) != title)
+      backButton_->setTitle(title);
     auto f = frameAt(backButton_, x);
     backButton_->setFrame(f);
     x += f.size.width + 8;
@@ -208,7 +227,7 @@ void NavigationBar::layoutSubviews() {
   }
   // A right-to-left bar is the mirror image: the back button and the leading items on the right,
   // the trailing items on the left.
-  if (effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft) {
+  if (rightToLeft) {
     const double width = frame().size.width;
     auto mirror = [width](const std::shared_ptr<View>& v) {
       auto f = v->frame();

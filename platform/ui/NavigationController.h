@@ -92,6 +92,8 @@ class NavigationBar : public View {
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<View> titleView_;
   std::shared_ptr<Button> backButton_;
+  // The title the back button was given, shown with the chevron of the bar's direction.
+  std::string backTitle_;
   std::vector<std::shared_ptr<Button>> left_;
   std::vector<std::shared_ptr<Button>> right_;
   // The views shown for the left and right items: an item's custom view, else its button.

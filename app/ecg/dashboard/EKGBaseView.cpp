@@ -319,7 +319,7 @@ std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::cellForRowAt(
   if (!cell)
     return nullptr;
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
-  cell->configureWithLatestReading();
+  cell->configureWithLatestReading(ekgViewModel->latestEKGReading);
   const char* screen = ekgbaseview::kEkgScreen;
   cell->howToRecordEKGBtnActionBlock = [weak, screen] {
     if (auto self = weak.lock())

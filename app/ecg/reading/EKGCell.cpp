@@ -120,8 +120,13 @@ void EKGCell::showRecording(const EKGRecord& record) {
         EKGViewModel::averageHeartRateText(*evaluation, ekgcell::kAverageColor));
 }
 
-void EKGCell::configureWithLatestReading() {
-  ekgViewModel.loadLatestReadings(false);
+void EKGCell::configureWithLatestReading(const std::optional<EKGRecord>& shown) {
+  // The dashboard hands over the recording it found, which may come from a combined monitor no
+  // longer paired: looking again among the stand-alone recorders would leave the card blank.
+  if (shown)
+    ekgViewModel.latestEKGReading = shown;
+  else
+    ekgViewModel.loadLatestReadings(false);
   if (!ekgViewModel.latestEKGReading)
     return;
   const EKGRecord record = *ekgViewModel.latestEKGReading;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ecg/EKGFileView.h"
@@ -63,8 +64,9 @@ class EKGCell : public platform::ui::TableViewCell {
   static double dashboardRowHeight();
 
   void awakeFromNib() override;
-  // The dashboard form: the stand-alone recorders' newest recording with its date.
-  void configureWithLatestReading();
+  // The dashboard form: the recording the dashboard chose to show, with its date; without one,
+  // the stand-alone recorders' newest recording.
+  void configureWithLatestReading(const std::optional<EKGRecord>& shown = std::nullopt);
   // The daily snapshot's form: today's newest recording, without date or how-to button.
   void configureWithTodaysReading();
   // Opens the ECG history of the stand-alone recorders on the cell's navigation controller.

@@ -52,7 +52,7 @@ constexpr const char* kScreen = "HISTORY_WEIGHT";
 constexpr double kHeaderHeight = 90;
 constexpr double kPickerHeight = 50;
 constexpr double kSelectorHeight = 55;
-// The filter bar with the custom range's row under its buttons.
+// The filter bar with a second row under its buttons: the custom range, or the period strip.
 constexpr double kPickerWithRangeHeight = 95;
 constexpr double kAnimationSeconds = 0.2;
 constexpr const char* customStartKey = "weightHistoryCustomReadingStartDate";
@@ -65,6 +65,19 @@ void track(const std::string& action) {
 bool deviceIsLandscape() {
   const auto orientation = platform::ui::Screen::main().orientation();
   return isLandscapeOrientation(orientation);
+}
+
+// The filter bar's height: its row of filter buttons, and under them the strip of weeks or months
+// the week, month and six-month filters step through.
+double pickerHeightFor(const CustomHistoryDateSelectionView& bar) {
+  switch (bar.dateSelectionType) {
+    case DateSelectionType::weekly:
+    case DateSelectionType::monthly:
+    case DateSelectionType::halfYearly:
+      return kPickerWithRangeHeight;
+    default:
+      return kPickerHeight;
+  }
 }
 
 }  // namespace extendedweightscreen
@@ -322,7 +335,7 @@ void HistoryWeightExtendedViewController::applyViewMode() {
         viewModel->graphViewType == WeightGraphViewType::otherBodyCompositions;
     graphView->historyWeightViewModel = viewModel;
     customDateSelectionView->setHidden(false);
-    setPickerHeight(ews::kPickerHeight, false);
+    setPickerHeight(ews::pickerHeightFor(*customDateSelectionView), false);
     // After a change made in the list the graph is rebuilt first, then put where the list was.
     auto weak = weakOf(*this);
     auto follow = [weak] {
@@ -406,7 +419,7 @@ void HistoryWeightExtendedViewController::didChangeDateSelectionType(DateSelecti
     viewModel->readingType = *button.fetch;
   }
   viewModel->reloadReadings();
-  setPickerHeight(ews::kPickerHeight, true);
+  setPickerHeight(ews::pickerHeightFor(*customDateSelectionView), true);
   platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(viewModel->readingType),
                                                  selectedGraphChoiceKey);
 }
@@ -505,7 +518,7 @@ void HistoryWeightExtendedViewController::setGraphFullScreen(bool full) {
   goalsViewHeightConstant->setConstant(full ? 0 : ews::kHeaderHeight);
   goalHeaderView->setHidden(full);
   setDateSelectionBarVisible(!full);
-  setPickerHeight(full ? 0 : ews::kPickerHeight, false);
+  setPickerHeight(full ? 0 : ews::pickerHeightFor(*customDateSelectionView), false);
 }
 
 void HistoryWeightExtendedViewController::shareAction() {

@@ -202,58 +202,64 @@ void BPDashboardReadingView::layoutSubviews() {
 }
 
 // Frames from the constraints' constants: the window block above the category band, the values
-// and the heart below it, the instructions in place of everything when there is no reading.
+// and the heart below it, the instructions in place of everything when there is no reading. The
+// frames are worked out from the left and mirrored under a right-to-left appearance, where the
+// morning window, the first circle and the systolic column stand on the right.
 void BPDashboardReadingView::layoutContent() {
   using bpreadingview::Rect;
   const double width = bounds().width();
-  const double half = (width - 32) / 2;
-  requiredReadingsView->setFrame(Rect(16, 8, width - 32, 74));
-  morningView->setFrame(Rect(0, 0, half, 74));
-  eveningView->setFrame(Rect(half, 0, half, 74));
-  verticalSeparatorView->setFrame(Rect(half, 8, 1, 58));
-  morningEveningEditButton->setFrame(
-      Rect(width - 44 + morningEveningEditButtonConstraint->constant(), 8, 28, 28));
-  // A title ends 8 pt before the pencil where the pencil stands in its half: in a right-to-left
-  // appearance the titles end at their right edge and the pencil moves towards them.
-  const double pencilLeft = morningEveningEditButton->frame().minX() - 16;
-  for (auto* window : {morningView.get(), eveningView.get()}) {
-    const bool morning = window == morningView.get();
+  const double inner = width - 32;
+  const double half = inner / 2;
+  const auto place = [](platform::ui::View& view, const Rect& fromLeft, double containerWidth) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, containerWidth));
+  };
+  requiredReadingsView->setFrame(Rect(16, 8, inner, 74));
+  const Rect windows[2] = {Rect(0, 0, half, 74), Rect(half, 0, half, 74)};
+  place(*morningView, windows[0], inner);
+  place(*eveningView, windows[1], inner);
+  place(*verticalSeparatorView, Rect(half, 8, 1, 58), inner);
+  const Rect pencil(width - 44 + morningEveningEditButtonConstraint->constant(), 8, 28, 28);
+  place(*morningEveningEditButton, pencil, width);
+  // A title ends 8 pt before the pencil where the pencil stands in its half.
+  const double pencilLeft = pencil.minX() - 16;
+  for (int w = 0; w < 2; ++w) {
+    const bool morning = w == 0;
     double titleEnd = half - 48;
-    if (const double pencil = pencilLeft - window->frame().minX(); pencil > 12 && pencil < half)
-      titleEnd = std::min(titleEnd, pencil - 8);
-    (morning ? morningLabel : eveningLabel)
-        ->setFrame(Rect(12, 6, std::max(0.0, titleEnd - 12), 20));
+    if (const double inHalf = pencilLeft - windows[w].minX(); inHalf > 12 && inHalf < half)
+      titleEnd = std::min(titleEnd, inHalf - 8);
+    place(*(morning ? morningLabel : eveningLabel), Rect(12, 6, std::max(0.0, titleEnd - 12), 20),
+          half);
     auto& images = morning ? morningReadingStatusImages : eveningReadingStatusImages;
     for (size_t i = 0; i < images.size(); ++i)
-      images[i]->setFrame(Rect(12 + 30.0 * i, 30, 24, 24));
-    (morning ? morningRequiredReadingsCountLabel : eveningRequiredReadingsCountLabel)
-        ->setFrame(Rect(76, 24, half - 84, 36));
+      place(*images[i], Rect(12 + 30.0 * i, 30, 24, 24), half);
+    place(*(morning ? morningRequiredReadingsCountLabel : eveningRequiredReadingsCountLabel),
+          Rect(76, 24, half - 84, 36), half);
   }
   const double top = bpLevelViewTopConstraint->constant();
-  guidelinesStatusView->setFrame(Rect(16, top, width - 32, 60));
-  bpLevelBackgroundView->setFrame(Rect(0, 0, width - 32, bpLevelHeightConstraint->constant()));
+  guidelinesStatusView->setFrame(Rect(16, top, inner, 60));
+  bpLevelBackgroundView->setFrame(Rect(0, 0, inner, bpLevelHeightConstraint->constant()));
   bpLevelLabel->setFrame(bpLevelBackgroundView->bounds());
-  guidelinesDisplayLabel->setFrame(Rect(0, bpLevelHeightConstraint->constant() + 4, width - 32,
+  guidelinesDisplayLabel->setFrame(Rect(0, bpLevelHeightConstraint->constant() + 4, inner,
                                         guideLinesLabelHeightConstraint->constant()));
-  bpLevelButton->setFrame(Rect(0, 0, width - 32, guidelinesDisplayLabel->frame().maxY()));
+  bpLevelButton->setFrame(Rect(0, 0, inner, guidelinesDisplayLabel->frame().maxY()));
   const double valuesTop = top + bpreadingview::kValuesTop;
   backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, bpreadingview::kValuesHeight));
-  bpDetailsStackView->setFrame(Rect(16, valuesTop, width - 32, bpreadingview::kValuesHeight));
-  const double column = (width - 32) / 3;
+  bpDetailsStackView->setFrame(Rect(16, valuesTop, inner, bpreadingview::kValuesHeight));
+  const double column = inner / 3;
   const std::shared_ptr<platform::ui::Label> columns[3][3] = {
       {systolicLabel, systolicValueLabel, systolicUnitLabel},
       {diastolicLabel, diastolicValueLabel, diastolicUnitLabel},
       {pulseLabel, pulseValueLabel, pulseUnitLabel}};
   for (int i = 0; i < 3; ++i) {
-    columns[i][0]->setFrame(Rect(column * i, 10, column, 20));
-    columns[i][1]->setFrame(Rect(column * i, 36, column, 44));
-    columns[i][2]->setFrame(Rect(column * i, 84, column, 16));
+    place(*columns[i][0], Rect(column * i, 10, column, 20), inner);
+    place(*columns[i][1], Rect(column * i, 36, column, 44), inner);
+    place(*columns[i][2], Rect(column * i, 84, column, 16), inner);
   }
-  dashedSeparatorView->setFrame(Rect(width / 3 * 2, valuesTop + 14, 1, 90));
+  place(*dashedSeparatorView, Rect(width / 3 * 2, valuesTop + 14, 1, 90), width);
   noReadingDisplayView->setFrame(Rect(0, 0, width, BPDashboardReadingView::instructionViewHeight));
-  takeFirstReadingLabel->setFrame(Rect(16, 16, width - 32, 48));
-  tapOnButtonBelowLabel->setFrame(Rect(16, 470, width - 32, 48));
-  instructionsTableView->setFrame(Rect(16, 72, width - 32, 390));
+  takeFirstReadingLabel->setFrame(Rect(16, 16, inner, 48));
+  tapOnButtonBelowLabel->setFrame(Rect(16, 470, inner, 48));
+  instructionsTableView->setFrame(Rect(16, 72, inner, 390));
 }
 
 double BPDashboardReadingView::readingHeight() const {

@@ -902,6 +902,11 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
   EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);
   EXPECT_EQ(myDay.addMedicationPlaceholderView->medicationNotAddedTitleText->text(),
             "No medication today");
+  // The picture shows my day, as a user who taps it sees its placeholder.
+  ASSERT_TRUE(app().tap(screen->segment->buttons[0]));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(myDay.isHidden());
+  EXPECT_TRUE(screen->myMedicationsView->isHidden());
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayPlaceholder")));
 
   auto& regions = vantaline::RegionSettingsManager::shared();

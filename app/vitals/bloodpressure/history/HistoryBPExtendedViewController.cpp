@@ -605,6 +605,14 @@ constexpr double kEditGoalHeight = 40;
 constexpr double kLegendHeight = 18;
 constexpr double kLegendSpace = 30;
 
+// A legend entry starts with a capital, whatever case its text has in the tables (ASCII letters;
+// the rest of the text is kept).
+std::string legendText(std::string text) {
+  if (!text.empty())
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 // The text in sentence case: each word lower-cased but for abbreviations (words of two or more
 // letters written all in capitals, as "BP"), then the first letter upper-cased (ASCII letters).
 std::string firstLetterUpper(std::string text) {
@@ -626,17 +634,7 @@ std::string firstLetterUpper(std::string text) {
         text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
     start = end + 1;
   }
-  if (!text.empty())
-    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
-// A legend entry starts with a capital, whatever case its text has in the tables (ASCII letters;
-// the rest of the text is kept).
-std::string legendText(std::string text) {
-  if (!text.empty())
-    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
+  return legendText(std::move(text));
 }
 
 std::shared_ptr<platform::ui::View> column(Rect frame) {

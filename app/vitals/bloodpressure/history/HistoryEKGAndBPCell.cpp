@@ -431,6 +431,9 @@ void HistoryEKGAndBPCell::setStaticTexts() {
     title->minimumScaleFactor = 0.5;
   }
   need(userTypeLabel, "userTypeLabel").setText(localized("ekg_history_guest_label"));
+  // The e-mail button is a picture alone: it says what it sends.
+  need(emailButton, "emailButton").accessibilityLabel =
+      localized("premium_report_show_email_report");
   updateAccessibilityElements();
 }
 

@@ -216,6 +216,17 @@ TEST_F(EcgDuetraResultRoadTest, ATransferBringingTheLinkedReadingShowsIt) {
     }
   EXPECT_EQ(linked, 1);
   EXPECT_TRUE(contains(actions(), "RESULT_VELMO_DUETRA_TRANSFER_SUCCESS"));
+  // The summary under the strip starts on the screen's text margin, with the blood-pressure title
+  // and the guideline line under it.
+  const auto left = [&](const std::shared_ptr<platform::ui::Label>& label) {
+    result->view()->layoutIfNeeded();
+    return label->convertRectTo(label->bounds(), result->view().get()).minX();
+  };
+  const auto& summary = result->ekgAlgorithmAnalysisView->algorithmAnalysisLabel;
+  ASSERT_TRUE(summary);
+  EXPECT_FALSE(summary->text().empty());
+  EXPECT_DOUBLE_EQ(left(summary), left(result->bpTitleLabel));
+  EXPECT_DOUBLE_EQ(left(result->bpCategoryTipLabel), left(result->bpTitleLabel));
   drawGallery(*result, "Reading");
 }
 

@@ -231,6 +231,18 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     const auto in = [&](const std::shared_ptr<platform::ui::View>& view) {
       return view->convertRectTo(view->bounds(), &card);
     };
+    // Every text of the card is whole, and the result stands clear of its title.
+    for (const auto& label :
+         {row->ekgReadingTypeTitleLabel, row->ekgTypeLabel, row->bloodPressureTypeLabel,
+          row->bpTypeTitleLabel, row->systolicValueTitleLabel, row->diastolicValueTitleLabel}) {
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+    }
+    const auto titleText = in(row->ekgReadingTypeTitleLabel);
+    const auto resultText = in(row->ekgTypeLabel);
+    EXPECT_GE(
+        rightToLeft ? titleText.minX() - resultText.maxX() : resultText.minX() - titleText.maxX(),
+        8)
+        << "a gap between the title and the result";
     // The Arabic card speaks Arabic: its titles are the Arabic texts, not the English ones.
     const std::string favorite = row->favoriteButton->currentTitle();
     const std::string systolic = row->systolicValueTitleLabel->text();

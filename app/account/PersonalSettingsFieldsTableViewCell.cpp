@@ -543,9 +543,10 @@ void PersonalSettingsFieldsTableViewCell::toggleDatePicker() {
       {monthTextField, model.selectedMonth},
       {dateTextField, model.selectedDate},
       {yearTextField, model.selectedYear}};
+  // The boxes keep the form the wheel wrote while open: two digits ("05"), not "5".
   for (const auto& [field, value] : parts)
     if (field && value)
-      field->setText(std::to_string(*value));
+      field->setText(pdcell::twoDigits(*value));
   model.hasDateOfBirth = true;
   dateOfBirthPickerView->setHidden(true);
 }
@@ -559,8 +560,7 @@ void PersonalSettingsFieldsTableViewCell::handleDatePicker() {
   model.selectedYear = calendar.component(platform::Calendar::Component::year, picked);
   model.selectedMonth = calendar.component(platform::Calendar::Component::month, picked);
   model.selectedDate = calendar.component(platform::Calendar::Component::day, picked);
-  char year[16];
-  std::snprintf(year, sizeof year, "%02d", *model.selectedYear);
+  const std::string year = pdcell::twoDigits(*model.selectedYear);
   const std::string month = pdcell::twoDigits(*model.selectedMonth);
   const std::string day = pdcell::twoDigits(*model.selectedDate);
   if (yearTextField)
@@ -569,7 +569,7 @@ void PersonalSettingsFieldsTableViewCell::handleDatePicker() {
     monthTextField->setText(month);
   if (dateTextField)
     dateTextField->setText(day);
-  model.dateOfBirthValue = std::string(year) + month + day;
+  model.dateOfBirthValue = year + month + day;
   model.hasDateOfBirth = true;
   model.ageGroup = PersonalDetailsViewModel::ageGroupForAge(model.ageInYears());
   if (ageGroupValue)

@@ -30,6 +30,11 @@ class StackView;
 
 namespace vantaline {
 
+namespace pdcell {
+// A date part as the birth-date boxes show it: two digits at least (5 is "05", 1990 "1990").
+std::string twoDigits(int value);
+}  // namespace pdcell
+
 class CustomCheckBox;
 class CustomRadioButton;
 class CustomSegmentedControl;
@@ -208,8 +213,6 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   virtual void birthDateOrAgeGroupChosen() { updateSaveButtonState(); }
   // Shows the age group in its box and as the box's spoken label.
   virtual void showAgeGroup(const std::string& group);
-  // Whether the stored birth date is shown with two digits (07) or as plain numbers (7).
-  virtual bool storedDateDigitsPadded() const { return true; }
 
  private:
   bool isPickerField(const platform::ui::TextField& field) const;

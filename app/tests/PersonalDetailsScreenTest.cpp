@@ -768,7 +768,11 @@ TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {
   EXPECT_EQ(cell->ageGroupValue->text(), "26-35");
   ASSERT_TRUE(app().tap(cell->monthTextField));  // closes the picker
   EXPECT_TRUE(cell->dateOfBirthPickerView->isHidden());
-  EXPECT_EQ(cell->monthTextField->text(), "5");
+  // Closed, the boxes keep the two-digit form the wheel wrote.
+  EXPECT_EQ(cell->yearTextField->text(), "1990");
+  EXPECT_EQ(cell->monthTextField->text(), "05");
+  EXPECT_EQ(cell->dateTextField->text(), "02");
+  drawGallery("BirthDatePicked");
 
   ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
   ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 1));  // the group of the birth date

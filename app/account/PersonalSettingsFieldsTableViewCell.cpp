@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
@@ -175,6 +176,23 @@ PersonalSettingsFieldsTableViewCell::PersonalSettingsFieldsTableViewCell() {
 void PersonalSettingsFieldsTableViewCell::refreshLayout() {
   if (auto owner = delegate.lock())
     owner->refreshLayout();
+  revealOpenedPicker();
+}
+
+void PersonalSettingsFieldsTableViewCell::revealOpenedPicker() {
+  auto picker = pickerToReveal.lock();
+  pickerToReveal.reset();
+  if (!picker || picker->isHidden())
+    return;
+  // A wheel opens under its fields; near the foot of the form it would open out of sight.
+  std::shared_ptr<platform::ui::ScrollView> list;
+  for (auto view = superview(); view && !list; view = view->superview())
+    list = std::dynamic_pointer_cast<platform::ui::ScrollView>(view);
+  if (!list)
+    return;
+  list->layoutIfNeeded();
+  layoutIfNeeded();
+  list->scrollRectToVisible(picker->convertRectTo(picker->bounds(), list.get()), false);
 }
 
 void PersonalSettingsFieldsTableViewCell::updateSaveButtonState() {
@@ -497,6 +515,10 @@ void PersonalSettingsFieldsTableViewCell::showPicker(
     dateOfBirthPickerView->setHidden(false);
     pdcell::track("PERSONAL_DETAILS_DATE_OF_BIRTH_PICKER_ACTION");
   }
+  if (picker)
+    pickerToReveal = picker;
+  else
+    pickerToReveal = dateOfBirthPickerView;
   if (activeField)
     activeField->resignFirstResponder();
 }
@@ -504,8 +526,10 @@ void PersonalSettingsFieldsTableViewCell::showPicker(
 // --- Age group
 
 void PersonalSettingsFieldsTableViewCell::tapAgeGroup() {
-  if (ageGroupPickerView)
+  if (ageGroupPickerView) {
     ageGroupPickerView->setHidden(!ageGroupPickerView->isHidden());
+    pickerToReveal = ageGroupPickerView;
+  }
   refreshAgeGroupAccessibilityOrder();
   refreshLayout();
 }

@@ -124,6 +124,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   // --- State
   std::shared_ptr<platform::ui::TextField> activeField;
   std::shared_ptr<platform::ui::PickerView> activePicker;
+  // The wheel just opened, brought into sight once the owner has laid the grown cell out.
+  std::weak_ptr<platform::ui::View> pickerToReveal;
   // The stride centimetre field was the last to begin editing.
   bool isStride = false;
   bool heightHasError = false;
@@ -219,6 +221,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   bool isDateField(const platform::ui::TextField& field) const;
   void refreshAgeGroup();
   void reloadFromModel();
+  // Scrolls the list that holds the cell so the wheel waiting in pickerToReveal shows whole.
+  void revealOpenedPicker();
   void refreshGenderButtons();
   void selectGenderButton(const std::shared_ptr<CustomRadioButton>& button);
   void genderOptionClicked(const std::shared_ptr<platform::ui::View>& option, bool male);

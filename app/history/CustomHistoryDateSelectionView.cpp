@@ -222,7 +222,16 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
   calendarButton->setFrame({width - 46, 0, 30, datebar::rangeLineHeight});
   if (!customDateRangeView->isHidden())
     y += datebar::rangeLineHeight;
+  const double stripWidth = calendarCollectionView->frame().width();
   calendarCollectionView->setFrame({0, y, width, datebar::stripHeight});
+  // A period chosen before the bar had its width (as the screen opens on a saved filter) or
+  // before a turn was centred in the old width: it is centred again in the new one.
+  if (stripWidth != width)
+    for (int item = 0; item < numberOfItemsInSection(*calendarCollectionView, 0); ++item)
+      if (dateString(item) == selectedDateStringInFilter) {
+        centre(item, false);
+        break;
+      }
 }
 
 std::string CustomHistoryDateSelectionView::allButtonTitle() const {

@@ -25,6 +25,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -123,6 +124,86 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
     app().advance(1);
     EXPECT_EQ(screen->viewModel->fetchType, RF::yearly);
     EXPECT_EQ(posts_ - before, std::string(c.type) == "EXTENDED" ? 0 : 1);
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+// The strip of weeks or months under the filters marks the period the chart shows, and only that
+// one: black and centred, every other shown period in the faded grey. Chosen by its filter, by a
+// tap on an earlier period, or opened again on a saved filter (drawn to
+// build/app/gallery/BPGraph-ExtendedScreenWeekStrip.png).
+TEST_F(HistoryBPExtendedControlsTest, TheStripMarksThePeriodTheChartShows) {
+  storeReadings({{kNow - kHour}, {kNow - 9 * kDay}, {kNow - 40 * kDay}});
+  useRegionType("EXTENDED", false);
+  const auto expectMarksShownPeriod = [&](HistoryBPExtendedViewController& screen) {
+    auto& bar = *screen.customDateSelectionView;
+    auto& strip = *bar.calendarCollectionView;
+    bar.layoutIfNeeded();
+    std::vector<std::shared_ptr<vantaline::CustomHistoryDateSelectionCell>> marked;
+    for (const auto& visible : strip.visibleCells()) {
+      auto cell = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionCell>(visible);
+      ASSERT_TRUE(cell);
+      const auto colour = cell->dateLabel->textColor();
+      if (colour == platform::graphics::Color::black())
+        marked.push_back(cell);
+      else
+        EXPECT_EQ(colour, vantaline::colorFromHexString("#B2BECB", 1)) << cell->dateLabel->text();
+    }
+    ASSERT_EQ(marked.size(), 1u) << "one period is marked";
+    const auto index = strip.indexPathForCell(*marked.front());
+    ASSERT_TRUE(index);
+    const auto range = bar.rangeOfItem(index->item());
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->first, screen.viewModel->readingStartDate)
+        << marked.front()->dateLabel->text();
+    EXPECT_EQ(range->second, screen.viewModel->readingEndDate);
+    EXPECT_EQ(marked.front()->dateLabel->text(), bar.selectedDateStringInFilter);
+    const auto frame = marked.front()->convertRectTo(marked.front()->bounds(), nullptr);
+    const auto whole = strip.convertRectTo(strip.bounds(), nullptr);
+    EXPECT_NEAR(frame.midX(), whole.midX(), 1) << "centred";
+    EXPECT_FALSE(marked.front()->dateLabel->textIsCut());
+  };
+  struct Case {
+    const char* filter;
+    RF fetch;
+  };
+  for (const Case& c :
+       {Case{"week", RF::weekly}, Case{"month", RF::monthly}, Case{"six months", RF::halfYearly}}) {
+    SCOPED_TRACE(c.filter);
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto& bar = *screen->customDateSelectionView;
+    const auto button = c.fetch == RF::weekly    ? bar.weeklyButton
+                        : c.fetch == RF::monthly ? bar.monthlyButton
+                                                 : bar.halfYearlyButton;
+    ASSERT_TRUE(app().tap(button));
+    app().advance(1);
+    ASSERT_EQ(screen->viewModel->fetchType, c.fetch);
+    expectMarksShownPeriod(*screen);
+    // The period before the marked one, tapped.
+    auto& strip = *bar.calendarCollectionView;
+    int marked = -1;
+    for (int item = 0; item < strip.numberOfItemsInSection(0); ++item)
+      if (bar.dateString(item) == bar.selectedDateStringInFilter)
+        marked = item;
+    ASSERT_GT(marked, 0);
+    strip.userSelectItem({0, marked - 1});
+    app().advance(1);
+    EXPECT_EQ(bar.selectedDateStringInFilter, bar.dateString(marked - 1));
+    expectMarksShownPeriod(*screen);
+    navigation_->popViewController(false);
+    app().settle();
+    // Opened again on a saved filter: its current period.
+    platform::UserDefaults::standard()->setInteger(
+        static_cast<int64_t>(c.fetch), HistoryBPExtendedViewController::selectedGraphChoiceKey);
+    screen = openLoaded();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->viewModel->fetchType, c.fetch);
+    app().advance(1);
+    if (c.fetch == RF::weekly)
+      picture(*navigation_->view(), "ExtendedScreenWeekStrip");
+    expectMarksShownPeriod(*screen);
     navigation_->popViewController(false);
     app().settle();
   }

@@ -42,6 +42,7 @@
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
+#include "vitals/bloodpressure/history/DateTypeSelectionView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
@@ -733,6 +734,56 @@ TEST_F(HistoryBPCompactScreenTest, APadInLandscapeShowsGraphAndListSideBySide) {
   picture(*navigation_->view(), "CompactPadLandscape");
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   screen.apply(phone);
+}
+
+// The period control (day, week, month, custom) stands centred between the margins of the period
+// row under it: the page's 16 points on a phone, a third of the screen's width halved on a pad,
+// upright and turned; it stays above the period's text. The upright pad is drawn to
+// build/app/gallery/BPGraph-CompactPadPortrait.png.
+TEST_F(HistoryBPCompactScreenTest, ThePeriodControlKeepsThePeriodRowsMargins) {
+  auto& screen = platform::ui::Screen::main();
+  const auto phone = screen.profile();
+  storeReadings({{kNow - kHour}, {kNow - kDay}});
+  using O = platform::ui::InterfaceOrientation;
+  struct Case {
+    const char* device;
+    O orientation;
+  };
+  for (const Case& c : {Case{"phone", O::portrait}, Case{"tablet", O::portrait},
+                        Case{"tablet", O::landscapeLeft}}) {
+    SCOPED_TRACE(std::string(c.device) + (c.orientation == O::portrait ? " upright" : " turned"));
+    screen.apply(*platform::ui::DeviceProfile::named(c.device));
+    app().window()->setFrame(screen.bounds());
+    openCompact();
+    app().rotate(c.orientation);
+    app().settle();
+    const auto at = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr);
+    };
+    const double width = app().window()->bounds().width();
+    const double margin = std::string(c.device) == "phone" ? 16 : width * 0.33 / 2;
+    const auto control = at(*compact_->fetchTypeSegmentedControl);
+    EXPECT_NEAR(control.minX(), margin, 1);
+    EXPECT_NEAR(width - control.maxX(), margin, 1);
+    const auto row = at(*compact_->selectionView->graphTypeSegmentedControl);
+    EXPECT_NEAR(control.minX(), row.minX(), 1) << "as the period row";
+    EXPECT_NEAR(control.maxX(), row.maxX(), 1);
+    EXPECT_LE(control.maxY(), at(*compact_->selectionView->dateLabel).minY());
+    for (const auto& segment : compact_->fetchTypeSegmentedControl->buttons) {
+      const auto frame = at(*segment);
+      EXPECT_GE(frame.minX(), control.minX() - 0.5);
+      EXPECT_LE(frame.maxX(), control.maxX() + 0.5);
+      EXPECT_FALSE(segment->titleLabel()->textIsCut()) << segment->currentTitle();
+    }
+    if (std::string(c.device) == "tablet" && c.orientation == O::portrait)
+      picture(*navigation_->view(), "CompactPadPortrait");
+    app().rotate(O::portrait);
+    app().settle();
+    navigation_->popViewController(false);
+    app().settle();
+  }
+  screen.apply(phone);
+  app().window()->setFrame(screen.bounds());
 }
 
 TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {

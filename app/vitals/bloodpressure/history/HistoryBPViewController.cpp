@@ -90,6 +90,11 @@ void HistoryBPViewController::buildLayout() {
     fetchTypeSegmentedControl->setOptions(
         "day_history_label|week_history_label|month_history_label|custom_history_label");
     readingsTypeSelectionView->addSubview(fetchTypeSegmentedControl);
+    // The period control keeps the header's side margins, as the period row under it does.
+    for (auto edge :
+         {platform::ui::LayoutAttribute::leading, platform::ui::LayoutAttribute::trailing})
+      spaceConstraints.push_back(
+          platform::ui::LayoutConstraint::constant(fetchTypeSegmentedControl, edge, 16));
   }
   if (!selectionView) {
     selectionView = DateTypeSelectionView::create(
@@ -200,6 +205,9 @@ void HistoryBPViewController::viewDidLayoutSubviews() {
                           (selectionView->isHidden() ? 0 : hbs::kSelectionHeight);
     parentStackView->setFrame(platform::ui::Rect(0, 0, bounds.width(), header));
     y = header;
+    const double margin = spaceConstraints.empty() ? 16 : spaceConstraints.front()->constant();
+    fetchTypeSegmentedControl->setFrame(
+        platform::ui::Rect(margin, 6, std::max(0.0, bounds.width() - 2 * margin), 32));
   }
   customReadingsDateSetView->setFrame(platform::ui::Rect(0, 0, bounds.width(), 300));
   if (!customReadingsDateSetView->isHidden())

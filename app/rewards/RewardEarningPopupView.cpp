@@ -8,6 +8,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "rewards/RewardsFormatting.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -33,7 +34,7 @@ RewardEarningPopupCell::RewardEarningPopupCell() {
 
 void RewardEarningPopupCell::configure(const RewardsPointsData& row) {
   if (weeklyPointLabel)
-    weeklyPointLabel->setText(std::to_string(row.points) + " " + localized("rewards_points"));
+    weeklyPointLabel->setText(rewardsPointsText(row.points) + " " + localized("rewards_points"));
   if (weeklyHeaderlabel)
     weeklyHeaderlabel->setText(localized("historical_insights_week_of_label") + " " + row.title);
 }
@@ -52,8 +53,8 @@ void RewardEarningOneTimeTableViewCell::configure(const RewardsPointsData& row) 
   if (activityLabel)
     activityLabel->setText(localized(row.title));
   if (pointsEarnedValueLabel)
-    pointsEarnedValueLabel->setText(std::to_string(row.points) + "/" +
-                                    std::to_string(row.maxPoints));
+    pointsEarnedValueLabel->setText(rewardsPointsText(row.points) + "/" +
+                                    rewardsPointsText(row.maxPoints));
 }
 
 std::shared_ptr<RewardEarningPopupView> RewardEarningPopupView::create() {

@@ -194,8 +194,12 @@ void RewardsBalanceView::updateBalanceUI() {
   leadingImageViewConstraint->setConstant(rewardsProgressBar->frame().size.width *
                                           static_cast<double>(info.percentOfMilestoneReached) /
                                           100);
-  leftLabelForProgressBar->setText(rewardsCurrencySymbol(info.currency) + "0");
-  rightLabelForProgressBar->setText(rewardsMoneyText(info.currency, info.cashValue));
+  // The bar runs from what the full gift cards are worth now to the worth one more card adds,
+  // so its ends read on from "Worth ..." above it.
+  const std::string symbol = rewardsCurrencySymbol(info.currency);
+  leftLabelForProgressBar->setText(symbol + rewardsPointsText(info.pointsWorthValue));
+  rightLabelForProgressBar->setText(symbol +
+                                    rewardsPointsText(info.pointsWorthValue + info.cashValue));
   setNeedsLayout();
 }
 

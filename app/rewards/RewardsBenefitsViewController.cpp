@@ -130,6 +130,7 @@ void RewardsBenefitsPageViewController::updatePageControl() {
     return;
   if (auto* control = owner->rewardsBenefitsPageControl())
     control->setCurrentPage(static_cast<int>(*index));
+  owner->rewardsBenefitsPageShown();
 }
 
 std::shared_ptr<platform::ui::ViewController>
@@ -235,9 +236,15 @@ void RewardsBenefitsViewController::embedPages() {
 }
 
 void RewardsBenefitsViewController::setControlsHidden(bool hidden) {
+  controlsHidden_ = hidden;
   pageControl->setHidden(hidden);
-  previousButton->setHidden(hidden);
-  nextButton->setHidden(hidden);
+  updatePageButtons();
+}
+
+void RewardsBenefitsViewController::updatePageButtons() {
+  const int page = pageControl->currentPage();
+  previousButton->setHidden(controlsHidden_ || page <= 0);
+  nextButton->setHidden(controlsHidden_ || page + 1 >= pageControl->numberOfPages());
 }
 
 void RewardsBenefitsViewController::viewDidLoad() {

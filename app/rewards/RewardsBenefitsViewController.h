@@ -31,6 +31,8 @@ class RewardsBenefitsPageViewControllerDelegate {
  public:
   virtual ~RewardsBenefitsPageViewControllerDelegate() = default;
   virtual platform::ui::PageControl* rewardsBenefitsPageControl() = 0;
+  // The page indicator now shows another page (or the same one again).
+  virtual void rewardsBenefitsPageShown() {}
 };
 
 // The pages, built once from the storyboard and kept; the user can also swipe between them, with
@@ -101,10 +103,14 @@ class RewardsBenefitsViewController : public BaseViewController,
   void updateRewardsSegmentIndexes(const platform::Notification& notification);
   void openRewardsScreen(bool fromSegmentLink);
   platform::ui::PageControl* rewardsBenefitsPageControl() override { return pageControl.get(); }
+  void rewardsBenefitsPageShown() override { updatePageButtons(); }
 
  private:
   void embedPages();
   void setControlsHidden(bool hidden);
+  // With the controls shown: no previous button on the first page, no next one on the last.
+  void updatePageButtons();
+  bool controlsHidden_ = true;
   void stopObserving();
 };
 

@@ -100,5 +100,39 @@ TEST(CustomUserSelectionStyleTest, RegisteredLooksUnavailableAndTitlesKeepTheNum
   EXPECT_NE(control->buttons[1]->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
 }
 
+// The person picture stands centred above its number in every tile, left to right and right to
+// left, at the widths the user-number screen gives the control (50 points per user).
+TEST(CustomUserSelectionStyleTest, EachNumberStandsCentredUnderItsPicture) {
+  for (const bool rightToLeft : {false, true}) {
+    for (const int users : {2, 3}) {
+      platform::ui::AppHarness harness;
+      if (rightToLeft)
+        platform::ui::View::setDefaultSemanticContentAttribute(
+            platform::ui::SemanticContentAttribute::forceRightToLeft);
+      auto control = std::make_shared<CustomUserSelection>();
+      control->registeredUsers = {1};
+      control->setNumberOfUsers(users);
+      control->setFrame({0, 0, 50.0 * users, 60});
+      control->layoutIfNeeded();
+      ASSERT_EQ(control->buttons.size(), static_cast<size_t>(users));
+      for (int i = 0; i < users; ++i) {
+        SCOPED_TRACE((rightToLeft ? "right to left, " : "left to right, ") + std::to_string(users) +
+                     " users, number " + std::to_string(i + 1));
+        auto& button = *control->buttons[i];
+        button.layoutIfNeeded();
+        const auto picture = button.imageView()->frame();
+        const auto number = button.titleLabel()->frame();
+        ASSERT_GT(picture.size.width, 0);
+        ASSERT_GT(number.size.width, 0);
+        EXPECT_NEAR(picture.midX(), button.bounds().midX(), 1);
+        EXPECT_NEAR(number.midX(), picture.midX(), 1) << "the number is under the picture";
+        EXPECT_GE(number.minY(), picture.maxY() - 1) << "the number is below the picture";
+        EXPECT_GE(picture.minY(), -1);
+        EXPECT_LE(number.maxY(), button.bounds().maxY() + 1);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace apptest

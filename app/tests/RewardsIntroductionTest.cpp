@@ -85,8 +85,8 @@ class RewardsIntroductionTest : public RewardsContentAppTest {
     return std::dynamic_pointer_cast<Page>(pager->viewControllers().front());
   }
   static bool controlsShown(const RewardsBenefitsViewController& carousel) {
-    return !carousel.pageControl->isHidden() && !carousel.previousButton->isHidden() &&
-           !carousel.nextButton->isHidden();
+    return !carousel.pageControl->isHidden() &&
+           (!carousel.previousButton->isHidden() || !carousel.nextButton->isHidden());
   }
 };
 
@@ -104,11 +104,10 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(carousel->view()));
   picture("rewards-introduction-1.png");
 
-  // The previous button on the first page moves nothing but is counted.
-  ASSERT_TRUE(app().tap(carousel->previousButton));
-  settleRunLoop(app(), 1);
-  EXPECT_EQ(carousel->pageControl->currentPage(), 0);
-  EXPECT_EQ(tracked("REWARDS_INTRODUCTION_PREVIOUS_ACTION", "REWARDS_INTRODUCTION_1_SCREEN"), 1u);
+  // The first page offers no previous page, only the next one.
+  EXPECT_TRUE(carousel->previousButton->isHidden());
+  EXPECT_TRUE(app().untappableReason(carousel->previousButton));
+  EXPECT_FALSE(carousel->nextButton->isHidden());
 
   const std::vector<std::string> screens{"REWARDS_INTRODUCTION_1_SCREEN",
                                          "REWARDS_INTRODUCTION_2_SCREEN",
@@ -118,6 +117,8 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
     settleRunLoop(app(), 1);
     EXPECT_EQ(carousel->pageControl->currentPage(), static_cast<int>(step + 1));
     EXPECT_EQ(tracked("REWARDS_INTRODUCTION_NEXT_ACTION", screens[step]), 1u) << screens[step];
+    EXPECT_FALSE(carousel->previousButton->isHidden()) << screens[step];
+    EXPECT_EQ(carousel->nextButton->isHidden(), step == 2) << "next is offered up to page 3";
     if (step == 0) {
       auto worth = shownPage<RewardsBenefitsUnderstandingViewController>(*carousel);
       ASSERT_TRUE(worth);
@@ -151,13 +152,23 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
     }
   }
 
-  // The last page: the next button stays, rows open one at a time.
+  // The last page offers no next page, only the previous one; rows open one at a time.
   auto earn = shownPage<RewardsBenefitsHowToEarnViewController>(*carousel);
   ASSERT_TRUE(earn);
+  EXPECT_EQ(carousel->pageControl->currentPage(), 3);
+  EXPECT_TRUE(carousel->nextButton->isHidden());
+  EXPECT_TRUE(app().untappableReason(carousel->nextButton));
+  EXPECT_FALSE(carousel->previousButton->isHidden());
+  // Back one page and on again: next is offered again on the way.
+  ASSERT_TRUE(app().tap(carousel->previousButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(carousel->pageControl->currentPage(), 2);
+  EXPECT_EQ(tracked("REWARDS_INTRODUCTION_PREVIOUS_ACTION", "REWARDS_INTRODUCTION_4_SCREEN"), 1u);
+  EXPECT_FALSE(carousel->nextButton->isHidden());
   ASSERT_TRUE(app().tap(carousel->nextButton));
   settleRunLoop(app(), 1);
   EXPECT_EQ(carousel->pageControl->currentPage(), 3);
-  EXPECT_EQ(tracked("REWARDS_INTRODUCTION_NEXT_ACTION", "REWARDS_INTRODUCTION_4_SCREEN"), 1u);
+  ASSERT_EQ(shownPage<RewardsBenefitsHowToEarnViewController>(*carousel), earn);
   auto row = [&](int index) {
     return std::dynamic_pointer_cast<RewardsHowToEarnTableViewCell>(
         earn->howToEarnRewardsTableView->cellForRow({0, index}));

@@ -236,8 +236,9 @@ TEST_F(RewardsScreenTest, ABalanceIsRedeemedForTwoGiftCardsFromTheSideMenu) {
   EXPECT_EQ(panel.pointsLabel->text(), "12,345");
   EXPECT_EQ(panel.pointsWorthLabel->text(), "Worth $10");
   EXPECT_NEAR(panel.rewardsProgressBar->progress(), 0.46, 1e-6);
-  EXPECT_EQ(panel.leftLabelForProgressBar->text(), "$0");
-  EXPECT_EQ(panel.rightLabelForProgressBar->text(), "$5");
+  // The bar's ends read on from the worth: $10 now, $15 with the next card.
+  EXPECT_EQ(panel.leftLabelForProgressBar->text(), "$10");
+  EXPECT_EQ(panel.rightLabelForProgressBar->text(), "$15");
   // The whole panel fits above the tab bar: the redeem button keeps its height.
   EXPECT_EQ(panel.redeemPointButton->frame().size.height, 44);
   EXPECT_NEAR(panel.leadingImageViewConstraint->constant(),
@@ -329,12 +330,38 @@ TEST_F(RewardsScreenTest, ThePanelShowsTheExplanationBelowOneCardAndTheCurrencys
     const char* pending;
     const char* shownPoints;  // the points of the container shown
     const char* worth;        // of the redeem container
+    const char* left;         // the bar's ends
     const char* right;
   } cases[] = {
-      {"one point short", {4999, 5000, 5, "USD"}, false, 99, "1", "4,999", "", ""},
-      {"exactly one card", {5000, 5000, 5, "USD"}, true, 0, "5,000", "5,000", "Worth $5", "$5"},
-      {"euros", {12345, 5000, 5, "EUR"}, true, 46, "2,655", "12,345", "Worth \u20AC10", "\u20AC5"},
-      {"no currency", {12345, 5000, 5, ""}, true, 46, "2,655", "12,345", "Worth $10", "$5"},
+      {"one point short", {4999, 5000, 5, "USD"}, false, 99, "1", "4,999", "", "", ""},
+      {"exactly one card",
+       {5000, 5000, 5, "USD"},
+       true,
+       0,
+       "5,000",
+       "5,000",
+       "Worth $5",
+       "$5",
+       "$10"},
+      {"euros",
+       {12345, 5000, 5, "EUR"},
+       true,
+       46,
+       "2,655",
+       "12,345",
+       "Worth \u20AC10",
+       "\u20AC10",
+       "\u20AC15"},
+      {"no currency", {12345, 5000, 5, ""}, true, 46, "2,655", "12,345", "Worth $10", "$10", "$15"},
+      {"thousands",
+       {2500000, 5000, 5, "USD"},
+       true,
+       0,
+       "5,000",
+       "2,500,000",
+       "Worth $2,500",
+       "$2,500",
+       "$2,505"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,9 +375,8 @@ TEST_F(RewardsScreenTest, ThePanelShowsTheExplanationBelowOneCardAndTheCurrencys
     if (c.redeemShown) {
       EXPECT_EQ(panel.pointsLabel->text(), c.shownPoints);
       EXPECT_EQ(panel.pointsWorthLabel->text(), c.worth);
+      EXPECT_EQ(panel.leftLabelForProgressBar->text(), c.left);
       EXPECT_EQ(panel.rightLabelForProgressBar->text(), c.right);
-      EXPECT_EQ(panel.leftLabelForProgressBar->text(),
-                std::string(c.right).substr(0, 1) == "$" ? "$0" : "\u20AC0");
     } else {
       EXPECT_EQ(panel.pointsBalanceLabel->text(), c.shownPoints);
       EXPECT_TRUE(contains(panel.rewardsInstructionsLabel->text(), "5,000"));
@@ -683,12 +709,13 @@ class RewardsHistoryScreenTest : public RewardsScreenTest {
                      {"monthlyMaxPoints", 900},
                      {"totalMonthlyBonusEarnedPoints", 30},
                      {"totalMonthlyBonusMaxPoints", 60}};
+      // March's bonus so far, week by week: 20 and 10, the 30 its card shows.
       if (start == months[5])
         row.set("weeklyRewardsData",
                 Value(platform::Array{Value(Dictionary{{"date", (start + 3 * kDay) * 1000},
-                                                       {"totalPointsEarned", 1250}}),
+                                                       {"totalPointsEarned", 20}}),
                                       Value(Dictionary{{"date", (start + 10 * kDay) * 1000},
-                                                       {"totalPointsEarned", 20}})}));
+                                                       {"totalPointsEarned", 10}})}));
       earnings.monthly.push_back(row);
     }
     earnings.oneTime = Dictionary{
@@ -872,7 +899,7 @@ TEST_F(RewardsHistoryScreenTest,
   auto week = std::dynamic_pointer_cast<vantaline::RewardEarningPopupCell>(
       popup->earningsTableView->cellForRow({0, 0}));
   ASSERT_TRUE(week);
-  EXPECT_EQ(week->weeklyPointLabel->text(), "1250 " + vantaline::localized("rewards_points"));
+  EXPECT_EQ(week->weeklyPointLabel->text(), "20 " + vantaline::localized("rewards_points"));
   EXPECT_EQ(week->weeklyHeaderlabel->text(),
             vantaline::localized("historical_insights_week_of_label") + " 03/04/2024");
   picture("RewardsHistory-WeeklyBonus.png");
@@ -1085,6 +1112,15 @@ TEST_F(RewardsHistoryScreenTest, TheRowsPopUpsAndRedemptionRowsShowTheirNumbers)
   oneTimeCell->configure({"an_untranslated_activity", 5, 20, 1});
   EXPECT_EQ(oneTimeCell->pointsEarnedValueLabel->text(), "5/20");
   EXPECT_EQ(oneTimeCell->activityLabel->text(), "an_untranslated_activity");
+  // Points in the thousands are grouped as on the balance and redeem screens.
+  oneTimeCell->configure({"an_untranslated_activity", 1250, 12000, 1});
+  EXPECT_EQ(oneTimeCell->pointsEarnedValueLabel->text(), "1,250/12,000");
+  auto weekCell = std::dynamic_pointer_cast<vantaline::RewardEarningPopupCell>(
+      platform::ui::Storyboard::nibNamed("RewardEarningPopupCell")
+          ->instantiateNib("RewardEarningPopupCell", nullptr));
+  ASSERT_TRUE(weekCell);
+  weekCell->configure({"03/04/2024", 1250, 0, 0});
+  EXPECT_EQ(weekCell->weeklyPointLabel->text(), "1,250 " + vantaline::localized("rewards_points"));
 
   // Redemption rows: grouped points above 0, the symbol before the cash, dashes without values.
   auto redemption = std::dynamic_pointer_cast<vantaline::RedemptionTableViewCell>(

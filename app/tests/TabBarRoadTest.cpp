@@ -14,6 +14,8 @@
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
@@ -30,6 +32,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "rewards/ShopCells.h"
+#include "rewards/ShopViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -211,6 +215,16 @@ TEST_F(TabBarRoadTest, TheMoreSlotShowsTheMorePictureAndLightsForEveryScreenList
   ASSERT_TRUE(tabs_->userSelectFromMoreList(*shopRow));
   settleRunLoop(app(), 1);
   ASSERT_EQ(topName(), "ShopViewController");
+  // The first product card shows its picture from the web service, not an empty grey box.
+  auto shop = std::dynamic_pointer_cast<vantaline::ShopViewController>(innermostAppScreen());
+  ASSERT_TRUE(shop);
+  auto product = std::dynamic_pointer_cast<vantaline::ShopItemTableViewCell>(
+      shop->shopTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(product);
+  platform::RunLoop::main().runUntil([&] { return product->productImageView->image().has_value(); },
+                                     platform::secondsToDuration(5));
+  app().settle();
+  EXPECT_TRUE(product->productImageView->image()) << "the product's picture arrives";
   draw("japan-shop");
   EXPECT_EQ(slotsLookingSelected(*tabs_), std::vector<size_t>{kMoreSlot});
   EXPECT_EQ(itemTitle(kMoreSlot), localized("help_faq_more"));

@@ -558,6 +558,18 @@ TEST_F(CompatibleDevicesRoadTest, CurrentInstructionsShowTheDeviceAndCheckBefore
   for (const auto& run : text.runs())
     icon = icon || (run.attributes.attachment && run.attributes.attachment->image);
   EXPECT_TRUE(icon);
+  // Each number reads on the line its step starts with, with an icon in that line or not.
+  for (int row = 0; row < 4; ++row) {
+    auto shown = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+        screen->instructionsTableView->cellForRow({0, row}));
+    ASSERT_TRUE(shown) << row;
+    const auto& number = *shown->instructionNumberLabel;
+    const auto& words = *shown->instructionTitleLabel;
+    ASSERT_TRUE(number.firstBaseline() && words.firstBaseline()) << row;
+    EXPECT_NEAR(number.frame().minY() + *number.firstBaseline(),
+                words.frame().minY() + *words.firstBaseline(), 0.5)
+        << "step " << number.text() << ": " << words.text();
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("CurrentInstructions")));
 
   // Bluetooth off (state 0 or 1): the try-again alert, which repeats everything.

@@ -211,6 +211,13 @@ std::optional<size_t> AttributedString::characterIndexAt(Point point, Size box) 
   return std::nullopt;
 }
 
+std::optional<double> AttributedString::firstBaseline(Size box) const {
+  bridge::LaidOutText laid = bridge::layoutText(*this, box.width, box.height);
+  if (laid.lines.empty())
+    return std::nullopt;
+  return laid.lines.front().baseline;
+}
+
 std::optional<Rect> AttributedString::characterRect(size_t index, Size box) const {
   bridge::LaidOutText laid = bridge::layoutText(*this, box.width, box.height);
   const bridge::LaidOutLine* line = bridge::lineHolding(laid, index);

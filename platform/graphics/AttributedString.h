@@ -149,6 +149,8 @@ class AttributedString {
   Rect usedRect(Size box) const;
   std::optional<size_t> characterIndexAt(Point point, Size box) const;
   std::optional<Rect> characterRect(size_t index, Size box) const;
+  // The baseline of the first drawn line, from the box's top; nullopt without a line.
+  std::optional<double> firstBaseline(Size box) const;
 
  private:
   // Makes a run boundary at `offset` (clamped); answers the index of the run that starts there.

@@ -90,6 +90,17 @@ TEST_F(GraphicsTextTest, AnAttachmentStandsAsOneCharacterAndTakesTheRoomOfItsBou
   EXPECT_NEAR(size.width, text("Tap ").size().width + 30 + text(" now").size().width, 0.05);
   // The box reaches 20 points above and 10 below the baseline.
   EXPECT_GE(size.height, 30);
+
+  // An image taller than the letters lowers the first line's baseline to its own top's height,
+  // on one line or wrapped.
+  AttributedString tall = text("Tap ");
+  tall.append(AttributedString::withAttachment({std::nullopt, Rect(0, -10, 40, 40), "Transfer"},
+                                               {regular}));
+  tall.append(" to send the readings", {regular});
+  EXPECT_NEAR(*text("Tap now").firstBaseline({400, 100}), regular.ascender(), 0.05);
+  EXPECT_NEAR(*tall.firstBaseline({400, 100}), 30, 0.05);
+  ASSERT_GT(tall.lineCount(120), 1);
+  EXPECT_NEAR(*tall.firstBaseline({120, 200}), 30, 0.05) << "wrapped";
 }
 
 TEST_F(GraphicsTextTest, BoundingSizeWrapsAndKeepsWholeLines) {

@@ -200,6 +200,18 @@ std::vector<Rect> Label::textRangeRects(size_t location, size_t length) const {
   return rects;
 }
 
+std::optional<double> Label::firstBaseline() const {
+  if (text_.empty())
+    return std::nullopt;
+  Rect b = bounds();
+  AttributedString s = drawn(fontScaleForWidth(b.size.width));
+  Rect r = textRect(b, s);
+  auto baseline = s.firstBaseline(r.size);
+  if (!baseline)
+    return std::nullopt;
+  return r.origin.y + *baseline;
+}
+
 Rect Label::drawnTextRect() const {
   if (text_.empty())
     return Rect();

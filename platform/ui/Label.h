@@ -54,6 +54,9 @@ class Label : public View {
   // the text does not fit there: cut off, or truncated with an ellipsis, at the shrink-to-fit
   // scale.
   Rect drawnTextRect() const;
+  // The baseline of the first line draw() puts in the bounds (the label's coordinates); nullopt
+  // for no text. Lines beside each other align on it whatever a line's pictures add above it.
+  std::optional<double> firstBaseline() const;
   bool textIsCut() const;
 
  private:

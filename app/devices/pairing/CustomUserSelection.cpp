@@ -94,14 +94,17 @@ void CustomUserSelection::setupButtons() {
     const auto shown = image_ ? platform::ui::imageNamed(*image_) : std::nullopt;
     if (shown) {
       button->setImage(*shown);
-      const double h = frame().size.height;
-      const double w = frame().size.width;
-      button->imageEdgeInsets = rightToLeft ? platform::ui::EdgeInsets{-h / 2, -10, 0, 0}
-                                            : platform::ui::EdgeInsets{-h / 2, 0, 0, -10};
-      button->titleEdgeInsets = rightToLeft ? platform::ui::EdgeInsets{0, 0, -h, -w / 2}
-                                            : platform::ui::EdgeInsets{0, -w / 2, -h, 0};
+      // The picture stands centred above the number: each part moves across by half the other's
+      // width and up or down by half the other's height, whatever wide the buttons come out.
+      const platform::ui::Size title = button->titleLabel()->intrinsicContentSize();
+      const double tw = std::max(0.0, title.width), th = std::max(0.0, title.height);
+      const double iw = shown->size().width, ih = shown->size().height;
+      button->imageEdgeInsets = rightToLeft ? platform::ui::EdgeInsets{-th, -tw, 0, 0}
+                                            : platform::ui::EdgeInsets{-th, 0, 0, -tw};
+      button->titleEdgeInsets = rightToLeft ? platform::ui::EdgeInsets{0, 0, -ih, -iw}
+                                            : platform::ui::EdgeInsets{0, -iw, -ih, 0};
       button->contentEdgeInsets = platform::ui::EdgeInsets{0, 0, 10, 0};
-      height = shown->size().height;
+      height = ih;
     }
     height += font.lineHeight();
     auto bounds = frame();

@@ -25,8 +25,19 @@ void DuskletUsageInstructionsTableViewCell::layoutSubviews() {
   // The number stands at the leading edge, the step beside it: on the right under right-to-left.
   const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
                            platform::ui::UserInterfaceLayoutDirection::rightToLeft;
-  instructionNumberLabel->setFrame({rightToLeft ? size.width - 24 : 0, 6, 24, size.height - 12});
   instructionTitleLabel->setFrame({rightToLeft ? 0.0 : 28.0, 6, size.width - 28, size.height - 12});
+  // The number reads on the baseline of its step's first line, also when a picture in that line
+  // makes it taller or the step wraps over several lines.
+  const double numberHeight = instructionNumberLabel->intrinsicContentSize().height;
+  const double numberX = rightToLeft ? size.width - 24 : 0;
+  instructionNumberLabel->setFrame({numberX, 6, 24, numberHeight});
+  const auto stepBaseline = instructionTitleLabel->firstBaseline();
+  const auto numberBaseline = instructionNumberLabel->firstBaseline();
+  if (stepBaseline && numberBaseline)
+    instructionNumberLabel->setFrame(
+        {numberX, 6 + *stepBaseline - *numberBaseline, 24, numberHeight});
+  else
+    instructionNumberLabel->setFrame({numberX, 6, 24, size.height - 12});
   instructionNumberLabel->setTextAlignment(rightToLeft ? platform::ui::TextAlignment::right
                                                        : platform::ui::TextAlignment::left);
 }

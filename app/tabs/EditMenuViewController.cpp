@@ -21,6 +21,7 @@
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -158,9 +159,14 @@ void EditMenuViewController::setNavigationButtons(const std::string& rightTitleK
   rightButton_ = std::make_shared<CustomBarButton>();
   rightButton_->setTitle(localized(rightTitleKey));
   rightButton_->setTitleColor(color);
+  // The button sets its title in its own smaller type whenever it configures itself: the bar's
+  // 15 points come after that, and the button is as wide as its title in them.
   rightButton_->titleLabel()->setFont(font);
+  auto frame = rightButton_->frame();
+  frame.size.width =
+      themedviews::textWidth(rightButton_->currentTitle(), font) + rightButton_->offsetWidth;
+  rightButton_->setFrame(frame);
   rightButton_->accessibilityLabel = localized(rightTitleKey);
-  rightButton_->configureButton();
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
   rightButton_->addTarget(
       platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {

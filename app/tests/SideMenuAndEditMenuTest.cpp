@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -432,6 +433,44 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   app().advance(0.5);
   EXPECT_EQ(tabs->rebuilt, 1);
   EXPECT_EQ(tabs->lastIndexSelectedBeforeMenu, 0u);
+}
+
+// The right button is set in the bar's type, as Cancel beside it is, and stands whole on the
+// bar in either mode, in English and in the longer German words.
+TEST_P(EditMenuTest, TheRightButtonIsSetLikeCancelAndStandsWholeOnTheBar) {
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  for (const char* language : {"en-US", "de-DE"}) {
+    SCOPED_TRACE(language);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    auto tabs = showTabBar();
+    auto screen = showEditMenu(tabs);
+    auto bar = screen->navigationController()->navigationBar();
+    auto expectWholeOnTheBar = [&](const std::string& key) {
+      SCOPED_TRACE(key);
+      const auto& button = screen->rightButton();
+      EXPECT_EQ(button->currentTitle(), localized(key));
+      const auto& font = button->titleLabel()->font();
+      EXPECT_EQ(font.pointSize(), 15);
+      EXPECT_EQ(font.name(), "Lato-Bold");
+      EXPECT_FALSE(button->titleLabel()->textIsCut());
+      const auto inBar = button->convertRectTo(button->bounds(), bar.get());
+      EXPECT_GE(inBar.minX(), 0);
+      EXPECT_LE(inBar.maxX(), bar->bounds().width());
+      EXPECT_GE(inBar.minY(), 0);
+      EXPECT_LE(inBar.maxY(), bar->bounds().height());
+    };
+    expectWholeOnTheBar("def_edit");
+    ASSERT_TRUE(app().tap(screen->rightButton()));
+    app().settle();
+    EXPECT_TRUE(screen->tableView->isEditing());
+    expectWholeOnTheBar("def_save");
+    ASSERT_EQ(bar->leftButtons().size(), 1u);
+    const auto& cancel = *bar->leftButtons().front()->titleLabel();
+    EXPECT_EQ(cancel.text(), localized("def_cancel"));
+    EXPECT_EQ(cancel.font().pointSize(), screen->rightButton()->titleLabel()->font().pointSize());
+    screen->navigationController()->popViewController(false);
+    app().settle();
+  }
 }
 
 TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {

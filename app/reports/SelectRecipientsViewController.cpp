@@ -1,5 +1,8 @@
 #include "reports/SelectRecipientsViewController.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -15,6 +18,24 @@
 #include "ui/ThemedLabels.h"
 
 namespace vantaline {
+
+namespace selectrecipients {
+
+// What the user reads when the service did not send the report: a lost connection says so; any
+// other refusal (its code is the service's, or one the error table gives another screen's text
+// for, such as a sign-in's) says that the report was not sent.
+std::string sendFailureMessage(const platform::Dictionary& response) {
+  std::string code = response["errorCode"].stringOr("");
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (code == "NO_INTERNET_CONNECTION" || code == "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")
+    if (auto message = ReportServices::shared()->localizedErrorMessage(response);
+        message && !message->empty())
+      return *message;
+  return localized("care_team_send_report_failed_message");
+}
+
+}  // namespace selectrecipients
 
 SelectRecipientsViewController::SelectRecipientsViewController() {
   declareOutlet("sendButton", sendButton);
@@ -113,8 +134,7 @@ void SelectRecipientsViewController::handleSendReportResponse(
     showResultAlert(localized("pairing_report_shared_success_message"));
     return;
   }
-  auto message = ReportServices::shared()->localizedErrorMessage(response);
-  showResultAlert(message && !message->empty() ? *message : localized("def_something_went_wrong"));
+  showResultAlert(selectrecipients::sendFailureMessage(response));
 }
 
 void SelectRecipientsViewController::showResultAlert(const std::string& message) {

@@ -24,6 +24,7 @@
 #include "platform/charts/LineChartView.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
@@ -529,6 +530,64 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   EXPECT_EQ(overview->heartRateValueLabel->text(), "90");
   ASSERT_EQ(overview->graphView->subviews().size(), 1u);
   EXPECT_EQ(overview->graphView->subviews().front()->frame(), platform::ui::Rect(0, 0, 325, 151));
+}
+
+// The cards run their chart from border to border: on a tablet (fifteen seconds shown) and on a
+// phone, in English and in Arabic, every time label of the history, latest-reading and overview
+// cards, the last two-digit one included, ends clear of the card's right border. The tablet's
+// history card is drawn to build/app/gallery/Cardiogram-history-card-tablet.png.
+TEST_F(CardiogramViewsTest, EveryTimeLabelOfACardEndsClearOfItsBorder) {
+  store(cardiogram("t-1", kCardiogramNowMs - 60000, std::nullopt, "0", analysis(false)));
+  const auto chartsIn = [](platform::ui::View& card) {
+    std::vector<std::shared_ptr<vantaline::CardiogramCustomGraphView>> charts;
+    card.collect([&](const std::shared_ptr<platform::ui::View>& v) {
+      if (auto chart = std::dynamic_pointer_cast<vantaline::CardiogramCustomGraphView>(v))
+        charts.push_back(chart);
+    });
+    return charts;
+  };
+  for (const char* language : {"en-US", "ar"})
+    for (const char* device : {"tablet", "phone"}) {
+      SCOPED_TRACE(std::string(language) + " " + device);
+      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+      platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+      auto history = vantaline::HistoryCardiogramTableViewCell::create();
+      history->configure(
+          cardiogram("t-1", kCardiogramNowMs - 60000, std::nullopt, "0", analysis(false)));
+      const std::vector<std::shared_ptr<platform::ui::View>> cards{
+          history, vantaline::CardiogramDataCell::create(),
+          vantaline::OverviewCardiogramCollectionCell::create()};
+      for (const auto& card : cards) {
+        card->layoutIfNeeded();
+        const auto charts = chartsIn(*card);
+        ASSERT_EQ(charts.size(), 1u) << card->className();
+        auto& line = *charts.front()->chartView;
+        line.layoutIfNeeded();
+        const auto labels = line.xAxisLabelFrames();
+        ASSERT_FALSE(labels.empty()) << card->className();
+        const auto& axis = *line.xAxis();
+        EXPECT_EQ(labels.back().text,
+                  axis.valueFormatter()->stringForValue(charts.front()->visibleSeconds(), axis))
+            << card->className() << ": the last second is labelled";
+        for (const auto& label : labels) {
+          EXPECT_GE(label.frame.minX(), 0) << card->className() << " " << label.text;
+          // Clear of a one-point border by at least one more point.
+          EXPECT_LE(label.frame.maxX(), line.bounds().width() - 2)
+              << card->className() << " " << label.text;
+        }
+      }
+      if (std::string(language) == "en-US" && std::string(device) == "tablet") {
+        const auto image = platform::ui::snapshotImage(*history, 2);
+        ASSERT_TRUE(image);
+        const auto png = image->pngData();
+        ASSERT_TRUE(png);
+        const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(platform::files::writeFileAtomically(
+            folder / "Cardiogram-history-card-tablet.png", *png));
+      }
+    }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // --- The history

@@ -922,9 +922,9 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   EXPECT_EQ(back->tableView->numberOfRowsInSection(0), 5) << "the team fetched again";
 }
 
-// Refusals of the service: the send report's pop-up shows the error's text and returns to the care
-// team; an answer without a Boolean "success" leaves the recipients as chosen. The add-member form
-// keeps its rows whatever the refusal.
+// Refusals of the service: the send report's pop-up says the report was not sent and returns to
+// the care team; an answer without a Boolean "success" leaves the recipients as chosen. The
+// add-member form keeps its rows whatever the refusal.
 TEST_F(CareTeamReportRoadTest, RefusedRequestsShowTheErrorAndKeepWhatTheUserChose) {
   signedInWithTwoApprovedMembers();
   auto team = openCareTeamFromTheMoreMenu();
@@ -935,9 +935,14 @@ TEST_F(CareTeamReportRoadTest, RefusedRequestsShowTheErrorAndKeepWhatTheUserChos
     Fault fault;
     std::optional<std::string> message;  // the pop-up's text; none: no pop-up
   };
+  // Whatever the service's refusal, the pop-up says that the report was not sent: never another
+  // screen's text for the code (the sign-in's password message) nor a text that names nothing.
   const std::vector<Case> sends = {
-      {"refused", Fault::withErrorCode("invalid_grant"), "def_error_invalid_grant"},
-      {"unknown code", Fault::withErrorCode("NOT_IN_THE_TABLE"), "def_something_went_wrong"},
+      {"refused", Fault::withErrorCode("invalid_grant"), "care_team_send_report_failed_message"},
+      {"unknown code", Fault::withErrorCode("NOT_IN_THE_TABLE"),
+       "care_team_send_report_failed_message"},
+      {"server error", Fault::withStatus(500), "care_team_send_report_failed_message"},
+      {"dropped", Fault::dropped(), "care_team_send_report_failed_message"},
       {"no Boolean success", Fault::withBody(R"({"success":"true"})"), std::nullopt},
   };
   for (const auto& c : sends) {

@@ -1,5 +1,6 @@
 #include "ecg/cardiogram/CardiogramCustomGraphView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -144,6 +145,15 @@ void CardiogramCustomGraphView::configureChart() {
   x.avoidFirstLastClippingEnabled = false;
   x.drawLimitLinesBehindDataEnabled = true;
   x.setValueFormatter(std::make_shared<CardiogramAxisLabelFormatter>(chartView, true));
+  // The last time label stands centred under the plot's right end, and the chart runs to its
+  // card's border: the plot ends far enough in for the axis' widest label to end clear of that
+  // border.
+  double widestLabel = 0;
+  for (int second = 0; second <= static_cast<int>(timeAxisMaximum); ++second)
+    widestLabel =
+        std::max(widestLabel, x.labelSize(x.valueFormatter()->stringForValue(second, x)).width);
+  chart.extraRightOffset =
+      std::max(extraRightOffset, widestLabel / 2 + lastLabelClearance - chart.minOffset);
 
   auto& left = *chart.leftAxis();
   left.enabled = true;

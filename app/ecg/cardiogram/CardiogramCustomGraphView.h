@@ -49,6 +49,8 @@ class CardiogramCustomGraphView : public platform::ui::View {
   static constexpr double circleRadius = 8;
   static constexpr double axisGranularity = 1;
   static constexpr double extraRightOffset = 0;
+  // Room between the last time label's end and the chart's right edge (its card's border).
+  static constexpr double lastLabelClearance = 4;
   static constexpr double maxHighlightDistance = 0;
   static constexpr double pointsPerVisibleSecond = 50;
   static constexpr double quarterSecondLinesPerSecond = 4;

@@ -7,6 +7,7 @@
 #include "base/AppLanguage.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "ui/DisplayFormat.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -47,10 +48,7 @@ std::string readingAxisLabel(int64_t startDateMilliseconds,
   const int offset = static_cast<int>(std::clamp<int64_t>(
       integerValue(timeZone), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   const std::string language = appLocalizedLanguage();
-  const auto timeText = [&] {
-    return convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(),
-                             language);
-  };
+  const auto timeText = [&] { return timeOfDayText(date, offset); };
   switch (format) {
     case XValueFormat::time:
       return timeText();

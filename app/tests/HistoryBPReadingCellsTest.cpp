@@ -390,6 +390,11 @@ TEST_F(HistoryBPExtendedCellTest, DiaryAndSyncButtonsSetTheRowHeight) {
     EXPECT_EQ(ext_->consumedWidthConstraints->constant(), c.consumedWidth);
     EXPECT_EQ(ext_->symptomsViewHeightConstraints->constant(), c.height);
     EXPECT_EQ(ext_->syncBtnView->isHidden(), !c.sync);
+    // The row ends a margin under its last line: the sync line, else the notes link.
+    const double height = ext_->fittingHeight(375);
+    const auto last = c.sync ? ext_->syncBtnView->frame() : ext_->notesButton->frame();
+    EXPECT_EQ(height, last.maxY() + 8);
+    EXPECT_GE(ext_->syncBtnView->frame().minY(), ext_->notesButton->frame().maxY());
   }
   setCloudUser(false);
   BloodPressure r = reading();
@@ -443,8 +448,15 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   r.setIrregularFlag(1);
   model_->expandedCellIndexPath = platform::ui::IndexPath{0, 0};
   showExtended(r, {0, 0}, {{0, 0}});
-  ext_->setFrame({0, 0, 375, 196 + ext_->quorelViewHeightConstraint->constant()});
-  ext_->quorelView->setFrame({24, 194, 330, ext_->quorelViewHeightConstraint->constant()});
+  ext_->setFrame({0, 0, 375, ext_->fittingHeight(375)});
+  ext_->layoutIfNeeded();
+  // The row ends under its open list, the last line it shows.
+  const auto list = ext_->quorelView->frame();
+  EXPECT_EQ(list.height(), ext_->quorelViewHeightConstraint->constant());
+  EXPECT_GE(list.minY(), ext_->notesLabel->frame().maxY());
+  EXPECT_LE(list.maxY(), ext_->bounds().height());
+  EXPECT_LE(ext_->bounds().height() - list.maxY(), 8);
+  ext_->quorelView->setFrame({24, list.minY(), 330, list.height()});
   ext_->quorelView->layoutIfNeeded();
   picture(*ext_, "ExtendedReadingCell");
   {

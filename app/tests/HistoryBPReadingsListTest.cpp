@@ -268,16 +268,27 @@ TEST_F(HistoryBPReadingsListTest, RowHeightsFollowTheOpenNotes) {
   auto height = [&](platform::ui::IndexPath p) {
     return screen_->readingsTableView->rectForRow(p).height();
   };
-  // Closed notes: every reading row has the same height, whatever its note.
-  for (int row = 0; row < 3; ++row)
-    EXPECT_EQ(height({0, row}), HistoryBPExtendedReadingTableViewCell::readingRowHeight) << row;
+  // Closed notes: every reading row has the same height, whatever its note, and ends under its
+  // notes link, the last line it shows.
+  const double closed = height({0, 0});
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(height({0, row}), closed) << row;
+    auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+        screen_->readingsTableView->cellForRow({0, row}));
+    ASSERT_TRUE(cell);
+    cell->layoutIfNeeded();
+    const double link =
+        cell->notesButton->convertRectTo(cell->notesButton->bounds(), cell.get()).maxY();
+    EXPECT_LE(link, closed) << row;
+    EXPECT_LE(closed - link, 8) << row << ": no empty band under the row's last line";
+  }
   screen_->viewModel->expandedNotesCellIndexPaths = {{0, 0}, {0, 1}, {0, 2}};
   screen_->reloadList();
   screen_->readingsTableView->layoutIfNeeded();
-  // One line keeps the row; a long note grows it by its lines; a note-less row stays.
-  EXPECT_EQ(height({0, 0}), HistoryBPExtendedReadingTableViewCell::readingRowHeight);
-  EXPECT_GT(height({0, 1}), HistoryBPExtendedReadingTableViewCell::readingRowHeight + 18);
-  EXPECT_EQ(height({0, 2}), HistoryBPExtendedReadingTableViewCell::readingRowHeight);
+  // A short note adds its line; a long note grows the row by its lines; a note-less row stays.
+  EXPECT_EQ(height({0, 0}), closed + 18);
+  EXPECT_GT(height({0, 1}), closed + 2 * 18);
+  EXPECT_EQ(height({0, 2}), closed);
   // The long note's cell lays its text out in full, the sync row below it.
   auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
       screen_->readingsTableView->cellForRow({0, 1}));

@@ -7,6 +7,7 @@
 
 #include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/Log.h"
@@ -162,6 +163,33 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
   std::vector<std::string> actions_;
   std::shared_ptr<platform::RecordingLogSink> log_;
 };
+
+// A watch whose clock setting has not come yet leaves the user no 12- or 24-hour choice: the rows
+// and the chart both write the phone's clock, the 12 hours of this en-US phone.
+TEST_F(HistoryWeightScreenTest, RowsAndChartWriteOneTimeFormatWithoutAWatchSetting) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName("blesmart_00000250d1e2");
+  watch.setUuid("00000000-0000-0000-0000-0000000000c4");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  ASSERT_TRUE(
+      (*database)->write([&] { (*database)->add(watch, platform::db::UpdatePolicy::all); }));
+  ASSERT_FALSE(vantaline::UserProfileManager::is24HourTime()) << "no setting of the watch";
+  storeAt({kNow - kDay, kNow - kDay - 3 * kHour});
+  openCompact();
+  auto& xAxis = *screen_->graphView->chartView->xAxis();
+  EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "9:00 AM\nJan 07");
+  navigation_->view()->layoutIfNeeded();
+  auto& table = *screen_->readingsTableView;
+  std::vector<std::string> times;
+  for (int r = 0; r < table.numberOfRowsInSection(1); ++r)
+    if (auto cell = std::dynamic_pointer_cast<vantaline::HistroyWeightTableViewCell>(
+            table.cellForRow({1, r})))
+      times.push_back(cell->readingTimeLabel->text());
+  EXPECT_EQ(times, (std::vector<std::string>{"12:00 PM", "9:00 AM"}));
+}
 
 TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   // Wednesday noon now: two readings on Tuesday, one on Monday, one the week before.

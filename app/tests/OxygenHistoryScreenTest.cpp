@@ -5,12 +5,17 @@
 // histories. Pictures go to build/app/gallery/OxygenHistory-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "base/AnalyticsEvents.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/charts/ChartMarker.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
@@ -133,6 +138,47 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
   EXPECT_TRUE(graph().isUserInteractionEnabled());
   EXPECT_FALSE(graph().dateLabel->text().empty());
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-oxygen")));
+  {
+    // The newest day's tooltip, at the plot's right edge, leaves the day before it in view: it
+    // turns below its point, where it hides no other day.
+    auto& chart = *graph().chartView;
+    ASSERT_EQ(chart.highlighted().size(), 1u);
+    const auto& marked = chart.highlighted().front();
+    auto marker = chart.marker();
+    ASSERT_TRUE(marker);
+    const auto point =
+        chart.pixelForValues(marked.x, marked.y, platform::charts::AxisDependency::left);
+    const auto offset = marker->offsetForDrawing(point);
+    const platform::ui::Rect box(point.x + offset.x, point.y + offset.y, marker->size().width,
+                                 marker->size().height);
+    EXPECT_GT(box.minY(), point.y) << "below its point";
+    EXPECT_LE(box.maxX(), chart.viewPortHandler()->contentRect().maxX() + 0.5);
+    auto data = chart.data();
+    ASSERT_TRUE(data);
+    int others = 0;
+    for (const auto& set : data->dataSets()) {
+      auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set);
+      if (!line)
+        continue;
+      for (const auto& entry : line->entries()) {
+        // Each day is drawn as its icon, a dot in the colour of its range.
+        const double radius = entry->icon                ? entry->icon->size().width / 2
+                              : line->drawCirclesEnabled ? line->circleRadius
+                                                         : 0;
+        if (radius <= 0)
+          continue;
+        const auto p = chart.pixelForValues(entry->x, entry->y, line->axisDependency);
+        if (std::abs(p.x - point.x) < 0.5 && std::abs(p.y - point.y) < 0.5)
+          continue;
+        ++others;
+        const double nx = std::clamp(p.x, box.minX(), box.maxX());
+        const double ny = std::clamp(p.y, box.minY(), box.maxY());
+        EXPECT_GE(std::hypot(p.x - nx, p.y - ny), radius)
+            << "the day at " << entry->y << " % stays in view";
+      }
+    }
+    EXPECT_EQ(others, 7);
+  }
   // Readings of 88 to 95 %: round ticks 5 apart, evenly spaced, the axis ending at 100 %.
   const auto oxygenLabels = drawnLeftAxisLabels(*graph().chartView);
   EXPECT_EQ(labelTexts(oxygenLabels), (std::vector<std::string>{"80", "85", "90", "95", "100"}));

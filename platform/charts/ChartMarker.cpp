@@ -1,16 +1,67 @@
 #include "platform/charts/ChartMarker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/charts/ChartViewBase.h"
 #include "platform/graphics/GraphicsContext.h"
 
 namespace platform::charts {
 
-graphics::Point offsetKeptInChart(graphics::Point offset,
-                                  graphics::Size size,
-                                  graphics::Point point,
-                                  const ChartViewBase* chart) {
+namespace {
+
+struct Dot {
+  graphics::Point centre;
+  double radius = 0;
+};
+
+// The points the chart draws in its plot (circles and icons of its visible line sets), but the
+// one at `own`.
+std::vector<Dot> otherDrawnPoints(const ChartViewBase& chart, graphics::Point own) {
+  std::vector<Dot> dots;
+  auto data = chart.data();
+  if (!data)
+    return dots;
+  const auto port = chart.viewPortHandler();
+  for (const auto& set : data->dataSets()) {
+    const auto* line = dynamic_cast<const LineDataSet*>(set.get());
+    if (!line || !line->visible)
+      continue;
+    for (const auto& entry : line->entries()) {
+      if (!entry)
+        continue;
+      double radius = 0;
+      if (line->drawCirclesEnabled)
+        radius = line->circleRadius;
+      if (entry->icon && line->drawIconsEnabled)
+        radius =
+            std::max(radius, std::max(entry->icon->size().width, entry->icon->size().height) / 2);
+      if (radius <= 0)
+        continue;
+      const graphics::Point p = chart.pixelForValues(entry->x, entry->y, line->axisDependency);
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !port->isInBoundsX(p.x))
+        continue;
+      if (std::abs(p.x - own.x) < 0.5 && std::abs(p.y - own.y) < 0.5)
+        continue;
+      dots.push_back({p, radius});
+    }
+  }
+  return dots;
+}
+
+bool covers(const Rect& box, const Dot& dot) {
+  const double nx = std::clamp(dot.centre.x, box.minX(), box.maxX());
+  const double ny = std::clamp(dot.centre.y, box.minY(), box.maxY());
+  return std::hypot(dot.centre.x - nx, dot.centre.y - ny) < dot.radius;
+}
+
+graphics::Point offsetInside(graphics::Point offset,
+                             graphics::Size size,
+                             graphics::Point point,
+                             const ChartViewBase* chart) {
   graphics::Point o = offset;
   double width = chart ? chart->bounds().size.width : 0;
   double height = chart ? chart->bounds().size.height : 0;
@@ -36,6 +87,50 @@ graphics::Point offsetKeptInChart(graphics::Point offset,
   else if (chart && point.y + size.height + o.y > height)
     o.y = height - point.y - size.height;
   return o;
+}
+
+}  // namespace
+
+// Kept inside the chart, a marker that covers another point the chart draws (a circle or icon
+// of a line set) moves where it covers none, as near to its place as it can: first to the other
+// side of its point, then reaching out to the right of the point, then to its left, above and
+// below each; where every place covers some, to the one covering fewest.
+graphics::Point offsetKeptInChart(graphics::Point offset,
+                                  graphics::Size size,
+                                  graphics::Point point,
+                                  const ChartViewBase* chart) {
+  const graphics::Point kept = offsetInside(offset, size, point, chart);
+  if (!chart || size.width <= 0 || size.height <= 0)
+    return kept;
+  const auto dots = otherDrawnPoints(*chart, point);
+  auto covered = [&](graphics::Point o) {
+    const Rect box(point.x + o.x, point.y + o.y, size.width, size.height);
+    return std::count_if(dots.begin(), dots.end(), [&](const Dot& d) { return covers(box, d); });
+  };
+  auto best = kept;
+  auto fewest = covered(kept);
+  if (fewest == 0)
+    return kept;
+  // The same gap to the point on its other side: above the point for a marker below it, below
+  // for one above. Only a marker clear of its own point has such a side.
+  std::vector<double> ys{offset.y};
+  if (offset.y >= 0 || offset.y + size.height <= 0)
+    ys.push_back(-offset.y - size.height);
+  // Across: as asked, then reaching out to the right of the point, then to its left.
+  const double reach = size.width / 25;
+  const std::vector<double> xs{offset.x, -reach, reach - size.width};
+  for (double x : xs)
+    for (double y : ys) {
+      const auto candidate = offsetInside({x, y}, size, point, chart);
+      const auto count = covered(candidate);
+      if (count < fewest) {
+        fewest = count;
+        best = candidate;
+        if (count == 0)
+          return best;
+      }
+    }
+  return best;
 }
 
 graphics::Size DrawnMarker::size() const {

@@ -14,6 +14,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DecimalSeparator.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/WQFonts.h"
@@ -54,9 +55,11 @@ std::string readingText(const Weight& reading, const std::string& pattern, bool 
   return formatter.string(platform::Date(static_cast<double>(reading.startDate() / 1000)));
 }
 
+// The time of day as the chart above the rows writes it, at the reading's own offset.
 std::string timeText(const Weight& reading) {
-  const bool twentyFour = UserProfileManager::is24HourTime().value_or(is24HourTimeFormat());
-  return readingText(reading, twentyFour ? "HH:mm" : "h:mm a", false);
+  const int64_t offset = Record::integerFromText(reading.timeZone());
+  return timeOfDayText(platform::Date(static_cast<double>(reading.startDate() / 1000)),
+                       offset > -86400 && offset < 86400 ? static_cast<int>(offset) : 0);
 }
 
 double measureOf(const Weight& w, HistroyWeightCellViewModel::Measure measure) {

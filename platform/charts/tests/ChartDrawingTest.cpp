@@ -2,6 +2,9 @@
 // content, markers, the no-data text; and the pictures kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ChartTestSupport.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -18,7 +21,7 @@ const Color kGreen = Color::rgba(0, 0.8, 0);
 const Color kBlue = Color::rgba(0, 0, 1);
 const Color kWhite = Color::whiteColor();
 
-// A marker that draws a blue box 20 x 10 points, centred 5 points above the point.
+// A marker that draws a blue box, by default 20 x 10 points centred 5 points above the point.
 class BoxMarker : public DrawnMarker {
  public:
   BoxMarker() {
@@ -30,7 +33,7 @@ class BoxMarker : public DrawnMarker {
   void draw(GraphicsContext& context, Point point) override {
     Point o = offsetForDrawing(point);
     context.setFillColor(kBlue);
-    context.fillRect(Rect(point.x + o.x, point.y + o.y, 20, 10));
+    context.fillRect(Rect(point.x + o.x, point.y + o.y, size().width, size().height));
   }
 };
 
@@ -252,6 +255,52 @@ TEST_F(ChartDrawingTest, MarkerNearTheEdgeStaysInsideTheChart) {
   // Wider than the plot: it starts at the plot's left edge.
   marker->markerSize = {content.width() + 40, 10};
   EXPECT_DOUBLE_EQ(200 + marker->offsetForDrawing({200, 100}).x, content.minX());
+}
+
+TEST_F(ChartDrawingTest, AMarkerTurnsAwayFromTheOtherPointsItWouldCover) {
+  // A tooltip 60 x 20 points standing 10 above its point (x 5, y 100) reaches over the circles
+  // of both neighbours, 30 points to each side.
+  struct Case {
+    const char* name;
+    double left, right;  // the neighbours' values; the others lie far under the point
+    bool asAsked;        // the tooltip stays where it was asked to be
+  };
+  for (const Case& c :
+       {Case{"level neighbours", 100, 100, true}, Case{"both higher: below", 120, 120, false},
+        Case{"higher on the right, lower on the left", 80, 120, false},
+        Case{"lower on the right, higher on the left", 120, 80, false}}) {
+    SCOPED_TRACE(c.name);
+    auto chart = plainChart(series(11, [&](double x) {
+      return x == 5 ? 100 : x == 4 ? c.left : x == 6 ? c.right : 10;
+    }));
+    auto set = std::dynamic_pointer_cast<LineDataSet>(chart->data()->dataSets().front());
+    set->drawCirclesEnabled = true;
+    set->circleRadius = 8;
+    auto marker = std::make_shared<BoxMarker>();
+    marker->markerOffset = {-30, -30};
+    marker->markerSize = {60, 20};
+    chart->setMarker(marker);
+    chart->highlightValue(5, 100, 0, -1);
+    keepPicture(render(*chart), std::string("marker-") + (c.asAsked ? "asked" : "turned"));
+    const Point p = chart->pixelForValues(5, 100, AxisDependency::left);
+    const Point o = marker->offsetForDrawing(p);
+    const Rect box(p.x + o.x, p.y + o.y, 60, 20);
+    if (c.asAsked) {
+      EXPECT_DOUBLE_EQ(box.minX(), p.x - 30);
+      EXPECT_DOUBLE_EQ(box.minY(), p.y - 30);
+    }
+    EXPECT_FALSE(p.x >= box.minX() && p.x <= box.maxX() && p.y >= box.minY() && p.y <= box.maxY())
+        << "it names its point without hiding it";
+    const Rect content = chart->viewPortHandler()->contentRect();
+    EXPECT_GE(box.minX(), content.minX());
+    EXPECT_LE(box.maxX(), content.maxX());
+    for (double x : {4.0, 6.0}) {
+      const Point q = chart->pixelForValues(x, x == 4 ? c.left : c.right, AxisDependency::left);
+      const double nx = std::clamp(q.x, box.minX(), box.maxX());
+      const double ny = std::clamp(q.y, box.minY(), box.maxY());
+      EXPECT_GE(std::hypot(q.x - nx, q.y - ny), 8) << "the circle at x " << x << " shows whole";
+    }
+  }
 }
 
 TEST_F(ChartDrawingTest, NoDataShowsTheNoDataText) {

@@ -61,19 +61,18 @@ int64_t selectedCount(const Entries& entries) {
   return count;
 }
 
-// Where the notes text, the sync row and the Quorel list sit in the row's content, with every
-// line of the row shown.
-constexpr double kNotesTop = 150;
-constexpr double kNotesLineHeight = 18;
-constexpr double kSyncTop = 172;
-constexpr double kQuorelTop = 194;
-// The lines under the category: the icons (with the manual and nocturnal marks), then the
-// Quorel and diary buttons, then the notes link. A line with nothing shown takes no height, so
-// that the link stays under its reading.
+// The lines under the category, each starting where the one above it ends: the icons (with the
+// manual and nocturnal marks), the Quorel and diary buttons, the notes link, the notes text, the
+// sync line and the Quorel list. A line with nothing shown takes no height, so that the link
+// stays under its reading and the row ends under the last line it shows.
+constexpr double kCategoryBottom = 82;
 constexpr double kIconsTop = 84;
 constexpr double kIconsLine = 26;
 constexpr double kButtonsLine = 22;
-constexpr double kNotesLinkTop = 132;
+constexpr double kNotesLinkHeight = 18;
+constexpr double kNotesLineHeight = 18;
+constexpr double kLineGap = 4;
+constexpr double kBottomMargin = 8;
 // The content's side margins in the row (its texts start 8 points in, on the page's 16-point
 // margin) and the notes text's in the content.
 constexpr double kContentLeading = 8;
@@ -107,29 +106,12 @@ double notesHeight(const platform::ui::Label& label, double width) {
 
 }  // namespace historybpextendedcell
 
-double HistoryBPExtendedReadingTableViewCell::rowHeight(const std::string& openNotes,
-                                                        double quorelHeight,
-                                                        double width) {
-  namespace cell = historybpextendedcell;
-  double notes = cell::kNotesLineHeight;
-  if (!openNotes.empty()) {
-    platform::ui::Label measure;
-    measure.setFont(fontNamed("Lato-Regular", 12));
-    measure.setNumberOfLines(0);
-    measure.setText(openNotes);
-    notes = cell::notesHeight(measure, cell::notesWidth(width));
-  }
-  return readingRowHeight + (notes - cell::kNotesLineHeight) + std::max(0.0, quorelHeight);
+double HistoryBPExtendedReadingTableViewCell::fittingHeight(double width) {
+  return std::ceil(placeLines(width) + historybpextendedcell::kBottomMargin);
 }
 
-void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
-  SwipeTableViewCell::layoutSubviews();
+double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
   namespace cell = historybpextendedcell;
-  if (!notesLabel)
-    return;
-  const double width = cell::notesWidth(bounds().width());
-  const double height = cell::notesHeight(*notesLabel, width);
-  const double extra = height - cell::kNotesLineHeight;
   const bool icons = cell::shown(ihbErrorImageView) || cell::shown(movementErrorImageView) ||
                      cell::shown(heartZoneErrorImageView) || cell::shown(afibDetectionImageView) ||
                      cell::shown(cuffWrapImageView) || cell::shown(manualReadingLabel) ||
@@ -139,27 +121,44 @@ void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
                        (consumedWidthConstraints && consumedWidthConstraints->constant() > 0);
   const double buttonsTop = cell::kIconsTop + (icons ? cell::kIconsLine : 0);
   const double linkTop = buttonsTop + (buttons ? cell::kButtonsLine : 0);
-  const double shift = linkTop - cell::kNotesLinkTop;
   cell::moveTo(quorelStackView, buttonsTop);
   // The diary buttons' row.
   cell::moveTo(symptomsButton ? symptomsButton->superview() : nullptr, buttonsTop);
   cell::moveTo(notesButton, linkTop);
   cell::moveTo(editNotesButton, linkTop);
-  auto frame = notesLabel->frame();
-  notesLabel->setFrame({frame.origin.x, cell::kNotesTop + shift, width, height});
-  if (auto content = notesLabel->superview()) {
-    auto box = content->frame();
-    content->setFrame({box.origin.x, box.origin.y, box.width(), bounds().height()});
+  double bottom = icons || buttons ? linkTop : cell::kCategoryBottom;
+  if (cell::shown(notesButton))
+    bottom = linkTop + cell::kNotesLinkHeight;
+  if (notesLabel) {
+    // Closed notes leave their text empty: it takes no line.
+    const double width = cell::notesWidth(rowWidth);
+    const double height = notesLabel->text().empty() ? 0 : cell::notesHeight(*notesLabel, width);
+    const auto frame = notesLabel->frame();
+    notesLabel->setFrame({frame.origin.x, bottom, width, height});
+    bottom += height;
   }
   if (syncBtnView) {
-    auto sync = syncBtnView->frame();
-    syncBtnView->setFrame(
-        {sync.origin.x, cell::kSyncTop + extra + shift, sync.width(), sync.height()});
+    const auto sync = syncBtnView->frame();
+    syncBtnView->setFrame({sync.origin.x, bottom + cell::kLineGap, sync.width(), sync.height()});
+    if (cell::shown(syncBtnView))
+      bottom = syncBtnView->frame().maxY();
   }
   if (quorelView && quorelViewHeightConstraint) {
-    auto quorel = quorelView->frame();
-    quorelView->setFrame({quorel.origin.x, cell::kQuorelTop + extra + shift, quorel.width(),
-                          quorelViewHeightConstraint->constant()});
+    const auto quorel = quorelView->frame();
+    const double height = quorelViewHeightConstraint->constant();
+    quorelView->setFrame({quorel.origin.x, bottom + cell::kLineGap, quorel.width(), height});
+    if (cell::shown(quorelView) && height > 0)
+      bottom = quorelView->frame().maxY();
+  }
+  return bottom;
+}
+
+void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  placeLines(bounds().width());
+  if (auto content = notesLabel ? notesLabel->superview() : nullptr) {
+    auto box = content->frame();
+    content->setFrame({box.origin.x, box.origin.y, box.width(), bounds().height()});
   }
 }
 

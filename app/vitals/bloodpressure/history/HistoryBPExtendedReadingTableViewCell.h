@@ -54,12 +54,10 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
  public:
   static constexpr const char* reuseIdentifier = "HistoryBPExtendedReadingTableViewCell";
   static constexpr double quorelArrowAngle = 0.999 * 3.14159265358979323846;
-  // A reading row with its notes closed and its Quorel list shut.
-  static constexpr double readingRowHeight = 196;
-
-  // The height of a reading row in a list `width` wide: the notes text when open (`openNotes`,
-  // empty when closed) as many lines as it takes, the Quorel list when open (`quorelHeight`).
-  static double rowHeight(const std::string& openNotes, double quorelHeight, double width);
+  // The height the row takes `width` wide as it is configured: down to the last line it shows
+  // (the icons, the Quorel and diary buttons, the notes link, the open notes text, the sync line,
+  // the open Quorel list) and a margin under it. Lays the row out at that width.
+  double fittingHeight(double width);
 
   HistoryBPExtendedReadingTableViewCell();
   static std::shared_ptr<HistoryBPExtendedReadingTableViewCell> create();
@@ -113,7 +111,8 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   const HistoryBPRowContext* rowContext = nullptr;
 
   void awakeFromNib() override;
-  // Lays the notes text out on as many lines as it takes; the sync row and the Quorel list follow.
+  // Lines without anything shown take no height; the notes text takes as many lines as it needs;
+  // the sync row and the Quorel list follow.
   void layoutSubviews() override;
   void configureReading();
   void configureSymptomsButton(platform::Date date);
@@ -150,6 +149,8 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   void configureShown(const BloodPressure& reading, bool withheld);
   void configureDeviceIcon(const BloodPressure& reading);
   void disableIconTaps();
+  // Places the lines under the category for a row `width` wide; the bottom of the last shown.
+  double placeLines(double width);
   std::optional<platform::ui::IndexPath> rowIndexPath_;
   std::unique_ptr<HistoryBPDaySymptoms> ownSymptoms_;
 };

@@ -135,18 +135,12 @@ double HistoryBPExtendedViewController::heightForRowAt(platform::ui::TableView&,
     return 80;
   if (std::holds_alternative<HistoryUserTag>(*item))
     return 40;
-  const auto* reading = std::get_if<BloodPressure>(&*item);
-  if (!reading)
+  if (!sizingCell_)
+    sizingCell_ = HistoryBPExtendedReadingTableViewCell::create();
+  if (!sizingCell_)
     return 80;
-  // The notes text shows only on a row whose notes are open (see applyExpansionState).
-  const auto& open = viewModel->expandedNotesCellIndexPaths;
-  const bool notesOpen = std::find(open.begin(), open.end(), path) != open.end();
-  const double quorel = viewModel->expandedCellIndexPath == path
-                            ? QuorelView::viewHeight(reading->quorel().size(), true)
-                            : 0;
-  const double width = readingsTableView ? readingsTableView->bounds().width() : 375;
-  return HistoryBPExtendedReadingTableViewCell::rowHeight(notesOpen ? reading->notes() : "", quorel,
-                                                          width);
+  configureRowContent(*sizingCell_, path, item);
+  return sizingCell_->fittingHeight(readingsTableView ? readingsTableView->bounds().width() : 375);
 }
 
 std::shared_ptr<platform::ui::View> HistoryBPExtendedViewController::viewForHeaderInSection(
@@ -186,6 +180,36 @@ void HistoryBPExtendedViewController::configureReadingRow(
   };
 }
 
+void HistoryBPExtendedViewController::configureRowContent(
+    HistoryBPExtendedReadingTableViewCell& cell,
+    platform::ui::IndexPath path,
+    const std::optional<HistoryItem>& item) {
+  cell.historyBloodPressureViewModel = viewModel;
+  cell.daySymptoms = &daySymptoms;
+  if (!rowContext)
+    rowContext = HistoryBPRowContext::current(viewModel.get());
+  cell.rowContext = &*rowContext;
+  if (viewModel->readings.empty())
+    cell.readingsNotDisplayedLabel->setText("");
+  cell.symptomReading.reset();
+  const BloodPressure* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr;
+  const HistorySymptom* symptom = item ? std::get_if<HistorySymptom>(&*item) : nullptr;
+  if (reading) {
+    cell.bloodPressureReading = *reading;
+    cell.configureReading();
+  } else {
+    cell.bloodPressureReading.reset();
+    cell.configureReading();
+    if (symptom) {
+      cell.symptomReading = *symptom;
+      cell.configureSymptomsButton(
+          platform::Date(static_cast<double>(symptom->createdDate() / 1000)));
+    }
+  }
+  cell.applyExpansionState(path, viewModel->expandedCellIndexPath,
+                           viewModel->expandedNotesCellIndexPaths);
+}
+
 std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath path) {
@@ -204,37 +228,15 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
       table.dequeueReusableCell(HistoryBPExtendedReadingTableViewCell::reuseIdentifier, path));
   if (!cell)
     return std::make_shared<platform::ui::TableViewCell>();
-  cell->historyBloodPressureViewModel = viewModel;
-  cell->daySymptoms = &daySymptoms;
-  if (!rowContext)
-    rowContext = HistoryBPRowContext::current(viewModel.get());
-  cell->rowContext = &*rowContext;
-  if (viewModel->readings.empty())
-    cell->readingsNotDisplayedLabel->setText("");
   // A reused cell starts without buttons or callbacks of its earlier row.
   cell->removeRightButtons();
   cell->didPressNotesIcon = nullptr;
   cell->didPressEKGReading = nullptr;
   cell->collapseClickActionBlock = nullptr;
   cell->collapseNotesClickActionBlock = nullptr;
-  cell->symptomReading.reset();
-  const BloodPressure* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr;
-  const HistorySymptom* symptom = item ? std::get_if<HistorySymptom>(&*item) : nullptr;
-  if (reading) {
-    cell->bloodPressureReading = *reading;
-    cell->configureReading();
+  configureRowContent(*cell, path, item);
+  if (const BloodPressure* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
     configureReadingRow(*cell, path, *reading);
-  } else {
-    cell->bloodPressureReading.reset();
-    cell->configureReading();
-    if (symptom) {
-      cell->symptomReading = *symptom;
-      cell->configureSymptomsButton(
-          platform::Date(static_cast<double>(symptom->createdDate() / 1000)));
-    }
-  }
-  cell->applyExpansionState(path, viewModel->expandedCellIndexPath,
-                            viewModel->expandedNotesCellIndexPaths);
   cell->deviceModelPressIcon =
       callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::showDeviceModel);
   cell->syncButtonPressed =

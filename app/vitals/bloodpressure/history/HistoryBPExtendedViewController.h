@@ -337,7 +337,13 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // The period choices queued for the view model; only the latest one is applied (an earlier one
   // would start a fetch whose answer the latest one throws away).
   uint64_t queuedFetchChoices_ = 0;
+  // Measures the reading rows' heights, configured as their rows are.
+  std::shared_ptr<HistoryBPExtendedReadingTableViewCell> sizingCell_;
   bool isCompressed() const;
+  // What a reading or diary row shows (`item` none: the empty range's row), without its actions.
+  void configureRowContent(HistoryBPExtendedReadingTableViewCell& cell,
+                           platform::ui::IndexPath path,
+                           const std::optional<HistoryItem>& item);
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,
                            platform::ui::IndexPath path,
                            const BloodPressure& reading);

@@ -288,7 +288,7 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
     SCOPED_TRACE(mark->text());
     const auto fill = mark->backgroundColor().value_or(white);
     EXPECT_GE(platform::ui::contrastRatio(mark->textColor(), fill), 4.5);
-    EXPECT_GE(platform::ui::contrastRatio(mark->layer()->borderColor, white), 3);
+    EXPECT_GE(platform::ui::contrastRatio(mark->layer()->borderColor.value_or(white), white), 3);
     EXPECT_GT(mark->layer()->borderWidth, 0);
   }
   EXPECT_EQ(cellOf(history, 17)->dateLabel->textColor(), white);

@@ -849,7 +849,9 @@ bool GoalsViewController::validateAllGoals() {
       showError(weightErrorView, *message);
       failed = true;
     }
-  if (stepsInputView && !stepsInputView->isHidden())
+  // An empty steps field is no goal to check, as for the weight: only a typed value is refused.
+  if (stepsInputView && !stepsInputView->isHidden() && stepsTextField &&
+      !stepsTextField->text().empty())
     if (auto message = GoalsViewModel::stepsErrorMessage(goalViewModel.stepsValue)) {
       showError(stepsErrorView, *message);
       failed = true;

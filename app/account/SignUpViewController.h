@@ -49,6 +49,9 @@ class SignUpViewController : public BaseViewController,
   static constexpr double passwordConditionFontSize = 13;
   // The tag of the state picker.
   static constexpr int statePickerTag = 1001;
+  // A field's placeholder: the text in the forms' placeholder grey, apart from the typed text's
+  // dark blue.
+  static platform::graphics::AttributedString placeholderText(const std::string& text);
 
   SignUpViewController();
 

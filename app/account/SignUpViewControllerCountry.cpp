@@ -95,8 +95,7 @@ void SignUpViewController::resetStateSelection() {
     placeholder =
         localized("def_select_state_" + signupcountry::lowerCasedCode(country->countryCode));
   stateTextField->setPlaceholder(placeholder);
-  stateTextField->attributedPlaceholder = platform::graphics::AttributedString(
-      placeholder, {fontNamed("Lato-Regular", 15), colorFromHexString("#0A1F44", 1)});
+  stateTextField->attributedPlaceholder = placeholderText(placeholder);
 }
 
 void SignUpViewController::showCountryPicker() {

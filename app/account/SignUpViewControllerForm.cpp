@@ -41,13 +41,13 @@ constexpr double kSignUpFormErrorHeight = 30;
 constexpr double kSignUpFormGap = 8;
 constexpr double kSignUpFormConditionHeight = 22;
 
-platform::graphics::Color placeholderColor() {
+// The colour of typed text and of the disclaimer.
+platform::graphics::Color textColor() {
   return colorFromHexString("#0A1F44", 1);
 }
 
 platform::graphics::AttributedString placeholderText(const std::string& key) {
-  return platform::graphics::AttributedString(localized(key),
-                                              {fontNamed("Lato-Regular", 15), placeholderColor()});
+  return SignUpViewController::placeholderText(localized(key));
 }
 
 bool matchesWholeText(const std::string& pattern, const std::string& text) {
@@ -73,6 +73,12 @@ std::shared_ptr<platform::ui::Button> makeToggleButton() {
 
 }  // namespace signupform
 
+platform::graphics::AttributedString SignUpViewController::placeholderText(
+    const std::string& text) {
+  return platform::graphics::AttributedString(
+      text, {fontNamed("Lato-Regular", 15), colorFromHexString("#53627C", 1)});
+}
+
 std::shared_ptr<SignUpViewController> SignUpViewController::selfScreen() {
   return std::static_pointer_cast<SignUpViewController>(shared_from_this());
 }
@@ -89,7 +95,7 @@ void SignUpViewController::buildViews() {
   for (const auto& field : {nameTextField, emailTextField, passwordTextField,
                             confirmPasswordTextField, countryTextField, stateTextField}) {
     field->setFont(fontNamed("Lato-Regular", 15));
-    field->textColor = signupform::placeholderColor();
+    field->textColor = signupform::textColor();
   }
   for (const auto& [field, errorView] :
        {std::pair{nameTextField, nameErrorview}, std::pair{emailTextField, emailErrorview},
@@ -134,7 +140,7 @@ void SignUpViewController::buildViews() {
   disclaimerLabel = std::make_shared<Label>();
   disclaimerLabel->setNumberOfLines(0);
   disclaimerLabel->setFont(fontNamed("Lato-Regular", 13));
-  disclaimerLabel->setTextColor(signupform::placeholderColor());
+  disclaimerLabel->setTextColor(signupform::textColor());
   disclaimerView->addSubview(disclaimerLabel);
   scrollView->addSubview(disclaimerView);
 

@@ -1,6 +1,7 @@
 #include "medication/MyDayMedicationCell.h"
 
 #include "medication/MedicationPicture.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -52,15 +53,21 @@ void MyDayMedicationCell::configure() {
     medicineDosage->setText(model.medicineDosage);
   if (medicineImageView)
     medicineImageView->setBackgroundColor(colorFromHexString("#EFF5FA", 1));
+  // Every card keeps its time, so two doses of one medicine stay told apart once taken.
   if (medicineReminderTime)
-    medicineReminderTime->setText("");
+    medicineReminderTime->setText(model.reminderTime.empty() ? ""
+                                                             : localized("def_reminders_label") +
+                                                                   ": " + model.reminderTime);
   const bool consumed = model.status == "consumed";
   const bool skipped = model.status == "skipped";
+  // Red is the alarm of a dose whose time has passed; one still to come has the quiet border of
+  // the medication cards.
+  const char* border = consumed                                  ? "#009E6A"
+                       : skipped                                 ? "#7B92AA"
+                       : model.isOverdue(platform::Clock::now()) ? "#BF1919"
+                                                                 : "#E6F0F7";
   if (medicationBackgroundView) {
-    medicationBackgroundView->layer()->borderColor = colorFromHexString(consumed  ? "#009E6A"
-                                                                        : skipped ? "#7B92AA"
-                                                                                  : "#BF1919",
-                                                                        1);
+    medicationBackgroundView->layer()->borderColor = colorFromHexString(border, 1);
     medicationBackgroundView->setBackgroundColor(consumed ? colorFromHexString("#009E6A", 1)
                                                           : platform::graphics::Color::clear());
   }
@@ -71,8 +78,6 @@ void MyDayMedicationCell::configure() {
       medicationTickImageView->setHidden(!consumed);
     if (medicationSkippedLabel)
       medicationSkippedLabel->setHidden(!skipped);
-  } else if (medicineReminderTime && !model.reminderTime.empty()) {
-    medicineReminderTime->setText(localized("def_reminders_label") + ": " + model.reminderTime);
   }
   applyTextColours();
 }

@@ -19,14 +19,17 @@ std::string textOr(const platform::Dictionary& entry, const char* key, std::stri
 
 }  // namespace medicationcell
 
-std::string reminderTimeText(const ReminderTime& time) {
+platform::Date reminderDateToday(const ReminderTime& time) {
   const platform::Date now = platform::Clock::now();
   auto calendar = platform::Calendar::current();
-  const platform::Date today =
-      calendar
-          .dateBySettingHour(static_cast<int>(time.hour()), static_cast<int>(time.minute()), 0,
-                             calendar.startOfDay(now))
-          .value_or(now);
+  return calendar
+      .dateBySettingHour(static_cast<int>(time.hour()), static_cast<int>(time.minute()), 0,
+                         calendar.startOfDay(now))
+      .value_or(now);
+}
+
+std::string reminderTimeText(const ReminderTime& time) {
+  const platform::Date today = reminderDateToday(time);
   platform::DateFormatter formatter;
   formatter.setLocale(platform::Locale("en_US_POSIX"));
   formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a");
@@ -51,10 +54,19 @@ MyDayMedicationCellViewModel::MyDayMedicationCellViewModel(
       consumed && consumed->isInteger())
     consumedTime = consumed->longLongValue();
   if (const platform::Value* reminder = fields.find("reminderTime"))
-    if (auto time = reminder->objectAs<ReminderTime>())
+    if (auto time = reminder->objectAs<ReminderTime>()) {
       reminderTime = reminderTimeText(*time);
+      reminderDate = reminderDateToday(*time);
+    }
   status = mc::textOr(fields, "status", "unconsumed");
   timeZone = mc::textOr(fields, "timeZone", timeZone);
+}
+
+bool MyDayMedicationCellViewModel::isOverdue(platform::Date now) const {
+  if (status == "consumed" || status == "skipped")
+    return false;
+  // Without a time the dose cannot be placed in the day, so it is not called late.
+  return reminderDate && *reminderDate < now;
 }
 
 }  // namespace vantaline

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/ReminderTime.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -18,6 +19,8 @@ namespace vantaline {
 // The reminder's display time today: "HH:mm" for a user who chose 24-hour time, else the
 // 12-hour form ("h:mm a").
 std::string reminderTimeText(const ReminderTime& time);
+// Today at the reminder's hour and minute, in the current calendar and zone.
+platform::Date reminderDateToday(const ReminderTime& time);
 
 class MyDayMedicationCellViewModel {
  public:
@@ -32,6 +35,11 @@ class MyDayMedicationCellViewModel {
   std::string reminderTime;
   std::string timeZone;
   std::string status = "unconsumed";
+  // When the dose is due today; absent when the entry has no reminder time.
+  std::optional<platform::Date> reminderDate;
+
+  // An open dose whose time has passed; a taken or skipped one is never overdue.
+  bool isOverdue(platform::Date now) const;
 };
 
 }  // namespace vantaline

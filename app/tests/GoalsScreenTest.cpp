@@ -544,6 +544,8 @@ TEST_F(GoalsScreenTest, AFirstBloodPressureGoalIsCheckedAndSaved) {
   EXPECT_EQ(goals->bloodpressureErrorView->errorLabel->text(),
             "Enter a systolic value between 60 and 230.");
   EXPECT_FALSE(storedGoals()) << "nothing is stored while a check fails";
+  EXPECT_TRUE(goals->stepsErrorView->isHidden()) << "the empty, untouched steps field is no error";
+  EXPECT_TRUE(goals->weightErrorView->isHidden());
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "Goals-blood-pressure-error.png");
@@ -551,6 +553,13 @@ TEST_F(GoalsScreenTest, AFirstBloodPressureGoalIsCheckedAndSaved) {
 
   replaceText(goals->systolicTextField, "125");
   replaceText(goals->diastolicTextField, "82");
+  replaceText(goals->stepsTextField, "500");
+  app().settle();
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  EXPECT_FALSE(goals->stepsErrorView->isHidden()) << "a typed steps goal is still checked";
+  EXPECT_EQ(goals->stepsErrorView->errorLabel->text(),
+            "Enter a daily steps goal between 1000 and 99999.");
+  EXPECT_FALSE(storedGoals());
   replaceText(goals->stepsTextField, "8000");
   app().settle();
   ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));

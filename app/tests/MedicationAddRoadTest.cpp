@@ -320,6 +320,11 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   EXPECT_EQ(cards[0]->medicineModel->status, "consumed");
   EXPECT_EQ(cards[0]->medicationBackgroundView->backgroundColor(),
             vantaline::colorFromHexString("#009E6A", 1));
+  // The taken card keeps its time, and the evening dose is not marked late in the morning.
+  EXPECT_EQ(cards[0]->medicineReminderTime->text(), "Reminders: 8:00 AM");
+  EXPECT_EQ(cards[1]->medicineReminderTime->text(), "Reminders: 8:00 PM");
+  EXPECT_NE(cards[1]->medicationBackgroundView->layer()->borderColor,
+            vantaline::colorFromHexString("#BF1919", 1));
   // Its one button undoes the intake and says so: it does not read as the dose's state.
   ASSERT_FALSE(cards[0]->medicationUnConsumedButton->isHidden());
   EXPECT_EQ(cards[0]->medicationUnConsumedButton->currentTitle(), "Mark as not taken");

@@ -195,11 +195,13 @@ TEST_F(MedicationHistoryModelsTest, ACalendarDayIsARoundedSquareInItsStatesColou
     DayState state;
     const char* background;
     const char* number;
+    const char* edge;
   };
-  for (const Case& c : {Case{DayState::complete, "#009E6A", "#FFFFFF"},
-                        Case{DayState::halfComplete, "#DBBF1F", "#FFFFFF"},
-                        Case{DayState::incomplete, "#BF1919", "#FFFFFF"},
-                        Case{DayState::Default, nullptr, "#0A1F44"}}) {
+  // Dark on the light yellow, which is edged to stand out from the page.
+  for (const Case& c : {Case{DayState::complete, "#009E6A", "#FFFFFF", nullptr},
+                        Case{DayState::halfComplete, "#DBBF1F", "#0A1F44", "#8C7500"},
+                        Case{DayState::incomplete, "#BF1919", "#FFFFFF", nullptr},
+                        Case{DayState::Default, nullptr, "#0A1F44", "#7A91AA"}}) {
     cell.dayState = c.state;
     cell.applyDayState();
     const auto clear = platform::graphics::Color::clear();
@@ -207,7 +209,7 @@ TEST_F(MedicationHistoryModelsTest, ACalendarDayIsARoundedSquareInItsStatesColou
               c.background ? vantaline::colorFromHexString(c.background, 1) : clear);
     EXPECT_EQ(cell.dateLabel->textColor(), vantaline::colorFromHexString(c.number, 1));
     EXPECT_EQ(cell.dateLabel->layer()->borderColor,
-              c.background ? clear : vantaline::colorFromHexString("#7A91AA", 1));
+              c.edge ? vantaline::colorFromHexString(c.edge, 1) : clear);
   }
 }
 

@@ -42,6 +42,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -277,6 +278,23 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   }
   EXPECT_TRUE(app().isShowingText(localized("medication_history_legend_all_taken")));
   EXPECT_TRUE(app().isShowingText(localized("medication_history_legend_none_taken")));
+  // The partly-taken yellow square and its legend chip read clearly: their text at 4.5:1 or more
+  // on the yellow, their edge at 3:1 or more on the white page; white stays on the green and the
+  // red.
+  const auto white = platform::graphics::Color::whiteColor();
+  EXPECT_EQ(history.adherenceHalfPercentLabel->text(),
+            localized("medication_history_legend_some_taken"));
+  for (const auto& mark : {cellOf(history, 16)->dateLabel, history.adherenceHalfPercentLabel}) {
+    SCOPED_TRACE(mark->text());
+    const auto fill = mark->backgroundColor().value_or(white);
+    EXPECT_GE(platform::ui::contrastRatio(mark->textColor(), fill), 4.5);
+    EXPECT_GE(platform::ui::contrastRatio(mark->layer()->borderColor.value_or(white), white), 3);
+    EXPECT_GT(mark->layer()->borderWidth, 0);
+  }
+  EXPECT_EQ(cellOf(history, 17)->dateLabel->textColor(), white);
+  EXPECT_EQ(cellOf(history, 15)->dateLabel->textColor(), white);
+  EXPECT_EQ(history.adherenceHundredPercentLabel->textColor(), white);
+  EXPECT_EQ(history.adherenceZeroPercentLabel->textColor(), white);
   snapshot("Calendar");
 
   const size_t before = downloads();

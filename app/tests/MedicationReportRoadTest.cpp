@@ -244,7 +244,8 @@ TEST_F(MedicationReportRoadTest, TheReportOpensFromTheHistoryWithARowAndARingPer
   EXPECT_EQ(appTopScreen(), screen);
 }
 
-// My day with three medicines: one taken, one skipped, one open; each card shows its state.
+// My day with three medicines: one taken, one skipped, one open and still to come (not marked
+// late); each card shows its state.
 // The my-medications card of the same user.
 TEST_F(MedicationReportRoadTest, MyDayShowsTakenSkippedAndOpenCardsAndMyMedicationsItsCards) {
   launchSignedIn({daily("Aspirin", 8), daily("Lisinopril", 12), daily("Metformin", 20)});
@@ -268,7 +269,7 @@ TEST_F(MedicationReportRoadTest, MyDayShowsTakenSkippedAndOpenCardsAndMyMedicati
   };
   for (const Case& c : {Case{"Aspirin", "consumed", "#009E6A", true},
                         Case{"Lisinopril", "skipped", "#7B92AA", true},
-                        Case{"Metformin", "unconsumed", "#BF1919", false}}) {
+                        Case{"Metformin", "unconsumed", "#E6F0F7", false}}) {
     SCOPED_TRACE(c.name);
     auto shown = row(page, c.name);
     ASSERT_TRUE(shown);

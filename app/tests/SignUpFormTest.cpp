@@ -36,6 +36,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
@@ -206,6 +207,26 @@ TEST_F(SignUpFormTest, ChosenCountrySetsTheRuleTheStateRowAndTheNotices) {
       ASSERT_FALSE(opened.empty());
       EXPECT_NE(opened.back().find("ccpa-notice"), std::string::npos);
     }
+  }
+}
+
+// Every empty field's placeholder reads at 3:1 or more on its box and lighter than the typed
+// text, so a field still to fill stands apart from a filled one (the country, typed in).
+TEST_F(SignUpFormTest, PlaceholdersReadGreyOnTheirBoxesApartFromTypedText) {
+  auto screen = openSignUp("US");
+  ASSERT_FALSE(screen->countryTextField->text().empty());
+  for (const auto& field :
+       {screen->nameTextField, screen->emailTextField, screen->passwordTextField,
+        screen->confirmPasswordTextField, screen->countryTextField, screen->stateTextField}) {
+    ASSERT_TRUE(field->attributedPlaceholder);
+    SCOPED_TRACE(field->attributedPlaceholder->string());
+    ASSERT_FALSE(field->attributedPlaceholder->runs().empty());
+    const auto box = field->backgroundColor().value_or(platform::graphics::Color::whiteColor());
+    const auto grey = field->attributedPlaceholder->runs().front().attributes.foregroundColor;
+    ASSERT_TRUE(grey);
+    EXPECT_GE(platform::ui::contrastRatio(*grey, box), 3);
+    EXPECT_LT(platform::ui::contrastRatio(*grey, box),
+              platform::ui::contrastRatio(field->textColor, box));
   }
 }
 

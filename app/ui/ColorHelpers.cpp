@@ -59,7 +59,20 @@ Color systemGray() {
   return Color(0.5, 0.5, 0.5, 1);
 }
 
+// Relative luminance of an sRGB colour.
+double luminance(const Color& colour) {
+  auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
 }  // namespace colorhelpers
+
+platform::graphics::Color textColourOnFill(const platform::graphics::Color& fill) {
+  const double onWhite = 1.05 / (colorhelpers::luminance(fill) + 0.05);
+  return onWhite >= 3 ? platform::graphics::Color::whiteColor() : colorFromHexString("#0A1F44", 1);
+}
 
 platform::graphics::Color colorFromHexString(std::string_view text, double alpha) {
   std::string upper(colorhelpers::trimmedText(text));

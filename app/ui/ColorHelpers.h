@@ -22,6 +22,9 @@ platform::graphics::Color colorFromHexString(std::string_view text, double alpha
 std::optional<platform::graphics::Image> gradientImage(
     const std::vector<platform::graphics::Color>& colors,
     const platform::graphics::Rect& frame);
+// The colour of text drawn on a filled area: white, unless the fill is so light that white would
+// read under 3:1 on it (a light yellow); then the app's dark text colour #0A1F44.
+platform::graphics::Color textColourOnFill(const platform::graphics::Color& fill);
 platform::graphics::Color gradientColor(const std::vector<platform::graphics::Color>& colors,
                                         const platform::graphics::Rect& frame);
 

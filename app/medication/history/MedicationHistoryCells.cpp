@@ -32,6 +32,11 @@ DayState adherenceDayState(platform::Date day) {
   return expected < 1 || today ? DayState::Default : DayState::incomplete;
 }
 
+platform::graphics::Color dayStateEdgeColour(DayState state) {
+  return state == DayState::halfComplete ? colorFromHexString("#8C7500", 1)
+                                         : platform::graphics::Color::clear();
+}
+
 MedicationHistoryCalendarCollectionCell::MedicationHistoryCalendarCollectionCell(
     platform::ui::Rect frame)
     : CalendarDayCell(frame),
@@ -67,8 +72,9 @@ void MedicationHistoryCalendarCollectionCell::applyDayState() {
   }
   if (background) {
     dateLabel->setBackgroundColor(colorFromHexString(background, 1));
-    dateLabel->setTextColor(colorFromHexString("#FFFFFF", 1));
-    dateLabel->layer()->borderColor = platform::graphics::Color::clear();
+    // White on the green and the red; the yellow is too light for it.
+    dateLabel->setTextColor(textColourOnFill(colorFromHexString(background, 1)));
+    dateLabel->layer()->borderColor = dayStateEdgeColour(dayState);
     return;
   }
   dateLabel->setBackgroundColor(platform::graphics::Color::clear());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/foundation/Date.h"
+#include "platform/graphics/Color.h"
 #include "platform/ui/CalendarMonthView.h"
 #include "ui/PlatformUiForward.h"
 
@@ -18,6 +19,10 @@ enum class DayState { complete, halfComplete, incomplete, Default };
 // Taken: the entries with status "consumed"; expected: the entries, or a medication's frequencyDay
 // when it has none. Nothing taken is Default when nothing was expected or the day is today.
 DayState adherenceDayState(platform::Date day);
+
+// The edge of a day state's square and of its legend chip: the light yellow of a partly taken day
+// is edged in a dark gold that stands out from the white page; the other fills need no edge.
+platform::graphics::Color dayStateEdgeColour(DayState state);
 
 class MedicationHistoryCalendarCollectionCell : public platform::ui::CalendarDayCell {
  public:

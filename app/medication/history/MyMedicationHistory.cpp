@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytics/WQAnalytics.h"
+#include "medication/history/MedicationHistoryCells.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -28,8 +29,10 @@ std::shared_ptr<BaseViewController> topBaseScreen() {
       topViewController(keyWindowRootViewController()));
 }
 
-// A legend chip: white text on the colour of the day state it names.
-std::shared_ptr<platform::ui::Label> legendChip(const char* key, const char* colour) {
+// A legend chip: the colour and edge of the day state it names.
+std::shared_ptr<platform::ui::Label> legendChip(const char* key,
+                                                const char* colour,
+                                                DayState state) {
   auto chip = std::make_shared<platform::ui::Label>();
   chip->setText(localized(key));
   chip->setFont(fontNamed("Lato-Bold", 12));
@@ -37,6 +40,8 @@ std::shared_ptr<platform::ui::Label> legendChip(const char* key, const char* col
   chip->setBackgroundColor(colorFromHexString(colour, 1));
   chip->setClipsToBounds(true);
   chip->layer()->cornerRadius = 6;
+  chip->layer()->borderColor = dayStateEdgeColour(state);
+  chip->layer()->borderWidth = 1;
   return chip;
 }
 
@@ -48,12 +53,15 @@ MyMedicationHistory::MyMedicationHistory(platform::ui::Rect frame)
       calendarView(std::make_shared<MedicationHistoryCalendarView>()),
       medicationView(std::make_shared<MedicationHistoryView>()),
       percentageContainerView(std::make_shared<platform::ui::View>()),
-      adherenceHundredPercentLabel(
-          historypage::legendChip("medication_history_legend_all_taken", "#009E6A")),
-      adherenceHalfPercentLabel(
-          historypage::legendChip("medication_history_legend_some_taken", "#DBBF1F")),
-      adherenceZeroPercentLabel(
-          historypage::legendChip("medication_history_legend_none_taken", "#BF1919")),
+      adherenceHundredPercentLabel(historypage::legendChip("medication_history_legend_all_taken",
+                                                           "#009E6A",
+                                                           DayState::complete)),
+      adherenceHalfPercentLabel(historypage::legendChip("medication_history_legend_some_taken",
+                                                        "#DBBF1F",
+                                                        DayState::halfComplete)),
+      adherenceZeroPercentLabel(historypage::legendChip("medication_history_legend_none_taken",
+                                                        "#BF1919",
+                                                        DayState::incomplete)),
       selectedDate(platform::Clock::now()) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
   segmentControl->font = fontNamed("Lato-Bold", 14);
@@ -224,7 +232,8 @@ void MyMedicationHistory::layoutSubviews() {
   double x = 16;
   for (const auto& chip :
        {adherenceHundredPercentLabel, adherenceHalfPercentLabel, adherenceZeroPercentLabel}) {
-    chip->setTextColor(platform::graphics::Color::whiteColor());
+    chip->setTextColor(textColourOnFill(
+        chip->backgroundColor().value_or(platform::graphics::Color::whiteColor())));
     chip->setFrame({x, 8, chipWidth, kLegendHeight - 16});
     x += chipWidth + historypage::kGap;
   }

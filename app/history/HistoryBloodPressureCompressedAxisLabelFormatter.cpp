@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/AppLanguage.h"
+#include "base/TimeFormat.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "ui/DisplayFormat.h"
@@ -227,13 +228,18 @@ std::string HistoryBloodPressureCompressedAxisLabelFormatter::hourLabel(int64_t 
   }
   const bool bloodPressure = vitalCategory == VitalCategory::bloodPressure;
   std::string hourText = std::to_string(hour);
+  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
   if (bloodPressure) {
     if (UserProfileManager::is24HourTime().value_or(false)) {
       hourText += "\nHR";
     } else {
-      const int twelve = hour % 12 == 0 ? 12 : hour % 12;
       hourText = std::to_string(twelve) + (hour < 12 ? "\nAM" : "\nPM");
     }
+  } else if (!UserProfileManager::is24HourTime().value_or(!is24HourTimeFormat())) {
+    // The other vitals' hours follow the clock their readings' times are written in (the
+    // user's choice, else the phone's): a 12-hour clock writes the hour over its day period in
+    // the app's language, as a reading's own label does ("9" over "AM", "ص" in Arabic).
+    hourText = std::to_string(twelve) + "\n" + text(date, "a");
   }
   const bool dotted = !h.shown || (next.nextToGap && !h.nextToGap);
   if (bloodPressure)

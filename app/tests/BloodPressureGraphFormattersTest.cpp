@@ -273,5 +273,36 @@ TEST_F(BloodPressureGraphFormattersTest, HourLabelsOfTheAllView) {
   EXPECT_EQ(other.stringForValue(0, kAxis), "\n\n•");
 }
 
+// The other vitals' hour axes write their hours in the clock of the readings' own labels: on a
+// 12-hour clock the hour over its day period in the app's language, on a 24-hour clock the hour
+// alone; the marks between stay where they were.
+TEST_F(BloodPressureGraphFormattersTest, OtherVitalsHourLabelsFollowTheClock) {
+  using Category = HistoryBloodPressureCompressedAxisLabelFormatter::VitalCategory;
+  std::vector<Element> hours;
+  for (int h = 0; h <= 6; ++h)
+    hours.push_back(at(kJan29 + (h * 3 + 3) * 3600));  // 03:00, 06:00 ... 21:00
+  for (auto category : std::vector<std::optional<Category>>{
+           Category::bloodOxygen, Category::temperature, Category::weight, std::nullopt}) {
+    auto f = formatterFor(RF::all, hours);
+    f.vitalCategory = category;
+    auto l = labels(f);
+    EXPECT_EQ(l[0], "\nJan 29\n3\nAM");
+    EXPECT_EQ(l[3], "\n\n12\nPM");
+    EXPECT_EQ(l[5], "\n\n•") << "the second-to-last slot gives way to the last";
+    EXPECT_EQ(l[6], "\n\n9\nPM");
+  }
+  auto oxygen = formatterFor(RF::all, hours);
+  oxygen.vitalCategory = Category::bloodOxygen;
+  platform::UserDefaults::standard()->setObject(platform::Value("ar"), "appLocalizedLanguageKey");
+  EXPECT_EQ(oxygen.stringForValue(2, kAxis), "\n\n9\nص") << "the reading's own label says 9:00 ص";
+  EXPECT_EQ(oxygen.stringForValue(4, kAxis), "\n\n3\nم");
+  platform::UserDefaults::standard()->setObject(platform::Value("en-US"),
+                                                "appLocalizedLanguageKey");
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  ASSERT_TRUE(UserProfileManager::is24HourTime().value_or(false));
+  EXPECT_EQ(oxygen.stringForValue(4, kAxis), "\n\n15");
+  platform::Locale::setCurrent(std::nullopt);
+}
+
 }  // namespace
 }  // namespace apptest::bpgraphformatterstest

@@ -1,20 +1,24 @@
 // What a chart's axes show once drawn: the y axis' label texts (the empty ones left out), each
 // with the height it stands at, and whether those heights are evenly spaced; the x axis' labels
 // in view, and those drawn over each other; where the marker of the first highlight is drawn; and
-// whether a line chart's first and last points stand clear of its axis texts.
+// whether a line chart's first and last points stand clear of its axis texts; the bars and the
+// bubbles of a drawn bar chart.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/charts/BarChartView.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/charts/ChartMarker.h"
 #include "platform/charts/ChartViewBase.h"
+#include "platform/graphics/RecordingContext.h"
 
 namespace apptest {
 
@@ -139,6 +143,76 @@ inline void expectPointsClearOfTheAxisTexts(const platform::charts::ChartViewBas
       if (!label.text.empty() && std::abs(label.frame.midX() - at(e)) < 1)
         ++labelled;
   EXPECT_EQ(labelled, set->entryCount()) << "a point without its label";
+}
+
+// What one drawing of a bar chart shows: the bars (the part inside the plot) and the boxes its
+// marker fills in `bubbleColor` (the arrows left out), each left to right, and the texts drawn in
+// `textColor`.
+struct DrawnBarChart {
+  std::vector<platform::graphics::Rect> bars;
+  std::vector<platform::graphics::Rect> bubbles;
+  std::vector<platform::graphics::DrawingOperation> texts;
+};
+inline DrawnBarChart drawnBarChart(platform::charts::BarChartView& chart,
+                                   platform::graphics::Color bubbleColor,
+                                   platform::graphics::Color textColor,
+                                   double arrowHeight) {
+  std::vector<platform::graphics::Color> barColors;
+  if (auto data = chart.data())
+    for (const auto& set : data->dataSets())
+      barColors.insert(barColors.end(), set->colors.begin(), set->colors.end());
+  platform::graphics::RecordingContext ink(chart.bounds().size);
+  chart.draw(ink, chart.bounds());
+  DrawnBarChart drawn;
+  for (const auto& fill : ink.operations(platform::graphics::OperationKind::fill)) {
+    if (fill.color == bubbleColor && fill.bounds.height() > arrowHeight)
+      drawn.bubbles.push_back(fill.bounds);
+    else if (std::find(barColors.begin(), barColors.end(), fill.color) != barColors.end() &&
+             !fill.visibleBounds.isEmpty())
+      drawn.bars.push_back(fill.visibleBounds);
+  }
+  for (const auto& text : ink.operations(platform::graphics::OperationKind::drawText))
+    if (text.color == textColor)
+      drawn.texts.push_back(text);
+  const auto leftToRight = [](const auto& a, const auto& b) { return a.minX() < b.minX(); };
+  std::sort(drawn.bars.begin(), drawn.bars.end(), leftToRight);
+  std::sort(drawn.bubbles.begin(), drawn.bubbles.end(), leftToRight);
+  return drawn;
+}
+
+// The drawn bars fill the plot: the room before the first and after the last is no wider than
+// the gap between two bars, so no slot at either end stands empty. Bars of one x share a column.
+inline void expectBarsFillThePlot(const platform::charts::BarChartView& chart,
+                                  const DrawnBarChart& drawn) {
+  std::vector<platform::graphics::Rect> columns;
+  for (const auto& bar : drawn.bars)
+    if (columns.empty() || bar.minX() >= columns.back().maxX())
+      columns.push_back(bar);
+  ASSERT_GE(columns.size(), 2u) << "two bars show the gap between bars";
+  const double gap = columns[1].minX() - columns[0].maxX();
+  const auto& plot = chart.viewPortHandler()->contentRect();
+  EXPECT_LE(columns.front().minX() - plot.minX(), gap + 0.5) << "an empty slot before the first";
+  EXPECT_LE(plot.maxX() - columns.back().maxX(), gap + 0.5) << "an empty slot after the last";
+}
+
+// One bubble for each of `count` bars, each clear of its neighbours, each text whole inside one.
+inline void expectBubblesApartAndWhole(const DrawnBarChart& drawn, size_t count) {
+  ASSERT_EQ(drawn.bubbles.size(), count) << "one bubble per bar";
+  for (size_t i = 1; i < drawn.bubbles.size(); ++i)
+    EXPECT_LE(drawn.bubbles[i - 1].maxX(), drawn.bubbles[i].minX())
+        << "bubble " << i << " overlaps";
+  ASSERT_EQ(drawn.texts.size(), count);
+  for (const auto& text : drawn.texts) {
+    const auto& t = text.bounds;
+    EXPECT_TRUE(std::any_of(drawn.bubbles.begin(), drawn.bubbles.end(),
+                            [&](const auto& box) {
+                              return box.minX() <= t.minX() && t.maxX() <= box.maxX() &&
+                                     box.minY() <= t.minY() && t.maxY() <= box.maxY();
+                            }))
+        << text.text << " is cut";
+    EXPECT_EQ(text.lineCount, 1 + std::count(text.text.begin(), text.text.end(), '\n'))
+        << text.text << " wraps";
+  }
 }
 
 }  // namespace apptest

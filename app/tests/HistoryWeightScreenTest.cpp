@@ -28,6 +28,7 @@
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 #include "vitals/weight/HistoryWeightViewController.h"
@@ -99,7 +100,7 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
         screen_->cellForRowAt(*screen_->readingsTableView, path));
   }
   // The first row of the list as the screen shows it: its weight starts on the day headers' line,
-  // 10 points in on a phone, and its BMI stands on the weight's middle line.
+  // 10 points in on a phone, and its BMI under its caption stands on the weight's middle line.
   void expectFirstRowLinedUp(platform::ui::TableView& table) {
     navigation_->view()->layoutIfNeeded();
     auto shown =
@@ -112,7 +113,16 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     const auto bmi = inScreen(*shown->BMILabel);
     // On the page's margin, as the controls above the list and the days' titles.
     EXPECT_NEAR(weight.minX(), 16, 1.5) << shown->weightLabel->attributedText().string();
-    EXPECT_NEAR(bmi.midY(), weight.midY(), 1) << shown->BMILabel->text();
+    std::shared_ptr<platform::ui::Label> caption;
+    for (const auto& sub : shown->BMILabel->superview()->subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub);
+          label && label->text() == vantaline::localized("def_bmi"))
+        caption = label;
+    ASSERT_TRUE(caption) << "the BMI has its caption";
+    const auto captionText = inScreen(*caption);
+    EXPECT_NEAR(captionText.minX(), bmi.minX(), 1);
+    EXPECT_LE(captionText.maxY(), bmi.minY());
+    EXPECT_NEAR((captionText.minY() + bmi.maxY()) / 2, weight.midY(), 2) << shown->BMILabel->text();
     EXPECT_NEAR(inScreen(*shown->weightCategoryLabel).minX(), bmi.minX(), 1);
     if (auto header = table.headerViewForSection(1); header && !header->subviews().empty())
       if (auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());

@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/Localization.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 
 namespace apptest::historyweighttablecellstest {
@@ -32,6 +33,13 @@ class HistoryWeightTableCellsTest : public WeightDashboardAppTest {
     w.setBodyFatPercentage(21.5);
     w.setSkeletalMusclePercentage(33);
     w.setIsManual(manual);
+    return w;
+  }
+
+ public:
+  static vantaline::Weight readingForBmi(double bmi) {
+    auto w = reading(false);
+    w.setBmi(bmi);
     return w;
   }
 };
@@ -85,6 +93,60 @@ TEST_F(HistoryWeightTableCellsTest, TheEmptyRowShowsAMissingReading) {
   EXPECT_EQ(cell->weightLabel->attributedText().string(), missing.weightText->string());
   EXPECT_EQ(cell->BMILabel->text(), missing.BMIText);
   EXPECT_EQ(cell->readingManualLabel->text(), "");
+}
+
+// The shown label under `view` that draws `text`; none when no label draws it.
+std::shared_ptr<platform::ui::Label> labelWithText(platform::ui::View& view,
+                                                   const std::string& text) {
+  for (const auto& sub : view.subviews()) {
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub);
+        label && label->text() == text && !label->isHidden())
+      return label;
+    if (auto found = labelWithText(*sub, text))
+      return found;
+  }
+  return nullptr;
+}
+
+// Each BMI of a row stands under its caption, in the row, and the category under it only when
+// the reading has a BMI: a reading without one reads "BMI" over "--", not "--" over "--".
+template <class Cell>
+void expectCaptionedBmi(Cell& cell) {
+  auto weight = HistoryWeightTableCellsTest::readingForBmi(-1);
+  cell.viewModel = HistroyWeightCellViewModel(weight);
+  cell.configure();
+  cell.layoutIfNeeded();
+  auto caption = labelWithText(cell, vantaline::localized("def_bmi"));
+  ASSERT_TRUE(caption) << "the BMI has its caption";
+  const auto captionFrame = caption->convertRectTo(caption->bounds(), &cell);
+  const auto valueFrame = cell.BMILabel->convertRectTo(cell.BMILabel->bounds(), &cell);
+  EXPECT_EQ(cell.BMILabel->text(), "--");
+  EXPECT_EQ(captionFrame.minX(), valueFrame.minX());
+  EXPECT_LE(captionFrame.maxY(), valueFrame.minY()) << "the caption stands over the value";
+  EXPECT_LE(valueFrame.maxY(), cell.bounds().height());
+  EXPECT_TRUE(cell.weightCategoryLabel->isHidden()) << "no second \"--\"";
+
+  weight.setBmi(23.4);
+  cell.viewModel = HistroyWeightCellViewModel(weight);
+  cell.configure();
+  EXPECT_EQ(cell.BMILabel->text(), "23.4");
+  EXPECT_FALSE(cell.weightCategoryLabel->isHidden());
+  EXPECT_EQ(cell.weightCategoryLabel->text(), vantaline::localized("def_normal"));
+  const auto categoryFrame =
+      cell.weightCategoryLabel->convertRectTo(cell.weightCategoryLabel->bounds(), &cell);
+  EXPECT_GE(categoryFrame.minY(), valueFrame.maxY());
+  EXPECT_LE(categoryFrame.maxY(), cell.bounds().height());
+}
+
+TEST_F(HistoryWeightTableCellsTest, TheBmiStandsUnderItsCaption) {
+  auto plain = load<vantaline::HistroyWeightTableViewCell>();
+  ASSERT_TRUE(plain);
+  expectCaptionedBmi(*plain);
+  auto composition = load<vantaline::HistoryWeightForBodyCompositionCell>();
+  ASSERT_TRUE(composition);
+  expectCaptionedBmi(*composition);
+  EXPECT_TRUE(labelWithText(*composition, vantaline::localized("def_resting_metabolism")))
+      << "the resting metabolism has its caption";
 }
 
 }  // namespace

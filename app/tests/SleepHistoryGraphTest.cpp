@@ -9,6 +9,7 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/SleepHistoryTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -88,6 +89,49 @@ TEST_F(SleepHistoryTest, TheCompactGraphLabelsOnlyTheGoalAndDrawsADashedGoalLine
   EXPECT_TRUE(
       std::dynamic_pointer_cast<HistorySleepGraphToolTipView>(graph->historyGraphView->marker()));
   EXPECT_EQ(graph->historyGraphView->highlighted().size(), 2u);
+}
+
+// The compact chart gives every night one slot of the axis: its bars fill the chart without an
+// empty slot at either end, a month's latest four in view; every bubble in view stands clear of
+// its neighbours with its text whole, on two lines where a slot is too narrow for one.
+TEST_F(SleepHistoryTest, TheCompactBarsFillTheChartAndTheirBubblesFitTheirSlots) {
+  struct Case {
+    const char* name;
+    int64_t nights;  // the latest ending this morning
+    ReadingFetchType period;
+    bool previous;
+    size_t inView;
+    int lines;
+  };
+  const Case cases[] = {
+      {"this week's two nights", 2, ReadingFetchType::weekly, false, 2, 1},
+      {"last week's seven nights, on two lines", 12, ReadingFetchType::weekly, true, 7, 2},
+      {"the month's latest four of nine nights", 9, ReadingFetchType::monthly, false, 4, 1},
+  };
+  storeGoal(420);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeNights();
+    std::vector<int64_t> minutes;
+    for (int64_t i = 0; i < c.nights; ++i)
+      minutes.push_back(425 + 5 * i);
+    storeNights(minutes);
+    auto model = std::make_shared<SleepHistoryViewModel>();
+    model->readingFetchType = c.period;
+    model->setDateWindow(c.period);
+    if (c.previous)
+      model->showPreviousPeriod();
+    model->loadReadings();
+    auto graph = graphFor(model);
+    auto& chart = *graph->historyGraphView;
+    const auto drawn = drawnBarChart(chart, colorFromHexString("#0A1F44", 1),
+                                     platform::graphics::Color::whiteColor(), 6);
+    expectBarsFillThePlot(chart, drawn);
+    expectBubblesApartAndWhole(drawn, c.inView);
+    for (const auto& text : drawn.texts)
+      EXPECT_EQ(text.lineCount, c.lines) << text.text;
+    EXPECT_EQ(apptest::drawnXAxisLabels(chart).size(), c.inView) << "a day under every bar";
+  }
 }
 
 TEST_F(SleepHistoryTest, XLabelsNameEachNightsEndDayInItsOwnZone) {

@@ -9,6 +9,7 @@
 // installed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,6 +51,7 @@
 #include "tests/ChartLabelSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/SleepNightSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -214,6 +216,24 @@ class SleepHistoryRoadTest : public ::testing::Test {
     return tops;
   }
 
+  // The bars drawn fill the chart, each of the `nights` with its bubble, the bubbles apart, their
+  // texts whole and none under the expand button's picture.
+  static void expectBarsAndBubbles(const HistorySleepViewController& screen, size_t nights) {
+    auto& chart = *screen.sleepGraphView->historyGraphView;
+    const auto drawn = drawnBarChart(chart, vantaline::colorFromHexString("#0A1F44", 1),
+                                     platform::graphics::Color::whiteColor(), 6);
+    expectBarsFillThePlot(chart, drawn);
+    expectBubblesApartAndWhole(drawn, nights);
+    ASSERT_FALSE(screen.collapseButton->isHidden());
+    screen.collapseButton->layoutIfNeeded();
+    const auto& picture = *screen.collapseButton->imageView();
+    const auto button = picture.convertRectTo(picture.bounds(), &chart);
+    ASSERT_FALSE(button.isEmpty());
+    for (const auto& bubble : drawn.bubbles)
+      EXPECT_TRUE(bubble.intersection(button).isEmpty())
+          << "a bubble at " << bubble.minX() << " under the button's picture at " << button.minX();
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
@@ -239,6 +259,8 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 1);
   app().settle();
   gallery("WeekWithGoal");
+  // The bars fill the chart, the latest night's last; every night's bubble clear of the others.
+  expectBarsAndBubbles(*screen, 5);
   // The week's chart holds every night its list does, the 6th to the 10th, all in view.
   const std::vector<std::string> weekDays{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"};
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
@@ -259,6 +281,8 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   settleRunLoop(app(), 1);
   EXPECT_EQ(screen->historyDateValueLabel->text(), "Nov 29 - Dec 05, 2026");
   EXPECT_EQ(barTops(*screen).size(), 7u);
+  expectBarsAndBubbles(*screen, 7);
+  gallery("LastWeek");
   ASSERT_TRUE(app().tap(screen->caratsNextButton));
   ASSERT_TRUE(app().tap(screen->caratsNextButton));
   settleRunLoop(app(), 1);
@@ -357,6 +381,7 @@ TEST_F(SleepHistoryRoadTest, TheTabletPutsTheGraphBesideTheListInLandscape) {
   EXPECT_EQ(screen->sleepHistoryViewModel->sectionTitle(0), "Dec 10, 2026");
   EXPECT_EQ(screen->heightForRowAt(table, {0, 0}), 100);
   gallery("TabletLandscape");
+  expectBarsAndBubbles(*screen, 5);
   // Beside a list of the 6th to the 10th, the chart draws those nights.
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView),
             (std::vector<std::string>{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"}));

@@ -100,7 +100,7 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   auto second = row(*screen, 1);
   EXPECT_FALSE(second->manualReadingLabel->isHidden());
   EXPECT_FALSE(second->appleHealthDataView->isHidden());
-  EXPECT_EQ(second->temperatureValueLabel->text(), "37");
+  EXPECT_EQ(second->temperatureValueLabel->text(), "37.0") << "one decimal as its neighbours";
   EXPECT_FALSE(screen->historyTemperatureCompressedGraphView->chartView->isHidden());
   const auto names = actionNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION"),
@@ -117,10 +117,14 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
     EXPECT_LT(plot.maxX(), chart.bounds().width());
   }
 
-  // The list alone, then the full-screen graph.
-  screen->chartListSelectionChanged();
+  // The list alone, chosen in the header as a user does; the header then offers the chart back
+  // and no full-screen graph. Then the full-screen graph.
+  auto& header = *screen->temperatureHeaderView;
+  ASSERT_TRUE(app().tap(header.selectionViewButton));
   app().advance(1);
   EXPECT_TRUE(screen->graphView->isHidden());
+  EXPECT_EQ(header.selectionViewLabel->text(), localized("def_chart"));
+  EXPECT_TRUE(header.expandButton->isHidden());
   EXPECT_FALSE(screen->shouldAutorotate());
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("temperatureHistoryViewTypeList"));
   {
@@ -141,8 +145,10 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
     EXPECT_TRUE(mark->image());
   }
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-list")));
-  screen->chartListSelectionChanged();
+  ASSERT_TRUE(app().tap(header.selectionViewButton));
   app().advance(1);
+  EXPECT_EQ(header.selectionViewLabel->text(), localized("def_list"));
+  EXPECT_FALSE(header.expandButton->isHidden());
   screen->setGraphFullScreen(true);
   app().advance(1);
   EXPECT_TRUE(screen->temperatureHeaderView->isHidden());
@@ -211,8 +217,8 @@ TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAP
   auto model = vantaline::HistoryTemperatureViewModel::create();
   auto cell = std::make_shared<HistoryTemperatureTableViewCell>();
   cell->historyTemperatureViewModel = model;
-  for (const auto& c : {Case{37.0, false, "98.6"}, Case{37.0, true, "37"}, Case{0, true, "--"},
-                        Case{0, false, "32"}}) {
+  for (const auto& c : {Case{37.0, false, "98.6"}, Case{37.0, true, "37.0"}, Case{0, true, "--"},
+                        Case{0, false, "32.0"}}) {
     SCOPED_TRACE(c.shown);
     model->temperatureUnitInCelsius = c.inCelsius;
     auto r = reading(2023, 11, 14, 8, 0, c.celsius);

@@ -38,6 +38,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "vitals/weight/WeightImageView.h"
 
 namespace apptest {
 namespace {
@@ -184,6 +185,10 @@ TEST_F(WeightFilteringSetupTest, OnboardingMeasuresShowsTheRangeAndFinishes) {
       << range->messageLabel->text();
   EXPECT_NE(range->instructionLabel->text().find(five), std::string::npos);
   EXPECT_NE(range->instructionLabel->text().find("72.0 " + text("def_kg")), std::string::npos);
+  // The picture's caption names the weight the range is counted from.
+  EXPECT_FALSE(range->mainImageView->latestWeightLabel->isHidden());
+  EXPECT_EQ(range->mainImageView->latestWeightLabel->text(),
+            text("weight_filtering_scale_view_your_last_weight") + "\n72.0 " + text("def_kg"));
   EXPECT_FALSE(range->nextStepButton->isHidden());
   range->view()->layoutIfNeeded();
   EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step"));
@@ -473,6 +478,10 @@ TEST_F(FilterSelectionTest, OffWithTenKilogramsIsStoredAndHelpSavesNothing) {
   EXPECT_EQ(help->editedSelectedFilter, WeightFilter::tenKgFilter) << "the range being chosen";
   EXPECT_TRUE(help->nextStepButton->isHidden());
   EXPECT_NE(help->messageLabel->text().find("10 " + text("def_kg")), std::string::npos);
+  // No weight stored yet: the picture keeps its range but names no last weight.
+  EXPECT_FALSE(help->viewModel->latestWeight);
+  EXPECT_FALSE(help->mainImageView->leftWeightLabel->isHidden());
+  EXPECT_TRUE(help->mainImageView->latestWeightLabel->isHidden()) << "no caption naming nothing";
   ASSERT_TRUE(help->navigationItem().rightBarButtonItem());
   help->dismissWeightFiltering();
   app().settle();

@@ -356,10 +356,10 @@ TEST_F(UiControlsTest, APictureMarkedToFlipIsMirroredOnlyRightToLeft) {
   }
 }
 
-// An item that shows nothing (no title, picture or view) keeps its place but is no target: a
-// finger there meets the bar.
-TEST_F(UiControlsTest, AnEmptyBarItemIsNoTarget) {
-  auto nav = NavigationController::create(screen("Readings"));
+// An item that shows nothing (no title, picture or view) takes no room and is no target: a
+// finger there meets the bar, and a title that fits between the shown items stays in the middle.
+TEST_F(UiControlsTest, AnEmptyBarItemIsNoTargetAndTakesNoRoom) {
+  auto nav = NavigationController::create(screen("Temperature history"));
   app.show(nav);
   int shares = 0;
   nav->topViewController()->navigationItem().rightBarButtonItems = {
@@ -370,7 +370,10 @@ TEST_F(UiControlsTest, AnEmptyBarItemIsNoTarget) {
   auto bar = nav->navigationBar();
   ASSERT_EQ(bar->rightButtons().size(), 2u);
   auto empty = bar->rightButtons()[1];
-  EXPECT_GT(empty->frame().width(), 0) << "it keeps its place";
+  EXPECT_EQ(empty->frame().width(), 0) << "it takes no room";
+  const auto& title = *bar->titleLabel();
+  EXPECT_EQ(title.text(), "Temperature history");
+  EXPECT_NEAR(title.frame().midX(), bar->bounds().midX(), 0.5) << "the title stays centred";
   auto window = bar->window();
   ASSERT_TRUE(window);
   const auto centre =

@@ -167,9 +167,17 @@ void NavigationBar::layoutSubviews() {
   double x = backButton_ ? 8 : kItemMargin;
   // A custom view keeps its own size (its width when it has no intrinsic one) and is centred. A
   // button the bar makes is a target a finger hits: at least 44 pt wide, as high as the bar.
+  // An item with nothing to show (the bar made its button from no title, picture or view) takes
+  // no room, so that the title stays in the middle of the bar.
+  auto showsNothing = [&](const std::shared_ptr<View>& v) {
+    auto isView = [&v](const std::shared_ptr<Button>& b) { return b.get() == v.get(); };
+    return std::any_of(made_.begin(), made_.end(), isView) && !v->isUserInteractionEnabled();
+  };
   auto frameAt = [&](const std::shared_ptr<View>& v, double atX) {
     auto isView = [&v](const std::shared_ptr<Button>& b) { return b.get() == v.get(); };
     const bool custom = v != backButton_ && std::none_of(made_.begin(), made_.end(), isView);
+    if (showsNothing(v))
+      return Rect(atX, top, 0, height);
     constexpr double kMinimumWidth = 44;
     Size s = v->intrinsicContentSize();
     double w = s.width > 0 ? std::max(s.width, kMinimumWidth)
@@ -193,7 +201,8 @@ void NavigationBar::layoutSubviews() {
   for (auto& v : leftShown_) {
     auto f = frameAt(v, x);
     v->setFrame(f);
-    x += f.size.width + 8;
+    if (!showsNothing(v))
+      x += f.size.width + 8;
   }
   double left = x;
   double rx = frame().size.width - kItemMargin;
@@ -202,7 +211,8 @@ void NavigationBar::layoutSubviews() {
     rx -= f.size.width;
     f.origin.x = rx;
     v->setFrame(f);
-    rx -= 8;
+    if (!showsNothing(v))
+      rx -= 8;
   }
   double margin = std::max(left, frame().size.width - rx);
   auto title = titleView_ ? titleView_ : std::static_pointer_cast<View>(titleLabel_);

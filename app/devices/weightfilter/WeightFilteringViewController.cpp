@@ -398,10 +398,13 @@ void WeightFilteringViewController::setupWeightFilteringRangeView() {
     navigationItem().setRightBarButtonItem(nullptr);
     addRightBarButton("def_done", WEAK_ACTION(dismissWeightFiltering));
   }
-  if (weight)
+  const std::optional<std::string> weightText =
+      weight ? std::optional(WeightFilterViewModel::weightText(weight->measurement()))
+             : std::nullopt;
+  if (weightText)
     instructionLabel->setText(
-        Utilities::formatted(localized("weight_filtering_filter_info"),
-                             {range, WeightFilterViewModel::weightText(weight->measurement())}));
+        Utilities::formatted(localized("weight_filtering_filter_info"), {range, *weightText}));
+  mainImageView->showLatestWeight(weightText);
 }
 
 // --- Actions ---

@@ -32,8 +32,8 @@ class TemperatureDashboardViewModel {
   std::string latestTemperatureText() const;
   // "<def_last_reading>: <date>, <time>" at the reading's own offset; none without a reading.
   std::optional<std::string> lastReadingText() const;
-  // The value with one decimal, in "en-GB" decimal style without a trailing ".0"; "0" when that
-  // gives nothing.
+  // The value with exactly one decimal in "en-GB" decimal style ("37.0", "36.6"), as the history's
+  // rows and chart write every reading.
   static std::string oneDecimalText(double value);
 
   platform::Date readingStartDate;

@@ -22,6 +22,13 @@ HistroyWeightCellViewModel& requiredModel(std::optional<HistroyWeightCellViewMod
   return *model;
 }
 
+// The BMI's category under the captioned BMI; a reading without a BMI (shown as "--") has no
+// category to show either, so the line stays empty instead of a second "--".
+void showCategory(platform::ui::Label& label, const HistroyWeightCellViewModel& model) {
+  label.setText(model.weightCategory);
+  label.setHidden(model.BMIText == "--");
+}
+
 }  // namespace
 
 HistoryWeightReadingCell::HistoryWeightReadingCell() {
@@ -56,8 +63,8 @@ HistroyWeightTableViewCell::HistroyWeightTableViewCell() {
 void HistroyWeightTableViewCell::configure() {
   fillWeight();
   requiredOutlet(BMILabel, reuseIdentifier, "BMILabel").setText(viewModel->BMIText);
-  requiredOutlet(weightCategoryLabel, reuseIdentifier, "weightCategoryLabel")
-      .setText(viewModel->weightCategory);
+  showCategory(requiredOutlet(weightCategoryLabel, reuseIdentifier, "weightCategoryLabel"),
+               *viewModel);
   fillTimeAndManual();
 }
 
@@ -72,8 +79,8 @@ void HistoryWeightForBodyCompositionCell::configure() {
   requiredOutlet(BMILabel, reuseIdentifier, "BMILabel").setText(viewModel->BMIText);
   requiredOutlet(restingMetabolismLabel, reuseIdentifier, "restingMetabolismLabel")
       .setText(viewModel->restingMetabolismText());
-  requiredOutlet(weightCategoryLabel, reuseIdentifier, "weightCategoryLabel")
-      .setText(viewModel->weightCategory);
+  showCategory(requiredOutlet(weightCategoryLabel, reuseIdentifier, "weightCategoryLabel"),
+               *viewModel);
   fillTimeAndManual();
 }
 

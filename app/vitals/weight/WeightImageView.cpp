@@ -112,6 +112,15 @@ void WeightImageView::configure(int range) {
   rightWeightLabel->setAttributedText(rangeText("+", range, unit));
 }
 
+void WeightImageView::showLatestWeight(const std::optional<std::string>& weightText) {
+  if (!weightText || weightText->empty()) {
+    latestWeightLabel->setHidden(true);
+    return;
+  }
+  latestWeightLabel->setText(localized("weight_filtering_scale_view_your_last_weight") + "\n" +
+                             *weightText);
+}
+
 platform::ui::Rect WeightImageView::displayedImageFrame() const {
   const auto b = bounds();
   if (!image() || image()->size().width <= 0 || image()->size().height <= 0)

@@ -33,6 +33,9 @@ class WeightImageView : public platform::ui::ImageView {
   void setUpLabels();
   // The tolerance in whole kilograms; below 1 the labels hide (their texts are still set).
   void configure(int range);
+  // The caption names the weight the range is counted from, on a second line; with no weight
+  // known the caption hides, as it would name nothing (the range amounts stay).
+  void showLatestWeight(const std::optional<std::string>& weightText);
   void layoutRangeLabels();
   void layoutSubviews() override;
 

@@ -147,6 +147,12 @@ void HistorySleepViewController::setUpGraphView() {
   sleepGraphView = std::make_shared<SleepHistoryGraphView>(sleepGraphViewContainer->bounds());
   sleepGraphView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   sleepGraphView->setUpChart();
+  // The expand button's picture stands centred in the graph's top right corner: the bars end
+  // left of it, so that the latest night's marker stays clear of the picture.
+  const double side = collapseButton->frame().width();
+  const auto picture = collapseButton->currentImage();
+  sleepGraphView->historyGraphView->extraRightOffset =
+      (side + (picture ? std::min(side, picture->size().width) : side)) / 2;
   sleepGraphView->viewModel = sleepHistoryViewModel;
   sleepGraphViewContainer->addSubview(sleepGraphView);
   sleepGraphViewContainer->addSubview(collapseButton);

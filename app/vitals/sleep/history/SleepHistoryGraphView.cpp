@@ -51,6 +51,76 @@ platform::graphics::Color dark() {
   return colorFromHexString(kDark, 1);
 }
 
+// The compact chart's bubble over each bar, no wider than its bar's slot: every bar shows one,
+// so a bubble wider than the slot would run into its neighbour's. All bubbles share one text
+// size, the largest at which the widest of them fits (down to 8 points); below that the hours
+// and the minutes stand on two lines.
+class SlotFittedToolTipView : public HistorySleepGraphToolTipView {
+ public:
+  SlotFittedToolTipView(platform::graphics::Font font,
+                        platform::graphics::Color color,
+                        platform::graphics::Color textColor,
+                        platform::ui::EdgeInsets insets)
+      : HistorySleepGraphToolTipView(color, font, textColor, insets), fullFont_(std::move(font)) {}
+
+  void refreshContent(const platform::charts::EntryPtr& entry,
+                      const platform::charts::Highlight& highlight) override {
+    font = fullFont_;
+    const double slot = slotWidth();
+    // The least width yields to a narrow slot too.
+    if (slot > kGap)
+      minimumSize.width = std::min(kLeastWidth, slot - kGap);
+    HistorySleepGraphToolTipView::refreshContent(entry, highlight);
+    if (!label)
+      return;
+    const double room = slot - kGap - insets.left - insets.right;
+    const double widest = widestText();
+    if (!(room > 0) || widest <= room)
+      return;
+    const double size = std::floor(fullFont_.pointSize() * room / widest * 2) / 2;
+    font = fullFont_.withSize(std::max(kSmallest, size));
+    if (size >= kSmallest)
+      return setLabel(label);
+    std::string twoLines = *label;
+    if (const auto space = twoLines.find(' '); space != std::string::npos)
+      twoLines[space] = '\n';
+    setLabel(twoLines);
+    // The box above the arrow holds both lines, with the top's room below them too.
+    markerSize.height =
+        std::max(markerSize.height, labelSize().height + 2 * insets.top + arrowSize.height);
+  }
+
+ private:
+  static constexpr double kGap = 4;
+  static constexpr double kSmallest = 8;
+  static constexpr double kLeastWidth = 40;
+
+  double slotWidth() const {
+    auto chart = chartView();
+    if (!chart)
+      return 0;
+    const double range = chart->visibleXRange();
+    return range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
+  }
+  // The widest bubble text of the bars shown with bubbles, at the full size.
+  double widestText() const {
+    auto chart = chartView();
+    auto data = chart ? chart->data() : nullptr;
+    double widest = labelSize().width;
+    if (!data)
+      return widest;
+    const platform::graphics::TextAttributes attributes(fullFont_, textColor);
+    for (const auto& highlight : chart->highlighted())
+      if (auto shown = data->entryForHighlight(highlight))
+        if (auto text = hoursAndMinutesText(shown->y))
+          widest = std::max(widest,
+                            platform::graphics::AttributedString(*text, attributes).size().width);
+    return widest;
+  }
+
+  platform::graphics::Font fullFont_;
+};
+
 double portraitHeight() {
   return mainScreenIsPhone() ? 200 : 300;
 }
@@ -202,8 +272,8 @@ void SleepHistoryGraphView::setUpChart() {
 void SleepHistoryGraphView::setUpMarker() {
   auto& chart = *historyGraphView;
   if (!shg::isExtended()) {
-    auto marker = std::make_shared<HistorySleepGraphToolTipView>(
-        shg::dark(), fontNamed("Lato-Bold", 11), platform::graphics::Color::whiteColor(),
+    auto marker = std::make_shared<shg::SlotFittedToolTipView>(
+        fontNamed("Lato-Bold", 11), shg::dark(), platform::graphics::Color::whiteColor(),
         graphToolTipInsets);
     marker->minimumSize = platform::graphics::Size{40, 25};
     marker->setChartView(historyGraphView);
@@ -266,7 +336,9 @@ void SleepHistoryGraphView::configureXAxis() {
       platform::ui::Screen::main().nativeBounds().height() == shg::kSmallScreenNativeHeight;
   axis.labelFont = WQFonts::latoRegular(small ? 10 : 11);
   axis.labelTextColor = shg::dark();
-  axis.spaceMax = 1;
+  // Compact, each night has one unit of the axis with its bar in the middle: the axis ends half
+  // a unit after the latest night as it starts half a unit before the first, with no empty slot.
+  axis.spaceMax = extended ? 1 : 0.5 - _sleepGraphEntries->barWidth / 2;
   axis.granularityEnabled = true;
   axis.drawAxisLineEnabled = false;
   axis.drawGridLinesEnabled = false;

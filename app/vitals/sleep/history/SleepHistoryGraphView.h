@@ -4,11 +4,13 @@
 // stored (with nights stored but none in the period, only the chart's "no data" text).
 //
 // The mode is sleepHistoryViewType() at every decision: compact (STANDARD and COMPRESSED) draws
-// the hours-and-minutes marker, a dashed dark goal line, the axis up to the longest night or the
-// goal and, in STANDARD, scrolls to the latest bars after an update; extended (EXTENDED) draws
-// the nights' labels as markers, no x labels, a solid light goal line and the axis to the first
-// multiple of the goal that holds the longest night, reports a tapped bar, pages older nights in
-// when the first bars come into view and follows the phone's orientation.
+// the hours-and-minutes marker over every bar (smaller, or on two lines, where a bar's slot is
+// narrow), one x unit per night with no empty slot at either end, a dashed dark goal line, the
+// axis up to the longest night or the goal and, in STANDARD, scrolls to the latest bars after an
+// update; extended (EXTENDED) draws the nights' labels as markers, no x labels, a solid light goal
+// line and the axis to the first multiple of the goal that holds the longest night, reports a
+// tapped bar, pages older nights in when the first bars come into view and follows the phone's
+// orientation.
 //
 // isExpand is the full-screen state; updateForExpansion() applies it (the phone turns, the
 // "sleepGraphExpand" notification is posted). Built in code; main thread only.

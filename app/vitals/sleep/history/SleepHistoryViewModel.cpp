@@ -219,9 +219,8 @@ double SleepHistoryViewModel::visibleBarRange() const {
   constexpr double fourBars = 4;
   if (readingFetchType != ReadingFetchType::weekly || shm::isExtended())
     return fourBars;
-  // The bars and the axis' room around them: half a bar before the first, one after the last
-  // beside the last bar's own half width.
-  return std::max(fourBars, static_cast<double>(singleSleepViewModels.size()) + 1.5);
+  // One unit of the axis per night.
+  return std::max(fourBars, static_cast<double>(singleSleepViewModels.size()));
 }
 
 void SleepHistoryViewModel::buildBarChartData() {

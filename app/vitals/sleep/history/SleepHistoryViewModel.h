@@ -117,8 +117,8 @@ class SleepHistoryViewModel {
   Night sleepViewModel(int section, int row) const;
 
   // The x units the bar graph shows at once: four bars, the others reached by panning, except
-  // that a compact graph of a week shows all of its axis, so that the chart of a week holds every
-  // night its list does.
+  // that a compact graph of a week shows all of its nights, so that the chart of a week holds
+  // every night its list does.
   double visibleBarRange() const;
 
   void startPaging();

@@ -154,7 +154,24 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
       << "no individual-readings button without a reading";
   EXPECT_EQ(view_->manualReadingButton->currentTitle(), localized("bp_manual_reading"));
   EXPECT_EQ(recorder_->count("reloaded"), 1u) << "the set-up's reload runs before the hand-over";
-  // The add button, scrolled into sight, reaches the host; the diary has no reading to open.
+  // The line pointing at the add button follows the last step, and the button follows the line,
+  // both in sight without scrolling.
+  const auto inTile = [&](const platform::ui::View& shown) {
+    return shown.superview()->convertRectTo(shown.frame(), view_.get());
+  };
+  const auto steps = inTile(*card.instructionsTableView);
+  const auto line = inTile(*card.tapOnButtonBelowLabel);
+  const auto button = inTile(*view_->manualReadingButton);
+  EXPECT_EQ(card.instructionsTableView->numberOfRowsInSection(0), 5);
+  EXPECT_GE(steps.height(), 5 * card.instructionsTableView->rowHeight) << "every step shows";
+  EXPECT_NEAR(line.minY(), steps.maxY(), 24);
+  EXPECT_NEAR(button.minY(), line.maxY(), 32);
+  EXPECT_LE(button.maxY(), view_->bounds().height()) << "the add button is on screen";
+  draw("ReadingViewNoReading");
+  // On a tile too short for the steps (a small phone, the pad's half), the add button, scrolled
+  // into sight, reaches the host; the diary has no reading to open.
+  view_->setFrame({0, 0, view_->bounds().width(), 300});
+  view_->layoutIfNeeded();
   view_->scrollToBottom();
   app().settle();
   auto tapped = app().tap(view_->manualReadingButton);

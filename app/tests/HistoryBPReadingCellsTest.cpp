@@ -444,9 +444,21 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   model_->expandedCellIndexPath = platform::ui::IndexPath{0, 0};
   showExtended(r, {0, 0}, {{0, 0}});
   ext_->setFrame({0, 0, 375, 196 + ext_->quorelViewHeightConstraint->constant()});
-  ext_->quorelView->setFrame({24, 194, 330, ext_->quorelViewHeightConstraint->constant()});
+  ext_->layoutIfNeeded();
   ext_->quorelView->layoutIfNeeded();
   picture(*ext_, "ExtendedReadingCell");
+  {
+    // The list stands in the middle of the row, its first column at the texts' column, and
+    // ends with room under its last row.
+    auto inCell = [&](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), ext_.get());
+    };
+    const auto list = inCell(*ext_->quorelView->quorelReadingTableView);
+    const double textColumn = inCell(*ext_->timeLabel).minX();
+    EXPECT_DOUBLE_EQ(list.minX(), textColumn);
+    EXPECT_DOUBLE_EQ(ext_->bounds().width() - list.maxX(), textColumn);
+    EXPECT_LE(list.maxY() + 8, inCell(*ext_->quorelView).maxY()) << "room under the last row";
+  }
   {
     // The single measurements under their column titles (the pulse's in beats per minute), in
     // the order they were taken, their values spread around the reading's own.

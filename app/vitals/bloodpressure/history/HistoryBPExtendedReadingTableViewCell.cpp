@@ -157,9 +157,15 @@ void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
         {sync.origin.x, cell::kSyncTop + extra + shift, sync.width(), sync.height()});
   }
   if (quorelView && quorelViewHeightConstraint) {
+    // The list starts at the texts' column and ends as far from the row's right edge, so it and
+    // its centred title stand in the middle of the row.
     auto quorel = quorelView->frame();
-    quorelView->setFrame({quorel.origin.x, cell::kQuorelTop + extra + shift, quorel.width(),
-                          quorelViewHeightConstraint->constant()});
+    const double left = timeLabel ? timeLabel->frame().minX() : quorel.origin.x;
+    const auto content = quorelView->superview();
+    const double contentLeft = content ? content->frame().minX() : 0;
+    const double width = std::max(0.0, bounds().width() - 2 * (contentLeft + left));
+    quorelView->setFrame(
+        {left, cell::kQuorelTop + extra + shift, width, quorelViewHeightConstraint->constant()});
   }
 }
 

@@ -26,7 +26,6 @@ class PersonalSettingsBodyCompositionTableViewCell : public PersonalSettingsFiel
   void genderChosen() override { refreshLayout(); }
   void birthDateOrAgeGroupChosen() override {}
   void showAgeGroup(const std::string& group) override;
-  bool storedDateDigitsPadded() const override { return false; }
 };
 
 }  // namespace vantaline

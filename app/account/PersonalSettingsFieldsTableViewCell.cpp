@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
@@ -175,6 +176,23 @@ PersonalSettingsFieldsTableViewCell::PersonalSettingsFieldsTableViewCell() {
 void PersonalSettingsFieldsTableViewCell::refreshLayout() {
   if (auto owner = delegate.lock())
     owner->refreshLayout();
+  revealOpenedPicker();
+}
+
+void PersonalSettingsFieldsTableViewCell::revealOpenedPicker() {
+  auto picker = pickerToReveal.lock();
+  pickerToReveal.reset();
+  if (!picker || picker->isHidden())
+    return;
+  // A wheel opens under its fields; near the foot of the form it would open out of sight.
+  std::shared_ptr<platform::ui::ScrollView> list;
+  for (auto view = superview(); view && !list; view = view->superview())
+    list = std::dynamic_pointer_cast<platform::ui::ScrollView>(view);
+  if (!list)
+    return;
+  list->layoutIfNeeded();
+  layoutIfNeeded();
+  list->scrollRectToVisible(picker->convertRectTo(picker->bounds(), list.get()), false);
 }
 
 void PersonalSettingsFieldsTableViewCell::updateSaveButtonState() {
@@ -497,6 +515,10 @@ void PersonalSettingsFieldsTableViewCell::showPicker(
     dateOfBirthPickerView->setHidden(false);
     pdcell::track("PERSONAL_DETAILS_DATE_OF_BIRTH_PICKER_ACTION");
   }
+  if (picker)
+    pickerToReveal = picker;
+  else
+    pickerToReveal = dateOfBirthPickerView;
   if (activeField)
     activeField->resignFirstResponder();
 }
@@ -504,8 +526,10 @@ void PersonalSettingsFieldsTableViewCell::showPicker(
 // --- Age group
 
 void PersonalSettingsFieldsTableViewCell::tapAgeGroup() {
-  if (ageGroupPickerView)
+  if (ageGroupPickerView) {
     ageGroupPickerView->setHidden(!ageGroupPickerView->isHidden());
+    pickerToReveal = ageGroupPickerView;
+  }
   refreshAgeGroupAccessibilityOrder();
   refreshLayout();
 }
@@ -543,9 +567,10 @@ void PersonalSettingsFieldsTableViewCell::toggleDatePicker() {
       {monthTextField, model.selectedMonth},
       {dateTextField, model.selectedDate},
       {yearTextField, model.selectedYear}};
+  // The boxes keep the form the wheel wrote while open: two digits ("05"), not "5".
   for (const auto& [field, value] : parts)
     if (field && value)
-      field->setText(std::to_string(*value));
+      field->setText(pdcell::twoDigits(*value));
   model.hasDateOfBirth = true;
   dateOfBirthPickerView->setHidden(true);
 }
@@ -559,8 +584,7 @@ void PersonalSettingsFieldsTableViewCell::handleDatePicker() {
   model.selectedYear = calendar.component(platform::Calendar::Component::year, picked);
   model.selectedMonth = calendar.component(platform::Calendar::Component::month, picked);
   model.selectedDate = calendar.component(platform::Calendar::Component::day, picked);
-  char year[16];
-  std::snprintf(year, sizeof year, "%02d", *model.selectedYear);
+  const std::string year = pdcell::twoDigits(*model.selectedYear);
   const std::string month = pdcell::twoDigits(*model.selectedMonth);
   const std::string day = pdcell::twoDigits(*model.selectedDate);
   if (yearTextField)
@@ -569,7 +593,7 @@ void PersonalSettingsFieldsTableViewCell::handleDatePicker() {
     monthTextField->setText(month);
   if (dateTextField)
     dateTextField->setText(day);
-  model.dateOfBirthValue = std::string(year) + month + day;
+  model.dateOfBirthValue = year + month + day;
   model.hasDateOfBirth = true;
   model.ageGroup = PersonalDetailsViewModel::ageGroupForAge(model.ageInYears());
   if (ageGroupValue)

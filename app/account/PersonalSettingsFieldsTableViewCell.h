@@ -30,6 +30,11 @@ class StackView;
 
 namespace vantaline {
 
+namespace pdcell {
+// A date part as the birth-date boxes show it: two digits at least (5 is "05", 1990 "1990").
+std::string twoDigits(int value);
+}  // namespace pdcell
+
 class CustomCheckBox;
 class CustomRadioButton;
 class CustomSegmentedControl;
@@ -119,6 +124,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   // --- State
   std::shared_ptr<platform::ui::TextField> activeField;
   std::shared_ptr<platform::ui::PickerView> activePicker;
+  // The wheel just opened, brought into sight once the owner has laid the grown cell out.
+  std::weak_ptr<platform::ui::View> pickerToReveal;
   // The stride centimetre field was the last to begin editing.
   bool isStride = false;
   bool heightHasError = false;
@@ -208,14 +215,14 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   virtual void birthDateOrAgeGroupChosen() { updateSaveButtonState(); }
   // Shows the age group in its box and as the box's spoken label.
   virtual void showAgeGroup(const std::string& group);
-  // Whether the stored birth date is shown with two digits (07) or as plain numbers (7).
-  virtual bool storedDateDigitsPadded() const { return true; }
 
  private:
   bool isPickerField(const platform::ui::TextField& field) const;
   bool isDateField(const platform::ui::TextField& field) const;
   void refreshAgeGroup();
   void reloadFromModel();
+  // Scrolls the list that holds the cell so the wheel waiting in pickerToReveal shows whole.
+  void revealOpenedPicker();
   void refreshGenderButtons();
   void selectGenderButton(const std::shared_ptr<CustomRadioButton>& button);
   void genderOptionClicked(const std::shared_ptr<platform::ui::View>& option, bool male);

@@ -251,16 +251,14 @@ void PersonalSettingsFieldsTableViewCell::showSelection(const platform::ui::Pick
   if (!picker) {
     if (!model.selectedMonth || !model.selectedDate || !model.selectedYear)
       return;
-    char text[16];
+    // The stored date in the form the wheel writes: two digits ("05").
     const std::vector<std::pair<std::shared_ptr<platform::ui::TextField>, int>> parts{
         {monthTextField, *model.selectedMonth},
         {dateTextField, *model.selectedDate},
         {yearTextField, *model.selectedYear}};
     for (const auto& [field, value] : parts)
-      if (field) {
-        std::snprintf(text, sizeof text, storedDateDigitsPadded() ? "%02d" : "%d", value);
-        field->setText(text);
-      }
+      if (field)
+        field->setText(pdcell::twoDigits(value));
     model.hasDateOfBirth = true;
     if (dateOfBirthPickerView)
       if (auto date = makeDate(*model.selectedMonth, *model.selectedDate, *model.selectedYear))

@@ -113,6 +113,14 @@ void DayMedicationViewController::viewDidLoad() {
   dayHistoryTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   dayHistoryTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(dayHistoryTableView);
+  noDosesLabel = std::make_shared<platform::ui::Label>();
+  noDosesLabel->setFont(fontNamed("Lato-Regular", 15));
+  noDosesLabel->setTextColor(colorFromHexString("#5B6B80", 1));
+  noDosesLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+  noDosesLabel->setNumberOfLines(0);
+  noDosesLabel->accessibilityIdentifier = "dayMedicationNoDoses";
+  noDosesLabel->setHidden(true);
+  view()->addSubview(noDosesLabel);
   timePickerView->delegate = std::weak_ptr<CustomTimeSelectionViewDelegate>(self);
   timePickerView->delegateToHideSelectionView =
       std::weak_ptr<CustomHideTimeSelectionViewDelegate>(self);
@@ -144,6 +152,7 @@ void DayMedicationViewController::viewDidLayoutSubviews() {
   top += 48;
   dayHistoryTableView->setFrame(
       {margin, top, width, std::max(0.0, size.height - insets.bottom - top)});
+  noDosesLabel->setFrame({margin + 16, top + 24, std::max(0.0, width - 32), 48});
 }
 
 void DayMedicationViewController::viewWillAppear(bool animated) {
@@ -201,6 +210,14 @@ void DayMedicationViewController::reloadTable() {
   if (!dayHistoryTableView)
     return;
   dayHistoryTableView->reloadData();
+  if (noDosesLabel) {
+    const platform::Calendar calendar = platform::Calendar::current();
+    const bool today =
+        calendar.startOfDay(viewModel.selectedDate) == calendar.startOfDay(platform::Clock::now());
+    noDosesLabel->setText(localized(today ? "medication_today_empty_view_title"
+                                          : "medication_report_no_reports_label"));
+    noDosesLabel->setHidden(!viewModel.medicationList.empty());
+  }
   if (!viewModel.medicationList.empty())
     dayHistoryTableView->scrollToRow(platform::ui::IndexPath(0, 0),
                                      platform::ui::TableViewScrollPosition::top, true);

@@ -4,7 +4,7 @@
 // before it each dose offers the buttons its state allows (taken: undo; skipped: taken;
 // otherwise taken and skip); a taken dose asks for the time taken (never past now on today). A
 // change is sent online only and once the intakes waiting for upload went up; a refusal keeps the
-// row as it was. Main thread only.
+// row as it was. A day without doses says so under the day links. Main thread only.
 #pragma once
 
 #include <memory>
@@ -37,6 +37,9 @@ class DayMedicationViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Button> previousDayButton;
   std::shared_ptr<platform::ui::Button> nextDayButton;
   std::shared_ptr<platform::ui::Label> dateLabel;
+  // Shown in place of the list when the day has no doses: "no medication today" on today, "none
+  // was scheduled" on an earlier day.
+  std::shared_ptr<platform::ui::Label> noDosesLabel;
   std::shared_ptr<CustomTimeSelectionView> timePickerView;
 
   DayMedicationViewController();

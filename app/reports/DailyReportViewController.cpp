@@ -172,14 +172,21 @@ void DailyReportViewController::readSummary(const platform::Dictionary& summary)
 }
 
 std::string DailyReportViewController::sleepDurationText(int64_t hours, int64_t minutes) {
-  std::string text;
+  // Each number is tied to its unit by a no-break space, so a line that runs out of room breaks
+  // between the hours and the minutes, never between "1" and "minute".
+  constexpr const char* kNoBreakSpace = "\u00A0";
+  std::vector<std::string> parts;
   if (hours == 1)
-    text = "1 " + localized("def_hour");
+    parts.push_back("1" + std::string(kNoBreakSpace) + localized("def_hour"));
   else if (hours > 1)
-    text = std::to_string(hours) + " " + dailyreportscreen::lowercased(localized("def_hours"));
+    parts.push_back(std::to_string(hours) + kNoBreakSpace +
+                    dailyreportscreen::lowercased(localized("def_hours")));
   if (minutes >= 1)
-    text += " " + std::to_string(minutes) + " " +
-            localized(minutes == 1 ? "def_minute" : "def_minutes");
+    parts.push_back(std::to_string(minutes) + kNoBreakSpace +
+                    localized(minutes == 1 ? "def_minute" : "def_minutes"));
+  std::string text;
+  for (const auto& part : parts)
+    text += (text.empty() ? "" : " ") + part;
   return text;
 }
 

@@ -78,8 +78,8 @@ class DailyReportViewController : public BaseViewController, public PopupDismiss
   // The figures of a summary: each key only when present with its type; "fromAppleHealth" only
   // while the steps are above 0.
   void readSummary(const platform::Dictionary& summary);
-  // The sleep duration as the sleep line shows it: "1 hour", "2 hours", " 30 minutes",
-  // "1 hour 1 minute"; empty for none.
+  // The sleep duration as the sleep line shows it: "1 hour", "2 hours", "30 minutes",
+  // "1 hour 1 minute", each number tied to its unit by a no-break space; empty for none.
   static std::string sleepDurationText(int64_t hours, int64_t minutes);
 
  private:

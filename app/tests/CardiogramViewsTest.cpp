@@ -3,6 +3,7 @@
 // models and the history screen's tabs, against the app's default database and shipped resources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextView.h"
@@ -468,14 +470,25 @@ TEST_F(CardiogramViewsTest, ATapOnTheDataCellPushesDetailsWithTheCellsCardiogram
   drawGallery("details");
 }
 
+// The verdict reads in red when atrial fibrillation was detected and in green when not, each
+// at 4.5:1 or more against the slate panel it stands on in the history card.
 TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour) {
-  const auto red = vantaline::colorFromHexString("#CF1B1B", 1);
-  const auto green = vantaline::colorFromHexString("#1A9E6A", 1);
+  const auto red = vantaline::colorFromHexString(vantaline::kAfibDetectedColour, 1);
+  const auto green = vantaline::colorFromHexString(vantaline::kNoAfibDetectedColour, 1);
+  EXPECT_GT(red.red, 2 * std::max(red.green, red.blue)) << "red";
+  EXPECT_GT(green.green, 1.4 * std::max(green.red, green.blue)) << "green";
+  const auto readable = [](vantaline::HistoryCardiogramTableViewCell& cell) {
+    const auto panel = cell.afibAnalysisView->backgroundColor();
+    EXPECT_TRUE(panel);
+    return platform::ui::contrastRatio(cell.resultLabel->textColor(),
+                                       panel.value_or(platform::graphics::Color::whiteColor()));
+  };
   auto history = vantaline::HistoryCardiogramTableViewCell::create();
   history->configure(cardiogram("h-1", kCardiogramNowMs - 60000, std::nullopt, "0",
                                 analysis(true, "88", "30", "15")));
   EXPECT_EQ(history->resultLabel->text(), " " + vantaline::localized("cardiogram_afib_detected"));
   EXPECT_EQ(history->resultLabel->textColor(), red);
+  EXPECT_GE(readable(*history), 4.5);
   EXPECT_EQ(history->HRLabel->text(),
             "88 " + platform::lowercased(vantaline::localized("def_bpm_title")));
   EXPECT_EQ(history->HRVLabel->text(), "30 " + vantaline::localized("def_ms"));
@@ -484,6 +497,7 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   // Reused: one chart, 335 points wide on a 375-point screen.
   history->configure(cardiogram("h-2", kCardiogramNowMs - 60000, std::nullopt, "0", std::nullopt));
   EXPECT_EQ(history->resultLabel->textColor(), green);
+  EXPECT_GE(readable(*history), 4.5);
   // Without an analysis each value reads "--" before its unit, never the unit alone.
   EXPECT_EQ(history->HRLabel->text(),
             "-- " + platform::lowercased(vantaline::localized("def_bpm_title")));

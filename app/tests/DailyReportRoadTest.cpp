@@ -494,18 +494,22 @@ TEST_F(DailyReportScreenTest, InNewYorkYesterdaysEveningReadingBringsTheCardOver
   EXPECT_FALSE(presentedReport(dashboard()));
 }
 
+// The sleep line's duration in its words, bold, each number on the line of its unit wherever the
+// line wraps; a duration of minutes alone follows the message's one space.
 TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
   launchSignedIn();
   pressure(121, 79);
+  using vantaline::localized;
+  const std::string tie = "\u00A0";
   struct Case {
     int64_t minutes;
-    std::string duration;
+    std::vector<std::string> pieces;  // each number with its unit
   };
   const Case cases[] = {
-      {61, "1 " + vantaline::localized("def_hour") + " 1 " + vantaline::localized("def_minute")},
-      {120, "2 hours"},
-      {30, " 30 " + vantaline::localized("def_minutes")},
-      {135, "2 hours 15 " + vantaline::localized("def_minutes")},
+      {61, {"1" + tie + localized("def_hour"), "1" + tie + localized("def_minute")}},
+      {120, {"2" + tie + "hours"}},
+      {30, {"30" + tie + localized("def_minutes")}},
+      {135, {"2" + tie + "hours", "15" + tie + localized("def_minutes")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minutes);
@@ -513,13 +517,23 @@ TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
     storeNight(c.minutes);
     auto report = openReport();
     ASSERT_TRUE(report);
+    std::string duration;
+    for (const auto& piece : c.pieces)
+      duration += (duration.empty() ? "" : " ") + piece;
     const auto line = report->sleepLabel->attributedText();
-    EXPECT_EQ(line.string(), vantaline::Utilities::formatted(
-                                 vantaline::localized("daily_report_sleep_result"), {c.duration}));
-    EXPECT_TRUE(isBold(line, c.duration));
+    EXPECT_EQ(line.string(),
+              vantaline::Utilities::formatted(localized("daily_report_sleep_result"), {duration}));
+    EXPECT_TRUE(isBold(line, duration));
+    // Drawn in the card, a number never stands at a line's end with its unit on the next.
+    report->view()->layoutIfNeeded();
+    for (const auto& piece : c.pieces) {
+      const size_t at = line.string().find(piece);
+      ASSERT_NE(at, std::string::npos) << piece;
+      EXPECT_EQ(report->sleepLabel->textRangeRects(at, piece.size()).size(), 1u) << piece;
+    }
     EXPECT_EQ(report->bloodPressureLabel->attributedText().string(),
-              vantaline::Utilities::formatted(
-                  vantaline::localized("daily_report_blood_pressure_message"), {"121", "79"}));
+              vantaline::Utilities::formatted(localized("daily_report_blood_pressure_message"),
+                                              {"121", "79"}));
     closeWithoutGotIt(report);
     EXPECT_FALSE(vantaline::DailyReportManager::shared().isStartOfToday(
         vantaline::DailyReportManager::shared().lastDailyReportDate()))

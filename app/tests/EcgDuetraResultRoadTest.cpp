@@ -216,7 +216,53 @@ TEST_F(EcgDuetraResultRoadTest, ATransferBringingTheLinkedReadingShowsIt) {
     }
   EXPECT_EQ(linked, 1);
   EXPECT_TRUE(contains(actions(), "RESULT_VELMO_DUETRA_TRANSFER_SUCCESS"));
+  // The summary under the strip starts on the screen's text margin, with the blood-pressure title
+  // and the guideline line under it.
+  const auto left = [&](const std::shared_ptr<platform::ui::Label>& label) {
+    result->view()->layoutIfNeeded();
+    return label->convertRectTo(label->bounds(), result->view().get()).minX();
+  };
+  const auto& summary = result->ekgAlgorithmAnalysisView->algorithmAnalysisLabel;
+  ASSERT_TRUE(summary);
+  EXPECT_FALSE(summary->text().empty());
+  EXPECT_DOUBLE_EQ(left(summary), left(result->bpTitleLabel));
+  EXPECT_DOUBLE_EQ(left(result->bpCategoryTipLabel), left(result->bpTitleLabel));
   drawGallery(*result, "Reading");
+}
+
+// The combined monitor's result is held in landscape: turned, the screen is filled, the strip and
+// its analysis on the left half, the blood-pressure panel over the menu on the right, the spinner
+// over the transfer text and the menu's buttons across the whole menu.
+TEST_F(EcgDuetraResultRoadTest, InLandscapeTheResultFillsTheScreen) {
+  auto result = showResult(platform::bluetooth::ManagerState::PoweredOn);
+  ASSERT_TRUE(result);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  auto& root = *result->view();
+  root.layoutIfNeeded();
+  const auto size = root.bounds().size;
+  ASSERT_GT(size.width, size.height) << "turned";
+  const auto in = [&](const std::shared_ptr<platform::ui::View>& view) {
+    return view->convertRectTo(view->bounds(), &root);
+  };
+  const auto trace = in(result->ekgGraphView);
+  const auto analysis = in(result->ekgAlgorithmAnalysisView);
+  const auto panel = in(result->bpReadingLoadingView);
+  const auto menu = in(result->menuOptionView);
+  EXPECT_GT(trace.height(), 100) << "the strip keeps a readable height";
+  EXPECT_DOUBLE_EQ(analysis.minY(), trace.maxY());
+  EXPECT_DOUBLE_EQ(analysis.maxY(), size.height);
+  EXPECT_LE(trace.maxX(), panel.minX()) << "side by side, not on top of each other";
+  EXPECT_DOUBLE_EQ(panel.maxX(), size.width);
+  EXPECT_DOUBLE_EQ(menu.maxX(), size.width);
+  EXPECT_DOUBLE_EQ(menu.maxY(), size.height);
+  EXPECT_LE(panel.maxY(), menu.minY());
+  EXPECT_NEAR(in(result->loadingIndication).midX(), in(result->transferBpReadingLabel).midX(), 1)
+      << "the spinner over the text";
+  EXPECT_NEAR(in(result->menuOptionView->dietButton).maxX(), size.width, 1)
+      << "the menu's last column at the right edge";
+  EXPECT_NEAR(in(result->menuOptionView->sharePdfButton).minX(), menu.minX(), 1);
+  drawGallery(*result, "Landscape");
 }
 
 // 6019 retries inside 60 s of the first attempt, never longer; other codes end in the error

@@ -714,6 +714,29 @@ TEST_F(EcgHistoryScreenTest, TheECGCellShowsTheLatestRecordingAndOpensTheHistory
       cell->readingDateLabel->text().rfind(vantaline::localized("def_last_reading") + ": ", 0), 0u);
   EXPECT_FALSE(cell->seeYourTrendButton->isHidden());
   EXPECT_EQ(cell->accessibilityElements.size(), 7u);
+  // The card's two links side by side read in one style: the same font, colour and underline
+  // under their words.
+  const auto linkStyle = [](platform::ui::Button& button) {
+    const auto& label = *button.titleLabel();
+    std::vector<std::string> styles;
+    const auto text = label.attributedText();
+    for (const auto& run : text.runs()) {
+      if (run.text.find_first_not_of(' ') == std::string::npos)
+        continue;
+      const auto font = run.attributes.font.value_or(label.font());
+      const auto colour = run.attributes.foregroundColor.value_or(label.textColor());
+      const bool link = colour == *platform::graphics::Color::fromHex("#0168B5");
+      styles.push_back(font.name() + " " + std::to_string(static_cast<int>(font.pointSize())) +
+                       (link ? " link blue" : " another colour") +
+                       (run.attributes.underline ? " underlined" : ""));
+    }
+    return styles;
+  };
+  cell->layoutIfNeeded();
+  const auto trend = linkStyle(*cell->seeYourTrendButton);
+  ASSERT_EQ(trend.size(), 1u);
+  EXPECT_EQ(trend, linkStyle(*cell->howToRecordEKGBtn));
+  EXPECT_EQ(trend.front(), "Lato-Regular 13 link blue underlined");
 
   // Without a navigation controller above it the button only records its action.
   forgetActions();

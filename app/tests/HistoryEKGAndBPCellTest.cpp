@@ -7,10 +7,13 @@
 #include "data/EKGRecord.h"
 #include "ecg/EKGFileView.h"
 #include "ecg/EKGRecordParts.h"
+#include "platform/foundation/Files.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
@@ -71,6 +74,10 @@ class HistoryEKGAndBPCellTest : public BloodPressureGraphAppTest {
     }
     if (overReads)
       record.setOverReads({EKGOverReads()});
+    // Every recording the recorder makes has its trace on the phone.
+    const auto files = platform::Sandbox::documents() / "ecgfiles";
+    std::filesystem::create_directories(files);
+    record.setOriginalPath(writeSyntheticRecording(files / ("ecg-" + uuid + ".jkw")));
     return record;
   }
   static void pairReading(const std::string& uuid, const std::string& notes) {
@@ -169,18 +176,52 @@ TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
   }
 }
 
+// The card's links (the star, the report link, the tags and the note) are drawn in the app's link
+// blue as the dashboard's links are, and the e-mail button under the strip shows its picture
+// against the card's trailing margin, so the row it stands in is not a blank band.
+TEST_F(HistoryEKGAndBPCellTest, TheLinksAreInTheAppsBlueAndTheEmailButtonShowsItsPicture) {
+  pairReading("with-bp", "");
+  const auto link = *platform::graphics::Color::fromHex("#0168B5");
+  for (const ViewType type : {ViewType::bpAndEKG, ViewType::ekg}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto row = cell(type);
+    row->setFrame(platform::ui::Rect(0, 0, 375, 256));
+    row->configure(recording("with-bp", 0, true));
+    row->setStaticTexts();
+    row->layoutIfNeeded();
+    for (const auto& button :
+         {row->favoriteButton, row->analysisReportButton, row->symptomButton, row->activityButton,
+          row->dietButton, row->otherButton, row->noteButton}) {
+      SCOPED_TRACE(button->currentTitle());
+      EXPECT_FALSE(button->currentTitle().empty());
+      EXPECT_EQ(button->titleLabel()->textColor(), link);
+    }
+    auto& email = *row->emailButton;
+    EXPECT_FALSE(email.isHidden());
+    ASSERT_TRUE(email.currentImage());
+    EXPECT_FALSE(email.accessibilityLabel.empty());
+    const auto& card = *row->borderView;
+    const auto picture = email.imageView()->convertRectTo(email.imageView()->bounds(), &card);
+    EXPECT_GE(picture.width(), 20);
+    EXPECT_NEAR(card.bounds().size.width - picture.maxX(), 16, 4.5) << "at the trailing margin";
+    const auto strip = row->ekgGraphView->convertRectTo(row->ekgGraphView->bounds(), &card);
+    EXPECT_GE(picture.minY(), strip.maxY()) << "under the strip";
+  }
+}
+
 // In Arabic the card reads from the right at a phone's and a tablet's width: the date and the
 // result against the right edge, the star at the left, the systolic block right of the diastolic
 // one and the tags from the right; every part as far in from its edge as in English.
 TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
   pairReading("with-bp", "after lunch");
   struct Place {
-    platform::ui::Rect date, star, report, systolic, diastolic, symptoms, note;
+    platform::ui::Rect date, star, report, systolic, diastolic, symptoms, note, email;
   };
   const auto placesAt = [&](bool rightToLeft, double width) {
     platform::ui::View::setDefaultSemanticContentAttribute(
         rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
                     : platform::ui::SemanticContentAttribute::unspecified);
+    RegionSettingsManager::shared().setAppLanguage(rightToLeft ? "ar" : "en-US");
     auto row = cell(ViewType::bpAndEKG);
     row->setFrame(platform::ui::Rect(0, 0, width, 256));
     row->configure(recording("with-bp", 0, true));
@@ -190,15 +231,37 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     const auto in = [&](const std::shared_ptr<platform::ui::View>& view) {
       return view->convertRectTo(view->bounds(), &card);
     };
+    // Every text of the card is whole, and the result stands clear of its title.
+    for (const auto& label :
+         {row->ekgReadingTypeTitleLabel, row->ekgTypeLabel, row->bloodPressureTypeLabel,
+          row->bpTypeTitleLabel, row->systolicValueTitleLabel, row->diastolicValueTitleLabel}) {
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+    }
+    const auto titleText = in(row->ekgReadingTypeTitleLabel);
+    const auto resultText = in(row->ekgTypeLabel);
+    EXPECT_GE(
+        rightToLeft ? titleText.minX() - resultText.maxX() : resultText.minX() - titleText.maxX(),
+        8)
+        << "a gap between the title and the result";
+    // The Arabic card speaks Arabic: its titles are the Arabic texts, not the English ones.
+    const std::string favorite = row->favoriteButton->currentTitle();
+    const std::string systolic = row->systolicValueTitleLabel->text();
+    const std::string note = row->noteButton->currentTitle();
     if (rightToLeft && width < 400)
       picture(*row, "ecg-row-ar");
     platform::ui::View::setDefaultSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::unspecified);
+    RegionSettingsManager::shared().setAppLanguage("en-US");
+    if (rightToLeft) {
+      EXPECT_NE(favorite, localized("ekg_filter_options_item_1_type"));
+      EXPECT_NE(systolic, localized("def_systolic"));
+      EXPECT_EQ(note.find("Note"), std::string::npos) << note;
+    }
     return std::pair{
         card.bounds().size.width,
         Place{in(row->dateLabel), in(row->favoriteButton), in(row->analysisReportButton),
               in(row->systolicValueTitleLabel), in(row->diastolicValueTitleLabel),
-              in(row->symptomButton), in(row->noteButton)}};
+              in(row->symptomButton), in(row->noteButton), in(row->emailButton)}};
   };
   for (double width : {375.0, 768.0}) {
     SCOPED_TRACE(width);
@@ -210,12 +273,15 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     };
     EXPECT_EQ(rtl.date, mirrored(ltr.date)) << "the date at the right";
     EXPECT_EQ(rtl.star, mirrored(ltr.star)) << "the star at the left";
-    EXPECT_EQ(rtl.report, mirrored(ltr.report)) << "the report link at the right";
+    // The report link is as wide as its title, which is longer or shorter in Arabic: it keeps
+    // its margin from the right.
+    EXPECT_EQ(cardWidth - rtl.report.maxX(), ltr.report.minX()) << "the report link at the right";
     EXPECT_EQ(rtl.systolic, mirrored(ltr.systolic));
     EXPECT_EQ(rtl.diastolic, mirrored(ltr.diastolic));
     EXPECT_GT(rtl.systolic.minX(), rtl.diastolic.maxX());
     EXPECT_EQ(rtl.symptoms, mirrored(ltr.symptoms));
     EXPECT_GT(rtl.symptoms.minX(), rtl.note.maxX()) << "the tags from the right";
+    EXPECT_EQ(rtl.email, mirrored(ltr.email)) << "the e-mail button at the left";
     EXPECT_NEAR(cardWidth - rtl.date.maxX(), 12, 0.5);
   }
 }

@@ -389,6 +389,46 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
   EXPECT_EQ(Calendar::current().startOfDay(report->viewModel.readingEndDate), day(3));
 }
 
+// A day without doses says so under the day links, in the tense of the day: an earlier day
+// before the medication started, and today once the medication has ended; a day with doses
+// shows its rows and no such text.
+TEST_F(MedicationHistoryRoadTest, ADayWithoutDosesSaysSoUnderTheDayLinks) {
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto withDoses = openDay(*screen, 16);
+  ASSERT_TRUE(withDoses) << "the 16th opens";
+  EXPECT_EQ(rowsOf(*withDoses).size(), 3u);
+  EXPECT_TRUE(withDoses->noDosesLabel->isHidden());
+  EXPECT_FALSE(app().isShowingText(localized("medication_report_no_reports_label")));
+  withDoses->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  auto showsEmpty = [&](platform::Date shown, const char* key, const std::string& picture) {
+    SCOPED_TRACE(key);
+    screen->openDay(shown);
+    settleRunLoop(app(), 2);
+    auto dayScreen =
+        std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+    ASSERT_TRUE(dayScreen);
+    EXPECT_TRUE(rowsOf(*dayScreen).empty());
+    EXPECT_TRUE(app().isShowingText(localized(key)));
+    const auto label = dayScreen->noDosesLabel->frame();
+    EXPECT_GT(label.minY(), dayScreen->previousDayButton->frame().maxY());
+    EXPECT_LT(label.maxY(), dayScreen->view()->bounds().midY());
+    EXPECT_GE(label.minX(), 0);
+    EXPECT_LE(label.maxX(), dayScreen->view()->bounds().maxX());
+    snapshot(picture);
+    dayScreen->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  };
+  showsEmpty(day(-28), "medication_report_no_reports_label", "DayWithoutDoses");
+  // 5 May: the medication ended on 30 April.
+  const platform::Date fifthOfMay = day(31 + 30 + 5);
+  platform::Clock::source().asVirtualClock()->setWallTime(day(31 + 30 + 5, 10));
+  showsEmpty(fifthOfMay, "medication_today_empty_view_title", "TodayWithoutDoses");
+}
+
 // A refused refresh tells its text on the screen's banner and colours nothing from the stand-in;
 // a day tapped under the banner puts the banner away and opens 0.2 s later.
 // The day's previous and next links read in the screen's direction: the previous day at the

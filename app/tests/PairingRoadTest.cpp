@@ -1915,6 +1915,19 @@ TEST_F(PairingRoadTest, AnInstructionStepShowsItsNumberTextAndPicture) {
           ++crossed;
     EXPECT_EQ(crossed, 0);
   }
+  // The name is written black on white: the row around it is white too, so no box stands out
+  // behind the name on a tinted row.
+  {
+    const auto drawn = third->instructionImage->image();
+    ASSERT_TRUE(drawn);
+    const double scale = drawn->scale();
+    int tinted = 0;
+    for (int y = int(80 * scale); y < int(104 * scale); ++y)
+      for (int x = int(8 * scale); x < int(150 * scale); ++x)
+        if (auto p = drawn->pixel(x, y); p && p->red > 150 && p->blue > p->red + 15)
+          ++tinted;
+    EXPECT_EQ(tinted, 0);
+  }
   // The number reads as a step: a disc centred under the picture.
   {
     const auto disc = third->instructionNumberLabel->frame();

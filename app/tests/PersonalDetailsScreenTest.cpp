@@ -541,6 +541,34 @@ TEST_F(PersonalDetailsScreenTest, TheFeetAndInchScreenWithThePickerOpenAndAnErro
   drawGallery("FeetAndInches");
 }
 
+// The stride's feet-and-inch wheel opens at the foot of the form: the list scrolls it into
+// sight whole, the fields it fills still above it.
+TEST_F(PersonalDetailsScreenTest, AWheelOpenedAtTheFootOfTheFormShowsWhole) {
+  start([](UserProfile& p) {
+    p.setHeightUnit("feet");
+    p.setStrideUnit("feet");
+    p.setStrideAuto(false);
+  });
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  auto& table = *screen->tableView;
+  auto inSight = [&](const platform::ui::View& view) {
+    const auto frame = view.convertRectTo(view.bounds(), &table);
+    const auto shown = table.bounds();
+    return frame.minY() >= shown.minY() - 0.5 && frame.maxY() <= shown.maxY() + 0.5;
+  };
+  ASSERT_TRUE(app().tap(cell->strideFeetTextField));
+  app().settle();
+  ASSERT_FALSE(cell->stridePickerView->isHidden());
+  EXPECT_TRUE(inSight(*cell->stridePickerView))
+      << "the wheel ends at "
+      << cell->stridePickerView->convertRectTo(cell->stridePickerView->bounds(), &table).maxY()
+      << ", the list shows to " << table.bounds().maxY();
+  EXPECT_TRUE(inSight(*cell->strideFeetTextField));
+  drawGallery("StrideWheel");
+}
+
 TEST_F(PersonalDetailsScreenTest, SaveWaitsForAChangeAndStoresTheGeneralDetails) {
   start();
   optIn();
@@ -768,7 +796,11 @@ TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {
   EXPECT_EQ(cell->ageGroupValue->text(), "26-35");
   ASSERT_TRUE(app().tap(cell->monthTextField));  // closes the picker
   EXPECT_TRUE(cell->dateOfBirthPickerView->isHidden());
-  EXPECT_EQ(cell->monthTextField->text(), "5");
+  // Closed, the boxes keep the two-digit form the wheel wrote.
+  EXPECT_EQ(cell->yearTextField->text(), "1990");
+  EXPECT_EQ(cell->monthTextField->text(), "05");
+  EXPECT_EQ(cell->dateTextField->text(), "02");
+  drawGallery("BirthDatePicked");
 
   ASSERT_TRUE(app().tap(cell->ageGroupValueBackground));
   ASSERT_TRUE(app().pickRow(cell->ageGroupPickerView, 1));  // the group of the birth date

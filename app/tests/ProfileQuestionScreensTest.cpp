@@ -298,9 +298,9 @@ TEST_F(BodyCompositionDetailsTest, TheCellShowsFeetAndInchesKeepsTypedHeightAndF
   EXPECT_EQ(model.selectedHeightInch->value, 11) << "180 cm is 5 ft 10.75 in";
   EXPECT_FALSE(cell->weightTextField) << "no weight controls";
   EXPECT_EQ(cell->yearTextField->text(), birthDateYearsAgo(40).substr(0, 4));
-  EXPECT_EQ(cell->monthTextField->text(),
-            std::to_string(std::stoi(birthDateYearsAgo(40).substr(4, 2))))
-      << "the stored date in plain numbers";
+  // The stored date in the boxes' two-digit form, as a date picked on the wheel shows.
+  EXPECT_EQ(cell->monthTextField->text(), birthDateYearsAgo(40).substr(4, 2));
+  EXPECT_EQ(cell->dateTextField->text(), birthDateYearsAgo(40).substr(6, 2));
 
   // Typed centimetres survive an age-group pick; a group that the birth date does not give
   // empties the date.

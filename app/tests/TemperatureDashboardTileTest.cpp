@@ -7,10 +7,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "tests/TemperatureScreensTestSupport.h"
@@ -137,6 +139,85 @@ TEST_F(TemperatureDashboardTileTest, TheUnitSwitchStandsOnTheUnitsSideAndMirrors
     EXPECT_TRUE(samePicture(view.switchButton->currentImage(),
                             vantaline::themedviews::horizontallyFlipped(*fahrenheit)))
         << "refresh " << refresh;
+  }
+}
+
+// In Arabic the tile reads from the right: every part stands as far from the right edge as it
+// stands from the left in English (the value first with its unit and health mark after it, the
+// unit switch at the left, the thermometer before its text, the manual-entry link first), with and
+// without a reading.
+TEST_F(TemperatureDashboardTileTest, InArabicTheTileReadsFromTheRight) {
+  using platform::ui::Rect;
+  struct Restore {
+    ~Restore() {
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::unspecified);
+      vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+    }
+  };
+  const auto partsOf = [](TemperatureDashboardView& container) {
+    auto& tile = *container.temperatureView;
+    const auto in = [&tile](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), &tile);
+    };
+    std::shared_ptr<platform::ui::View> thermometer;
+    for (const auto& part : tile.recordNewReadingView->subviews())
+      if (std::dynamic_pointer_cast<platform::ui::ImageView>(part))
+        thermometer = part;
+    return std::vector<std::pair<const char*, Rect>>{
+        {"value", in(tile.temperatureValueLabel)},
+        {"unit switch", in(tile.switchButton)},
+        {"no-reading text", in(tile.addReadingLabel)},
+        {"date", in(tile.temperatureDateLabel)},
+        {"record row", in(tile.recordNewReadingView)},
+        {"thermometer", in(thermometer)},
+        {"record text", in(tile.recordTemperatureLabel)},
+        {"manual link", in(tile.manualReadingButton)},
+        {"trend link", in(tile.seeYourTrendButton)}};
+  };
+  for (const bool withReading : {false, true}) {
+    SCOPED_TRACE(withReading ? "a reading" : "no reading");
+    Restore restore;
+    if (withReading) {
+      storeProfile(0);
+      auto r = reading(2023, 11, 14, 8, 0, 36.6);
+      r.setAppData("AH");
+      store(r);
+    }
+    auto english = showTile();
+    const double width = english->temperatureView->bounds().width();
+    const auto inEnglish = partsOf(*english);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::forceRightToLeft);
+    vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+    auto arabic = showTile();
+    ASSERT_DOUBLE_EQ(arabic->temperatureView->bounds().width(), width);
+    const auto inArabic = partsOf(*arabic);
+    for (size_t i = 0; i < inArabic.size(); ++i) {
+      SCOPED_TRACE(inArabic[i].first);
+      const Rect& left = inEnglish[i].second;
+      const Rect& right = inArabic[i].second;
+      EXPECT_DOUBLE_EQ(right.minX(), width - left.maxX());
+      EXPECT_DOUBLE_EQ(right.width(), left.width());
+      EXPECT_DOUBLE_EQ(right.minY(), left.minY());
+    }
+    // The unit (its own Arabic letter) stands next to the value on its left, the health mark next
+    // to the unit on its left.
+    auto& tile = *arabic->temperatureView;
+    const auto in = [&tile](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), &tile);
+    };
+    const Rect value = in(tile.temperatureValueLabel);
+    const Rect unit = in(tile.temperatureUnitLabel);
+    const Rect mark = in(tile.appleHealthDataView);
+    EXPECT_EQ(tile.temperatureUnitLabel->text(), localized("temperature_celsius_symbol"));
+    EXPECT_FALSE(tile.temperatureUnitLabel->textIsCut());
+    EXPECT_DOUBLE_EQ(value.minX() - unit.maxX(), 4);
+    EXPECT_DOUBLE_EQ(unit.minX() - mark.maxX(), 4);
+    EXPECT_DOUBLE_EQ(unit.minY(), inEnglish[0].second.minY() + 10);
+    EXPECT_TRUE(platform::ui::snapshot(
+        *delegate_->window(), gallery(withReading ? "tile-reading-ar" : "tile-no-reading-ar")));
+    delegate_->window()->setRootViewController(nullptr);
   }
 }
 

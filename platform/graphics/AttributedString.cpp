@@ -424,18 +424,39 @@ LaidOutText layoutText(const AttributedString& text,
       break;
   }
 
+  // Lines stand one under another by their fonts' heights. A letter drawn from a fallback font
+  // (Arabic in a Latin face) may carry marks beyond those heights, under its line or over it:
+  // where such ink would come within a tenth of a line of the ink next to it, the line below
+  // moves down until it is that far clear, and so do the lines after it. Marks that reach out
+  // over the first line or under the last one get their room there too.
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   double widest = 0;
+  double shift = 0;                      // how far this line and the ones after it move down
+  std::optional<double> inkBottomAbove;  // of the lines placed so far
   do {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    PangoRectangle ink, logical;
+    pango_layout_iter_get_line_extents(iter, &ink, &logical);
     LaidOutLine line;
     line.line = pango_layout_iter_get_line_readonly(iter);
-    line.top = double(logical.y) / PANGO_SCALE;
+    line.top = double(logical.y) / PANGO_SCALE + shift;
     line.height = double(logical.height) / PANGO_SCALE;
     line.width = double(logical.width) / PANGO_SCALE;
     line.x = double(logical.x) / PANGO_SCALE;
-    line.baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+    line.baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE + shift;
+    const bool inked = ink.width > 0 && ink.height > 0;
+    const double inkTop = double(ink.y) / PANGO_SCALE + shift;
+    const double inkBottom = double(ink.y + ink.height) / PANGO_SCALE + shift;
+    double room = 0;
+    if (inked && out.lines.empty()) {
+      room = std::max(0.0, line.top - inkTop);
+    } else if (inked && inkBottomAbove) {
+      const LaidOutLine& above = out.lines.back();
+      if (*inkBottomAbove > above.top + above.height || inkTop < line.top)
+        room = std::max(0.0, *inkBottomAbove + 0.1 * line.height - inkTop);
+    }
+    // The line's box grows at its top, so the lines' boxes still follow one another.
+    line.height += room;
+    line.baseline += room;
     if (manualAlignment)
       line.x = (lineWidth.value_or(0) - line.width) * alignFactor +
                (rightToLeftText ? 0 : indentOf(line.line) - sharedIndent);
@@ -444,12 +465,17 @@ LaidOutText layoutText(const AttributedString& text,
     // Whole lines only: a line that does not fit the height is not drawn (the first always is).
     if (height && !out.lines.empty() && line.top + line.height > *height + 1e-6)
       break;
+    shift += room;
+    if (inked)
+      inkBottomAbove = inkBottom + room;
     widest = std::max(widest, line.width + indentOf(line.line));
     out.lines.push_back(line);
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
 
-  const LaidOutLine& last = out.lines.back();
+  LaidOutLine& last = out.lines.back();
+  if (inkBottomAbove && *inkBottomAbove > last.top + last.height)
+    last.height = *inkBottomAbove - last.top;
   out.size = Size{width && out.clipsHorizontally ? std::min(widest, *width) : widest,
                   last.top + last.height};
   return out;

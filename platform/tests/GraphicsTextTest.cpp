@@ -433,3 +433,83 @@ TEST_F(GraphicsTextTest, EveryShippedLanguageIsDrawnInItsOwnLetters) {
       inked += image.pixel(x, y)->alpha > 128;
   EXPECT_GT(inked, 90) << "the kanji for 'electric' drew as little ink as a box";
 }
+
+// A wrapped heading in Arabic, drawn in a Latin face whose Arabic comes from a fallback font: the
+// marks below one line's letters (the two strokes under "جارٍ", the stroke under "أبقِ") and the
+// marks above the next line's ("قريبًا") stay clear of the line next to them, each line's ink a
+// clear pixel row apart from the next one's, as the text measures and as it is drawn.
+TEST_F(GraphicsTextTest, ArabicMarksStayClearOfTheNextLine) {
+  const std::string heading =
+      "\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8D \xD8\xA7\xD9\x84\xD8\xA8\xD8\xAD\xD8\xAB \xD8\xB9\xD9\x86 "
+      "VBP-200 Upper Arm Monitor. \xD8\xA3\xD8\xA8\xD9\x82\xD9\x90 VBP-200 Upper Arm Monitor "
+      "\xD9\x82\xD8\xB1\xD9\x8A\xD8\xA8\xD9\x8B\xD8\xA7 \xD9\x85\xD9\x86 "
+      "\xD9\x87\xD8\xA7\xD8\xAA\xD9\x81\xD9\x83.";
+  const Color colours[] = {Color::rgba(1, 0, 0), Color::rgba(0, 0, 1),   Color::rgba(0, 0.8, 0),
+                           Color::rgba(0, 0, 0), Color::rgba(1, 0.6, 0), Color::rgba(0, 0.8, 1)};
+  for (const double width : {300.0, 220.0}) {
+    SCOPED_TRACE(width);
+    const ParagraphStyle style{.alignment = TextAlignment::natural};
+    const AttributedString plain(heading, {bold}, style);
+    const Size box{width, 1000};
+    // Where each line starts, from the characters' line boxes.
+    std::vector<size_t> starts;
+    double lineTop = -1;
+    for (size_t at = 0; at < heading.size(); ++at) {
+      if ((static_cast<unsigned char>(heading[at]) & 0xC0) == 0x80)
+        continue;
+      const auto rect = plain.characterRect(at, box);
+      ASSERT_TRUE(rect) << at;
+      if (rect->minY() > lineTop + 1e-6) {
+        starts.push_back(at);
+        lineTop = rect->minY();
+      }
+    }
+    ASSERT_GE(starts.size(), 3u);
+    ASSERT_LE(starts.size(), std::size(colours));
+    // The same text with each line in its own colour (colour does not move a letter).
+    AttributedString coloured("", {bold}, style);
+    for (size_t line = 0; line < starts.size(); ++line) {
+      const size_t end = line + 1 < starts.size() ? starts[line + 1] : heading.size();
+      coloured.append(heading.substr(starts[line], end - starts[line]), {bold, colours[line]});
+    }
+    coloured.setParagraphStyle(style);
+    const Size measured = coloured.boundingSize(box);
+    auto bitmap = BitmapContext::create({width, measured.height + 40}, 2);
+    ASSERT_TRUE(bitmap);
+    (*bitmap)->drawText(coloured, Rect(0, 20, width, measured.height));
+    const Image image = (*bitmap)->image();
+    // The rows holding each line's ink: a pixel belongs to the line of its colour (where two
+    // lines' letters overlap, the blend belongs to neither).
+    std::vector<std::pair<int, int>> rows(starts.size(), {-1, -1});
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x) {
+        const auto p = image.pixel(x, y);
+        if (!p || p->alpha < 64)
+          continue;
+        size_t line = 0;
+        for (; line < starts.size(); ++line) {
+          const Color& c = colours[line];
+          if (std::abs(p->red / 255.0 - c.red) + std::abs(p->green / 255.0 - c.green) +
+                  std::abs(p->blue / 255.0 - c.blue) <
+              0.25)
+            break;
+        }
+        if (line == starts.size())
+          continue;
+        auto& [top, bottom] = rows[line];
+        top = top < 0 ? y : std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    for (size_t line = 0; line + 1 < starts.size(); ++line) {
+      SCOPED_TRACE(line);
+      ASSERT_GE(rows[line].first, 0);
+      ASSERT_GE(rows[line + 1].first, 0);
+      EXPECT_LT(rows[line].second + 1, rows[line + 1].first)
+          << "line " << line << " ends at row " << rows[line].second << ", the next begins at "
+          << rows[line + 1].first;
+    }
+    // The drawn text stays inside the height it measures, marks included.
+    EXPECT_GE(rows.front().first, 2 * 20 - 1);
+    EXPECT_LE(rows.back().second, 2 * (20 + measured.height) + 1);
+  }
+}

@@ -4,8 +4,11 @@
 // message container's height and intrinsic-size invalidation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/BitmapContext.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -54,6 +57,27 @@ TEST(UiPartsAndNibsTest, ANibWakesItsViewsAfterConnectingThemToItsRoot) {
   auto holder = std::make_shared<View>();
   holder->addSubview(parent);
   EXPECT_EQ(parent->child->superview(), parent);
+}
+
+// A button titled and coloured while it is being made holds its title label once, so the title
+// is drawn once and not in a heavier, overdrawn look.
+TEST(UiPartsAndNibsTest, AButtonTitledWhileBeingMadeHoldsItsTitleLabelOnce) {
+  AppHarness harness;
+  auto holder = std::make_shared<View>();
+  struct TitledWhileMade : Button {
+    TitledWhileMade() : Button(Rect(0, 0, 120, 30)) {
+      setTitle(std::string("See your trend"));
+      setTitleColor(Color::rgba(0, 0, 1, 1));
+      setTitle(std::string("See your trend"));
+    }
+  };
+  auto button = std::make_shared<TitledWhileMade>();
+  holder->addSubview(button);
+  const auto labels = std::count_if(button->subviews().begin(), button->subviews().end(),
+                                    [&](const auto& v) { return v == button->titleLabel(); });
+  EXPECT_EQ(labels, 1);
+  EXPECT_EQ(button->subviews().size(), 2u) << "its title label and its image view";
+  EXPECT_EQ(button->titleLabel()->superview(), button);
 }
 
 TEST(UiPartsAndNibsTest, TheProgressViewsPartsAreItsSecondLayerAndSubview) {

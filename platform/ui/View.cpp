@@ -239,6 +239,13 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index) {
     } else {
       old->willRemoveSubview(view.get());
     }
+  } else if (auto it = std::find(subviews_.begin(), subviews_.end(), view); it != subviews_.end()) {
+    // Added while this view was being made, before it had an owner to point the subview at: it
+    // is moved, not added a second time (a title label added twice draws its text twice).
+    size_t at = static_cast<size_t>(it - subviews_.begin());
+    subviews_.erase(it);
+    if (index > at)
+      --index;
   }
   adoptPendingSubviews();
   view->adoptPendingSubviews();

@@ -29,9 +29,11 @@ namespace vantaline {
 
 class CardiogramCustomGraphView;
 
-// The verdict colours.
-inline constexpr const char* kAfibDetectedColour = "#CF1B1B";
-inline constexpr const char* kNoAfibDetectedColour = "#1A9E6A";
+// The verdict colours: red when atrial fibrillation was detected, green when not, both deep
+// enough to read at 4.5:1 or more on the slate analysis panel ("#B2BECB") of the history card
+// and on white.
+inline constexpr const char* kAfibDetectedColour = "#8F1111";
+inline constexpr const char* kNoAfibDetectedColour = "#005236";
 
 class CardiogramDataCell : public platform::ui::TableViewCell {
  public:

@@ -146,6 +146,11 @@ void EKGCell::configureWithLatestReading(const std::optional<EKGRecord>& shown) 
         seeYourTrendButton->titleForState(platform::ui::ControlState::normal).value_or(""));
     seeYourTrendButton->setHidden(false);
   }
+  // The how-to link beside it reads as a link in the same style: its words underlined.
+  if (howToRecordEKGBtn)
+    setUnderlinedTitle(
+        *howToRecordEKGBtn,
+        howToRecordEKGBtn->titleForState(platform::ui::ControlState::normal).value_or(""));
   if (ekgFileView)
     ekgFileView->accessibilityLabel = localized("def_chart");
   if (pulseImage)

@@ -1,5 +1,6 @@
 #include "ecg/results/VelmoDuetraResultViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analytics/WQAnalytics.h"
@@ -36,6 +37,9 @@
 namespace vantaline {
 
 namespace duetraresult {
+
+// The blood-pressure panel's height in the scene's stack.
+constexpr double kStackedPanelHeight = 215;
 
 bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -194,6 +198,50 @@ void VelmoDuetraResultViewController::viewWillLayoutSubviews() {
     return;
   algorithmAnalysisViewHeightConstraint->setConstant(view()->frame().size.height / 2);
   view()->layoutIfNeeded();
+}
+
+void VelmoDuetraResultViewController::viewDidLayoutSubviews() {
+  EKGResultBaseViewController::viewDidLayoutSubviews();
+  const auto bounds = view()->bounds();
+  const double width = bounds.size.width;
+  const double height = bounds.size.height;
+  auto panel = bpTitleLabel ? bpTitleLabel->superview() : nullptr;
+  if (!panel || !ekgTitleLabel || !ekgGraphView || !ekgAlgorithmAnalysisView || !menuOptionView)
+    return;
+  const bool wide = width > height;
+  // Taller than wide the scene's frames and sizing rules hold, unless the screen was wide before:
+  // then the stack is put back.
+  if (!wide && !laidOutWide_)
+    return;
+  laidOutWide_ = wide;
+  const double top = ekgTitleLabel->frame().maxY() + 2;
+  const double analysisHeight = algorithmAnalysisViewHeightConstraint
+                                    ? algorithmAnalysisViewHeightConstraint->constant()
+                                    : ekgAlgorithmAnalysisView->frame().size.height;
+  const double menuHeight = menuOptionView->frame().size.height;
+  const double panelHeight = panel->frame().size.height;
+  platform::ui::Rect trace, analysis, bp, menu;
+  if (wide) {
+    const double half = std::round(width / 2);
+    trace = {0, top, half, std::max(0.0, height - top - analysisHeight)};
+    analysis = {0, trace.maxY(), half, height - trace.maxY()};
+    bp = {half, top, width - half, std::max(0.0, height - top - menuHeight)};
+    menu = {half, bp.maxY(), width - half, menuHeight};
+  } else {
+    const double stacked = std::max(duetraresult::kStackedPanelHeight, panelHeight);
+    menu = {0, height - menuHeight, width, menuHeight};
+    bp = {0, menu.minY() - stacked, width, stacked};
+    trace = {0, top, width, std::max(0.0, bp.minY() - analysisHeight - top)};
+    analysis = {0, trace.maxY(), width, analysisHeight};
+  }
+  if (ekgGraphView->frame() != trace)
+    ekgGraphView->setFrame(trace);
+  if (ekgAlgorithmAnalysisView->frame() != analysis)
+    ekgAlgorithmAnalysisView->setFrame(analysis);
+  if (panel->frame() != bp)
+    panel->setFrame(bp);
+  if (menuOptionView->frame() != menu)
+    menuOptionView->setFrame(menu);
 }
 
 bool VelmoDuetraResultViewController::shouldAutorotate() {

@@ -75,6 +75,10 @@ class VelmoDuetraResultViewController : public EKGResultBaseViewController,
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
+  // Wider than tall (the combined monitor's result is held in landscape), the strip and its
+  // analysis fill the left half under the title and the blood-pressure panel with the menu the
+  // right half; taller than wide the scene's own stack stands.
+  void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override;
 
   void doneButtonAction();
@@ -118,6 +122,8 @@ class VelmoDuetraResultViewController : public EKGResultBaseViewController,
 
   PanelState panelState_ = PanelState::loading;
   bool transferStarted_ = false;
+  // Whether the last layout put the parts side by side.
+  bool laidOutWide_ = false;
   std::optional<platform::NotificationCenter::Token> syncStatusObserver_;
   std::shared_ptr<platform::ui::TapGestureRecognizer> guidelinesTap_;
 };

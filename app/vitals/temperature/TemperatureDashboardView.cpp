@@ -325,34 +325,43 @@ void TemperatureStandardView::didDismissOverlayOnSkipTutorialButton() {
 
 void TemperatureStandardView::layoutSubviews() {
   View::layoutSubviews();
-  const platform::ui::Rect bounds = this->bounds();
+  using platform::ui::Rect;
+  const Rect bounds = this->bounds();
   const double margin = dashboardcard::sideMargin(spaceConstraints);
   const double width = std::max(0.0, bounds.width() - 2 * margin);
-  latestReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
+  // The tile is laid out from the left; right to left every part stands as far from the right
+  // edge of its container instead, so the tile reads from the right: the value first with its unit
+  // and health mark after it, the unit switch at the far side, the thermometer before its text and
+  // the manual-entry link first.
+  const auto place = [](platform::ui::View& view, const Rect& frame, double container) {
+    view.setFrame(mirroredForLayoutDirection(frame, container));
+  };
+  const double readingWidth = std::max(0.0, width - 120);
+  place(*latestReadingView, Rect(margin, 16, readingWidth, 120), bounds.width());
   // The unit follows the value's digits and the health-store mark follows the unit, whatever the
   // value's length.
   const double valueWidth =
       std::min(170.0, temperatureValueLabel->sizeThatFits(platform::ui::Size(170, 90)).width);
-  temperatureValueLabel->setFrame(platform::ui::Rect(0, 10, valueWidth, 90));
-  temperatureUnitLabel->setFrame(platform::ui::Rect(valueWidth + 4, 20, 50, 40));
   const double unitWidth =
       std::min(50.0, temperatureUnitLabel->sizeThatFits(platform::ui::Size(50, 40)).width);
-  appleHealthDataView->setFrame(platform::ui::Rect(valueWidth + 4 + unitWidth + 4, 14, 14, 14));
-  noReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
-  addReadingLabel->setFrame(platform::ui::Rect(0, 20, width - 120, 80));
-  toggleButtonView->setFrame(platform::ui::Rect(margin + width - 60, 40, 44, 44));
-  switchButton->setFrame(platform::ui::Rect(0, 0, 44, 44));
-  temperatureDateLabel->setFrame(platform::ui::Rect(margin, 140, width, 20));
-  recordNewReadingView->setFrame(platform::ui::Rect(margin, 172, width, 64));
+  place(*temperatureValueLabel, Rect(0, 10, valueWidth, 90), readingWidth);
+  place(*temperatureUnitLabel, Rect(valueWidth + 4, 20, unitWidth, 40), readingWidth);
+  place(*appleHealthDataView, Rect(valueWidth + 4 + unitWidth + 4, 14, 14, 14), readingWidth);
+  place(*noReadingView, Rect(margin, 16, readingWidth, 120), bounds.width());
+  addReadingLabel->setFrame(Rect(0, 20, readingWidth, 80));
+  place(*toggleButtonView, Rect(margin + width - 60, 40, 44, 44), bounds.width());
+  switchButton->setFrame(Rect(0, 0, 44, 44));
+  place(*temperatureDateLabel, Rect(margin, 140, width, 20), bounds.width());
+  place(*recordNewReadingView, Rect(margin, 172, width, 64), bounds.width());
   for (const auto& part : recordNewReadingView->subviews()) {
     if (std::dynamic_pointer_cast<platform::ui::ImageView>(part))
-      part->setFrame(platform::ui::Rect(8, 8, 40, 48));
+      place(*part, Rect(8, 8, 40, 48), width);
     else if (std::dynamic_pointer_cast<platform::ui::Button>(part))
-      part->setFrame(platform::ui::Rect(0, 0, width, 64));
+      part->setFrame(Rect(0, 0, width, 64));
   }
-  recordTemperatureLabel->setFrame(platform::ui::Rect(64, 8, width - 72, 48));
-  manualReadingButton->setFrame(platform::ui::Rect(margin, 248, width / 2, 40));
-  seeYourTrendButton->setFrame(platform::ui::Rect(margin + width / 2, 248, width / 2, 40));
+  place(*recordTemperatureLabel, Rect(64, 8, width - 72, 48), width);
+  place(*manualReadingButton, Rect(margin, 248, width / 2, 40), bounds.width());
+  place(*seeYourTrendButton, Rect(margin + width / 2, 248, width / 2, 40), bounds.width());
   auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     auto self = weak.lock();

@@ -430,7 +430,15 @@ void HistoryEKGAndBPCell::setStaticTexts() {
     title->adjustsFontSizeToFitWidth = true;
     title->minimumScaleFactor = 0.5;
   }
+  // The category has the width of its English texts too: a longer one ("Hypertension stage 2"
+  // in Arabic) is set smaller rather than cut.
+  auto& category = need(bloodPressureTypeLabel, "bloodPressureTypeLabel");
+  category.adjustsFontSizeToFitWidth = true;
+  category.minimumScaleFactor = 0.6;
   need(userTypeLabel, "userTypeLabel").setText(localized("ekg_history_guest_label"));
+  // The e-mail button is a picture alone: it says what it sends.
+  need(emailButton, "emailButton").accessibilityLabel =
+      localized("premium_report_show_email_report");
   updateAccessibilityElements();
 }
 

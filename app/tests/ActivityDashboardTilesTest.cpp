@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
@@ -259,6 +260,13 @@ TEST_F(ActivityDashboardTilesTest, TheWatchUnitNamesTheDistance) {
   ASSERT_EQ(text.runs().size(), 2u);
   EXPECT_EQ(text.runs()[0].attributes.font->pointSize(), 36);
   EXPECT_EQ(text.runs()[1].attributes.font->pointSize(), 18);
+  // The figure and its unit read clearly on their pale card.
+  const auto card = extended->milesInSWCLabel->superview()->backgroundColor();
+  ASSERT_TRUE(card);
+  for (const auto& run : text.runs()) {
+    ASSERT_TRUE(run.attributes.foregroundColor);
+    EXPECT_GE(platform::ui::contrastRatio(*run.attributes.foregroundColor, *card), 4.5);
+  }
 }
 
 // The region's settings give only EXTENDED or STANDARD for the tile; the container's COMPRESSED

@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
@@ -120,6 +121,8 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
         platform::ui::Storyboard::named("Dashboard")
             ->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
+    // Titled as the tab bar titles the screen of its dashboard tab.
+    dashboard_->setTitle(localized("Dashboard"));
     app().show(BaseNavigationController::make(dashboard_));
     app().settle();
     ASSERT_TRUE(dashboard_->dashBoardTilesView);
@@ -259,6 +262,13 @@ TEST_F(ActivityDashboardTilesTest, TheWatchUnitNamesTheDistance) {
   ASSERT_EQ(text.runs().size(), 2u);
   EXPECT_EQ(text.runs()[0].attributes.font->pointSize(), 36);
   EXPECT_EQ(text.runs()[1].attributes.font->pointSize(), 18);
+  // The figure and its unit read clearly on their pale card.
+  const auto card = extended->milesInSWCLabel->superview()->backgroundColor();
+  ASSERT_TRUE(card);
+  for (const auto& run : text.runs()) {
+    ASSERT_TRUE(run.attributes.foregroundColor);
+    EXPECT_GE(platform::ui::contrastRatio(*run.attributes.foregroundColor, *card), 4.5);
+  }
 }
 
 // The region's settings give only EXTENDED or STANDARD for the tile; the container's COMPRESSED
@@ -374,8 +384,18 @@ TEST_F(ActivityDashboardTilesTest, TheHelpTourPutsSevenStepsOnTheirTargetsAndSki
       EXPECT_NEAR(cut.midX(), frame.midX(), 2) << "the cut-out lies on its target";
       EXPECT_NEAR(cut.midY(), frame.midY(), 2);
     }
-    if (i == 1)
+    if (i == 1) {
       drawGallery("Tour");
+      // The bar's title stays whole and centred under the tour's dim.
+      auto title = dashboard_->navigationController()->navigationBar()->titleLabel();
+      ASSERT_TRUE(title);
+      EXPECT_EQ(title->text(), localized("Dashboard"));
+      EXPECT_FALSE(title->isHidden());
+      EXPECT_FALSE(title->textIsCut());
+      const auto at = title->convertRectTo(title->bounds(), nullptr);
+      EXPECT_NEAR(at.midX(), app().window()->bounds().width() / 2, 1);
+      EXPECT_GE(at.minY(), 0);
+    }
     if (i + 1 < expected.size()) {
       form->didDismissOverlay();
       app().settle();

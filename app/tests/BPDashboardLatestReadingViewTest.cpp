@@ -154,7 +154,24 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
       << "no individual-readings button without a reading";
   EXPECT_EQ(view_->manualReadingButton->currentTitle(), localized("bp_manual_reading"));
   EXPECT_EQ(recorder_->count("reloaded"), 1u) << "the set-up's reload runs before the hand-over";
-  // The add button, scrolled into sight, reaches the host; the diary has no reading to open.
+  // The line pointing at the add button follows the last step, and the button follows the line,
+  // both in sight without scrolling.
+  const auto inTile = [&](const platform::ui::View& shown) {
+    return shown.superview()->convertRectTo(shown.frame(), view_.get());
+  };
+  const auto steps = inTile(*card.instructionsTableView);
+  const auto line = inTile(*card.tapOnButtonBelowLabel);
+  const auto button = inTile(*view_->manualReadingButton);
+  EXPECT_EQ(card.instructionsTableView->numberOfRowsInSection(0), 5);
+  EXPECT_GE(steps.height(), 5 * card.instructionsTableView->rowHeight) << "every step shows";
+  EXPECT_NEAR(line.minY(), steps.maxY(), 24);
+  EXPECT_NEAR(button.minY(), line.maxY(), 32);
+  EXPECT_LE(button.maxY(), view_->bounds().height()) << "the add button is on screen";
+  draw("ReadingViewNoReading");
+  // On a tile too short for the steps (a small phone, the pad's half), the add button, scrolled
+  // into sight, reaches the host; the diary has no reading to open.
+  view_->setFrame({0, 0, view_->bounds().width(), 300});
+  view_->layoutIfNeeded();
   view_->scrollToBottom();
   app().settle();
   auto tapped = app().tap(view_->manualReadingButton);
@@ -518,10 +535,28 @@ TEST_F(BPDashboardLatestReadingViewTest, TheQuorelPopUpListsTheSingleMeasurement
     auto& table = *popup->quorelReadingTableView;
     table.layoutIfNeeded();
     ASSERT_EQ(table.numberOfRowsInSection(0), 3);
-    EXPECT_EQ(popup->heightForHeaderInSection(table, 0), c.header);
-    auto header = std::dynamic_pointer_cast<vantaline::QuorelTableHeaderView>(
-        popup->viewForHeaderInSection(table, 0));
+    // The titles' band is as tall as its titles need (at most the header's room), each title
+    // centred in it from top to bottom, the first one clear of the band's left edge.
+    const double band = popup->heightForHeaderInSection(table, 0);
+    EXPECT_LE(band, c.header);
+    EXPECT_LE(band, 48);
+    auto header =
+        std::dynamic_pointer_cast<vantaline::QuorelTableHeaderView>(table.headerViewForSection(0));
     ASSERT_TRUE(header);
+    EXPECT_DOUBLE_EQ(header->bounds().height(), band);
+    for (const auto& title : {header->recordingLabel, header->sysWithUnitLabel,
+                              header->diaWithUnitLabel, header->bpmLabel}) {
+      const auto inHeader = title->convertRectTo(title->bounds(), header.get());
+      EXPECT_NEAR(inHeader.midY(), band / 2, 1) << title->text();
+      EXPECT_GE(inHeader.minY(), 4) << title->text();
+    }
+    EXPECT_GE(header->recordingLabel->convertRectTo(header->recordingLabel->bounds(), header.get())
+                  .minX(),
+              8);
+    // Under the last row the dialog keeps a margin.
+    const auto lastRow = table.rectForRow({0, 2});
+    const auto lastInPopup = table.convertRectTo(lastRow, popup.get());
+    EXPECT_LE(lastInPopup.maxY() + 8, popup->bounds().height()) << "room under the last row";
     EXPECT_EQ(header->bpmLabel->text(), platform::uppercased(localized("def_bpm_title")));
     const std::vector<std::string> numbers = {"1st", "2nd", "3rd"};
     for (int row = 0; row < 3; ++row) {
@@ -536,8 +571,8 @@ TEST_F(BPDashboardLatestReadingViewTest, TheQuorelPopUpListsTheSingleMeasurement
       EXPECT_EQ(cell->separatorView->isHidden(), row == 2 && !c.lastSeparatorShown);
     }
     // Each column's title stands whole over its values, clear of the titles beside it.
-    auto first = std::dynamic_pointer_cast<vantaline::QuorelTableViewCell>(
-        popup->cellForRowAt(table, {0, 0}));
+    auto first =
+        std::dynamic_pointer_cast<vantaline::QuorelTableViewCell>(table.cellForRow({0, 0}));
     ASSERT_TRUE(first);
     const std::vector<
         std::pair<std::shared_ptr<platform::ui::Label>, std::shared_ptr<platform::ui::Label>>>

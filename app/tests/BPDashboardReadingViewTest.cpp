@@ -348,7 +348,15 @@ TEST_F(BPDashboardReadingViewTest, WithoutReadingsTheInstructionsShow) {
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->instructionNumberLabel->text(), "2");
   EXPECT_EQ(BPDashboardReadingView::instructionViewHeight, 530);
-  draw("ReadingViewNoReading");
+  // Title, steps and the line pointing at the add button stack without gaps; the block ends
+  // under the line, where the tile sets the button (its picture is drawn with the tile).
+  const auto steps = view_->instructionsTableView->frame();
+  const auto line = view_->tapOnButtonBelowLabel->frame();
+  EXPECT_NEAR(steps.minY(), view_->takeFirstReadingLabel->frame().maxY(), 24);
+  EXPECT_EQ(steps.height(), 5 * view_->instructionsTableView->rowHeight);
+  EXPECT_NEAR(line.minY(), steps.maxY(), 24);
+  EXPECT_GT(line.height(), 0);
+  EXPECT_NEAR(view_->noReadingHeight(), line.maxY(), 16);
 }
 
 TEST_F(BPDashboardReadingViewTest, TheWindowsOverlayShowsOnlyOverTheDashboard) {

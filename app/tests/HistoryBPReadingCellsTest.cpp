@@ -456,9 +456,20 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   EXPECT_GE(list.minY(), ext_->notesLabel->frame().maxY());
   EXPECT_LE(list.maxY(), ext_->bounds().height());
   EXPECT_LE(ext_->bounds().height() - list.maxY(), 8);
-  ext_->quorelView->setFrame({24, list.minY(), 330, list.height()});
   ext_->quorelView->layoutIfNeeded();
   picture(*ext_, "ExtendedReadingCell");
+  {
+    // The list stands in the middle of the row, its first column at the texts' column, and
+    // ends with room under its last row.
+    auto inCell = [&](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), ext_.get());
+    };
+    const auto list = inCell(*ext_->quorelView->quorelReadingTableView);
+    const double textColumn = inCell(*ext_->timeLabel).minX();
+    EXPECT_DOUBLE_EQ(list.minX(), textColumn);
+    EXPECT_DOUBLE_EQ(ext_->bounds().width() - list.maxX(), textColumn);
+    EXPECT_LE(list.maxY() + 8, inCell(*ext_->quorelView).maxY()) << "room under the last row";
+  }
   {
     // The single measurements under their column titles (the pulse's in beats per minute), in
     // the order they were taken, their values spread around the reading's own.

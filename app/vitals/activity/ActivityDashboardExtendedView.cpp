@@ -42,7 +42,9 @@ namespace activityextended {
 using platform::ui::Rect;
 
 constexpr const char* kBlack = "#000000";
-constexpr const char* kDistance = "#64C2F9";
+// The distance's sky blue, darkened in the same hue until it reads on the pale card (4.5:1
+// against #EFF5FA; the light #64C2F9 gave 1.8:1 and looked disabled).
+constexpr const char* kDistance = "#0775B6";
 constexpr double kCardHeight = 120;
 
 // A figure's card: a pale rounded panel with its icon, caption and value.

@@ -114,8 +114,14 @@ void QuorelView::layoutSubviews() {
   const double top = quorelViewHeaderTopConstraint->constant() + titleLabel->frame().height() + 8;
   const double leading = tableViewLeadingConstaint->constant();
   const double trailing = tableViewTrailingConstaint->constant();
-  quorelReadingTableView->setFrame({leading, top, std::max(0.0, width - leading - trailing),
-                                    std::max(0.0, body->bounds().height() - top)});
+  const double tableWidth = std::max(0.0, width - leading - trailing);
+  // The list is as tall as its titles and rows; what the body has left stays under it as the
+  // dialog's bottom margin.
+  const double content = QuorelTableHeaderView::bandHeight(tableWidth) +
+                         rowHeight * static_cast<double>(subReadingCount());
+  quorelReadingTableView->setFrame(
+      {leading, top, tableWidth,
+       std::clamp(content, 0.0, std::max(0.0, body->bounds().height() - top))});
 }
 
 int QuorelView::numberOfRowsInSection(platform::ui::TableView&, int) {
@@ -149,8 +155,10 @@ double QuorelView::heightForRowAt(platform::ui::TableView&, platform::ui::IndexP
   return rowHeight;
 }
 
-double QuorelView::heightForHeaderInSection(platform::ui::TableView&, int) {
-  return headerHeight(isViewForHistory);
+double QuorelView::heightForHeaderInSection(platform::ui::TableView& table, int) {
+  // The band is as tall as its titles need, never more than the header's room.
+  return std::min(headerHeight(isViewForHistory),
+                  QuorelTableHeaderView::bandHeight(table.bounds().width()));
 }
 
 std::shared_ptr<platform::ui::View> QuorelView::viewForHeaderInSection(

@@ -1,7 +1,8 @@
 // QuorelView: the pop-up that lists the single measurements of a Quorel reading (measurement
 // number, systolic, diastolic, pulse), shown from the dashboard in the centre of the screen over a
 // dimmed background until closed; the history shows the same list in a flatter layout
-// (applyHistoryLayout()). Every row is 30 high; the body is 170 plus the rows on the dashboard
+// (applyHistoryLayout()). Every row is 30 high, the titles' band as tall as the titles need (at
+// most the header height); the body is 170 plus the rows on the dashboard
 // and 110 plus the rows in the history, where a reading without single measurements collapses the
 // body to 0. The list reads the reading's measurements at every table query. Its content comes
 // from the nib "QuorelView"; a nib without an outlet is a programming error. Main thread.
@@ -65,7 +66,8 @@ class QuorelView : public platform::ui::MessageView,
   void applyHistoryLayout();
   // Records "QUOREL_HIDE_POPUP_ACTION" and hides the message shown.
   void closeButtonAction();
-  // The list fills the body under the title, within the table's side margins.
+  // The list stands under the title, within the table's side margins, as tall as its titles and
+  // rows, leaving the rest of the body as a margin under its last row.
   void layoutSubviews() override;
 
   int numberOfRowsInSection(platform::ui::TableView& table, int section) override;

@@ -259,7 +259,14 @@ void BPDashboardLatestReadingView::layoutContent() {
                             bpDashboardReadingView->instructionHeightConstraint->isActive();
   // A reading never stands in more room than it takes: without the window block (North
   // America) the links follow the values instead of a blank band.
-  const double cardHeight = instructions ? BPDashboardReadingView::instructionViewHeight + 30
+  // Without a reading the card is as tall as its instructions, so the line "tap the button
+  // below" and the add button stand together.
+  if (instructions) {
+    bpDashboardReadingView->setFrame(
+        {margin, y, width, BPDashboardReadingView::instructionViewHeight});
+    bpDashboardReadingView->layoutIfNeeded();
+  }
+  const double cardHeight = instructions ? bpDashboardReadingView->noReadingHeight()
                                          : std::min(bpReadingViewHeight->constant(),
                                                     bpDashboardReadingView->readingHeight());
   place(*bpDashboardReadingView, cardHeight);

@@ -51,6 +51,8 @@ constexpr double kRequiredBlockTop = 90;
 constexpr double kValuesTop = 70;
 constexpr double kValuesHeight = 130;
 constexpr double kRoomBelowValues = 40;
+// Under the line that points at the add button, before the button.
+constexpr double kRoomBelowInstructions = 8;
 
 std::optional<platform::graphics::Image> dashboardImage(const std::string& name) {
   return AppIconsManager::shared().image(name, RegionImageFolder::dashboard);
@@ -256,10 +258,25 @@ void BPDashboardReadingView::layoutContent() {
     place(*columns[i][2], Rect(column * i, 84, column, 16), inner);
   }
   place(*dashedSeparatorView, Rect(width / 3 * 2, valuesTop + 14, 1, 90), width);
-  noReadingDisplayView->setFrame(Rect(0, 0, width, BPDashboardReadingView::instructionViewHeight));
-  takeFirstReadingLabel->setFrame(Rect(16, 16, inner, 48));
-  tapOnButtonBelowLabel->setFrame(Rect(16, 470, inner, 48));
-  instructionsTableView->setFrame(Rect(16, 72, inner, 390));
+  // The instructions stack from the top: the title, the numbered steps as tall as their rows,
+  // then the line that points at the add button, which the host sets right under this block.
+  const auto fitted = [inner](const platform::ui::Label& label) {
+    return std::ceil(label.sizeThatFits({inner, 1000}).height);
+  };
+  const double titleHeight = fitted(*takeFirstReadingLabel);
+  takeFirstReadingLabel->setFrame(Rect(16, 16, inner, titleHeight));
+  const int steps = instructionsTableView->numberOfRowsInSection(0);
+  const double stepsHeight = steps * instructionsTableView->rowHeight;
+  instructionsTableView->setFrame(
+      Rect(16, takeFirstReadingLabel->frame().maxY() + 16, inner, stepsHeight));
+  tapOnButtonBelowLabel->setFrame(
+      Rect(16, instructionsTableView->frame().maxY() + 16, inner, fitted(*tapOnButtonBelowLabel)));
+  noReadingDisplayView->setFrame(Rect(0, 0, width, noReadingHeight()));
+}
+
+double BPDashboardReadingView::noReadingHeight() const {
+  return std::min(instructionViewHeight,
+                  tapOnButtonBelowLabel->frame().maxY() + bpreadingview::kRoomBelowInstructions);
 }
 
 double BPDashboardReadingView::readingHeight() const {

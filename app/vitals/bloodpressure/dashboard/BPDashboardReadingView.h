@@ -38,8 +38,11 @@ class BPDashboardReadingView : public platform::ui::View,
                                public platform::ui::TableViewDelegate,
                                public TutorialOverlayDelegate {
  public:
-  // The height the host gives the instructions block when there is no reading.
+  // The most the host gives the instructions block when there is no reading.
   static constexpr double instructionViewHeight = 530;
+  // The height the instructions take as last laid out (title, steps, the line pointing at the
+  // add button), at most instructionViewHeight: the host puts the add button right under it.
+  double noReadingHeight() const;
   // The height a reading takes: the window block when it shows, the category band, the values
   // with the heart and a little room under them.
   double readingHeight() const;

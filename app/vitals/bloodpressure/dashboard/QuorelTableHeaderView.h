@@ -4,6 +4,7 @@
 // error. Main thread.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/ui/Label.h"
@@ -26,6 +27,19 @@ class QuorelTableHeaderView : public platform::ui::TableViewHeaderFooterView {
   static void registerIn(platform::ui::TableView& table);
   // The four titles, the pulse title in upper case.
   void showTitles();
+
+  // Room between a row's edge and its first and last column.
+  static constexpr double sidePadding = 8;
+  // Room above and below the tallest title in the band.
+  static constexpr double verticalPadding = 8;
+  // The band's height for `width`: the tallest of the four titles, wrapped in its column, with
+  // the room above and below it.
+  static double bandHeight(double width);
+  // The four columns across `width` (number, systolic, diastolic, pulse) as x and width, inside
+  // the side padding: the rows put their values in the same columns, under their titles.
+  static std::array<std::pair<double, double>, 4> columns(double width);
+  // The titles in their columns, centred from top to bottom in the band.
+  void layoutSubviews() override;
 };
 
 }  // namespace vantaline

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/QuorelTableViewCell.h"
+#include "vitals/bloodpressure/dashboard/QuorelTableHeaderView.h"
 
 #include <string>
 
@@ -43,6 +44,19 @@ void QuorelTableViewCell::registerIn(platform::ui::TableView& table) {
     }
     return std::static_pointer_cast<platform::ui::TableViewCell>(cell);
   });
+}
+
+void QuorelTableViewCell::layoutSubviews() {
+  platform::ui::TableViewCell::layoutSubviews();
+  const auto placed = QuorelTableHeaderView::columns(contentView()->bounds().width());
+  const std::shared_ptr<DefaultLabel> labels[4] = {recordingNumberLabel, systolicLabel,
+                                                   diastolicLabel, pulseLabel};
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (!labels[i])
+      continue;
+    const auto frame = labels[i]->frame();
+    labels[i]->setFrame({placed[i].first, frame.origin.y, placed[i].second, frame.height()});
+  }
 }
 
 void QuorelTableViewCell::configure(const BloodPressureWithQuorel& subReading) {

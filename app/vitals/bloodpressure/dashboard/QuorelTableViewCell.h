@@ -28,6 +28,8 @@ class QuorelTableViewCell : public platform::ui::TableViewCell {
   // Lets `table` dequeue cells built from the nib under reuseIdentifier.
   static void registerIn(platform::ui::TableView& table);
   void configure(const BloodPressureWithQuorel& subReading);
+  // The values in the header's columns, under their titles.
+  void layoutSubviews() override;
 };
 
 }  // namespace vantaline

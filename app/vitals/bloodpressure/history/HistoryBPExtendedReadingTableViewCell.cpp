@@ -144,9 +144,15 @@ double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
       bottom = syncBtnView->frame().maxY();
   }
   if (quorelView && quorelViewHeightConstraint) {
+    // The list starts at the texts' column and ends as far from the row's right edge, so it and
+    // its centred title stand in the middle of the row.
     const auto quorel = quorelView->frame();
+    const double left = timeLabel ? timeLabel->frame().minX() : quorel.origin.x;
+    const auto content = quorelView->superview();
+    const double contentLeft = content ? content->frame().minX() : 0;
+    const double listWidth = std::max(0.0, rowWidth - 2 * (contentLeft + left));
     const double height = quorelViewHeightConstraint->constant();
-    quorelView->setFrame({quorel.origin.x, bottom + cell::kLineGap, quorel.width(), height});
+    quorelView->setFrame({left, bottom + cell::kLineGap, listWidth, height});
     if (cell::shown(quorelView) && height > 0)
       bottom = quorelView->frame().maxY();
   }

@@ -506,6 +506,35 @@ TEST_F(TelehealthPairingScreenRoadTest, TheIntroRefusesWithoutBluetoothAndWhileA
 namespace apptest::telehealthpairingscreenroadtest {
 namespace {
 
+// Under right-to-left each model row reads from the right: the picture at the right, the name
+// left of it, both inside the row.
+TEST_F(TelehealthPairingScreenRoadTest, InArabicTheModelRowsLeadWithThePicture) {
+  launchSignedIn();
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  ASSERT_TRUE(openSelection());
+  auto selection = top<vantaline::TeleHealthPairingDeviceSelectionViewController>();
+  ASSERT_TRUE(selection);
+  size_t rows = 0;
+  for (const auto& shown : selection->deviceListTableView->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<vantaline::TeleHealthDeviceModelTableViewCell>(shown);
+    if (!cell)
+      continue;
+    ++rows;
+    SCOPED_TRACE(cell->deviceName->text());
+    const auto content = cell->contentView()->bounds();
+    const auto picture = cell->deviceImageView->frame();
+    const auto label = cell->deviceName->frame();
+    EXPECT_GT(picture.minX(), content.midX()) << "the picture stands at the right";
+    EXPECT_LE(picture.maxX(), content.maxX());
+    EXPECT_GE(label.minX(), content.minX());
+    EXPECT_LE(label.maxX(), picture.minX()) << "the name stands left of the picture";
+  }
+  EXPECT_GE(rows, 1u);
+  ASSERT_TRUE(platform::ui::snapshot(gallery("Selection-ar")));
+}
+
 TEST_F(TelehealthPairingScreenRoadTest, AModelWithoutASecondStepShowsTheIconInItsThirdStep) {
   launchSignedIn();
   auto navigation = appNavigation();

@@ -35,6 +35,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -851,6 +852,77 @@ TEST_F(CompatibleDevicesRoadTest, TheDeviceSelectionPopUpHandsTheChoiceToItsDele
   EXPECT_EQ(listener->syncing, true);
   EXPECT_EQ(listener->chosen, "nodarvix_00000200a1");
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
+}
+
+// Under right-to-left the device rows of the pop-up and of the compatible devices list read from
+// the right: the picture at the right, the name left of it with its text against it, both inside
+// the row.
+TEST_F(CompatibleDevicesRoadTest, InArabicTheDeviceRowsLeadWithThePicture) {
+  launchSignedIn("US", selectionCatalogue());
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  struct Row {
+    std::shared_ptr<platform::ui::ImageView> picture;
+    std::shared_ptr<platform::ui::Label> name;
+  };
+  auto readsFromTheRight = [](const std::vector<Row>& rows) {
+    ASSERT_GE(rows.size(), 2u);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name->text());
+      ASSERT_FALSE(row.name->text().empty());
+      const auto content = row.picture->superview()->bounds();
+      const auto picture = row.picture->frame();
+      const auto label = row.name->frame();
+      EXPECT_GT(picture.minX(), content.midX()) << "the picture stands at the right";
+      EXPECT_LE(picture.maxX(), content.maxX());
+      EXPECT_GE(label.minX(), content.minX());
+      EXPECT_LE(label.maxX(), picture.minX()) << "the name stands left of the picture";
+      platform::graphics::RecordingContext ink({label.width(), label.height()});
+      row.name->draw(ink, row.name->bounds());
+      const auto texts = ink.operations(platform::graphics::OperationKind::drawText);
+      ASSERT_FALSE(texts.empty());
+      for (const auto& text : texts) {
+        EXPECT_GE(text.bounds.minX(), -0.5) << "the name is not cut";
+        EXPECT_NEAR(label.minX() + text.bounds.maxX(), label.maxX(), 1) << "against the picture";
+      }
+    }
+  };
+
+  ConnectedDevice monitor;
+  monitor.setDeviceLocalName("nodarvix_00000200a1");
+  monitor.setDisplayName("Living room monitor");
+  ConnectedDevice scale;
+  scale.setDeviceLocalName("nodarvix_00010110a1");
+  scale.setDisplayName("Bathroom scale");
+  auto popUp = vantaline::CustomDeviceSelectionView::create();
+  popUp->devices = std::vector<ConnectedDevice>{monitor, scale};
+  platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
+  app().settle();
+  std::vector<Row> rows;
+  for (const auto& shown : popUp->deviceOptionsTableView->visibleCells())
+    if (auto cell = std::dynamic_pointer_cast<vantaline::CustomDeviceOptionTableViewCell>(shown))
+      rows.push_back({cell->deviceImageView, cell->deviceTitleLabel});
+  {
+    SCOPED_TRACE("device pop-up");
+    readsFromTheRight(rows);
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DevicePopUp-ar")));
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
+
+  auto catalogue = push<vantaline::CompatibleDevicesViewController>(
+      "OtherDevicesPairing", "CompatibleDevicesViewController");
+  ASSERT_TRUE(catalogue);
+  rows.clear();
+  for (const auto& shown : catalogue->compatibleDevicesTableView->visibleCells())
+    if (auto cell = std::dynamic_pointer_cast<vantaline::CompatibleDevicesTableViewCell>(shown))
+      rows.push_back({cell->deviceImageView, cell->deviceNameLabel});
+  {
+    SCOPED_TRACE("compatible devices");
+    readsFromTheRight(rows);
+  }
+  EXPECT_TRUE(platform::ui::snapshot(gallery("List-ar")));
 }
 
 // The road from "which device do I have" to the pairing: the all-models row of the device

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -35,8 +36,11 @@ void CompatibleDevicesTableViewCell::setSelected(bool selected, bool animated) {
 void CompatibleDevicesTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
-  deviceImageView->setFrame({16, 10, size.height - 20, size.height - 20});
-  deviceNameLabel->setFrame({size.height + 8, 0, size.width - size.height - 24, size.height});
+  // The picture leads (at the right under right-to-left) and the name follows it.
+  deviceImageView->setFrame(
+      mirroredForLayoutDirection({16, 10, size.height - 20, size.height - 20}, size.width));
+  deviceNameLabel->setFrame(mirroredForLayoutDirection(
+      {size.height + 8, 0, size.width - size.height - 24, size.height}, size.width));
 }
 
 }  // namespace vantaline

@@ -1,6 +1,7 @@
 // CompatibleDevicesTableViewCell: one model of the compatible devices list: its picture and its
-// name in "Lato-Bold" 15. configure() shows the view model's texts (nothing without one; the
-// picture is left as it is when the model names none). Selecting it shows no highlight.
+// name in "Lato-Bold" 15, the picture leading (at the right under right-to-left). configure() shows
+// the view model's texts (nothing without one; the picture is left as it is when the model names
+// none). Selecting it shows no highlight.
 #pragma once
 
 #include <memory>

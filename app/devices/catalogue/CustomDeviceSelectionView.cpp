@@ -33,8 +33,11 @@ CustomDeviceOptionTableViewCell::CustomDeviceOptionTableViewCell()
 void CustomDeviceOptionTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
-  deviceImageView->setFrame({12, 8, size.height - 16, size.height - 16});
-  deviceTitleLabel->setFrame({size.height + 4, 0, size.width - size.height - 16, size.height});
+  // The picture leads (at the right under right-to-left) and the name follows it.
+  deviceImageView->setFrame(
+      mirroredForLayoutDirection({12, 8, size.height - 16, size.height - 16}, size.width));
+  deviceTitleLabel->setFrame(mirroredForLayoutDirection(
+      {size.height + 4, 0, size.width - size.height - 16, size.height}, size.width));
 }
 
 std::shared_ptr<CustomDeviceSelectionView> CustomDeviceSelectionView::create() {

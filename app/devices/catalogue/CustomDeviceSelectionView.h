@@ -1,9 +1,9 @@
 // CustomDeviceSelectionView: the pop-up in which the user picks which of the paired devices to
 // read (the dashboard shows it for a manual transfer while several devices are paired): one row
 // per device with its catalogue picture and its display name (an empty row when no catalogue model
-// is found). A choice is recorded; with a delegate the pop-up hides and the delegate gets whether
-// a transfer is running and the device; without one the pop-up stays. Close hides it and tells
-// nobody. Main thread only.
+// is found), the picture leading: at the right under right-to-left. A choice is recorded; with a
+// delegate the pop-up hides and the delegate gets whether a transfer is running and the device;
+// without one the pop-up stays. Close hides it and tells nobody. Main thread only.
 #pragma once
 
 #include <memory>

@@ -84,8 +84,11 @@ void TeleHealthDeviceModelTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
   backView->setFrame({8, 4, size.width - 16, size.height - 8});
-  deviceImageView->setFrame({20, 10, size.height - 20, size.height - 20});
-  deviceName->setFrame({size.height + 12, 0, size.width - size.height - 28, size.height});
+  // The picture leads (at the right under right-to-left) and the name follows it.
+  deviceImageView->setFrame(
+      mirroredForLayoutDirection({20, 10, size.height - 20, size.height - 20}, size.width));
+  deviceName->setFrame(mirroredForLayoutDirection(
+      {size.height + 12, 0, size.width - size.height - 28, size.height}, size.width));
 }
 
 // --- Screen ---

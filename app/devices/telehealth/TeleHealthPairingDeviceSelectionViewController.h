@@ -24,7 +24,8 @@ namespace vantaline {
 class PairingPersonalDetails;
 class TeleHealthPairDeviceModel;
 
-// One row of the list: the model's picture and name over a panel that carries the selection.
+// One row of the list: the model's picture and name over a panel that carries the selection,
+// the picture leading (at the right under right-to-left).
 class TeleHealthDeviceModelTableViewCell : public platform::ui::TableViewCell {
  public:
   static constexpr const char* reuseIdentifierName = "TeleHealthDeviceModelTableViewCell";

@@ -531,6 +531,15 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
         if (auto p = picture->pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 60)
           ++blue;
     EXPECT_GT(blue, 10) << "the pencil's blue pixels";
+    // The pencil stands beside the goal link's title, a few points before it.
+    const auto* window = app().window().get();
+    const auto& pencil = icon.imageView();
+    const auto& title = screen->editGoalButton->titleLabel();
+    ASSERT_TRUE(pencil && title && !title->text().empty());
+    const double gap = title->convertRectTo(title->bounds(), window).minX() -
+                       pencil->convertRectTo(pencil->bounds(), window).maxX();
+    EXPECT_GE(gap, 2) << "the pencil on its title";
+    EXPECT_LE(gap, 10) << "the pencil far from its title";
   }
   const size_t days = screen->dataModel->readingsDataSource.size();
   ASSERT_GE(days, 1u) << "today at least; yesterday when it is in this week";

@@ -41,6 +41,8 @@ std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalButton(platform::ui::Rect 
   auto button = std::make_shared<CustomAddOrEditButton>(frame);
   button->setAddTitle("def_add_goal");
   button->setEditTitle("def_edit_goal");
+  // The title starts at the button's left edge, beside the pencil button laid out before it.
+  button->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
   return button;
 }
 

@@ -21,6 +21,7 @@ std::shared_ptr<platform::ui::Button> makeHistoryPeriodButton(const std::string&
                                                               platform::ui::Rect frame);
 // The pencil without a title, in both modes.
 std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalIconButton(platform::ui::Rect frame);
+// The add or edit goal link, its title against its left edge, beside the pencil before it.
 std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalButton(platform::ui::Rect frame);
 
 }  // namespace vantaline

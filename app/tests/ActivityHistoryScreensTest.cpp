@@ -41,6 +41,7 @@
 #include "tests/ChartLabelSupport.h"
 #include "tests/ShareReportTestSupport.h"
 #include "tests/VitalsTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DateHelpers.h"
@@ -530,6 +531,15 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
         if (auto p = picture->pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 60)
           ++blue;
     EXPECT_GT(blue, 10) << "the pencil's blue pixels";
+    // The pencil stands beside the goal link's title, a few points before it.
+    const auto* window = app().window().get();
+    const auto& pencil = icon.imageView();
+    const auto& title = screen->editGoalButton->titleLabel();
+    ASSERT_TRUE(pencil && title && !title->text().empty());
+    const double gap = title->convertRectTo(title->bounds(), window).minX() -
+                       pencil->convertRectTo(pencil->bounds(), window).maxX();
+    EXPECT_GE(gap, 2) << "the pencil on its title";
+    EXPECT_LE(gap, 10) << "the pencil far from its title";
   }
   const size_t days = screen->dataModel->readingsDataSource.size();
   ASSERT_GE(days, 1u) << "today at least; yesterday when it is in this week";
@@ -907,6 +917,49 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarsKeepTheirWidthAndTheLast
             .x;
     EXPECT_NEAR(right - left, 0.7 * slot, 1);
     EXPECT_NEAR(plot.maxX() - right, 0.15 * slot, 1) << "half the room between two bars";
+  }
+}
+
+// Each of the four bars in sight carries its day's date and steps above it, in a box inside the
+// bar's own slot: no neighbour's box covers part of the date, and the date is written whole, on
+// the phone's graph and on one too narrow for the text at its full size.
+TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarLabelsStayWholeInsideTheirSlots) {
+  tourSeen(true);
+  for (int i = 0; i < 4; ++i)
+    storeDay(today() - int64_t{i} * kDay, {.steps = 6000.0 + 150 * i});
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  draw("extended-bar-labels");
+  auto& chart = *screen->historyActivityExtendedGraphView->activityGraphView;
+  const auto& rows = screen->viewModel->readingsDataSource;
+  ASSERT_EQ(rows.size(), 4u);
+  for (const double width : {chart.bounds().width(), 220.0}) {
+    SCOPED_TRACE(width);
+    auto frame = chart.frame();
+    frame.size.width = width;
+    chart.setFrame(frame);
+    chart.notifyDataSetChanged();
+    ASSERT_EQ(chart.highlighted().size(), 4u);
+    auto drawn = drawnBarChart(chart, platform::graphics::Color::whiteColor(),
+                               colorFromHexString("#0A1F44", 1), 20);
+    std::erase_if(drawn.texts, [](const auto& t) { return t.text.empty(); });
+    expectBubblesApartAndWhole(drawn, 4);
+    for (size_t i = 0; i < drawn.bubbles.size(); ++i) {
+      const double x = static_cast<double>(i);
+      const auto at = [&](double value) {
+        return chart.pixelForValues(value, 0, platform::charts::AxisDependency::left).x;
+      };
+      SCOPED_TRACE(i);
+      const auto& box = drawn.bubbles[i];
+      EXPECT_GE(box.minX(), at(x - 0.5) - 0.5) << "into the slot on the left";
+      EXPECT_LE(box.maxX(), at(x + 0.5) + 0.5) << "into the slot on the right";
+      const auto text = std::find_if(drawn.texts.begin(), drawn.texts.end(), [&](const auto& t) {
+        return t.bounds.midX() > box.minX() && t.bounds.midX() < box.maxX();
+      });
+      ASSERT_NE(text, drawn.texts.end());
+      EXPECT_EQ(text->text.substr(0, text->text.find('\n')), rows[i]->dateText(false));
+      EXPECT_TRUE(text->visibleBounds == text->bounds) << text->text << " is clipped";
+    }
   }
 }
 

@@ -707,6 +707,16 @@ TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
   gallery("ActivityHistory-Tablet");
   EXPECT_TRUE(app().isShowingText("Dec 06 - Dec 12, 2026"));
   const auto* window = app().window().get();
+  {
+    // The pencil stands beside the goal link's title, a few points before it.
+    const auto& pencil = compact->editGoalIconButton->imageView();
+    const auto& title = compact->editGoalButton->titleLabel();
+    ASSERT_TRUE(pencil && title && !title->text().empty());
+    const double gap = title->convertRectTo(title->bounds(), window).minX() -
+                       pencil->convertRectTo(pencil->bounds(), window).maxX();
+    EXPECT_GE(gap, 2) << "the pencil on its title";
+    EXPECT_LE(gap, 10) << "the pencil far from its title";
+  }
   auto dayHeader = labelShowing(compact->readingsTableView, "Dec 10, 2026");
   ASSERT_TRUE(dayHeader) << "today's row";
   const double width = app().window()->bounds().width();

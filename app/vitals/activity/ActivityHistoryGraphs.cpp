@@ -331,7 +331,63 @@ std::shared_ptr<ExtendedActivityGraphToolTipView> ExtendedActivityGraphToolTipVi
 void ExtendedActivityGraphToolTipView::awakeFromNib() {
   ViewMarker::awakeFromNib();
   const auto size = frame().size;
+  fullWidth_ = size.width;
   markerOffset = platform::graphics::Point{-size.width * 0.5, -size.height};
+}
+
+void ExtendedActivityGraphToolTipView::refreshContent(
+    const platform::charts::EntryPtr& entry,
+    const platform::charts::Highlight& highlight) {
+  ExtendedGraphToolTipView::refreshContent(entry, highlight);
+  fitToSlot();
+}
+
+void ExtendedActivityGraphToolTipView::fitToSlot() {
+  constexpr double kGap = 4;
+  auto chart = chartView();
+  if (!chart || !markerlabel || !backGroundView || fullWidth_ <= 0)
+    return;
+  const double range = chart->visibleXRange();
+  const double slot = range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
+  const double width = slot > kGap ? std::min(fullWidth_, slot - kGap) : fullWidth_;
+  auto& label = *markerlabel;
+  // The label keeps the nib's inset from the box on either side.
+  const double inset = label.frame().minX() - backGroundView->frame().minX();
+  const double room = width - 2 * inset;
+  auto root = frame();
+  root.size.width = width;
+  setFrame(root);
+  auto box = backGroundView->frame();
+  box.size.width = width;
+  backGroundView->setFrame(box);
+  auto text = label.frame();
+  text.size.width = std::max(0.0, room);
+  label.setFrame(text);
+  if (markerDotImageView) {
+    auto dot = markerDotImageView->frame();
+    dot.origin.x = (width - dot.width()) / 2;
+    markerDotImageView->setFrame(dot);
+  }
+  markerOffset = platform::graphics::Point{-width * 0.5, -root.height()};
+
+  // Every run smaller by one factor, a few steps further while rounding leaves it too wide.
+  const auto full = label.attributedText();
+  const double natural = full.size().width;
+  if (!(room > 0) || natural <= room)
+    return;
+  auto scaled = [&](double factor) {
+    auto out = full;
+    out.modifyAttributes(0, out.length(), [&](platform::graphics::TextAttributes& a) {
+      const auto font = a.font.value_or(label.font());
+      a.font = font.withSize(font.pointSize() * factor);
+    });
+    return out;
+  };
+  double factor = room / natural;
+  auto fitted = scaled(factor);
+  for (int step = 0; step < 8 && fitted.size().width > room; ++step)
+    fitted = scaled(factor *= 0.98);
+  label.setAttributedText(fitted);
 }
 
 // --- the compact graph

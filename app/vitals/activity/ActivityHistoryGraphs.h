@@ -89,6 +89,15 @@ class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
 
   // Centred above the point: (-width / 2, -height).
   void awakeFromNib() override;
+  // The entry's text, in a box no wider than its bar's slot (4 points short of it, so that the
+  // boxes of neighbouring bars stand apart); a text wider than the box is drawn smaller to fit.
+  void refreshContent(const platform::charts::EntryPtr& entry,
+                      const platform::charts::Highlight& highlight) override;
+
+ private:
+  void fitToSlot();
+  // The nib's width: the widest the marker grows.
+  double fullWidth_ = 0;
 };
 
 class ActivityHistoryGraphView : public platform::ui::View,

@@ -89,6 +89,20 @@ class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
 
   // Centred above the point: (-width / 2, -height).
   void awakeFromNib() override;
+  // The entry's text, in a box no wider than its bar's slot: every bar in view shows one, so a
+  // wider box would run into its neighbour's. All boxes share one text size, the largest at
+  // which the widest of their texts fits the box (down to two thirds of the full size).
+  void refreshContent(const platform::charts::EntryPtr& entry,
+                      const platform::charts::Highlight& highlight) override;
+
+ private:
+  void fitWidth(double width);
+  double slotWidth() const;
+  // The widest text of the entries shown with boxes, at the full size.
+  double widestText(const platform::ui::Label& label) const;
+
+  double fullWidth_ = 0;
+  double labelMargins_ = 0;
 };
 
 class ActivityHistoryGraphView : public platform::ui::View,

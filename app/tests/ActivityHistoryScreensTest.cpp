@@ -717,6 +717,23 @@ TEST_F(ActivityHistoryScreensTest, TurningThePhoneShowsTheCompactGraphFullScreen
   EXPECT_TRUE(screen->editGoalContainerView->isHidden());
   EXPECT_TRUE(screen->dateSegmentContainerView->isHidden());
   draw("compact-full-screen");
+  // The period row spans the turned graph: its arrows at the ends, the range centred between.
+  const auto inWindow = [](const platform::ui::View& v) {
+    return v.convertRectTo(v.bounds(), nullptr);
+  };
+  const auto graph = inWindow(*screen->graphParentView);
+  const auto previous = inWindow(*screen->previousDateButton);
+  const auto next = inWindow(*screen->nextDateButton);
+  const auto range = inWindow(*screen->dateLabel);
+  EXPECT_GT(graph.width(), graph.height()) << "the graph turned with the phone";
+  EXPECT_GE(previous.minX(), graph.minX());
+  EXPECT_LE(previous.minX() - graph.minX(), 20) << "\"<\" at the left end";
+  EXPECT_LE(next.maxX(), graph.maxX());
+  EXPECT_LE(graph.maxX() - next.maxX(), 20) << "\">\" at the right end";
+  EXPECT_NEAR(range.midX(), graph.midX(), 1) << "the range centred over the graph";
+  EXPECT_LE(previous.maxX(), range.minX());
+  EXPECT_LE(range.maxX(), next.minX());
+  EXPECT_FALSE(screen->dateLabel->textIsCut()) << screen->dateLabel->text();
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   settleRunLoop(app(), 1);
   EXPECT_FALSE(screen->collapseButton->isSelected());

@@ -51,10 +51,13 @@
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/SleepNightSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "vitals/activity/ActivityHistoryGraphs.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
 #include "vitals/sleep/dashboard/SleepDetailsView.h"
@@ -246,6 +249,23 @@ TEST_F(SleepExtendedRoadTest, AllNightsOpenOnTheLatestBarAndTheListPagesToItsEnd
                 model.singleSleepViewModels.front()->userGoalTimeLimitLineText);
   EXPECT_FALSE(screen->sleepHeaderView->goalEditButton->isAdd()) << "the 420-minute goal";
   ASSERT_TRUE(platform::ui::snapshot(gallery("chart")));
+  // Every bar in view carries its night's date and sleep, whole and clear of its neighbours'.
+  {
+    auto marker =
+        std::dynamic_pointer_cast<vantaline::ExtendedActivityGraphToolTipView>(chart.marker());
+    ASSERT_TRUE(marker && marker->markerlabel);
+    auto drawn = drawnBarChart(chart, platform::graphics::Color::whiteColor(),
+                               vantaline::colorFromHexString("#0A1F44", 1), 0);
+    std::erase_if(drawn.texts,
+                  [](const auto& text) { return text.text.find(", 20") == std::string::npos; });
+    ASSERT_GE(drawn.bars.size(), 3u);
+    expectBubblesApartAndWhole(drawn, drawn.bars.size());
+    for (const auto& highlight : chart.highlighted()) {
+      marker->refreshContent(chart.data()->entryForHighlight(highlight), highlight);
+      marker->layoutIfNeeded();
+      EXPECT_FALSE(marker->markerlabel->textIsCut()) << marker->markerlabel->text();
+    }
+  }
 
   // The list: newest first; its end in view loads a page at a time, then nothing.
   ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton));

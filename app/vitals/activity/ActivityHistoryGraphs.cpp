@@ -45,6 +45,10 @@ constexpr int kCompactLabelCount = 25;
 constexpr int kExtendedLabelCount = 25;
 constexpr double kExtendedTopSpace = 30;
 constexpr double kExpandButtonSize = 44;
+// The room kept between the extended marker's box and its neighbours', and the least share of
+// its full text size the box's text shrinks to.
+constexpr double kToolTipGap = 4;
+constexpr double kLeastToolTipScale = 0.5;
 
 platform::graphics::Color dark() {
   return colorFromHexString(kDark, 1);
@@ -331,63 +335,87 @@ std::shared_ptr<ExtendedActivityGraphToolTipView> ExtendedActivityGraphToolTipVi
 void ExtendedActivityGraphToolTipView::awakeFromNib() {
   ViewMarker::awakeFromNib();
   const auto size = frame().size;
-  fullWidth_ = size.width;
   markerOffset = platform::graphics::Point{-size.width * 0.5, -size.height};
+  fullWidth_ = size.width;
+  if (markerlabel)
+    labelMargins_ = size.width - markerlabel->frame().width();
 }
 
 void ExtendedActivityGraphToolTipView::refreshContent(
     const platform::charts::EntryPtr& entry,
     const platform::charts::Highlight& highlight) {
   ExtendedGraphToolTipView::refreshContent(entry, highlight);
-  fitToSlot();
+  const double slot = slotWidth();
+  fitWidth(slot > ag::kToolTipGap ? std::min(fullWidth_, slot - ag::kToolTipGap) : fullWidth_);
+  if (!markerlabel || markerlabel->text().empty())
+    return;
+  auto& label = *markerlabel;
+  const double room = label.frame().width();
+  const double widest = widestText(label);
+  if (!(room > 0) || widest <= room)
+    return;
+  const double scale = std::max(ag::kLeastToolTipScale, std::floor(room / widest * 50) / 50);
+  const auto full = label.attributedText();
+  platform::graphics::AttributedString smaller;
+  for (const auto& run : full.runs()) {
+    auto attributes = run.attributes;
+    const auto font = attributes.font ? *attributes.font : label.font();
+    attributes.font = font.withSize(font.pointSize() * scale);
+    smaller.append(run.text, attributes);
+  }
+  smaller.setParagraphStyle(full.paragraphStyle());
+  label.setAttributedText(smaller);
 }
 
-void ExtendedActivityGraphToolTipView::fitToSlot() {
-  constexpr double kGap = 4;
-  auto chart = chartView();
-  if (!chart || !markerlabel || !backGroundView || fullWidth_ <= 0)
-    return;
-  const double range = chart->visibleXRange();
-  const double slot = range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
-  const double width = slot > kGap ? std::min(fullWidth_, slot - kGap) : fullWidth_;
-  auto& label = *markerlabel;
-  // The label keeps the nib's inset from the box on either side.
-  const double inset = label.frame().minX() - backGroundView->frame().minX();
-  const double room = width - 2 * inset;
-  auto root = frame();
-  root.size.width = width;
-  setFrame(root);
-  auto box = backGroundView->frame();
+void ExtendedActivityGraphToolTipView::fitWidth(double width) {
+  auto box = frame();
   box.size.width = width;
-  backGroundView->setFrame(box);
-  auto text = label.frame();
-  text.size.width = std::max(0.0, room);
-  label.setFrame(text);
+  setFrame(box);
+  markerOffset.x = -width * 0.5;
+  if (backGroundView) {
+    auto back = backGroundView->frame();
+    back.size.width = width;
+    backGroundView->setFrame(back);
+  }
+  if (markerlabel) {
+    auto text = markerlabel->frame();
+    text.size.width = std::max(0.0, width - labelMargins_);
+    markerlabel->setFrame(text);
+  }
   if (markerDotImageView) {
     auto dot = markerDotImageView->frame();
-    dot.origin.x = (width - dot.width()) / 2;
+    dot.origin.x = (width - dot.width()) * 0.5;
     markerDotImageView->setFrame(dot);
   }
-  markerOffset = platform::graphics::Point{-width * 0.5, -root.height()};
+}
 
-  // Every run smaller by one factor, a few steps further while rounding leaves it too wide.
-  const auto full = label.attributedText();
-  const double natural = full.size().width;
-  if (!(room > 0) || natural <= room)
-    return;
-  auto scaled = [&](double factor) {
-    auto out = full;
-    out.modifyAttributes(0, out.length(), [&](platform::graphics::TextAttributes& a) {
-      const auto font = a.font.value_or(label.font());
-      a.font = font.withSize(font.pointSize() * factor);
-    });
-    return out;
-  };
-  double factor = room / natural;
-  auto fitted = scaled(factor);
-  for (int step = 0; step < 8 && fitted.size().width > room; ++step)
-    fitted = scaled(factor *= 0.98);
-  label.setAttributedText(fitted);
+double ExtendedActivityGraphToolTipView::slotWidth() const {
+  auto chart = chartView();
+  if (!chart)
+    return 0;
+  const double range = chart->visibleXRange();
+  return range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
+}
+
+double ExtendedActivityGraphToolTipView::widestText(const platform::ui::Label& label) const {
+  double widest = label.attributedText().size().width;
+  auto chart = chartView();
+  auto data = chart ? chart->data() : nullptr;
+  if (!data)
+    return widest;
+  for (const auto& shown : chart->highlighted()) {
+    auto entry = data->entryForHighlight(shown);
+    if (!entry)
+      continue;
+    if (const auto* attributed = entry->dataAttributedText())
+      widest = std::max(widest, attributed->size().width);
+    else if (const std::string* text = entry->dataText())
+      widest = std::max(
+          widest, platform::graphics::AttributedString(*text, {label.font(), label.textColor()})
+                      .size()
+                      .width);
+  }
+  return widest;
 }
 
 // --- the compact graph

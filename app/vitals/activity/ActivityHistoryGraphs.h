@@ -89,15 +89,20 @@ class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
 
   // Centred above the point: (-width / 2, -height).
   void awakeFromNib() override;
-  // The entry's text, in a box no wider than its bar's slot (4 points short of it, so that the
-  // boxes of neighbouring bars stand apart); a text wider than the box is drawn smaller to fit.
+  // The entry's text, in a box no wider than its bar's slot: every bar in view shows one, so a
+  // wider box would run into its neighbour's. All boxes share one text size, the largest at
+  // which the widest of their texts fits the box (down to half the full size).
   void refreshContent(const platform::charts::EntryPtr& entry,
                       const platform::charts::Highlight& highlight) override;
 
  private:
-  void fitToSlot();
-  // The nib's width: the widest the marker grows.
+  void fitWidth(double width);
+  double slotWidth() const;
+  // The widest text of the entries shown with boxes, at the full size.
+  double widestText(const platform::ui::Label& label) const;
+
   double fullWidth_ = 0;
+  double labelMargins_ = 0;
 };
 
 class ActivityHistoryGraphView : public platform::ui::View,

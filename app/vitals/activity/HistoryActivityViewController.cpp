@@ -179,6 +179,12 @@ void HistoryActivityViewController::viewDidLayoutSubviews() {
   const auto bounds = view()->bounds();
   const double inner = std::max(0.0, bounds.width() - 2 * margin);
   using has::Rect;
+  // The period row's arrows stand at its ends, the range between them, at whatever width the
+  // row has (the full-screen graph's row spans the turned screen).
+  previousDateButton->setFrame(Rect(0, 4, 36, 36));
+  nextDateButton->setFrame(Rect(inner - 36, 4, 36, 36));
+  customReadingsCalendarButton->setFrame(Rect(inner - 72, 4, 72, 36));
+  dateLabel->setFrame(Rect(40, 4, std::max(0.0, inner - 80), 36));
   if (graphIsFullScreen) {
     // The period row stays above the graph.
     dateDisplayView->setFrame(Rect(margin, 0, inner, has::kDateHeight));
@@ -197,10 +203,6 @@ void HistoryActivityViewController::viewDidLayoutSubviews() {
     return;
   }
   dateDisplayView->setFrame(Rect(margin, y, inner, has::kDateHeight));
-  previousDateButton->setFrame(Rect(0, 4, 36, 36));
-  nextDateButton->setFrame(Rect(inner - 36, 4, 36, 36));
-  customReadingsCalendarButton->setFrame(Rect(inner - 72, 4, 72, 36));
-  dateLabel->setFrame(Rect(40, 4, std::max(0.0, inner - 80), 36));
   y += has::kDateHeight;
   editGoalContainerView->setFrame(Rect(margin, y, inner, has::kGoalHeight));
   editGoalButton->setFrame(Rect(std::max(0.0, inner - 120), 0, 120, has::kGoalHeight));

@@ -42,6 +42,13 @@ bool forcedRightToLeft() {
              platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
+// Where the status bar (or the notch's strip) ends on the key window: the arrow and the text
+// stay below it.
+double safeTop() {
+  auto window = platform::ui::Application::shared().keyWindow();
+  return window ? std::max(0.0, window->safeAreaInsetsOfScreen().top) : 0.0;
+}
+
 // A rectangle whose corners are quarter ellipses of the two radii (square when either is 0).
 platform::graphics::Path ellipticalRoundedRect(const Rect& r, double rx, double ry) {
   platform::graphics::Path path;
@@ -650,6 +657,7 @@ void TutorialOverlayView::fitPointerArrow() {
     return;
   const auto& v = visibleFrame;
   const auto window = bounds();
+  const double top = tutorialoverlay::safeTop();
   const auto shape = tutorialoverlay::arrowShape(arrowImageName_);
   const auto given = arrowView->transform();
   const Point way = tutorialoverlay::turned(given, shape.direction);
@@ -711,13 +719,13 @@ void TutorialOverlayView::fitPointerArrow() {
     const double acrossOffset = vertical ? offset.y : offset.x;
     const double acrossSize = vertical ? a.height : a.width;
     const double acrossWindow = vertical ? window.height() : window.width();
-    if (across - acrossOffset < arrowMargin ||
+    if (across - acrossOffset < (vertical ? top : 0.0) + arrowMargin ||
         across - acrossOffset + acrossSize > acrossWindow - arrowMargin)
       continue;
     const double alongOffset = vertical ? offset.x : offset.y;
     const double alongSize = vertical ? a.width : a.height;
     const double alongWindow = vertical ? window.width() : window.height();
-    const double lo = std::max(alongMin, arrowMargin + alongOffset);
+    const double lo = std::max(alongMin, (vertical ? 0.0 : top) + arrowMargin + alongOffset);
     const double hi = std::min(alongMax, alongWindow - arrowMargin - alongSize + alongOffset);
     if (lo > hi)
       continue;
@@ -739,7 +747,7 @@ void TutorialOverlayView::fitPointerArrow() {
     // No side of the cut-out leaves room: the arrow is only kept inside the window.
     const auto f = arrowView->frame();
     arrowView->setFrame({std::clamp(f.minX(), 0.0, std::max(0.0, window.width() - a.width)),
-                         std::clamp(f.minY(), 0.0, std::max(0.0, window.height() - a.height)),
+                         std::clamp(f.minY(), top, std::max(top, window.height() - a.height)),
                          a.width, a.height});
   }
   pointerArrowFrame = arrowView->frame();
@@ -750,7 +758,10 @@ void TutorialOverlayView::fitMessageBlock() {
   using platform::graphics::Rect;
   if (!messageBlock)
     return;
-  const auto area = bounds().insetBy(screenMargin, screenMargin);
+  auto area = bounds().insetBy(screenMargin, screenMargin);
+  // Below the status bar: the text keeps the window's margin only where the safe area is lower.
+  if (const double top = tutorialoverlay::safeTop(); top > area.minY())
+    area = Rect(area.minX(), top, area.width(), std::max(0.0, area.maxY() - top));
   auto block = messageBlock->frame();
   if (block.width() > area.width()) {
     const double height = tutorialoverlay::restackLabels(*messageBlock, area.width());

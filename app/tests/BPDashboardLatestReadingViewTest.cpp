@@ -39,6 +39,7 @@
 #include "vitals/bloodpressure/dashboard/QuorelTableHeaderView.h"
 #include "vitals/bloodpressure/dashboard/QuorelTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+#include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
 
 namespace apptest::bplatestreading {
 namespace {
@@ -167,6 +168,18 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
   EXPECT_NEAR(line.minY(), steps.maxY(), 24);
   EXPECT_NEAR(button.minY(), line.maxY(), 32);
   EXPECT_LE(button.maxY(), view_->bounds().height()) << "the add button is on screen";
+  // Each number reads on the line its step starts with, beside a step of one line or of two.
+  for (int row = 0; row < 5; ++row) {
+    auto shown = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+        card.instructionsTableView->cellForRow({0, row}));
+    ASSERT_TRUE(shown) << row;
+    const auto& number = *shown->instructionNumberLabel;
+    const auto& words = *shown->instructionTitleLabel;
+    ASSERT_TRUE(number.firstBaseline() && words.firstBaseline()) << row;
+    EXPECT_NEAR(number.frame().minY() + *number.firstBaseline(),
+                words.frame().minY() + *words.firstBaseline(), 0.5)
+        << "step " << number.text() << ": " << words.text();
+  }
   draw("ReadingViewNoReading");
   // On a tile too short for the steps (a small phone, the pad's half), the add button, scrolled
   // into sight, reaches the host; the diary has no reading to open.

@@ -555,6 +555,20 @@ TEST_P(EditMenuTest, TutorialShowsTheEditStepOnceThenTheDragStepAtAReorderContro
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), "Tap Edit to choose which features appear as tabs and in which order.");
   EXPECT_FALSE(overlay->skipButton);
+  // The tip and its arrow stand below the status bar (the notch's strip) and keep off the bar's
+  // title, also on a chip.
+  const double safeTop = app().window()->safeAreaInsetsOfScreen().top;
+  auto title = screen->navigationController()->navigationBar()->titleLabel();
+  const auto titleInk = title->convertRectTo(title->drawnTextRect(), app().window().get());
+  ASSERT_FALSE(titleInk.isEmpty());
+  std::vector<std::pair<const char*, platform::graphics::Rect>> tip = {
+      {"text", overlay->messageBlock->frame()}, {"arrow", overlay->pointerArrowFrame}};
+  if (overlay->messageBacking)
+    tip.emplace_back("chip", overlay->messageBacking->frame());
+  for (const auto& [part, frame] : tip) {
+    EXPECT_GE(frame.minY(), safeTop) << part;
+    EXPECT_TRUE(frame.intersection(titleInk).isEmpty()) << part;
+  }
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(

@@ -42,4 +42,10 @@ void DuskletUsageInstructionsTableViewCell::layoutSubviews() {
                                                        : platform::ui::TextAlignment::left);
 }
 
+void DuskletUsageInstructionsTableViewCell::prepareForReuse() {
+  TableViewCell::prepareForReuse();
+  // The number's place follows the step's first line, which the next step may move.
+  setNeedsLayout();
+}
+
 }  // namespace vantaline

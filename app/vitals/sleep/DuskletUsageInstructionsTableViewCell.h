@@ -22,6 +22,8 @@ class DuskletUsageInstructionsTableViewCell : public platform::ui::TableViewCell
   std::shared_ptr<platform::ui::Label> instructionTitleLabel;
 
   void layoutSubviews() override;
+  // A cell taken again lays its number out anew for the step it is given next.
+  void prepareForReuse() override;
 };
 
 }  // namespace vantaline

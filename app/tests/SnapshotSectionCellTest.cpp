@@ -372,39 +372,6 @@ TEST_F(SnapshotSectionCellTest, TheDateStepIsShownOverTheDashboardAndRememberedW
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailySnapshotTutorial.png"));
   apptest::expectDashboardTitle(*dashboard_);
-  // The overview's rows arrive after the step is shown: the caption over their texts stands on
-  // its chip, so that none of them shows through its letters.
-  auto shown = overlayOnWindow();
-  ASSERT_TRUE(shown && shown->messageBlock);
-  // Where the caption's letters are drawn.
-  platform::graphics::Rect caption;
-  std::function<void(const platform::ui::View&)> ink = [&](const platform::ui::View& view) {
-    if (auto label = dynamic_cast<const platform::ui::Label*>(&view))
-      caption =
-          caption.unionWith(label->convertRectTo(label->drawnTextRect(), app().window().get()));
-    for (const auto& sub : view.subviews())
-      ink(*sub);
-  };
-  ink(*shown->messageBlock);
-  ASSERT_FALSE(caption.isEmpty());
-  std::vector<std::pair<std::string, platform::graphics::Rect>> beneath;
-  std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
-    if (view.isHidden() || view.alpha() <= 0.01)
-      return;
-    if (auto label = dynamic_cast<const platform::ui::Label*>(&view)) {
-      const auto drawn = label->convertRectTo(label->drawnTextRect(), app().window().get());
-      if (!drawn.isEmpty() && !drawn.intersection(caption).isEmpty())
-        beneath.emplace_back(label->text(), drawn.intersection(caption));
-    }
-    for (const auto& sub : view.subviews())
-      walk(*sub);
-  };
-  walk(*dashboard_->view());
-  ASSERT_FALSE(beneath.empty()) << "the caption lies over the first row";
-  ASSERT_TRUE(shown->messageBacking) << beneath.front().first;
-  const auto chip = shown->messageBacking->frame();
-  for (const auto& [text, part] : beneath)
-    EXPECT_EQ(chip.unionWith(part), chip) << "the chip covers " << text;
 
   // A layout pass shows the step again: still one overlay on the window.
   snapshot->setNeedsLayout();

@@ -128,15 +128,8 @@ void SnapshotView::reloadView() {
   viewModel.loadTodayMedications([weak] {
     platform::DispatchQueue::main()->async([weak] {
       auto view = weak.lock();
-      if (!view || !view->tableViewSnapshot)
-        return;
-      view->tableViewSnapshot->reloadData();
-      // The step on screen was placed before these rows: shown again over them, its text keeps
-      // clear of theirs.
-      if (view->tutorialOverlayView && view->currentTutorialOverlayItem) {
-        view->tableViewSnapshot->layoutIfNeeded();
-        view->showTutorialOverlay(*view->currentTutorialOverlayItem);
-      }
+      if (view && view->tableViewSnapshot)
+        view->tableViewSnapshot->reloadData();
     });
   });
 }

@@ -256,12 +256,9 @@ DashboardTabBarViewController::selectedNavigation() const {
 // ---------------------------------------------------------------------------------------------
 // Building the tabs
 
-std::shared_ptr<platform::ui::ViewController>
-DashboardTabBarViewController::buildTab(const Menu& entry, size_t position, bool regionImages) {
-  const bool placeholder = static_cast<int>(position) == disableTabIndex;
-  const std::string title = placeholder ? "" : localized(entry.name);
-  const std::string screenTitle = placeholder ? "" : localized(entry.screenTitle);
-  auto screen = tabbar::instantiate(entry);
+std::shared_ptr<platform::ui::NavigationController> DashboardTabBarViewController::tabNavigation(
+    const std::shared_ptr<platform::ui::ViewController>& screen,
+    const std::string& screenTitle) {
   screen->setTitle(screenTitle);
   auto navigation = BaseNavigationController::make(screen);
   auto bar = navigation->navigationBar();
@@ -269,6 +266,15 @@ DashboardTabBarViewController::buildTab(const Menu& entry, size_t position, bool
   bar->shadowImage = platform::graphics::Image();
   bar->backgroundImage = platform::graphics::Image();
   bar->titleTextAttributes = {WQFonts::latoRegular15(), tabbar::hex("#0A1F44")};
+  return navigation;
+}
+
+std::shared_ptr<platform::ui::ViewController>
+DashboardTabBarViewController::buildTab(const Menu& entry, size_t position, bool regionImages) {
+  const bool placeholder = static_cast<int>(position) == disableTabIndex;
+  const std::string title = placeholder ? "" : localized(entry.name);
+  const std::string screenTitle = placeholder ? "" : localized(entry.screenTitle);
+  auto navigation = tabNavigation(tabbar::instantiate(entry), screenTitle);
   auto& item = navigation->tabBarItem();
   item.title = title;
   item.tag = static_cast<int>(position);

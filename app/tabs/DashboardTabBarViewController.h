@@ -48,6 +48,11 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   void refreshTabBarLook() { updateTabBarUI(); }
 
   // --- The tabs ---
+  // The navigation controller a tab shows its root screen in: the screen titled with the
+  // screen title, the bar white without a shadow line, its title "#0A1F44" Lato-Regular 15.
+  static std::shared_ptr<platform::ui::NavigationController> tabNavigation(
+      const std::shared_ptr<platform::ui::ViewController>& screen,
+      const std::string& screenTitle);
   // Builds the tabs from tabBarConfigs (first build).
   void setUpTabs();
   // Builds the tabs again from a fresh list; a tab whose root screen class is still listed keeps

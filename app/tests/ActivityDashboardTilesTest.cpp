@@ -30,6 +30,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/GoalsViewControllerDelegate.h"
 #include "settings/TutorialOverlayView.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
@@ -121,10 +122,7 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
         platform::ui::Storyboard::named("Dashboard")
             ->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
-    // Titled as the tab bar titles the screen of its dashboard tab.
-    dashboard_->setTitle(localized("Dashboard"));
-    app().show(BaseNavigationController::make(dashboard_));
-    app().settle();
+    showDashboardAsItsTab(app(), dashboard_);
     ASSERT_TRUE(dashboard_->dashBoardTilesView);
     std::shared_ptr<platform::ui::View> tile;
     for (const auto& button : dashboard_->dashBoardTilesView->tiles)
@@ -387,14 +385,7 @@ TEST_F(ActivityDashboardTilesTest, TheHelpTourPutsSevenStepsOnTheirTargetsAndSki
     if (i == 1) {
       drawGallery("Tour");
       // The bar's title stays whole and centred under the tour's dim.
-      auto title = dashboard_->navigationController()->navigationBar()->titleLabel();
-      ASSERT_TRUE(title);
-      EXPECT_EQ(title->text(), localized("Dashboard"));
-      EXPECT_FALSE(title->isHidden());
-      EXPECT_FALSE(title->textIsCut());
-      const auto at = title->convertRectTo(title->bounds(), nullptr);
-      EXPECT_NEAR(at.midX(), app().window()->bounds().width() / 2, 1);
-      EXPECT_GE(at.minY(), 0);
+      expectDashboardTitle(*dashboard_);
     }
     if (i + 1 < expected.size()) {
       form->didDismissOverlay();

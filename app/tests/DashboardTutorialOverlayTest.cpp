@@ -23,6 +23,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/DeepLinkScreens.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ShellServices.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
@@ -83,9 +84,7 @@ class DashboardTutorialOverlayTest : public WeightDashboardAppTest {
         platform::ui::Storyboard::named("Dashboard")
             ->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
-    navigation_ = vantaline::BaseNavigationController::make(dashboard_);
-    app().show(navigation_);
-    app().settle();
+    navigation_ = showDashboardAsItsTab(app(), dashboard_);
     if (!dashboard_->bloodPressureDashboardView) {
       const auto bounds = dashboard_->view()->bounds();
       dashboard_->bloodPressureDashboardView = vantaline::BloodPressureDashboardBaseView::create(
@@ -154,6 +153,7 @@ TEST_F(DashboardTutorialOverlayTest, BloodPressureBubbleAndTheActionOncePerSelec
   EXPECT_EQ(M::shared().latestReading->systolic(), 128);
   EXPECT_EQ(tutorialActions("DASHBOARD_BP"), 1u);
   EXPECT_TRUE(dashboardTutorialSnapshot("blood-pressure-tutorial-bubble"));
+  expectDashboardTitle(*dashboard_);
 
   // Help again while the bubble is up: nothing.
   const std::string shown = latest_->currentTutorialOverlayItem->name;

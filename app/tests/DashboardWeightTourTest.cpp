@@ -51,8 +51,7 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
         board->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
     dashboard_->currentTileIndex = DashboardViewController::weightTile;
-    app().show(BaseNavigationController::make(dashboard_));
-    app().settle();
+    showDashboardAsItsTab(app(), dashboard_);
     ASSERT_TRUE(dashboard_->dashboardWeightView);
     card_ = std::dynamic_pointer_cast<DashboardWeightExtendedView>(
         dashboard_->dashboardWeightView->weightView);
@@ -159,6 +158,7 @@ TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
       EXPECT_EQ(card_->progressView->belowLabel->text(), "8.0 kg away from your goal");
       EXPECT_TRUE(
           drawToGallery(*platform::ui::Application::shared().keyWindow(), "tour-add-new-reading"));
+      expectDashboardTitle(*dashboard_);
     }
     card_->tutorialOverlayView->dismiss(false, 0);
     app().settle();

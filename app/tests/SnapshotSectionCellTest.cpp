@@ -35,6 +35,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayView.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
@@ -102,8 +103,7 @@ class SnapshotSectionCellTest : public VitalsAppTest {
   std::shared_ptr<vantaline::SnapshotView> showDashboardSnapshot() {
     dashboard_ = platform::ui::Storyboard::named("Dashboard")
                      ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
-    app().show(vantaline::BaseNavigationController::make(dashboard_));
-    app().settle();
+    showDashboardAsItsTab(app(), dashboard_);
     return std::dynamic_pointer_cast<vantaline::SnapshotView>(dashboard_->overView->overviewView);
   }
   static std::shared_ptr<vantaline::TutorialOverlayView> overlayOnWindow() {
@@ -371,6 +371,7 @@ TEST_F(SnapshotSectionCellTest, TheDateStepIsShownOverTheDashboardAndRememberedW
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailySnapshotTutorial.png"));
+  apptest::expectDashboardTitle(*dashboard_);
 
   // A layout pass shows the step again: still one overlay on the window.
   snapshot->setNeedsLayout();

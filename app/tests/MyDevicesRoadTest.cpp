@@ -716,6 +716,33 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
   EXPECT_FALSE(stored(kMonitorName)) << "unpaired";
 }
 
+// A thermometer the cloud's device list brings to a phone in a region whose catalogue offers no
+// thermometer: its card is titled with the name the cloud gave it, under "displayName" or, without
+// one, "name".
+TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudOutsideTheCatalogueKeepsItsName) {
+  launchSignedIn("US");
+  ASSERT_FALSE(vantaline::ConnectedDeviceManager::shared().thermometerDeviceModel());
+  const std::string shown = "TQ-415D Sound Thermometer\u2122";
+  for (const char* key : {"displayName", "name"}) {
+    SCOPED_TRACE(key);
+    ConnectedDevice device;
+    device.update(Dictionary{{"deviceLocalName", Value("MODEL_TQ_415D_K")},
+                             {key, Value(shown)},
+                             {"modelName", Value("TQ-415D")},
+                             {"uuid", Value("MODEL_TQ_415D_K")}});
+    device.setApp("TDM");
+    storeRecord(device);
+    auto screen = openMyDevices();
+    ASSERT_EQ(listedNames(*screen), std::vector<std::string>{"model_tq_415d_k"});
+    auto thermometer = card(*screen, 0);
+    ASSERT_TRUE(thermometer);
+    EXPECT_EQ(thermometer->deviceNameTextView->text(), shown);
+    EXPECT_TRUE(platform::ui::snapshot(gallery(std::string("CloudThermometer-") + key)));
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+}
+
 // The user text: "279" devices are lettered within the model's users; a number beyond the
 // letters shows its decimal; one number alone.
 TEST_F(MyDevicesRoadTest, UserNumbersAreJoinedAndLettered) {

@@ -158,7 +158,9 @@ void store(platform::db::Database& database, Record& record) {
 }
 
 // A paired device as pairing stores it: the name it shows in lists and pop-ups is its catalogue
-// model's name for the user (the thermometer's own display name).
+// model's name for the user (the thermometer's own display name). A model the region's catalogue
+// does not offer (the thermometer) has the display name of its entry in the complete list, as the
+// cloud's device list brings it.
 void storeDevice(platform::db::Database& database, vantaline::ConnectedDevice& device) {
   auto& manager = vantaline::ConnectedDeviceManager::shared();
   if (manager.isThermometerModel(device.deviceLocalName(), "")) {
@@ -167,6 +169,13 @@ void storeDevice(platform::db::Database& database, vantaline::ConnectedDevice& d
   } else if (auto model = manager.pairDeviceModel(device.deviceLocalName())) {
     device.setDisplayName(model->userDisplayName);
   }
+  if (device.displayName().empty())
+    for (const auto& entry : manager.completeDeviceConfigList())
+      if (const auto* model = entry.asDictionary();
+          model && model->get("name").stringOr("") == device.modelName()) {
+        device.setDisplayName(model->get("displayName").stringOr(""));
+        break;
+      }
   store(database, device);
 }
 

@@ -19,12 +19,8 @@
 namespace apptest {
 
 void labelTabsAsShipped(vantaline::DashboardTabBarViewController& tabs) {
-  labelTabs(tabs, tabs.menuViewModel.tabBarConfigs(tabs.disableTabIndex));
-}
-
-void labelTabs(vantaline::DashboardTabBarViewController& tabs,
-               const std::vector<vantaline::Menu>& entries) {
   using vantaline::localized;
+  const auto entries = tabs.menuViewModel.tabBarConfigs(tabs.disableTabIndex);
   auto list = tabs.viewControllers();
   const bool extended =
       vantaline::RegionAppDisplaySettingsConfiguration::selected()->navigationFeature ==

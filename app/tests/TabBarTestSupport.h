@@ -7,8 +7,7 @@
 
 namespace vantaline {
 class DashboardTabBarViewController;
-struct Menu;
-}  // namespace vantaline
+}
 
 namespace apptest {
 
@@ -17,12 +16,6 @@ namespace apptest {
 // four tabs, the disabled placeholder under the more-menu button is added as the fifth, as the
 // app has it. Call before the tab bar is shown.
 void labelTabsAsShipped(vantaline::DashboardTabBarViewController& tabs);
-
-// The same with the given entries, one for each position, in place of the shipped ones: for a
-// test whose side menu lists the entries after these, so that no entry is both a tab and a
-// menu item.
-void labelTabs(vantaline::DashboardTabBarViewController& tabs,
-               const std::vector<vantaline::Menu>& entries);
 
 // The positions of the drawn tabs that show no title or no picture, the placeholder and the
 // platform's "More" slot aside.

@@ -293,4 +293,11 @@ void GraphDateLabel::configure(const ReadingDate& startDate,
   setText(dayRangeText(local(startDate), local(endDate), day, format.starts_with('y')));
 }
 
+double visibleSlotWidth(const platform::charts::ChartViewBase* chart) {
+  if (!chart)
+    return 0;
+  const double range = chart->visibleXRange();
+  return range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
+}
+
 }  // namespace vantaline

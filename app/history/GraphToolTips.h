@@ -25,6 +25,11 @@
 
 namespace vantaline {
 
+// The width one step of x takes in the chart's plot while it shows what it shows: the slot of
+// one bar, which a bar's marker stays inside so that its neighbours' stand apart. 0 without a
+// chart or without a range in view.
+double visibleSlotWidth(const platform::charts::ChartViewBase* chart);
+
 class GraphToolTipBase : public platform::charts::DrawnMarker {
  public:
   GraphToolTipBase(platform::graphics::Color color,

@@ -345,7 +345,7 @@ void ExtendedActivityGraphToolTipView::refreshContent(
     const platform::charts::EntryPtr& entry,
     const platform::charts::Highlight& highlight) {
   ExtendedGraphToolTipView::refreshContent(entry, highlight);
-  const double slot = slotWidth();
+  const double slot = visibleSlotWidth(chartView().get());
   fitWidth(slot > ag::kToolTipGap ? std::min(fullWidth_, slot - ag::kToolTipGap) : fullWidth_);
   if (!markerlabel || markerlabel->text().empty())
     return;
@@ -387,14 +387,6 @@ void ExtendedActivityGraphToolTipView::fitWidth(double width) {
     dot.origin.x = (width - dot.width()) * 0.5;
     markerDotImageView->setFrame(dot);
   }
-}
-
-double ExtendedActivityGraphToolTipView::slotWidth() const {
-  auto chart = chartView();
-  if (!chart)
-    return 0;
-  const double range = chart->visibleXRange();
-  return range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
 }
 
 double ExtendedActivityGraphToolTipView::widestText(const platform::ui::Label& label) const {

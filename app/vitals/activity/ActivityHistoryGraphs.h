@@ -97,7 +97,6 @@ class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
 
  private:
   void fitWidth(double width);
-  double slotWidth() const;
   // The widest text of the entries shown with boxes, at the full size.
   double widestText(const platform::ui::Label& label) const;
 

@@ -66,7 +66,7 @@ class SlotFittedToolTipView : public HistorySleepGraphToolTipView {
   void refreshContent(const platform::charts::EntryPtr& entry,
                       const platform::charts::Highlight& highlight) override {
     font = fullFont_;
-    const double slot = slotWidth();
+    const double slot = visibleSlotWidth(chartView().get());
     // The least width yields to a narrow slot too.
     if (slot > kGap)
       minimumSize.width = std::min(kLeastWidth, slot - kGap);
@@ -95,13 +95,6 @@ class SlotFittedToolTipView : public HistorySleepGraphToolTipView {
   static constexpr double kSmallest = 8;
   static constexpr double kLeastWidth = 40;
 
-  double slotWidth() const {
-    auto chart = chartView();
-    if (!chart)
-      return 0;
-    const double range = chart->visibleXRange();
-    return range > 0 ? chart->viewPortHandler()->contentRect().width() / range : 0;
-  }
   // The widest bubble text of the bars shown with bubbles, at the full size.
   double widestText() const {
     auto chart = chartView();

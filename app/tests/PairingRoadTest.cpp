@@ -2117,8 +2117,8 @@ TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {
   EXPECT_EQ(file.find('\n'), std::string::npos);
 }
 
-// A full-offline user: no share-logs button; going on to pair a tested device keeps its
-// begin-pairing button, the only way on.
+// A full-offline user: no share-logs button, and going on to pair a tested device no
+// begin-pairing button; skip stays.
 TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
   launchSignedIn("DE", true);
   for (auto flow : {vantaline::TestingViewType::pairing, vantaline::TestingViewType::testing,
@@ -2130,8 +2130,8 @@ TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
           s.testingFlowType = flow;
         });
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->shareReportButton->isHidden(),
-              flow != vantaline::TestingViewType::pairingAfterTesting);
+    EXPECT_TRUE(screen->shareReportButton->isHidden());
+    EXPECT_TRUE(screen->navigationItem().rightBarButtonItem());
   }
 }
 

@@ -2438,6 +2438,36 @@ TEST_F(PairingRoadTest, TheHelpLinkFollowsTheVideoAndTheCount) {
   }
 }
 
+// Restart goes back to the topmost start of the pairing: for a named model the catalogue counts,
+// for a nameless one it does not.
+TEST_F(PairingRoadTest, TheErrorScreenRestartsAtTheTopmostStartOfThePairing) {
+  launchSignedIn();
+  auto named = model("VBP-200");
+  auto nameless = std::make_shared<vantaline::PairDeviceModel>(*named);
+  nameless->name.clear();
+  for (const bool withName : {true, false}) {
+    SCOPED_TRACE(withName ? "named model" : "nameless model");
+    auto instructions = push<vantaline::OtherDevicesPairingInstructionViewController>(
+        "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+        [](vantaline::OtherDevicesPairingInstructionViewController&) {});
+    auto catalogue = push<vantaline::CompatibleDevicesViewController>(
+        "OtherDevicesPairing", "CompatibleDevicesViewController",
+        [](vantaline::CompatibleDevicesViewController&) {});
+    auto error = push<vantaline::PairingErrorViewController>(
+        "OtherDevicesPairing", "PairingErrorViewController",
+        [&](vantaline::PairingErrorViewController& s) {
+          s.selectedDeviceModel = withName ? named : nameless;
+        });
+    ASSERT_TRUE(error);
+    error->restartPairingButton->tapped();
+    app().settle();
+    const auto expected =
+        withName ? std::static_pointer_cast<platform::ui::ViewController>(catalogue)
+                 : std::static_pointer_cast<platform::ui::ViewController>(instructions);
+    EXPECT_EQ(top(), expected);
+  }
+}
+
 // A category-0 model where the region has a pairing video: the error screen's second button is
 // the video, and it sends nothing to support.
 TEST_F(PairingRoadTest, TheErrorScreenOffersTheVideoInPlaceOfTheLogs) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
@@ -134,6 +135,12 @@ void EmailVerificationViewController::viewDidLoad() {
   // A missing display section signs a signed-in session out and reads as an empty one.
   resendEmailButton->setHidden(
       !RegionAppDisplaySettingsConfiguration::selected()->accountResendVerification);
+}
+
+void EmailVerificationViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  platform::ui::NotificationFeedbackGenerator().notificationOccurred(
+      platform::ui::NotificationFeedbackType::success);
 }
 
 void EmailVerificationViewController::resendEmailAction() {

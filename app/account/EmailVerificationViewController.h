@@ -48,6 +48,8 @@ class EmailVerificationViewController : public BaseViewController {
   std::shared_ptr<EmailVerificationViewModel> viewModel;
 
   void viewDidLoad() override;
+  // Each appearance confirms the new account with the success haptic.
+  void viewWillAppear(bool animated) override;
   void viewDidLayoutSubviews() override;
 
   // The resend: the activity indicator shows only while a request is out.

@@ -12,8 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
+#include "region/BPGuideline.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/LabelTextHelpers.h"
@@ -251,12 +250,7 @@ void EKGAndBpCell::configure(BloodPressureDashboardViewModel* bpViewModel) {
   }
   drawDashedLine(*dashLineView, colorFromHexString("#D3D3D3", 1), true);
 
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  const RegionBPConfiguration configuration = settings && settings->bpConfiguration
-                                                  ? *settings->bpConfiguration
-                                                  : RegionBPConfiguration(platform::Dictionary());
-  guidelineDisplayLabel->setText(
-      localized(configuration.bpGuidelines == "ESH" ? "bp_guideline_eu" : "bp_guideline_us"));
+  guidelineDisplayLabel->setText(localized(bpGuidelineBadge().key));
 
   if (!bpViewModel || !bpViewModel->latestReading) {
     showBloodPressureState(true);

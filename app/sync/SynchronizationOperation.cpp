@@ -79,28 +79,34 @@ void VitalGetOperation::main() {
 }
 
 void VitalGetOperation::downloadNext() {
-  std::unique_lock lock(listMutex_);
-  // Categories without a download of their own are passed over here.
-  while (!vitalCategoryArray.empty() && !hasDownload(vitalCategoryArray.front()))
-    std::erase(vitalCategoryArray, vitalCategoryArray.front());
-  if (vitalCategoryArray.empty()) {
+  for (;;) {
+    std::unique_lock lock(listMutex_);
+    if (vitalCategoryArray.empty()) {
+      lock.unlock();
+      platform::DispatchQueue::main()->async([] {
+        platform::NotificationCenter::defaultCenter().post(notificationname::vitalSyncCompleted());
+      });
+      setState(OperationState::finished);
+      return;
+    }
+    // A cancelled operation stops before its next category, also when that one has no download
+    // of its own: it never reports the downloads completed.
+    if (isCancelled()) {
+      lock.unlock();
+      setState(OperationState::finished);
+      return;
+    }
+    VitalDataCategory first = vitalCategoryArray.front();
+    std::erase(vitalCategoryArray, first);
     lock.unlock();
-    platform::DispatchQueue::main()->async([] {
-      platform::NotificationCenter::defaultCenter().post(notificationname::vitalSyncCompleted());
-    });
-    setState(OperationState::finished);
+    // Categories without a download of their own are passed over.
+    if (!hasDownload(first))
+      continue;
+    CloudDataManager::downloadCategory(
+        first,
+        [op = self<VitalGetOperation>()](const platform::Dictionary&) { op->downloadNext(); });
     return;
   }
-  if (isCancelled()) {
-    lock.unlock();
-    setState(OperationState::finished);
-    return;
-  }
-  VitalDataCategory first = vitalCategoryArray.front();
-  std::erase(vitalCategoryArray, first);
-  lock.unlock();
-  CloudDataManager::downloadCategory(
-      first, [op = self<VitalGetOperation>()](const platform::Dictionary&) { op->downloadNext(); });
 }
 
 void SingleCallSyncOperation::main() {

@@ -121,7 +121,8 @@ TEST_F(BPDashboardReadingViewTest, TheGuidelineLabelNamesTheRegionsGuideline) {
   std::string table = *shipped;
   for (const auto& [from, to] :
        {std::pair<std::string, std::string>{"the European guideline", "the ESH and ESH-2 tables"},
-        {"the US guideline", "the AHA table"}}) {
+        {"the US guideline", "the AHA table"},
+        {"the Japanese guideline", "the JSH table"}}) {
     const auto at = table.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     table.replace(at, from.size(), to);
@@ -138,7 +139,7 @@ TEST_F(BPDashboardReadingViewTest, TheGuidelineLabelNamesTheRegionsGuideline) {
     const char* spoken;
   };
   for (const Case& c : {Case{"GB", "bp_guideline_eu", "the E S H and E S H-2 tables"},
-                        Case{"JP", "bp_guideline_us", "the A H A table"},
+                        Case{"JP", "bp_guideline_jp", "the J S H table"},
                         Case{"US", "bp_guideline_us", "the A H A table"}}) {
     vantaline::RegionSettingsManager::shared().loadRegionSettings(c.country);
     show();
@@ -147,6 +148,21 @@ TEST_F(BPDashboardReadingViewTest, TheGuidelineLabelNamesTheRegionsGuideline) {
     EXPECT_NE(spoken.find(std::string(c.spoken) + localized("def_button")), std::string::npos)
         << c.country << ": " << spoken;
   }
+}
+
+// 124/79 is normal by the Japanese bands and elevated by the US ones: a Japanese page names the
+// guideline the reading was classified by.
+TEST_F(BPDashboardReadingViewTest, AJapaneseReadingNamesTheJapaneseGuideline) {
+  launch("JP");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ja");
+  storeReading(kNow - 600, 124, 79);
+  show();
+  EXPECT_EQ(view_->bpLevelLabel->text(), localized("def_normal"));
+  EXPECT_EQ(view_->guidelinesDisplayLabel->text(), localized("bp_guideline_jp"));
+  EXPECT_NE(view_->guidelinesDisplayLabel->text(), localized("bp_guideline_us"));
+  EXPECT_FALSE(view_->guidelinesDisplayLabel->textIsCut());
+  draw("ReadingView-ja");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(BPDashboardReadingViewTest, TheWindowBlockCountsTheCurrentWindows) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -24,6 +25,8 @@
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/dashboard/UnderstandBPReadingsViewControllers.h"
 #include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
 #include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
@@ -190,17 +193,46 @@ TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlon
       screen->tableViewUnderstandYourReadings->cellForRow({0, 0})));
 }
 
-TEST_F(BloodPressureGuidelineScreensTest, JSHScreenLeavesItsDisclaimerAsBuilt) {
+// The JSH screen lists the bands the JSH readings are classified by, each in the colour and with
+// the category text a reading of that band gets; its disclaimer row is left as built.
+TEST_F(BloodPressureGuidelineScreensTest, JSHScreenShowsTheJSHBandsAndLeavesItsDisclaimerAsBuilt) {
   start();
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("JP");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ja");
   auto screen =
       open<UnderstandJSHBPReadingsViewController>("UnderstandJSHBPReadingsViewController");
   ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
   auto& table = *screen->tableViewUnderstandYourReadings;
-  const int rows = table.numberOfRowsInSection(0);
-  EXPECT_EQ(rows, static_cast<int>(screen->understandReadings.size()) + 1);
-  auto info = std::dynamic_pointer_cast<UnderstandReadingInfoCell>(table.cellForRow({0, rows - 1}));
+  ASSERT_EQ(screen->understandReadings.size(), 3u);
+  ASSERT_EQ(table.numberOfRowsInSection(0), 4);
+  struct Band {
+    int64_t systolic;
+    int64_t diastolic;
+    const char* range;
+  };
+  const Band bands[] = {{134, 84, "<135"}, {140, 80, "135-144"}, {145, 70, "≥145"}};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    auto cell = std::dynamic_pointer_cast<UnderstandReadingCell>(table.cellForRow({0, row}));
+    ASSERT_TRUE(cell);
+    vantaline::BloodPressure reading;
+    reading.setSystolic(bands[row].systolic);
+    reading.setDiastolic(bands[row].diastolic);
+    EXPECT_EQ(cell->systolicView->backgroundColor(), reading.classificationColor());
+    const std::string category =
+        vantaline::BloodPressureDataManager::shared().categoryText(reading);
+    EXPECT_EQ(cell->statusValueLabel->text().rfind(category, 0), 0u)
+        << cell->statusValueLabel->text() << " / " << category;
+    EXPECT_EQ(cell->systolicValueLabel->text(), bands[row].range);
+  }
+  auto info = std::dynamic_pointer_cast<UnderstandReadingInfoCell>(table.cellForRow({0, 3}));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->disclaimerMessageLabel->text(), "");
+  for (const auto& finding : platform::ui::auditViews({screen->view()}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+        << finding.view << ": " << finding.detail;
+  draw("UnderstandJSH-ja");
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(BloodPressureGuidelineScreensTest, RangeAndStatusTexts) {

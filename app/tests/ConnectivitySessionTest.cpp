@@ -309,6 +309,41 @@ TEST_F(ConnectivitySessionTest, StartUpMigrationBluetoothAndSignOut) {
   EXPECT_EQ(automatic->stops, 3);
 }
 
+// A model's group is the scan's model number, except for the monitors found by any model number.
+TEST_F(ConnectivitySessionTest, TheScanStartLooksForAnyModelNumberOnlyForTheNamedMonitors) {
+  startLibrary();
+  auto manager = ConnectivityManager::create();
+  const auto scanLine = [&] {
+    for (const auto& line : log_->lines())
+      if (line.find("MBRTManager#startScanWithCategoryID:") != std::string::npos)
+        return line;
+    return std::string();
+  };
+  for (const auto& [name, anyModel] : {std::pair<std::string, bool>{"KX-515W3 Varnelo XT", true},
+                                       {"RQ-2261F4-UZN", true},
+                                       {"RQ-3382M-UZN", true},
+                                       {"RQ-3382M_UWF", true},
+                                       {"RQ-3382M-P", true},
+                                       {"LV4186", true},
+                                       {"LV2186", true},
+                                       {"LV4186QTE", true},
+                                       {"RQ-3382M-UWF", false},
+                                       {"lv4186", false},
+                                       {"VBP-200", false}}) {
+    SCOPED_TRACE(name);
+    auto model = std::make_shared<vantaline::PairDeviceModel>();
+    model->name = name;
+    model->category = 1;
+    model->deviceGroupIncludedGroupIDKey = "512";
+    log_->clear();
+    manager->startScan(model);
+    ASSERT_TRUE(runUntil([&] { return !scanLine().empty(); }, 5));
+    EXPECT_EQ(scanLine().find("modelIDs=512") == std::string::npos, anyModel) << scanLine();
+    manager->stopScan();
+    clock_->clock().runFor(std::chrono::seconds(1));
+  }
+}
+
 TEST_F(ConnectivitySessionTest, PairingRegistersTheUserAndMonitoringFollowsTheSerialId) {
   addMonitor();
   startLibrary();

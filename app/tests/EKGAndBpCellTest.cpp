@@ -315,19 +315,20 @@ TEST_F(EKGAndBpCellTest, TwoIrregularBeatsShowTheIconWhoseTapOpensThePopUp) {
   EXPECT_EQ(alert->messageLabel->text(), localized("bp_irregular_heartbeat_message"));
 }
 
-TEST_F(EKGAndBpCellTest, TheGuidelineLabelIsEuropeanOnlyForESH) {
+TEST_F(EKGAndBpCellTest, TheGuidelineLabelNamesTheGuidelineThatClassifiedTheReading) {
   storeReading({now_, std::nullopt});
-  for (const char* guideline : {"ESH", "JSH"}) {
+  for (const auto& [guideline, key] :
+       {std::pair<std::string, std::string>{"ESH", "bp_guideline_eu"},
+        {"JSH", "bp_guideline_jp"},
+        {"AHA", "bp_guideline_us"}}) {
     SCOPED_TRACE(guideline);
     useRegion([&](Dictionary& configuration) {
       Dictionary bp;
-      bp.set("BP_GUIDELINES", Value(std::string(guideline)));
+      bp.set("BP_GUIDELINES", Value(guideline));
       configuration.set("BP_CONFIGURATION", bp);
     });
     auto cell = showCell();
-    const bool esh = std::string(guideline) == "ESH";
-    EXPECT_EQ(cell->guidelineDisplayLabel->text(),
-              localized(esh ? "bp_guideline_eu" : "bp_guideline_us"));
+    EXPECT_EQ(cell->guidelineDisplayLabel->text(), localized(key));
     EXPECT_FALSE(cell->guidelineDisplayLabel->isHidden());
     // The category's pill and the guideline after it show their texts whole.
     EXPECT_GE(cell->guidelineDisplayLabel->frame().minX(),

@@ -2117,8 +2117,8 @@ TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {
   EXPECT_EQ(file.find('\n'), std::string::npos);
 }
 
-// A full-offline user: no share-logs button; going on to pair a tested device keeps its
-// begin-pairing button, the only way on.
+// A full-offline user: no share-logs button, and going on to pair a tested device no
+// begin-pairing button; skip stays.
 TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
   launchSignedIn("DE", true);
   for (auto flow : {vantaline::TestingViewType::pairing, vantaline::TestingViewType::testing,
@@ -2130,8 +2130,8 @@ TEST_F(PairingRoadTest, AFullOfflineUserCannotShareLogsFromTheUnlinkSteps) {
           s.testingFlowType = flow;
         });
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->shareReportButton->isHidden(),
-              flow != vantaline::TestingViewType::pairingAfterTesting);
+    EXPECT_TRUE(screen->shareReportButton->isHidden());
+    EXPECT_TRUE(screen->navigationItem().rightBarButtonItem());
   }
 }
 
@@ -2435,6 +2435,36 @@ TEST_F(PairingRoadTest, TheHelpLinkFollowsTheVideoAndTheCount) {
     EXPECT_EQ(!failed->bottomLinkButton->isHidden(), c.shown)
         << "category " << c.category << ", count " << c.count;
     EXPECT_EQ(failed->bottomLinkButton->editTitle(), "watch_video_trouble_title");
+  }
+}
+
+// Restart goes back to the topmost start of the pairing: for a named model the catalogue counts,
+// for a nameless one it does not.
+TEST_F(PairingRoadTest, TheErrorScreenRestartsAtTheTopmostStartOfThePairing) {
+  launchSignedIn();
+  auto named = model("VBP-200");
+  auto nameless = std::make_shared<vantaline::PairDeviceModel>(*named);
+  nameless->name.clear();
+  for (const bool withName : {true, false}) {
+    SCOPED_TRACE(withName ? "named model" : "nameless model");
+    auto instructions = push<vantaline::OtherDevicesPairingInstructionViewController>(
+        "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+        [](vantaline::OtherDevicesPairingInstructionViewController&) {});
+    auto catalogue = push<vantaline::CompatibleDevicesViewController>(
+        "OtherDevicesPairing", "CompatibleDevicesViewController",
+        [](vantaline::CompatibleDevicesViewController&) {});
+    auto error = push<vantaline::PairingErrorViewController>(
+        "OtherDevicesPairing", "PairingErrorViewController",
+        [&](vantaline::PairingErrorViewController& s) {
+          s.selectedDeviceModel = withName ? named : nameless;
+        });
+    ASSERT_TRUE(error);
+    error->restartPairingButton->tapped();
+    app().settle();
+    const auto expected =
+        withName ? std::static_pointer_cast<platform::ui::ViewController>(catalogue)
+                 : std::static_pointer_cast<platform::ui::ViewController>(instructions);
+    EXPECT_EQ(top(), expected);
   }
 }
 

@@ -37,6 +37,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -706,6 +707,14 @@ TEST_F(EmailVerificationTest, TheMessageAndLinksStandInOneCentredColumn) {
       below = frame.maxY();
     }
   }
+}
+
+TEST_F(EmailVerificationTest, ComingIntoViewPlaysTheSuccessHaptic) {
+  platform::ui::NotificationFeedbackGenerator::played().clear();
+  showVerification("ada@example.com");
+  EXPECT_EQ(platform::ui::NotificationFeedbackGenerator::played(),
+            std::vector<platform::ui::NotificationFeedbackType>{
+                platform::ui::NotificationFeedbackType::success});
 }
 
 TEST_F(EmailVerificationTest, AResendWithoutAnAddressSendsNothingAndShowsNoIndicator) {

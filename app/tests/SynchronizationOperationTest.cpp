@@ -121,20 +121,30 @@ TEST_F(SynchronizationOperationTest, EachCategoryIsDownloadedOnceInListOrder) {
   }
 }
 
+// Also when only categories without a download of their own are left.
 TEST_F(SynchronizationOperationTest, CancelledDuringADownloadFinishesWhenItReportsBack) {
-  standIn().addFault("/v2/sync/bp", WebServiceStandIn::Fault::held());
-  auto op = std::make_shared<vantaline::VitalGetOperation>();
-  op->vitalCategoryArray = {VitalDataCategory::bloodPressure, VitalDataCategory::weight};
-  queue_->addOperation(op);
-  ASSERT_TRUE(runUntilHeld());
-  op->cancel();
-  vclock().runFor(5.0);
-  EXPECT_FALSE(op->isFinished());
-  standIn().releaseHeld();
-  ASSERT_TRUE(runUntilFinished(op));
-  vclock().runFor(0.5);
-  EXPECT_EQ(paths(), std::vector<std::string>{"GET /v2/sync/bp"});
-  EXPECT_TRUE(posted().empty());
+  for (const VitalDataCategory next : {VitalDataCategory::weight, VitalDataCategory::symptom}) {
+    SCOPED_TRACE(std::string(vantaline::rawValue(next)));
+    standIn().clearJournal();
+    standIn().clearFaults();
+    {
+      std::lock_guard lock(mutex_);
+      posted_.clear();
+    }
+    standIn().addFault("/v2/sync/bp", WebServiceStandIn::Fault::held());
+    auto op = std::make_shared<vantaline::VitalGetOperation>();
+    op->vitalCategoryArray = {VitalDataCategory::bloodPressure, next};
+    queue_->addOperation(op);
+    ASSERT_TRUE(runUntilHeld());
+    op->cancel();
+    vclock().runFor(5.0);
+    EXPECT_FALSE(op->isFinished());
+    standIn().releaseHeld();
+    ASSERT_TRUE(runUntilFinished(op));
+    vclock().runFor(0.5);
+    EXPECT_EQ(paths(), std::vector<std::string>{"GET /v2/sync/bp"});
+    EXPECT_TRUE(posted().empty());
+  }
 }
 
 TEST_F(SynchronizationOperationTest, EveryOperationFinishesOnEachPath) {

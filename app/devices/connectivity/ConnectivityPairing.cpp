@@ -6,6 +6,7 @@
 #include "analytics/WQAnalytics.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/connectivity/ScanModelName.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
@@ -132,11 +133,9 @@ void ConnectivityManager::startScan(const std::shared_ptr<PairDeviceModel>& mode
     category = 0;
     modelNumber = -1;
   }
-  static const std::vector<std::string> kAnyModelNames = {
-      "KX-515W3 Varnelo XT", "RQ-2261F4-UZN", "RQ-3382M-UZN", "RQ-3382M_UWF",
-      "RQ-3382M-P",          "LV4186",        "LV2186",       "LV4186QTE"};
-  if (model &&
-      std::find(kAnyModelNames.begin(), kAnyModelNames.end(), model->name) != kAnyModelNames.end())
+  // These monitors are found by any model number: two by name, six more named by ScanModelName.
+  if (model && (model->name == "KX-515W3 Varnelo XT" || model->name == "RQ-2261F4-UZN" ||
+                scanModelName(model->name)))
     modelNumber = -1;
   auto found = std::make_shared<std::vector<std::shared_ptr<ScanData>>>();
   connectivityMode = ConnectionMode::pair;

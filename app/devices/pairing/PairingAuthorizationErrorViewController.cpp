@@ -220,10 +220,9 @@ void PairingAuthorizationErrorViewController::configureView() {
                                                                                shareReportButton}) {
     button->contentEdgeInsets = {0, 5, 0, 5};
   }
-  // Only sharing logs is withheld from a full-offline user: as begin pairing the button is the
-  // only way on.
-  if (UserProfileManager::isFullOfflineUser() &&
-      testingFlowType != TestingViewType::pairingAfterTesting)
+  // A full-offline user sees neither the share-logs button nor, after a test, the begin-pairing
+  // button it becomes; back and skip remain.
+  if (UserProfileManager::isFullOfflineUser())
     shareReportButton->setHidden(true);
 }
 

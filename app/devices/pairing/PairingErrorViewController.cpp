@@ -232,8 +232,10 @@ void PairingErrorViewController::viewDidLayoutSubviews() {
 void PairingErrorViewController::returnToPairingStart() {
   const bool withModel = selectedDeviceModel && !selectedDeviceModel->name.empty();
   popToTopmost(navigationController(), [withModel](platform::ui::ViewController& screen) {
+    // The legacy instructions are instruction screens too.
     return dynamic_cast<PairingIntroViewController*>(&screen) ||
            dynamic_cast<OtherDevicesPairingInstructionViewController*>(&screen) ||
+           (withModel && dynamic_cast<CompatibleDevicesViewController*>(&screen)) ||
            (!withModel && dynamic_cast<TeleHealthInstructionsStep1ViewController*>(&screen));
   });
 }

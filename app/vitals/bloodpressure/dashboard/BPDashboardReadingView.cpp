@@ -291,12 +291,11 @@ void BPDashboardReadingView::setupView() {
   if (themedviews::appearanceIsRightToLeft())
     morningEveningEditButtonConstraint->setConstant(-30);
 
-  const bool esh = usesEuropeanBPGuideline();
-  const std::string text = localized(esh ? "bp_guideline_eu" : "bp_guideline_us");
+  const BPGuidelineBadge badge = bpGuidelineBadge();
+  const std::string text = localized(badge.key);
   guidelinesDisplayLabel->setText(text);
   guidelinesDisplayLabel->accessibilityLabel =
-      bpreadingview::replacedAll(text, esh ? "ESH" : "AHA", esh ? "E S H" : "A H A") +
-      localized("def_button");
+      bpreadingview::replacedAll(text, badge.abbreviation, badge.spelled) + localized("def_button");
 
   if (UserProfileManager::isNorthAmericaCountry(
           RegionSettingsManager::shared().selectedCountry())) {

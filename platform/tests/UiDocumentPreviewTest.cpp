@@ -50,7 +50,11 @@ fs::path documentPreviewTempFile(const std::string& name, const std::string& con
 }
 
 // Pixels of the image darker than a light grey: where something is drawn on the white page.
-int documentPreviewInkPixels(const platform::graphics::Image& image, int x0, int y0, int x1, int y1) {
+int documentPreviewInkPixels(const platform::graphics::Image& image,
+                             int x0,
+                             int y0,
+                             int x1,
+                             int y1) {
   int ink = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
@@ -122,7 +126,8 @@ TEST(UiDocumentPreviewTest, APdfPageIsDrawnOnWhiteAtTheScaleAskedFor) {
   EXPECT_FALSE((*document)->renderPage(1, 2));
 
   EXPECT_FALSE(platform::graphics::PdfDocument::open(documentPreviewTempFile("bad.pdf", "%PDF-")));
-  EXPECT_FALSE(platform::graphics::PdfDocument::open(fs::temp_directory_path() / "vantaline-none.pdf"));
+  EXPECT_FALSE(
+      platform::graphics::PdfDocument::open(fs::temp_directory_path() / "vantaline-none.pdf"));
 }
 
 TEST(UiDocumentPreviewTest, ThePreviewDrawsItsDocumentBetweenItsBars) {
@@ -130,8 +135,9 @@ TEST(UiDocumentPreviewTest, ThePreviewDrawsItsDocumentBetweenItsBars) {
   auto screen = std::make_shared<ViewController>();
   harness.show(screen);
   auto source = std::make_shared<DocumentPreviewSource>(documentPreviewTempFile(
-      "report.csv", "Date,Time,Systolic,Diastolic\n05/13/2023,08:00,128,82\n05/14/2023,08:05,"
-                    "131,84\n"));
+      "report.csv",
+      "Date,Time,Systolic,Diastolic\n05/13/2023,08:00,128,82\n05/14/2023,08:05,"
+      "131,84\n"));
   auto preview = std::make_shared<PreviewController>();
   preview->setDataSource(source);
   screen->present(preview, false);
@@ -162,7 +168,8 @@ TEST(UiDocumentPreviewTest, ThePreviewDrawsItsDocumentBetweenItsBars) {
   // A PDF: its first page fills the width between the margins.
   const fs::path pdfPath = fs::temp_directory_path() / "vantaline-preview-report.pdf";
   {
-    auto pdf = platform::graphics::PdfContext::create(pdfPath, platform::graphics::PdfContext::letter);
+    auto pdf =
+        platform::graphics::PdfContext::create(pdfPath, platform::graphics::PdfContext::letter);
     ASSERT_TRUE(pdf);
     (*pdf)->beginPage();
     (*pdf)->setFillColor(platform::graphics::Color(0, 0, 0));
@@ -175,14 +182,16 @@ TEST(UiDocumentPreviewTest, ThePreviewDrawsItsDocumentBetweenItsBars) {
   harness.settle();
   ASSERT_EQ(document->kind(), DocumentPreviewView::Kind::pdf);
   const auto page = document->pageRect();
-  EXPECT_DOUBLE_EQ(page.size.width, document->bounds().size.width - 2 * DocumentPreviewView::pageMargin);
+  EXPECT_DOUBLE_EQ(page.size.width,
+                   document->bounds().size.width - 2 * DocumentPreviewView::pageMargin);
   EXPECT_NEAR(page.size.height / page.size.width, 792.0 / 612.0, 1e-9);
   picture = snapshotImage(*document, 1);
   ASSERT_TRUE(picture);
   const double k = page.size.width / 612;
-  EXPECT_GT(documentPreviewInkPixels(*picture, int(page.origin.x + 60 * k), int(page.origin.y + 55 * k),
-                                     int(page.origin.x + 550 * k), int(page.origin.y + 85 * k)),
-            100)
+  EXPECT_GT(
+      documentPreviewInkPixels(*picture, int(page.origin.x + 60 * k), int(page.origin.y + 55 * k),
+                               int(page.origin.x + 550 * k), int(page.origin.y + 85 * k)),
+      100)
       << "the page's black band is drawn";
   screen->dismiss(false);
 }

@@ -47,7 +47,8 @@ void DocumentPreviewView::setDocument(const std::optional<std::filesystem::path>
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     kind_ = Kind::unreadable;
     if (ext == ".pdf") {
-      if (auto document = graphics::PdfDocument::open(*path); document && (*document)->pageCount()) {
+      if (auto document = graphics::PdfDocument::open(*path);
+          document && (*document)->pageCount()) {
         if (auto image = (*document)->renderPage(0, Screen::main().scale())) {
           page_ = std::move(*image);
           kind_ = Kind::pdf;
@@ -115,7 +116,8 @@ void DocumentPreviewView::drawTable(graphics::GraphicsContext& context) const {
     tableWidth += w;
   const double rowsHeight = height * static_cast<double>(table_.rows.size());
   context.setFillColor(graphics::Color::whiteColor());
-  context.fillRect(Rect(0, 0, std::min(tableWidth, b.size.width), std::min(rowsHeight, b.size.height)));
+  context.fillRect(
+      Rect(0, 0, std::min(tableWidth, b.size.width), std::min(rowsHeight, b.size.height)));
   context.setFillColor(graphics::Color::white(0.94));
   if (!table_.rows.empty())
     context.fillRect(Rect(0, 0, std::min(tableWidth, b.size.width), height));
@@ -169,7 +171,8 @@ void DocumentPreviewView::drawName(graphics::GraphicsContext& context) const {
                                graphics::Color::white(0.4)),
       style);
   const Size size = name.boundingSize(Size(b.size.width - 40, b.size.height));
-  context.drawText(name, Rect(20, (b.size.height - size.height) / 2, b.size.width - 40, size.height));
+  context.drawText(name,
+                   Rect(20, (b.size.height - size.height) / 2, b.size.width - 40, size.height));
 }
 
 }  // namespace platform::ui

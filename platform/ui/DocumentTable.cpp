@@ -38,7 +38,8 @@ std::optional<std::string> zipEntry(unzFile zip, const std::string& name) {
   if (unzOpenCurrentFile(zip) != UNZ_OK)
     return std::nullopt;
   std::string out(static_cast<size_t>(info.uncompressed_size), '\0');
-  int read = out.empty() ? 0 : unzReadCurrentFile(zip, out.data(), static_cast<unsigned>(out.size()));
+  int read =
+      out.empty() ? 0 : unzReadCurrentFile(zip, out.data(), static_cast<unsigned>(out.size()));
   unzCloseCurrentFile(zip);
   if (read < 0 || static_cast<size_t>(read) != out.size())
     return std::nullopt;
@@ -62,7 +63,8 @@ std::optional<size_t> columnOf(std::string_view reference) {
   for (char c : reference) {
     if (!std::isalpha(static_cast<unsigned char>(c)))
       break;
-    column = column * 26 + static_cast<size_t>(std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+    column =
+        column * 26 + static_cast<size_t>(std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
     if (++letters > 3)
       return std::nullopt;
   }

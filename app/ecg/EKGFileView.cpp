@@ -1,5 +1,8 @@
 #include "ecg/EKGFileView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "RitmovaKitLite.h"
 #include "ecg/EKGConnectivityManager.h"
 #include "platform/foundation/Bundle.h"
@@ -11,6 +14,19 @@ namespace vantaline {
 
 namespace {
 constexpr const char* kTraceColor = "#0168B5";
+// At a vertical scale of 100 a millivolt is 10 mm of paper, 60 points; a strip keeps room for a
+// swing of this many millivolts either side of its baseline (a tall R wave).
+constexpr double kFileViewPointsPerMillivolt = 60;
+constexpr double kFileViewStripMillivolts = 1.5;
+}  // namespace
+
+int64_t EKGFileView::verticalScaleFitting(double stripHeight, int64_t yScale) {
+  if (!(stripHeight > 0) || !std::isfinite(stripHeight))
+    return yScale;
+  const double fitting =
+      100 * stripHeight / (2 * kFileViewStripMillivolts * kFileViewPointsPerMillivolt);
+  return std::clamp<int64_t>(std::min<int64_t>(yScale, static_cast<int64_t>(std::floor(fitting))),
+                             1, std::max<int64_t>(yScale, 1));
 }
 
 void EKGFileView::loadContent(platform::ui::View& view, const std::string& nibName) {
@@ -63,7 +79,8 @@ void EKGFileView::configure(const EKGRecord& record, int64_t xScale, int64_t ySc
   // The trace is drawn only: a finger on it is a tap on this view (the kit's own view would take
   // it for its delegate, which the app does not set).
   trace->setUserInteractionEnabled(false);
-  trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale, yScale, true);
+  trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale,
+                   verticalScaleFitting(bounds().size.height, yScale), true);
   trace->setTraceColor(colorFromHexString(kTraceColor, 1));
   if (reused)
     trace->setNeedsDisplay();
@@ -79,7 +96,8 @@ std::shared_ptr<EKGFileView> EKGFileView::makeStrip(const EKGRecord& record,
   auto view = create(frame);
   auto trace = ritmova::KVQEcgFileView::create(frame);
   trace->setUserInteractionEnabled(false);
-  trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale, yScale, true);
+  trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale,
+                   verticalScaleFitting(frame.size.height, yScale), true);
   trace->setTraceColor(traceColor);
   trace->setTranslatesAutoresizingMaskIntoConstraints(false);
   view->addSubview(trace);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "screen/BaseViewController.h"
 #include "sim/ecg/SyntheticEcg.h"
 #include "tests/VitalsTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -184,6 +186,26 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   EXPECT_EQ(cell->bpmLabel->attributedText().string(), "72 " + localized("def_bpm_title"));
   EXPECT_FALSE(cell->pulseImage->isHidden());
   snapshot("EKGAndBpCellA.png");
+  // The R waves stand whole inside the strip: no trace ink on its top or bottom row of pixels.
+  auto strip = platform::ui::snapshotImage(*cell->ekgFileView, 2);
+  ASSERT_TRUE(strip);
+  const auto traceColor = vantaline::colorFromHexString("#0168B5", 1);
+  const auto isTrace = [&](int x, int y) {
+    const auto p = strip->pixel(x, y);
+    return p && std::abs(p->red - traceColor.red * 255) < 40 &&
+           std::abs(p->green - traceColor.green * 255) < 40 &&
+           std::abs(p->blue - traceColor.blue * 255) < 40;
+  };
+  int traceRows = 0;
+  for (int y = 0; y < strip->pixelHeight(); ++y) {
+    bool inked = false;
+    for (int x = 0; x < strip->pixelWidth() && !inked; ++x)
+      inked = isTrace(x, y);
+    traceRows += inked;
+    if (y == 0 || y == strip->pixelHeight() - 1)
+      EXPECT_FALSE(inked) << "the trace reaches the strip's edge at row " << y;
+  }
+  EXPECT_GT(traceRows, strip->pixelHeight() / 4) << "the trace is drawn";
 }
 
 // In Arabic the card reads from the right: the category pill and the systolic value against the

@@ -216,6 +216,19 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   picture(*screen_->view(), "ExtendedReadingsList");
+  // "Show all notes" stands beside its box, which shows whether all notes are shown.
+  {
+    auto header = screen_->headerView;
+    ASSERT_TRUE(header && header->allNotesLabel && header->allNotesToggleButton);
+    ASSERT_FALSE(header->allNotesLabel->isHidden());
+    auto& toggle = *header->allNotesToggleButton;
+    EXPECT_FALSE(toggle.isHidden());
+    const auto off = toggle.imageForState(platform::ui::ControlState::normal);
+    const auto on = toggle.imageForState(platform::ui::ControlState::selected);
+    ASSERT_TRUE(off && on);
+    EXPECT_FALSE(off->isEmpty());
+    EXPECT_FALSE(on->isEmpty());
+  }
   // Each row's note link and sync line stand right under its reading, not next to the row below;
   // the rows' texts and the column titles start on the page's margin, with the filter above.
   screen_->readingsTableView->layoutIfNeeded();

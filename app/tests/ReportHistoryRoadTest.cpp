@@ -23,6 +23,8 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/PdfContext.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -64,7 +66,47 @@ using vantaline::ReportHistoryCell;
 using vantaline::ReportHistoryViewController;
 
 constexpr const char* kHistoryRoadEmail = "history.road@example.org";
-constexpr const char* kHistoryRoadPdf = "%PDF-1.4\n% standard report r1\n";
+
+// The report the service keeps for r1: a one-page PDF as a user would receive it (a title, the
+// period and a table of readings), so its preview shows a real document.
+const std::string& historyRoadPdf() {
+  static const std::string bytes = [] {
+    namespace g = platform::graphics;
+    const fs::path path = fs::temp_directory_path() / "vantaline-history-road-report.pdf";
+    auto pdf = g::PdfContext::create(path, g::PdfContext::letter);
+    if (!pdf)
+      return std::string();
+    (*pdf)->beginPage();
+    auto& page = **pdf;
+    const g::Font title = g::FontRegistry::shared().systemFont(24, g::SystemFontWeight::bold);
+    const g::Font body = g::FontRegistry::shared().systemFont(12);
+    const g::Color ink = g::Color::rgba(0.04, 0.12, 0.27);
+    page.drawText(g::AttributedString("Health report", g::TextAttributes(title, ink)),
+                  g::Rect(54, 54, 504, 32));
+    page.drawText(
+        g::AttributedString("November 07, 2023 - November 14, 2023", g::TextAttributes(body, ink)),
+        g::Rect(54, 92, 504, 18));
+    const std::vector<std::vector<std::string>> rows = {
+        {"Date", "Time", "Systolic (mmHg)", "Diastolic (mmHg)", "Pulse (bpm)"},
+        {"Nov 14, 2023", "8:30 AM", "128", "82", "68"},
+        {"Nov 13, 2023", "7:02 AM", "122", "80", "71"},
+        {"Nov 12, 2023", "7:05 AM", "131", "86", "66"},
+        {"Nov 10, 2023", "8:15 AM", "126", "84", "70"}};
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const double y = 132 + 24.0 * static_cast<double>(r);
+      page.setFillColor(g::Color::white(r == 0 ? 0.9 : 0.97));
+      page.fillRect(g::Rect(54, y, 504, 22));
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        page.drawText(g::AttributedString(rows[r][c], g::TextAttributes(body, ink)),
+                      g::Rect(60 + 100.0 * static_cast<double>(c), y + 4, 96, 16));
+    }
+    if (!page.close())
+      return std::string();
+    auto data = platform::files::readFile(path);
+    return data ? data->toString() : std::string();
+  }();
+  return bytes;
+}
 
 Value historyRecord(const char* id,
                     int64_t created,
@@ -217,7 +259,7 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
                                     historyRecord("r3", 1'699'900'000'000, "pdf", "FAILED")},
                               Array{historyRecord("r4", 1'699'800'000'000, "pdf", "NODATA"),
                                     historyRecord("r5", 1'699'999'000'000, "csv")}});
-  standIn_->setPicture("/reports/r1.pdf", kHistoryRoadPdf);
+  standIn_->setPicture("/reports/r1.pdf", historyRoadPdf());
   standIn_->setPicture("/reports/r2.xls", "xls bytes");
   standIn_->setReportAddress(kHistoryRoadEmail, "r1", standIn_->pictureURL("/reports/r1.pdf"));
   standIn_->setReportAddress(kHistoryRoadEmail, "r2", standIn_->pictureURL("/reports/r2.xls"));
@@ -378,7 +420,12 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   ASSERT_TRUE(pdfPath);
   EXPECT_EQ(pdfPath->parent_path(), documents("StandardReport"));
   EXPECT_EQ(pdfPath->extension(), ".pdf");
-  EXPECT_EQ(platform::files::readFile(*pdfPath)->toString(), kHistoryRoadPdf);
+  EXPECT_EQ(platform::files::readFile(*pdfPath)->toString(), historyRoadPdf());
+  // The preview shows the report's first page, not a blank page.
+  const auto document = screen->previewController->documentView();
+  ASSERT_EQ(document->kind(), platform::ui::DocumentPreviewView::Kind::pdf);
+  ASSERT_TRUE(document->page());
+  EXPECT_EQ(document->page()->size(), platform::graphics::PdfContext::letter);
   EXPECT_EQ(screen->previewController->title(), localized("share_report_standard_report"));
   const auto& tabTitle = screen->previewController->tabBarItem().titleTextAttributes;
   ASSERT_TRUE(tabTitle.count(platform::ui::ControlState::normal));

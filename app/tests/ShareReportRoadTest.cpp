@@ -417,6 +417,11 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   ASSERT_EQ(bar->leftButtons().size(), 1u);
   EXPECT_EQ(bar->leftButtons()[0]->currentTitle(), localized("def_done"));
   EXPECT_TRUE(bar->rightButtons().empty());
+  // The preview shows the file as a table: the readings' heading row and the newest reading.
+  const auto document = preview->documentView();
+  ASSERT_EQ(document->kind(), platform::ui::DocumentPreviewView::Kind::table);
+  ASSERT_GE(document->table().rows.size(), 2u);
+  EXPECT_EQ(document->table().rows[0].front(), localized("def_date_label"));
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-CsvPreview.png"));
   vantaline::AppDelegate::current()->setOrientationLock(
       platform::ui::InterfaceOrientationMask::all);

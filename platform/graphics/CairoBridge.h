@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct PatternStorage {
   Rect bounds;
   double xStep = 0;
   double yStep = 0;
+  // What draws one cell, kept to draw the cells of a PDF page one by one.
+  std::function<void(GraphicsContext&)> drawTile;
   // A recording surface of whole points: cairo repeats a recording surface at its extents rounded
   // out to integers, so the cell is recorded scaled up to the next whole size and the fill scales
   // it back by the same factors.

@@ -276,6 +276,11 @@ void GraphicsContext::fill(const Path& path, FillRule rule) {
     m.log->push_back(std::move(op));
   }
   const Pattern* pattern = s.fillPattern ? &*s.fillPattern : nullptr;
+  if (pattern && pattern->storage()->drawTile &&
+      cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF) {
+    fillPatternCells(path, rule, *pattern);
+    return;
+  }
   composite(cr, s, pattern == nullptr, [&] {
     cairo_new_path(cr);
     bridge::appendPath(cr, path);
@@ -295,6 +300,33 @@ void GraphicsContext::fill(const Path& path, FillRule rule) {
     }
     cairo_fill(cr);
   });
+}
+
+void GraphicsContext::fillPatternCells(const Path& path, FillRule rule, const Pattern& pattern) {
+  const auto storage = pattern.storage();
+  const Size phase = impl().state().patternPhase;
+  saveGState();
+  clip(path, rule);
+  const Rect area = clipBoundingBox();
+  const Rect& cell = storage->bounds;
+  const double first = std::floor((area.minX() - phase.width - cell.maxX()) / storage->xStep);
+  const double last = std::ceil((area.maxX() - phase.width - cell.minX()) / storage->xStep);
+  const double top = std::floor((area.minY() - phase.height - cell.maxY()) / storage->yStep);
+  const double bottom = std::ceil((area.maxY() - phase.height - cell.minY()) / storage->yStep);
+  // A pattern this much finer than its fill is not drawn cell by cell.
+  if (last - first < 4096 && bottom - top < 4096) {
+    for (double j = top; j <= bottom; ++j) {
+      for (double i = first; i <= last; ++i) {
+        saveGState();
+        impl().state().fillPattern.reset();
+        translateBy(phase.width + i * storage->xStep, phase.height + j * storage->yStep);
+        clipToRect(cell);
+        storage->drawTile(*this);
+        restoreGState();
+      }
+    }
+  }
+  restoreGState();
 }
 
 void GraphicsContext::stroke(const Path& path) {

@@ -83,6 +83,11 @@ class GraphicsContext {
   const Impl& impl() const { return *impl_; }
 
  private:
+  // A pattern fill on a PDF page: each cell that meets the path drawn in its own place by the
+  // pattern's drawing, clipped to the path (a viewer that repeats a PDF tiling pattern in whole
+  // pixels lets a grid of fractional steps drift off its lines across the page).
+  void fillPatternCells(const Path& path, FillRule rule, const Pattern& pattern);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -12,6 +12,7 @@ enum class GraphicsErrorCode : int {
   encodingFailed = 3,       // an image could not be encoded
   cannotCreateContext = 4,  // a drawing surface could not be made (size, file)
   writeFailed = 5,          // a drawing could not be written out
+  unreadableDocument = 6,   // a file is not a document this layer can read (a PDF)
 };
 
 }  // namespace platform::graphics

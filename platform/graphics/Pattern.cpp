@@ -29,6 +29,7 @@ Pattern Pattern::create(const Rect& bounds,
                         const std::function<void(GraphicsContext&)>& drawTile) {
   auto storage = std::make_shared<PatternStorage>();
   storage->bounds = bounds.standardized();
+  storage->drawTile = drawTile;
   storage->xStep = step(xStep, storage->bounds.width());
   storage->yStep = step(yStep, storage->bounds.height());
   const double tileWidth = std::max(1.0, std::ceil(storage->xStep - 1e-9));

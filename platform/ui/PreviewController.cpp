@@ -91,6 +91,11 @@ std::shared_ptr<PreviewToolbar> PreviewController::toolbar() {
   return toolbar_;
 }
 
+std::shared_ptr<DocumentPreviewView> PreviewController::documentView() {
+  loadViewIfNeeded();
+  return document_;
+}
+
 bool PreviewController::tapLink(const std::string& url) {
   const auto all = items();
   if (currentPreviewItemIndex < 0 || currentPreviewItemIndex >= static_cast<int>(all.size()))
@@ -118,6 +123,9 @@ void PreviewController::loadView() {
   bar_ = std::make_shared<NavigationBar>();
   toolbar_ = std::make_shared<PreviewToolbar>();
   toolbar_->setBackgroundColor(Color::white(0.97));
+  document_ = std::make_shared<DocumentPreviewView>();
+  document_->setClipsToBounds(true);
+  root->addSubview(document_);
   root->addSubview(bar_);
   root->addSubview(toolbar_);
   ownDone_ = std::make_shared<BarButtonItem>("Done", [weak](BarButtonItem&) {
@@ -129,8 +137,12 @@ void PreviewController::loadView() {
 
 void PreviewController::showCurrentItem() {
   const auto all = items();
-  if (currentPreviewItemIndex >= 0 && currentPreviewItemIndex < static_cast<int>(all.size()))
+  std::optional<std::filesystem::path> file;
+  if (currentPreviewItemIndex >= 0 && currentPreviewItemIndex < static_cast<int>(all.size())) {
     navigationItem().title = all[currentPreviewItemIndex]->previewItemTitle();
+    file = filePathFromURL(all[currentPreviewItemIndex]->previewItemURL());
+  }
+  document_->setDocument(file);
   // The preview's own "Done" stands on the left unless the app put a button of its own there.
   if (!navigationItem().leftBarButtonItem())
     navigationItem().setLeftBarButtonItem(ownDone_);
@@ -149,6 +161,8 @@ void PreviewController::layoutBars() {
   bar_->setFrame(Rect(0, insets.top, b.size.width, bar_->isHidden() ? 0.0 : NavigationBar::height));
   toolbar_->setFrame(Rect(0, b.size.height - insets.bottom - toolbarHeight, b.size.width,
                           toolbarHeight + insets.bottom));
+  const double top = bar_->frame().maxY();
+  document_->setFrame(Rect(0, top, b.size.width, std::max(0.0, toolbar_->frame().minY() - top)));
 }
 
 void PreviewController::viewWillAppear(bool animated) {

@@ -1,8 +1,9 @@
 // PreviewController: the document preview, shown full screen with a bar of its own (the current
 // item's title and a "Done" button on the left, which a left button the app gives the preview
 // replaces) and a toolbar. Inside a navigation controller the container's bar shows the item and
-// the preview's own bar is hidden. It shows the items its data source names; documents are not
-// rendered, the items are recorded so tests can read what was previewed.
+// the preview's own bar is hidden. It shows the current item of those its data source names
+// between its bars: a PDF's first page, a CSV file or a workbook's first sheet as a table
+// (DocumentPreviewView); tests read which items were previewed.
 //
 // A link inside the previewed document is followed only when the delegate allows it (then the
 // application opens it). Dismissing the preview, by its "Done" button or by the presenter, tells
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/DocumentPreviewView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -80,6 +82,8 @@ class PreviewController : public ViewController {
   // The preview's own bars (made with its view).
   std::shared_ptr<NavigationBar> navigationBar();
   std::shared_ptr<PreviewToolbar> toolbar();
+  // What shows the current item.
+  std::shared_ptr<DocumentPreviewView> documentView();
   // A person's tap on a link in the current item: true when it was followed.
   bool tapLink(const std::string& url);
   // The "Done" button.
@@ -98,6 +102,7 @@ class PreviewController : public ViewController {
   std::weak_ptr<PreviewControllerDelegate> delegate_;
   std::shared_ptr<NavigationBar> bar_;
   std::shared_ptr<PreviewToolbar> toolbar_;
+  std::shared_ptr<DocumentPreviewView> document_;
   // The preview's own "Done".
   std::shared_ptr<BarButtonItem> ownDone_;
   bool onScreen_ = false;

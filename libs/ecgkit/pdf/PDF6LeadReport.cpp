@@ -132,11 +132,16 @@ void strokeLine(GraphicsContext& context, Point from, Point to, double width) {
 
 void PdfGridPatternCallback(GraphicsContext& context) {
   const double cell = pdfMillimetres(5);
+  // The line lies wholly inside the cell (its centre half its width in from the cell's edge): a
+  // line centred on the edge is cut to half its width by the cell, and viewers that raster such a
+  // sliver drop it at some places of the page.
+  constexpr double width = 0.3;
+  const double edge = cell - width / 2;
   Path line;
-  line.moveTo({cell, 0});
-  line.lineTo({cell, cell});
-  line.lineTo({0, cell});
-  context.setLineWidth(0.3);
+  line.moveTo({edge, 0});
+  line.lineTo({edge, edge});
+  line.lineTo({0, edge});
+  context.setLineWidth(width);
   context.setStrokeColor(Color::rgba(0.5, 0.5, 0.5, 1));
   context.stroke(line);
   context.setFillColor(Color::rgba(0.7, 0.7, 0.7, 1));

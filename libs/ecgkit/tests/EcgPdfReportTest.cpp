@@ -538,9 +538,9 @@ TEST_F(EcgPdfReportTest, WrittenReportVariants) {
   }
 }
 
-// Page 1 as a grey image of 10 pixels per millimetre (PGM).
-std::string pixelsOfFirstPage(const std::string& pdf) {
-  return run("pdftoppm -gray -r 254 -f 1 -l 1 " + shellQuoted(pdf));
+// Page 1 as a grey image (PGM), by default of 10 pixels per millimetre.
+std::string pixelsOfFirstPage(const std::string& pdf, int dpi = 254) {
+  return run("pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 " + shellQuoted(pdf));
 }
 
 // The columns of one pixel row darker than the paper (grid lines, dots, traces, text).
@@ -580,6 +580,49 @@ TEST_F(EcgPdfReportTest, A4PageHoldsTheGridFiveMillimetresInWithLinesEveryFiveMi
   EXPECT_NEAR(columns.front(), 50, 1);  // the grid's left edge, 5 mm in
   for (size_t i = 1; i < columns.size(); ++i)
     EXPECT_NEAR(columns[i] - columns[i - 1], 50, 2) << i;  // 5 mm = 14.17 points
+
+  // At a resolution where 5 mm is no whole number of pixels (110 dpi: 21.65) every line still
+  // stands on its own place across the page: the grid does not drift off the second lines.
+  const std::string coarse = pixelsOfFirstPage(*path, 110);
+  int width = 0, height = 0, maxValue = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(coarse.c_str(), "P5 %d %d %d%n", &width, &height, &maxValue, &consumed), 3);
+  const auto value = [&](int x, int y) {
+    return static_cast<unsigned char>(
+        coarse[size_t(consumed) + 1 + size_t(y) * size_t(width) + size_t(x)]);
+  };
+  // Columns that are darker than the paper in nearly every row of the grid's empty lower half
+  // (rows crossed by a horizontal line left out) are its vertical lines.
+  std::vector<int> darkRows(size_t(width), 0);
+  int rows = 0;
+  for (int y = height / 2; y < height * 7 / 8; ++y) {
+    int dark = 0;
+    for (int x = 0; x < width; ++x)
+      dark += value(x, y) < 245;
+    if (dark > width / 2)
+      continue;
+    ++rows;
+    for (int x = 0; x < width; ++x)
+      darkRows[size_t(x)] += value(x, y) < 252;
+  }
+  ASSERT_GT(rows, 100);
+  std::vector<double> lines;
+  for (int x = 0; x < width; ++x) {
+    if (darkRows[size_t(x)] < rows * 6 / 10)
+      continue;
+    if (!lines.empty() && x - lines.back() < 3)
+      lines.back() = (lines.back() + x) / 2;
+    else
+      lines.push_back(x);
+  }
+  // The rasteriser may snap a line that falls inside one pixel to nothing; those found stand on
+  // their places, counted from the grid's left edge.
+  ASSERT_GE(lines.size(), 36u) << ::testing::PrintToString(lines);
+  const double step = 110 / 25.4 * 5;
+  for (double line : lines) {
+    const double steps = (line - lines.front()) / step;
+    EXPECT_NEAR(steps, std::round(steps), 1.5 / step) << line;
+    EXPECT_LE(std::round(steps), 40) << line;
+  }
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ void HistoryBPExtendedReadingTableHeaderView::setUp() {
       .setText(localized("def_mm_hg"));
   requiredOutlet(allNotesLabel, kNibName, "allNotesLabel")
       .setText(localized("bp_history_all_note"));
+  // The toggle shows its state as the extended headers' all-notes boxes do: ticked when on.
+  auto& toggle = requiredOutlet(allNotesToggleButton, kNibName, "allNotesToggleButton");
+  toggle.setImage(platform::ui::imageNamed("CheckboxDeselected"));
+  toggle.setImage(platform::ui::imageNamed("CheckboxSelected"),
+                  platform::ui::ControlState::selected);
   values.setText(localized("bp_history_chart_type"));
   pulse.setText(localized("def_pulse"));
   requiredOutlet(customDateRangeView, kNibName, "customDateRangeView").setHidden(true);

@@ -404,7 +404,10 @@ TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
 // The steps drawn over the dashboard: the texts (the guideline step's European in an EMEA country),
 // the skip button on every step but the last, and the last step drawn again after a rotation.
 TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAndFollowARotation) {
+  // A German user with the region's own configuration: the badge and the step both name the
+  // European guideline.
   selectCountry("DE");
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("DE");
   pair(kPairedDuetra593);
   storeDuetraReading();
   auto dashboard = platform::ui::Storyboard::named("Dashboard")
@@ -427,6 +430,10 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
     std::string text;
     bool skip;
   };
+  auto combined = std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(
+      view->ekgWithBpTableView->cellForRow(platform::ui::IndexPath{0, 0}));
+  ASSERT_TRUE(combined);
+  EXPECT_EQ(combined->guidelineDisplayLabel->text(), localized("bp_guideline_eu"));
   const std::vector<Step> steps{
       {kGuide, localized("tutorial_overlay_bp_ekg_guidelines_status_message_eu"), true},
       {kBp, localized("tutorial_overlay_bp_ekg_latest_bp_reading_message"), true},

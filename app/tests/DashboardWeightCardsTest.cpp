@@ -7,6 +7,7 @@
 #include "account/ProfileScreens.h"
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardViewController.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -275,6 +276,89 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
   dashboard_->reloadWeightAfterManualEntry();
   app().settle();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "only once";
+}
+
+// The screen a card reports to, counting the requests to show the tile's pending tutorials.
+struct TutorialCountingScreen : DashboardWeightExtendedViewDelegate {
+  int tile = DashboardViewController::weightTile;
+  bool allowed = true;
+  int tutorialRequests = 0;
+  void showDiscardedReadings() override {}
+  void showEditGoal() override {}
+  void openDiary(const Weight&) override {}
+  void showAddWeight(std::optional<double>) override {}
+  int selectedTileIndex() const override { return tile; }
+  bool tutorialsAllowed() const override { return allowed; }
+  void handleOrientationChange() override { ++tutorialRequests; }
+};
+
+// With a decimal comma every weight and the goal's BMI (a plain decimal: 25.0) take commas; the
+// card is read section by section; a reload on the weight tile asks the screen for its tutorials.
+TEST_F(DashboardWeightCardsTest, ExtendedCardCommasReadingOrderAndTutorialsOfTheTile) {
+  useDashboardWeightType("EXTENDED");
+  {
+    UserProfile profile;
+    profile.setEmailAddress(UserProfileManager::currentUserEmail());
+    profile.setWeightUnit("kg");
+    profile.setHeight("180");
+    store(profile);
+  }
+  storeGoal(81);  // BMI 81 / 1.8² = 25
+  storeWeights({{82.25}, {81.75}, {81.5}});
+  showDashboard();
+  auto card = extendedCard();
+  ASSERT_TRUE(card);
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  auto screen = std::make_shared<TutorialCountingScreen>();
+  card->delegate = screen;
+  card->reloadView(false, false);
+  platform::Locale::setCurrent(std::nullopt);
+  EXPECT_EQ(card->startingWeightLabel->text().rfind("82,25 ", 0), 0u);
+  EXPECT_EQ(card->lastReadingLabel->text().rfind("81,75 ", 0), 0u);
+  EXPECT_EQ(card->goalBMILabel->text(), localized("def_bmi") + " 25,0");
+  const std::vector<std::shared_ptr<platform::ui::View>> order{card->currentReadingDateLabel,
+                                                               card->currentWeightLabel,
+                                                               card->currentBMILabel,
+                                                               card->checkDiscaredReadingButton,
+                                                               card->editGoalButton,
+                                                               card->goalLabel,
+                                                               card->goalWeightLabel,
+                                                               card->goalBMILabel,
+                                                               card->lastReadingTitleLabel,
+                                                               card->lastReadingDateLabel,
+                                                               card->lastReadingLabel,
+                                                               card->lastBMILabel,
+                                                               card->startingWeightDashLabel,
+                                                               card->startingDateLabel,
+                                                               card->startingWeightLabel,
+                                                               card->startingBMILabel,
+                                                               card->progressView,
+                                                               card->seeYourTrendButton,
+                                                               card->addWeightButton,
+                                                               card->myDiaryButton};
+  ASSERT_EQ(card->accessibilityElements.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(card->accessibilityElements[i].lock(), order[i]) << i;
+  EXPECT_EQ(screen->tutorialRequests, 1);
+
+  // Another tile, or tutorials not allowed now: no request.
+  screen->tile = DashboardViewController::activityTile;
+  card->reloadView(true, false);
+  screen->tile = DashboardViewController::weightTile;
+  screen->allowed = false;
+  card->reloadView(true, false);
+  EXPECT_EQ(screen->tutorialRequests, 1);
+}
+
+TEST_F(DashboardWeightCardsTest, ExtendedCardWithoutReadingsIsReadFromItsEmptyState) {
+  useDashboardWeightType("EXTENDED");
+  showDashboard();
+  auto card = extendedCard();
+  ASSERT_TRUE(card);
+  ASSERT_EQ(card->accessibilityElements.size(), 3u);
+  EXPECT_EQ(card->accessibilityElements[0].lock(), card->noReadingsView->lblTitle);
+  EXPECT_EQ(card->accessibilityElements[1].lock(), card->noReadingsView->lblDescription);
+  EXPECT_EQ(card->accessibilityElements[2].lock(), card->addWeightButton);
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {

@@ -28,6 +28,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "region/BPGuideline.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
@@ -399,10 +401,13 @@ TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
   EXPECT_FALSE(marked(kEkg));
 }
 
-// The steps drawn over the dashboard: the texts (the guideline step naming the badge's guideline),
+// The steps drawn over the dashboard: the texts (the guideline step's European in an EMEA country),
 // the skip button on every step but the last, and the last step drawn again after a rotation.
 TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAndFollowARotation) {
+  // A German user with the region's own configuration: the badge and the step both name the
+  // European guideline.
   selectCountry("DE");
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("DE");
   pair(kPairedDuetra593);
   storeDuetraReading();
   auto dashboard = platform::ui::Storyboard::named("Dashboard")
@@ -425,19 +430,12 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
     std::string text;
     bool skip;
   };
-  // The guideline step names the guideline of the badge it points at.
   auto combined = std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(
       view->ekgWithBpTableView->cellForRow(platform::ui::IndexPath{0, 0}));
   ASSERT_TRUE(combined);
-  const std::string badge = combined->guidelineDisplayLabel->text();
-  ASSERT_TRUE(badge == localized("bp_guideline_eu") || badge == localized("bp_guideline_us"))
-      << badge;
-  const bool european = badge == localized("bp_guideline_eu");
+  EXPECT_EQ(combined->guidelineDisplayLabel->text(), localized("bp_guideline_eu"));
   const std::vector<Step> steps{
-      {kGuide,
-       localized(european ? "tutorial_overlay_bp_ekg_guidelines_status_message_eu"
-                          : "tutorial_overlay_bp_ekg_guidelines_status_message"),
-       true},
+      {kGuide, localized("tutorial_overlay_bp_ekg_guidelines_status_message_eu"), true},
       {kBp, localized("tutorial_overlay_bp_ekg_latest_bp_reading_message"), true},
       {kStart, localized("tutorial_overlay_bp_ekg_start_recording_message"), false}};
   for (const auto& step : steps) {
@@ -477,6 +475,44 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
   EXPECT_NE(after->visibleFrame.size.width, oldFrame.size.width);
   view->didDismissOverlay();
   EXPECT_FALSE(view->currentTutorialOverlayItem);
+}
+
+// The guideline step's text is chosen by the country (EMEA or not), whatever guideline the
+// region's configuration names.
+TEST_F(EKGBaseViewTutorialTest, GuidelineStepTextFollowsTheEmeaCountryNotTheGuideline) {
+  struct Case {
+    const char* country;
+    const char* configuration;  // a region whose guideline differs from the country's usual one
+    const char* message;
+  };
+  storeDuetraReading();
+  auto dashboard = platform::ui::Storyboard::named("Dashboard")
+                       ->instantiate<platform::ui::ViewController>("DashboardViewController");
+  ASSERT_TRUE(dashboard);
+  delegate_->window()->setRootViewController(dashboard);
+  app().settle();
+  for (const Case& c : {Case{"DE", "US", "tutorial_overlay_bp_ekg_guidelines_status_message_eu"},
+                        Case{"US", "FR", "tutorial_overlay_bp_ekg_guidelines_status_message"}}) {
+    SCOPED_TRACE(c.country);
+    selectCountry(c.country);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings(c.configuration);
+    ASSERT_EQ(vantaline::usesEuropeanBPGuideline(), std::string(c.country) == "US");
+    auto view = EKGBaseView::create(platform::ui::Rect(0, 80, 375, 480));
+    dashboard->view()->addSubview(view);
+    view->viewType = EKGViewType::bpAndEKG;
+    view->refresh();
+    app().settle();
+    view->startTutorial(vantaline::TutorialFetchType::help);
+    app().advance(0.6);
+    ASSERT_TRUE(view->currentTutorialOverlayItem);
+    EXPECT_EQ(view->currentTutorialOverlayItem->name, kGuide);
+    ASSERT_TRUE(view->tutorialOverlayView);
+    const auto texts = labelTexts(*view->tutorialOverlayView);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), localized(c.message)), texts.end());
+    view->didDismissOverlayOnSkipTutorialButton();
+    view->tutorialOverlayView->removeFromSuperview();
+    view->removeFromSuperview();
+  }
 }
 
 TEST_F(EKGBaseViewTutorialTest, NoStepWithoutTheCombinedMonitorOrInTheEcgTile) {

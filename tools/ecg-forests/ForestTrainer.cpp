@@ -28,8 +28,20 @@ double gini(double c0, double c1) {
   return 1.0 - p0 * p0 - p1 * p1;
 }
 
-// The float that sends every value ≤ below left and every value ≥ above right, when one exists.
+// The float that sends every value ≤ below left and every value ≥ above right, when one exists
+// (below −∞: the float just under above, which sends only the values that are not numbers left).
 bool thresholdBetween(double below, double above, float* threshold) {
+  if (std::isinf(below) && below < 0.0) {
+    const float under = std::nextafter(static_cast<float>(above), -INFINITY);
+    const float candidates[] = {static_cast<float>(above), under, std::nextafter(under, -INFINITY)};
+    for (float t : candidates) {
+      if (static_cast<double>(t) < above) {
+        *threshold = t;
+        return true;
+      }
+    }
+    return false;
+  }
   const float mid = std::isinf(above) ? static_cast<float>(below)
                                       : static_cast<float>(below + (above - below) / 2.0);
   const float candidates[] = {mid, std::nextafter(mid, INFINITY), std::nextafter(mid, -INFINITY),
@@ -44,7 +56,8 @@ bool thresholdBetween(double below, double above, float* threshold) {
   return false;
 }
 
-// Best split of the samples on one feature; NaN values always go right.
+// Best split of the samples on one feature; values that are not numbers always go left, as the
+// analysis's tree walk sends them (only a value above the threshold goes right).
 bool bestSplitOn(const FeatureRows& rows,
                  const std::vector<int>& labels,
                  const std::vector<int>& samples,
@@ -64,15 +77,17 @@ bool bestSplitOn(const FeatureRows& rows,
   for (const auto& [v, y] : values)
     (y == 1 ? total1 : total0) += 1.0;
   const double n = total0 + total1;
-  double left0 = 0.0, left1 = 0.0;
+  double left0 = nan0, left1 = nan1;
   bool found = false;
-  for (size_t i = 0; i < values.size(); ++i) {
-    (values[i].second == 1 ? left1 : left0) += 1.0;
-    const bool last = i + 1 == values.size();
-    if (last && nan0 + nan1 == 0.0)
-      break;
-    if (!last && values[i + 1].first == values[i].first)
-      continue;
+  // Candidate k sends the values that are not numbers and the k smallest numbers left; k = 0
+  // (only those that are not numbers left) counts when there are any.
+  const size_t first = nan0 + nan1 > 0.0 ? 0 : 1;
+  for (size_t k = first; k < values.size(); ++k) {
+    if (k > 0) {
+      (values[k - 1].second == 1 ? left1 : left0) += 1.0;
+      if (values[k].first == values[k - 1].first)
+        continue;
+    }
     const double nl = left0 + left1;
     const double nr = n - nl;
     const double impurity =
@@ -80,8 +95,8 @@ bool bestSplitOn(const FeatureRows& rows,
     if (!(impurity < best->impurity - 1e-12))
       continue;
     float threshold = 0.0f;
-    const double above = last ? INFINITY : values[i + 1].first;
-    if (!thresholdBetween(values[i].first, above, &threshold))
+    const double below = k == 0 ? -INFINITY : values[k - 1].first;
+    if (!thresholdBetween(below, values[k].first, &threshold))
       continue;
     best->feature = feature;
     best->threshold = threshold;
@@ -147,7 +162,7 @@ TrainedTree growTree(const FeatureRows& rows,
       continue;
     std::vector<int> left, right;
     for (int s : samples)
-      (rows[s][best.feature] <= static_cast<double>(best.threshold) ? left : right).push_back(s);
+      (rows[s][best.feature] > static_cast<double>(best.threshold) ? right : left).push_back(s);
     if (left.empty() || right.empty())
       continue;
     tree.leaf[node] = false;
@@ -227,8 +242,8 @@ double voteShare(const std::vector<TrainedTree>& forest, const std::vector<doubl
   for (const TrainedTree& tree : forest) {
     int node = 0;
     while (!tree.leaf[node])
-      node = x[tree.feature[node]] <= static_cast<double>(tree.threshold[node]) ? tree.left[node]
-                                                                                : tree.right[node];
+      node = x[tree.feature[node]] > static_cast<double>(tree.threshold[node]) ? tree.right[node]
+                                                                               : tree.left[node];
     ones += tree.cls[node];
   }
   return ones / static_cast<double>(forest.size());

@@ -2,8 +2,8 @@
 // bootstrap sample per tree, √p features tried per split (more when none of them splits), its own
 // seeded generator, so the same data and options give the same trees on every run.
 //
-// A split sends a feature value at or below its float threshold left and everything else right,
-// a value that is not a number included: the trainer evaluates every split exactly as the
+// A split sends a feature value above its float threshold right and everything else left, a
+// value that is not a number included: the trainer evaluates every split exactly as the
 // library's trees walk it, and picks each stored float so that it divides the node's values as
 // chosen. Trees grow breadth first up to a node limit; they are numbered breadth first (the k-th
 // split node has children 2k and 2k + 1) or depth first (a left child right after its parent).

@@ -17,7 +17,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "region/BPGuideline.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
@@ -362,8 +361,8 @@ void EKGBaseView::showTutorialOverlay(TutorialOverlayDetailItem item) {
     if (target)
       ekgWithBpTableView->scrollRectToVisible(
           target->convertRectTo(target->bounds(), ekgWithBpTableView.get()), false);
-    // The step names the guideline the badge it points at shows.
-    if (usesEuropeanBPGuideline())
+    // The European text in an EMEA country, as for the monitor check.
+    if (ekgbaseview::isEMEA())
       text = item.descriptionEU;
   } else if (item.name == kLatestBP) {
     if (!combined)

@@ -58,6 +58,13 @@ std::shared_ptr<CustomImageTextColorThemeButton> addButton(platform::ui::View& p
   return button;
 }
 
+// "." becomes "," where the locale's decimal separator is a comma.
+std::string withDecimalComma(std::string text) {
+  if (HistroyWeightCellViewModel::usesDecimalComma())
+    std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
 std::string bmiLine(const std::string& value) {
   return Utilities::formatted("%@ %@", {localized("def_bmi"), value});
 }
@@ -144,6 +151,11 @@ void DashboardWeightExtendedView::reloadView(bool, bool isManualReadingAdded) {
   myDiaryButton->setHidden(viewModel->readings.empty() && !viewModel->selectedReading);
   if (!RegionAppDisplaySettingsConfiguration::selected()->weightAddEnabled)
     addWeightButton->setHidden(true);
+  // On the weight tile the screen shows its pending tutorials once the card is filled.
+  if (auto screen = delegate.lock();
+      screen && screen->selectedTileIndex() == weightTile && screen->tutorialsAllowed())
+    screen->handleOrientationChange();
+  updateAccessibilityElements();
   setNeedsLayout();
   if (viewModel->shouldShowBCMDisclaimer(isManualReadingAdded))
     showBCMDisclaimer();
@@ -189,7 +201,34 @@ void DashboardWeightExtendedView::updateOtherReading(const std::string& type,
   const std::string value = viewModel->bmiText();
   bmi.setText(
       bmiLine(value == localized("extended_weight_bmi_value_no_height_set") ? "--" : value));
-  weight.setText(viewModel->selectedWeightText());
+  weight.setText(withDecimalComma(viewModel->selectedWeightText()));
+}
+
+void DashboardWeightExtendedView::updateAccessibilityElements() {
+  if (noReadingsView->isHidden())
+    accessibilityElements = {currentReadingDateLabel,
+                             currentWeightLabel,
+                             currentBMILabel,
+                             checkDiscaredReadingButton,
+                             editGoalButton,
+                             goalLabel,
+                             goalWeightLabel,
+                             goalBMILabel,
+                             lastReadingTitleLabel,
+                             lastReadingDateLabel,
+                             lastReadingLabel,
+                             lastBMILabel,
+                             startingWeightDashLabel,
+                             startingDateLabel,
+                             startingWeightLabel,
+                             startingBMILabel,
+                             progressView,
+                             seeYourTrendButton,
+                             addWeightButton,
+                             myDiaryButton};
+  else
+    accessibilityElements = {noReadingsView->lblTitle, noReadingsView->lblDescription,
+                             addWeightButton};
 }
 
 void DashboardWeightExtendedView::updateFixedTexts() {
@@ -220,7 +259,7 @@ void DashboardWeightExtendedView::updateGoal() {
   progressView->setHidden(!hasReadings);
   goalBMILabel->setHidden(false);
   const double bmi = Weight::calculateBMI(*goal);
-  goalBMILabel->setText(bmiLine(bmi > 0 ? HistroyWeightCellViewModel::displayNumber(bmi) : "--"));
+  goalBMILabel->setText(bmiLine(bmi > 0 ? withDecimalComma(Weight::decimalText(bmi)) : "--"));
   goalWeightLabel->setText(DashboardWeightViewModel::goalWeightText());
   if (!hasReadings)
     return;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayView.h"
@@ -38,6 +39,8 @@ class WeightNoReadingView;
 class DashboardWeightExtendedView : public platform::ui::View, public TutorialOverlayDelegate {
  public:
   static constexpr const char* analyticsScreen = "DASHBOARD_WEIGHT";
+  // The dashboard's weight tile.
+  static constexpr int weightTile = 107;
   static constexpr double appleHealthIconWidth = 25;
   static constexpr double appleHealthIconLeadingSpace = 10;
 
@@ -86,6 +89,9 @@ class DashboardWeightExtendedView : public platform::ui::View, public TutorialOv
   std::shared_ptr<platform::ui::Label> lastReadingTitleLabel;
   std::shared_ptr<CustomImageTextColorThemeButton> myDiaryButton;
   std::weak_ptr<DashboardWeightExtendedViewDelegate> delegate;
+  // The order in which assistive technologies read the card: its sections with readings, the
+  // empty state's title, description and add button without.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
   std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
   std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
   // The card's size when its tour step was placed: a layout at another size (the pad turned)
@@ -136,6 +142,7 @@ class DashboardWeightExtendedView : public platform::ui::View, public TutorialOv
   void updateEmptyState();
   void updateCurrentReading();
   // "first" or "last" into the date, BMI and weight labels.
+  void updateAccessibilityElements();
   void updateOtherReading(const std::string& type,
                           platform::ui::Label& date,
                           platform::ui::Label& bmi,

@@ -3,7 +3,7 @@
 //   (with the previous weight in the user's entry unit), the goal, the explanation of readings,
 //   and the full-screen state of an expanded graph;
 // - DashboardWeightExtendedViewDelegate: the extended card: discarded readings, goal, diary and
-//   manual entry.
+//   manual entry, and the selected tile's pending tutorials after a reload.
 // Main thread only.
 #pragma once
 
@@ -34,6 +34,12 @@ class DashboardWeightExtendedViewDelegate {
   virtual void showEditGoal() = 0;
   virtual void openDiary(const Weight& weight) = 0;
   virtual void showAddWeight(std::optional<double> previousWeight) = 0;
+  // The screen's selected tile id (the weight tile is 107).
+  virtual int selectedTileIndex() const = 0;
+  // Whether the screen may start tutorials now.
+  virtual bool tutorialsAllowed() const = 0;
+  // Shows the pending tutorials of the selected tile.
+  virtual void handleOrientationChange() = 0;
 };
 
 }  // namespace vantaline

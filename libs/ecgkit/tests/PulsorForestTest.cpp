@@ -37,7 +37,7 @@ struct ThreeNodes {
   std::vector<uint16_t> counts{3, 4, 3, 1, 0, 3};
 };
 
-TEST(PulsorDecisionTree, SplitsInDoublePrecisionWithNaNToTheRight) {
+TEST(PulsorDecisionTree, SplitsInDoublePrecisionWithNaNToTheLeft) {
   const ThreeNodes t;
   const DecisionTree tree(t.status, t.best_var, t.tree_map, t.node_class, t.x_best_split);
   const double threshold = static_cast<double>(0.1f);
@@ -45,7 +45,7 @@ TEST(PulsorDecisionTree, SplitsInDoublePrecisionWithNaNToTheRight) {
   EXPECT_EQ(tree.predictLeaf({std::nextafter(threshold, 1.0)}), 2);
   // Above the float threshold by far less than half a float step: still right.
   EXPECT_EQ(tree.predict({threshold + 1e-12}), 1);
-  EXPECT_EQ(tree.predict({std::numeric_limits<double>::quiet_NaN()}), 1);
+  EXPECT_EQ(tree.predictLeaf({std::numeric_limits<double>::quiet_NaN()}), 1);
   EXPECT_EQ(tree.feature_index(1), -1);
   EXPECT_EQ(tree.left(2), -1);
   EXPECT_EQ(tree.right(0), 2);

@@ -79,7 +79,7 @@ TEST_F(EcgForestTrainer, ForestFileAndBuiltInTablesVoteAlike) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(EcgForestTrainerSplits, StoredFloatsSplitAsChosenAndNaNGoesRight) {
+TEST(EcgForestTrainerSplits, StoredFloatsSplitAsChosenAndNaNGoesLeft) {
   // Two doubles between the same two neighbouring floats cannot be told apart by a float
   // threshold: they must share a leaf.
   const double low = 1.0 + std::ldexp(1.0, -40);
@@ -98,10 +98,11 @@ TEST(EcgForestTrainerSplits, StoredFloatsSplitAsChosenAndNaNGoesRight) {
   options.trees = 5;
   options.seed = 3;
   for (const TrainedTree& tree : trainForest(rows, labels, options)) {
+    // The analysis's walk: only a value above the threshold goes right.
     const auto leafOf = [&tree](double x) {
       int node = 0;
       while (!tree.leaf[node])
-        node = x <= static_cast<double>(tree.threshold[node]) ? tree.left[node] : tree.right[node];
+        node = x > static_cast<double>(tree.threshold[node]) ? tree.right[node] : tree.left[node];
       return node;
     };
     EXPECT_EQ(leafOf(low), leafOf(close));

@@ -134,7 +134,8 @@ int DecisionTree::predictLeaf(const std::vector<double>& x) const {
   while (status_[node] != 1) {
     const double value = x[best_var_[node] - 1];
     const double threshold = static_cast<double>(x_best_split_[node]);
-    node = value <= threshold ? tree_map_[2 * node] - 1 : tree_map_[2 * node + 1] - 1;
+    // Only a value above the threshold goes right: one that is not a number goes left.
+    node = value > threshold ? tree_map_[2 * node + 1] - 1 : tree_map_[2 * node] - 1;
   }
   return node;
 }

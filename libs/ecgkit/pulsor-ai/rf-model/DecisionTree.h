@@ -6,8 +6,8 @@
 // A referring tree points into constant tables that outlive it and frees nothing; an owning tree
 // allocates its own copies and frees them. A tree never changes after construction, so its
 // queries may run on several threads at once. A split compares the feature (double) with the
-// float threshold widened to double: at or below goes left, above goes right, and a value that
-// is not a number goes right. The tree trusts its arrays: children after their parent and inside
+// float threshold widened to double: above goes right, anything else goes left, a value that is
+// not a number included. The tree trusts its arrays: children after their parent and inside
 // the tree, features within the vector, classes 1 or 2 (the model-file reader checks them).
 #pragma once
 

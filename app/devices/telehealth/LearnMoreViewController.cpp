@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "region/AppIconsManager.h"
 #include "ui/ControlActions.h"
+#include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {
@@ -30,6 +31,7 @@ void LearnMoreViewController::viewWillAppear(bool animated) {
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(false, false);
   setBackButton();
+  setTitle(localized("halvern_enrollment_title"));
   viewModel.learnMoreOnboardingAttributes.clear();
   viewModel.buildAttributes();
   attributesTableView->reloadData();

@@ -43,6 +43,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -459,6 +460,9 @@ TEST_F(HalvernProgrammeRoadTest, AMemberIsAskedAtSignInAndPairsTheKitFromItsCode
   ASSERT_TRUE(enrolment) << "at " << (appTopScreen() ? appTopScreen()->className() : "nothing");
   EXPECT_TRUE(enrolment->navigationController()->isNavigationBarHidden());
   EXPECT_FALSE(dashboardIsRoot());
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::emptyImage)
+        << finding.view << ": " << finding.detail;
 
   // Learn more: the programme's five points, each with its icon.
   ASSERT_TRUE(app().tap(enrolment->learnMoreButton));
@@ -584,6 +588,60 @@ TEST_F(HalvernProgrammeRoadTest, NoAtSignInGoesOnToPairingAndIsNotAskedOnTheNext
   relaunch();
   EXPECT_FALSE(top<HalvernEnrollmentViewController>());
   EXPECT_TRUE(top<vantaline::PairingDeviceSelectionViewController>());
+}
+
+TEST_F(HalvernProgrammeRoadTest, OnlyAMemberInARegionOfTheProgrammeIsAskedAndOnlyOnce) {
+  launchSignedIn(false);
+  struct Case {
+    const char* country;
+    bool member;
+    bool done;
+    bool asked;
+  };
+  const std::vector<Case> cases{
+      {"US", true, false, true},    // a member, the step not done
+      {"US", true, true, false},    // done already
+      {"US", false, false, false},  // not a member
+      {"DE", true, false, false},   // the region offers no telehealth programme
+  };
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  for (const Case& c : cases) {
+    auto profile = storedProfile();
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile copy(profile->detachedCopy());
+    copy.setCountry(std::string(c.country));
+    copy.setRpmUser(c.member);
+    copy.setHvOnboarding(c.done);
+    storeRecord(copy);
+    regions.saveCountrySelection(std::string(c.country));
+    regions.setSelectedCountry(std::string(c.country));
+    EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::isEnrollmentDue(), c.asked)
+        << c.country << " member " << c.member << " done " << c.done;
+  }
+}
+
+TEST_F(HalvernProgrammeRoadTest, TheProgrammePointsReadWholeInEveryLanguage) {
+  launchSignedIn(false);
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto enrolment = openEnrolment();
+    ASSERT_TRUE(enrolment);
+    ASSERT_TRUE(app().tap(enrolment->learnMoreButton));
+    app().settle();
+    auto learnMore = top<vantaline::LearnMoreViewController>();
+    ASSERT_TRUE(learnMore) << language;
+    ASSERT_EQ(learnMore->attributesTableView->numberOfRowsInSection(0), 5) << language;
+    EXPECT_EQ(learnMore->viewModel.learnMoreOnboardingAttributes.front().attributeDetail,
+              localized("halvern_learn_more_physician"));
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << language << " " << finding.view << ": " << finding.detail;
+    if (std::string(language) == "de-DE") {
+      ASSERT_TRUE(platform::ui::snapshot(gallery("LearnMoreGerman")));
+    }
+    learnMore->backAction();
+    run(1);
+  }
 }
 
 }  // namespace

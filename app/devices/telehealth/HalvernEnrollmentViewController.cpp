@@ -172,6 +172,8 @@ void HalvernEnrollmentViewController::setUpViews() {
   view()->setBackgroundColor(colorFromHexString("#0A1F44", 1));
   backgroundImageView = std::make_shared<platform::ui::ImageView>();
   backgroundImageView->setContentMode(platform::ui::ContentMode::scaleAspectFill);
+  // The catalogue has no background picture for the programme: the screen's colour shows.
+  backgroundImageView->setHidden(!backgroundImageView->image());
   optionsContainersScrollView = std::make_shared<platform::ui::ScrollView>();
   titleLabel = centredPairingLabel(FontStyle::bold, 22);
   titleLabel->setText(localized("halvern_enrollment_title"));

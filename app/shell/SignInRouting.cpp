@@ -9,6 +9,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/mydevices/ConnectedDevicesViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/telehealth/HalvernEnrollmentViewController.h"
 #include "health/HealthAppManager.h"
 #include "logging/LogManager.h"
 #include "migration/MigrationScreens.h"
@@ -230,6 +231,9 @@ void removeDevicesOnFreshInstall(BaseViewController& screen) {
 
 void routeAfterSignIn(BaseViewController& screen) {
   screen.removeDevicesOnFreshInstall();
+  // A member of the care programme is asked about the enrolment first; its answer leads on.
+  if (HalvernEnrollmentViewController::showIfDue(screen))
+    return;
   auto listed = UserProfileManager::fetchListedDevices(-1);
   if (listed && !listed->empty()) {
     screen.goToDashboard(false);

@@ -1,5 +1,7 @@
 // The remote patient monitoring programme in the app as `vantaline` starts it (composition root,
-// web-service stand-in on loopback, simulated radio, virtual clock): the enrolment screen keeps
+// web-service stand-in on loopback, simulated radio, virtual clock): a member the web service
+// knows is asked at sign-in, once, and goes through the kit code to the kit's devices and their
+// pairing, or says no and goes on to pairing; the enrolment screen keeps
 // the kit code and leads to the kit's devices, or marks the user past the step in the uploaded
 // profile; the kit list offers the devices still to pair from a position in the programme's
 // order, and a telehealth device of the kit walks its steps in the programme's flow. Screens are
@@ -26,7 +28,9 @@
 #include "devices/telehealth/HalvernEnrollmentViewController.h"
 #include "devices/telehealth/LearnMoreViewController.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairingCompleteViewController.h"
 #include "devices/telehealth/TeleHealthPairingIntroViewController.h"
+#include "devices/telehealth/TeleHealthPairingViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -39,6 +43,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -47,6 +52,7 @@
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/radio/BloodPressureMonitor.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
@@ -116,8 +122,13 @@ class HalvernProgrammeRoadTest : public ::testing::Test {
     return out;
   }
 
-  void launchSignedIn(bool member) {
+  // member: the phone's stored profile; cloudMember: the web service's, which the start fetches.
+  void launchSignedIn(bool member, bool cloudMember = false) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-13");
+    if (cloudMember)
+      standIn_->updateProfile(kEmail,
+                              platform::Dictionary{{"country", platform::Value("US")},
+                                                   {"rpmUser", platform::Value(int64_t{1})}});
     markUserSignedIn(kEmail);
     vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
     vantaline::registerApplicationClassesAndRecords();
@@ -131,6 +142,45 @@ class HalvernProgrammeRoadTest : public ::testing::Test {
     storeRecord(profile);
     vantaline::launchApplication();
     settleRunLoop(app());
+  }
+  // The app ends and starts again on the same phone.
+  void relaunch() {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().terminate();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    app().settle();
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+  static std::optional<vantaline::UserProfile> storedProfile() {
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return std::nullopt;
+    (*database)->refresh();
+    return vantaline::UserProfile::fetch(kEmail);
+  }
+  // The kit's telehealth monitor (TH-BP1, included group 768) advertising with one reading.
+  void addKitMonitor() {
+    sim::BloodPressureMonitor::DeviceInformation information;
+    information.modelNumber = "TH-BP1";
+    auto monitor = sim::BloodPressureMonitor::create(
+        "THBP1_00000300C7", platform::UUID::fromString("6C7F3D2B-8E45-4A1C-9B9F-2D3E4F5A6B7C"),
+        information);
+    sim::BloodPressureMonitor::Behaviour behaviour;
+    behaviour.notifyCurrentTimeWithReadings = true;
+    monitor->setBehaviour(behaviour);
+    sim::BloodPressureReading reading;
+    reading.systolic = 128;
+    reading.diastolic = 82;
+    reading.pulseRate = 66;
+    reading.timeStamp = std::array<uint16_t, 6>{2026, 12, 29, 7, 30, 0};
+    monitor->setReadings({reading});
+    radio_->addDevice(monitor);
   }
   // A registered device of the catalogue model with that identifier, named by its groups.
   static void storeKitDevice(const std::string& identifier) {
@@ -400,6 +450,198 @@ TEST_F(HalvernProgrammeRoadTest, LearnMoreShowsTheProgrammeMessagesOnceEachWithT
   learnMore->backAction();
   run(1);
   EXPECT_EQ(appTopScreen(), enrolment);
+}
+
+TEST_F(HalvernProgrammeRoadTest, AMemberIsAskedAtSignInAndPairsTheKitFromItsCode) {
+  addKitMonitor();
+  launchSignedIn(false, true);
+  // The enrolment is the start's first screen, before the dashboard or the pairing.
+  auto enrolment = top<HalvernEnrollmentViewController>();
+  ASSERT_TRUE(enrolment) << "at " << (appTopScreen() ? appTopScreen()->className() : "nothing");
+  EXPECT_TRUE(enrolment->navigationController()->isNavigationBarHidden());
+  EXPECT_FALSE(dashboardIsRoot());
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::emptyImage)
+        << finding.view << ": " << finding.detail;
+
+  // Learn more: the programme's five points, each with its icon.
+  ASSERT_TRUE(app().tap(enrolment->learnMoreButton));
+  app().settle();
+  auto learnMore = top<vantaline::LearnMoreViewController>();
+  ASSERT_TRUE(learnMore);
+  EXPECT_EQ(learnMore->title(), localized("halvern_enrollment_title"));
+  const std::vector<std::pair<std::string, std::string>> points{
+      {"HalvernPhysician", "halvern_learn_more_physician"},
+      {"HalvernHealthKit", "halvern_learn_more_kit"},
+      {"HalvernCorvanta", "halvern_learn_more_care_team"},
+      {"HalvernBluetooth", "halvern_learn_more_bluetooth"},
+      {"HalvernMeasurements", "halvern_learn_more_measurements"}};
+  auto& rows = learnMore->viewModel.learnMoreOnboardingAttributes;
+  ASSERT_EQ(rows.size(), points.size());
+  for (size_t row = 0; row < points.size(); ++row) {
+    EXPECT_EQ(rows[row].imageName, points[row].first);
+    EXPECT_NE(localized(points[row].second), points[row].second) << "a text of the table";
+    auto cell = std::dynamic_pointer_cast<vantaline::HalvernCell>(
+        learnMore->attributesTableView->cellForRow({0, static_cast<int>(row)}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->optionLabel->text(), localized(points[row].second));
+    EXPECT_TRUE(cell->optionImageView->image());
+  }
+  ASSERT_TRUE(platform::ui::snapshot(gallery("ProgrammeLearnMore")));
+  learnMore->backAction();
+  run(1);
+  ASSERT_EQ(appTopScreen(), enrolment);
+
+  // The phone already holds the kit's monitor and scale (its oximeter is no model of the region's
+  // catalogue): only the telehealth monitor waits.
+  EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::kitDeviceNames(),
+            (std::vector<std::string>{kKitNames[0], kKitNames[1], kKitNames[3]}));
+  storeKitDevice("VBP-200");
+  storeKitDevice("VSC-400");
+
+  // Yes, the kit code, confirm: the kit's devices; the step is marked done and uploaded.
+  const size_t uploads = sent("/user").size();
+  ASSERT_TRUE(app().tap(enrolment->physicianEnrolledYesButton));
+  run(1);
+  EXPECT_FALSE(enrolment->halvernKitCodeContainer->isHidden());
+  ASSERT_TRUE(app().tap(enrolment->kitCodeTextField));
+  ASSERT_TRUE(app().type("HV-2041"));
+  enrolment->closeKeyboard();
+  EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::savedKitCode(), "HV-2041");
+  ASSERT_TRUE(platform::ui::snapshot(gallery("EnrollmentAtSignIn")));
+  ASSERT_TRUE(app().tap(enrolment->kitCodeConfirmButton));
+  run(5);
+  auto list = top<HalvernDevicesListViewController>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->viewType, PairingFromView::SignIn);
+  EXPECT_EQ(list->pairingType, PairingViewType::halvernAdd);
+  EXPECT_EQ(list->viewModel.devicesIDsList, std::vector<std::string>{"TH-BP1"});
+  auto profile = storedProfile();
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->hvOnboarding());
+  EXPECT_TRUE(profile->rpmUser());
+  ASSERT_GT(sent("/user").size(), uploads);
+  EXPECT_NE(sent("/user").back().body.find("hvOnboarding"), std::string::npos);
+
+  // The monitor's steps in the programme's flow, its pairing and the programme's result.
+  ASSERT_TRUE(app().tap(list->pairingButton));
+  auto step1 = top<vantaline::TeleHealthInstructionsStep1ViewController>();
+  ASSERT_TRUE(step1);
+  EXPECT_EQ(step1->viewType, PairingViewType::halvernAdd);
+  ASSERT_TRUE(app().tap(step1->nextButton));
+  auto step2 = top<vantaline::TeleHealthInstructionsStep2ViewController>();
+  ASSERT_TRUE(step2);
+  ASSERT_TRUE(app().tap(step2->nextButton));
+  auto step3 = top<vantaline::TeleHealthInstructionsStep3ViewController>();
+  ASSERT_TRUE(step3);
+  ASSERT_TRUE(app().tap(step3->nextButton));
+  auto intro = top<vantaline::TeleHealthPairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(app().tap(intro->nextButton));
+  auto pairing = top<vantaline::TeleHealthPairingViewController>();
+  ASSERT_TRUE(pairing);
+  EXPECT_EQ(pairing->viewType, PairingViewType::halvernAdd);
+  ASSERT_TRUE(runUntil(
+      [] { return top<vantaline::TeleHealthPairingCompleteViewController>() != nullptr; }, 120));
+  auto result = top<vantaline::TeleHealthPairingCompleteViewController>();
+  EXPECT_EQ(result->viewType, PairingViewType::halvernAdd);
+  EXPECT_TRUE(result->isSuccessfulPairing);
+  EXPECT_EQ(sent("/user-device").size(), 1u);
+  // The kit's last device: the programme's flow ends on the dashboard.
+  ASSERT_TRUE(app().tap(result->nextButton));
+  run(2);
+  EXPECT_TRUE(dashboardIsRoot());
+  EXPECT_TRUE(ConnectedDeviceManager::shared().unpairedRPMDeviceIdentifiers().empty());
+
+  // The next start does not ask again.
+  relaunch();
+  EXPECT_FALSE(top<HalvernEnrollmentViewController>());
+  EXPECT_TRUE(dashboardIsRoot());
+}
+
+TEST_F(HalvernProgrammeRoadTest, NoAtSignInGoesOnToPairingAndIsNotAskedOnTheNextStart) {
+  launchSignedIn(false, true);
+  auto enrolment = top<HalvernEnrollmentViewController>();
+  ASSERT_TRUE(enrolment);
+  ASSERT_TRUE(platform::ui::snapshot(gallery("EnrollmentQuestion")));
+  ASSERT_TRUE(app().tap(enrolment->physicianEnrolledNoButton));
+  run(5);
+  // No device yet and several catalogue models: the device selection of the sign-in.
+  auto selection = top<vantaline::PairingDeviceSelectionViewController>();
+  ASSERT_TRUE(selection);
+  EXPECT_EQ(selection->viewType, PairingFromView::SignIn);
+  EXPECT_FALSE(ConnectedDeviceManager::shared().rpmKitEligibleDevicesList) << "no kit waits";
+  auto profile = storedProfile();
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->hvOnboarding());
+
+  // The next start fetches the profile the web service now keeps: the sign-in goes on to the
+  // device selection without the question.
+  relaunch();
+  EXPECT_FALSE(top<HalvernEnrollmentViewController>());
+  EXPECT_TRUE(top<vantaline::PairingDeviceSelectionViewController>());
+
+  // A user the web service does not know as a member is never asked.
+  standIn_->updateProfile(kEmail,
+                          platform::Dictionary{{"rpmUser", platform::Value(int64_t{0})},
+                                               {"hvOnboarding", platform::Value(int64_t{0})}});
+  relaunch();
+  EXPECT_FALSE(top<HalvernEnrollmentViewController>());
+  EXPECT_TRUE(top<vantaline::PairingDeviceSelectionViewController>());
+}
+
+TEST_F(HalvernProgrammeRoadTest, OnlyAMemberInARegionOfTheProgrammeIsAskedAndOnlyOnce) {
+  launchSignedIn(false);
+  struct Case {
+    const char* country;
+    bool member;
+    bool done;
+    bool asked;
+  };
+  const std::vector<Case> cases{
+      {"US", true, false, true},    // a member, the step not done
+      {"US", true, true, false},    // done already
+      {"US", false, false, false},  // not a member
+      {"DE", true, false, false},   // the region offers no telehealth programme
+  };
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  for (const Case& c : cases) {
+    auto profile = storedProfile();
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile copy(profile->detachedCopy());
+    copy.setCountry(std::string(c.country));
+    copy.setRpmUser(c.member);
+    copy.setHvOnboarding(c.done);
+    storeRecord(copy);
+    regions.saveCountrySelection(std::string(c.country));
+    regions.setSelectedCountry(std::string(c.country));
+    EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::isEnrollmentDue(), c.asked)
+        << c.country << " member " << c.member << " done " << c.done;
+  }
+}
+
+TEST_F(HalvernProgrammeRoadTest, TheProgrammePointsReadWholeInEveryLanguage) {
+  launchSignedIn(false);
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto enrolment = openEnrolment();
+    ASSERT_TRUE(enrolment);
+    ASSERT_TRUE(app().tap(enrolment->learnMoreButton));
+    app().settle();
+    auto learnMore = top<vantaline::LearnMoreViewController>();
+    ASSERT_TRUE(learnMore) << language;
+    ASSERT_EQ(learnMore->attributesTableView->numberOfRowsInSection(0), 5) << language;
+    EXPECT_EQ(learnMore->viewModel.learnMoreOnboardingAttributes.front().attributeDetail,
+              localized("halvern_learn_more_physician"));
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << language << " " << finding.view << ": " << finding.detail;
+    if (std::string(language) == "de-DE") {
+      ASSERT_TRUE(platform::ui::snapshot(gallery("LearnMoreGerman")));
+    }
+    learnMore->backAction();
+    run(1);
+  }
 }
 
 }  // namespace

@@ -737,12 +737,21 @@ void noteClasses(std::set<std::string>& reached) {
 
 // The texts on screen and the selection of its controls: a tap that changes them changed the
 // screen in place (the taps after it are made on what it shows).
+// Visits `root` and what lies in it as a person sees it: a hidden view hides all it holds.
+void collectShown(const std::shared_ptr<ui::View>& root,
+                  const std::function<void(const std::shared_ptr<ui::View>&)>& visit) {
+  root->collect([&](const std::shared_ptr<ui::View>& v) {
+    for (auto at = v; at; at = at->superview())
+      if (at->isHidden())
+        return;
+    visit(v);
+  });
+}
+
 std::string texts() {
   std::string all;
   for (const auto& root : ui::visibleScreenRoots())
-    root->collect([&](const std::shared_ptr<ui::View>& v) {
-      if (v->isHidden())
-        return;
+    collectShown(root, [&](const std::shared_ptr<ui::View>& v) {
       if (auto label = std::dynamic_pointer_cast<ui::Label>(v))
         all += label->text() + "\n";
       else if (auto field = std::dynamic_pointer_cast<ui::TextField>(v))
@@ -780,9 +789,7 @@ std::string drawnState() {
     all << '>';
   };
   for (const auto& root : ui::visibleScreenRoots())
-    root->collect([&](const std::shared_ptr<ui::View>& v) {
-      if (v->isHidden())
-        return;
+    collectShown(root, [&](const std::shared_ptr<ui::View>& v) {
       colour(v->backgroundColor());
       if (auto label = std::dynamic_pointer_cast<ui::Label>(v)) {
         all << label->text();
@@ -3482,6 +3489,45 @@ std::vector<Start> eventStarts() {
   telehealth.depth = 0;
   telehealth.taps = 10;
   starts.push_back(telehealth);
+  // A member of the care programme, as the web service knows them, starts the app: the sign-in
+  // asks about the enrolment first; the kit code leads to the kit's devices still to pair (the
+  // phone holds the kit's monitor and scale already), and the kit's telehealth monitor, in range,
+  // is paired in the programme's flow to its result.
+  Start programme{"care-programme-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  programme.phone = [](platform::db::Database& database) {
+    changeProfile(database, [](vantaline::UserProfile& profile) { profile.setRpmUser(true); });
+    vantaline::ConnectedDevice monitor;
+    monitor.setDeviceLocalName("blesmart_00000200a1b2");
+    monitor.setUuid("crawl-kit-monitor");
+    monitor.setIsActive(1);
+    monitor.setApp("TDM");
+    monitor.setName("VBP-200");
+    monitor.setModelName("VBP-200");
+    monitor.setUserNumberInDevice(1);
+    storeDevice(database, monitor);
+    vantaline::ConnectedDevice scale;
+    scale.setDeviceLocalName("scale_00010110_bb");
+    scale.setUuid("crawl-kit-scale");
+    scale.setIsActive(1);
+    scale.setApp("TDM");
+    scale.setName("VSC-400");
+    scale.setModelName("VSC-400");
+    scale.setUserNumberInDevice(1);
+    storeDevice(database, scale);
+  };
+  programme.radio = telehealth.radio;
+  programme.road = {"Button \"{def_yes}\" in HalvernEnrollmentViewController",
+                    "form in HalvernEnrollmentViewController",
+                    "Button \"{def_continue}\" in HalvernEnrollmentViewController",
+                    "Button \"{def_next_pairing}\" in HalvernDevicesListViewController",
+                    "Button \"{def_next}\" in TeleHealthInstructionsStep1ViewController",
+                    "Button \"{def_next}\" in TeleHealthInstructionsStep2ViewController",
+                    "Button \"{def_next}\" in TeleHealthInstructionsStep3ViewController",
+                    "Button \"{def_next_begin_pairing}\" in TeleHealthPairingIntroViewController",
+                    "in TeleHealthPairingCompleteViewController"};
+  programme.depth = 1;
+  programme.taps = 40;
+  starts.push_back(programme);
   // The sample monitor's pairing with no monitor in range: not found, searched again, not found
   // again, the pairing's error screen.
   Start unfound{"pairing-not-found-phone-en", User::unpairedCloudUser, "phone", "en-US"};

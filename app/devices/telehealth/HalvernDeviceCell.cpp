@@ -83,6 +83,8 @@ HalvernCell::HalvernCell()
     : optionLabel(std::make_shared<platform::ui::Label>()),
       optionImageView(std::make_shared<platform::ui::ImageView>()) {
   hc::setUpRow(*this, optionImageView, optionLabel);
+  // A sentence takes the lines it needs; its screen makes the row as high.
+  optionLabel->setNumberOfLines(0);
 }
 
 void HalvernCell::layoutSubviews() {

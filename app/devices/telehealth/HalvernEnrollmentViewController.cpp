@@ -3,9 +3,13 @@
 #include "data/UserProfile.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/HalvernDevicesListViewController.h"
 #include "devices/telehealth/LearnMoreViewController.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Button.h"
@@ -15,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
@@ -45,6 +51,23 @@ std::shared_ptr<platform::ui::Button> optionButton(const std::string& key) {
   return button;
 }
 
+// The learn-more sentences, in the order of the screen's icons (physician, kit, care team link,
+// Bluetooth, measurements).
+constexpr const char* kProgrammePointKeys[] = {
+    "halvern_learn_more_physician", "halvern_learn_more_kit", "halvern_learn_more_care_team",
+    "halvern_learn_more_bluetooth", "halvern_learn_more_measurements"};
+
+bool kitModelInCatalogue(const std::string& identifier) {
+  auto& registry = ConnectedDeviceManager::shared();
+  for (const auto& model : registry.teleHealthDeviceConfigList())
+    if (model && model->identifier == identifier)
+      return true;
+  for (const auto& model : registry.deviceConfigList())
+    if (model && model->identifier == identifier)
+      return true;
+  return false;
+}
+
 }  // namespace halvernenrollment
 
 namespace he = halvernenrollment;
@@ -68,11 +91,74 @@ void HalvernEnrollmentViewModel::finishEnrollment(bool isRPMUser) {
     SynchronizationManager::shared().syncProfile();
 }
 
+bool HalvernEnrollmentViewModel::isEnrollmentDue() {
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!profile || !profile->rpmUser() || profile->hvOnboarding())
+    return false;
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const bool offered =
+      settings && settings->devicesConfiguration
+          ? settings->devicesConfiguration->isTelehealthAvailable
+          : RegionDevicesConfiguration(platform::Dictionary()).isTelehealthAvailable;
+  return offered && !kitDeviceNames().empty();
+}
+
+std::vector<std::string> HalvernEnrollmentViewModel::kitDeviceNames() {
+  auto path = platform::Bundle::main().pathForResource("RPMDevices", "plist");
+  if (!path)
+    return {};
+  auto root = platform::PropertyList::parseFile(*path);
+  if (!root || !root->isArray())
+    return {};
+  std::vector<std::string> names;
+  for (const platform::Value& entry : *root->asArray()) {
+    if (!entry.isDictionary())
+      continue;
+    const platform::Value name = entry.asDictionary()->get("name");
+    const platform::Value identifier = entry.asDictionary()->get("identifier");
+    if (name.isString() && identifier.isString() && he::kitModelInCatalogue(*identifier.asString()))
+      names.push_back(*name.asString());
+  }
+  return names;
+}
+
+void HalvernEnrollmentViewModel::loadKitWaitingForPairing() {
+  auto& registry = ConnectedDeviceManager::shared();
+  registry.rpmKitEligibleDevicesList = kitDeviceNames();
+  if (registry.unpairedRPMDeviceIdentifiers().empty())
+    registry.rpmKitEligibleDevicesList.reset();
+}
+
+std::vector<platform::Dictionary> HalvernEnrollmentViewModel::programmeMessages() {
+  std::vector<platform::Dictionary> messages;
+  int64_t key = 1;
+  for (const char* text : he::kProgrammePointKeys)
+    messages.push_back(platform::Dictionary{{"key", platform::Value(key++)},
+                                            {"msg", platform::Value(localized(text))}});
+  return messages;
+}
+
 // --- Screen ---
+
+bool HalvernEnrollmentViewController::showIfDue(BaseViewController& from) {
+  auto* navigation = from.navigationController();
+  if (!navigation || !HalvernEnrollmentViewModel::isEnrollmentDue())
+    return false;
+  auto screen =
+      pairingScreen<HalvernEnrollmentViewController>("Halvern", "HalvernEnrollmentViewController");
+  if (!screen)
+    return false;
+  HalvernEnrollmentViewModel::loadKitWaitingForPairing();
+  LogManager::addLog("", "Care programme enrolment from Sign In");
+  navigation->pushViewController(screen, true);
+  return true;
+}
 
 void HalvernEnrollmentViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setUpViews();
+  if (halvernData.empty())
+    halvernData = HalvernEnrollmentViewModel::programmeMessages();
   const std::string code = he::trimmed(HalvernEnrollmentViewModel::savedKitCode());
   if (!code.empty()) {
     showKitCodeEntry();
@@ -86,6 +172,8 @@ void HalvernEnrollmentViewController::setUpViews() {
   view()->setBackgroundColor(colorFromHexString("#0A1F44", 1));
   backgroundImageView = std::make_shared<platform::ui::ImageView>();
   backgroundImageView->setContentMode(platform::ui::ContentMode::scaleAspectFill);
+  // The catalogue has no background picture for the programme: the screen's colour shows.
+  backgroundImageView->setHidden(!backgroundImageView->image());
   optionsContainersScrollView = std::make_shared<platform::ui::ScrollView>();
   titleLabel = centredPairingLabel(FontStyle::bold, 22);
   titleLabel->setText(localized("halvern_enrollment_title"));
@@ -250,6 +338,8 @@ void HalvernEnrollmentViewController::continueWithoutProgramme() {
   defaults->removeObjectForKey(he::kKitCodeKey);
   defaults->synchronize();
   HalvernEnrollmentViewModel::finishEnrollment(false);
+  // Not in the programme: no kit waits for pairing.
+  ConnectedDeviceManager::shared().rpmKitEligibleDevicesList.reset();
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(false, false);
   auto devices = UserProfileManager::fetchListedDevices(-1);
@@ -270,6 +360,8 @@ void HalvernEnrollmentViewController::positiveButtonActionInView(CustomAlertView
 
 void HalvernEnrollmentViewController::continueToDevicesList() {
   view()->endEditing(true);
+  // The enrolment step is done: the sign-in flow does not ask again.
+  HalvernEnrollmentViewModel::finishEnrollment(true);
   const auto& eligible = ConnectedDeviceManager::shared().rpmKitEligibleDevicesList;
   auto* navigation = navigationController();
   if (!eligible || eligible->empty() || !navigation) {

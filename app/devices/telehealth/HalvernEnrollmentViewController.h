@@ -7,7 +7,8 @@
 //
 // HalvernEnrollmentViewModel: the kit code kept under "halvernKitCode" and the marking of the
 // signed-in user's profile as enrolled (hvOnboarding, and rpmUser for a member; never cleared),
-// uploaded when saved.
+// uploaded when saved; whether the sign-in flow asks the signed-in user, the kit's devices that
+// wait for pairing, and the programme's points shown by learn more.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,20 @@ class HalvernEnrollmentViewModel {
  public:
   static std::string savedKitCode();
   static void finishEnrollment(bool isRPMUser);
+
+  // The sign-in flow asks the signed-in user once: the region offers telehealth programmes, the
+  // catalogues hold devices of the kit, and the stored profile is a member of the programme (as
+  // the web service reports it) whose enrolment step is not done.
+  static bool isEnrollmentDue();
+  // The names of the kit's devices ("RPMDevices") whose models the region's catalogues hold, in
+  // the kit's order.
+  static std::vector<std::string> kitDeviceNames();
+  // The kit's devices become the ones waiting for pairing
+  // (ConnectedDeviceManager::rpmKitEligibleDevicesList); none when every one is registered.
+  static void loadKitWaitingForPairing();
+  // The programme's points for the learn-more screen in the app's language: one message for
+  // each of its five icons ("key" 1 to 5, "msg" the sentence).
+  static std::vector<platform::Dictionary> programmeMessages();
 };
 
 enum class HalvernViewType { initial, menuOption };
@@ -57,7 +72,15 @@ class HalvernEnrollmentViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Label> kitCodeFieldTitleLabel;
   std::vector<double> spaceConstraints{0, 0};
   HalvernViewType viewType = HalvernViewType::initial;
+  // The programme's points that learn more shows; the programme's own texts unless the opener
+  // gives others before the screen loads.
   std::vector<platform::Dictionary> halvernData;
+
+  // The sign-in flow's step before its first screen (dashboard, personal details or pairing):
+  // when the enrolment is due for the signed-in user, loads the kit's devices waiting for pairing
+  // and pushes the enrolment on the screen's navigation: true. Otherwise, or without a navigation
+  // to push on, false and nothing changes.
+  static bool showIfDue(BaseViewController& from);
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "region/AppIconsManager.h"
 #include "ui/ControlActions.h"
+#include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {
@@ -22,6 +23,8 @@ void LearnMoreViewController::viewDidLoad() {
                                     [] { return std::make_shared<HalvernCell>(); });
   attributesTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this)));
+  attributesTableView->setDelegate(
+      std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
   view()->addSubview(attributesTableView);
 }
 
@@ -30,6 +33,7 @@ void LearnMoreViewController::viewWillAppear(bool animated) {
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(false, false);
   setBackButton();
+  setTitle(localized("halvern_enrollment_title"));
   viewModel.learnMoreOnboardingAttributes.clear();
   viewModel.buildAttributes();
   attributesTableView->reloadData();
@@ -40,10 +44,14 @@ void LearnMoreViewController::viewWillLayoutSubviews() {
   for (double& constant : spaceConstraints)
     constant = padHorizontalMargin(0.67, 0);
   const auto size = view()->bounds().size;
+  const double width = attributesTableView->bounds().width();
   attributesTableView->setFrame(
       {spaceConstraints.front(), 0,
        std::max(0.0, size.width - spaceConstraints.front() - spaceConstraints.back()),
        size.height});
+  // The rows' heights follow the width their sentences wrap in.
+  if (attributesTableView->bounds().width() != width)
+    attributesTableView->reloadData();
 }
 
 int LearnMoreViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
@@ -65,6 +73,20 @@ std::shared_ptr<platform::ui::TableViewCell> LearnMoreViewController::cellForRow
   cell->optionImageView->setImage(
       AppIconsManager::shared().image(attribute.imageName, RegionImageFolder::halvern));
   return cell;
+}
+
+double LearnMoreViewController::heightForRowAt(platform::ui::TableView& table,
+                                               platform::ui::IndexPath indexPath) {
+  const auto row = static_cast<size_t>(indexPath.row);
+  if (row >= viewModel.learnMoreOnboardingAttributes.size())
+    return table.rowHeight;
+  // The row's sentence beside its icon, as HalvernCell lays it out.
+  HalvernCell measure;
+  measure.optionLabel->setText(viewModel.learnMoreOnboardingAttributes[row].attributeDetail);
+  const double width = table.bounds().width() - 112;
+  if (width <= 0)
+    return table.rowHeight;
+  return std::max(table.rowHeight, measure.optionLabel->sizeThatFits({width, 10000}).height + 16);
 }
 
 }  // namespace vantaline

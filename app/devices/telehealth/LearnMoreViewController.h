@@ -15,7 +15,8 @@
 namespace vantaline {
 
 class LearnMoreViewController : public BaseViewController,
-                                public platform::ui::TableViewDataSource {
+                                public platform::ui::TableViewDataSource,
+                                public platform::ui::TableViewDelegate {
  public:
   static constexpr const char* screenName = "HALVERN_LEARN_MORE_SCREEN";
 
@@ -32,6 +33,8 @@ class LearnMoreViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
+  // At least the icon's height; a longer sentence (in another language) makes its row higher.
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
 };
 
 }  // namespace vantaline

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "account/EmailVerificationViewController.h"
 #include "account/SetupHealthGoalViewController.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
 #include "account/SignUpViewController.h"
 #include "account/TellUsAboutYourSelfViewController.h"
-#include "account/EmailVerificationViewController.h"
 #include "data/UserGoals.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
-#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"

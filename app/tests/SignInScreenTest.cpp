@@ -17,6 +17,7 @@
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -619,9 +620,12 @@ TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLanding
   EXPECT_TRUE(cell->passwordTextField->isSecureTextEntry);
 }
 
-// A successful sign-in goes on through the base screens' routing to the first screen: without
-// devices and without a one-model catalogue, the device selection.
+// A successful sign-in goes on through the base screens' routing to the first screen: for a user
+// with goals in the cloud (past the profile set-up), without devices and without a one-model
+// catalogue, the device selection.
 TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
+  standIn_->updateProfile(kSignInUser,
+                          {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
   auto screen = showSignIn("US");
   auto cell = cellOf(screen);
   ASSERT_TRUE(cell);
@@ -633,6 +637,26 @@ TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
   EXPECT_EQ(top->storyboardIdentifier(), "PairingDeviceSelectionViewController");
   EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isLoggedOut"));
+}
+
+// A user without goals who has not been through the profile set-up is new: the sign-in leads to
+// the questions about themselves first, and makes no goals of its own.
+TEST_F(SignInScreenTest, ANewUsersSignInLeadsToTheProfileSetUp) {
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, kSignInUser, kSignInPassword);
+  submit(screen, cell);
+  settleRunLoop(app());
+  auto top = app().topViewController();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->storyboardIdentifier(), "TellUsAboutYourSelfViewController");
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  for (const char* kind : {"UserWatchSettings", "UserAppSettings", "UserEKGSettings"})
+    EXPECT_TRUE((*database)->object(kind, platform::Value(std::string(kSignInUser))))
+        << kind << ": the sign-in's defaults";
 }
 
 }  // namespace

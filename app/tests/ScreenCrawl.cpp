@@ -2900,9 +2900,9 @@ std::vector<Start> newUserStarts() {
                                     "\"{def_select_country}\"",
                                     "choose \"{" + std::string(country) + "}\"", "in window"};
   };
-  // The questions about the user and the goals a new user answers before going on.
+  // The questions about the user and the goals a new user answers before going on (the name is
+  // the sign-up's; without one, the user gives it first).
   const std::vector<std::string> profileSetUp{
-      "form in TellUsAboutYourSelfViewController",
       "View \"femaleOption\" in TellUsAboutYourSelfViewController",
       "View \"ageGroupBox\" in TellUsAboutYourSelfViewController",
       "form in TellUsAboutYourSelfViewController",
@@ -2948,7 +2948,8 @@ std::vector<Start> newUserStarts() {
        {"\"  {def_get_started}  \" in SignInViewController",
         "each CustomCheckBox \"{def_unchecked_checkbox}\" in TermsAndConditionsViewController",
         "control in row 2.1 of TermsAndConditionsViewController",
-        "\"{def_submit}\" in TermsAndConditionsViewController"})
+        "\"{def_submit}\" in TermsAndConditionsViewController",
+        "form in TellUsAboutYourSelfViewController"})
     dutch.push_back(step);
   dutch.insert(dutch.end(), profileSetUp.begin(), profileSetUp.end());
   dutch.insert(dutch.end(), signInAndPair.begin() + 3, signInAndPair.end());

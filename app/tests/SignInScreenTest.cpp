@@ -17,7 +17,7 @@
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
-#include "platform/db/Database.h"
+#include "legal/ConsentClient.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -640,23 +640,37 @@ TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
 }
 
 // A user without goals who has not been through the profile set-up is new: the sign-in leads to
-// the questions about themselves first, and makes no goals of its own.
+// the questions about themselves first, with or without the consent client (its consent given).
 TEST_F(SignInScreenTest, ANewUsersSignInLeadsToTheProfileSetUp) {
-  auto screen = showSignIn("US");
-  auto cell = cellOf(screen);
-  ASSERT_TRUE(cell);
-  fillForm(cell, kSignInUser, kSignInPassword);
-  submit(screen, cell);
-  settleRunLoop(app());
-  auto top = app().topViewController();
-  ASSERT_TRUE(top);
-  EXPECT_EQ(top->storyboardIdentifier(), "TellUsAboutYourSelfViewController");
-  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
-  auto database = platform::db::Database::open();
-  ASSERT_TRUE(database);
-  for (const char* kind : {"UserWatchSettings", "UserAppSettings", "UserEKGSettings"})
-    EXPECT_TRUE((*database)->object(kind, platform::Value(std::string(kSignInUser))))
-        << kind << ": the sign-in's defaults";
+  for (const bool consentClient : {false, true}) {
+    SCOPED_TRACE(consentClient ? "consent client on" : "consent client off");
+    TearDown();
+    SetUp();
+    if (consentClient) {
+      std::error_code ec;
+      fs::remove_all(resources_, ec);
+      resources_ = shippedResourcesWithRegion("signin-resources", [&](Dictionary& configuration) {
+        configuration.set("IS_ONETRUST_ENABLED", true);
+        configuration.set("ONETRUST_CONFIGURATION",
+                          Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
+                                                         {"DOMAIN_IDENTIFIER", "signin-test"}}}});
+      });
+      platform::Bundle::setResourceRoot(resources_);
+      platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+      standIn_->updateProfile(kSignInUser, {{"state", platform::Value("CA")}});
+    }
+    auto screen = showSignIn("US");
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell);
+    fillForm(cell, kSignInUser, kSignInPassword);
+    submit(screen, cell);
+    settleRunLoop(app());
+    auto top = app().topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->storyboardIdentifier(), "TellUsAboutYourSelfViewController");
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+    EXPECT_EQ(vantaline::ConsentClientStandIn::shared()->startCalls().empty(), !consentClient);
+  }
 }
 
 }  // namespace

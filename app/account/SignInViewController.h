@@ -110,6 +110,9 @@ class SignInViewController : public BaseViewController,
   virtual void signInSucceeded(const platform::Dictionary& answer, const std::string& email);
   void getStartedOffline(const std::string& countryCode) override;
   virtual void biometricSignIn();
+  // A user signed in here meets the profile set-up check before home: a new user is asked about
+  // themselves and their goals first.
+  bool checksProfileSetUpBeforeHome() const override { return true; }
   // The completion of this screen's sign-ins, made on first use with the screen as its host.
   SignInCompletion& completion();
   // The form cell's account gets the region's selected country when it has none.

@@ -87,7 +87,12 @@ void createDefaultReminders() {
 }  // namespace profiledefaults
 
 void UserProfileManager::createDefaultUserRecords() {
-  applyDefaultSettings();
+  if (auto defaults = bundledDefaultSettings()) {
+    setUpWatchSettings(*defaults);
+    createDefaultAppSettings(*defaults);
+    createDefaultGoals(*defaults);
+    createDefaultEKGSettings(*defaults);
+  }
   profiledefaults::createDefaultReminders();
 }
 
@@ -97,7 +102,6 @@ void UserProfileManager::applyDefaultSettings() {
     return;
   setUpWatchSettings(*defaults);
   createDefaultAppSettings(*defaults);
-  createDefaultGoals(*defaults);
   createDefaultEKGSettings(*defaults);
 }
 

@@ -382,11 +382,17 @@ class BaseViewController : public platform::ui::ViewController,
                           std::shared_ptr<UserAccount> account);
   // The start without a fresh profile: the consent client when it is on, else the policy check.
   void continueWithStoredProfile(std::shared_ptr<UserAccount> account);
-  // The post-sign-in routing: the consent client when it is on, else the home set-up.
+  // The post-sign-in routing: the consent client when it is on, else the home set-up (on a screen
+  // that checksProfileSetUpBeforeHome(), with policies in order: the profile set-up check first).
   virtual void goToTermsAndPoliciesScreenOrNavigateToNextScreen(
       std::shared_ptr<UserAccount> account);
-  // policyNotAccepted: the migrated privacy screen; success: the home set-up unless the user's
-  // state is missing in a country with states; other codes the start failure.
+  // Whether the post-sign-in routing on this screen runs the profile set-up check before the home
+  // set-up: true on the screen where the user has just signed in; the start-up's routing of a
+  // signed-in user's fetched profile goes home.
+  virtual bool checksProfileSetUpBeforeHome() const { return false; }
+  // policyNotAccepted: the migrated privacy screen; success: the home set-up (as the post-sign-in
+  // routing goes on) unless the user's state is missing in a country with states; other codes the
+  // start failure.
   void handleConsentStart(std::optional<ConsentErrorCode> code,
                           std::shared_ptr<UserAccount> account);
   // Any code: logged, then the "def_something_went_wrong" alert; nothing on success.

@@ -166,6 +166,18 @@ void handleProfileFetch(BaseViewController& screen,
   screen.goToTermsAndPoliciesScreenOrNavigateToNextScreen(account);
 }
 
+// Past the consent and policy checks of the post-sign-in routing. A user who has just signed in on
+// the screen first meets the profile set-up check, as the start-up's check of a stored profile
+// does: a new user (no goals record, no set-up visited) answers the profile questions and sets
+// the goals before home. With a policy still owed the home set-up leads to its acceptance first.
+void continueAfterPolicyChecks(BaseViewController& screen, std::shared_ptr<UserAccount> account) {
+  if (screen.checksProfileSetUpBeforeHome() && UserProfileManager::hasAcceptedLatestPolicy() &&
+      UserProfileManager::hasAcceptedCurrentPolicies())
+    screen.showProfileSetUpIfNeeded(account);
+  else
+    screen.setUpHome(account);
+}
+
 void goToTermsAndPoliciesScreenOrNavigateToNextScreen(BaseViewController& screen,
                                                       std::shared_ptr<UserAccount> account) {
   if (consentClientOn()) {
@@ -177,7 +189,7 @@ void goToTermsAndPoliciesScreenOrNavigateToNextScreen(BaseViewController& screen
                                         });
     return;
   }
-  screen.setUpHome(account);
+  continueAfterPolicyChecks(screen, account);
 }
 
 void handleConsentStart(BaseViewController& screen,
@@ -189,7 +201,7 @@ void handleConsentStart(BaseViewController& screen,
   }
   if (!consentClientOn() || !screen.isProfileStateMissing() || !screen.selectedCountryHasStates()) {
     if (!code)
-      screen.setUpHome(account);
+      continueAfterPolicyChecks(screen, account);
     else
       screen.showConsentStartFailure(code);
     return;

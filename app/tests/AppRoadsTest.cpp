@@ -264,7 +264,10 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
   const std::string email = "Ada.Road@Example.com";
   const std::string password = "Quiet#Lamp-42";
   standIn().addUser(email, password);
-  standIn().updateProfile(email, {{"country", Value("US")}, {"name", Value("Ada")}});
+  // Goals set on the other phone: past the profile set-up.
+  standIn().updateProfile(email, {{"country", Value("US")},
+                                  {"name", Value("Ada")},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
   standIn().storeRecords(email, "/user-device",
                          {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U1")},
@@ -533,7 +536,9 @@ TEST_F(AppRoadsTest, TutorialMarksStayForTheSameUserAndGoForAnother) {
   const std::string other = "oli.other@example.org";
   for (const std::string& email : {first, other}) {
     standIn().addUser(email, kRoadPassword);
-    standIn().updateProfile(email, {{"country", Value("US")}});
+    // Goals set on another phone: past the profile set-up.
+    standIn().updateProfile(
+        email, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
     // A device listed at the web service: the first route is the dashboard.
     standIn().storeRecords(email, "/user-device",
                            {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
@@ -579,7 +584,9 @@ TEST_F(AppRoadsTest, TheTemperatureTilesStepsShowOnceReplayFromHelpAndReturnForA
   const std::string first = "tom.temp@example.org";
   const std::string other = "una.next@example.org";
   standIn().addUser(other, kRoadPassword);
-  standIn().updateProfile(other, {{"country", Value("US")}});
+  // Goals set on another phone: past the profile set-up.
+  standIn().updateProfile(
+      other, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
   standIn().storeRecords(other, "/user-device",
                          {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U-next")},
@@ -1232,8 +1239,11 @@ TEST_F(AppRoadsTest, ReadingsDownloadedWhileTheDashboardIsOnTopShowOnIt) {
   const std::string email = "new.phone@example.org";
   const std::string password = "Quiet#Lamp-42";
   standIn().addUser(email, password);
-  standIn().updateProfile(
-      email, {{"country", Value("US")}, {"name", Value("Ada")}, {"cloudOpt", Value(int64_t{1})}});
+  // Goals set on the other phone: past the profile set-up.
+  standIn().updateProfile(email, {{"country", Value("US")},
+                                  {"name", Value("Ada")},
+                                  {"cloudOpt", Value(int64_t{1})},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
   standIn().storeRecords(email, "/user-device",
                          {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
                                      {"uuid", Value("U1")},

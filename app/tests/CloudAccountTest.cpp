@@ -96,8 +96,9 @@ TEST_F(CloudAccountTest, SignInStoresTheTokensAndAnswersWithTheInitialDetails) {
   EXPECT_EQ(vantaline::UserProfileManager::currentUserEmail(), "sam.lee@example.org");
 }
 
-// A profile without goals or time preferences: the bundle's defaults fill the records it lacks,
-// and what the cloud keeps (the watch settings) stays the cloud's.
+// A profile without goals or time preferences: the bundle's defaults fill the settings records it
+// lacks, and what the cloud keeps (the watch settings) stays the cloud's. No goals are made: a user
+// without them is a new user, whose goals come with the profile set-up.
 TEST_F(CloudAccountTest, SignInFillsWhatTheProfileLacksWithTheBundledDefaults) {
   platform::Bundle::setResourceRoot({});
   const auto shipped = platform::Bundle::main().resourcePath() / "DefaultAppSettings-Prod.plist";
@@ -125,10 +126,8 @@ TEST_F(CloudAccountTest, SignInFillsWhatTheProfileLacksWithTheBundledDefaults) {
   auto& database = **opened;
   database.refresh();
   const auto key = Value(std::string(kEmail));
-  auto goals = database.object<vantaline::UserGoals>(key);
-  ASSERT_TRUE(goals) << "no goals in the profile: the defaults'";
-  EXPECT_EQ(goals->steps(), 8000);
-  EXPECT_FALSE(goals->isSynced()) << "new goals travel with the next profile upload";
+  EXPECT_FALSE(database.object<vantaline::UserGoals>(key))
+      << "no goals in the profile: none until the profile set-up";
   auto settings = database.object<vantaline::UserAppSettings>(key);
   ASSERT_TRUE(settings);
   EXPECT_TRUE(settings->isSynced());

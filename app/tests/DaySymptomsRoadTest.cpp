@@ -190,6 +190,9 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
   // The started app's sign-in screen: the user types the address and password and reaches the
   // dashboard, whose first synchronisation then runs.
   void signInOnTheStartedApp() {
+    // The goals the user set on the first phone: past the profile set-up.
+    standIn_->updateProfile(kEmail,
+                            {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");

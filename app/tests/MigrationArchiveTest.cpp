@@ -275,9 +275,12 @@ TEST_F(MigrationArchiveTest, ACloudUserSignsInAndMovesTheOlderAppsReadingsFromTh
       std::string(vantaline::BuildSettings::migrationArchivePassword) + "=" + kPassword + "\n"));
   constexpr const char* kSignInPassword = "Archive#Pass-5";
   standIn_->addUser(kUser, kSignInPassword);
-  standIn_->updateProfile(kUser, {{"country", platform::Value("DE")},
-                                  {"locale", platform::Value("en-US")},
-                                  {"appRoot", platform::Value("TDM")}});
+  // Goals set on another phone: past the profile set-up.
+  standIn_->updateProfile(kUser,
+                          {{"country", platform::Value("DE")},
+                           {"locale", platform::Value("en-US")},
+                           {"appRoot", platform::Value("TDM")},
+                           {"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
   markTutorialsSeen();
   auto defaults = platform::UserDefaults::standard();
   defaults->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");

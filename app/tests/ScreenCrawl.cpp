@@ -603,8 +603,13 @@ std::unique_ptr<Session> launch(const Start& start) {
     case User::freshInstall:
       break;
     case User::returningUser:
-      // The account the user made on another phone, its e-mail address confirmed.
+      // The account the user made on another phone, its e-mail address confirmed, with the goals
+      // set there: the profile set-up is behind them.
       session->standIn->addUser(kEmail, forms::kUserPassword);
+      session->standIn->updateProfile(
+          kEmail,
+          platform::Dictionary{{"goals", Value(platform::Dictionary{{"steps", Value("8000")},
+                                                                    {"sleep", Value("480")}})}});
       break;
     case User::pastWelcome:
       // The phone's first start chose the app's language from the phone's, before any country
@@ -2891,16 +2896,26 @@ void addMonitorInPairingMode(sim::SimulatedRadio& radio) {
 }
 
 // A new user's road on a fresh install: the welcome pages, the country, the sign-up, the
-// e-mail verification (the service confirms the address once the mail is sent), the terms, the
-// questions about the user, the goals, the first pairing (the sample monitor in range) and the
-// dashboard. On the phone and the tablet, in English and in Arabic; and a user with an account
-// signing in on a new phone, and one whose account still needs the pilot study agreed to.
+// e-mail verification (the service confirms the address once the mail is sent) and the sign-in
+// (where the data stays on the phone: the terms), the questions about the user, the goals, the
+// first pairing (the sample monitor in range) and the dashboard. On the phone and the tablet, in
+// English and in Arabic; and a user with an account signing in on a new phone, and one whose
+// account still needs the pilot study agreed to.
 std::vector<Start> newUserStarts() {
   auto toSignIn = [](const char* country) {
     return std::vector<std::string>{"Button \"*\" in WelcomeViewController",
                                     "\"{def_select_country}\"",
                                     "choose \"{" + std::string(country) + "}\"", "in window"};
   };
+  // The questions about the user and the goals a new user answers before going on (the name is
+  // the sign-up's; without one, the user gives it first).
+  const std::vector<std::string> profileSetUp{
+      "View \"femaleOption\" in TellUsAboutYourSelfViewController",
+      "View \"ageGroupBox\" in TellUsAboutYourSelfViewController",
+      "form in TellUsAboutYourSelfViewController",
+      "\"{def_continue}\" in TellUsAboutYourSelfViewController",
+      "form in SetupHealthGoalViewController",
+      "control in row 0.1 of SetupHealthGoalViewController titled {def_next}"};
   // After the e-mail verification: the sign-in with the password, the device selection, the
   // sample monitor's pairing (user 1, taken already: used again) and its end.
   const std::vector<std::string> signInAndPair{
@@ -2916,18 +2931,23 @@ std::vector<Start> newUserStarts() {
       "Button \"*\" in PairingCompleteViewController"};
   // In the United States: the state's drop-down (the button over its field), its wheel's first
   // other row.
-  std::vector<std::string> american = toSignIn("country_name_us");
-  for (const char* step : {"{def_create_a_new_account}", "form in SignUpViewController",
-                           "Button \"\" in SignUpViewController#1", "form in", "in window",
-                           "\"{def_next}\" in SignUpViewController"})
-    american.push_back(step);
-  american.insert(american.end(), signInAndPair.begin(), signInAndPair.end());
+  // A new cloud user, once signed in, is asked about themselves and their goals first.
+  auto signUpRoad = [&](const char* country, std::vector<const char*> form) {
+    std::vector<std::string> road = toSignIn(country);
+    road.push_back("{def_create_a_new_account}");
+    road.insert(road.end(), form.begin(), form.end());
+    road.insert(road.end(), signInAndPair.begin(), signInAndPair.begin() + 3);
+    road.insert(road.end(), profileSetUp.begin(), profileSetUp.end());
+    road.insert(road.end(), signInAndPair.begin() + 3, signInAndPair.end());
+    return road;
+  };
+  std::vector<std::string> american = signUpRoad(
+      "country_name_us", {"form in SignUpViewController", "Button \"\" in SignUpViewController#1",
+                          "form in", "in window", "\"{def_next}\" in SignUpViewController"});
   // In Germany: no state.
-  std::vector<std::string> german = toSignIn("country_name_de");
-  for (const char* step : {"{def_create_a_new_account}", "form in SignUpViewController",
-                           "\"{def_next}\" in SignUpViewController"})
-    german.push_back(step);
-  german.insert(german.end(), signInAndPair.begin(), signInAndPair.end());
+  std::vector<std::string> german =
+      signUpRoad("country_name_de",
+                 {"form in SignUpViewController", "\"{def_next}\" in SignUpViewController"});
   // In the Netherlands, where the data stays on the phone: the terms, the questions about the
   // user and the goals, then the device selection.
   std::vector<std::string> dutch = toSignIn("country_name_nl");
@@ -2936,14 +2956,9 @@ std::vector<Start> newUserStarts() {
         "each CustomCheckBox \"{def_unchecked_checkbox}\" in TermsAndConditionsViewController",
         "control in row 2.1 of TermsAndConditionsViewController",
         "\"{def_submit}\" in TermsAndConditionsViewController",
-        "form in TellUsAboutYourSelfViewController",
-        "View \"femaleOption\" in TellUsAboutYourSelfViewController",
-        "View \"ageGroupBox\" in TellUsAboutYourSelfViewController",
-        "form in TellUsAboutYourSelfViewController",
-        "\"{def_continue}\" in TellUsAboutYourSelfViewController",
-        "form in SetupHealthGoalViewController",
-        "control in row 0.1 of SetupHealthGoalViewController titled {def_next}"})
+        "form in TellUsAboutYourSelfViewController"})
     dutch.push_back(step);
+  dutch.insert(dutch.end(), profileSetUp.begin(), profileSetUp.end());
   dutch.insert(dutch.end(), signInAndPair.begin() + 3, signInAndPair.end());
   std::vector<Start> starts;
   for (const char* profile : {"phone", "tablet"})

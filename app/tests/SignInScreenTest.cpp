@@ -17,6 +17,7 @@
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "legal/ConsentClient.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -619,9 +620,12 @@ TEST_F(SignInScreenTest, TheBiometricControlsFollowTheDeviceAndTheOfflineLanding
   EXPECT_TRUE(cell->passwordTextField->isSecureTextEntry);
 }
 
-// A successful sign-in goes on through the base screens' routing to the first screen: without
-// devices and without a one-model catalogue, the device selection.
+// A successful sign-in goes on through the base screens' routing to the first screen: for a user
+// with goals in the cloud (past the profile set-up), without devices and without a one-model
+// catalogue, the device selection.
 TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
+  standIn_->updateProfile(kSignInUser,
+                          {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
   auto screen = showSignIn("US");
   auto cell = cellOf(screen);
   ASSERT_TRUE(cell);
@@ -633,6 +637,40 @@ TEST_F(SignInScreenTest, ASuccessfulSignInEndsOnTheFirstRoute) {
   EXPECT_EQ(top->storyboardIdentifier(), "PairingDeviceSelectionViewController");
   EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isLoggedOut"));
+}
+
+// A user without goals who has not been through the profile set-up is new: the sign-in leads to
+// the questions about themselves first, with or without the consent client (its consent given).
+TEST_F(SignInScreenTest, ANewUsersSignInLeadsToTheProfileSetUp) {
+  for (const bool consentClient : {false, true}) {
+    SCOPED_TRACE(consentClient ? "consent client on" : "consent client off");
+    TearDown();
+    SetUp();
+    if (consentClient) {
+      std::error_code ec;
+      fs::remove_all(resources_, ec);
+      resources_ = shippedResourcesWithRegion("signin-resources", [&](Dictionary& configuration) {
+        configuration.set("IS_ONETRUST_ENABLED", true);
+        configuration.set("ONETRUST_CONFIGURATION",
+                          Dictionary{{"PROD", Dictionary{{"CDN_LOCATION", "consent.example"},
+                                                         {"DOMAIN_IDENTIFIER", "signin-test"}}}});
+      });
+      platform::Bundle::setResourceRoot(resources_);
+      platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+      standIn_->updateProfile(kSignInUser, {{"state", platform::Value("CA")}});
+    }
+    auto screen = showSignIn("US");
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell);
+    fillForm(cell, kSignInUser, kSignInPassword);
+    submit(screen, cell);
+    settleRunLoop(app());
+    auto top = app().topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->storyboardIdentifier(), "TellUsAboutYourSelfViewController");
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+    EXPECT_EQ(vantaline::ConsentClientStandIn::shared()->startCalls().empty(), !consentClient);
+  }
 }
 
 }  // namespace

@@ -258,10 +258,13 @@ class UserProfileManager {
   // Keeps the "notification" dictionary of a downloaded "watchSettings" section under the user
   // default "existingNotificationSettings".
   static void storeExistingNotificationSettings(const platform::Dictionary& watchSettings);
-  // The user's missing settings records and default reminders.
+  // The user's missing settings records (watch settings, app settings, goals, ECG settings) and
+  // default reminders.
   static void createDefaultUserRecords();
-  // The settings records of the bundle's "DefaultAppSettings-Prod" that the user lacks (watch
-  // settings, app settings, goals, ECG settings); nothing without the list.
+  // The defaults a sign-in gives: the settings records of the bundle's "DefaultAppSettings-Prod"
+  // that the user lacks (watch settings, app settings, ECG settings); nothing without the list.
+  // No goals: a user without a goals record who has not been through the profile set-up is a new
+  // user, whom the sign-in takes through the set-up, and the set-up makes the goals.
   static void applyDefaultSettings();
   // The watch settings of the bundle's defaults.
   static void createDefaultWatchSettings();

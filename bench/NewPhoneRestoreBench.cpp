@@ -85,12 +85,14 @@ void fillAccount(sim::WebServiceStandIn& standIn, int64_t newest) {
   standIn.updateProfile(
       kEmail,
       {{"country", Value("US")}, {"name", Value("Restore")}, {"cloudOpt", Value(int64_t{1})}});
-  // The monitor and the scale the readings came from: the first route is the dashboard.
+  // The monitor and the scale the readings came from, under the catalogue's local names (the
+  // sign-in stores only devices the catalogue knows): with them listed, the first route is the
+  // dashboard.
   standIn.storeRecords(kEmail, "/user-device",
-                       {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                       {Dictionary{{"deviceLocalName", Value("nodarvix_00000151aa")},
                                    {"uuid", Value("restore-monitor")},
                                    {"app", Value("TDM")}},
-                        Dictionary{{"deviceLocalName", Value("scale_00010110_bb")},
+                        Dictionary{{"deviceLocalName", Value("nodarvix_00010110bb")},
                                    {"uuid", Value("restore-scale")},
                                    {"app", Value("TDM")}}});
   std::vector<Dictionary> records;
@@ -105,7 +107,7 @@ void fillAccount(sim::WebServiceStandIn& standIn, int64_t newest) {
                    {"diastolic", Value(std::to_string(last ? kNewestDiastolic : 70 + int(i % 20)))},
                    {"pulse", Value("64")},
                    {"deviceModel", Value("BP7450")},
-                   {"deviceLocalName", Value("bpm_00000151_aa")},
+                   {"deviceLocalName", Value("nodarvix_00000151aa")},
                    {"measurementLocalDate", Value(bpDates[i])}});
   }
   standIn.storeRecords(kEmail, "/v2/sync/bp", records);

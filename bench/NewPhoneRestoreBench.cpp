@@ -82,9 +82,12 @@ std::vector<int64_t> datesUpTo(int64_t newest, int count) {
 // The user's account at the stand-in, records oldest first (the order the cloud received them).
 void fillAccount(sim::WebServiceStandIn& standIn, int64_t newest) {
   standIn.addUser(kEmail, kPassword);
-  standIn.updateProfile(
-      kEmail,
-      {{"country", Value("US")}, {"name", Value("Restore")}, {"cloudOpt", Value(int64_t{1})}});
+  // A returning user: the goals set on the first phone are in the cloud, so the sign-in goes
+  // past the profile set-up.
+  standIn.updateProfile(kEmail, {{"country", Value("US")},
+                                 {"name", Value("Restore")},
+                                 {"cloudOpt", Value(int64_t{1})},
+                                 {"goals", Dictionary{{"steps", Value("8000")}}}});
   // The monitor and the scale the readings came from, under the catalogue's local names (the
   // sign-in stores only devices the catalogue knows): with them listed, the first route is the
   // dashboard.

@@ -96,6 +96,18 @@ class WQNotifications {
                               int minute,
                               const std::string& medicationId,
                               const platform::NotificationRequest& content);
+  // One-off requests of a medication's repeating reminder withdrawn for today: at hour:minute on
+  // each of the next `occurrences` days after today that `days` switch on (looked for within
+  // seven times as many days), within the centre's room for pending requests. They stand in for
+  // the repeating request until the reminders are filed anew.
+  void scheduleFollowingReminders(int hour,
+                                  int minute,
+                                  const std::vector<ReminderDay>& days,
+                                  const std::string& medicationId,
+                                  size_t occurrences = followingReminderCount);
+  static constexpr size_t followingReminderCount = 7;
+  // Withdraws the medication's one-off requests at hour:minute, whatever their day.
+  void removeOneTimeReminders(const std::string& medicationId, int64_t hour, int64_t minute);
   // One one-off request at hour:minute on the date's day, under oneTimeReminderIdentifier.
   void scheduleOneTimeReminder(int hour,
                                int minute,

@@ -221,6 +221,7 @@ void HistoricInsightTableViewCell::layoutSubviews() {
   const double average = averageViewHeightConstant->constant();
   place(*averageView, Rect(margin, messageTop + message, inner, average));
   averageValueLabel->setFrame(Rect(0, 0, inner, std::min(average, 30.0)));
+  accessibilityElements = {titleLabel, messageTextView};
 }
 
 }  // namespace vantaline

@@ -49,6 +49,8 @@ class HistoricInsightTableViewCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::LayoutConstraint> averageViewHeightConstant;
   // The card's margins; the one identified "top" is the top margin.
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> contentViewConstraints;
+  // The order in which assistive technologies read the card.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
   // Sets the average area's height for an average shown or hidden.
   void showAverage(bool shown);

@@ -44,6 +44,18 @@ std::string textOf(const Dictionary& values, const char* key) {
   return text ? *text : std::string();
 }
 
+// The days of the request that rings today: all seven for a medication reminding every day
+// (one daily request), otherwise today's weekday (its weekly request).
+std::vector<ReminderDay> reminderDaysOfToday(const UserMedication& medication) {
+  std::vector<ReminderDay> days;
+  if (MedicationManager::remindsEveryDay(medication))
+    for (const char* name : kWeekdays)
+      days.emplace_back(std::nullopt, name, true, ReminderSkipState::none);
+  else
+    days.emplace_back(std::nullopt, todayWeekday(), true, ReminderSkipState::none);
+  return days;
+}
+
 bool topScreenIsBase() {
   return std::dynamic_pointer_cast<BaseViewController>(
              topViewController(keyWindowRootViewController())) != nullptr;
@@ -99,13 +111,45 @@ void MyDayViewModel::loadDay(int64_t from, int64_t to) {
     if (const platform::Dictionary* values = dose.asDictionary())
       if (isConsumedDoseWithReminder(*values))
         taken.push_back(dose);
+  const platform::Array upcoming = MedicationManager::upcomingEntries(taken);
   std::vector<std::string> identifiers;
-  for (const auto& identifier :
-       MedicationManager::todayNotificationIdentifiers(MedicationManager::upcomingEntries(taken)))
+  for (const auto& identifier : MedicationManager::todayNotificationIdentifiers(upcoming))
     if (identifier)
       identifiers.push_back(*identifier);
+  // A medication without an end date rings on a repeating request, which cannot skip one day:
+  // withdrawn for today, it rings once on each of the following days instead (today's of those
+  // goes too, from an early dose of an earlier day), until the reminders are filed anew.
+  struct Following {
+    std::string id;
+    int hour;
+    int minute;
+    std::vector<ReminderDay> days;
+  };
+  std::vector<Following> following;
+  if (!upcoming.empty())
+    if (auto database = platform::db::Database::open())
+      for (const platform::Value& item : upcoming) {
+        const platform::Dictionary* dose = item.asDictionary();
+        const std::string* id = dose ? dose->get("id").asString() : nullptr;
+        auto time = dose ? dose->get("reminderTime").objectAs<ReminderTime>() : nullptr;
+        if (!id || !time)
+          continue;
+        auto medication = UserMedication::medication(*id, **database);
+        if (!medication || medication->endDate() != 0)
+          continue;
+        identifiers.push_back(WQNotifications::oneTimeReminderIdentifier(
+            *id, platform::Clock::now(), time->hour(), time->minute()));
+        // A paired watch delivers the times switched on for it; the phone files none of those.
+        if (!(time->isEnabled() && UserProfileManager::hasPairedKorvaneWatch(true)))
+          following.push_back({*id, static_cast<int>(time->hour()),
+                               static_cast<int>(time->minute()),
+                               myday::reminderDaysOfToday(*medication)});
+      }
   if (!identifiers.empty())
     WQNotifications::shared().notificationCenter.removePendingNotificationRequests(identifiers);
+  for (const Following& ring : following)
+    WQNotifications::shared().scheduleFollowingReminders(ring.hour, ring.minute, ring.days,
+                                                         ring.id);
 }
 
 std::optional<std::string> MyDayViewModel::dayTitle() const {
@@ -206,15 +250,12 @@ void MyDayViewModel::rescheduleReminder(const platform::Dictionary& dose) {
   auto medication = UserMedication::medication(*id, **database);
   if (!medication || medication->isDeleted())
     return;  // nothing left to remind of
-  std::vector<ReminderDay> days;
-  if (MedicationManager::remindsEveryDay(*medication))
-    for (const char* name : myday::kWeekdays)
-      days.emplace_back(std::nullopt, name, true, ReminderSkipState::none);
-  else
-    days.emplace_back(std::nullopt, myday::todayWeekday(), true, ReminderSkipState::none);
+  // The one-off requests standing in for the repeating one after an early dose give way to it.
+  if (medication->endDate() == 0)
+    WQNotifications::shared().removeOneTimeReminders(*id, time->hour(), time->minute());
   WQNotifications::shared().scheduleRepeatingReminder(
       2, static_cast<int>(time->hour()), static_cast<int>(time->minute()), medication->startDate(),
-      medication->endDate(), days, *id);
+      medication->endDate(), myday::reminderDaysOfToday(*medication), *id);
 }
 
 bool MyDayViewModel::isConsumedDoseWithReminder(const platform::Dictionary& dose) {

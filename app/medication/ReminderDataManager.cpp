@@ -145,7 +145,7 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
     const platform::Dictionary* values = record.asDictionary();
     if (!values || isDeletedInCloud((*values)["deleteFlag"]))
       continue;
-    // Medication reminders become one medication schedule; nothing of them is stored here.
+    // Medication reminders become one medication schedule.
     if (const std::string* type = (*values)["type"].asString(); type && *type == "medication") {
       medicationReminders.push_back(record);
       continue;
@@ -186,6 +186,15 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
       group[i].markDeleted();
       storeUnlessPendingLocally(**database, group[i], false);
     }
+  }
+  // The schedule now lives in the medication records: the medication reminders wait for upload
+  // as deletions, so that the cloud keeps them no longer.
+  for (const platform::Value& record : medicationReminders) {
+    Reminder deleted = Reminder::fromDictionary(*record.asDictionary());
+    if (deleted.id().empty())
+      continue;
+    deleted.markDeleted();
+    storeUnlessPendingLocally(**database, deleted, false);
   }
 }
 

@@ -130,6 +130,7 @@ void RemindersViewController::setupCollectionView() {
       requiredOutlet(remindersCollectionView, "RemindersViewController", "remindersCollectionView");
   const double bar = tabBarController() ? platform::ui::TabBarController::tabBarHeight : 0.0;
   grid.contentInset = platform::ui::EdgeInsets{0, 0, bar, 0};
+  grid.scrollIndicatorInsets = platform::ui::EdgeInsets{0, 0, bar, 0};
   ReminderCollectionViewCell::registerIn(grid);
   auto self = std::static_pointer_cast<RemindersViewController>(shared_from_this());
   grid.setDelegate(self);

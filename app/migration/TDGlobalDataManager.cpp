@@ -148,16 +148,17 @@ void TDGlobalDataManager::finish(const std::optional<platform::Error>& error) {
       error && isError(*error, DataReadingErrorType::saveVitalDataFailed);
   if (error)
     LogManager::addLog("", "Copying the older app's data failed: " + error->description());
+  {
+    std::lock_guard guard(mutex_);
+    running_ = false;
+  }
+  // The outcome is told first; the older app's stores go after it.
+  globaldatamanager::post(error ? "TDGlobalDataMigrationFailed" : "TDGlobalDataMigrationSuccess");
   if (!readingsLeftBehind) {
     if (error)
       TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
     TDGlobalFileManager::removeDatabases();
   }
-  {
-    std::lock_guard guard(mutex_);
-    running_ = false;
-  }
-  globaldatamanager::post(error ? "TDGlobalDataMigrationFailed" : "TDGlobalDataMigrationSuccess");
 }
 
 void TDGlobalDataManager::updateMigrationProgress(int64_t savedReadings) {

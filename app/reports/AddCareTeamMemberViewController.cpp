@@ -172,6 +172,8 @@ void AddCareTeamMemberViewController::dismissKeyboard() {
 void AddCareTeamMemberViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setTitle(localized("care_team_add_member_title"));
+  // The long title shrinks to fit the bar while the form is shown.
+  platform::ui::NavigationBarGlobalAppearance::shared().titleAdjustsFontSizeToFitWidth = true;
   setBackButton(colorFromHexString("#7D94AB", 1));
   if (finishButtonOutlet) {
     finishButtonOutlet->setUserInteractionEnabled(false);
@@ -198,6 +200,7 @@ void AddCareTeamMemberViewController::viewDidLoad() {
 
 void AddCareTeamMemberViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
+  platform::ui::NavigationBarGlobalAppearance::shared().titleAdjustsFontSizeToFitWidth = false;
   view()->endEditing(true);
 }
 

@@ -273,6 +273,7 @@ void AddMedicalConditionTableCell::build() {
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            othersTitleLabel, conditionsTextfield, addConditionButton, errorMessageView})
     content->addSubview(view);
+  accessibilityElements = {othersTitleLabel, conditionsTextfield, addConditionButton};
 }
 
 void AddMedicalConditionTableCell::setAddEnabled(bool enabled) {

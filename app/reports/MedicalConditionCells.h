@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
@@ -99,6 +100,8 @@ class AddMedicalConditionTableCell : public platform::ui::TableViewCell,
   std::shared_ptr<platform::ui::TextField> conditionsTextfield;
   std::shared_ptr<DayGreenNightBlueButton> addConditionButton;
   std::shared_ptr<ErrorView> errorMessageView;
+  // The order in which assistive technologies read the row.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
   std::weak_ptr<AddMedicalConditionTableCellDelegate> delegate;
 
   void addConditionButtonAction();

@@ -168,6 +168,13 @@ TEST_F(AddMedicineViewsTest, TheFrequencyPopUpReportsOnlyWhatSetConfirms) {
   EXPECT_EQ(popup->FrequencyPicker->titleForRow(9, 0), "10");
   EXPECT_EQ(popup->FrequencyPicker->selectedRowInComponent(0), 2);
   EXPECT_EQ(vantaline::SwiftCustomMessage::current(), popup);
+  popup->layoutIfNeeded();
+  std::vector<std::shared_ptr<platform::ui::View>> read;
+  for (const auto& element : popup->accessibilityElements)
+    read.push_back(element.lock());
+  EXPECT_EQ(read, (std::vector<std::shared_ptr<platform::ui::View>>{
+                      popup->FrequencyPicker, popup->cancelButton, popup->setButton}))
+      << "read as the wheel, Cancel, Set";
   popup->setButtonAction();
   EXPECT_EQ(counts->counts, std::vector<int>{3});
   EXPECT_FALSE(vantaline::SwiftCustomMessage::current());

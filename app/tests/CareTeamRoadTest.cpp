@@ -785,6 +785,8 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   settleRunLoop(app(), 2);
   auto form = top<AddCareTeamMemberViewController>();
   ASSERT_TRUE(form);
+  auto bar = form->navigationController()->navigationBar();
+  EXPECT_TRUE(bar->titleLabel()->adjustsFontSizeToFitWidth) << "the form's title shrinks to fit";
   auto& table = *form->tableView;
   auto member = [&](int row) {
     table.scrollToRow(platform::ui::IndexPath{0, row}, platform::ui::TableViewScrollPosition::top,
@@ -920,6 +922,7 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   auto back = top<CareTeamViewController>();
   ASSERT_TRUE(back);
   EXPECT_EQ(back->tableView->numberOfRowsInSection(0), 5) << "the team fetched again";
+  EXPECT_FALSE(bar->titleLabel()->adjustsFontSizeToFitWidth) << "other titles keep their size";
 }
 
 // Refusals of the service: the send report's pop-up says the report was not sent and returns to

@@ -29,6 +29,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -82,7 +83,7 @@ class DashboardAfibRoadTest : public ::testing::Test {
     standIn_ = startStandIn();
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
-    pictures_ = fs::path("/tmp/pictures/h116");
+    pictures_ = platform::testing::fixturesFolder().parent_path() / "gallery";
     fs::create_directories(pictures_);
   }
   void TearDown() override {

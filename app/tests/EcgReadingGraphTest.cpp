@@ -17,6 +17,7 @@
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -220,10 +221,9 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
                    graph->ekgPaiResultWidthConstraint->constant() +
                        graph->ekgAverageHeartRateWidthConstraint->constant());
   EXPECT_GT(graph->ekgPaiResultWidthConstraint->constant(), 52);
-  ASSERT_TRUE(std::filesystem::exists(platform::Sandbox::documents()));
-  ASSERT_TRUE(platform::ui::snapshot(platform::Sandbox::documents() / "graph.png"));
-  std::filesystem::copy_file(platform::Sandbox::documents() / "graph.png", "/tmp/h114-graph.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  ASSERT_TRUE(platform::ui::snapshot(gallery / "EcgReadingGraph-Compact.png"));
 
   // On a tablet's width, and read from the right, the title and its arrow stay a pair in the
   // middle of the bar: the arrow a few points after the title's text.

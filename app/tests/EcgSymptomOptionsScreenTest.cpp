@@ -15,6 +15,7 @@
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/symptoms/EKGOptionsCollectionViewCell.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -249,11 +250,9 @@ TEST_F(EcgSymptomOptionsScreenTest, TypedOptionAddedSavedAndShownAgainWithChipSi
   app().advance(0.5);
   EXPECT_EQ(titles(*screen->recordedOptionsCollectionView).size(), 2u);
 
-  ASSERT_TRUE(std::filesystem::exists(platform::Sandbox::documents()));
-  ASSERT_TRUE(platform::ui::snapshot(platform::Sandbox::documents() / "options.png"));
-  std::filesystem::copy_file(platform::Sandbox::documents() / "options.png",
-                             "/tmp/h114b-options.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  ASSERT_TRUE(platform::ui::snapshot(gallery / "EcgSymptomOptions-Recorded.png"));
 
   auto saved = app().tapBarButton(vantaline::localized("def_save"));
   ASSERT_TRUE(saved) << (saved ? "" : saved.error().description());

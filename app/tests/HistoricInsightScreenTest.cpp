@@ -47,6 +47,7 @@
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomTextView.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
@@ -552,6 +553,13 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
       std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(card);
   EXPECT_EQ(card->titleLabel->text(), "Insight A new week starts");
+  card->layoutIfNeeded();
+  std::vector<std::shared_ptr<platform::ui::View>> read;
+  for (const auto& element : card->accessibilityElements)
+    read.push_back(element.lock());
+  EXPECT_EQ(read, (std::vector<std::shared_ptr<platform::ui::View>>{card->titleLabel,
+                                                                    card->messageTextView}))
+      << "read as the title, then the message";
   // The card's icon: the glyph in the card's colour, the card showing between its strokes.
   ASSERT_TRUE(card->titleImageView->image());
   const double cardInk =

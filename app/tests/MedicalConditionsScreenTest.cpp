@@ -244,6 +244,12 @@ TEST_F(MedicalConditionsScreenTest, AConditionNameHoldsTwentyFiveUnits) {
   auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>(
       screen->medicalConditionsTableView->cellForRow({0, last}));
   ASSERT_TRUE(add);
+  std::vector<std::shared_ptr<platform::ui::View>> order;
+  for (const auto& element : add->accessibilityElements)
+    order.push_back(element.lock());
+  EXPECT_EQ(order, (std::vector<std::shared_ptr<platform::ui::View>>{
+                       add->othersTitleLabel, add->conditionsTextfield, add->addConditionButton}))
+      << "read as heading, field, add button";
   auto& field = *add->conditionsTextfield;
   EXPECT_FALSE(add->addConditionButton->isUserInteractionEnabled());
   EXPECT_FALSE(field.replaceCharacters({0, 0}, std::string(26, 'a'))) << "a paste into nothing";

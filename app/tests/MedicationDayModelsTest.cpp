@@ -400,11 +400,13 @@ TEST_F(MedicationDayModelsTest, TheCalendarGridStartsOnTheWeekdayItsLabelsStartO
   }
 }
 
-// A dose taken before its time withdraws today's reminder under the identifier the scheduler
-// filed it with (weekly, daily, or day by day for a medication with an end date), whatever day
-// the time was set on; an undo files it again as the scheduler does, within the medication's
-// dates, and leaves a time the paired watch delivers to the watch.
-TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsTodaysReminderAndItsUndoFilesItAgain) {
+// A dose taken before its time withdraws today's ring only, whatever day the time was set on:
+// a medication with an end date loses today's one-off request, one without loses the repeating
+// request it was filed under (daily, or weekly on today's weekday) and rings once on each of the
+// following days instead; a dose taken early on one of those days withdraws that day's. An undo
+// files today's again as the scheduler does, within the medication's dates, the repeating one in
+// place of the one-off ones, and leaves a time the paired watch delivers to the watch.
+TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndoFilesItAgain) {
   const std::vector<std::string> everyDay = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
   struct Case {
@@ -414,26 +416,41 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsTodaysReminderAndItsUndo
     int64_t timeSetDaysAgo;  // the day the 20:00 reminder time was set
     bool watch;              // a paired watch delivers the time
     const char* today;       // the tail of today's request's identifier; none filed: nullptr
-    size_t laterOnes;        // other requests of the medication, kept
+    size_t laterOnes;        // other requests of the medication filed by the scheduler
+    const char* next;        // the tail of the next ring's request after the dose; none: nullptr
   };
   const int64_t thursdayEnd = kMondayStart + 4 * kDay - 1000;
   const int64_t tenDaysOn = kMondayStart + 10 * kDay;
   const char* oneOff = "_2023_11_2_13_20_0";
+  const char* tuesday = "_2023_11_3_14_20_0";
+  const char* nextMonday = "_2023_11_2_20_20_0";
   const Case cases[] = {
-      {"every day, no end", everyDay, 0, 7, false, "_20_0", 0},
-      {"Mondays, no end", {"monday"}, 0, 7, false, "_2_20_0", 0},
-      {"every day, ending on Thursday", everyDay, thursdayEnd, 7, false, oneOff, 3},
-      {"Mondays, ending in ten days", {"monday"}, tenDaysOn, 7, false, oneOff, 1},
-      {"a time set today", {"monday"}, 0, 0, false, "_2_20_0", 0},
-      {"the watch's time", {"monday"}, 0, 0, true, nullptr, 0},
+      {"every day, no end", everyDay, 0, 7, false, "_20_0", 0, tuesday},
+      {"Mondays, no end", {"monday"}, 0, 7, false, "_2_20_0", 0, nextMonday},
+      {"every day, ending on Thursday", everyDay, thursdayEnd, 7, false, oneOff, 3, tuesday},
+      {"Mondays, ending in ten days", {"monday"}, tenDaysOn, 7, false, oneOff, 1, nextMonday},
+      {"a time set today", {"monday"}, 0, 0, false, "_2_20_0", 0, nextMonday},
+      {"the watch's time", {"monday"}, 0, 0, true, nullptr, 0, nullptr},
   };
   auto& center = platform::UserNotificationCenter::current();
   auto runQueues = [] {
     platform::Clock::virtualClock()->runUntilIdle();
     platform::RunLoop::main().runUntilIdle();
   };
+  // Whether a request rings at 20:00 on the day of the month given (a Monday or a Tuesday).
+  auto ringsOn = [](const platform::NotificationRequest& request, int64_t day) {
+    const platform::Dictionary* at = request.calendarComponents.asDictionary();
+    if (!at || at->get("hour") != Value(20) || at->get("minute") != Value(0))
+      return false;
+    if (!request.repeats)
+      return at->get("year") == Value(2023) && at->get("month") == Value(11) &&
+             at->get("day") == Value(day);
+    const int64_t weekday = day == 13 ? 2 : 3;
+    return at->get("weekday").isAbsent() || at->get("weekday") == Value(weekday);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kMondayNoon / 1000.0));
     auto db = database();
     ASSERT_TRUE(db->write([&] {
       db->removeAll("UserMedication");
@@ -480,27 +497,58 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsTodaysReminderAndItsUndo
           return true;
       return false;
     };
+    auto ringing = [&](int64_t day) {
+      std::vector<std::string> out;
+      for (const auto& request : filed())
+        if (ringsOn(request, day))
+          out.push_back(request.identifier);
+      return out;
+    };
     const size_t before = filed().size();
     ASSERT_EQ(before, (c.today ? 1u : 0u) + c.laterOnes);
     if (c.today) {
       ASSERT_TRUE(isFiled(c.today));
+      ASSERT_EQ(ringing(13).size(), 1u);
     }
 
     intake(medication, kMondayNoon, "consumed");
     vantaline::MyDayViewModel model;
     ASSERT_EQ(model.medicineList.size(), 1u);
-    EXPECT_EQ(filed().size(), c.laterOnes) << "only today's reminder goes";
+    EXPECT_TRUE(ringing(13).empty()) << "today's ring goes";
+    if (c.next) {
+      EXPECT_TRUE(isFiled(c.next)) << "the next ring stays";
+    } else {
+      EXPECT_TRUE(filed().empty());
+    }
+    if (c.endDate != 0) {
+      EXPECT_EQ(filed().size(), c.laterOnes) << "only today's request goes";
+    }
 
     vantaline::MyDayViewModel::rescheduleReminder(*model.medicineList[0].asDictionary());
     runQueues();
     EXPECT_EQ(filed().size(), before);
     if (c.today) {
       EXPECT_TRUE(isFiled(c.today));
+      EXPECT_EQ(ringing(13).size(), 1u);
     }
     for (const auto& request : filed())
       if (c.endDate != 0) {
         EXPECT_FALSE(request.repeats) << request.identifier << " rings past the end date";
       }
+
+    // Taken early again, then on Tuesday before its time: Tuesday's ring goes, the next stays.
+    if (std::string(c.name) == "every day, no end") {
+      intake(medication, kMondayNoon + kHour, "consumed");
+      vantaline::MyDayViewModel monday;
+      ASSERT_TRUE(isFiled(tuesday));
+      platform::Clock::source().asVirtualClock()->setWallTime(
+          platform::Date((kMondayNoon + kDay) / 1000.0));
+      intake(medication, kMondayNoon + kDay, "consumed");
+      vantaline::MyDayViewModel tuesdayModel;
+      ASSERT_EQ(tuesdayModel.medicineList.size(), 1u);
+      EXPECT_TRUE(ringing(14).empty()) << "Tuesday's ring goes";
+      EXPECT_TRUE(isFiled("_2023_11_4_15_20_0")) << "Wednesday's stays";
+    }
   }
 }
 

@@ -4,8 +4,12 @@
 // reaches a base screen on top.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "medication/MedicationManager.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "screen/BaseViewController.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/DatabaseTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest::medicationreportviewmodeltest {
@@ -174,7 +179,30 @@ TEST_F(MedicationReportViewModelTest, TheWalkStopsWhereTheCalendarHasNoDay) {
   const auto before = calendar.dateByAdding(platform::Calendar::Component::day, -1, last);
   ASSERT_TRUE(before && *before < last);
   store({{"daily", 0}});
-  EXPECT_EQ(collected(*before, Date(1.0e15)), std::vector<std::string>{"daily"});
+  // A walk that did not stop would go on for ever: it runs on a thread of its own, and one still
+  // walking after ten seconds fails the test and is ended by a store that no longer opens.
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::vector<std::string> walked;
+  std::thread walker([&] {
+    auto ids = collected(*before, Date(1.0e15));
+    std::lock_guard lock(mutex);
+    walked = std::move(ids);
+    done = true;
+    finished.notify_all();
+  });
+  bool stopped = false;
+  {
+    std::unique_lock lock(mutex);
+    stopped = finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; });
+  }
+  if (stopped)
+    walker.join();
+  else
+    withUnopenableDatabase(app().sandbox(), [&] { walker.join(); });
+  ASSERT_TRUE(stopped) << "the walk ends on the calendar's last day";
+  EXPECT_EQ(walked, std::vector<std::string>{"daily"});
   EXPECT_EQ(collected(day(19), day(20)), std::vector<std::string>{"daily"});
 }
 

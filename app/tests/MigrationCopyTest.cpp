@@ -523,8 +523,18 @@ TEST_F(MigrationCopyTest, TheCopysFailuresAndAnEmptyStoreEndTheRunWithOneNotific
        TDGlobalMigrationStatus::dataTransferCompleted},
   };
   launchSignedIn();
+  // Whether the older app's stores were still there when the outcome was told.
+  std::atomic<int> toldWithStores = 0;
+  std::vector<platform::NotificationCenter::Token> observers;
+  for (const char* name : {"TDGlobalDataMigrationSuccess", "TDGlobalDataMigrationFailed"})
+    observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, [&toldWithStores](const platform::Notification&) {
+          if (vantaline::TDGlobalFileManager::databasesExist())
+            ++toldWithStores;
+        }));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    toldWithStores = 0;
     TDGlobalMigrationManager::shared().setStatus(TDGlobalMigrationStatus::started);
     const size_t before = notifications().size();
     platform::UserDefaults::standard()->setInteger(7, TDGlobalVitalDataManager::totalSavedKey);
@@ -539,10 +549,13 @@ TEST_F(MigrationCopyTest, TheCopysFailuresAndAnEmptyStoreEndTheRunWithOneNotific
         std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
         c.told);
     EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), c.status);
+    EXPECT_EQ(toldWithStores, 1) << "the outcome is told before the stores are removed";
     EXPECT_FALSE(vantaline::TDGlobalFileManager::databasesExist());
     EXPECT_EQ(hasDefault(TDGlobalVitalDataManager::totalSavedKey), c.readings == 0)
         << "a failure resets the copy's progress";
   }
+  for (const auto& token : observers)
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 // One reading of another vital: its values (index id and measurement) at one second.

@@ -540,6 +540,23 @@ TEST_F(ReminderDownloadTest, DeletionsMedicationAndPendingLocalChanges) {
         cloudReminder("M", "medication", 7, {{"monday", 1}})});
   EXPECT_EQ(database_->objects<Reminder>().count(), 0u);
 
+  // Beside another reminder, a medication reminder is handed over and kept as a deletion for the
+  // next upload, so that the cloud holds the schedule only as a medication.
+  save({cloudReminder("W", "weight", 8, {{"sunday", 1}}),
+        cloudReminder("M", "medication", 7, {{"monday", 1}})});
+  auto medication = stored("M");
+  ASSERT_TRUE(medication) << "the medication reminder is stored deleted";
+  EXPECT_TRUE(medication->isDeleted());
+  EXPECT_EQ(medication->syncTimestamp(), 0);
+  EXPECT_GT(medication->updatedTimestamp(), 1);
+  ASSERT_EQ(Reminder::allReminders(true).size(), 1u) << "only the weight reminder is listed";
+  std::map<std::string, Value> uploaded;
+  for (const Value& entry : vantaline::ReminderDataManager::remindersForUpload(-1))
+    uploaded[entry["id"].stringValue()] = entry;
+  ASSERT_TRUE(uploaded.count("M"));
+  EXPECT_EQ(uploaded["M"]["deleteFlag"], Value("1"));
+  write([&] { database_->removeAll("Reminder"); });
+
   // A local change waiting for upload is kept; a synchronised one is replaced.
   for (auto [id, pending] : {std::pair{"L", true}, std::pair{"S", false}}) {
     Reminder local;

@@ -40,6 +40,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -283,6 +284,11 @@ TEST_F(RemindersScreensTest, AnEmptyStoreGetsTheDefaultsAsCollapsedCards) {
     EXPECT_EQ(reminder.syncTimestamp(), 0) << reminder.id() << " waits for upload";
   ASSERT_EQ(screen->remindersCollectionView->numberOfItemsInSection(0),
             static_cast<int>(defaults.size()));
+  ASSERT_TRUE(screen->tabBarController());
+  const double bar = platform::ui::TabBarController::tabBarHeight;
+  EXPECT_EQ(screen->remindersCollectionView->contentInset.bottom, bar);
+  EXPECT_EQ(screen->remindersCollectionView->scrollIndicatorInsets.bottom, bar)
+      << "the indicator keeps clear of the tab bar too";
   auto first = card(*screen, 0);
   ASSERT_TRUE(first);
   EXPECT_DOUBLE_EQ(first->frame().size.height, RemindersViewController::collapsedHeight);

@@ -182,6 +182,16 @@ TEST_F(TelehealthPairingRoadTest, TheCodeIsAskedForThenAChosenModelLeadsToItsIns
     return count;
   };
   EXPECT_EQ(fields(*code), 1);
+  code->layoutIfNeeded();
+  std::vector<std::shared_ptr<platform::ui::View>> read;
+  for (const auto& element : code->accessibilityElements)
+    read.push_back(element.lock());
+  EXPECT_EQ(read,
+            (std::vector<std::shared_ptr<platform::ui::View>>{
+                code->closeButton, code->titleMessageLabel, code->messageLabel, code->codeTextField,
+                code->deviceCodeErrorView, code->destructiveButton, code->positiveButton}))
+      << "read from the close button down to the submit button";
+  EXPECT_TRUE(code->holderView->accessibilityViewIsModal) << "the card alone is read";
 
   // An empty code: the panel shows the error 0.3 s later, and nothing is sent.
   ASSERT_TRUE(app().tap(code->positiveButton));

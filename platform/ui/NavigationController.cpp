@@ -99,6 +99,8 @@ void NavigationBar::show(NavigationItem& item,
     setSemanticContentAttribute(View::defaultSemanticContentAttribute());
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
+  titleLabel_->adjustsFontSizeToFitWidth =
+      NavigationBarGlobalAppearance::shared().titleAdjustsFontSizeToFitWidth;
   shownTitle_ = item.title;
   shownLeftItems_ = item.leftBarButtonItems;
   shownRightItems_ = item.rightBarButtonItems;

@@ -45,6 +45,9 @@ struct NavigationBarGlobalAppearance {
   std::optional<Color> tintColor;
   std::optional<graphics::TextAttributes> titleTextAttributes;
   std::map<ControlState, graphics::TextAttributes> barItemTitleTextAttributes;
+  // Whether the title label of a bar shrinks its text to fit its width, as the bar shows each
+  // item from now on.
+  bool titleAdjustsFontSizeToFitWidth = false;
 
   static NavigationBarGlobalAppearance& shared();
 };

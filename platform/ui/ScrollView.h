@@ -34,6 +34,8 @@ class ScrollView : public View {
   // Whether the last change of the offset was asked to be animated.
   bool lastOffsetChangeAnimated() const { return lastAnimated_; }
   EdgeInsets contentInset;
+  // Where the scroll indicators keep clear of the view's edges.
+  EdgeInsets scrollIndicatorInsets;
   bool isScrollEnabled = true;
   bool isPagingEnabled = false;
   // How fast a flick slows down: the normal rate, or the fast one that paging layouts ask for.

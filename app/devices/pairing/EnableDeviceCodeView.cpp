@@ -139,6 +139,9 @@ void EnableDeviceCodeView::setupView() {
   if (holderView) {
     holderView->addSubview(codeTextField);
     holderView->addSubview(deviceCodeErrorView);
+    // The card is read on its own, not the screen behind it.
+    holderView->isAccessibilityElement = false;
+    holderView->accessibilityViewIsModal = true;
   }
 }
 
@@ -202,6 +205,8 @@ void EnableDeviceCodeView::layoutSubviews() {
     setFrame(whole);
   }
   isAccessibilityElement = false;
+  accessibilityElements = {closeButton,         titleMessageLabel, messageLabel,  codeTextField,
+                           deviceCodeErrorView, destructiveButton, positiveButton};
 }
 
 void EnableDeviceCodeView::constructiveButtonAction() {

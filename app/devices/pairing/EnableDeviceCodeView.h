@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextField.h"
@@ -63,6 +64,8 @@ class EnableDeviceCodeView : public CustomAlertView,
   std::shared_ptr<ErrorView> deviceCodeErrorView;
   // The error panel's height; 0 while it is hidden.
   double constDeviceCodeErrorViewHeight = 0;
+  // The order in which assistive technologies read the pop-up.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
   std::shared_ptr<EnableDeviceCodeViewModel> viewModel =
       std::make_shared<EnableDeviceCodeViewModel>();
 

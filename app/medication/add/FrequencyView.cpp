@@ -88,6 +88,8 @@ void FrequencyView::layoutSubviews() {
   cancelButton->setFrame({16, 4, 100, 44});
   setButton->setFrame({size.width - 116, 4, 100, 44});
   FrequencyPicker->setFrame({0, 52, size.width, size.height - 52});
+  pickerHolderView->isAccessibilityElement = false;
+  accessibilityElements = {FrequencyPicker, cancelButton, setButton};
 }
 
 }  // namespace vantaline

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
@@ -35,6 +36,8 @@ class FrequencyView : public platform::ui::MessageView,
   std::shared_ptr<platform::ui::View> pickerHolderView;
   std::weak_ptr<FrequencyViewDelegate> delegate;
   int frequencyValue = 1;
+  // The order in which assistive technologies read the pop-up.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
   // Shows the pop-up over the screen with the count preselected, told to the delegate.
   static std::shared_ptr<FrequencyView> show(int count, std::weak_ptr<FrequencyViewDelegate> to);

@@ -126,6 +126,21 @@ TEST_F(GraphicsTextTest, LinesStandAsAPhoneSetsThemWhateverTheScript) {
     EXPECT_GE(second.first - first.first, pitch - 1) << "the lines' distance";
     EXPECT_LE(second.first - first.first, pitch + slack + 1) << "the lines' distance";
   }
+  // A run's background fills its line's whole height, above the letters as below them.
+  {
+    AttributedString marked("Hamburg",
+                            TextAttributes(regular).withBackground(Color::rgba(1, 0, 0)));
+    auto bitmap = BitmapContext::create({200, 40});
+    ASSERT_TRUE(bitmap);
+    (*bitmap)->drawText(marked, Rect(0, 0, 200, 40));
+    const Image image = (*bitmap)->image();
+    const int bottom = int(std::floor(regular.lineHeight())) - 1;
+    for (int y : {0, bottom}) {
+      auto p = image.pixel(1, y);
+      EXPECT_TRUE(p->alpha == 255 && p->red == 255 && p->green == 0) << "row " << y;
+    }
+    EXPECT_EQ(image.pixel(1, bottom + 2)->alpha, 0) << "below the line";
+  }
   // A face's own metrics say the same.
   const Font lato50 = regular.withSize(size);
   EXPECT_NEAR(lato50.ascender(), lato * size, 1e-9);

@@ -19,10 +19,11 @@ namespace insightview {
 
 constexpr double kSide = 16;
 constexpr double kArrow = 12;
-// The portrait lines: a title line and two message lines fill the 55-point strip.
+// The portrait lines: a title line and two message lines fill the 55-point strip (an Arabic
+// line runs a little taller than a Latin one: its letters come from a face with deeper marks).
 constexpr double kPortraitFontSize = 14;
 constexpr double kTitleHeight = 17;
-constexpr double kMessageHeight = 34;
+constexpr double kMessageHeight = 37;
 
 std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines, double size) {
   auto label = std::make_shared<platform::ui::Label>();

@@ -410,8 +410,15 @@ std::shared_ptr<platform::ui::View>
 PremiumReportNonMandatoryFieldViewController::viewForHeaderInSection(platform::ui::TableView& table,
                                                                      int section) {
   auto cell = header(table, section);
-  if (cell)
-    cell->setBackgroundColor(platform::graphics::Color::clear());
+  if (!cell)
+    return cell;
+  // A header floats over the rows that scroll under it: it takes the colour behind the table, so
+  // their texts do not show through its title.
+  std::optional<platform::graphics::Color> behind;
+  for (const platform::ui::View* v = &table; v && !behind; v = v->superview().get())
+    if (auto colour = v->backgroundColor(); colour && colour->alpha > 0)
+      behind = colour;
+  cell->setBackgroundColor(behind.value_or(platform::graphics::Color::clear()));
   return cell;
 }
 

@@ -369,7 +369,20 @@ TEST_F(BPDashboardReadingViewTest, WithoutReadingsTheInstructionsShow) {
   const auto steps = view_->instructionsTableView->frame();
   const auto line = view_->tapOnButtonBelowLabel->frame();
   EXPECT_NEAR(steps.minY(), view_->takeFirstReadingLabel->frame().maxY(), 24);
-  EXPECT_EQ(steps.height(), 5 * view_->instructionsTableView->rowHeight);
+  // Each step's row is as tall as its lines, at least the table's row height: a step that wraps
+  // shows its every line.
+  double rows = 0;
+  for (int row = 0; row < 5; ++row) {
+    const double height = view_->instructionsTableView->rectForRow({0, row}).height();
+    EXPECT_GE(height, view_->instructionsTableView->rowHeight) << row;
+    rows += height;
+    auto step = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+        view_->instructionsTableView->cellForRow({0, row}));
+    ASSERT_TRUE(step) << row;
+    EXPECT_FALSE(step->instructionTitleLabel->textIsCut()) << row;
+  }
+  EXPECT_GT(rows, 5 * view_->instructionsTableView->rowHeight) << "no step wraps";
+  EXPECT_EQ(steps.height(), rows);
   EXPECT_NEAR(line.minY(), steps.maxY(), 24);
   EXPECT_GT(line.height(), 0);
   EXPECT_NEAR(view_->noReadingHeight(), line.maxY(), 16);

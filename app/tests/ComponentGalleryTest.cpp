@@ -104,7 +104,7 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   padded->setFont(fontNamed("Lato-Regular", 13));
   add(padded);
   padded->setupLabel();
-  auto link = std::make_shared<DayBlueNightGreyLabel>(Rect(8, 78, 170, 18));
+  auto link = std::make_shared<DayBlueNightGreyLabel>(Rect(8, 77, 170, 21));
   link->setText("DayBlueNightGrey");
   add(link);
   link->applyTheme(true);

@@ -336,6 +336,7 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
     else
       englishIn = width - arrow.maxX();
     EXPECT_DOUBLE_EQ(text.minX(), title.minX());
+    EXPECT_FALSE(strip->insightTextLabel->textIsCut()) << "both lines of the message";
     if (arabic)
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadPortrait-ar")));
   }

@@ -159,6 +159,7 @@ TEST_F(MorningEveningPopUpTest, ARefusedSaveShowsItsMessageAndStoresNothing) {
   app().settle();
   EXPECT_FALSE(popUp_->timeErrorView->isHidden());
   EXPECT_EQ(popUp_->timeErrorView->errorLabel->text(), localized("def_invalid_time_label"));
+  EXPECT_FALSE(popUp_->timeErrorView->errorLabel->textIsCut()) << "every line of the message";
   EXPECT_TRUE(host_->presentedViewController()) << "the pop-up stays";
   EXPECT_FALSE(vantaline::UserTimePref::fetch(kEmail));
   draw("WindowsError");

@@ -269,6 +269,114 @@ Font defaultFont() {
   return FontRegistry::shared().systemFont(12);
 }
 
+namespace {
+int readInt16(const char* at) {
+  return int16_t(uint16_t((uint8_t(at[0]) << 8) | uint8_t(at[1])));
+}
+
+int readUint16(const char* at) {
+  return int(uint16_t((uint8_t(at[0]) << 8) | uint8_t(at[1])));
+}
+
+// Ascent, descent and line gap in ems from one of the face's tables: the horizontal header, else
+// the Windows metrics of the OS/2 table; nullopt where neither has them.
+std::optional<std::array<double, 3>> tableMetrics(hb_face_t* face) {
+  const unsigned unitsPerEm = face ? hb_face_get_upem(face) : 0;
+  if (!unitsPerEm)
+    return std::nullopt;
+  std::optional<std::array<double, 3>> found;
+  auto read = [&](hb_tag_t tag, unsigned needed, auto&& take) {
+    hb_blob_t* blob = hb_face_reference_table(face, tag);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    if (data && length >= needed)
+      take(data);
+    hb_blob_destroy(blob);
+  };
+  const double em = unitsPerEm;
+  read(HB_TAG('h', 'h', 'e', 'a'), 10, [&](const char* hhea) {
+    const int ascender = readInt16(hhea + 4), descender = readInt16(hhea + 6);
+    if (ascender != 0 || descender != 0)
+      found = {ascender / em, std::abs(descender) / em, std::max(0, readInt16(hhea + 8)) / em};
+  });
+  if (!found)
+    read(HB_TAG('O', 'S', '/', '2'), 78, [&](const char* os2) {
+      const int ascent = readUint16(os2 + 74), descent = readUint16(os2 + 76);
+      if (ascent != 0 || descent != 0)
+        found = {ascent / em, descent / em, 0.0};
+    });
+  return found;
+}
+
+// The size the font is drawn at: its shaper's scale (a bitmap face such as the colour emoji
+// describes itself at the size of its bitmaps, and is scaled from there).
+double absoluteSize(PangoFont* font) {
+  if (hb_font_t* shaper = pango_font_get_hb_font(font)) {
+    int xScale = 0, yScale = 0;
+    hb_font_get_scale(shaper, &xScale, &yScale);
+    if (yScale > 0)
+      return double(yScale) / PANGO_SCALE;
+  }
+  PangoFontDescription* description = pango_font_describe_with_absolute_size(font);
+  const double size = double(pango_font_description_get_size(description)) / PANGO_SCALE;
+  pango_font_description_free(description);
+  return size;
+}
+
+// The font's metrics in ems; those of the text engine where the face has no table that gives them.
+std::array<double, 3> emMetricsOf(PangoFont* font) {
+  hb_font_t* shaper = pango_font_get_hb_font(font);
+  if (auto found = tableMetrics(shaper ? hb_font_get_face(shaper) : nullptr))
+    return *found;
+  const double size = absoluteSize(font);
+  if (size <= 0)
+    return {0, 0, 0};
+  PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+  std::array<double, 3> em = {double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE / size,
+                              double(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE / size,
+                              0.0};
+  pango_font_metrics_unref(metrics);
+  return em;
+}
+
+LineMetrics scaled(const std::array<double, 3>& em, double size) {
+  return {em[0] * size, em[1] * size, em[2] * size};
+}
+
+void includeMetrics(LineMetrics& into, const LineMetrics& more) {
+  into.ascent = std::max(into.ascent, more.ascent);
+  into.descent = std::max(into.descent, more.descent);
+  into.leading = std::max(into.leading, more.leading);
+}
+}  // namespace
+
+LineMetrics lineMetrics(PangoFont* font) {
+  if (!font)
+    return {};
+  return scaled(emMetricsOf(font), absoluteSize(font));
+}
+
+LineMetrics lineMetrics(const Font& font) {
+  const FontFace& face = *font.face();
+  std::lock_guard lock(face.metricsMutex);
+  if (!face.emMetrics) {
+    PangoContext* context = textContext();
+    PangoFontDescription* description = pango_font_description_copy(face.description);
+    pango_font_description_set_size(description, 12 * PANGO_SCALE);
+    PangoFont* loaded =
+        pango_font_map_load_font(pango_context_get_font_map(context), context, description);
+    pango_font_description_free(description);
+    face.emMetrics = loaded ? emMetricsOf(loaded) : std::array<double, 3>{0, 0, 0};
+    if (loaded)
+      g_object_unref(loaded);
+  }
+  // At the size the layout is given (whole pango units), so that a line measured here is the
+  // line drawn.
+  const double size =
+      std::isfinite(font.pointSize()) ? std::clamp(font.pointSize(), 0.0, 10000.0) : 0;
+  return scaled(*face.emMetrics, double(std::lround(size * PANGO_SCALE)) / PANGO_SCALE);
+}
+
 LaidOutText layoutText(const AttributedString& text,
                        std::optional<double> width,
                        std::optional<double> height) {
@@ -300,13 +408,10 @@ LaidOutText layoutText(const AttributedString& text,
            pango_attr_foreground_new(channel(fg.red), channel(fg.green), channel(fg.blue)), start,
            end);
     insert(attributes, pango_attr_foreground_alpha_new(alphaChannel(fg.alpha)), start, end);
-    if (a.backgroundColor) {
-      Color bg = *a.backgroundColor;
-      insert(attributes,
-             pango_attr_background_new(channel(bg.red), channel(bg.green), channel(bg.blue)), start,
-             end);
-      insert(attributes, pango_attr_background_alpha_new(alphaChannel(bg.alpha)), start, end);
-    }
+    // A background fills the whole line's height, as the lines are set here (see below), not
+    // the height the layout's own fonts give the run; the context draws it.
+    if (a.backgroundColor)
+      out.backgrounds.push_back({start, end, *a.backgroundColor});
     if (a.underline)
       insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
     if (a.attachment) {
@@ -431,25 +536,64 @@ LaidOutText layoutText(const AttributedString& text,
       break;
   }
 
-  // Lines stand one under another by their fonts' heights. A letter drawn from a fallback font
-  // (Arabic in a Latin face) may carry marks beyond those heights, under its line or over it:
-  // where such ink would come within a tenth of a line of the ink next to it, the line below
-  // moves down until it is that far clear, and so do the lines after it. Marks that reach out
-  // over the first line or under the last one get their room there too.
+  // The metrics of each run's own font, by the byte offset where the run ends.
+  std::vector<std::pair<size_t, LineMetrics>> runMetrics;
+  {
+    size_t end = 0;
+    for (const auto& run : text.runs()) {
+      end += run.text.size();
+      runMetrics.emplace_back(end,
+                              lineMetrics(run.attributes.font ? *run.attributes.font : fallback));
+    }
+  }
+  auto runMetricsAt = [&](size_t offset) {
+    for (const auto& [end, metrics] : runMetrics)
+      if (offset < end)
+        return metrics;
+    return runMetrics.back().second;
+  };
+  // A line is set as a phone sets it: by the largest ascent, descent and line gap (see
+  // LineMetrics) of the runs' own fonts, of the fonts that draw its letters in their place
+  // (Japanese, Arabic, emoji) and of its inline images. An empty line takes the font at its place.
+  auto metricsOfLine = [&](PangoLayoutLine* line) {
+    LineMetrics metrics = runMetricsAt(size_t(std::max(0, line->start_index)));
+    for (GSList* r = line->runs; r; r = r->next) {
+      auto* run = static_cast<PangoLayoutRun*>(r->data);
+      includeMetrics(metrics, runMetricsAt(size_t(std::max(0, run->item->offset))));
+      includeMetrics(metrics, lineMetrics(run->item->analysis.font));
+      for (GSList* a = run->item->analysis.extra_attrs; a; a = a->next)
+        if (static_cast<PangoAttribute*>(a->data)->klass->type == PANGO_ATTR_SHAPE) {
+          const PangoRectangle& room = static_cast<PangoAttrShape*>(a->data)->logical_rect;
+          includeMetrics(metrics, {-double(room.y) / PANGO_SCALE,
+                                   double(room.y + room.height) / PANGO_SCALE, 0});
+        }
+    }
+    return metrics;
+  };
+
+  // Lines stand one under another by those heights. A letter drawn from a fallback font (Arabic
+  // in a Latin face) may carry marks beyond them, under its line or over it: where such ink would
+  // come within a tenth of a line of the ink next to it, the line below moves down until it is
+  // that far clear, and so do the lines after it. Marks that reach out over the first line or
+  // under the last one get their room there too.
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   double widest = 0;
-  double shift = 0;                      // how far this line and the ones after it move down
+  double top = 0;                        // of the next line
   std::optional<double> inkBottomAbove;  // of the lines placed so far
   do {
     PangoRectangle ink, logical;
     pango_layout_iter_get_line_extents(iter, &ink, &logical);
     LaidOutLine line;
     line.line = pango_layout_iter_get_line_readonly(iter);
-    line.top = double(logical.y) / PANGO_SCALE + shift;
-    line.height = double(logical.height) / PANGO_SCALE;
+    const LineMetrics metrics = metricsOfLine(line.line);
+    line.top = top;
+    line.height = metrics.height();
     line.width = double(logical.width) / PANGO_SCALE;
     line.x = double(logical.x) / PANGO_SCALE;
-    line.baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE + shift;
+    line.layoutX = line.x;
+    line.baseline = top + metrics.ascent;
+    // How far the layout's own line moves to stand where this one does.
+    const double shift = line.baseline - double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
     const bool inked = ink.width > 0 && ink.height > 0;
     const double inkTop = double(ink.y) / PANGO_SCALE + shift;
     const double inkBottom = double(ink.y + ink.height) / PANGO_SCALE + shift;
@@ -472,7 +616,7 @@ LaidOutText layoutText(const AttributedString& text,
     // Whole lines only: a line that does not fit the height is not drawn (the first always is).
     if (height && !out.lines.empty() && line.top + line.height > *height + 1e-6)
       break;
-    shift += room;
+    top = line.top + line.height;
     if (inked)
       inkBottomAbove = inkBottom + room;
     widest = std::max(widest, line.width + indentOf(line.line));
@@ -495,6 +639,27 @@ const LaidOutLine* lineHolding(const LaidOutText& text, size_t index) {
       return &line;
   }
   return nullptr;
+}
+
+std::vector<std::pair<double, double>> rangeExtents(const LaidOutLine& line,
+                                                    size_t start,
+                                                    size_t end) {
+  std::vector<std::pair<double, double>> extents;
+  const size_t lineStart = size_t(line.line->start_index);
+  const size_t lineEnd = lineStart + size_t(line.line->length);
+  start = std::max(start, lineStart);
+  end = std::min(end, lineEnd);
+  if (start >= end)
+    return extents;
+  int* ranges = nullptr;
+  int count = 0;
+  pango_layout_line_get_x_ranges(line.line, int(start), int(end), &ranges, &count);
+  // The layout gives them from its own left edge, where it placed the line at layoutX.
+  for (int i = 0; i < count; ++i)
+    extents.emplace_back(line.x + double(ranges[2 * i]) / PANGO_SCALE - line.layoutX,
+                         line.x + double(ranges[2 * i + 1]) / PANGO_SCALE - line.layoutX);
+  g_free(ranges);
+  return extents;
 }
 
 std::pair<double, double> characterExtent(const LaidOutLine& line, size_t index) {

@@ -9,9 +9,12 @@
 // each line unbroken and shorten a line that is too wide with an ellipsis at its head, middle or
 // tail. Lines start at the rectangle's top. In a PDF the ellipsis carries the words it replaces as
 // its text, so copying or extracting the text gives the whole value.
-// Line height is the face's ascender plus descender, without the font's line gap; where marks of
-// a fallback font's letters (Arabic in a Latin face) reach past it, the line takes the room they
-// need to stay a tenth of a line clear of the next line's ink. Left and right alignment put the
+// Lines are set as a phone's label sets them: a line's baseline stands the largest ascender of
+// its fonts under its top (the face's own, those drawing its letters in its place, such as Japanese
+// or Arabic, and its inline images' tops), and the line takes their largest descender and line gap
+// below it (Font::lineHeight for a line in one font); where marks of a fallback font's letters
+// (Arabic in a Latin face) reach past it, the line takes the room they need to stay a tenth of a
+// line clear of the next line's ink. Left and right alignment put the
 // lines against that side of the box in every script; natural alignment follows the text's own
 // direction (right-to-left text such as Arabic stands at the right).
 //

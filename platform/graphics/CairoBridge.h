@@ -5,8 +5,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ struct FontFace {
   std::string postScriptName;  // of the installed face
   std::string family;
   PangoFontDescription* description = nullptr;  // family, weight, style, stretch; no size
+  // Its line metrics in ems (bridge::lineMetrics), read once.
+  mutable std::mutex metricsMutex;
+  mutable std::optional<std::array<double, 3>> emMetrics;  // ascent, descent, leading
 
   FontFace() = default;
   FontFace(const FontFace&) = delete;
@@ -122,6 +127,20 @@ PangoContext* textContext();
 PangoFontDescription* describe(const Font& font);
 Font defaultFont();
 
+// How a phone's label sets the lines of a font: the baseline stands `ascent` under the line's
+// top, the letters reach `descent` under the baseline and the font's line gap (`leading`) follows
+// below them. The values are the font's horizontal header (hhea), or its Windows metrics where the
+// header has none, whatever the font says about its typographic metrics (the text engine takes
+// those when the font asks for them, and drops the line gap).
+struct LineMetrics {
+  double ascent = 0;
+  double descent = 0;
+  double leading = 0;
+  double height() const { return ascent + descent + leading; }
+};
+LineMetrics lineMetrics(PangoFont* font);
+LineMetrics lineMetrics(const Font& font);
+
 struct LaidOutLine {
   PangoLayoutLine* line = nullptr;  // owned by the layout
   double x = 0;                     // left edge of the line, from the box's left
@@ -129,6 +148,14 @@ struct LaidOutLine {
   double baseline = 0;              // from the box's top
   double width = 0;
   double height = 0;
+  double layoutX = 0;  // the left edge where the layout itself places the line
+};
+
+// A run's background: filled behind its characters over the whole height of each line.
+struct LaidOutBackground {
+  size_t start = 0;  // byte offsets
+  size_t end = 0;
+  Color color;
 };
 
 struct LaidOutAttachment {
@@ -140,6 +167,7 @@ struct LaidOutText {
   PangoLayout* layout = nullptr;
   std::vector<LaidOutLine> lines;
   std::vector<LaidOutAttachment> attachments;
+  std::vector<LaidOutBackground> backgrounds;
   Size size;  // widest line, bottom of the last line
   bool clipsHorizontally = false;
 
@@ -148,6 +176,7 @@ struct LaidOutText {
       : layout(o.layout),
         lines(std::move(o.lines)),
         attachments(std::move(o.attachments)),
+        backgrounds(std::move(o.backgrounds)),
         size(o.size),
         clipsHorizontally(o.clipsHorizontally) {
     o.layout = nullptr;
@@ -167,6 +196,10 @@ LaidOutText layoutText(const AttributedString& text,
 const LaidOutLine* lineHolding(const LaidOutText& text, size_t index);
 // The horizontal extent of the character at the byte offset on its line, from the box's left.
 std::pair<double, double> characterExtent(const LaidOutLine& line, size_t index);
+// The stretches of the line, from the box's left, that the characters in [start, end) take.
+std::vector<std::pair<double, double>> rangeExtents(const LaidOutLine& line,
+                                                    size_t start,
+                                                    size_t end);
 
 // With VANTALINE_PICTURE_TEXTS set in the environment, every bitmap keeps the texts drawn into it
 // (a text cut short with an ellipsis marked so), images drawn into it bring theirs along, and its

@@ -1,6 +1,7 @@
 // Font: a typeface at a size in points, obtained from the FontRegistry. A font is a small value;
-// copies share the resolved face. Metrics are those the text layout uses (one point is one unit,
-// metric hinting off), so a line measured here is a line drawn at the same height.
+// copies share the resolved face. Metrics are those the text layout sets lines by, as a phone's
+// label does (the font's horizontal header, its line gap included; one point is one unit), so a
+// line measured here is a line drawn at the same height.
 #pragma once
 
 #include <memory>
@@ -25,7 +26,9 @@ class Font {
   double ascender() const;
   // Distance from the baseline to the bottom of a line, negative (below the baseline).
   double descender() const;
-  // Height of one line of text in this font.
+  // The font's line gap, below the descender.
+  double leading() const;
+  // Height of one line of text in this font: ascender, descender and leading.
   double lineHeight() const;
 
   const std::shared_ptr<const FontFace>& face() const { return face_; }

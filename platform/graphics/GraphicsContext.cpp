@@ -542,6 +542,14 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
     cairo_clip(cr);
   }
   composite(cr, s, false, [&] {
+    for (const auto& background : laid.backgrounds) {
+      const Color& c = background.color;
+      cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+      for (const auto& line : laid.lines)
+        for (auto [from, to] : bridge::rangeExtents(line, background.start, background.end))
+          cairo_rectangle(cr, r.minX() + from, r.minY() + line.top, to - from, line.height);
+      cairo_fill(cr);
+    }
     for (const auto& line : laid.lines) {
       cairo_new_path(cr);
       cairo_move_to(cr, r.minX() + line.x, r.minY() + line.baseline);

@@ -59,6 +59,98 @@ TEST_F(GraphicsTextTest, MetricsScaleExactlyWithTheSize) {
   EXPECT_GT(AttributedString("Hello world", {bold}).size().width, text("Hello world").size().width);
 }
 
+// Lines stand as a phone's label sets them, by the font's horizontal header and its line gap:
+// Lato 1974 + 426 of 2000 units (its typographic metrics, 1610 + 390, are not what a phone
+// takes), Liberation Sans 1854 + 434 + a gap of 67 of 2048. A line whose letters come from
+// another font (Japanese from IPA Gothic, Arabic from DejaVu Sans, emoji) takes the larger of
+// both fonts' ascent and descent; an emoji's picture, reaching past its font's descent, moves the
+// next line on until it stands a tenth of a line clear of it. Measured on the pixels: the rows of a
+// red "H" on two lines give the first baseline (the H's foot) and the distance of the lines (its
+// tops).
+TEST_F(GraphicsTextTest, LinesStandAsAPhoneSetsThemWhateverTheScript) {
+  struct Case {
+    const char* what;
+    const char* font;
+    std::string rest;   // after the H on each line
+    double baselineEm;  // from the box's top
+    double pitchEm;     // from one line to the next
+    bool clearance;     // the next line moves on by up to a tenth of a line
+  };
+  const double lato = 1974 / 2000.0, latoDescent = 426 / 2000.0;
+  const Case cases[] = {
+      {"Latin in Lato", "Lato-Regular", "amburg", lato, lato + latoDescent, false},
+      {"Latin in Liberation Sans", "ArialMT", "amburg", 1854 / 2048.0, (1854 + 434 + 67) / 2048.0,
+       false},
+      {"Japanese in Lato", "Lato-Regular", "\xE8\xA1\x80\xE5\x9C\xA7", lato, lato + latoDescent,
+       false},
+      {"Arabic in Lato", "Lato-Bold", "\xD9\x85\xD8\xB9\xD8\xAF\xD9\x84", lato, lato + 483 / 2048.0,
+       false},
+      {"an emoji in Lato", "Lato-Regular", "\xE2\x9D\xA4\xEF\xB8\x8F", lato, lato + 500 / 2048.0,
+       true},
+  };
+  constexpr double size = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Font font = *FontRegistry::shared().font(c.font, size);
+    AttributedString twoLines;
+    for (const char* line : {"H", "\nH"}) {
+      twoLines.append(line, {font, Color::rgba(1, 0, 0)});
+      twoLines.append(c.rest, {font, Color::rgba(0, 0, 1)});
+    }
+    twoLines.setParagraphStyle({.alignment = TextAlignment::left});
+    EXPECT_NEAR(*twoLines.firstBaseline({1000, 1000}), c.baselineEm * size, 0.01);
+    const double pitch = c.pitchEm * size, slack = c.clearance ? 0.1 * pitch : 0;
+    EXPECT_GE(twoLines.size().height, 2 * pitch - 0.01);
+    EXPECT_LE(twoLines.size().height, 2 * pitch + slack + 0.01);
+
+    auto bitmap = BitmapContext::create({400, 200});
+    ASSERT_TRUE(bitmap);
+    (*bitmap)->drawText(twoLines, Rect(0, 0, 400, 200));
+    const Image image = (*bitmap)->image();
+    // Top and bottom rows of the red H in each half of the picture, split at the first line's end.
+    auto redRows = [&](int from, int to) {
+      std::pair<int, int> rows{-1, -1};
+      for (int y = from; y < to; ++y)
+        for (int x = 0; x < 60; ++x)
+          if (auto p = image.pixel(x, y); p->alpha > 128 && p->red > 200 && p->blue < 60) {
+            rows.first = rows.first < 0 ? y : rows.first;
+            rows.second = y;
+          }
+      return rows;
+    };
+    const int split = int(std::lround(c.pitchEm * size));
+    const auto first = redRows(0, split), second = redRows(split, 200);
+    ASSERT_GE(first.first, 0);
+    ASSERT_GE(second.first, 0);
+    EXPECT_NEAR(first.second + 1, c.baselineEm * size, 1.0) << "the H stands on the baseline";
+    EXPECT_GE(second.first - first.first, pitch - 1) << "the lines' distance";
+    EXPECT_LE(second.first - first.first, pitch + slack + 1) << "the lines' distance";
+  }
+  // A run's background fills its line's whole height, above the letters as below them.
+  {
+    AttributedString marked("Hamburg",
+                            TextAttributes(regular).withBackground(Color::rgba(1, 0, 0)));
+    auto bitmap = BitmapContext::create({200, 40});
+    ASSERT_TRUE(bitmap);
+    (*bitmap)->drawText(marked, Rect(0, 0, 200, 40));
+    const Image image = (*bitmap)->image();
+    const int bottom = int(std::floor(regular.lineHeight())) - 1;
+    for (int y : {0, bottom}) {
+      auto p = image.pixel(1, y);
+      EXPECT_TRUE(p->alpha == 255 && p->red == 255 && p->green == 0) << "row " << y;
+    }
+    EXPECT_EQ(image.pixel(1, bottom + 2)->alpha, 0) << "below the line";
+  }
+  // A face's own metrics say the same.
+  const Font lato50 = regular.withSize(size);
+  EXPECT_NEAR(lato50.ascender(), lato * size, 1e-9);
+  EXPECT_NEAR(lato50.descender(), -latoDescent * size, 1e-9);
+  EXPECT_NEAR(lato50.lineHeight(), 1.2 * size, 1e-9);
+  const Font arial = *FontRegistry::shared().font("ArialMT", size);
+  EXPECT_NEAR(arial.leading(), 67 / 2048.0 * size, 1e-9);
+  EXPECT_NEAR(arial.lineHeight(), arial.ascender() - arial.descender() + arial.leading(), 1e-9);
+}
+
 TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
   double hello = text("Hello ").size().width;
   double world = AttributedString("world", {bold}).size().width;

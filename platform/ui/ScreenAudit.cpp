@@ -630,7 +630,9 @@ class Auditor {
           continue;
         const Color seen = over(colour, d.shown->alpha, *behind);
         const double ratio = contrastRatio(seen, *behind);
-        const double needed = lineHeight >= 18 ? 3.0 : 4.5;
+        // Large text is 18 points or more: lines of at least an 18-point face's line height
+        // (1.15 em and more in the faces the app draws with).
+        const double needed = lineHeight >= 18 * 1.149 ? 3.0 : 4.5;
         if (ratio + 0.005 < needed)
           add(AuditKind::contrast, view, d.texts[i].text,
               format("%.2f:1 (text ", ratio) + hex(seen) + " on " + hex(*behind) +
@@ -753,12 +755,25 @@ class Auditor {
 
   // Whether scrolling the nearest scroll view that holds the text, and not the cover, carries
   // the text out from under the cover (a list running on under a bar at the screen's foot).
+  // Whether the view is (in) a section header that a plain table keeps at the top of its visible
+  // area while the rows scroll on under it.
+  static bool floatsOver(View& scroll, const View& view) {
+    auto* table = dynamic_cast<TableView*>(&scroll);
+    if (!table || table->style() != TableViewStyle::plain)
+      return false;
+    for (int section = 0; section < table->numberOfSections(); ++section)
+      if (auto header = table->headerViewForSection(section);
+          header && (header.get() == &view || view.isDescendantOf(header.get())))
+        return true;
+    return false;
+  }
+
   static bool scrollsOutFromUnder(const Shown& text, const Rect& rect, const Shown& cover) {
     for (auto v = text.view->superview(); v; v = v->superview()) {
       auto* scroll = dynamic_cast<const ScrollView*>(v.get());
       if (!scroll)
         continue;
-      if (cover.view && cover.view->isDescendantOf(v.get()))
+      if (cover.view && cover.view->isDescendantOf(v.get()) && !floatsOver(*v, *cover.view))
         return false;
       const Size content = scroll->contentSize();
       const Rect b = scroll->bounds();

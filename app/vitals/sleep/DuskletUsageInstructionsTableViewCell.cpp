@@ -1,5 +1,8 @@
 #include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/graphics/Color.h"
 #include "platform/ui/Label.h"
 #include "ui/WQFonts.h"
@@ -19,13 +22,33 @@ DuskletUsageInstructionsTableViewCell::DuskletUsageInstructionsTableViewCell()
   contentView()->addSubview(instructionTitleLabel);
 }
 
+namespace {
+// The step's inset from the leading edge (beside the number) and its room above and below.
+constexpr double kDuskletStepInset = 28;
+constexpr double kDuskletStepMargin = 6;
+}  // namespace
+
+double DuskletUsageInstructionsTableViewCell::rowHeightFitting(
+    const platform::graphics::AttributedString& step,
+    double width,
+    double minimum) {
+  platform::ui::Label measure;
+  measure.setNumberOfLines(0);
+  measure.setAttributedText(step);
+  const double lines =
+      std::ceil(measure.sizeThatFits({std::max(1.0, width - kDuskletStepInset), 100000}).height);
+  return std::max(minimum, lines + 2 * kDuskletStepMargin);
+}
+
 void DuskletUsageInstructionsTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
   // The number stands at the leading edge, the step beside it: on the right under right-to-left.
   const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
                            platform::ui::UserInterfaceLayoutDirection::rightToLeft;
-  instructionTitleLabel->setFrame({rightToLeft ? 0.0 : 28.0, 6, size.width - 28, size.height - 12});
+  instructionTitleLabel->setFrame({rightToLeft ? 0.0 : kDuskletStepInset, kDuskletStepMargin,
+                                   size.width - kDuskletStepInset,
+                                   size.height - 2 * kDuskletStepMargin});
   // The number reads on the baseline of its step's first line, also when a picture in that line
   // makes it taller or the step wraps over several lines.
   const double numberHeight = instructionNumberLabel->intrinsicContentSize().height;

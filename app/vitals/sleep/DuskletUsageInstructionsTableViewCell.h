@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/ui/TableView.h"
 
 namespace platform::ui {
@@ -20,6 +21,12 @@ class DuskletUsageInstructionsTableViewCell : public platform::ui::TableViewCell
 
   std::shared_ptr<platform::ui::Label> instructionNumberLabel;
   std::shared_ptr<platform::ui::Label> instructionTitleLabel;
+
+  // The height of a row that shows `step` in a table `width` wide: the step's lines and the room
+  // above and below them, at least `minimum`.
+  static double rowHeightFitting(const platform::graphics::AttributedString& step,
+                                 double width,
+                                 double minimum);
 
   void layoutSubviews() override;
   // A cell taken again lays its number out anew for the step it is given next.

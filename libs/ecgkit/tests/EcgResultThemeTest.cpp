@@ -355,7 +355,10 @@ TEST_F(EcgFindingsScreen, OnlyTheLinkWordsOpenTheCleanSignalPage) {
       EXPECT_TRUE(label->links().empty());
     }
 
-  // Other words of the finding open nothing.
+  // Other words of the finding open nothing. The finding is the last of the list: a person
+  // scrolls down to it first.
+  view->scrollView->scrollRectToVisible(view->unreadableLabel->frame(), false);
+  harness->settle();
   ASSERT_TRUE(harness->tapText(view->unreadableLabel, "could not be read"));
   EXPECT_FALSE(
       std::dynamic_pointer_cast<platform::ui::BrowserViewController>(harness->topViewController()));

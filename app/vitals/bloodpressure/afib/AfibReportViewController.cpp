@@ -1,6 +1,7 @@
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -41,15 +42,20 @@ void AfibReportViewController::viewDidLoad() {
   buildViews();
 }
 
+double AfibReportViewController::countHeight() const {
+  // The count's two lines, however long the month's numbers make it.
+  return std::ceil(2 * numberOfAfibDetection->font().lineHeight());
+}
+
 void AfibReportViewController::buildViews() {
   auto root = view();
   double width = root->bounds().size.width > 0 ? root->bounds().size.width : 375;
   numberOfAfibDetection = std::make_shared<DefaultLabel>();
-  numberOfAfibDetection->setFrame({16, 8, width - 32, 40});
   numberOfAfibDetection->setNumberOfLines(2);
+  numberOfAfibDetection->setFrame({16, 8, width - 32, countHeight()});
   numberOfAfibDetection->setTextAlignment(platform::ui::TextAlignment::center);
   root->addSubview(numberOfAfibDetection);
-  afibReportCalendarView = AfibReportCalendarView::create({8, 48, width - 16, 380});
+  afibReportCalendarView = AfibReportCalendarView::create({8, 8 + countHeight(), width - 16, 380});
   root->addSubview(afibReportCalendarView);
   possibleAfibLabel = std::make_shared<DefaultLabel>();
   noPossibleAfibLabel = std::make_shared<DefaultLabel>();
@@ -101,9 +107,9 @@ void AfibReportViewController::viewWillLayoutSubviews() {
     for (const auto& legend : legendBoxes_[i]->subviews())
       legend->setFrame({8, 0, std::max(0.0, legendWidth - 16), 40});
   }
-  numberOfAfibDetection->setFrame({16, top + 8, width - 32, 40});
+  numberOfAfibDetection->setFrame({16, top + 8, width - 32, countHeight()});
   // The calendar's six weeks need about 300 points; it never grows over the legend.
-  const double calendarTop = top + 48;
+  const double calendarTop = top + 8 + countHeight();
   afibReportCalendarView->setFrame(
       {8, calendarTop, width - 16, std::max(0.0, std::min(380.0, legendTop - 12 - calendarTop))});
 }

@@ -53,6 +53,8 @@ class AfibReportViewController : public BaseViewController, public AfibReportCal
 
  private:
   void buildViews();
+  // Height of the month's count above the calendar.
+  double countHeight() const;
   std::vector<std::shared_ptr<platform::ui::View>> legendBoxes_;
 };
 

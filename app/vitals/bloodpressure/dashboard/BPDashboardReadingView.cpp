@@ -265,8 +265,7 @@ void BPDashboardReadingView::layoutContent() {
   };
   const double titleHeight = fitted(*takeFirstReadingLabel);
   takeFirstReadingLabel->setFrame(Rect(16, 16, inner, titleHeight));
-  const int steps = instructionsTableView->numberOfRowsInSection(0);
-  const double stepsHeight = steps * instructionsTableView->rowHeight;
+  const double stepsHeight = firstReadingStepsHeight(inner);
   instructionsTableView->setFrame(
       Rect(16, takeFirstReadingLabel->frame().maxY() + 16, inner, stepsHeight));
   tapOnButtonBelowLabel->setFrame(
@@ -491,6 +490,26 @@ int BPDashboardReadingView::numberOfRowsInSection(platform::ui::TableView&, int)
   return viewModel
              ? static_cast<int>(BloodPressureDashboardViewModel::firstReadingInstructions().size())
              : 0;
+}
+
+double BPDashboardReadingView::firstReadingStepsHeight(double width) const {
+  if (!viewModel)
+    return 0;
+  double height = 0;
+  for (const auto& step : BloodPressureDashboardViewModel::firstReadingInstructions())
+    height += DuskletUsageInstructionsTableViewCell::rowHeightFitting(
+        boldAttributedString(step, "[", "]", 15), width, instructionsTableView->rowHeight);
+  return height;
+}
+
+double BPDashboardReadingView::heightForRowAt(platform::ui::TableView& table,
+                                              platform::ui::IndexPath indexPath) {
+  const auto texts = BloodPressureDashboardViewModel::firstReadingInstructions();
+  if (!viewModel || indexPath.row < 0 || indexPath.row >= static_cast<int>(texts.size()))
+    return -1;
+  return DuskletUsageInstructionsTableViewCell::rowHeightFitting(
+      boldAttributedString(texts[indexPath.row], "[", "]", 15), table.bounds().size.width,
+      table.rowHeight);
 }
 
 std::shared_ptr<platform::ui::TableViewCell> BPDashboardReadingView::cellForRowAt(

@@ -115,8 +115,12 @@ class BPDashboardReadingView : public platform::ui::View,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
+  // A step is as tall as its lines (at least the table's row height).
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
 
  private:
+  // The first reading's steps in a table of that width, as their rows show them.
+  double firstReadingStepsHeight(double width) const;
   void buildContent();
   void layoutContent();
   void countWindow(platform::Date start,

@@ -161,7 +161,10 @@ void MorningEveningPopUpViewController::viewDidLayoutSubviews() {
   const double width = std::min(view()->bounds().width() - 32, 400.0);
   const double inner = width - 32;
   // The card first, so that its content keeps the frames given here.
-  const double height = 304 + (timeErrorView->isHidden() ? 0 : 70);
+  // The error box is as tall as its message's lines (at least 60 points).
+  const double errorHeight =
+      timeErrorView->isHidden() ? 0 : timeErrorView->heightFitting(inner, 60);
+  const double height = 304 + (timeErrorView->isHidden() ? 0 : errorHeight + 10);
   popupView->setFrame(Rect((view()->bounds().width() - width) / 2,
                            (view()->bounds().height() - height) / 2, width, height));
   double y = 20;
@@ -187,8 +190,8 @@ void MorningEveningPopUpViewController::viewDidLayoutSubviews() {
   }
   if (!timeErrorView->isHidden()) {
     const auto card = popupView->frame().origin;
-    timeErrorView->setFrame(Rect(card.x + 16, card.y + y, inner, 60));
-    y += 70;
+    timeErrorView->setFrame(Rect(card.x + 16, card.y + y, inner, errorHeight));
+    y += errorHeight + 10;
   }
   cancelButton->setFrame(Rect(16, y, (inner - 12) / 2, 44));
   saveButton->setFrame(Rect(16 + (inner + 12) / 2, y, (inner - 12) / 2, 44));

@@ -262,16 +262,18 @@ double CareTeamSendReportViewController::heightForRowAt(platform::ui::TableView&
   return path.section == 0 ? periodRowHeight : vitalRowHeight;
 }
 
+// A row's selection ticks nothing (the boxes do): Next keeps following the ticked vitals, so a tap
+// on the period row does not take it away from a user who has ticked some.
 void CareTeamSendReportViewController::didSelectRowAt(platform::ui::TableView& table,
                                                       platform::ui::IndexPath path) {
   if (path.section == 0)
     table.deselectRow(path, false);
-  setNextReacts(!table.indexPathsForSelectedRows().empty());
+  setNextReacts(CareTeamSendReportViewModel::isAnyVitalSelected());
 }
 
-void CareTeamSendReportViewController::didDeselectRowAt(platform::ui::TableView& table,
+void CareTeamSendReportViewController::didDeselectRowAt(platform::ui::TableView&,
                                                         platform::ui::IndexPath) {
-  setNextReacts(!table.indexPathsForSelectedRows().empty());
+  setNextReacts(CareTeamSendReportViewModel::isAnyVitalSelected());
 }
 
 void CareTeamSendReportViewController::didTapFeature(platform::ui::IndexPath indexPath) {

@@ -7,6 +7,7 @@
 #include "region/RegionSettingsManager.h"
 #include "reports/QuestionnaireUpload.h"
 #include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -80,9 +81,18 @@ void PremiumReportMandatoryFieldViewModel::load(const UserQuestionnaire& stored)
         optionIds(questions[ethnicityQuestion]).value_or(std::vector<std::string>());
     const std::string ethnicity = stored.ethnicity();
     auto found = std::find(ids.begin(), ids.end(), ethnicity);
-    if (found != ids.end()) {
+    // A stored text that is no id was typed for the choice that asks to specify: it comes back
+    // on that choice, wherever the list puts it; without such a choice, on the last one.
+    const auto specify = std::find(ids.begin(), ids.end(), multipleEthnicitiesTitle);
+    if (found == ids.end() && !ethnicity.empty() && specify != ids.end())
+      found = specify;
+    if (found != ids.end() && *found == ethnicity) {
       selectedIndexEthnicity = found - ids.begin();
       ethnicityValue = ethnicity;
+    } else if (found != ids.end()) {
+      selectedIndexEthnicity = found - ids.begin();
+      ethnicityTextValue = ethnicity;
+      ethnicityValue = *found;
     } else {
       selectedIndexEthnicity = static_cast<int64_t>(ids.size()) - 1;
       ethnicityTextValue = ethnicity;
@@ -143,10 +153,19 @@ bool PremiumReportMandatoryFieldViewModel::canProceed(const std::string& gender,
   return !ethnicityTextValue.empty();
 }
 
+std::string PremiumReportMandatoryFieldViewModel::answeredEthnicity() const {
+  if (!ethnicityValue)
+    return {};
+  if (*ethnicityValue != multipleEthnicitiesTitle)
+    return *ethnicityValue;
+  const std::string typed = Utilities::trimmed(ethnicityTextValue);
+  return typed.empty() ? *ethnicityValue : typed;
+}
+
 Dictionary PremiumReportMandatoryFieldViewModel::answers(bool isEditing, bool nested) {
   Dictionary out;
   if (ethnicityValue)
-    out.set("ethnicity", Value(*ethnicityValue));
+    out.set("ethnicity", Value(answeredEthnicity()));
   out.set("recommendedBloodPressure", Value(isRecommendedBp ? "120/80" : dontKnowText()));
   if (relativeDiseasesValue)
     out.set("geneticCvd", Value(*relativeDiseasesValue));

@@ -84,6 +84,9 @@ class PremiumReportMandatoryFieldViewModel {
   // The answers in the upload form (nested; "others" is then kept inside diseasesArray) or the
   // stored form; the optional answers only when editing.
   platform::Dictionary answers(bool isEditing, bool nested);
+  // The ethnicity answer: the chosen id, or for the choice that asks to specify the text typed for
+  // it (trimmed; the id when nothing but blanks was typed).
+  std::string answeredEthnicity() const;
   // Stores the stored-form answers when "success" is true, then hands the delegate the response
   // ({"success": false} when the store failed).
   void handleUploadResponse(const platform::Dictionary& response, bool isEditing);

@@ -599,6 +599,10 @@ TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
   ASSERT_TRUE(app().tap(vitalRow(*report->tableView, 1, 2)->selectFeatureButtonOutlet));
   EXPECT_TRUE(report->selectRecipientsButton->isUserInteractionEnabled());
   EXPECT_EQ(report->selectRecipientsButton->alpha(), 1.0);
+  ASSERT_TRUE(app().selectRow(report->tableView, platform::ui::IndexPath{0, 0}));
+  EXPECT_TRUE(report->selectRecipientsButton->isUserInteractionEnabled())
+      << "a tap on the period row keeps the ticked vitals' Next";
+  EXPECT_EQ(report->selectRecipientsButton->alpha(), 1.0);
 
   // Back: the ticks stay until the care team is fetched again, which brings the service's.
   report->navigationController()->popViewController(true);

@@ -888,5 +888,49 @@ TEST_F(MandatoryQuestionnaireRoadTest, AnAgeUnderEighteenStopsNext) {
   }
 }
 
+// The ethnicity typed for the choice that asks to specify travels as the answer and is stored;
+// the screen opened again shows it on that choice, and Next sends it once more.
+TEST_F(MandatoryQuestionnaireRoadTest, ATypedEthnicityIsSentStoredAndShownAgain) {
+  startSignedIn({"US", "female", "19800101", "170", "70"});
+  const std::string specify = "Multiple ethnicity / Other (please specify)";
+  auto screen = openFromItsScene();
+  ASSERT_TRUE(screen);
+  pick(*screen, Screen::ethnicity, 4);
+  ASSERT_EQ(screen->viewModel->ethnicityValue, std::optional<std::string>(specify));
+  auto text = row<vantaline::JobDescriptionTextFieldCell>(*screen, Screen::ethnicity, 0);
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(app().type(text->jobDescriptionTextField, "Mixed Maori"));
+  tick(*screen, 0);
+  pick(*screen, Screen::relatives, 1);
+  ASSERT_TRUE(nextEnabled(*screen));
+  standIn_->clearJournal();
+  next(*screen);
+  auto bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  const Dictionary* sent = bodies[0].get("questionnaire").asDictionary();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->get("ethnicity"), Value("Mixed Maori"));
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->ethnicity(), "Mixed Maori");
+
+  auto again = openFromItsScene();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->viewModel->selectedIndexEthnicity, std::optional<int64_t>(4))
+      << "the choice that asks to specify, not the last one";
+  EXPECT_EQ(again->viewModel->ethnicityValue, std::optional<std::string>(specify));
+  auto shown = row<vantaline::JobDescriptionTextFieldCell>(*again, Screen::ethnicity, 0);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->jobDescriptionTextField->text(), "Mixed Maori");
+  ASSERT_TRUE(nextEnabled(*again));
+  standIn_->clearJournal();
+  next(*again);
+  bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  sent = bodies[0].get("questionnaire").asDictionary();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->get("ethnicity"), Value("Mixed Maori"));
+}
+
 }  // namespace
 }  // namespace apptest::mandatoryquestionnaireroad

@@ -400,6 +400,58 @@ TEST_F(UserQuestionnaireTest, TheMandatoryAnswersInBothForms) {
   EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", "80"));
 }
 
+// The ethnicity typed for the choice that asks to specify is the answer sent and stored, and a
+// stored text that is no choice comes back on that choice, wherever it stands in the list.
+TEST_F(UserQuestionnaireTest, ATypedEthnicityIsTheAnswerAndComesBackOnItsChoice) {
+  using Model = vantaline::PremiumReportMandatoryFieldViewModel;
+  const std::string specify = "Multiple ethnicity / Other (please specify)";
+  Array options;
+  for (const std::string& id : {std::string("e1"), specify, std::string("prefer")})
+    options.push_back(Dictionary{{"id", Value(id)}, {"value", Value("def_select")}});
+  std::vector<Dictionary> questions(10);
+  questions[3] = Dictionary{{"listArray", Value(options)}};
+
+  struct Sent {
+    const char* what;
+    std::string chosen;
+    std::string typed;
+    std::string answer;
+  };
+  for (const Sent& c : {Sent{"typed text, blanks trimmed", specify, "  Sami ", "Sami"},
+                        Sent{"nothing typed: the choice", specify, "", specify},
+                        Sent{"only blanks: the choice", specify, "   ", specify},
+                        Sent{"another choice keeps its id", "e1", "Sami", "e1"}}) {
+    SCOPED_TRACE(c.what);
+    Model model;
+    model.ethnicityValue = c.chosen;
+    model.ethnicityTextValue = c.typed;
+    EXPECT_EQ(model.answers(false, true).get("ethnicity"), Value(c.answer));
+    EXPECT_EQ(model.answers(false, false).get("ethnicity"), Value(c.answer));
+  }
+
+  struct Loaded {
+    const char* what;
+    std::string stored;
+    int64_t row;
+    std::string id;
+    std::string typed;
+  };
+  for (const Loaded& c : {Loaded{"a typed text", "Sami", 1, specify, "Sami"},
+                          Loaded{"an id", "prefer", 2, "prefer", ""},
+                          Loaded{"no answer: the last choice", "", 2, "prefer", ""}}) {
+    SCOPED_TRACE(c.what);
+    Model model;
+    model.premiumReportsMandatoryQuestion = questions;
+    model.load(UserQuestionnaire::make({{"ethnicity", Value(c.stored)}}));
+    EXPECT_EQ(model.selectedIndexEthnicity, std::optional<int64_t>(c.row));
+    EXPECT_EQ(model.ethnicityValue, std::optional<std::string>(c.id));
+    EXPECT_EQ(model.ethnicityTextValue, c.typed);
+    // Sent again as it was stored.
+    EXPECT_EQ(model.answers(false, true).get("ethnicity"),
+              Value(c.stored.empty() ? "prefer" : c.stored));
+  }
+}
+
 // Without a local profile the upload answers "success" false before it returns and sends nothing.
 TEST_F(UserQuestionnaireTest, WithoutAProfileTheUploadFailsAtOnce) {
   installServices();

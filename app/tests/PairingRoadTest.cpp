@@ -18,6 +18,7 @@
 #include "account/LocationPermissionViewController.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
+#include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "devices/catalogue/CatalogueScreens.h"
@@ -45,6 +46,8 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
+#include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Base64.h"
@@ -1463,6 +1466,58 @@ TEST_F(PairingRoadTest, AFullOfflineUserHearsNoPairedPosts) {
 
 // Failure: restart goes back to the instructions the attempt started from (the wait text while a
 // transfer runs); a thermometer connects again one screen back; leaving counts up.
+// With a watch paired the watch reminds of the switched-on medication times: a pairing's result
+// screen leaves the phone only the other times, without waiting for the next start.
+TEST_F(PairingRoadTest, TheCompleteSceneLeavesTheWatchsMedicationTimesToTheWatch) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  vantaline::UserAppSettings settings;
+  settings.setEmailAddress(kEmail);
+  settings.setNotification(true);
+  storeRecord(settings);
+  vantaline::UserMedication medication;
+  medication.setMedicineID("pairwatch");
+  medication.setMedicineName("pairwatch name");
+  medication.setStartDate(1'699'833'600'000);
+  medication.setId("pairwatch_1");
+  medication.setReminderDays(
+      {vantaline::ReminderDay(std::nullopt, "monday", true, vantaline::ReminderSkipState::none)});
+  vantaline::ReminderTime morning(8, 0);
+  morning.setIsEnabled(true);
+  medication.setReminderTime({morning, vantaline::ReminderTime(20, 0)});
+  medication.setFrequencyDay(2);
+  storeRecord(medication);
+  auto filed = [] {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      if (request.identifier.starts_with("reminder_pairwatch_1"))
+        ids.push_back(request.identifier);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  vantaline::MedicationManager::shared().checkPendingReminders();
+  app().settle();
+  ASSERT_EQ(filed(), (std::vector<std::string>{"reminder_pairwatch_1_2_20_0",
+                                               "reminder_pairwatch_1_2_8_0"}));
+
+  ConnectedDevice watch;
+  watch.setDeviceLocalName("watch_00000050_c");
+  watch.setUuid("uuid-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  storeRecord(watch);
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.isSuccessfulPairing = true;
+      });
+  ASSERT_TRUE(complete);
+  app().settle();
+  EXPECT_EQ(filed(), std::vector<std::string>{"reminder_pairwatch_1_2_20_0"});
+}
+
 TEST_F(PairingRoadTest, TheFailedCompleteSceneRestartsOrConnectsAgain) {
   launchSignedIn();
   auto monitorModel = model("VBP-200");

@@ -303,7 +303,14 @@ TEST_F(PairingRoadTest, ATwoUserMonitorGoesToTheUserNumberSceneWithoutARequest) 
   EXPECT_EQ(users->registeredUsersForDevice, (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(users->connectivityManager.lock(), pairing->pairingViewModel.connectivityManager);
   EXPECT_TRUE(users->scanData);
-  EXPECT_TRUE(log_->contains("Pairing Started for - VBP-200 Upper Arm Monitor™"));
+  const auto lines = log_->lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Pairing Started for - VBP-200 Upper Arm Monitor™") !=
+                                   std::string::npos;
+                          }),
+            1)
+      << "one start, one line";
   EXPECT_TRUE(log_->contains("Connection State Connected"));
   EXPECT_TRUE(sent("/user-device").empty());
 }

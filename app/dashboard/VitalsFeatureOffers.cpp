@@ -159,7 +159,8 @@ bool storedOrEntered(int64_t tile) {
                                        field("bodyFatPercentage") > Value(0.0)))
                               .isEmpty();
     case kTemperatureTile:
-      return database && !database->objects<Temperature>().isEmpty();
+      // A reading the user can see: a deleted one is only kept marked for the upload.
+      return database && Temperature::fetchValidReadings(*database).has_value();
     case kOxygenTile:
       return database &&
              !database->objects<BloodOxygen>().filter(field("isDeleted") == Value(false)).isEmpty();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Temperature.h"
 #include "data/Weight.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "platform/db/Database.h"
@@ -238,6 +239,41 @@ TEST_F(VitalsFeatureManagerTest, StoredCardiogramsAndBodyCompositionKeepTheirTil
     weight.setIsDeleted(c.deleted);
     store(weight);
     EXPECT_EQ(vitals().isMuscleFatOffered(false), c.offered);
+  }
+}
+
+// Without a family that measures it, temperature is offered by a reading a user can see: a deleted
+// one (kept marked for the upload) or one out of range does not keep the tile.
+TEST_F(VitalsFeatureManagerTest, OnlyAValidTemperatureKeepsItsTile) {
+  vitals().isBCMAvailable = true;
+  ASSERT_FALSE(vitals().isTemperatureOffered(false));
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
+  struct Case {
+    const char* name;
+    bool deleted;
+    int64_t levelKey;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"deleted", true, -1, false},
+      {"out of range", false, 2, false},
+      {"valid", false, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Temperature"); }));
+    }
+    vantaline::Temperature reading;
+    reading.setStartDate(now - 3600000);
+    reading.setMeasurementLocalDate(now - 3600000);
+    reading.setTemperatureInCelsius(36.6);
+    reading.setIsDelete(c.deleted);
+    reading.setLevelKey(c.levelKey);
+    store(reading);
+    EXPECT_EQ(vitals().isTemperatureOffered(false), c.offered);
   }
 }
 

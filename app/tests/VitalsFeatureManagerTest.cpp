@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTestSupport.h"
 #include "data/Temperature.h"
 #include "data/Weight.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "health/AppleHealthActivity.h"
 #include "platform/db/Database.h"
 #include "region/VitalsFeatureManager.h"
 #include "tests/VitalsTestSupport.h"
@@ -275,6 +277,19 @@ TEST_F(VitalsFeatureManagerTest, OnlyAValidTemperatureKeepsItsTile) {
     store(reading);
     EXPECT_EQ(vitals().isTemperatureOffered(false), c.offered);
   }
+}
+
+// Steps read from the health store offer activity as a device's do, with no device paired.
+TEST_F(VitalsFeatureManagerTest, HealthStoreStepsOfferActivity) {
+  vitals().refreshAvailability(false);
+  ASSERT_FALSE(vitals().isActivityOffered(false));
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
+  vantaline::AppleHealthActivity day;
+  day.setStartDate(now - 3600000);
+  day.setSteps(vantaline::testing::activityMeasure<vantaline::AppleHealthActivitySteps>(
+      now - 3600000, 4200));
+  store(day);
+  EXPECT_TRUE(vitals().isActivityOffered(false));
 }
 
 }  // namespace

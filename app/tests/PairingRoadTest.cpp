@@ -777,7 +777,7 @@ TEST_F(PairingRoadTest, InArabicTheDeviceRowsLeadWithThePictureAndTheirNamesLine
   EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceSelection-ar")));
 }
 
-TEST_F(PairingRoadTest, TheDeviceSelectionAfterSignInMakesTheDefaultReminders) {
+TEST_F(PairingRoadTest, TheDeviceListsAfterSignInMakeTheDefaultReminders) {
   launchSignedIn();
   auto reminders = [] {
     auto database = platform::db::Database::open();
@@ -799,6 +799,20 @@ TEST_F(PairingRoadTest, TheDeviceSelectionAfterSignInMakesTheDefaultReminders) {
       EXPECT_EQ(reminders(), 0u);
     else
       EXPECT_GT(reminders(), 0u);
+  }
+  // The list of the devices linked by the older apps makes them only in the migration.
+  using Migrated = vantaline::PairingMigratedDevicesViewController;
+  for (PairingFromView from :
+       {PairingFromView::Profile, PairingFromView::SignIn, PairingFromView::Migration}) {
+    SCOPED_TRACE("migrated devices " + std::to_string(static_cast<int>(from)));
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserReminder>()); }));
+    auto migrated = push<Migrated>("Pairing", "PairingMigratedDevicesViewController",
+                                   [from](Migrated& screen) { screen.viewType = from; });
+    ASSERT_TRUE(migrated);
+    EXPECT_EQ(reminders() > 0u, from == PairingFromView::Migration);
   }
 }
 

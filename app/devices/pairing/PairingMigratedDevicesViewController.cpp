@@ -125,6 +125,10 @@ void PairingMigratedDevicesViewController::viewDidLoad() {
   setTitle(localized("device_selection_device_pairing"));
   navigationItem().hidesBackButton = true;
   PairingPersonalDetails::populateFromSignedInUser(*personalDetails);
+  // In the migration this list stands where the device selection would make the user's default
+  // reminders.
+  if (viewType == PairingFromView::Migration)
+    UserProfileManager::createDefaultReminders();
 }
 
 void PairingMigratedDevicesViewController::viewWillAppear(bool animated) {

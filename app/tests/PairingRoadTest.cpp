@@ -44,6 +44,7 @@
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "logging/LogManager.h"
 #include "medication/MedicationManager.h"
@@ -2336,6 +2337,40 @@ TEST_F(PairingRoadTest, AFailedWatchTestUnlinksWhileThePhoneKnowsIt) {
   runUntil([] { return false; }, 2);
   auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
   EXPECT_NE(std::find(skipped.begin(), skipped.end(), "korvane-w1"), skipped.end());
+}
+
+// A telehealth device of the older app whose model this app has paired already: the telehealth
+// model's own message, as a catalogue model's.
+TEST_F(PairingRoadTest, AMigratedTelehealthDevicePairedAlreadyShowsItsModelsMessage) {
+  launchSignedIn();
+  ConnectedDevice migrated;
+  migrated.setDeviceLocalName("thbp_00000300a1");
+  migrated.setUuid("6E400003-B5A3-F393-E0A9-E50E24DCCA9E");
+  migrated.setApp("ZQ");
+  migrated.setIsActive(1);
+  migrated.setIsTeleHealth(true);
+  storeRecord(migrated);
+  storeMigratedDevice("thbp_00000300b2", "6E400004-B5A3-F393-E0A9-E50E24DCCA9E", "TDM");
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedDevice("768", "0", false));
+  auto screen = push<vantaline::PairingMigratedDevicesViewController>(
+      "Pairing", "PairingMigratedDevicesViewController",
+      [](vantaline::PairingMigratedDevicesViewController&) {});
+  ASSERT_TRUE(screen);
+  int row = -1;
+  for (size_t i = 0; i < screen->viewModel.migratedDevices.size(); ++i)
+    if (screen->viewModel.migratedDevices[i].deviceLocalName() == "thbp_00000300a1")
+      row = static_cast<int>(i);
+  ASSERT_GE(row, 0);
+  screen->scannedDevicesCollectionView->userSelectItem(platform::ui::IndexPath{0, row});
+  app().settle();
+  screen->beginPairingButton->tapped();
+  app().settle();
+  std::string repair;
+  for (const auto& model : vantaline::ConnectedDeviceManager::shared().teleHealthDeviceConfigList())
+    if (model && model->deviceGroupIncludedGroupIDKey == "768")
+      repair = model->repairMessage;
+  ASSERT_FALSE(repair.empty());
+  EXPECT_EQ(alertMessage(), repair);
 }
 
 // Two devices of the older app: the plural heading, two columns of 170 x 180 in a 390-point

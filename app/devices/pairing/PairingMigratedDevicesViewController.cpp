@@ -333,8 +333,8 @@ void PairingMigratedDevicesViewController::startTelehealthPairing(
   }
   auto groups = md::groupsOf(localName);
   if (groups && md::hasPairedModel(*groups)) {
-    // Telehealth entries carry no message of their own for a model paired already.
-    showAlert(localized("device_already_paired_message"));
+    showAlert(model->repairMessage.empty() ? localized("device_already_paired_message")
+                                           : model->repairMessage);
     return;
   }
   auto& devices = ConnectedDeviceManager::shared();

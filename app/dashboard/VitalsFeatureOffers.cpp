@@ -27,6 +27,7 @@
 #include "region/VitalsFeatureManager.h"
 #include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
+#include "vitals/activity/ActivityDataManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
 
@@ -134,7 +135,8 @@ bool storedOrEntered(int64_t tile) {
     case kEKGTile:
       return hasEKGRecords(false);
     case kActivityTile:
-      return database && !database->objects<Activity>().isEmpty();
+      // A device's day or a day of steps read from the health store.
+      return ActivityDataManager::shared().latestActivity(true).has_value();
     case kSleepTile: {
       if (!database)
         return false;
@@ -159,7 +161,8 @@ bool storedOrEntered(int64_t tile) {
                                        field("bodyFatPercentage") > Value(0.0)))
                               .isEmpty();
     case kTemperatureTile:
-      return database && !database->objects<Temperature>().isEmpty();
+      // A reading the user can see: a deleted one is only kept marked for the upload.
+      return database && Temperature::fetchValidReadings(*database).has_value();
     case kOxygenTile:
       return database &&
              !database->objects<BloodOxygen>().filter(field("isDeleted") == Value(false)).isEmpty();

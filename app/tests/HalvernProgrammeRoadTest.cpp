@@ -20,6 +20,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
@@ -398,6 +399,43 @@ TEST_F(HalvernProgrammeRoadTest, TheKitListOffersTheUnpairedDevicesFromItsPositi
   skip->action(*skip);
   run(1);
   EXPECT_TRUE(dashboardIsRoot());
+}
+
+// Skipping one device at the pairing intro of the programme's flow opens the kit list in that
+// flow, from the next device on: its Skip still leads on to the dashboard.
+TEST_F(HalvernProgrammeRoadTest, ASkipAtThePairingIntroStaysInTheProgrammesFlow) {
+  launchSignedIn(true);
+  auto& registry = ConnectedDeviceManager::shared();
+  registry.rpmKitEligibleDevicesList = kKitNames;
+  storeKitDevice("VBP-200");
+  storeKitDevice("VSC-400");
+  std::shared_ptr<vantaline::PairDeviceModel> monitor;
+  for (const auto& model : registry.deviceConfigList())
+    if (model && model->identifier == "VBP-200")
+      monitor = model;
+  ASSERT_TRUE(monitor);
+  ASSERT_TRUE(registry.nextRPMDeviceIndex("VBP-200"));
+  auto intro =
+      platform::ui::Storyboard::named("Pairing")
+          ->instantiate<vantaline::PairingIntroViewController>("PairingIntroViewController");
+  ASSERT_TRUE(intro);
+  intro->selectedDeviceModel = monitor;
+  intro->viewType = PairingViewType::halvernAdd;
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  navigation->pushViewController(intro, false);
+  app().settle();
+  auto skip = intro->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(skip);
+  skip->action(*skip);
+  app().settle();
+  auto list = top<HalvernDevicesListViewController>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->viewType, PairingFromView::SignIn);
+  EXPECT_EQ(list->pairingType, PairingViewType::halvernAdd);
+  auto bar = list->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->title, localized("def_skip"));
 }
 
 TEST_F(HalvernProgrammeRoadTest, LearnMoreShowsTheProgrammeMessagesOnceEachWithTheirIcons) {

@@ -18,6 +18,7 @@
 #include "account/LocationPermissionViewController.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
+#include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "devices/catalogue/CatalogueScreens.h"
@@ -43,8 +44,11 @@
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
+#include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Base64.h"
@@ -300,7 +304,14 @@ TEST_F(PairingRoadTest, ATwoUserMonitorGoesToTheUserNumberSceneWithoutARequest) 
   EXPECT_EQ(users->registeredUsersForDevice, (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(users->connectivityManager.lock(), pairing->pairingViewModel.connectivityManager);
   EXPECT_TRUE(users->scanData);
-  EXPECT_TRUE(log_->contains("Pairing Started for - VBP-200 Upper Arm Monitor™"));
+  const auto lines = log_->lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Pairing Started for - VBP-200 Upper Arm Monitor™") !=
+                                   std::string::npos;
+                          }),
+            1)
+      << "one start, one line";
   EXPECT_TRUE(log_->contains("Connection State Connected"));
   EXPECT_TRUE(sent("/user-device").empty());
 }
@@ -767,7 +778,7 @@ TEST_F(PairingRoadTest, InArabicTheDeviceRowsLeadWithThePictureAndTheirNamesLine
   EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceSelection-ar")));
 }
 
-TEST_F(PairingRoadTest, TheDeviceSelectionAfterSignInMakesTheDefaultReminders) {
+TEST_F(PairingRoadTest, TheDeviceListsAfterSignInMakeTheDefaultReminders) {
   launchSignedIn();
   auto reminders = [] {
     auto database = platform::db::Database::open();
@@ -789,6 +800,20 @@ TEST_F(PairingRoadTest, TheDeviceSelectionAfterSignInMakesTheDefaultReminders) {
       EXPECT_EQ(reminders(), 0u);
     else
       EXPECT_GT(reminders(), 0u);
+  }
+  // The list of the devices linked by the older apps makes them only in the migration.
+  using Migrated = vantaline::PairingMigratedDevicesViewController;
+  for (PairingFromView from :
+       {PairingFromView::Profile, PairingFromView::SignIn, PairingFromView::Migration}) {
+    SCOPED_TRACE("migrated devices " + std::to_string(static_cast<int>(from)));
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserReminder>()); }));
+    auto migrated = push<Migrated>("Pairing", "PairingMigratedDevicesViewController",
+                                   [from](Migrated& screen) { screen.viewType = from; });
+    ASSERT_TRUE(migrated);
+    EXPECT_EQ(reminders() > 0u, from == PairingFromView::Migration);
   }
 }
 
@@ -1463,6 +1488,58 @@ TEST_F(PairingRoadTest, AFullOfflineUserHearsNoPairedPosts) {
 
 // Failure: restart goes back to the instructions the attempt started from (the wait text while a
 // transfer runs); a thermometer connects again one screen back; leaving counts up.
+// With a watch paired the watch reminds of the switched-on medication times: a pairing's result
+// screen leaves the phone only the other times, without waiting for the next start.
+TEST_F(PairingRoadTest, TheCompleteSceneLeavesTheWatchsMedicationTimesToTheWatch) {
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  vantaline::UserAppSettings settings;
+  settings.setEmailAddress(kEmail);
+  settings.setNotification(true);
+  storeRecord(settings);
+  vantaline::UserMedication medication;
+  medication.setMedicineID("pairwatch");
+  medication.setMedicineName("pairwatch name");
+  medication.setStartDate(1'699'833'600'000);
+  medication.setId("pairwatch_1");
+  medication.setReminderDays(
+      {vantaline::ReminderDay(std::nullopt, "monday", true, vantaline::ReminderSkipState::none)});
+  vantaline::ReminderTime morning(8, 0);
+  morning.setIsEnabled(true);
+  medication.setReminderTime({morning, vantaline::ReminderTime(20, 0)});
+  medication.setFrequencyDay(2);
+  storeRecord(medication);
+  auto filed = [] {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      if (request.identifier.starts_with("reminder_pairwatch_1"))
+        ids.push_back(request.identifier);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  vantaline::MedicationManager::shared().checkPendingReminders();
+  app().settle();
+  ASSERT_EQ(filed(), (std::vector<std::string>{"reminder_pairwatch_1_2_20_0",
+                                               "reminder_pairwatch_1_2_8_0"}));
+
+  ConnectedDevice watch;
+  watch.setDeviceLocalName("watch_00000050_c");
+  watch.setUuid("uuid-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  storeRecord(watch);
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  auto complete = push<vantaline::PairingCompleteViewController>(
+      "Pairing", "PairingCompleteViewController", [&](vantaline::PairingCompleteViewController& s) {
+        s.selectedDeviceModel = monitorModel;
+        s.isSuccessfulPairing = true;
+      });
+  ASSERT_TRUE(complete);
+  app().settle();
+  EXPECT_EQ(filed(), std::vector<std::string>{"reminder_pairwatch_1_2_20_0"});
+}
+
 TEST_F(PairingRoadTest, TheFailedCompleteSceneRestartsOrConnectsAgain) {
   launchSignedIn();
   auto monitorModel = model("VBP-200");
@@ -2260,6 +2337,40 @@ TEST_F(PairingRoadTest, AFailedWatchTestUnlinksWhileThePhoneKnowsIt) {
   runUntil([] { return false; }, 2);
   auto& skipped = vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices;
   EXPECT_NE(std::find(skipped.begin(), skipped.end(), "korvane-w1"), skipped.end());
+}
+
+// A telehealth device of the older app whose model this app has paired already: the telehealth
+// model's own message, as a catalogue model's.
+TEST_F(PairingRoadTest, AMigratedTelehealthDevicePairedAlreadyShowsItsModelsMessage) {
+  launchSignedIn();
+  ConnectedDevice migrated;
+  migrated.setDeviceLocalName("thbp_00000300a1");
+  migrated.setUuid("6E400003-B5A3-F393-E0A9-E50E24DCCA9E");
+  migrated.setApp("ZQ");
+  migrated.setIsActive(1);
+  migrated.setIsTeleHealth(true);
+  storeRecord(migrated);
+  storeMigratedDevice("thbp_00000300b2", "6E400004-B5A3-F393-E0A9-E50E24DCCA9E", "TDM");
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedDevice("768", "0", false));
+  auto screen = push<vantaline::PairingMigratedDevicesViewController>(
+      "Pairing", "PairingMigratedDevicesViewController",
+      [](vantaline::PairingMigratedDevicesViewController&) {});
+  ASSERT_TRUE(screen);
+  int row = -1;
+  for (size_t i = 0; i < screen->viewModel.migratedDevices.size(); ++i)
+    if (screen->viewModel.migratedDevices[i].deviceLocalName() == "thbp_00000300a1")
+      row = static_cast<int>(i);
+  ASSERT_GE(row, 0);
+  screen->scannedDevicesCollectionView->userSelectItem(platform::ui::IndexPath{0, row});
+  app().settle();
+  screen->beginPairingButton->tapped();
+  app().settle();
+  std::string repair;
+  for (const auto& model : vantaline::ConnectedDeviceManager::shared().teleHealthDeviceConfigList())
+    if (model && model->deviceGroupIncludedGroupIDKey == "768")
+      repair = model->repairMessage;
+  ASSERT_FALSE(repair.empty());
+  EXPECT_EQ(alertMessage(), repair);
 }
 
 // Two devices of the older app: the plural heading, two columns of 170 x 180 in a 390-point

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTestSupport.h"
+#include "data/Temperature.h"
 #include "data/Weight.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "health/AppleHealthActivity.h"
 #include "platform/db/Database.h"
 #include "region/VitalsFeatureManager.h"
 #include "tests/VitalsTestSupport.h"
@@ -239,6 +242,54 @@ TEST_F(VitalsFeatureManagerTest, StoredCardiogramsAndBodyCompositionKeepTheirTil
     store(weight);
     EXPECT_EQ(vitals().isMuscleFatOffered(false), c.offered);
   }
+}
+
+// Without a family that measures it, temperature is offered by a reading a user can see: a deleted
+// one (kept marked for the upload) or one out of range does not keep the tile.
+TEST_F(VitalsFeatureManagerTest, OnlyAValidTemperatureKeepsItsTile) {
+  vitals().isBCMAvailable = true;
+  ASSERT_FALSE(vitals().isTemperatureOffered(false));
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
+  struct Case {
+    const char* name;
+    bool deleted;
+    int64_t levelKey;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"deleted", true, -1, false},
+      {"out of range", false, 2, false},
+      {"valid", false, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Temperature"); }));
+    }
+    vantaline::Temperature reading;
+    reading.setStartDate(now - 3600000);
+    reading.setMeasurementLocalDate(now - 3600000);
+    reading.setTemperatureInCelsius(36.6);
+    reading.setIsDelete(c.deleted);
+    reading.setLevelKey(c.levelKey);
+    store(reading);
+    EXPECT_EQ(vitals().isTemperatureOffered(false), c.offered);
+  }
+}
+
+// Steps read from the health store offer activity as a device's do, with no device paired.
+TEST_F(VitalsFeatureManagerTest, HealthStoreStepsOfferActivity) {
+  vitals().refreshAvailability(false);
+  ASSERT_FALSE(vitals().isActivityOffered(false));
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
+  vantaline::AppleHealthActivity day;
+  day.setStartDate(now - 3600000);
+  day.setSteps(vantaline::testing::activityMeasure<vantaline::AppleHealthActivitySteps>(
+      now - 3600000, 4200));
+  store(day);
+  EXPECT_TRUE(vitals().isActivityOffered(false));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "platform/db/Database.h"
@@ -211,6 +212,8 @@ void PairingCompleteViewController::viewDidLoad() {
 void PairingCompleteViewController::replanRemindersForWatch() {
   ReminderManager::removeAllPendingReminderNotifications();
   ReminderDataManager::replanAllReminderNotifications();
+  // The watch delivers the switched-on medication times: the phone keeps only the others.
+  MedicationManager::shared().checkPendingReminders();
 }
 
 void PairingCompleteViewController::setupUI() {

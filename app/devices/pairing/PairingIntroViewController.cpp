@@ -271,7 +271,7 @@ void PairingIntroViewController::skipButtonAction() {
     case PairingViewType::halvernAdd: {
       if (selectedDeviceModel) {
         if (auto next = devices.nextRPMDeviceIndex(selectedDeviceModel->identifier)) {
-          showHalvernDevicesList(PairingFromView::Profile, PairingViewType::halvernAdd,
+          showHalvernDevicesList(PairingFromView::SignIn, PairingViewType::halvernAdd,
                                  static_cast<int>(*next));
           return;
         }

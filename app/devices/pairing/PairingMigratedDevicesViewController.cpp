@@ -125,6 +125,10 @@ void PairingMigratedDevicesViewController::viewDidLoad() {
   setTitle(localized("device_selection_device_pairing"));
   navigationItem().hidesBackButton = true;
   PairingPersonalDetails::populateFromSignedInUser(*personalDetails);
+  // In the migration this list stands where the device selection would make the user's default
+  // reminders.
+  if (viewType == PairingFromView::Migration)
+    UserProfileManager::createDefaultReminders();
 }
 
 void PairingMigratedDevicesViewController::viewWillAppear(bool animated) {
@@ -329,8 +333,8 @@ void PairingMigratedDevicesViewController::startTelehealthPairing(
   }
   auto groups = md::groupsOf(localName);
   if (groups && md::hasPairedModel(*groups)) {
-    // Telehealth entries carry no message of their own for a model paired already.
-    showAlert(localized("device_already_paired_message"));
+    showAlert(model->repairMessage.empty() ? localized("device_already_paired_message")
+                                           : model->repairMessage);
     return;
   }
   auto& devices = ConnectedDeviceManager::shared();

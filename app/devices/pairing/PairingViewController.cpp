@@ -264,7 +264,6 @@ void PairingViewController::restartPairingVideo() {
 void PairingViewController::startPairing() {
   if (!selectedDeviceModel)
     return;
-  LogManager::addLog("Pairing Started for - " + selectedDeviceModel->displayName, "");
   beginAttempt();
   WQAnalytics::shared().trackAction("DEVICE_START_PAIRING", "DEVICE_PAIRING",
                                     pairingModelProperties(selectedDeviceModel));

@@ -60,6 +60,11 @@ std::string endDateText(int64_t milliseconds) {
                            : "";
 }
 
+std::string startDateText(int64_t milliseconds) {
+  return milliseconds > 0 ? localized("share_report_start_date") + ": " + dateText(milliseconds)
+                          : "";
+}
+
 }  // namespace medicationcells
 
 MyMedicationsTableCellViewModel::MyMedicationsTableCellViewModel(const UserMedication& medication)
@@ -380,9 +385,7 @@ void DiscontinuedMedicationTableViewCell::configure(const MyMedicationsTableCell
     titleLabel->setText(model.medicineName.value_or(""));
   showMedicationPicture(titleImageView, model.medicineImageURL);
   if (startDateLabel)
-    startDateLabel->setText(model.startDate > 0 ? localized("share_report_start_date") +
-                                                      medicationcells::dateText(model.startDate)
-                                                : "");
+    startDateLabel->setText(medicationcells::startDateText(model.startDate));
   if (endDateLabel)
     endDateLabel->setText(medicationcells::endDateText(model.endDate));
 }

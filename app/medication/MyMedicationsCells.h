@@ -28,6 +28,8 @@ namespace medicationcells {
 std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour);
 // "End date: " and the day of the end (milliseconds since 1970); empty without an end.
 std::string endDateText(int64_t milliseconds);
+// "Start date: " and the day of the start; empty without a start.
+std::string startDateText(int64_t milliseconds);
 }  // namespace medicationcells
 
 class Reminder;

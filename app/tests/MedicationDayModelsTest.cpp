@@ -269,9 +269,11 @@ TEST_F(MedicationDayModelsTest, MedicationRowsCallTheirHostsClosuresAndShowOnlyT
   medication.setStartDate(kMondayStart);
   medication.setEndDate(kMondayStart + kDay);
   row->configure(vantaline::MyMedicationsTableCellViewModel(medication));
-  EXPECT_NE(row->startDateLabel->text().find("2023"), std::string::npos)
-      << row->startDateLabel->text();
-  EXPECT_NE(row->endDateLabel->text().find("14"), std::string::npos) << row->endDateLabel->text();
+  // Both dates stand after their caption with a colon, never run into it.
+  EXPECT_EQ(row->startDateLabel->text(),
+            vantaline::localized("share_report_start_date") + ": Nov 13, 2023");
+  EXPECT_EQ(row->endDateLabel->text(),
+            vantaline::localized("share_report_end_date") + ": Nov 14, 2023");
 }
 
 // A medication's card reads in the screen's direction: in English the name at the left and Edit

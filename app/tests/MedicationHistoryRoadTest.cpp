@@ -306,11 +306,22 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   EXPECT_EQ(downloads(), before + 1) << "the same month again downloads nothing";
   EXPECT_EQ(history.calendarView->monthLabel->text(), "February 2026");
 
+  // A medication that ended in February is listed as discontinued, its dates after their captions.
+  vantaline::UserMedication ended = thriceDaily();
+  ended.setMedicineID("MED_0034");
+  ended.setMedicineName("Ramipril");
+  ended.setStartDate(vantaline::milliseconds(day(-40)));
+  ended.setEndDate(vantaline::milliseconds(day(-10)));
+  ended.setId("MED_0034_" + std::to_string(ended.startDate()));
+  storeRecord(ended);
   ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
   settleRunLoop(app(), 1);
   EXPECT_TRUE(history.calendarView->isHidden());
   ASSERT_FALSE(history.medicationView->isHidden());
   EXPECT_TRUE(app().isShowingText("Atorvastatin"));
+  EXPECT_TRUE(app().isShowingText("Ramipril"));
+  EXPECT_TRUE(app().isShowingText(localized("share_report_start_date") + ": Jan 19, 2026"));
+  EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + ": Feb 18, 2026"));
   EXPECT_TRUE(app().isShowingText(localized("medication_history_current_medication")));
   EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + ": Apr 30, 2026"));
   {

@@ -40,8 +40,7 @@ class PartnerLinkStatusTest : public AnalyticsAppTest {
   }
 };
 
-TEST_F(PartnerLinkStatusTest,
-       OnlyTheTextOneTrueAndOneLinkAndEachFieldKeepsItsDefaultOnAnotherType) {
+TEST_F(PartnerLinkStatusTest, OnlyTheTextOneLinksAndEachFieldKeepsItsDefaultOnAnotherType) {
   struct Case {
     const char* name;
     std::optional<Value> flag;  // under "linked" and "disconnected"; none: absent
@@ -51,9 +50,9 @@ TEST_F(PartnerLinkStatusTest,
       {"the text 1", Value("1"), true},
       {"the text true", Value("true"), false},
       {"the text 0", Value("0"), false},
-      {"the Bool true", Value(true), true},
+      {"the Bool true", Value(true), false},
       {"the Bool false", Value(false), false},
-      {"the number 1", Value(int64_t{1}), true},
+      {"the number 1", Value(int64_t{1}), false},
       {"the number 2", Value(int64_t{2}), false},
       {"the number 0", Value(int64_t{0}), false},
       {"a list", Value(Array{Value("1")}), false},

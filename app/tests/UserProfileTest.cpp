@@ -271,7 +271,7 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   storeRecord(watch);
   UserProfileManager::setCurrentUserEmail(email);
   vantaline::PartnerSettings partner(
-      Dictionary{{"emailAddress", Value(email)}, {"zlt", Dictionary{{"linked", Value(true)}}}});
+      Dictionary{{"emailAddress", Value(email)}, {"zlt", Dictionary{{"linked", Value("1")}}}});
   storeRecord(partner);
   ASSERT_TRUE(vantaline::ZLTManager::isLinked());
   const Dictionary download{

@@ -10,17 +10,11 @@ namespace vantaline {
 
 namespace {
 
-// The link flags' forms: the text "1", the Bool true or the number 1.
+// The web service writes the link flags as decimal text: only "1" is set; a Bool or a number is
+// not a flag of this form.
 bool isTrueFlag(const platform::Value& value) {
-  if (const std::string* text = value.asString())
-    return *text == "1";
-  if (value.isBool())
-    return value.boolValue();
-  if (value.isInteger())
-    return value.longLongValue() == 1;
-  if (value.isDouble())
-    return value.doubleValue() == 1.0;
-  return false;
+  const std::string* text = value.asString();
+  return text && *text == "1";
 }
 
 std::optional<int64_t> number(const platform::Value& value) {

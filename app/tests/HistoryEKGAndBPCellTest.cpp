@@ -222,6 +222,14 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
         rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
                     : platform::ui::SemanticContentAttribute::unspecified);
     RegionSettingsManager::shared().setAppLanguage(rightToLeft ? "ar" : "en-US");
+    // The Arabic page is an Arabic account's: a country whose region speaks Arabic, the profile
+    // in Arabic (the kit's texts follow the profile's language where the region offers it).
+    signIn("vitals@example.com", "0a1b-2c3d-4e5f", [&](UserProfile& profile) {
+      profile.setCountry(std::string(rightToLeft ? "SA" : "US"));
+      profile.setLocale(rightToLeft ? "ar" : "en-US");
+    });
+    selectCountry(rightToLeft ? "SA" : "US");
+    app().settle();
     auto row = cell(ViewType::bpAndEKG);
     row->setFrame(platform::ui::Rect(0, 0, width, 256));
     row->configure(recording("with-bp", 0, true));
@@ -253,6 +261,7 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
         platform::ui::SemanticContentAttribute::unspecified);
     RegionSettingsManager::shared().setAppLanguage("en-US");
     if (rightToLeft) {
+      EXPECT_EQ(row->ekgTypeLabel->text(), "طبيعي") << "the kit's result in Arabic";
       EXPECT_NE(favorite, localized("ekg_filter_options_item_1_type"));
       EXPECT_NE(systolic, localized("def_systolic"));
       EXPECT_EQ(note.find("Note"), std::string::npos) << note;

@@ -172,7 +172,10 @@ std::shared_ptr<Bundle> Bundle::open(const fs::path& folder) {
   std::error_code ec;
   if (folder.empty() || !fs::is_directory(folder, ec))
     return nullptr;
-  return std::make_shared<Bundle>(folder);
+  auto bundle = std::make_shared<Bundle>(folder);
+  // A bundle is known by the identifier its information dictionary gives it.
+  bundle->identifier_ = bundle->objectForInfoDictionaryKey("CFBundleIdentifier").stringOr("");
+  return bundle;
 }
 
 std::optional<fs::path> Bundle::pathForResource(const std::string& name,

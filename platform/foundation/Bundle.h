@@ -35,8 +35,9 @@ class Bundle {
   static Bundle& main();
   // Points the main bundle at another folder (tests); an empty path goes back to the default.
   static void setResourceRoot(const std::filesystem::path& root);
-  // A bundle at a folder (such as a localisation folder of the main bundle), with no identifier;
-  // nullptr when the folder does not exist.
+  // A bundle at a folder (such as a localisation folder of the main bundle), identified as its
+  // "Info.plist" names it ("CFBundleIdentifier"; none without one); nullptr when the folder does
+  // not exist.
   static std::shared_ptr<Bundle> open(const std::filesystem::path& folder);
 
   // Empty when the bundle has none.

@@ -121,6 +121,14 @@ TEST_F(BundleLocalizationTest, ABundleOpenedAtALocalizationFolderAnswersFromItsT
   ASSERT_TRUE(arabic);
   EXPECT_EQ(arabic->localizedString("x", std::nullopt, std::string("Broken")), "x");
   EXPECT_EQ(Bundle::open(root_ / "fr.lproj"), nullptr);
+
+  // A bundle of its own (a library's resources) is known by the identifier of its Info.plist.
+  write("Kit.bundle/Info.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>CFBundleIdentifier</key><string>com.example.kit</string></dict></plist>");
+  auto kit = Bundle::open(root_ / "Kit.bundle");
+  ASSERT_TRUE(kit);
+  EXPECT_EQ(kit->bundleIdentifier(), "com.example.kit");
 }
 
 TEST_F(BundleLocalizationTest, TheOverrideAnswersEveryLookupAndReachesThePlatformLookup) {

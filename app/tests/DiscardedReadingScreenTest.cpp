@@ -186,8 +186,9 @@ TEST_F(DiscardedReadingScreenTest, RightToLeftTheRowsAndButtonsStartOnTheRight) 
     ASSERT_TRUE(box);
     ASSERT_EQ(labels.size(), 2u);
     auto title = labels[0], weight = labels[1];
-    if (row == 1)
+    if (row == 1) {
       EXPECT_NE(weight->text().find("kg"), std::string::npos);
+    }
     const auto boxFrame = box->convertRectTo(box->bounds(), nullptr);
     const auto titleFrame = title->convertRectTo(title->bounds(), nullptr);
     const auto weightFrame = weight->convertRectTo(weight->bounds(), nullptr);

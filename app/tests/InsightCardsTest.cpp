@@ -336,8 +336,9 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
     else
       englishIn = width - arrow.maxX();
     EXPECT_DOUBLE_EQ(text.minX(), title.minX());
-    if (arabic)
+    if (arabic) {
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadPortrait-ar")));
+    }
   }
 }
 

@@ -284,10 +284,12 @@ TEST_F(SignUpFormTest, PasswordBubbleFollowsTheRuleAndTheTypedText) {
   // The conditions cover nothing: the confirmation field and the rows after it stand below them.
   screen->view()->layoutIfNeeded();
   const double bubbleBottom = screen->passwordInstructionView->frame().maxY();
-  for (const auto& row : screen->scrollView->subviews())
+  for (const auto& row : screen->scrollView->subviews()) {
     if (row != screen->passwordInstructionView && !row->isHidden() &&
-        row->frame().minY() > screen->passwordTextField->frame().minY())
+        row->frame().minY() > screen->passwordTextField->frame().minY()) {
       EXPECT_GE(row->frame().minY(), bubbleBottom) << row->className();
+    }
+  }
   auto written = platform::ui::snapshot(gallery("Form"));
   EXPECT_TRUE(written) << written.error().description();
   ASSERT_TRUE(harness_->type("!cdef"));

@@ -113,9 +113,10 @@ function(vantaline_test name)
   endif()
 
   # A suite that runs on its own (the screen crawl) gets 15 minutes; under a sanitizer, which slows
-  # it several times over (ThreadSanitizer most), an hour.
+  # it many times over, two hours (under ThreadSanitizer the crawl took about 30 minutes with three
+  # processes on a busy machine, against about 2.5 without).
   if(VANTALINE_SANITIZE)
-    set(solo_timeout 3600)
+    set(solo_timeout 7200)
   else()
     set(solo_timeout 900)
   endif()

@@ -112,12 +112,20 @@ function(vantaline_test name)
     file(CREATE_LINK ${T_FIXTURES} ${CMAKE_CURRENT_BINARY_DIR}/fixtures SYMBOLIC)
   endif()
 
+  # A suite that runs on its own (the screen crawl) gets 15 minutes; under a sanitizer, which slows
+  # it many times over, two hours (under ThreadSanitizer the crawl took about 30 minutes with three
+  # processes on a busy machine, against about 2.5 without).
+  if(VANTALINE_SANITIZE)
+    set(solo_timeout 7200)
+  else()
+    set(solo_timeout 900)
+  endif()
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_PROGRAM=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
             -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=300
             -D SUITES_PER_TEST=${VANTALINE_TEST_SUITES_PER_RUN}
-            -D "SOLO_SUITES=${T_SOLO}" -D SOLO_TIMEOUT=900
+            -D "SOLO_SUITES=${T_SOLO}" -D SOLO_TIMEOUT=${solo_timeout}
             -P ${PROJECT_SOURCE_DIR}/cmake/VantalineTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

@@ -633,6 +633,10 @@ TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) 
   };
   EXPECT_LT(firstLine("Start Transfer Connection Success for device Sample monitor"),
             firstLine("Start Transfer for Scale with"));
+  // Each session's operation starts between its start and its continuation.
+  const auto executing = firstLine("Data Transfer Operation Executing");
+  EXPECT_LT(firstLine("Start Transfer for Duetra with"), executing);
+  EXPECT_LT(executing, firstLine("Continue transfer for Duetra"));
   EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
 }
 

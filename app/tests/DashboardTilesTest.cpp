@@ -357,8 +357,9 @@ TEST_F(DashboardTilesTest, EveryTileDrawsItsIconAtOneSizeAndPlaceAndItsTitleInsi
         twoLines = twoLines || text.height() > 2 * title.font().lineHeight() - 2;
       }
     }
-    if (std::string(language) == "en-US")
+    if (std::string(language) == "en-US") {
       EXPECT_TRUE(twoLines) << "the bar holds a two-line title";
+    }
     bar->removeFromSuperview();
   }
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");

@@ -248,10 +248,11 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
     EXPECT_LE(link.minY() - category.maxY(), 8) << row->notesButton->currentTitle();
     const auto next = cellAt(below);
     ASSERT_TRUE(next);
-    if (!row->syncBtnView->isHidden())
+    if (!row->syncBtnView->isHidden()) {
       EXPECT_GE(inScreen(*next->timeLabel).minY() - inScreen(*row->syncBtnView).maxY(),
                 inScreen(*row->syncBtnView).minY() - link.maxY() + 8)
           << "the sync line is nearer its own reading than the next";
+    }
     EXPECT_NEAR(inScreen(*row->timeLabel).minX(), 16, 0.5);
   }
   EXPECT_NEAR(inScreen(*screen_->headerView->systolicDiastolicLabel).minX(), 16, 0.5);

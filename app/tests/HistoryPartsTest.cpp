@@ -502,10 +502,12 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
                                  compressed->size().height);
   EXPECT_TRUE(drawn.minX() <= own.x && own.x <= drawn.maxX()) << "over its reading";
   EXPECT_LE(drawn.maxY(), own.y) << "above its reading";
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (i != 5)
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i != 5) {
       EXPECT_FALSE(drawn.insetBy(-set->circleRadius, -set->circleRadius).contains(at(entries[i])))
           << "reading " << i << " hidden";
+    }
+  }
 
   auto base = baseMarker();
   base->setChartView(chart);

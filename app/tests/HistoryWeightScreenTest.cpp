@@ -124,10 +124,12 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     EXPECT_LE(captionText.maxY(), bmi.minY());
     EXPECT_NEAR((captionText.minY() + bmi.maxY()) / 2, weight.midY(), 2) << shown->BMILabel->text();
     EXPECT_NEAR(inScreen(*shown->weightCategoryLabel).minX(), bmi.minX(), 1);
-    if (auto header = table.headerViewForSection(1); header && !header->subviews().empty())
+    if (auto header = table.headerViewForSection(1); header && !header->subviews().empty()) {
       if (auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
-          title && !title->text().empty())
+          title && !title->text().empty()) {
         EXPECT_NEAR(inScreen(*title).minX(), weight.minX(), 1.5) << title->text();
+      }
+    }
   }
   // Taps the period's segment (1 week, 2 month, 3 custom) as a person does.
   void choosePeriod(int segment) {

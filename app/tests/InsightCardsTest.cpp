@@ -337,8 +337,9 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
       englishIn = width - arrow.maxX();
     EXPECT_DOUBLE_EQ(text.minX(), title.minX());
     EXPECT_FALSE(strip->insightTextLabel->textIsCut()) << "both lines of the message";
-    if (arabic)
+    if (arabic) {
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadPortrait-ar")));
+    }
   }
 }
 

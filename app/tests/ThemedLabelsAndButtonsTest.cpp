@@ -319,11 +319,13 @@ TEST_F(ThemedLabelsAndButtonsTest, AnUnderlinedLinkDrawsEveryTitleItGetsInTheLin
     button.layoutIfNeeded();
     const auto& label = *button.titleLabel();
     std::vector<Color> colours;
-    if (label.attributedText().string().empty())
+    const auto title = label.attributedText();
+    if (title.string().empty()) {
       colours.push_back(label.textColor());
-    else
-      for (const auto& run : label.attributedText().runs())
+    } else {
+      for (const auto& run : title.runs())
         colours.push_back(run.attributes.foregroundColor.value_or(label.textColor()));
+    }
     return colours;
   };
   struct Case {

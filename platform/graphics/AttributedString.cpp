@@ -458,7 +458,7 @@ LaidOutText layoutText(const AttributedString& text,
   // text (Arabic from the right). The layout flips left and right for a paragraph it finds
   // right-to-left, so those two are asked for the other way round there.
   if ((style.alignment == TextAlignment::left || style.alignment == TextAlignment::right) &&
-      pango_find_base_dir(plain.data(), int(plain.size())) == PANGO_DIRECTION_RTL)
+      startsRightToLeft(plain))
     alignment = alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
 
   // Indents: the part both kinds of line share narrows the box on the leading side; the rest is
@@ -467,8 +467,7 @@ LaidOutText layoutText(const AttributedString& text,
       std::isfinite(style.firstLineHeadIndent) ? std::max(0.0, style.firstLineHeadIndent) : 0;
   const double otherIndent = std::isfinite(style.headIndent) ? std::max(0.0, style.headIndent) : 0;
   const double sharedIndent = std::min(firstIndent, otherIndent);
-  const bool rightToLeftText =
-      pango_find_base_dir(plain.data(), int(plain.size())) == PANGO_DIRECTION_RTL;
+  const bool rightToLeftText = startsRightToLeft(plain);
   if (firstIndent != otherIndent)
     pango_layout_set_indent(
         layout, int(std::lround((firstIndent > otherIndent ? firstIndent - otherIndent
@@ -477,8 +476,9 @@ LaidOutText layoutText(const AttributedString& text,
   auto indentOf = [&](const PangoLayoutLine* line) {
     return line && line->is_paragraph_start ? firstIndent : otherIndent;
   };
-  const std::optional<double> lineWidth =
-      width ? std::optional<double>(std::max(0.0, *width - sharedIndent)) : std::nullopt;
+  std::optional<double> lineWidth;
+  if (width)
+    lineWidth = std::max(0.0, *width - sharedIndent);
   // Left-aligned tab stops, then stops every default interval after the last of them (up to the
   // box's width, or a long line's).
   if (!style.tabStops.empty() || style.defaultTabInterval > 0) {

@@ -1,8 +1,16 @@
 #include "platform/graphics/CairoBridge.h"
 
+#include <unicode/ubidi.h>
+#include <unicode/unistr.h>
+
 #include <cstdlib>
 
 namespace platform::graphics::bridge {
+
+bool startsRightToLeft(const std::string& text) {
+  const icu::UnicodeString wide = icu::UnicodeString::fromUTF8(text);
+  return ubidi_getBaseDirection(wide.getBuffer(), wide.length()) == UBIDI_RTL;
+}
 
 namespace {
 struct Scratch {

@@ -123,6 +123,9 @@ void appendPath(cairo_t* cr, const Path& path);
 // The text engine of this thread: a pango context at 72 units per inch, metric hinting off,
 // glyph positions not rounded.
 PangoContext* textContext();
+// Whether the text's first letter of a strong direction (Hebrew, Arabic) runs right to left;
+// false for a text with no such letter.
+bool startsRightToLeft(const std::string& text);
 // A new description of the font at its size (caller frees).
 PangoFontDescription* describe(const Font& font);
 Font defaultFont();

@@ -130,8 +130,8 @@ void TelemetryUploadWorker::onAnswer(const platform::Result<platform::net::HttpR
   }
   if (!entryIsJson_) {
     uploading::logUploadError("[E]onAnswer#2 insert failed (JSON is invalid)");
-    giveUp(platform::Error::withDescription(platform::Json::ErrorDomain, platform::Json::ErrorCode,
-                                            "The buffered entry is no JSON."));
+    dropEntry(platform::Error::withDescription(
+        platform::Json::ErrorDomain, platform::Json::ErrorCode, "The buffered entry is no JSON."));
     return;
   }
   if (attempts < RETRY_COUNT) {
@@ -160,6 +160,25 @@ void TelemetryUploadWorker::giveUp(const std::optional<platform::Error>& error) 
       callback->didBQInsertError(error);
   }
   terminateRunnable_ = true;
+  endCycle();
+}
+
+void TelemetryUploadWorker::dropEntry(const platform::Error& error) {
+  std::shared_ptr<TelemetryBufferEntry> entry;
+  {
+    std::lock_guard lock(mutex_);
+    entry = requestData_;
+  }
+  if (entry && entry->isCacheData()) {
+    client_.buffer().removeDataInCacheWithFileName(targetDbId_, entry->id());
+    // Not delivered: the callback hears the failure, never a success.
+    if (auto callback = insertCallback_.lock())
+      callback->didBQInsertError(error);
+  } else if (entry) {
+    client_.buffer().removeDataWithFileName(targetDbId_, entry->id());
+  }
+  if (client_.buffer().currentTankingSizeWithFileName(TelemetryBuffer::cacheName(targetDbId_)) > 0)
+    terminateRunnable_ = true;
   endCycle();
 }
 

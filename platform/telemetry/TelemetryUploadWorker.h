@@ -3,8 +3,9 @@
 // cycle posts one entry with up to RETRY_COUNT attempts back to back: a 200 answer delivers it
 // (it is deleted; a fresh one is reported to the callback); any other answer or a transport
 // error tries again, and the last failure gives it up for now (a fresh entry moves to the main
-// store and the callback hears the error; an older one stays). An entry that is no JSON is not
-// tried again: a fresh one moves to the main store and the callback hears the failure. The
+// store and the callback hears the error; an older one stays). An entry that is no JSON can never
+// be delivered: it is deleted after its first failed attempt (a fresh one's callback hears the
+// failure), so the entries behind it go on being sent. The
 // worker ends when the buffer is empty, when a cycle gave up, when fresh entries wait for their
 // own workers, or when an attempt finds no entry or no valid URL. The user id and password go
 // into the Basic authorization header of each attempt and nowhere else.
@@ -57,6 +58,8 @@ class TelemetryUploadWorker : public std::enable_shared_from_this<TelemetryUploa
   // Ends the cycle without delivery: a fresh entry moves to the main store and the callback hears
   // the error; the worker ends.
   void giveUp(const std::optional<platform::Error>& error);
+  // Deletes the entry being sent, which is no JSON, and ends the cycle like a delivery.
+  void dropEntry(const platform::Error& error);
   void endCycle();
 
   TelemetryClient& client_;

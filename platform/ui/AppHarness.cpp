@@ -94,8 +94,13 @@ SetUpSteps& setUpSteps() {
 
 }  // namespace
 
+struct AppHarness::PostedNames {
+  mutable std::mutex mutex;
+  std::vector<std::string> names;
+};
+
 AppHarness::AppHarness(const std::string& deviceProfile)
-    : posted_(std::make_shared<std::vector<std::string>>()) {
+    : posted_(std::make_shared<PostedNames>()) {
   platform::testing::resetAll();
   clock_ = std::make_unique<platform::testing::VirtualClockScope>();
   sandbox_ = files::makeTemporaryDirectory("vantaline-ui");
@@ -104,8 +109,10 @@ AppHarness::AppHarness(const std::string& deviceProfile)
     Screen::main().apply(*p);
   window_ = std::make_shared<Window>();
   auto posted = posted_;
-  observer_ = NotificationCenter::defaultCenter().addObserver(
-      "", [posted](const Notification& n) { posted->push_back(n.name); });
+  observer_ = NotificationCenter::defaultCenter().addObserver("", [posted](const Notification& n) {
+    std::lock_guard lock(posted->mutex);
+    posted->names.push_back(n.name);
+  });
   std::vector<std::pair<std::string, std::function<void()>>> steps;
   {
     auto& registered = setUpSteps();
@@ -624,7 +631,8 @@ bool AppHarness::isShowingText(const std::string& text) const {
 }
 
 std::vector<std::string> AppHarness::notificationsPosted() const {
-  return *posted_;
+  std::lock_guard lock(posted_->mutex);
+  return posted_->names;
 }
 
 }  // namespace platform::ui

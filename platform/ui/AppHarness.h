@@ -134,7 +134,9 @@ class AppHarness {
   std::filesystem::path sandbox_;
   std::shared_ptr<Window> window_;
   NotificationCenter::Token observer_;
-  std::shared_ptr<std::vector<std::string>> posted_;
+  // Filled from whatever thread posts.
+  struct PostedNames;
+  std::shared_ptr<PostedNames> posted_;
 };
 
 }  // namespace platform::ui

@@ -117,6 +117,7 @@ void ConnectivityManager::startManualTransfer(const ConnectedDevice& device) {
   ppwAlertAnnounced.clear();
   connectivityProgressState = ConnectivityProgressState::running;
   onPairQueue([copy, isWatch, resumes](ConnectivityManager& self) {
+    LogManager::addLog("", "Data Transfer Operation Executing");
     self.onMain([copy, isWatch, resumes](ConnectivityManager& me) {
       me.continueTransfer(copy, isWatch, resumes);
     });

@@ -94,6 +94,7 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
                    {"reuse ZKMBleDevice(" + identifier + ")"});
     return cached;
   }
+  ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
   if (auto makeOther = ZKMDeviceDrivers::deviceForLocalName(session->mLocalName())) {
     // A device reached through another kind of access object (the NFC card reader).
     auto other = makeOther(session);
@@ -107,7 +108,6 @@ std::shared_ptr<ZKMDevice> ZKMBleDevice::createZKMBleDevice(
     ZKMDebugLog::e("ZKMBleDevice", "createZKMBleDevice", 3, {"no drivers are registered."});
     return nullptr;
   }
-  ZKMDebugLog::i("ZKMBleDevice", "createZKMBleDevice", 3, {"new ZKMBleDevice(" + identifier + ")"});
   std::shared_ptr<ZKMBleDevice> device(new ZKMBleDevice(session));
   device->init(makeJlpDriver, makeStpDriver);
   f.cache.put(identifier, device);

@@ -212,6 +212,14 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::connectCancel(
   return result(CODE_SUCCESS_BLEDEVICESESSION);
 }
 
+std::shared_ptr<BLEErrorInfo> BLEDeviceSession::setDeviceParameter(
+    const std::optional<platform::Dictionary>& parameter) {
+  if (!issueEventSyncWithLog("CMD_SET_DEVICE_PARAMETER",
+                             Value({parameter ? Value(*parameter) : Value::null()})))
+    return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
+  return result(CODE_SUCCESS_BLEDEVICESESSION);
+}
+
 void BLEDeviceSession::setOnDeviceStateChangeCallback(
     std::weak_ptr<BLEOnDeviceStateChangeCallback> callback,
     std::shared_ptr<platform::DispatchQueue> queue) {

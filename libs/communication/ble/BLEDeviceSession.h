@@ -97,6 +97,11 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   std::shared_ptr<BLEErrorInfo> connect(int64_t connectMode, int64_t timeoutSec);
   // connectCancel(reason): nullptr cancels with 0x200000000 as the reason.
   std::shared_ptr<BLEErrorInfo> connectCancel(const std::shared_ptr<ErrorInfo>& reason);
+  // setDeviceParameter(parameter): merged by the machine, which takes it in DISCONNECTED and
+  // CONNECTED only (0x200000000; else, and on the machine's own queue, 0x200000003), so a merge
+  // never lands after the reset on the way back to DISCONNECTED.
+  std::shared_ptr<BLEErrorInfo> setDeviceParameter(
+      const std::optional<platform::Dictionary>& parameter);
   // The receiver's reports arrive on `queue`, or on the "BLEDeviceHandler" queue when none is
   // given. A receiver that works on a serial queue of its own gives that queue, so that each report
   // reaches it without a further hand-over; reports given to one queue keep their order.

@@ -472,7 +472,7 @@ ErrorInfoPtr MBRTJlpDevice::getVitalData(
   logInfo(mTag, "getVitalData", {"params:", params});
   if (!mZkmDevice)
     return noDriver("getVitalData");
-  if (!callback)
+  if (!callback || MBRTResume::checkDupricateResumeInfosUser(resumeInfos))
     return badArgument("getVitalData", "argument is null.");
   platform::Array resumes;
   for (const auto& r : resumeInfos)
@@ -484,10 +484,15 @@ ErrorInfoPtr MBRTJlpDevice::getVitalData(
 ErrorInfoPtr MBRTJlpDevice::getVitalData(int64_t params,
                                          std::shared_ptr<MBRTResume> resumeInfo,
                                          CallbackPtr<MBRTOnGetVitalDataResumeCallback> callback) {
-  std::vector<std::shared_ptr<MBRTResume>> list;
-  if (resumeInfo)
-    list.push_back(std::move(resumeInfo));
-  return getVitalData(params, list, std::move(callback));
+  // No resume information stands for no resume list, which the list form refuses.
+  if (!resumeInfo) {
+    logInfo(mTag, "getVitalData", {"params:", params});
+    if (!mZkmDevice)
+      return noDriver("getVitalData");
+    return badArgument("getVitalData", "argument is null.");
+  }
+  return getVitalData(params, std::vector<std::shared_ptr<MBRTResume>>{std::move(resumeInfo)},
+                      std::move(callback));
 }
 
 ErrorInfoPtr MBRTJlpDevice::getVitalDataCompleted(const platform::Dictionary& info) {

@@ -59,6 +59,22 @@ TEST_F(BleSessionTest, RequestsOutsideConnectedAndMissingObjectsAreRefused) {
   EXPECT_EQ(session->connect(0, 30)->errorCode(), 0x200000003);
 }
 
+TEST_F(BleSessionTest, DeviceParametersAreMergedByTheMachine) {
+  using K = BLESettingKeys;
+  auto set = [&](int64_t guard) {
+    return session->setDeviceParameter(platform::Dictionary{{K::GUARD_TIMEOUT(), guard}})
+        ->errorCode();
+  };
+  EXPECT_EQ(set(2000), 0x200000000);
+  EXPECT_EQ(session->getParameterValue(K::GUARD_TIMEOUT()).longLongValue(), 2000);
+  // On the machine's own queue the command cannot be taken (the machine would wait on itself).
+  int64_t onMachineQueue = 0;
+  session->getStateMachine()->getSerialQueue()->sync([&] { onMachineQueue = set(3000); });
+  EXPECT_EQ(onMachineQueue, 0x200000003);
+  EXPECT_EQ(session->getParameterValue(K::GUARD_TIMEOUT()).longLongValue(), 2000);
+  EXPECT_EQ(session->setDeviceParameter(std::nullopt)->errorCode(), 0x200000000);
+}
+
 TEST_F(BleSessionTest, AttributeErrorFiveTwiceThenSuccessIsSentAgain) {
   connectAndWait();
   monitor->failAttribute({kFeature, sim::GattOperation::Read,

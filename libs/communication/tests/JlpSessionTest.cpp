@@ -98,6 +98,9 @@ TEST_F(JlpSessionTest, PublicOperationsCheckTheirArgumentsAndTheState) {
   EXPECT_EQ(noDriver->getProductIndex(rec)->errorCode(), 1);
   EXPECT_EQ(noDriver->connectCancel()->errorCode(), 1);
   EXPECT_EQ(noDriver->getDeviceState(), 0);
+  auto reader = std::make_shared<jlptest::ReadRecorder>();
+  EXPECT_EQ(noDriver->getVitalData(0, std::shared_ptr<MBRTResume>(), reader)->errorCode(), 1);
+  auto resumeOf = [](int64_t user) { return *MBRTResume::initWithUserId(user); };
 
   struct Case {
     const char* what;
@@ -113,6 +116,20 @@ TEST_F(JlpSessionTest, PublicOperationsCheckTheirArgumentsAndTheState) {
                                       platform::Dictionary(), rec, rec);
        },
        2},
+      {"resume information of one user twice",
+       [&] {
+         return session->getVitalData(0, {resumeOf(1), resumeOf(2), resumeOf(1)}, reader);
+       },
+       2},
+      {"no resume information",
+       [&] { return session->getVitalData(0, std::shared_ptr<MBRTResume>(), reader); }, 2},
+      {"resume read without a callback",
+       [&] { return session->getVitalData(0, resumeOf(1), nullptr); }, 2},
+      {"resume read before connect",
+       [&] {
+         return session->getVitalData(0, {resumeOf(1), resumeOf(2)}, reader);
+       },
+       16},
       {"no parameters", [&] { return session->setDeviceParameter(std::nullopt); }, 0},
       {"request before connect", [&] { return session->getProductIndex(rec); }, 16},
       {"unsent counts before connect", [&] { return session->checkUnsendData(rec); }, 16},

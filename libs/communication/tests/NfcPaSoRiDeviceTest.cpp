@@ -15,6 +15,7 @@
 #include "manager/MBRTDeviceCreator.h"
 #include "nfc/ZKMBlePaSoRiDevice.h"
 #include "nfc/ZKMPaSoRiDevice.h"
+#include "tests/MemoryMapTestSupport.h"
 #include "tests/NfcTestSupport.h"
 
 namespace velmo::testing::nfc {
@@ -102,8 +103,10 @@ class NfcPaSoRiDeviceTest : public NfcFixture {
 };
 
 TEST_F(NfcPaSoRiDeviceTest, FactoryMakesTheReaderObjectForThePaSoRiName) {
+  testsupport::LogRecorder log;
   auto made = onWorker([&] { return ZKMBleDevice::createZKMBleDevice(session); });
   EXPECT_NE(std::dynamic_pointer_cast<ZKMPaSoRiDevice>(made), nullptr);
+  EXPECT_TRUE(log.contains("new ZKMBleDevice(" + session->getUUID() + ")"));
   EXPECT_EQ(made->getStpApi(), nullptr);
   EXPECT_EQ(made->getJlpApi()->getMaxCommandSize(), 190);
 }

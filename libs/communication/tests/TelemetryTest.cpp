@@ -300,18 +300,23 @@ TEST_F(TelemetryTest, OnlyHttpsOrLoopbackURLsAreUsedAndPlaceholdersAreFilledLite
   EXPECT_EQ(freshCount(), 1);
 }
 
-TEST_F(TelemetryTest, AnEntryThatIsNoJsonIsAFailureAndStays) {
+TEST_F(TelemetryTest, AnEntryThatIsNoJsonGoesAfterOneAttemptAndHoldsUpNoOther) {
   BQTankingManager::setTankingMaxSizeWithFileName(20, buffer());
   ASSERT_TRUE(BQTankingManager::insertData(Data::fromString("not json at all"), buffer()));
-  server.enqueue(ScriptedResponse::withStatus(200));  // the fresh record
-  server.setDefaultResponse(ScriptedResponse::withStatus(400, R"({"message":"bad"})"));
+  ASSERT_TRUE(BQTankingManager::insertData(Data::fromString(R"({"older":1})"), buffer()));
+  server.enqueue(ScriptedResponse::withStatus(200));                          // the fresh record
+  server.enqueue(ScriptedResponse::withStatus(400, R"({"message":"bad"})"));  // the broken entry
+  server.enqueue(ScriptedResponse::withStatus(200));  // the older record behind it
+  server.setDefaultResponse(ScriptedResponse::withStatus(500));
   auto callback = std::make_shared<RecordingCallback>();
   ASSERT_TRUE(insert(callback));
   settle();
-  // Delivered fresh record, then one attempt at the broken entry, which stays.
-  EXPECT_EQ(server.requestCount(), 2u);
+  // The fresh record, one attempt at the broken entry (deleted), then the record behind it.
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].body, R"({"older":1})");
   EXPECT_EQ(callback->successes.load(), 1);
-  EXPECT_EQ(BigQueryREST::tankingNum(kProject, kDataSet, kTable), 1);
+  EXPECT_EQ(BigQueryREST::tankingNum(kProject, kDataSet, kTable), 0);
   EXPECT_TRUE(sink->contains("insert failed (JSON is invalid)"));
 }
 

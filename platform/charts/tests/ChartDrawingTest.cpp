@@ -722,10 +722,6 @@ TEST_F(ChartDrawingTest, PictureXAxisLimitLines) {
     EXPECT_FALSE(near(*image.pixel(x, int(c.midY())), kRed, 80)) << x;
 }
 
-}  // namespace
-
-namespace {
-
 // "label 1", "label 2", ...: texts wider than the gap between two values.
 class ChartDrawingWideLabels : public AxisValueFormatter {
  public:
@@ -733,8 +729,6 @@ class ChartDrawingWideLabels : public AxisValueFormatter {
     return "label " + std::to_string(int(value));
   }
 };
-
-}  // namespace
 
 TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOut) {
   // Values 0 ... 10 over 300 points, a label every fifth value.
@@ -768,3 +762,5 @@ TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRu
         << "moved just inside the plot's right end: the view's edge is often the screen's";
   }
 }
+
+}  // namespace

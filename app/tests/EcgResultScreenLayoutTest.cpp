@@ -270,6 +270,14 @@ TEST_F(EcgResultScreenLayoutTest, AnalysisTextByRegionAndLearnMorePerList) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->ekgAlgorithmAnalysisView->algorithmAnalysisLabel->text(), "");
   EXPECT_FALSE(result->ekgAlgorithmAnalysisView->algorithmDisclaimerTextLabel->text().empty());
+  // The whole disclaimer can be read: its label holds every line and the area scrolls over it.
+  {
+    auto& analysis = *result->ekgAlgorithmAnalysisView;
+    analysis.layoutIfNeeded();
+    const auto& disclaimer = *analysis.algorithmDisclaimerTextLabel;
+    EXPECT_FALSE(disclaimer.textIsCut()) << disclaimer.text();
+    EXPECT_GE(analysis.ekgScrollView->contentSize().height, disclaimer.frame().maxY());
+  }
 
   struct Case {
     std::optional<std::string> determination;  // none: no evaluation

@@ -33,6 +33,7 @@ class EKGAlgorithmAnalysisView : public platform::ui::View {
   std::weak_ptr<EKGAlgorithmAnalysisViewDelegate> delegate;
 
   void awakeFromNib() override;
+  void layoutSubviews() override;
   void learnMoreBtnAction();
 
  private:

@@ -737,8 +737,6 @@ class ChartDrawingWideLabels : public AxisValueFormatter {
   }
 };
 
-}  // namespace
-
 TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRunOut) {
   // Values 0 ... 10 over 300 points, a label every fifth value.
   for (double leftOffset : {60.0, 0.0}) {
@@ -771,3 +769,5 @@ TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRu
         << "moved just inside the plot's right end: the view's edge is often the screen's";
   }
 }
+
+}  // namespace

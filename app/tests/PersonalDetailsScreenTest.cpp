@@ -469,6 +469,7 @@ TEST_F(PersonalDetailsScreenTest, TheAgeGroupBoxPromptsUntilAGroupIsPicked) {
       cell->ageGroupValueBackground->bounds(), nullptr);
   const auto value = cell->ageGroupValue->convertRectTo(cell->ageGroupValue->bounds(), nullptr);
   EXPECT_DOUBLE_EQ(value.minX() - box.minX(), platform::ui::TextField::horizontalTextInset);
+  drawGallery("AgeGroupPicked");
 }
 
 TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableReload) {

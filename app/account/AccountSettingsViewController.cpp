@@ -49,6 +49,7 @@ using platform::ui::View;
 
 constexpr double kAccountSettingsMargin = 16;
 constexpr double kAccountSettingsContentHeight = 1180;
+constexpr double kAccountSettingsBottomMargin = 24;
 
 // Adds the view to the parent, placed by constraints.
 template <class T>
@@ -118,6 +119,15 @@ class FormContentView : public View {
       y += row.top->constant();
       row.view->setFrame({frame.origin.x, y, frame.size.width, row.height->constant()});
       y += row.height->constant();
+    }
+    // The form scrolls as far as its last shown row and a margin under it, so the last button
+    // never ends on the edge of the bar below the page.
+    if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(superview())) {
+      const double height = y + kAccountSettingsBottomMargin;
+      if (scroll->contentSize().height != height)
+        scroll->setContentSize({scroll->contentSize().width, height});
+      if (frame().height() != height)
+        setFrame({frame().origin, {frame().width(), height}});
     }
   }
 

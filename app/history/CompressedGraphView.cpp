@@ -173,6 +173,15 @@ void CompressedGraphView::styleLeftAxis() {
   axis.labelTextColor = colorFromHexString(labelColor, 1);
   axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
   chartView->extraLeftOffset = 5;
+  // A point on the plot's left edge is drawn half outside it: the value labels stand clear of
+  // the widest point the data draws.
+  double halfPoint = 0;
+  if (const auto& data = chartView->data())
+    for (const auto& set : data->dataSets())
+      for (const auto& entry : set->entries())
+        if (entry && entry->icon)
+          halfPoint = std::max(halfPoint, entry->icon->size().width / 2);
+  axis.xOffset = std::max(5.0, halfPoint + 3);
 }
 
 void CompressedGraphView::labelEveryWholeValue() {

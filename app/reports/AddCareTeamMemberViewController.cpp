@@ -1,5 +1,7 @@
 #include "reports/AddCareTeamMemberViewController.h"
 
+#include <algorithm>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -18,6 +20,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/TextValidation.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -331,8 +334,11 @@ void AddCareTeamMemberViewController::pickerView(CustomDropDownPickerView&,
 int AddCareTeamMemberViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
   if (section == members)
     return viewModel.careTeamMembers ? static_cast<int>(viewModel.careTeamMembers->size()) : 0;
-  if (section == vitals)
-    return static_cast<int>(CareTeamManager::shared().enabledSupportedFeatures().size());
+  if (section == vitals) {
+    // Without a vital to share, one row says so under the heading.
+    const auto shared = CareTeamManager::shared().enabledSupportedFeatures().size();
+    return std::max(1, static_cast<int>(shared));
+  }
   return 0;
 }
 
@@ -347,6 +353,16 @@ std::shared_ptr<platform::ui::TableViewCell> AddCareTeamMemberViewController::ce
       row->configure(*viewModel.careTeamMembers, path);
       return row;
     }
+  }
+  if (path.section == vitals && CareTeamManager::shared().enabledSupportedFeatures().empty()) {
+    auto row = std::make_shared<platform::ui::TableViewCell>();
+    row->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+    auto& label = *row->textLabel();
+    label.setText(localized("care_team_no_vitals_to_share"));
+    label.setFont(fontNamed("Lato-Regular", 15));
+    label.setTextColor(colorFromHexString("#53627C", 1));
+    label.setNumberOfLines(0);
+    return row;
   }
   if (path.section == vitals) {
     if (auto row = std::dynamic_pointer_cast<FeatureTableViewCell>(

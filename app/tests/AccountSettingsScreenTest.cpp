@@ -357,11 +357,23 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
                 std::vector<size_t>{platform::ui::TabBarController::maximumVisibleTabs - 1})
           << "a screen of the side menu lights \"More\" alone";
       drawGallery("cloud-user");
-      const auto& last = screen->deleteAccountView;
-      screen->scrollView->scrollRectToVisible(
-          last->convertRectTo(last->bounds(), screen->scrollView.get()), false);
+      // Scrolled to the end, as far as a finger takes the form: "Delete account" stands whole
+      // over the tab bar, with a margin under it.
+      auto& scroll = *screen->scrollView;
+      scroll.setContentOffset(
+          {0, std::max(0.0, scroll.contentSize().height + scroll.contentInset.bottom -
+                                scroll.bounds().height())});
       app().settle();
       drawGallery("cloud-user-lower");
+      const auto& last = screen->deleteAccountView;
+      const auto button = last->convertRectTo(last->bounds(), nullptr);
+      const auto visible = scroll.convertRectTo(scroll.bounds(), nullptr);
+      const auto bar = tabs_->tabBarView()->convertRectTo(tabs_->tabBarView()->bounds(), nullptr);
+      EXPECT_GE(button.minY(), visible.minY()) << "the button shows whole";
+      EXPECT_LE(button.maxY(), std::min(visible.maxY(), bar.minY()) - 16)
+          << "a margin between the button and the tab bar";
+      EXPECT_GE(button.maxY(), std::min(visible.maxY(), bar.minY()) - 40)
+          << "the form ends under its last button, with no blank page below it";
     }
     TearDown();
   }

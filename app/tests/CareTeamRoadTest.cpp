@@ -51,6 +51,7 @@
 #include "region/RegionSettingsManager.h"
 #include "reports/AddCareTeamMemberViewController.h"
 #include "reports/CareTeamCells.h"
+#include "reports/CareTeamManager.h"
 #include "reports/CareTeamSendReportViewController.h"
 #include "reports/CareTeamTutorialViewController.h"
 #include "reports/CareTeamViewController.h"
@@ -696,6 +697,37 @@ TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
   EXPECT_FALSE(alertMessage()->empty());
   EXPECT_EQ(recipients->tableView->indexPathsForSelectedRows().size(), 1u);
   EXPECT_TRUE(top<SelectRecipientsViewController>());
+}
+
+// A service that offers no vital to share: under "Vitals shared" the form says so, in the
+// app's language, rather than leaving the heading over nothing.
+TEST_F(CareTeamReportRoadTest, WithoutAVitalToShareTheFormSaysSo) {
+  signedInWithATeam();
+  standIn().setCareTeam(kRoadEmail,
+                        {Value(roadMember("cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY", {}))},
+                        {Value(feature("WT", "Weight", 0))});
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
+  settleRunLoop(app(), 2);
+  auto form = top<AddCareTeamMemberViewController>();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(CareTeamSupportedFeature::fetchAll().empty() ||
+              vantaline::CareTeamManager::shared().enabledSupportedFeatures().empty());
+  auto& table = *form->tableView;
+  ASSERT_EQ(table.numberOfRowsInSection(AddCareTeamMemberViewController::vitals), 1);
+  const platform::ui::IndexPath only{AddCareTeamMemberViewController::vitals, 0};
+  table.scrollToRow(only, platform::ui::TableViewScrollPosition::middle, false);
+  app().settle();
+  auto row = table.cellForRow(only);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->textLabel()->text(), vantaline::localized("care_team_no_vitals_to_share"));
+  EXPECT_EQ(row->textLabel()->text(), "There are no vitals you can share yet.");
+  EXPECT_FALSE(row->textLabel()->textIsCut());
+  snapshot("add-member-no-vitals");
 }
 
 TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEnablesNext) {

@@ -352,6 +352,21 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailyOverview.png"));
+  // The heading and the rearrange switch line up with the cards' columns under them.
+  {
+    auto& strip = *dashboard->overViewRepositionMeasurementView;
+    ASSERT_TRUE(strip.yourLatestReadingsLabel && strip.repositionMeasurementSwitch);
+    auto inWindow = [](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), nullptr);
+    };
+    const auto heading = inWindow(*strip.yourLatestReadingsLabel);
+    const auto toggle = inWindow(*strip.repositionMeasurementSwitch);
+    const auto left = inWindow(*card(*overview, 0));
+    const auto right = inWindow(*card(*overview, 1));
+    ASSERT_EQ(left.minY(), right.minY()) << "two columns on a landscape tablet";
+    EXPECT_NEAR(heading.minX(), left.minX(), 1) << "the heading starts over the first card";
+    EXPECT_NEAR(toggle.maxX(), right.maxX(), 1) << "the switch ends over the second column";
+  }
 
   std::vector<int64_t> tiles;
   auto token = platform::NotificationCenter::defaultCenter().addObserver(

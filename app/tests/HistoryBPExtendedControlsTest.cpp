@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/AppLanguage.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
@@ -28,6 +29,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
@@ -201,8 +203,27 @@ TEST_F(HistoryBPExtendedControlsTest, TheStripMarksThePeriodTheChartShows) {
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->viewModel->fetchType, c.fetch);
     app().advance(1);
-    if (c.fetch == RF::weekly)
+    if (c.fetch == RF::weekly) {
       picture(*navigation_->view(), "ExtendedScreenWeekStrip");
+      // The week's one reading: its day written under it, the point clear of the plot's edge.
+      auto graph = screen->extendedGraph();
+      ASSERT_TRUE(graph);
+      auto& chart = *graph->chartView;
+      ASSERT_EQ(screen->viewModel->readings.size(), 1u);
+      const auto& reading = screen->viewModel->readings.front();
+      const auto day = vantaline::readingDate(reading.startDate(), reading.timeZone());
+      const std::string language = vantaline::appLocalizedLanguage();
+      const int offset = static_cast<int>(day.timeZone);
+      EXPECT_TRUE(chart.xAxis()->enabled);
+      ASSERT_TRUE(chart.xAxis()->valueFormatter());
+      EXPECT_EQ(chart.xAxis()->valueFormatter()->stringForValue(0, *chart.xAxis()),
+                vantaline::dateString(day.date, offset, language, "EEE") + "\n" +
+                    vantaline::dateString(day.date, offset, language, "d"));
+      const auto point =
+          chart.pixelForValues(0, reading.systolic(), platform::charts::AxisDependency::left);
+      const auto plot = chart.viewPortHandler()->contentRect();
+      EXPECT_GT(point.x, plot.minX() + plot.width() / 4) << "not pressed against the left edge";
+    }
     expectMarksShownPeriod(*screen);
     navigation_->popViewController(false);
     app().settle();

@@ -778,6 +778,35 @@ TEST_F(PairingRoadTest, InArabicTheDeviceRowsLeadWithThePictureAndTheirNamesLine
   EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceSelection-ar")));
 }
 
+// On a phone in Arabic the search screen's two instructions, long with the model's Latin name,
+// read whole, one under the other, above the cancel button.
+TEST_F(PairingRoadTest, InArabicTheSearchInstructionsReadWholeAboveTheButton) {
+  launchSignedIn();
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  refreshCatalogue();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  auto pairing = push<vantaline::PairingViewController>(
+      "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+        screen.selectedDeviceModel = monitorModel;
+        screen.viewType = PairingViewType::add;
+      });
+  ASSERT_TRUE(pairing);
+  app().settle();
+  auto inWindow = [](const platform::ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+  const auto description = inWindow(*pairing->descriptionLabel);
+  const auto tip = inWindow(*pairing->tipLabel);
+  const auto button = inWindow(*pairing->cancelPairButton);
+  ASSERT_FALSE(pairing->tipLabel->text().empty());
+  EXPECT_FALSE(pairing->descriptionLabel->textIsCut());
+  EXPECT_FALSE(pairing->tipLabel->textIsCut());
+  EXPECT_LE(description.maxY(), tip.minY());
+  EXPECT_LE(tip.maxY(), button.minY()) << "the tip's last line stands above the button";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Searching-ar")));
+}
+
 TEST_F(PairingRoadTest, TheDeviceListsAfterSignInMakeTheDefaultReminders) {
   launchSignedIn();
   auto reminders = [] {

@@ -464,6 +464,12 @@ TEST_F(PersonalDetailsScreenTest, TheAgeGroupBoxPromptsUntilAGroupIsPicked) {
   const auto chosen = inkOf(*cell->ageGroupValue);
   ASSERT_TRUE(chosen);
   EXPECT_LE(sum(*chosen), 10 + 31 + 68 + 30) << "the picked group is in the text's dark ink";
+  // The group's text stands as far inside its box as the typed values inside their fields.
+  const auto box = cell->ageGroupValueBackground->convertRectTo(
+      cell->ageGroupValueBackground->bounds(), nullptr);
+  const auto value = cell->ageGroupValue->convertRectTo(cell->ageGroupValue->bounds(), nullptr);
+  EXPECT_DOUBLE_EQ(value.minX() - box.minX(), platform::ui::TextField::horizontalTextInset);
+  drawGallery("AgeGroupPicked");
 }
 
 TEST_F(PersonalDetailsScreenTest, ATypedHeightSurvivesAnAgeGroupPickAndATableReload) {

@@ -160,6 +160,41 @@ TEST_F(WeightGraphViewTest, BodyCompositionKeepsTheRightEdge) {
   graph_->scheduleChartRefresh();
   platform::RunLoop::main().runFor(0.1);
   picture(*graph_, "weight-body-composition");
+
+  // What the picture shows: every point clear of the value labels beside the plot, and the
+  // value bubble of the selected point covering no other point.
+  auto& chart = *graph_->chartView;
+  const auto content = chart.viewPortHandler()->contentRect();
+  const double labelsEnd = content.minX() - chart.leftAxis()->xOffset;
+  struct Dot {
+    platform::ui::Point centre;
+    double radius;
+  };
+  std::vector<Dot> dots;
+  for (const auto& set : chart.data()->dataSets())
+    for (const auto& entry : set->entries()) {
+      if (!entry || !entry->icon)
+        continue;
+      const auto p =
+          chart.pixelForValues(entry->x, entry->y, platform::charts::AxisDependency::left);
+      if (chart.viewPortHandler()->isInBoundsX(p.x))
+        dots.push_back({p, entry->icon->size().width / 2});
+    }
+  ASSERT_GE(dots.size(), 14u) << "a week of both curves";
+  for (const auto& d : dots)
+    EXPECT_GT(d.centre.x - d.radius, labelsEnd) << "the point at " << d.centre.x;
+  ASSERT_FALSE(chart.highlighted().empty());
+  const auto own = chart.highlighted().front().pixel;
+  ASSERT_TRUE(chart.marker());
+  const auto offset = chart.marker()->offsetForDrawing(own);
+  const auto size = chart.marker()->size();
+  const platform::ui::Rect bubble(own.x + offset.x, own.y + offset.y, size.width, size.height);
+  for (const auto& d : dots) {
+    const double nx = std::clamp(d.centre.x, bubble.minX(), bubble.maxX());
+    const double ny = std::clamp(d.centre.y, bubble.minY(), bubble.maxY());
+    EXPECT_GE(std::hypot(d.centre.x - nx, d.centre.y - ny), d.radius)
+        << "the bubble covers the point at " << d.centre.x << ", " << d.centre.y;
+  }
 }
 
 // The legend row over the body-composition curves only names them: it takes no touches and is

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "account/PersonalDetailsForBodyCompositionViewController.h"
+#include "base/AppLanguage.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/catalogue/CatalogueScreens.h"
@@ -195,7 +196,8 @@ class CompatibleDevicesRoadTest : public ::testing::Test {
 
   void launchSignedIn(const std::string& country = "US",
                       std::optional<Models> catalogue = std::nullopt,
-                      bool fullOffline = false) {
+                      bool fullOffline = false,
+                      const std::string& locale = "en-US") {
     if (catalogue)
       useCatalogue(*catalogue);
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
@@ -206,7 +208,7 @@ class CompatibleDevicesRoadTest : public ::testing::Test {
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
     profile.setCountry(country);
-    profile.setLocale("en-US");
+    profile.setLocale(locale);
     profile.setIsSynced(true);
     profile.setIsFullOffline(fullOffline);
     storeRecord(profile);
@@ -858,10 +860,14 @@ TEST_F(CompatibleDevicesRoadTest, TheDeviceSelectionPopUpHandsTheChoiceToItsDele
 // the right: the picture at the right, the name left of it with its text against it, both inside
 // the row.
 TEST_F(CompatibleDevicesRoadTest, InArabicTheDeviceRowsLeadWithThePicture) {
-  launchSignedIn("US", selectionCatalogue());
-  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  // The app starts in Arabic, as a user whose phone speaks it sees it in a country that offers
+  // it: every screen in Arabic, right to left, under the pop-up as in it.
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+  launchSignedIn("DE", selectionCatalogue(), false, "ar");
+  ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
+  ASSERT_EQ(platform::ui::View::defaultSemanticContentAttribute(),
+            platform::ui::SemanticContentAttribute::forceRightToLeft)
+      << "the page under the pop-up reads from the right";
   struct Row {
     std::shared_ptr<platform::ui::ImageView> picture;
     std::shared_ptr<platform::ui::Label> name;
@@ -891,10 +897,10 @@ TEST_F(CompatibleDevicesRoadTest, InArabicTheDeviceRowsLeadWithThePicture) {
 
   ConnectedDevice monitor;
   monitor.setDeviceLocalName("nodarvix_00000200a1");
-  monitor.setDisplayName("Living room monitor");
+  monitor.setDisplayName("\u062c\u0647\u0627\u0632 \u0627\u0644\u0635\u0627\u0644\u0629");
   ConnectedDevice scale;
   scale.setDeviceLocalName("nodarvix_00010110a1");
-  scale.setDisplayName("Bathroom scale");
+  scale.setDisplayName("\u0645\u064a\u0632\u0627\u0646 \u0627\u0644\u062d\u0645\u0627\u0645");
   auto popUp = vantaline::CustomDeviceSelectionView::create();
   popUp->devices = std::vector<ConnectedDevice>{monitor, scale};
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/charts/ChartData.h"
@@ -94,7 +96,8 @@ graphics::Point offsetInside(graphics::Point offset,
 // Kept inside the chart, a marker that covers another point the chart draws (a circle or icon
 // of a line set) moves where it covers none, as near to its place as it can: first to the other
 // side of its point, then reaching out to the right of the point, then to its left, above and
-// below each; where every place covers some, to the one covering fewest.
+// below each; where every place covers some, higher above its point over the points it would
+// cover, room allowing; else to the place covering fewest.
 graphics::Point offsetKeptInChart(graphics::Point offset,
                                   graphics::Size size,
                                   graphics::Point point,
@@ -103,9 +106,36 @@ graphics::Point offsetKeptInChart(graphics::Point offset,
   if (!chart || size.width <= 0 || size.height <= 0)
     return kept;
   const auto dots = otherDrawnPoints(*chart, point);
+  // A place that hides the marker's own point (pushed onto it by the chart's edge) counts as
+  // covering more than any other.
+  const auto hidden = static_cast<std::ptrdiff_t>(dots.size()) + 1;
   auto covered = [&](graphics::Point o) {
     const Rect box(point.x + o.x, point.y + o.y, size.width, size.height);
-    return std::count_if(dots.begin(), dots.end(), [&](const Dot& d) { return covers(box, d); });
+    const auto others =
+        std::count_if(dots.begin(), dots.end(), [&](const Dot& d) { return covers(box, d); });
+    const bool own = point.x >= box.minX() && point.x <= box.maxX() && point.y >= box.minY() &&
+                     point.y <= box.maxY();
+    return own ? hidden + others : others;
+  };
+  // A marker standing above its point raised over the points it would cover at x, while the
+  // chart has room above; nullopt without room.
+  auto raised = [&](double x) -> std::optional<graphics::Point> {
+    if (offset.y + size.height > 0)
+      return std::nullopt;
+    double y = offset.y;
+    for (size_t round = 0; round <= dots.size(); ++round) {
+      const Rect box(point.x + x, point.y + y, size.width, size.height);
+      double top = y;
+      for (const auto& d : dots)
+        if (covers(box, d))
+          top = std::min(top, d.centre.y - d.radius - 2 - point.y - size.height);
+      if (top == y)
+        return graphics::Point{x, y};
+      if (point.y + top < 0)
+        return std::nullopt;
+      y = top;
+    }
+    return std::nullopt;
   };
   auto best = kept;
   auto fewest = covered(kept);
@@ -130,6 +160,15 @@ graphics::Point offsetKeptInChart(graphics::Point offset,
           return best;
       }
     }
+  // Every place beside the point covers some: higher above it, where the chart has room.
+  for (double x : xs) {
+    const double across = offsetInside({x, offset.y}, size, point, chart).x;
+    if (const auto lifted = raised(across)) {
+      const auto candidate = offsetInside(*lifted, size, point, chart);
+      if (covered(candidate) == 0)
+        return candidate;
+    }
+  }
   return best;
 }
 

@@ -33,6 +33,13 @@ void OverviewRepositionMeasurementsView::setupView() {
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
+  // The heading and the label keep their margins to the strip's edges, the switch its place at
+  // the right, however wide the strip becomes.
+  for (const auto& label : {yourLatestReadingsLabel, repositionMeasurementLabel})
+    if (label)
+      label->setAutoresizingMask(platform::ui::flexibleWidth);
+  if (repositionMeasurementSwitch)
+    repositionMeasurementSwitch->setAutoresizingMask(platform::ui::flexibleLeftMargin);
   updateWidth();
   auto stored = platform::UserDefaults::standard()->objectForKey(repositionStatusKey);
   if (repositionMeasurementSwitch && stored.isBool())
@@ -45,7 +52,27 @@ void OverviewRepositionMeasurementsView::updateWidth() {
   const auto& screen = platform::ui::Screen::main();
   const double width = screen.bounds().width();
   const bool tablet = screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-  stackViewWidthConstarint->setConstant(tablet ? width / 2 - 30 : width - 30);
+  double column = tablet ? width / 2 - 30 : width - 30;
+  // The heading and the switch line up with the cards under them: on a tablet the cards stand in
+  // one or two columns centred in the overview, whatever the orientation.
+  if (auto delegate = repositionDelegate.lock(); delegate && tablet)
+    if (auto base = delegate->repositionOverview())
+      if (auto grid = std::dynamic_pointer_cast<Overview>(base->overviewView))
+        if (grid->collectionViewOverviewData) {
+          base->layoutIfNeeded();  // the cards' grid for the overview's present size
+          const auto insets = grid->insetForSection();
+          const double span =
+              grid->collectionViewOverviewData->bounds().width() - insets.left - insets.right;
+          if (span > 0)
+            column = span;
+        }
+  if (stackViewWidthConstarint->constant() != column)
+    stackViewWidthConstarint->setConstant(column);
+}
+
+void OverviewRepositionMeasurementsView::layoutSubviews() {
+  updateWidth();
+  View::layoutSubviews();
 }
 
 void OverviewRepositionMeasurementsView::switchAction() {

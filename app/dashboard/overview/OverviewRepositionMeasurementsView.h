@@ -2,7 +2,8 @@
 // that turns the overview's reposition mode (rearranging its measurement cells) on and off. The
 // switch shows the state stored under "repositionStatus" each time the strip is made; a change is
 // recorded for analytics and, while the dashboard is the strip's delegate, stored and handed to
-// the dashboard's overview. On a tablet the strip is half the screen wide (minus 30 points).
+// the dashboard's overview. Over the overview's cards on a tablet, the strip spans the cards'
+// columns, edge to edge; otherwise it is half the screen wide (minus 30 points) on a tablet.
 // Content from the nib "OverviewRepositionMeasurementsView". Main thread.
 #pragma once
 
@@ -40,8 +41,10 @@ class OverviewRepositionMeasurementsView : public platform::ui::View {
   std::weak_ptr<RepositionMeasurementDelegate> repositionDelegate;
   std::shared_ptr<platform::ui::LayoutConstraint> stackViewWidthConstarint;
 
-  // The main screen's width minus 30 points; on a tablet half of it minus 30.
+  // The main screen's width minus 30 points; on a tablet the span of the delegate's overview
+  // cards, or without them half of the screen's width minus 30.
   void updateWidth();
+  void layoutSubviews() override;
   void switchAction();
 };
 

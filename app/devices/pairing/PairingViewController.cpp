@@ -103,17 +103,28 @@ void PairingViewController::viewDidLayoutSubviews() {
       std::max(56.0, std::ceil(titleLabel->sizeThatFits({width, 1000}).height));
   titleLabel->setFrame({margin, y, width, titleHeight});
   y += titleHeight + 8;
-  const double mediaHeight = std::min(240.0, size.height * 0.35);
+  // The two instructions take the lines they need, one under the other, above the cancel
+  // button: a long text (a long model name in Arabic) makes the picture smaller, never runs
+  // under the button.
+  auto fitted = [&](platform::ui::Label& label) {
+    return std::ceil(label.sizeThatFits({width, 1000}).height);
+  };
+  const double descriptionHeight = fitted(*descriptionLabel);
+  const double tipHeight = fitted(*tipLabel);
+  const double buttonTop = size.height - view()->safeAreaInsets().bottom - 64;
+  const double texts = descriptionHeight + 16 + tipHeight;
+  double mediaHeight = std::min(240.0, size.height * 0.35);
+  if (y + mediaHeight + 76 + texts > buttonTop - 8)
+    mediaHeight = std::max(80.0, buttonTop - 8 - texts - 76 - y);
   videoContainer->setFrame({margin, y, width, mediaHeight});
   searchImageView->setFrame({margin, y, width, mediaHeight});
   deviceBackImageView->setFrame(
       {margin + width * 0.6, y + mediaHeight * 0.6, width * 0.4, mediaHeight * 0.4});
   bluetoothAnimationImage->setFrame({(size.width - 60) / 2, y + mediaHeight + 8, 60, 60});
   y += mediaHeight + 76;
-  descriptionLabel->setFrame({margin, y, width, 90});
-  tipLabel->setFrame({margin, y + 96, width, 60});
-  cancelPairButton->setFrame(
-      {margin, size.height - view()->safeAreaInsets().bottom - 64, width, 48});
+  descriptionLabel->setFrame({margin, y, width, descriptionHeight});
+  tipLabel->setFrame({margin, y + descriptionHeight + 16, width, tipHeight});
+  cancelPairButton->setFrame({margin, buttonTop, width, 48});
   if (playerLayer && ps::isPad()) {
     const auto container = videoContainer->frame();
     const auto screen = platform::ui::Screen::main().bounds().size;

@@ -257,9 +257,11 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
   styleLeftAxis();
   auto& axis = *chartView->leftAxis();
   if (graphViewType) {
-    // Body composition in percent: the scale ends at 100.
+    // Body composition in percent: the scale ends at 100. The upper curve's value bubble is
+    // two lines high and stands over the point: the scale keeps two steps of room above the
+    // highest value, so the bubble rises clear of the neighbouring points.
     const double low = lowest <= 0 ? 0 : lowest - 5;
-    fitGuideScale(low, highest + Utilities::graphAxisStep(highest, std::trunc(low)), 100);
+    fitGuideScale(low, highest + 2 * Utilities::graphAxisStep(highest, std::trunc(low)), 100);
     addGridLimitLines();
     axis.setValueFormatter(
         std::make_shared<compressedaxis::HistoryCompressedPulseYAxisLabelFormatter>(

@@ -1,5 +1,8 @@
 #include "screens/KVQTraceLabels.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/graphics/FontRegistry.h"
 #include "platform/ui/Application.h"
 #include "screens/ECGView.h"
@@ -10,6 +13,10 @@
 namespace ritmova {
 
 using platform::ui::InterfaceOrientation;
+
+namespace {
+constexpr double kTraceLabelsLeadHeight = 18;
+}  // namespace
 
 bool kvqStatusBarIsLandscape() {
   auto o = platform::ui::Application::shared().statusBarOrientation();
@@ -49,9 +56,15 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
     if (m == 1 && i >= 2) {
       labels[i]->setHidden(true);
     } else {
+      // Each name stands just above its lead's baseline, as wide as its text, so the flat line of
+      // the trace passes under it rather than through it.
       double y = m == 1 ? h / 2 - (largeLayout ? 50 : 20) - c + c * d
-                        : h / 2 + c * double(float((d - 5) / 5)) - 10;
-      labels[i]->setFrame(platform::ui::Rect(x, y, 40, 20));
+                        : h / 2 + c * double(float((d - 5) / 5)) - kTraceLabelsLeadHeight - 2;
+      double w = std::ceil(labels[i]->sizeThatFits({40, kTraceLabelsLeadHeight}).width) + 8;
+      labels[i]->setFrame(platform::ui::Rect(x, y, std::min(w, 40.0), kTraceLabelsLeadHeight));
+      // A pale backing, so a beat scrolling under the name cannot run through its letters.
+      labels[i]->setBackgroundColor(platform::graphics::Color::rgba(1, 1, 1, 0.85));
+      labels[i]->setTextAlignment(platform::graphics::TextAlignment::center);
       labels[i]->setHidden(false);
     }
     labels[i]->setNeedsDisplay();

@@ -1,7 +1,8 @@
-// What the trace views over a stored strip share: the six lead names, placed on the baselines of
-// the file view's leads; the scale label "25mm/s  10mm/mV" over the strip (centred for six
-// leads, 16 points in otherwise); the invert button's title ("Invert: Off", navy with the state
-// in teal); whether the status bar lies in landscape.
+// What the trace views over a stored strip share: the six lead names, each standing just above
+// the baseline of its lead in the file view on a pale backing of its own width; the scale label
+// "25mm/s  10mm/mV" over the strip (centred for six leads, 16 points in otherwise); the invert
+// button's title ("Invert: Off", navy with the state in teal); whether the status bar lies in
+// landscape.
 #pragma once
 
 #include <memory>

@@ -176,6 +176,35 @@ TEST_F(EcgResultViews, PictureOfACollapsedSixLeadResult) {
   fs::create_directories(folder);
   auto shot = platform::ui::snapshot(folder / "EcgKit-CollapsedSixLeadResult.png");
   EXPECT_TRUE(shot) << shot.error().description();
+
+  // The lead names read clear of the trace: inside each name's box the strip darkens no pixel
+  // that the name alone does not (the same screen drawn without the strip).
+  auto withTrace = platform::ui::snapshotImage();
+  ASSERT_TRUE(withTrace);
+  view->traceView->ecgScrollView->setHidden(true);
+  auto namesOnly = platform::ui::snapshotImage();
+  view->traceView->ecgScrollView->setHidden(false);
+  ASSERT_TRUE(namesOnly);
+  const double scale = withTrace->scale();
+  auto dark = [](const platform::graphics::Image& image, int x, int y) {
+    auto p = image.pixel(x, y);
+    return p && p->red < 100 && p->green < 100 && p->blue < 100;
+  };
+  ASSERT_EQ(view->traceView->labels.size(), 6u);
+  for (const auto& label : view->traceView->labels) {
+    SCOPED_TRACE(label->text());
+    ASSERT_FALSE(label->isHidden());
+    const Rect box = label->convertRectTo(label->bounds(), nullptr);
+    int letters = 0, trace = 0;
+    // Pixels wholly inside the box: a beat passing just beside it may tint the rim.
+    for (int y = int(box.minY() * scale) + 1; y < int(box.maxY() * scale) - 1; ++y)
+      for (int x = int(box.minX() * scale) + 1; x < int(box.maxX() * scale) - 1; ++x) {
+        letters += dark(*namesOnly, x, y);
+        trace += dark(*withTrace, x, y) && !dark(*namesOnly, x, y);
+      }
+    EXPECT_GT(letters, 0);  // the name is drawn
+    EXPECT_LE(trace, 4);    // the letters' soft edges fall on the grid
+  }
 }
 
 TEST_F(EcgResultViews, DescriptionByDetermination) {

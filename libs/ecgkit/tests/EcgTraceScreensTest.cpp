@@ -100,9 +100,10 @@ TEST_F(EcgTraceScreensTest, ResultTraceLayoutForOneAndSixLeads) {
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(six->labels[i]->isHidden());
-    // Centred on lead i's baseline, in the strip.
+    // Standing just above lead i's baseline, in the strip.
     double baseline = six->ecgScrollView->frame().minY() + h / 2 + (h / 3) * (0.4 * i - 1);
-    EXPECT_NEAR(six->labels[i]->frame().midY(), baseline, 0.01);
+    EXPECT_NEAR(six->labels[i]->frame().maxY(), baseline - 2, 0.01);
+    EXPECT_EQ(six->labels[i]->frame().minX(), 10);
   }
 }
 
@@ -373,7 +374,7 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   strip->ecgScrollView->scrollView()->setContentOffset({1000, 0});
   harness.settle();
   EXPECT_EQ(strip->fileView->frame().origin.x, 1000);
-  EXPECT_NEAR(strip->labels[5]->frame().midY(), 420.0 / 2 + 420.0 / 3, 0.01);
+  EXPECT_NEAR(strip->labels[5]->frame().maxY(), 420.0 / 2 + 420.0 / 3 - 2, 0.01);
   auto stripShot = platform::ui::snapshot(gallery() / "EcgKit-ScrolledSixLeadStrip.png");
   EXPECT_TRUE(stripShot) << stripShot.error().description();
 

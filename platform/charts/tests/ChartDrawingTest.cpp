@@ -264,14 +264,17 @@ TEST_F(ChartDrawingTest, AMarkerTurnsAwayFromTheOtherPointsItWouldCover) {
     const char* name;
     double left, right;  // the neighbours' values; the others lie far under the point
     bool asAsked;        // the tooltip stays where it was asked to be
+    double own = 100;    // the point's value
   };
   for (const Case& c :
        {Case{"level neighbours", 100, 100, true}, Case{"both higher: below", 120, 120, false},
         Case{"higher on the right, lower on the left", 80, 120, false},
-        Case{"lower on the right, higher on the left", 120, 80, false}}) {
+        Case{"lower on the right, higher on the left", 120, 80, false},
+        // No room below the point: it rises over its neighbours.
+        Case{"a little higher, the point low", 14, 14, false, 4}}) {
     SCOPED_TRACE(c.name);
     auto chart = plainChart(series(11, [&](double x) {
-      return x == 5 ? 100 : x == 4 ? c.left : x == 6 ? c.right : 10;
+      return x == 5 ? c.own : x == 4 ? c.left : x == 6 ? c.right : 10;
     }));
     auto set = std::dynamic_pointer_cast<LineDataSet>(chart->data()->dataSets().front());
     set->drawCirclesEnabled = true;
@@ -280,9 +283,9 @@ TEST_F(ChartDrawingTest, AMarkerTurnsAwayFromTheOtherPointsItWouldCover) {
     marker->markerOffset = {-30, -30};
     marker->markerSize = {60, 20};
     chart->setMarker(marker);
-    chart->highlightValue(5, 100, 0, -1);
+    chart->highlightValue(5, c.own, 0, -1);
     keepPicture(render(*chart), std::string("marker-") + (c.asAsked ? "asked" : "turned"));
-    const Point p = chart->pixelForValues(5, 100, AxisDependency::left);
+    const Point p = chart->pixelForValues(5, c.own, AxisDependency::left);
     const Point o = marker->offsetForDrawing(p);
     const Rect box(p.x + o.x, p.y + o.y, 60, 20);
     if (c.asAsked) {

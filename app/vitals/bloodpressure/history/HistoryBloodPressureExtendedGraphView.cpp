@@ -1,7 +1,9 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/AppLanguage.h"
 #include "history/CompressedGraphHelpers.h"
 #include "history/GraphToolTips.h"
 #include "platform/charts/ChartData.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -43,6 +46,30 @@ std::shared_ptr<platform::charts::LineDataSet> lineSet(std::vector<EntryPtr> ent
   set->mode = platform::charts::LineMode::horizontalBezier;
   return set;
 }
+
+// Under each reading's point, its day: the weekday over the day of the month, as the other
+// history graphs write their days.
+class HistoryBloodPressureExtendedGraphViewDays : public platform::charts::AxisValueFormatter {
+ public:
+  explicit HistoryBloodPressureExtendedGraphViewDays(std::vector<ReadingDate> days)
+      : days_(std::move(days)) {}
+  std::string stringForValue(double value, const platform::charts::AxisBase&) override {
+    if (!std::isfinite(value))
+      return "";
+    const double position = std::round(value);
+    if (std::abs(value - position) > 0.01 || position < 0 ||
+        position >= static_cast<double>(days_.size()))
+      return "";
+    const ReadingDate& day = days_[static_cast<size_t>(position)];
+    const std::string language = appLocalizedLanguage();
+    const int offset = static_cast<int>(day.timeZone);
+    return dateString(day.date, offset, language, "EEE") + "\n" +
+           dateString(day.date, offset, language, "d");
+  }
+
+ private:
+  std::vector<ReadingDate> days_;
+};
 
 }  // namespace
 
@@ -111,8 +138,10 @@ void HistoryBloodPressureExtendedGraphView::updateChart() {
   const bool pulse = graphViewType == GraphType::pulse;
   const auto count = static_cast<double>(model->readings.size());
   auto& xAxis = *chartView->xAxis();
-  xAxis.setAxisMaximum(count);
-  xAxis.setAxisMinimum(0);
+  // Half a position of room at either end keeps the first and the last point clear of the
+  // edges, a lone reading in the middle.
+  xAxis.setAxisMaximum(count - 0.5);
+  xAxis.setAxisMinimum(-0.5);
   xAxis.setGranularity(1);
   xAxis.setLabelCount(static_cast<int>(model->visibleEntryCount()));
   chartView->setVisibleXRangeMaximum(static_cast<double>(model->visibleEntryCountFullWidth()));
@@ -122,7 +151,18 @@ void HistoryBloodPressureExtendedGraphView::updateChart() {
   chartView->highlightValues(model->highlights(pulse));
   setChartData();
   chartView->setVisibleXRange(2.3, 2.3);
-  xAxis.enabled = false;
+  // The day of each reading under its point.
+  std::vector<ReadingDate> days;
+  days.reserve(model->readings.size());
+  for (const auto& reading : model->readings)
+    days.push_back(vantaline::readingDate(reading.startDate(), reading.timeZone()));
+  xAxis.enabled = true;
+  xAxis.labelPosition = platform::charts::XAxisLabelPosition::bottom;
+  xAxis.labelFont = appFont(FontStyle::bold, 10);
+  xAxis.labelTextColor = colorFromHexString("#0A1F44", 1);
+  xAxis.drawGridLinesEnabled = false;
+  xAxis.axisLineColor = platform::graphics::Color::clear();
+  xAxis.setValueFormatter(std::make_shared<HistoryBloodPressureExtendedGraphViewDays>(days));
   configureYAxis();
   chartView->notifyDataSetChanged();
 }

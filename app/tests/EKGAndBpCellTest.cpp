@@ -202,8 +202,9 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
     for (int x = 0; x < strip->pixelWidth() && !inked; ++x)
       inked = isTrace(x, y);
     traceRows += inked;
-    if (y == 0 || y == strip->pixelHeight() - 1)
+    if (y == 0 || y == strip->pixelHeight() - 1) {
       EXPECT_FALSE(inked) << "the trace reaches the strip's edge at row " << y;
+    }
   }
   EXPECT_GT(traceRows, strip->pixelHeight() / 4) << "the trace is drawn";
 }

@@ -177,14 +177,15 @@ bool AccountSettingsViewModel::hasChanges() {
   auto profile = accountsettingsmodel::storedProfile();
   if (!profile)
     return false;
-  if (profile->name() != nameText || profile->emailAddress() != emailText)
-    return true;
-  if (!profile->country() || *profile->country() != countryCode)
-    return true;
+  // Noted whatever else changed too: a changed opt-in is saved through the service with its date.
   if (profile->optIn() != optInStatus) {
     optInStatusChanged = true;
     return true;
   }
+  if (profile->name() != nameText || profile->emailAddress() != emailText)
+    return true;
+  if (!profile->country() || *profile->country() != countryCode)
+    return true;
   if (profile->profilePicture() != profilePicUrl || profile->cloudOpt() != cloudOptinStatus ||
       profile->locale() != languageCode || profile->optInAnalytics() != optInAnalytics)
     return true;

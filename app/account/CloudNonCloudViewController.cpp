@@ -133,8 +133,9 @@ void CloudNonCloudViewController::confirmNonCloudSelection() {
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
-void CloudNonCloudViewController::positiveButtonActionInView(CustomAlertView&) {
-  if (errorInResponse)
+void CloudNonCloudViewController::positiveButtonActionInView(CustomAlertView& view) {
+  // The confirmation's Proceed sends the choice, also again after a send that failed.
+  if (errorInResponse && view.tag() == knownAddressAlertTag)
     popToSignUp();
   else
     submit();
@@ -188,6 +189,7 @@ void CloudNonCloudViewController::handleSignUpAnswer() {
   errorInResponse = true;
   if (SignUpViewModel::upperCasedErrorCode(answer) == "PROCESSING_ERROR") {
     auto alert = CustomAlertView::create();
+    alert->setTag(knownAddressAlertTag);
     alert->delegate = std::static_pointer_cast<CloudNonCloudViewController>(shared_from_this());
     alert->configure(localized("error_codes_user_and_email_exists"), localized("def_ok"), "",
                      CustomAlertButtons::positiveOnly);

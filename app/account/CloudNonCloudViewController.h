@@ -54,6 +54,9 @@ class CloudNonCloudViewController : public BaseViewController,
   std::shared_ptr<CloudNonCloudViewModel> viewModel = std::make_shared<CloudNonCloudViewModel>();
   // The last sign-up answer of this screen was a refusal; cleared when the screen comes back.
   bool errorInResponse = false;
+  // The tag of the alert that tells an address is already registered: its button leads back to
+  // the sign-up form.
+  static constexpr int knownAddressAlertTag = 1;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

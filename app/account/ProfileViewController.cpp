@@ -312,8 +312,12 @@ void ProfileViewController::positiveButtonActionInView(CustomAlertView&) {
 }
 
 void ProfileViewController::destructiveButtonActionInView(CustomAlertView&) {
-  if (!hasUnsyncedDataForLogout())
+  // Everything reached the cloud while the warning was open: nothing is left behind, and the
+  // user still asked to sign out.
+  if (!hasUnsyncedDataForLogout()) {
+    signOutAfterConfirmation();
     return;
+  }
   signOutLeavingUnsyncedData();
 }
 

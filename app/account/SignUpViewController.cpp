@@ -167,6 +167,8 @@ void SignUpViewController::verifyemail() {
   view()->endEditing(true);
   copyFormValues();
   isErrorAnnouncementDone = false;
+  // The messages start at the top of the form: the bubble goes and the form scrolls up.
+  updatePasswordInstructions(true, 0, 0);
   if (!validateAllFields())
     return;
   WQAnalytics::shared().trackAction("CREATE_YOUR_ACCOUNT_NEXT_TERM_ACTION", "CREATE_ACCOUNT", {});

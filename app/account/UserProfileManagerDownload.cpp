@@ -98,11 +98,16 @@ void storeSections(platform::db::Database& database,
     if (profilePictureEnabled())
       UserProfileManager::downloadProfilePicture(*picture);
   if (const platform::Dictionary* goals = attributes.get("goals").asDictionary()) {
-    UserGoals record(*goals);
-    record.setEmailAddress(email);
-    record.setIsSynced(true);
-    record.setUpdatedTimestamp(currentTimeMilliseconds());
-    store(database, record);
+    // A local change of the goals still waiting for upload is newer than the cloud's copy: it
+    // stays, and goes up with the next upload.
+    auto waitingGoals = UserGoals::fetch(email, database);
+    if (!waitingGoals || waitingGoals->isSynced()) {
+      UserGoals record(*goals);
+      record.setEmailAddress(email);
+      record.setIsSynced(true);
+      record.setUpdatedTimestamp(currentTimeMilliseconds());
+      store(database, record);
+    }
     UserProfileManager::createDefaultUserRecords();
   }
   if (const platform::Dictionary* times = attributes.get("userTimePref").asDictionary()) {

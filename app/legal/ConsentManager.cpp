@@ -373,7 +373,9 @@ std::optional<std::string> ConsentManager::readConsentLog(size_t lastEntries) co
     return std::nullopt;
   const std::string stamp = "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} ";
   const std::string tag = client->logTag() + ":";
-  auto pattern = platform::Regex::create(stamp + tag + ".*?(?=" + stamp + tag + "|\\z)");
+  // An entry runs up to the next one or the end of the log, over its own line breaks; the line
+  // break that ends it is not part of it.
+  auto pattern = platform::Regex::create(stamp + tag + "[\\s\\S]*?(?=" + stamp + tag + "|\\z)");
   if (!pattern)
     return std::nullopt;
   auto matches = pattern->allMatches(*text);
@@ -382,7 +384,12 @@ std::optional<std::string> ConsentManager::readConsentLog(size_t lastEntries) co
   for (size_t i = first; i < matches.size(); ++i) {
     if (i > first)
       joined += "\n";
-    joined += text->substr(matches[i].range().location, matches[i].range().length);
+    std::string entry = text->substr(matches[i].range().location, matches[i].range().length);
+    if (!entry.empty() && entry.back() == '\n')
+      entry.pop_back();
+    if (!entry.empty() && entry.back() == '\r')
+      entry.pop_back();
+    joined += entry;
   }
   return joined;
 }

@@ -263,7 +263,9 @@ TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
       {"stored state, name edited", "BY", true, false, false, false},
       {"no state, name edited", "", true, false, true, false},
       {"opt-in alone", "BY", false, true, true, true},
-      {"name and opt-in, no state", "", true, true, true, false},
+      // The opt-in's date goes with every changed opt-in, whatever else was edited first.
+      {"name and opt-in, no state", "", true, true, true, true},
+      {"name and opt-in, stored state", "BY", true, true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -177,6 +177,33 @@ TEST_F(CloudChoiceScreenTest, AKnownAddressLeadsBackToTheSignUpScreen) {
   EXPECT_EQ(signUpBodies().size(), 1u);
 }
 
+// A sign-up that could not be sent (no network) is sent again from the confirmation of the
+// non-cloud choice; it does not lead back to the sign-up form.
+TEST_F(CloudChoiceScreenTest, AfterAFailedSendTheConfirmedNonCloudChoiceIsSentAgain) {
+  auto choice = openChoice("ada.retry@example.com");
+  ASSERT_TRUE(choice);
+  ASSERT_TRUE(harness_->tap(choice->cloudOptCheckBox));
+  setOnline(false);
+  ASSERT_TRUE(harness_->tap(choice->proceedButton));
+  ASSERT_TRUE(tapPopUpButton(localized("def_proceed")));
+  finish();
+  EXPECT_TRUE(signUpBodies().empty());
+  EXPECT_TRUE(choice->errorInResponse);
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  setOnline(true);
+  ASSERT_TRUE(harness_->tap(choice->proceedButton));
+  EXPECT_EQ(alertMessage(), localized("cloud_sync_confirm_message"));
+  ASSERT_TRUE(tapPopUpButton(localized("def_proceed")));
+  finish();
+  const auto bodies = signUpBodies();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0]["cloudOpt"], Value(0));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(
+      harness_->navigationStack().back()));
+}
+
 // --- Location
 
 class UserLocationTest : public ::testing::Test {

@@ -320,7 +320,8 @@ TEST_F(ConsentManagerTest, UpdatesByTagSaveAndReachTheFeaturesOnlyWhenEnabled) {
   EXPECT_EQ(completions, 3);  // not initialised: nothing
 }
 
-TEST_F(ConsentManagerTest, TheLogReaderTakesOnlyEntriesThatStayOnTheirLine) {
+// Entries as the client writes them, each ending its line, and entries of several lines.
+TEST_F(ConsentManagerTest, TheLogReaderTakesEachEntryUpToTheNextOne) {
   const auto path = platform::Sandbox::documents() / client()->logFileName();
   const std::string a = "2026-01-02 03:04:05 ConsentClient: first";
   const std::string b = "2026-01-02 03:04:06 ConsentClient: second";
@@ -328,9 +329,12 @@ TEST_F(ConsentManagerTest, TheLogReaderTakesOnlyEntriesThatStayOnTheirLine) {
     std::string text;
     std::string read;
   } cases[] = {
-      {a + "\n" + b + "\n", ""},
-      {a + "\n" + b, b},
+      {a + "\n" + b + "\n", a + "\n" + b},
+      {a + "\r\n" + b + "\r\n", a + "\n" + b},
+      {a + "\n" + b, a + "\n" + b},
       {a + b, a + "\n" + b},
+      {a + "\n  details\n" + b + "\n", a + "\n  details\n" + b},
+      {"header line\n" + a + "\n", a},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(platform::files::writeTextAtomically(path, c.text));

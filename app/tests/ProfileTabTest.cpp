@@ -43,6 +43,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "tests/DataTestSupport.h"
 #include "tests/WebServiceTestSupport.h"
@@ -407,6 +408,25 @@ TEST_F(ProfileScreenTest, TheWarningsSignOutLeavesTheReadingAndResetsTheConsents
   EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
   EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("onlineConsentCachingKey"));
   EXPECT_TRUE(vantaline::ConsentClientStandIn::shared()->clearCount() > 0);
+}
+
+// The reading reaches the cloud while the warning is open: its sign-out still signs out, the
+// whole way, as the confirmation does.
+TEST_F(ProfileScreenTest, TheWarningsSignOutSignsOutAlsoOnceEverythingIsSynced) {
+  signInUser("DE", true);
+  storeUnsyncedReading();
+  auto profile = showProfile();
+  ASSERT_TRUE(app().tapBarButton(localized("profile_logout")));
+  ASSERT_EQ(alertMessage(), localized("logout_unsync_data_message"));
+  vantaline::SynchronizationManager::shared().uploadPendingChanges();
+  finishRequests();
+  ASSERT_EQ(requestsTo("POST", "/v2/sync/bp"), 1u);
+  ASSERT_FALSE(vantaline::hasUnsyncedDataForLogout());
+  ASSERT_TRUE(tapPopUpButton(localized("profile_logout")));
+  finishRequests();
+  EXPECT_TRUE(signedOutStackIsRoot());
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_EQ(requestsTo("POST", "/push-token"), 1u);
 }
 
 // The phone's grid: blue tiles with a title each (drawn into the gallery to be looked at).

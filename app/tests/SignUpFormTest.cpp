@@ -48,6 +48,7 @@
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomPickerView.h"
+#include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
@@ -297,6 +298,21 @@ TEST_F(SignUpFormTest, PasswordBubbleFollowsTheRuleAndTheTypedText) {
   EXPECT_FALSE(screen->countImageView->isHidden());
   EXPECT_TRUE(screen->passwordInstructionView->isHidden());
   EXPECT_EQ(screen->scrollView->contentOffset().y, 0);
+}
+
+// Next with a password short of the rule: the bubble goes away and the form is back at its top,
+// where the first message stands; the password's message is under its field.
+TEST_F(SignUpFormTest, NextHidesThePasswordBubbleAndScrollsToTheTop) {
+  auto screen = openSignUp("FR");
+  ASSERT_TRUE(harness_->type(screen->passwordTextField, "aB1"));
+  ASSERT_FALSE(screen->passwordInstructionView->isHidden());
+  ASSERT_TRUE(harness_->tap(screen->nextButton));
+  harness_->settle();
+  EXPECT_TRUE(screen->passwordInstructionView->isHidden());
+  EXPECT_EQ(screen->scrollView->contentOffset().y, 0);
+  EXPECT_FALSE(screen->passwordErrorview->isHidden());
+  EXPECT_EQ(screen->passwordErrorview->errorLabel->text(),
+            localized("error_codes_invalid_password_format"));
 }
 
 // An Arabic form reads from the right: Show lies over the left end of its field, clear of the

@@ -398,6 +398,40 @@ TEST_F(UserProfileTest, DownloadedWatchSettingsNeverReplaceAChangeWaitingForUplo
   EXPECT_FALSE(kept->isSynced());
 }
 
+// The goals of a download (such as the profile fetched at start) replace synced goals, never a
+// local change still waiting for upload: that one goes up with the next profile upload.
+TEST_F(UserProfileTest, DownloadedGoalsNeverReplaceAChangeWaitingForUpload) {
+  const std::string email = "grace@example.com";
+  UserProfileManager::setCurrentUserEmail(email);
+  auto download = [&](const char* steps) {
+    return UserProfileManager::saveDownloadedProfile(
+        Dictionary{{"emailAddress", Value(email)},
+                   {"attributes", Dictionary{{"goals", Dictionary{{"steps", Value(steps)}}}}}});
+  };
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto goals = [&] {
+    (*database)->refresh();
+    return vantaline::UserGoals::fetch(email, **database);
+  };
+  ASSERT_TRUE(download("8000"));
+  ASSERT_TRUE(goals());
+  EXPECT_EQ(goals()->steps(), 8000);
+  EXPECT_TRUE(goals()->isSynced());
+  ASSERT_TRUE(download("8500"));
+  EXPECT_EQ(goals()->steps(), 8500);
+
+  // Changed here, not uploaded yet: the next download leaves it.
+  vantaline::UserGoals changed(goals()->detachedCopy());
+  changed.setSteps(12000);
+  changed.setIsSynced(false);
+  storeRecord(changed);
+  ASSERT_TRUE(download("9000"));
+  ASSERT_TRUE(goals());
+  EXPECT_EQ(goals()->steps(), 12000);
+  EXPECT_FALSE(goals()->isSynced());
+}
+
 TEST_F(UserProfileTest, ThePictureIsStoredAsProfilePicOrNothingChanges) {
   platform::graphics::Image image(4, 4);
   image.setPixel(1, 1, platform::graphics::Pixel{255, 0, 0, 255});

@@ -145,6 +145,32 @@ inline void expectPointsClearOfTheAxisTexts(const platform::charts::ChartViewBas
   EXPECT_EQ(labelled, set->entryCount()) << "a point without its label";
 }
 
+// One drawing of the chart: no point it draws as an image covers a text of the left axis
+// ("120" under the first systolic point). Returns how many points were drawn.
+inline size_t expectPointImagesClearOfTheAxisTexts(platform::charts::ChartViewBase& chart) {
+  platform::graphics::RecordingContext ink(chart.bounds().size);
+  chart.draw(ink, chart.bounds());
+  const auto& axis = *chart.leftAxis();
+  std::vector<platform::graphics::DrawingOperation> texts;
+  for (const auto& text : ink.operations(platform::graphics::OperationKind::drawText))
+    for (size_t i = 0; i < axis.entryCount(); ++i)
+      if (!axis.label(i).empty() && text.text == axis.label(i)) {
+        texts.push_back(text);
+        break;
+      }
+  EXPECT_FALSE(texts.empty()) << "the axis draws its texts";
+  const auto points = ink.operations(platform::graphics::OperationKind::drawImage);
+  for (const auto& point : points) {
+    if (point.visibleBounds.isEmpty())
+      continue;
+    for (const auto& text : texts)
+      EXPECT_TRUE(point.visibleBounds.intersection(text.visibleBounds).isEmpty())
+          << "the point at " << point.bounds.midX() << "," << point.bounds.midY()
+          << " covers the axis text \"" << text.text << "\"";
+  }
+  return points.size();
+}
+
 // What one drawing of a bar chart shows: the bars (the part inside the plot) and the boxes its
 // marker fills in `bubbleColor` (the arrows left out), each left to right, and the texts drawn in
 // `textColor`.

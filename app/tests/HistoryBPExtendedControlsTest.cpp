@@ -752,6 +752,17 @@ TEST_F(HistoryBPExtendedControlsTest, APhoneTurnedOnTheChartSideExpandsTheGraph)
   app().advance(0.2);
   EXPECT_NE(screen->graphBackgroundViewTopConstraint->constant(), -1);
   picture(*navigation_->view(), "ExtendedScreenExpanded");
+  {
+    // The two rows of pills stand apart by a phone's gap: the chosen "Blood pressure" and "Goal"
+    // read as two pills, not one block.
+    const auto& upper = *screen->graphTypeSegmentedControl;
+    const auto& lower = *screen->goalsAndAverageSegment;
+    ASSERT_FALSE(lower.isHidden());
+    const auto top = upper.convertRectTo(upper.bounds(), navigation_->view().get());
+    const auto bottom = lower.convertRectTo(lower.bounds(), navigation_->view().get());
+    EXPECT_GT(bottom.height(), 0);
+    EXPECT_GE(bottom.minY() - top.maxY(), 20);
+  }
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   app().settle();
   EXPECT_FALSE(screen->isGraphFullScreen);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/TutorialOverlayFitSupport.h"
@@ -96,6 +97,9 @@ TEST_F(HistoryBPExtendedTutorialTest, TheChartSideWithGoalsEndsOnTheGoalStepWith
   ASSERT_TRUE(screen);
   EXPECT_FALSE(screen->shouldAutorotate()) << "no turn while a step is up";
   picture(*app().window(), "ExtendedScreenTutorialStep");
+  // The first readings, 120 over 80, stand beside the axis texts "120" and "80", not on them.
+  EXPECT_GE(apptest::expectPointImagesClearOfTheAxisTexts(*screen->compressedGraph()->chartView),
+            4u);
   {
     // Skip's title covers what lies beneath it on the bar's leading corner (the back chevron):
     // it stands on an opaque chip that holds the chevron where the two meet.

@@ -796,10 +796,18 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
   // The chart side from the top; the controls keep their room at the bottom.
   double y = afibDetectionViewHeight->constant();
   afibDetectionView->setFrame(platform::ui::Rect(0, 0, width, y));
+  // A shown goals/average row keeps at least a phone's gap under the blood-pressure/pulse row,
+  // so the two chosen pills never run together (the expanded phone layout asks for none).
+  const bool goalRowShown =
+      !goalsAndAverageSegment->isHidden() && heightGoalSegmentConstraint->constant() > 0;
+  const double rowsSpace = goalRowShown
+                               ? std::max(graphTypeSegmentControlBottomConstraint->constant(),
+                                          historybpscreen::kSegmentSpace)
+                               : graphTypeSegmentControlBottomConstraint->constant();
   const double controls =
-      historybpscreen::kSegmentHeight + graphTypeSegmentControlBottomConstraint->constant() +
-      heightGoalSegmentConstraint->constant() + editGoalViewHeightconstraint->constant() +
-      legendsStackViewHeightConstraint->constant() + legendsStackViewBottomConstraint->constant();
+      historybpscreen::kSegmentHeight + rowsSpace + heightGoalSegmentConstraint->constant() +
+      editGoalViewHeightconstraint->constant() + legendsStackViewHeightConstraint->constant() +
+      legendsStackViewBottomConstraint->constant();
   const double graph = std::max(0.0, graphView->bounds().height() - y - controls);
   historyBloodPressureExtendedGraphView->setFrame(platform::ui::Rect(0, y, width, graph));
   graphBackgroundView->setFrame(
@@ -812,7 +820,7 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
   y += legendsStackViewHeightConstraint->constant() + legendsStackViewBottomConstraint->constant();
   graphTypeSegmentedControl->setFrame(
       platform::ui::Rect(20, y, width - 40, historybpscreen::kSegmentHeight));
-  y += historybpscreen::kSegmentHeight + graphTypeSegmentControlBottomConstraint->constant();
+  y += historybpscreen::kSegmentHeight + rowsSpace;
   goalsAndAverageSegment->setFrame(
       platform::ui::Rect(20, y, width - 40, heightGoalSegmentConstraint->constant()));
   y += heightGoalSegmentConstraint->constant();

@@ -309,8 +309,9 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
     return;
   styleLeftAxis();
   auto& axis = *chartView->leftAxis();
+  // The labels keep the room styleLeftAxis gives them beside the plot: pulled into the plot they
+  // stood under the first points.
   axis.minWidth = 40;
-  axis.xOffset = -10;
   double highest = model->maximumValue(false);
   if (graphViewType == GraphType::pulse) {
     maxOffset = Utilities::graphAxisStep(highest, axis.axisMinimum());

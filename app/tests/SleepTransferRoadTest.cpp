@@ -63,6 +63,7 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/SleepNightSupport.h"
 #include "ui/Localization.h"
@@ -392,6 +393,8 @@ class SleepTransferRoadTest : public ::testing::Test {
     EXPECT_TRUE(dashboard->isGraphInFullScreen()) << "the dashboard shows the graph full size";
     EXPECT_TRUE(
         platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + "-expanded.png")));
+    EXPECT_EQ(overlappingXAxisLabels(*view->graphView->chartView), std::vector<std::string>{})
+        << "the night's times stand apart under its full-size graph";
     if (pictureSuffix == "Phone") {
       // The phone's full-screen graph is whole on screen, down to its time axis (it once ran 40
       // points past the bottom, the times below the screen).

@@ -63,7 +63,9 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/SleepNightSupport.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
@@ -193,14 +195,13 @@ class SleepTransferRoadTest : public ::testing::Test {
     image.user = sim::WatchUser{};
     return image;
   }
-  // After the pairing the watch slept with its user from 23:10 (or the minute given) to 06:40
-  // (watch clock, Tokyo).
-  void sleepWithTheWatch(int inBedMinute = 10, int totalMinutes = 425) {
+  // After the pairing the watch slept with its user from 23:10 to 06:40 (watch clock, Tokyo).
+  void sleepWithTheWatch() {
     sim::Watch image = watchImage();
     sim::SleepNight night;
-    night.inBed = sim::Clock{2026, 12, 9, 23, inBedMinute, 0};
+    night.inBed = sim::Clock{2026, 12, 9, 23, 10, 0};
     night.wake = sim::Clock{2026, 12, 10, 6, 40, 0};
-    night.totalMinutes = totalMinutes;
+    night.totalMinutes = 425;
     night.efficiency = 91;
     night.motionSlot[0] = 30;
     night.motionSlot[1] = 200;
@@ -306,8 +307,10 @@ class SleepTransferRoadTest : public ::testing::Test {
     return count;
   }
 
-  // The paired watch's 455-minute night transferred, a 480-minute goal, and the dashboard's
-  // sleep tile tapped: the dashboard.
+  // A paired watch, last night's 455 minutes from 23:05 to 06:40 (Tokyo) downloaded from the
+  // cloud with a body-motion slot for each of its five-minute stretches (the phases add up to the
+  // total and the graph spans the night; the watch's own record keeps two motion entries only), a
+  // 480-minute goal, and the dashboard's sleep tile tapped: the dashboard.
   std::shared_ptr<vantaline::DashboardViewController> lastNightOnTheSleepTile() {
     addWatch();
     launchSignedIn();
@@ -315,9 +318,22 @@ class SleepTransferRoadTest : public ::testing::Test {
     EXPECT_FALSE(device.deviceLocalName().empty());
     if (device.deviceLocalName().empty())
       return nullptr;
-    sleepWithTheWatch(5, 455);
-    transferFrom(device);
+    platform::Array motion;
+    for (const auto& slot : nightSlots(455))
+      motion.push_back(Value(platform::Array(slot.begin(), slot.end())));
+    vantaline::VitalDataManager::shared().saveDownloadedRecords(
+        platform::Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1'796'825'100'000})},
+                                         {"measurementDateTo", Value(int64_t{1'796'852'400'000})},
+                                         {"sleepDuration", Value("455")},
+                                         {"timeZone", Value("32400")},
+                                         {"deviceModel", Value("Dusklet")},
+                                         {"bodyMotion", Value(std::move(motion))}})},
+        vantaline::VitalDataCategory::sleep, false);
+    runUntil([] { return !nights().empty(); }, 5);
     EXPECT_EQ(nights().size(), 1u);
+    if (!nights().empty()) {
+      EXPECT_EQ(nights()[0].bodyMotionSlots().size(), 91u) << "a slot for every five minutes";
+    }
     auto goals = platform::db::Object::fromDictionary(
         vantaline::UserGoals::schema(),
         Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(int64_t{480})}});
@@ -353,12 +369,18 @@ class SleepTransferRoadTest : public ::testing::Test {
     EXPECT_EQ(view->totalSleepTimeValueLabel->text(), total);
     EXPECT_TRUE(app().isShowingText(total));
     EXPECT_TRUE(app().isShowingText(vantaline::localized("todays_sleep_quality_label")));
-    for (const auto* row : {view->awakeTimeValueLabel.get(), view->lowMovementsTimeValuelabel.get(),
-                            view->highMovementsValueLabel.get()})
-      EXPECT_NE(row->text(), "--");
+    // The phases add up to the total: 340 + 75 + 40 minutes.
+    const std::string hr = vantaline::localized("def_hr"), hrs = vantaline::localized("def_hrs");
+    EXPECT_EQ(view->awakeTimeValueLabel->text(), "5" + hrs + " 40" + min);
+    EXPECT_EQ(view->lowMovementsTimeValuelabel->text(), "1" + hr + " 15" + min);
+    EXPECT_EQ(view->highMovementsValueLabel->text(), "40" + min);
     EXPECT_FALSE(view->autoSleepSettingView->isHidden()) << "the paired watch's automatic sleep";
     ASSERT_TRUE(view->graphView);
     EXPECT_TRUE(view->graphView->noSleepContentInformationView->isHidden());
+    // The graph spans the whole night: 91 five-minute slots between the start and stop marks.
+    ASSERT_TRUE(view->sleepDetailsViewModel);
+    ASSERT_FALSE(view->sleepDetailsViewModel->sleepDataChartEntries.empty());
+    EXPECT_EQ(view->sleepDetailsViewModel->sleepDataChartEntries.back().x, 93);
     EXPECT_FALSE(view->seeYourTrendButton->isHidden());
     EXPECT_EQ(view->seeYourTrendButtonHeightConstraint, 50);
     const auto pictures = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -371,6 +393,8 @@ class SleepTransferRoadTest : public ::testing::Test {
     EXPECT_TRUE(dashboard->isGraphInFullScreen()) << "the dashboard shows the graph full size";
     EXPECT_TRUE(
         platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + "-expanded.png")));
+    EXPECT_EQ(overlappingXAxisLabels(*view->graphView->chartView), std::vector<std::string>{})
+        << "the night's times stand apart under its full-size graph";
     if (pictureSuffix == "Phone") {
       // The phone's full-screen graph is whole on screen, down to its time axis (it once ran 40
       // points past the bottom, the times below the screen).

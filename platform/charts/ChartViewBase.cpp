@@ -602,19 +602,31 @@ std::vector<XAxisLabelFrame> ChartViewBase::xAxisLabelRow(double top, bool above
       continue;
     const std::string& text = a.label(i);
     Size size = a.labelSize(text);
+    bool movedLast = false;
     if (a.avoidFirstLastClippingEnabled) {
       // The first and last labels move inwards only as far as they would run off the view on
       // the left or past the plot's right end (the right offset is the view's margin there).
       const double right = std::min(bounds().width(), c.maxX());
       if (i + 1 == values.size() && values.size() > 1) {
-        if (px + size.width / 2 > right)
+        if (px + size.width / 2 > right) {
           px = right - size.width / 2;
+          movedLast = true;
+        }
       } else if (i == 0 && px - size.width / 2 < 0) {
         px = size.width / 2;
       }
     }
     double y = above ? top - size.height : top;
-    row.push_back({text, Rect(px - size.width / 2, y, size.width, size.height)});
+    const Rect frame(px - size.width / 2, y, size.width, size.height);
+    if (movedLast && !text.empty()) {
+      // A last label moved inwards onto its drawn neighbour is left out: the two texts would
+      // stand over each other.
+      auto neighbour = std::find_if(row.rbegin(), row.rend(),
+                                    [](const XAxisLabelFrame& f) { return !f.text.empty(); });
+      if (neighbour != row.rend() && neighbour->frame.maxX() > frame.minX())
+        continue;
+    }
+    row.push_back({text, frame});
   }
   return row;
 }

@@ -766,4 +766,41 @@ TEST_F(ChartDrawingTest, TheFirstAndLastXLabelsMoveInwardsOnlyAsFarAsTheyWouldRu
   }
 }
 
+// "label 5" in the middle and a text of some 200 points at the end.
+class ChartDrawingLongLastLabel : public AxisValueFormatter {
+ public:
+  std::string stringForValue(double value, const AxisBase&) override {
+    return int(value) == 10 ? "the last label, a long one" : "label " + std::to_string(int(value));
+  }
+};
+
+TEST_F(ChartDrawingTest, ALastXLabelMovedInwardsOntoItsNeighbourIsLeftOut) {
+  // Values 0 ... 10 over 300 points, labels at 0, 5 and 10; the last text, centred on its value,
+  // would clear the middle one, but moved inside the plot it would stand over it.
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  auto& x = *chart->xAxis();
+  x.enabled = true;
+  x.drawLabelsEnabled = true;
+  x.labelPosition = XAxisLabelPosition::bottom;
+  x.setGranularity(5);
+  x.setLabelCount(3, true);
+  x.labelFont = chartFont(12);
+  x.avoidFirstLastClippingEnabled = true;
+  x.setValueFormatter(std::make_shared<ChartDrawingLongLastLabel>());
+  chart->setExtraOffsets(60, 0, 0, 0);
+  render(*chart);
+  const auto frames = chart->xAxisLabelFrames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames.back().text, "label 5");
+  const double lastWidth = x.labelSize("the last label, a long one").width;
+  const double plotEnd = chart->viewPortHandler()->contentRect().maxX();
+  ASSERT_LT(frames.back().frame.maxX(), plotEnd - lastWidth / 2) << "centred it would clear";
+  ASSERT_GT(frames.back().frame.maxX(), plotEnd - lastWidth) << "moved inside it would not";
+  EXPECT_LE(frames[0].frame.maxX(), frames[1].frame.minX());
+  // With room enough the last label stays, moved just inside the plot.
+  x.setValueFormatter(std::make_shared<ChartDrawingWideLabels>());
+  render(*chart);
+  ASSERT_EQ(chart->xAxisLabelFrames().size(), 3u);
+}
+
 }  // namespace

@@ -153,9 +153,7 @@ std::optional<std::vector<ConnectedDevice>> ConnectedDeviceManager::legacyDevice
 
 // --- Remote patient monitoring kit ---
 
-std::vector<std::string> ConnectedDeviceManager::rpmDeviceIdentifiers() {
-  if (!rpmKitEligibleDevicesList || rpmKitEligibleDevicesList->empty())
-    return {};
+std::vector<std::map<std::string, std::string>> ConnectedDeviceManager::rpmKitDevices() {
   auto path = platform::Bundle::main().pathForResource("RPMDevices", "plist");
   if (!path)
     return {};
@@ -175,6 +173,13 @@ std::vector<std::string> ConnectedDeviceManager::rpmDeviceIdentifiers() {
     }
     devices.push_back(std::move(texts));
   }
+  return devices;
+}
+
+std::vector<std::string> ConnectedDeviceManager::rpmDeviceIdentifiers() {
+  if (!rpmKitEligibleDevicesList || rpmKitEligibleDevicesList->empty())
+    return {};
+  const auto devices = rpmKitDevices();
   std::vector<std::string> identifiers;
   for (const std::string& name : *rpmKitEligibleDevicesList) {
     auto device = std::find_if(devices.begin(), devices.end(), [&](const auto& texts) {

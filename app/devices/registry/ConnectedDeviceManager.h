@@ -118,6 +118,9 @@ class ConnectedDeviceManager {
   std::optional<std::vector<ConnectedDevice>> devicesForTransfer(int autoSync);
   // The older app's active devices still to migrate: not skipped, no group-6/included-2 device.
   std::optional<std::vector<ConnectedDevice>> legacyDevicesToMigrate();
+  // The programme kit's devices as the bundle's "RPMDevices" list gives them, each a dictionary
+  // of texts ("name", "identifier"); none when the list is missing or not of texts only.
+  static std::vector<std::map<std::string, std::string>> rpmKitDevices();
   // The catalogue identifiers of the kit's devices, in kit order.
   std::vector<std::string> rpmDeviceIdentifiers();
   // The same without those of models the user has registered.

@@ -8,8 +8,6 @@
 #include "devices/telehealth/LearnMoreViewController.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "logging/LogManager.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Button.h"
@@ -104,20 +102,13 @@ bool HalvernEnrollmentViewModel::isEnrollmentDue() {
 }
 
 std::vector<std::string> HalvernEnrollmentViewModel::kitDeviceNames() {
-  auto path = platform::Bundle::main().pathForResource("RPMDevices", "plist");
-  if (!path)
-    return {};
-  auto root = platform::PropertyList::parseFile(*path);
-  if (!root || !root->isArray())
-    return {};
   std::vector<std::string> names;
-  for (const platform::Value& entry : *root->asArray()) {
-    if (!entry.isDictionary())
-      continue;
-    const platform::Value name = entry.asDictionary()->get("name");
-    const platform::Value identifier = entry.asDictionary()->get("identifier");
-    if (name.isString() && identifier.isString() && he::kitModelInCatalogue(*identifier.asString()))
-      names.push_back(*name.asString());
+  for (const auto& device : ConnectedDeviceManager::rpmKitDevices()) {
+    const auto name = device.find("name");
+    const auto identifier = device.find("identifier");
+    if (name != device.end() && identifier != device.end() &&
+        he::kitModelInCatalogue(identifier->second))
+      names.push_back(name->second);
   }
   return names;
 }

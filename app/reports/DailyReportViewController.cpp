@@ -344,7 +344,20 @@ void DailyReportViewController::gotItClick() {
     showErrorThenClose(localized("def_something_went_wrong"));
     return;
   }
-  const auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  const std::string email = UserProfileManager::currentUserEmail();
+  auto settings = UserAppSettings::find(email);
+  if (!settings && !showDailyReport && !email.empty()) {
+    // The user's app settings were never made: a ticked box must not be lost for want of a
+    // record, so the record starts from the app's defaults and then takes the choice.
+    if (auto defaults = UserProfileManager::bundledDefaultSettings())
+      UserProfileManager::createDefaultAppSettings(*defaults);
+    settings = UserAppSettings::find(email);
+    if (!settings) {
+      UserAppSettings fresh;
+      fresh.setEmailAddress(email);
+      settings = std::move(fresh);
+    }
+  }
   if (!settings) {
     closeReport();
     return;

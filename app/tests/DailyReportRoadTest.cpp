@@ -606,6 +606,34 @@ TEST_F(DailyReportScreenTest, AFullOfflineUserSavesTheChoiceLocallyAndTheCardClo
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(report->view()));
 }
 
+// A user whose app settings were never stored: the ticked box still lands in a record of the
+// user's, waiting for upload, and the card closes.
+TEST_F(DailyReportScreenTest, ATickedBoxIsKeptWhenTheUserHasNoAppSettingsYet) {
+  launchSignedIn();
+  pressure(120, 80);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  ASSERT_TRUE((*database)->write([&] {
+    for (const auto& settings : (*database)->objects<vantaline::UserAppSettings>())
+      (*database)->remove(settings);
+  }));
+  ASSERT_FALSE(vantaline::UserAppSettings::find(kDailyRoadEmail));
+  auto report = openReport();
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  EXPECT_FALSE(report->showDailyReport);
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(report->gotItButton));
+  runUntil([] { return false; }, 5);
+  EXPECT_FALSE(presentedReport(vantaline::AppDelegate::current()->window()->rootViewController()));
+  const auto settings = vantaline::UserAppSettings::find(kDailyRoadEmail);
+  ASSERT_TRUE(settings) << "the choice has a record to live in";
+  EXPECT_FALSE(settings->dailyReport());
+  const auto uploads = profileUploads();
+  ASSERT_FALSE(uploads.empty()) << "the choice goes up with the profile";
+  EXPECT_EQ(uploads.front().get("appSettings")["dailyReport"], platform::Value(int64_t{0}));
+}
+
 // How the card ends after its upload: refused (the error, then closed a second later), an answer
 // without a Boolean "success" (the card stays), and no profile to upload (closed, nothing sent).
 TEST_F(DailyReportScreenTest, TheUploadsAnswerDecidesWhetherTheCardCloses) {

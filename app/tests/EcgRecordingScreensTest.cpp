@@ -355,6 +355,16 @@ TEST_F(EcgRecordingScreensTest, TheDeviceIntroShowsTheDisclaimerUntilTheFirstRec
   ASSERT_TRUE(note);
   EXPECT_TRUE(note->viewBulletPoint->isHidden());
   EXPECT_EQ(note->bulletViewLeftConstraint->constant(), 5.0);
+  EXPECT_EQ(note->labelDescription->text(), intro->selectDeviceElement.instructionsNote);
+  // The model's note is already in the user's language: the row shows it as it is, also when its
+  // words happen to be a key of the string table.
+  intro->selectDeviceElement.instructionsNote = "def_cancel";
+  intro->introTableView->reloadData();
+  app().settle();
+  note = std::dynamic_pointer_cast<vantaline::EKGVelmoDuetraIntroCell>(
+      intro->introTableView->cellForRow({1, 0}));
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->labelDescription->text(), "def_cancel");
 
   // Begin opens the recording intro with the monitor and a view model of it.
   intro->btnBeginRecordingClicked();

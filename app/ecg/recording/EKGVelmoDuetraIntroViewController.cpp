@@ -222,7 +222,7 @@ std::shared_ptr<platform::ui::TableViewCell> EKGVelmoDuetraIntroViewController::
     return cell;
   }
   if (cell->labelDescription)
-    cell->labelDescription->setText(localized(selectDeviceElement.instructionsNote));
+    cell->labelDescription->setText(selectDeviceElement.instructionsNote);
   if (cell->viewBulletPoint)
     cell->viewBulletPoint->setHidden(true);
   if (cell->bulletViewLeftConstraint)
@@ -239,7 +239,7 @@ double EKGVelmoDuetraIntroViewController::heightForRowAt(platform::ui::TableView
     if (ip.row >= 0 && ip.row < static_cast<int>(steps.size()))
       text = steps[ip.row].introDescription;
   } else if (ip.section == 1) {
-    text = localized(selectDeviceElement.instructionsNote);
+    text = selectDeviceElement.instructionsNote;
   } else {
     text = viewModel->disclaimerMessage;
   }

@@ -1,5 +1,6 @@
 #include "rewards/HistoryRewardsEarnings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -105,7 +106,10 @@ void HistoryRewardsEarningsViewModel::parseEarnings(const Dictionary& answer,
   }
 
   const platform::Array* rows = (*data)[*rewardsData].asArray();
-  if (!rows || rows->empty()) {
+  // A list holding anything but rows is no list of rows: the placeholder stands in for it.
+  const bool onlyRows = rows && std::all_of(rows->begin(), rows->end(),
+                                            [](const auto& row) { return row.isDictionary(); });
+  if (!onlyRows || rows->empty()) {
     appendPlaceholderRow();
     if (completion)
       completion(answer, std::nullopt);

@@ -168,6 +168,16 @@ TEST_F(RewardsHistoryDataTest, AnEmptyAnswerGivesThePlaceholderRowAndTheTitledSu
   EXPECT_EQ(model_->oneTimePointsDataSource.maxPoints, "");
   EXPECT_EQ(model_->oneTimePointsDataSource.earnedPoints, "");
 
+  // A rows list that holds anything but rows reads as no rows.
+  for (const char* json : {R"({"success": true, "data": {"rewardsDaily": [7, "x"]}})",
+                           R"({"success": true, "data": {"rewardsDaily": [{"totalPointsEarned": 45,
+                               "dailyMaxPoints": 60}, 7]}})"}) {
+    SCOPED_TRACE(json);
+    parse(json);
+    ASSERT_EQ(model_->dailyHistoryDataSource.size(), 1u);
+    EXPECT_EQ(model_->dailyHistoryDataSource[0].totalPoints, "--");
+  }
+
   parse(R"({"success": true, "data": {"rewardsOneTime": [{"rewardsMap": {}}]}})");
   EXPECT_EQ(model_->oneTimePointsDataSource.maxPoints, "--");
   EXPECT_EQ(model_->oneTimePointsDataSource.earnedPoints, "--");

@@ -961,8 +961,13 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarLabelsStayWholeInsideThei
                                colorFromHexString("#0A1F44", 1), 20);
     std::erase_if(drawn.texts, [](const auto& t) { return t.text.empty(); });
     expectBubblesApartAndWhole(drawn, 4);
+    // The marker's dot is filled in the bar colour too.
+    std::erase_if(drawn.bars, [](const auto& r) { return r.width() < 20; });
+    ASSERT_EQ(drawn.bars.size(), 4u);
     for (size_t i = 0; i < drawn.bubbles.size(); ++i) {
       const double x = static_cast<double>(i);
+      EXPECT_LE(drawn.bubbles[i].maxY(), drawn.bars[i].minY() + 0.5)
+          << "the box stands over its bar, the tallest one's too";
       const auto at = [&](double value) {
         return chart.pixelForValues(value, 0, platform::charts::AxisDependency::left).x;
       };

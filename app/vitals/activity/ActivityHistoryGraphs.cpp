@@ -44,6 +44,7 @@ constexpr double kVisibleBars = 4;
 constexpr int kCompactLabelCount = 25;
 constexpr int kExtendedLabelCount = 25;
 constexpr double kExtendedTopSpace = 30;
+constexpr double kExtendedTopOffset = 40;
 constexpr double kExpandButtonSize = 44;
 // The room kept between the extended marker's box and its neighbours', and the least share of
 // its full text size the box's text shrinks to.
@@ -515,6 +516,10 @@ void HistoryActivityExtendedGraphView::setUpMarker() {
   if (auto marker = ExtendedActivityGraphToolTipView::instantiate()) {
     marker->setChartView(activityGraphView);
     activityGraphView->setMarker(marker);
+    // The tallest bar reaches the top of the plot: the room above it holds that bar's whole box,
+    // which the chart would otherwise turn down onto the bar.
+    activityGraphView->extraTopOffset =
+        std::max(ag::kExtendedTopOffset, marker->frame().height());
   }
 }
 
@@ -522,7 +527,7 @@ void HistoryActivityExtendedGraphView::setUpChart() {
   auto& chart = *activityGraphView;
   chart.setDelegate(std::dynamic_pointer_cast<platform::charts::ChartViewDelegate>(
       std::static_pointer_cast<platform::ui::View>(shared_from_this())));
-  ag::setUpCommon(chart, 40);
+  ag::setUpCommon(chart, ag::kExtendedTopOffset);
   chart.leftAxis()->enabled = false;
   chart.extraLeftOffset = 0;
   chart.highlightPerDragEnabled = false;

@@ -117,8 +117,7 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseKeepsTheECGRecordsOfTheFileInFo
     vantaline::EKGRecord record;
     record.setUuid("kept-recording");
     record.setIsGuestUser(true);
-    ASSERT_TRUE(database->write(
-        [&] { database->add(record, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(database->write([&] { database->add(record, platform::db::UpdatePolicy::all); }));
   }
   signInAndWrite("user-1", 5);
 

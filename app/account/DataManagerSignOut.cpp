@@ -7,7 +7,6 @@
 #include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
-#include "data/EKGRecord.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "health/HealthAppManager.h"
@@ -49,8 +48,9 @@ std::string lowercase(std::string text) {
 
 void DataManager::clearAllUserData(bool keepingDatabase) {
   if (keepingDatabase) {
+    // The ECG records stay with the database they were stored in; only the full variant, which
+    // deletes the database files, takes them away.
     clearSignedInState();
-    deleteECGRecords();
   } else {
     // The default file is installed at once, but opened only after every file was deleted (the
     // open makes the folder again), so the deletion cannot take away a file being opened.
@@ -83,17 +83,6 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   ConnectivityManager& connectivity = ConnectivityManager::shared();
   connectivity.vitalDataDict = platform::Dictionary();
   connectivity.vitalDataParser().reset();
-}
-
-void DataManager::deleteECGRecords() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "DataManager: the ECG records at sign-out");
-    return;
-  }
-  auto deleted = (*database)->write([&] { EKGRecord::deleteAll(**database); });
-  if (!deleted)
-    LogManager::addError(deleted.error(), "DataManager: the ECG records at sign-out");
 }
 
 void DataManager::clearSignedInState() {

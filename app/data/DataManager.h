@@ -90,8 +90,6 @@ class DataManager {
   void clearAllUserData(bool keepingDatabase);
   // The part of the sign-out both variants share: the default file is installed and opened.
   void clearSignedInState();
-  // Deletes every ECG recording of the default database (the local data is reset).
-  void deleteECGRecords();
   // Queues, on the main queue, setting the application icon badge number to 0.
   void resetBadgeCount();
   // A forced sign-out: clears the signed-in state and the tokens and shows the sign-in screen.

@@ -325,6 +325,11 @@ const std::vector<VitalKind>& vitalKinds() {
               [](bool, int64_t limit) {
                 return ActivityDataManager::shared().activitiesForUpload(limit, false);
               },
+          // With the health-store choice: the activities read from the health store.
+          .pendingAlternate =
+              [](int64_t limit) {
+                return ActivityDataManager::shared().activitiesForUpload(limit, true);
+              },
           .hasUnsynced = [] { return ActivityDataManager::shared().hasUnsyncedActivities(); },
           .applyResult =
               [](const platform::Array& records, bool alternate, bool) {
@@ -446,9 +451,11 @@ const std::vector<VitalKind>& vitalKinds() {
           .hasUnsynced = [] { return EKGDataManager::shared().hasRecordsForUpload(); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { EKGDataManager::shared().markRecordsUploaded(records); },
+          // Downloaded recordings are stored only while the user keeps them in the cloud.
           .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                EKGDataManager::shared().saveDownloadedRecords(records, true);
+              [](Manager& manager, const platform::Array& records, bool) {
+                if (manager.services()->isEKGCloudEnabled())
+                  EKGDataManager::shared().saveDownloadedRecords(records, true);
               },
       },
       {
@@ -502,13 +509,9 @@ const std::vector<VitalKind>& vitalKinds() {
                                bool) { UserMedication::saveMedications(records); },
       },
       {
-          // Activities read from the health store.
+          // Activities read from the health store: the upload of this category asks for them
+          // with the health-store choice; without it the category has nothing pending.
           .category = C::activityAH,
-          .pending =
-              [](bool, int64_t limit) {
-                return ActivityDataManager::shared().activitiesForUpload(limit, true);
-              },
-          // The upload of this category asks for its health-store records by this name.
           .pendingAlternate =
               [](int64_t limit) {
                 return ActivityDataManager::shared().activitiesForUpload(limit, true);
@@ -823,17 +826,36 @@ void VitalDataManager::postDataChangedNotifications(
 
 // Whether any record of the category waits for upload: one record is read, not all of them (the
 // upload reads its own batches when it runs).
-bool VitalDataManager::hasPendingRecords(VitalDataCategory category, bool flag) {
-  return !pendingRecords(category, false, flag, 1).empty();
+bool VitalDataManager::hasPendingRecords(VitalDataCategory category, bool flag, bool alternate) {
+  return !pendingRecords(category, alternate, flag, 1).empty();
 }
 
 void VitalDataManager::syncPendingData() {
-  if (hasPendingRecords(VitalDataCategory::ppwData, false))
+  using C = VitalDataCategory;
+  if (hasPendingRecords(C::ppwData, false))
     services()->uploadPPWData();
+  struct Pending {
+    C category;
+    C lookup;
+    bool alternate;
+  };
+  // The categories in the order their uploads run; the health store's activities are looked up
+  // as activities with the health-store choice.
+  static constexpr Pending kPending[] = {
+      {C::bloodPressure, C::bloodPressure, false},
+      {C::sleep, C::sleep, false},
+      {C::activity, C::activity, false},
+      {C::activityAH, C::activity, true},
+      {C::weight, C::weight, false},
+      {C::temperature, C::temperature, false},
+      {C::bloodOxygen, C::bloodOxygen, false},
+      {C::record, C::record, false},
+      {C::ekg, C::ekg, false},
+  };
   std::vector<VitalDataCategory> categories;
-  for (const auto& kind : vitalKinds())
-    if (kind.hasUnsynced && hasPendingRecords(kind.category, false))
-      categories.push_back(kind.category);
+  for (const Pending& pending : kPending)
+    if (hasPendingRecords(pending.lookup, false, pending.alternate))
+      categories.push_back(pending.category);
   if (!categories.empty())
     services()->syncVitalData(categories, "POST");
 }

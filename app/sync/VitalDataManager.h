@@ -133,7 +133,7 @@ class VitalDataManager {
   // True when any kind has records waiting for upload.
   bool hasUnsyncedData();
   // Whether records of the category wait for upload (flag: the historic ones).
-  bool hasPendingRecords(VitalDataCategory category, bool flag);
+  bool hasPendingRecords(VitalDataCategory category, bool flag, bool alternate = false);
 
   // Elements [p*s, (p+1)*s) of the list; a page past the end gives the whole list.
   static platform::Array page(int64_t index, const platform::Array& list, int64_t size);

@@ -1,4 +1,5 @@
 #include "analytics/PushAndInAppManager.h"
+#include "data/EKGRecord.h"
 #include "data/Record.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "legal/ConsentManager.h"
@@ -105,6 +106,27 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
   auto database = openDefault();
   ASSERT_TRUE(database);
   EXPECT_TRUE(Record::find(4242, *database));
+}
+
+TEST_F(DataManagerSignOutTest, KeepingTheDatabaseKeepsTheECGRecordsOfTheFileInForce) {
+  // A recording kept in the default file while nobody was signed in.
+  ASSERT_TRUE(manager().openDatabaseSynchronously());
+  {
+    auto database = openDefault();
+    ASSERT_TRUE(database);
+    vantaline::EKGRecord record;
+    record.setUuid("kept-recording");
+    record.setIsGuestUser(true);
+    ASSERT_TRUE(database->write([&] { database->add(record, platform::db::UpdatePolicy::all); }));
+  }
+  signInAndWrite("user-1", 5);
+
+  manager().clearAllUserData(true);
+  platform::RunLoop::main().runUntilIdle();
+
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  EXPECT_TRUE(vantaline::EKGRecord::find("kept-recording", *database));
 }
 
 TEST_F(DataManagerSignOutTest, TheOfflineUserKeepsIdAndSaltAcrossASignOut) {

@@ -5,7 +5,6 @@
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
-#include "data/DataManager.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
@@ -404,9 +403,7 @@ TEST_F(EKGRecordQueriesTest, MutatorsStampAndTheStarDoesNot) {
   EXPECT_FALSE(stored("afib")->config());  // none to change
   EXPECT_EQ(stored("afib")->syncTimestamp(), 0);
 
-  // Signing out with the database kept deletes every recording.
-  vantaline::DataManager::shared().deleteECGRecords();
-  database_->refresh();
+  ASSERT_TRUE(database_->write([&] { EKGRecord::deleteAll(*database_); }));
   EXPECT_FALSE(EKGRecord::records(int64_t{0}, int64_t{1}, true, *database_));  // none at all
 }
 

@@ -1,6 +1,7 @@
 #include "data/EKGRecord.h"
 #include "data/PPWData.h"
 #include "data/Weight.h"
+#include "health/AppleHealthActivity.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
@@ -72,6 +73,37 @@ TEST_F(PendingSyncTest, PendingLookupsByCategoryAndChoice) {
   for (auto category : {C::sivaro, C::activityAH, C::symptom, C::reminder, C::medicationReading})
     EXPECT_TRUE(vital().pendingRecords(category, false, false, 100).empty());
   EXPECT_TRUE(vital().hasUnsyncedData());
+}
+
+// The health store's activity days are asked for with the health-store choice, under either
+// activity category; the pending-data upload lists them as their own category.
+TEST_F(PendingSyncTest, HealthStoreActivitiesGoWithTheHealthStoreChoice) {
+  AppleHealthActivity day;
+  day.setStartDate(kNowMs - 86400000);
+  ASSERT_TRUE(AppleHealthActivity::save(day));
+  EXPECT_EQ(vital().pendingRecords(C::activity, true, false, 100).size(), 1u);
+  EXPECT_EQ(vital().pendingRecords(C::activityAH, true, false, 100).size(), 1u);
+  EXPECT_TRUE(vital().pendingRecords(C::activity, false, false, 100).empty());
+  EXPECT_TRUE(vital().pendingRecords(C::activityAH, false, false, 100).empty());
+
+  storeEkg("ecg-1");
+  vital().syncPendingData();
+  ASSERT_EQ(services_->syncCalls.size(), 1u);
+  EXPECT_EQ(services_->syncCalls[0].first, (std::vector<C>{C::activityAH, C::ekg}));
+}
+
+// Downloaded recordings are stored only while the user keeps his recordings in the cloud.
+TEST_F(PendingSyncTest, DownloadedRecordingsNeedTheCloudChoice) {
+  const Array downloaded{Value(Dictionary{{"uuid", Value("cloud-ecg")},
+                                          {"measurementDate", Value(kNowMs - 60000)},
+                                          {"updatedTimestamp", Value(kNowMs - 60000)}})};
+  for (bool cloud : {false, true}) {
+    SCOPED_TRACE(cloud);
+    services_->ekgCloud = cloud;
+    vital().saveDownloadedRecords(downloaded, C::ekg, false);
+    database_->refresh();
+    EXPECT_EQ(EKGRecord::find("cloud-ecg", *database_).has_value(), cloud);
+  }
 }
 
 TEST_F(PendingSyncTest, MarksOnlyReadingsUnchangedSinceTheirBatchWasRead) {

@@ -502,6 +502,13 @@ class MBRTJlpDevice : public MBRTDevice,
   std::shared_ptr<MBRTJlpVitalData> makeVitalDataDecoder();
   // Sends the one-time-measurement task of a device that transfers by task command.
   void readMeasurementByTaskCommand();
+  // After a batch of an index that keeps its unsent count up to date: rewrites the count in the
+  // write index and hands it to the device between an access end and a new access start. False
+  // when the read must stop.
+  bool writeBackUnsentCount(MBRTJlpMeasurement& measurement,
+                            int64_t index,
+                            platform::Data& writeIndex,
+                            const std::shared_ptr<Status>& status);
   // Hands one record to the application's callback; on the handler queue.
   void onReadMeasurement(const platform::Dictionary& vitalData,
                          const std::shared_ptr<MBRTResume>& resumeInfo,

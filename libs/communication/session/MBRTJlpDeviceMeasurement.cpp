@@ -12,6 +12,7 @@
 #include "session/MBRTJlpAccessCommands.h"
 #include "session/MBRTJlpDefinition.h"
 #include "session/MBRTJlpDevice.h"
+#include "session/MBRTJlpSettingWriter.h"
 #include "session/MBRTJlpSettings.h"
 #include "session/MBRTJlpTransferPlan.h"
 #include "session/MBRTJlpVitalData.h"
@@ -174,18 +175,12 @@ void MBRTJlpDevice::actReadMeasurement(const std::shared_ptr<Status>& status) {
             return;
           }
         }
-        if (eachTime) {
-          MBRTDebugLog::d(mTag, "readMeasurement", DebugLog::KIND_MESSAGE,
-                          {"writeIndexBinary1:", w});
-          auto r = measurement->updateUnsentVitalDataNum(n, w);
-          MBRTDebugLog::d(mTag, "readMeasurement", DebugLog::KIND_MESSAGE,
-                          {"writeIndexBinary2:", w});
-          if (r.isSuccess()) {
-            std::lock_guard lock(mutex_);
-            mWriteIndexBinary = w;
-          }
-        }
-        ++i;
+        if (eachTime && !writeBackUnsentCount(*measurement, n, w, status))
+          return;
+        // With equal transfer opportunity the indexes take turns batch by batch; without it
+        // the same index is asked again until it is exhausted.
+        if (measurement->isTransferOpprtunity())
+          ++i;
       } else {
         std::lock_guard lock(unsentIndexesMutex_);
         if (i < mUnsentMeasurementIndexes.size())
@@ -209,6 +204,47 @@ void MBRTJlpDevice::actReadMeasurement(const std::shared_ptr<Status>& status) {
     mWriteIndexBinary = w;
   });
   MBRTDebugLog::d(mTag, "readMeasurement", DebugLog::KIND_END);
+}
+
+// An index that keeps its unsent count up to date on the device gets it rewritten after each
+// batch: the write index goes out, and the access is ended and started again so that the device
+// takes it. False when the read must stop (the failure has been reported).
+bool MBRTJlpDevice::writeBackUnsentCount(MBRTJlpMeasurement& measurement,
+                                         int64_t index,
+                                         platform::Data& writeIndex,
+                                         const std::shared_ptr<Status>& status) {
+  MBRTDebugLog::d(mTag, "readMeasurement", DebugLog::KIND_MESSAGE,
+                  {"writeIndexBinary1:", writeIndex});
+  ErrorInfo r = measurement.updateUnsentVitalDataNum(index, writeIndex);
+  MBRTDebugLog::d(mTag, "readMeasurement", DebugLog::KIND_MESSAGE,
+                  {"writeIndexBinary2:", writeIndex});
+  if (r.errorCode() == 16)
+    return true;
+  if (!r.isSuccess()) {
+    MBRTDebugLog::e(mTag, "readMeasurement", DebugLog::KIND_MESSAGE, {"fail update unsent num."});
+    ++raisedErrors_;
+    issueEventAsyncWithLog("INNER_EVT_COMMUNICATE_ERROR",
+                           platform::Array{std::make_shared<ErrorInfo>(r)});
+    return false;
+  }
+  platform::Data readIndex;
+  platform::Dictionary memoryMap;
+  {
+    std::lock_guard lock(mutex_);
+    mWriteIndexBinary = writeIndex;
+    readIndex = mReadIndexBinary;
+    memoryMap = mMemoryMapSection;
+  }
+  // Each step reports its own failure; the first one ends the read.
+  const uint64_t before = raisedErrors_.load();
+  auto blocks =
+      MBRTJlpSettingWriter::getUpdateBlocks(*mMemoryMapAnalyzer, memoryMap, writeIndex, readIndex);
+  if (!mCommands->writeWriteIndexBinary(writeIndex, blocks).isSuccess() ||
+      raisedErrors_.load() != before)
+    return false;
+  if (!mCommands->sendAccessEndCommand(status.get()).isSuccess() || raisedErrors_.load() != before)
+    return false;
+  return mCommands->sendAccessStartCommand().isSuccess() && raisedErrors_.load() == before;
 }
 
 void MBRTJlpDevice::readMeasurementByTaskCommand() {

@@ -20,6 +20,38 @@ class JlpReadEndToEndTest : public JlpSessionSimFixture<> {
   void connectForTransfer() {
     connectWith(jlptest::monitorParameters({{"jl_id_support", "true"}}));
   }
+
+  // Users 1 and 2 of the monitor hold `count` unsent readings each.
+  void loadReadingsOfTwoUsers(int count) {
+    sim::BloodPressureMonitorImage monitor;
+    monitor.productIndex = Data(productIndex.bytes(), 11);
+    for (auto& user : monitor.users) {
+      for (int k = 1; k <= count; ++k) {
+        sim::BloodPressureImageReading r;
+        r.sequence = k;
+        r.time = sim::Clock{2024, 3, k, 7, 10 + k, 0};
+        user.readings.push_back(r);
+      }
+      user.lastSequence = count;
+      user.unsent = count;
+    }
+    writeImage(sim::buildBloodPressureMonitor(monitor));
+  }
+
+  // Reads users 1 and 2 with fresh resumes and the flags; the user of every record reported, in
+  // the order they came.
+  std::string usersInReportOrder(int64_t flags) {
+    auto reader = std::make_shared<jlptest::ReadRecorder>();
+    std::vector<std::shared_ptr<MBRTResume>> resumes{*MBRTResume::initWithUserId(1),
+                                                     *MBRTResume::initWithUserId(2)};
+    EXPECT_EQ(mbrt->getVitalData(flags, resumes, reader)->errorCode(), 0);
+    EXPECT_TRUE(clock->runUntil([&] { return reader->isCompleted(); }, std::chrono::seconds(300)));
+    std::lock_guard lock(reader->mutex);
+    std::string users;
+    for (const auto& r : reader->records)
+      users += r.vitalData.contains("1") ? "1" : r.vitalData.contains("2") ? "2" : "?";
+    return users;
+  }
 };
 
 TEST_F(JlpReadEndToEndTest, FreshResumeReadsEveryRecordInOrderThenCompletes) {
@@ -57,6 +89,40 @@ TEST_F(JlpReadEndToEndTest, FreshResumeReadsEveryRecordInOrderThenCompletes) {
   EXPECT_EQ(fresh->toString(), before);
   EXPECT_NE(reader->resumes[0].get(), fresh.get());
   EXPECT_NE(reader->resumes[0]->toString(), before);
+}
+
+// Without equal transfer opportunity each user's index is read to its end before the next one;
+// with it the users' indexes take turns batch by batch.
+TEST_F(JlpReadEndToEndTest, EqualTransferOpportunityDecidesWhetherUsersTakeTurns) {
+  loadReadingsOfTwoUsers(3);
+  // A read frame of one block and its framing: every batch brings one record.
+  connectWith(jlptest::monitorParameters(
+      {{"jl_id_support", "true"}, {"single_access_read_frame_length", "24"}}));
+  EXPECT_EQ(usersInReportOrder(MBRT_VITALDATA_EQUAL_TRANSFER_OPPORTUNITY_NONE), "111222");
+  EXPECT_EQ(usersInReportOrder(MBRT_VITALDATA_EQUAL_TRANSFER_OPPORTUNITY), "121212");
+}
+
+// A model whose indexes keep their unsent counts up to date on the device: after every batch
+// the count is written back and taken by the device with an access end, and the access is
+// started again for the next batch.
+TEST_F(JlpReadEndToEndTest, UnsentCountKeptUpToDateIsHandedToTheDeviceAfterEachBatch) {
+  loadReadings(3);
+  platform::Dictionary parameters = jlptest::monitorParameters(
+      {{"jl_id_support", "true"}, {"single_access_read_frame_length", "24"}});
+  platform::Dictionary definition = *parameters.get("mbrtEquipmentDefinitionInfo").asDictionary();
+  platform::Dictionary map = *definition.get("memory_map").asDictionary();
+  map.set("index_1_num_of_unsend_update_each_time", "true");
+  definition.set("memory_map", map);
+  parameters.set("mbrtEquipmentDefinitionInfo", definition);
+  connectWith(parameters);
+
+  auto reader = read(*MBRTResume::initWithUserId(1));
+  std::lock_guard lock(reader->mutex);
+  EXPECT_EQ(reader->records.size(), 3u);
+  EXPECT_EQ(reader->completionCode, 0);
+  // Three batches of the records and three of their detail blocks, each followed by the count.
+  EXPECT_EQ(commands->accessEnds(), 6);
+  EXPECT_FALSE(commands->lastAccessEndWasError());
 }
 
 TEST_F(JlpReadEndToEndTest, StoredResumeWithoutNewRecordReadsNothing) {

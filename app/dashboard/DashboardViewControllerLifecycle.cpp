@@ -211,7 +211,8 @@ void DashboardViewController::enableNotificationSwitchIfNeeded() {
   if (!found)
     return;
   auto settings = std::make_optional(UserAppSettings(found->detachedCopy()));
-  const bool anyOn = settings->syncCompleteNotification() || settings->insightsNotification() ||
+  const bool anyOn = settings->syncCompleteNotification() || settings->dailyReport() ||
+                     settings->insightsNotification() ||
                      (settings->afibDetectionNotification() &&
                       ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false));
   if (!anyOn || settings->notification())

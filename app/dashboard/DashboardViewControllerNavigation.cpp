@@ -398,9 +398,7 @@ void DashboardViewController::openAfterSignInDestination() {
 // --- The first readings
 
 void DashboardViewController::handleFirstReadings(const std::vector<BloodPressure>& readings) {
-  if (readings.empty())
-    return;
-  if (readings.size() > 1) {
+  if (readings.size() != 1) {
     checkReminderAndPPWAlert(true);
     if (bloodPressureDashboardView)
       bloodPressureDashboardView->reloadView(true);

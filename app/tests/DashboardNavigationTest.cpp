@@ -629,6 +629,25 @@ TEST_F(DashboardNavigationTest, MoreReadingsReArmThePulseWaveAlertAndReloadTheTi
   EXPECT_EQ(latest->viewModel->latestReading->startDate(), (kNow - kHour) * 1000);
 }
 
+// No readings count as "not exactly one": the alert is re-armed by the forced check as well.
+TEST_F(DashboardNavigationTest, NoReadingsAlsoReArmThePulseWaveAlert) {
+  useRegion([](platform::Dictionary& configuration) {
+    setDisplay(configuration, "SYMPTOMS_FEATURE", platform::Value(false));
+  });
+  open();
+  auto latest = std::dynamic_pointer_cast<vantaline::BPDashboardLatestReadingView>(
+      dashboard_->bloodPressureDashboardView->bpView);
+  ASSERT_TRUE(latest);
+  defaults().setBool(true, "showPPWAlertForNewReading");
+  defaults().setBool(false, "visitedBPMesurmentOnboardingFlow");
+  latest->showPPWAlertForNewReading = false;
+  dashboard_->handleFirstReadings({});
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(presented());
+  EXPECT_TRUE(latest->showPPWAlertForNewReading);
+  EXPECT_FALSE(defaults().boolForKey("showPPWAlertForNewReading"));
+}
+
 TEST_F(DashboardNavigationTest, AnUnopenableDatabaseGivesNoOnboardingAndIsLogged) {
   storeReading(kNow - kHour, kPairedMonitor, "other", 0);
   auto database = platform::db::Database::open();

@@ -148,10 +148,12 @@ TEST_F(DashboardScreenTest, TheMasterSwitchFollowsTheNotificationsItGoverns) {
     const char* label;
     bool sync, insights, afib, master;
     bool expected;
+    bool dailyReport = false;
   };
   const std::string email = vantaline::UserProfileManager::currentUserEmail();
   for (const Case& c : {Case{"sync on", true, false, false, false, true},
                         Case{"insights on", false, true, false, false, true},
+                        Case{"daily report on", false, false, false, false, true, true},
                         Case{"afib without a pulse-wave monitor", false, false, true, false, false},
                         Case{"all off", false, false, false, false, false},
                         Case{"already on", false, false, false, true, true}}) {
@@ -160,6 +162,7 @@ TEST_F(DashboardScreenTest, TheMasterSwitchFollowsTheNotificationsItGoverns) {
     settings.setEmailAddress(email);
     settings.setSyncCompleteNotification(c.sync);
     settings.setInsightsNotification(c.insights);
+    settings.setDailyReport(c.dailyReport);
     settings.setAfibDetectionNotification(c.afib);
     settings.setNotification(c.master);
     settings.setIsSynced(true);

@@ -248,9 +248,9 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   picture(*navigation_->view(), "WeightExtendedList");
 }
 
-// The share button reports the graph's range, or in the list the readings from the top visible
-// row's (the newest on show) to the bottom one's, in the report options of a cloud user.
-TEST_F(HistoryWeightExtendedScreenTest, ShareReportsTheGraphsRangeOrTheListFromItsTopRow) {
+// The share button reports the graph's range, or in the list the readings from the bottom visible
+// row's (the oldest on show) to the top one's, in the report options of a cloud user.
+TEST_F(HistoryWeightExtendedScreenTest, ShareReportsTheGraphsRangeOrTheListsVisibleReadings) {
   auto shared = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
     app().settle();
     auto top = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
@@ -287,9 +287,10 @@ TEST_F(HistoryWeightExtendedScreenTest, ShareReportsTheGraphsRangeOrTheListFromI
   options = shared();
   ASSERT_TRUE(options && options->startDate && options->endDate);
   EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970),
-            loaded[last - 3].startDate() / 1000);
-  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
             loaded[last - 12].startDate() / 1000);
+  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
+            loaded[last - 3].startDate() / 1000);
+  EXPECT_LT(*options->startDate, *options->endDate) << "the range runs forward";
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {

@@ -9,6 +9,7 @@
 #include "base/Milliseconds.h"
 #include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/mydevices/ConnectedDevicesViewModel.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
 #include "medication/MedicationViewModel.h"
@@ -476,6 +477,34 @@ TEST_F(MedicationDataTest, TheRebuildFilesEachTimeOfTheActiveMedications) {
     return id.starts_with("reminder_" + second.id()) && id.ends_with("_8_0");
   });
   EXPECT_EQ(pending(), expected) << "the watch delivers the switched-on times";
+}
+
+// Unpairing the last watch hands the switched-on medication times back to the phone.
+TEST_F(MedicationDataTest, UnpairingTheLastWatchFilesTheTimesItDelivered) {
+  switchNotificationsOn();
+  UserMedication taken = medication("taken", kMedMondayStart, {"monday"}, {{8, 0}, {20, 0}});
+  std::vector<ReminderTime> times = taken.reminderTime();
+  times[0].setIsEnabled(true);
+  taken.setReminderTime(times);
+  storeMedication(taken);
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName("watch_00000050_c");
+  watch.setUuid("uuid-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  store(watch);
+  MedicationManager::shared().checkPendingReminders();
+  runQueues();
+  const std::string morning = "reminder_" + taken.id() + "_2_8_0";
+  const std::string evening = "reminder_" + taken.id() + "_2_20_0";
+  ASSERT_EQ(pending(), std::vector<std::string>{evening}) << "the watch delivers 08:00";
+
+  vantaline::ConnectedDevicesViewModel model(watch);
+  ASSERT_TRUE(model.deleteDeviceLocally(watch));
+  runQueues();
+  ASSERT_FALSE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  EXPECT_EQ(pending(), (std::vector<std::string>{evening, morning}))
+      << "without a watch the phone reminds at 08:00 again";
 }
 
 TEST_F(MedicationDataTest, MedicationRemindersOfTheOlderListMergeIntoOneMedication) {

@@ -89,6 +89,20 @@ TEST_F(WeightDashboardTutorialManagerTest, NoReadingsAndNoManualEntryGiveNoSteps
   EXPECT_FALSE(WeightDashboardTutorialManager::shared().prepareOverlays(false));
 }
 
+// Readings that are all discarded after an earlier tour leave no reading steps behind.
+TEST_F(WeightDashboardTutorialManagerTest, ATourAfterTheLastReadingWentHasNoReadingSteps) {
+  storeGoal(70);
+  storeWeights({{80}, {78}});
+  EXPECT_EQ(steps(false).size(), 8u);
+  Entry discarded{80};
+  discarded.discarded = true;
+  Entry alsoDiscarded{78};
+  alsoDiscarded.discarded = true;
+  storeWeights({discarded, alsoDiscarded});
+  EXPECT_EQ(steps(false), (std::vector<std::string>{M::addNewReadingStep, syncStep}));
+  EXPECT_DOUBLE_EQ(WeightDashboardTutorialManager::shared().currentWeightReading, 0);
+}
+
 TEST_F(WeightDashboardTutorialManagerTest, TheTileKeepsTheNewestTenInAStandardRegion) {
   std::vector<Entry> twelve;
   for (int i = 0; i < 12; ++i)

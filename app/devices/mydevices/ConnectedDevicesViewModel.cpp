@@ -7,6 +7,7 @@
 #include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "network/ApplicationRequestTypes.h"
@@ -111,6 +112,8 @@ bool ConnectedDevicesViewModel::deleteDeviceLocally(const ConnectedDevice& unpai
       ReminderManager::removeAllPendingReminderNotifications(
           [](bool) { ReminderManager::scheduleUserReminderNotifications(); });
     ReminderDataManager::replanAllReminderNotifications();
+    // The medication times the watch delivered fall back to the phone once no watch is left.
+    MedicationManager::shared().checkPendingReminders();
     UserProfileManager::alignWatchDistanceUnitWithRegion();
   }
   ConnectivityManager::shared().updateConnectivityMode(ConnectionMode::unknown, true);

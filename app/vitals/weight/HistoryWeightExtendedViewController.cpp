@@ -526,12 +526,13 @@ void HistoryWeightExtendedViewController::shareAction() {
   std::optional<platform::Date> start = platform::Date::now();
   std::optional<platform::Date> end = start;
   if (isListMode()) {
-    // The rows list the loaded readings newest first: the report runs from the top row's.
+    // The rows list the loaded readings newest first: the report runs from the bottom row's
+    // reading (the oldest on show) to the top row's.
     const auto& loaded = viewModel->readingsArr;
     const auto rows = visibleRows(*tableView, loaded.size(), false);
-    if (auto date = rowStartDate(loaded, rows.top))
-      start = date;
     if (auto date = rowStartDate(loaded, rows.bottom))
+      start = date;
+    if (auto date = rowStartDate(loaded, rows.top))
       end = date;
   } else {
     start = viewModel->readingStartDate;

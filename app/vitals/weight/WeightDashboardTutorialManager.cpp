@@ -21,9 +21,7 @@ void WeightDashboardTutorialManager::loadTutorialData() {
   userGoals.reset();
   if (auto record = UserGoals::current(UserProfileManager::currentUserEmail()))
     userGoals = record->weight();
-  auto readings = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
-  if (!readings.empty())
-    weightReadings = std::move(readings);
+  weightReadings = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
 }
 
 std::vector<Weight> WeightDashboardTutorialManager::dashboardWeightReadings() const {

@@ -1,10 +1,15 @@
 #include "data/CareTeamRecords.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "logging/LogManager.h"
 #include "platform/db/Predicate.h"
 #include "platform/db/RecordSchema.h"
+#include "platform/foundation/Bundle.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -94,6 +99,21 @@ bool replaceAll(std::vector<Record>& records, std::string_view what) {
     return false;
   }
   return true;
+}
+
+// The monthly title of every language the app ships, capitalised; read once per resource folder.
+const std::vector<std::string>& shippedMonthlyTitles() {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::vector<std::string>> byFolder;
+  const auto& main = platform::Bundle::main();
+  std::lock_guard lock(mutex);
+  auto [it, fresh] = byFolder.try_emplace(main.resourcePath());
+  if (fresh)
+    for (const auto& language : main.localizations())
+      if (auto table = platform::Bundle::open(main.resourcePath() / (language + ".lproj")))
+        it->second.push_back(
+            capitalized(table->platformLocalizedString("subscription_monthly", std::string())));
+  return it->second;
 }
 
 }  // namespace careteam
@@ -220,9 +240,17 @@ platform::Dictionary CareTeamMember::toDictionary() const {
 }
 
 ReportFrequency CareTeamMember::reportFrequency() const {
+  const auto title = careteam::capitalized(frequency());
   const auto titles = reportfrequency::localizedTitles();
-  return careteam::capitalized(frequency()) == titles[1] ? ReportFrequency::monthly
-                                                         : ReportFrequency::weekly;
+  if (title == titles[1])
+    return ReportFrequency::monthly;
+  if (title == titles[0])
+    return ReportFrequency::weekly;
+  // A title stored while the app spoke another language: a monthly member must not go up as
+  // weekly when the member list is the local copy.
+  const auto& others = careteam::shippedMonthlyTitles();
+  return std::find(others.begin(), others.end(), title) != others.end() ? ReportFrequency::monthly
+                                                                         : ReportFrequency::weekly;
 }
 
 CareTeamMember CareTeamMember::unmanagedCopy() const {

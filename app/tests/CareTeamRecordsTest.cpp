@@ -86,10 +86,17 @@ TEST_F(CareTeamRecordsTest, StatusAndFrequencyAreReadFromTheServiceTexts) {
     EXPECT_EQ(read.frequency(), c.title);
     EXPECT_EQ(read.reportFrequency(), c.frequency);
   }
-  // A title stored while another language was in use is not among the titles: weekly.
+  // A title stored while another language was in use keeps its rhythm; an unknown one is weekly.
   CareTeamMember foreign;
-  foreign.setFrequency("Monatlich");
-  EXPECT_EQ(foreign.reportFrequency(), ReportFrequency::weekly);
+  for (const auto& [title, rhythm] : std::vector<std::pair<std::string, ReportFrequency>>{
+           {"Monatlich", ReportFrequency::monthly},
+           {"毎月", ReportFrequency::monthly},
+           {"Wöchentlich", ReportFrequency::weekly},
+           {"Fortnightly", ReportFrequency::weekly}}) {
+    SCOPED_TRACE(title);
+    foreign.setFrequency(title);
+    EXPECT_EQ(foreign.reportFrequency(), rhythm);
+  }
   EXPECT_EQ(vantaline::reportfrequency::localizedTitles(),
             (std::vector<std::string>{"Weekly", "Monthly"}));
 }

@@ -250,7 +250,7 @@ ReportFrequency CareTeamMember::reportFrequency() const {
   // weekly when the member list is the local copy.
   const auto& others = careteam::shippedMonthlyTitles();
   return std::find(others.begin(), others.end(), title) != others.end() ? ReportFrequency::monthly
-                                                                         : ReportFrequency::weekly;
+                                                                        : ReportFrequency::weekly;
 }
 
 CareTeamMember CareTeamMember::unmanagedCopy() const {

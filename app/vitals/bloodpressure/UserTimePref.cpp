@@ -127,10 +127,8 @@ bool UserTimePref::saveDownloaded(const platform::Dictionary& dictionary,
     database->add(record, platform::db::UpdatePolicy::all);
   });
   if (!written) {
-    usertimepref::logTimePrefFailure(
-        "The time preference was not stored to store the downloaded "
-        "windows",
-        written.error());
+    usertimepref::logTimePrefFailure("The downloaded time preference was not stored",
+                                     written.error());
     return false;
   }
   return true;

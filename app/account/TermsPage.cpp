@@ -5,6 +5,7 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/TextCase.h"
+#include "platform/net/ParameterEncoding.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettingsManager.h"
 #include "user/UserProfileManager.h"
@@ -30,8 +31,11 @@ std::optional<platform::net::URL> termsPageURL(const std::string& templateAddres
   const std::string version =
       useLatestPolicyVersion ? UserProfileManager::latestPolicyVersion() : savedPolicyVersion();
   std::string address = templateAddress;
-  termspage::replaceEvery(address, "TERMS_VERSION", version);
-  termspage::replaceEvery(address, "APP_LOCALE", platform::lowercased(language));
+  // The version and the language come from the service and the phone: encoded, they stay one
+  // part of the address.
+  termspage::replaceEvery(address, "TERMS_VERSION", platform::net::percentEncoded(version));
+  termspage::replaceEvery(address, "APP_LOCALE",
+                          platform::net::percentEncoded(platform::lowercased(language)));
   termspage::replaceEvery(address, "APP", "TDM");
   if (!platform::net::URL::parse(address))
     return std::nullopt;

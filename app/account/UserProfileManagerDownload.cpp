@@ -170,10 +170,15 @@ std::optional<UserProfile> UserProfileManager::saveDownloadedProfile(platform::D
   platform::db::Database& database = **opened;
   if (database.isInWriteTransaction())
     return std::nullopt;
-  UserProfile profile = UserProfileWebForm::profile(form);
-  profile.setIsSynced(true);
-  if (!profiledownload::store(database, profile))
-    return std::nullopt;
+  // A local change of the profile still waiting for upload is newer than the cloud's copy: it
+  // stays, and goes up with the next upload.
+  auto waitingProfile = database.object<UserProfile>(platform::Value(email));
+  if (!waitingProfile || waitingProfile->isSynced()) {
+    UserProfile profile = UserProfileWebForm::profile(form);
+    profile.setIsSynced(true);
+    if (!profiledownload::store(database, profile))
+      return std::nullopt;
+  }
   const platform::Dictionary* attributes = form.get("attributes").asDictionary();
   if (!attributes)
     return std::nullopt;

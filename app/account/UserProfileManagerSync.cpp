@@ -70,6 +70,7 @@ constexpr const char* kMedicalConditions = "medicalConditions";
 constexpr const char* kAppSettings = "appSettings";
 constexpr const char* kWatchSettings = "watchSettings";
 constexpr const char* kQuestionnaire = "questionnaire";
+constexpr const char* kTimePref = "userTimePref";
 
 // The stored record of a kind for that address (the questionnaire: the last one), detached.
 std::optional<platform::db::Object> storedRecord(platform::db::Database& database,
@@ -91,11 +92,13 @@ std::optional<platform::db::Object> storedRecord(platform::db::Database& databas
     return detached(database.object<UserAppSettings>(key));
   if (kind == kWatchSettings)
     return detached(database.object<UserWatchSettings>(key));
+  if (kind == kTimePref)
+    return detached(database.object<UserTimePref>(key));
   return detached(database.objects<UserQuestionnaire>().last());
 }
 
-constexpr const char* kMarkOrder[] = {kGoals,       kProfile,       kMedicalConditions,
-                                      kAppSettings, kWatchSettings, kQuestionnaire};
+constexpr const char* kMarkOrder[] = {
+    kGoals, kProfile, kMedicalConditions, kAppSettings, kWatchSettings, kQuestionnaire, kTimePref};
 
 bool isSyncedRecord(const std::optional<platform::db::Object>& record) {
   return !record || record->value("isSynced").boolValue();
@@ -108,8 +111,11 @@ bool UserProfileManager::hasUnsyncedUserData() {
   if (!database)
     return false;
   const std::string email = currentUserEmail();
-  for (const char* kind : {profilesync::kProfile, profilesync::kGoals, profilesync::kAppSettings,
-                           profilesync::kWatchSettings, profilesync::kMedicalConditions})
+  // The time windows count too: a change of them waiting for upload must go up before a download
+  // could replace it.
+  for (const char* kind :
+       {profilesync::kProfile, profilesync::kGoals, profilesync::kAppSettings,
+        profilesync::kWatchSettings, profilesync::kMedicalConditions, profilesync::kTimePref})
     if (!profilesync::isSyncedRecord(profilesync::storedRecord(*database, kind, email)))
       return true;
   return false;

@@ -13,6 +13,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ParameterEncoding.h"
 #include "platform/testing/Reset.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -192,8 +193,12 @@ std::string RegionAppSupportConfiguration::policyAddress(const std::string& stor
   if (supportsettings::isAsianCountrySelected())
     return stored + "&" + supportsettings::timestamp();
   std::string address = stored;
-  supportsettings::replaceAll(address, "TERMS_VERSION", version);
-  supportsettings::replaceAll(address, "APP_LOCALE", supportsettings::lowerCasedText(language));
+  // The version and the language come from the service and the phone: encoded, they stay one
+  // part of the address.
+  supportsettings::replaceAll(address, "TERMS_VERSION", platform::net::percentEncoded(version));
+  supportsettings::replaceAll(
+      address, "APP_LOCALE",
+      platform::net::percentEncoded(supportsettings::lowerCasedText(language)));
   address += "?";
   supportsettings::replaceAll(address, "APP", "TDM");
   return address + supportsettings::timestamp();

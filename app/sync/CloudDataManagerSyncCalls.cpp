@@ -6,13 +6,17 @@
 #include "data/EKGRecord.h"
 #include "data/ReminderDay.h"
 #include "data/UserReminder.h"
+#include "ecg/EKGFileObject.h"
 #include "logging/LogManager.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/TimeZone.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/ViewManager.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -118,6 +122,15 @@ void CloudDataManager::handleProfileUploadResponse(const platform::Dictionary& r
 void CloudDataManager::uploadReportECGImages(int64_t from, int64_t to, std::function<void()> done) {
   using platform::db::field;
   std::vector<EKGRecord> withImage;
+  // Only where the region and the user have the ECG: elsewhere the report goes at once.
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const bool ecgOffered = settings && settings->devicesConfiguration &&
+                          settings->devicesConfiguration->isEKGFeatureAvailable() &&
+                          ViewManager::shared().isEKGAvailable;
+  if (!ecgOffered) {
+    SynchronizationManager::shared().uploadECGImages(withImage, std::move(done));
+    return;
+  }
   if (auto database = platform::db::Database::open())
     for (const EKGRecord& record : (*database)
                                        ->objects<EKGRecord>()
@@ -126,7 +139,8 @@ void CloudDataManager::uploadReportECGImages(int64_t from, int64_t to, std::func
                                                field("isDeleted") != platform::Value(true))
                                        .sorted("measurementDate", true)
                                        .toVector())
-      if (EKGRecord::imageFileURL(record))
+      // An image the cloud already holds is not sent again.
+      if (!record.ekgImage() && EKGRecord::imageFileURL(record))
         withImage.emplace_back(record.detachedCopy());
   SynchronizationManager::shared().uploadECGImages(withImage, std::move(done));
 }

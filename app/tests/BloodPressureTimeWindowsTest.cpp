@@ -206,9 +206,10 @@ TEST_F(BloodPressureTimeWindowsTest, SavesKeepOneRecordPerUserAndFeedTheUpload) 
       {"eveningEndHours", Value("23")},   {"eveningEndMinutes", Value("50")}};
   EXPECT_EQ(UserTimePref::dictionary(kUser), expected);
   EXPECT_FALSE(UserTimePref::dictionary("other@example.com"));
-  // A cloud copy replaces the local record in all its fields.
-  ASSERT_TRUE(UserTimePref::saveDownloaded(*UserTimePref::dictionary(kUser), kUser));
-  EXPECT_TRUE(UserTimePref::fetch(kUser)->isSynced());
+  // A cloud copy never replaces a local change still waiting for upload.
+  ASSERT_TRUE(UserTimePref::saveDownloaded(
+      Dictionary{{"morningStartHours", Value("5")}, {"eveningEndHours", Value("1")}}, kUser));
+  EXPECT_FALSE(UserTimePref::fetch(kUser)->isSynced());
   EXPECT_EQ(UserTimePref::dictionary(kUser), expected);
 }
 

@@ -229,6 +229,10 @@ TEST_F(ColorsImagesAndTermsTest, TermsPageAddressesFillTheirPlaceholders) {
       EXPECT_EQ(url->absoluteString(), *c.expected);
     }
   }
+  // A version that is not a plain word stays one part of the address.
+  defaults->setObject(platform::Value("v8/../x?y=1#z"), "policyVersion");
+  EXPECT_EQ(termsPageURL("https://l.example/TERMS_VERSION/terms", false, manager)->absoluteString(),
+            "https://l.example/v8%2F..%2Fx%3Fy%3D1%23z/terms");
   // The profile's latest version, when asked for.
   EXPECT_EQ(termsPageURL("https://l.example/TERMS_VERSION", true, manager)->absoluteString(),
             "https://l.example/v1");

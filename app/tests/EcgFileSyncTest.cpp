@@ -10,9 +10,12 @@
 #include "ecg/EKGFileObject.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "sync/EKGFileOperations.h"
 #include "sync/EKGFileUploadOperation.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/ViewManager.h"
 #include "tests/CloudSyncTestSupport.h"
 
 namespace apptest {
@@ -81,6 +84,37 @@ TEST_F(EcgFileSyncTest, AReportWaitsForTheImagesOfItsPeriod) {
   storeRecording("ecg-b", 60000, "second-trace");
   storeRecording("ecg-outside", 10 * 86400000LL, "later-trace");
   storeRecording("ecg-no-image", 120000, "");
+  // An image the cloud already holds is not sent again.
+  storeRecording("ecg-in-cloud", 180000, "cloud-trace");
+  {
+    auto inCloud = stored("ecg-in-cloud");
+    ASSERT_TRUE(inCloud);
+    EKGRecord changed(inCloud->detachedCopy());
+    vantaline::EKGFileObject image;
+    image.setKey("ecg-in-cloud-image");
+    changed.setEkgImage(image);
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(changed, platform::db::UpdatePolicy::all); }));
+  }
+  // The region offers the ECG.
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  ASSERT_TRUE(regions.selectedRegionSettings());
+  auto settings = std::make_shared<vantaline::RegionSettings>(*regions.selectedRegionSettings());
+  if (!settings->devicesConfiguration)
+    settings->devicesConfiguration.emplace(Dictionary{});
+  settings->devicesConfiguration->isEKGEnabled = true;
+  regions.setSelectedRegionSettings(settings);
+  // Where the user has no ECG the report goes at once, without images.
+  auto& views = vantaline::ViewManager::shared();
+  views.isEKGAvailable = false;
+  Completions withoutECG;
+  vantaline::CloudDataManager::generateReport(kEcgDay - 1000, kEcgDay + 86400000, false, "", "",
+                                              true, withoutECG.completion());
+  ASSERT_TRUE(runUntilAnswered(withoutECG));
+  EXPECT_EQ(paths(), std::vector<std::string>{"POST /generate-mobile-report"});
+  views.isEKGAvailable = true;
+  standIn().clearJournal();
+
   Completions done;
   vantaline::CloudDataManager::generateReport(kEcgDay - 1000, kEcgDay + 86400000, false, "", "",
                                               true, done.completion());
@@ -106,6 +140,7 @@ TEST_F(EcgFileSyncTest, AReportWaitsForTheImagesOfItsPeriod) {
   vantaline::CloudDataManager::generateReport(0, 1000, false, "", "", true, alone.completion());
   ASSERT_TRUE(runUntilAnswered(alone));
   EXPECT_EQ(paths(), std::vector<std::string>{"POST /generate-mobile-report"});
+  views.isEKGAvailable = false;
 }
 
 TEST_F(EcgFileSyncTest, EachFileDescriptionGetsItsDownload) {

@@ -213,6 +213,11 @@ TEST_F(SupportSectionTest, ThePrivacyPolicyAddressForASignedOutGermanPhone) {
   platform::UserDefaults::standard()->setObject(platform::Value("v3"), "policyVersion");
   EXPECT_EQ(section.policyPageURL(false),
             "https://legal.example/TDM/v3/de/privacy?timestamp=1700000000");
+  // A version that is not a plain word stays one part of the address.
+  platform::UserDefaults::standard()->setObject(platform::Value("v4/../x?y#z"), "policyVersion");
+  EXPECT_EQ(section.policyPageURL(false),
+            "https://legal.example/TDM/v4%2F..%2Fx%3Fy%23z/de/privacy?timestamp=1700000000");
+  platform::UserDefaults::standard()->setObject(platform::Value("v3"), "policyVersion");
   clock_->clock().runFor(1.9);
   EXPECT_EQ(section.eulaPageURL(true), "https://www.tandry.example/eula?timestamp=1700000001");
 

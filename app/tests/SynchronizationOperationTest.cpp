@@ -15,6 +15,7 @@
 #include "sync/VitalOperation.h"
 #include "tests/CloudSyncTestSupport.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/UserTimePref.h"
 
 namespace apptest {
 namespace {
@@ -311,6 +312,42 @@ TEST_F(SynchronizationOperationTest, ProfileAndReminderJobsUploadWhatChangedElse
   EXPECT_TRUE(vantaline::UserProfileManager::hasUnsyncedReminders());
   EXPECT_EQ(run(reminders), std::vector<std::string>{"POST /settings"});
   EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedReminders());
+}
+
+// A change of the time windows made here goes up with the next profile job (instead of the job
+// downloading the cloud's older copy over it) and is marked synced by that upload, so the job
+// after it downloads again.
+TEST_F(SynchronizationOperationTest, AChangedTimeWindowIsUploadedOnceNotReplacedByTheDownload) {
+  auto run = [&] {
+    standIn().clearJournal();
+    auto op = std::make_shared<vantaline::ProfileOperation>();
+    queue_->addOperation(op);
+    EXPECT_TRUE(runUntilFinished(op));
+    vclock().runFor(1.0);
+    return paths();
+  };
+  EXPECT_EQ(run(), std::vector<std::string>{"POST /user"});
+  standIn().updateProfile(kEmail,
+                          Dictionary{{"userTimePref", Dictionary{{"morningStartHours", "5"}}}});
+  EXPECT_EQ(run(), std::vector<std::string>{"GET /user"});
+  auto times = vantaline::UserTimePref::fetch(kEmail);
+  ASSERT_TRUE(times);
+  EXPECT_EQ(times->morningStartHours(), 5);
+
+  vantaline::UserTimePref changed(times->detachedCopy());
+  changed.setMorningStartHours(8);
+  ASSERT_TRUE(changed.save(kEmail));
+  EXPECT_TRUE(vantaline::UserProfileManager::hasUnsyncedUserData());
+  EXPECT_EQ(run(), std::vector<std::string>{"POST /user"});
+  auto body = platform::Json::parse(standIn_->journal().front().body);
+  ASSERT_TRUE(body && body->isDictionary());
+  EXPECT_EQ((*body)["userTimePref"]["morningStartHours"], Value("8"));
+  times = vantaline::UserTimePref::fetch(kEmail);
+  ASSERT_TRUE(times);
+  EXPECT_EQ(times->morningStartHours(), 8);
+  EXPECT_TRUE(times->isSynced());
+  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedUserData());
+  EXPECT_EQ(run(), std::vector<std::string>{"GET /user"});
 }
 
 TEST(SynchronizationOperationState, KeysFollowTheRawValues) {

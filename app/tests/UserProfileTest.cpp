@@ -432,6 +432,55 @@ TEST_F(UserProfileTest, DownloadedGoalsNeverReplaceAChangeWaitingForUpload) {
   EXPECT_FALSE(goals()->isSynced());
 }
 
+// The time windows and the profile itself follow the same rule as the other sections: a download
+// replaces a synced record, never a local change still waiting for upload.
+TEST_F(UserProfileTest, DownloadedTimeWindowsAndProfileNeverReplaceAChangeWaitingForUpload) {
+  const std::string email = "grace@example.com";
+  UserProfileManager::setCurrentUserEmail(email);
+  auto download = [&](const char* morningStart, const char* name) {
+    return UserProfileManager::saveDownloadedProfile(Dictionary{
+        {"emailAddress", Value(email)},
+        {"attributes",
+         Dictionary{{"name", Value(name)},
+                    {"userTimePref", Dictionary{{"morningStartHours", Value(morningStart)}}}}}});
+  };
+  auto times = [&] { return vantaline::UserTimePref::fetch(email); };
+  ASSERT_TRUE(download("5", "Grace"));
+  ASSERT_TRUE(times());
+  EXPECT_EQ(times()->morningStartHours(), 5);
+  EXPECT_TRUE(times()->isSynced());
+  ASSERT_TRUE(download("6", "Grace"));
+  EXPECT_EQ(times()->morningStartHours(), 6);
+
+  // Changed here, not uploaded yet: the next download leaves both.
+  vantaline::UserTimePref changed(times()->detachedCopy());
+  changed.setMorningStartHours(8);
+  ASSERT_TRUE(changed.save(email));
+  auto profile = stored(email);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->name(), "Grace");
+  profile->setName("Gracie");
+  profile->setIsSynced(false);
+  storeRecord(*profile);
+  EXPECT_TRUE(UserProfileManager::hasUnsyncedUserData());
+
+  auto answered = download("7", "Grace");
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->name(), "Gracie");
+  EXPECT_EQ(times()->morningStartHours(), 8);
+  EXPECT_FALSE(times()->isSynced());
+  EXPECT_EQ(stored(email)->name(), "Gracie");
+  EXPECT_FALSE(stored(email)->isSynced());
+
+  // Once uploaded (the marks of a successful answer), the next download replaces them again.
+  UserProfileManager::markUserRecordsSynced(UserProfileManager::profileSyncSnapshot());
+  EXPECT_TRUE(times()->isSynced());
+  EXPECT_FALSE(UserProfileManager::hasUnsyncedUserData());
+  ASSERT_TRUE(download("7", "Grace"));
+  EXPECT_EQ(times()->morningStartHours(), 7);
+  EXPECT_EQ(stored(email)->name(), "Grace");
+}
+
 TEST_F(UserProfileTest, ThePictureIsStoredAsProfilePicOrNothingChanges) {
   platform::graphics::Image image(4, 4);
   image.setPixel(1, 1, platform::graphics::Pixel{255, 0, 0, 255});

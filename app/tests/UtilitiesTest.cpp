@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/UserQuestionnaire.h"
+#include "network/UserProfilePayloadFilterer.h"
 #include "platform/app/CellularProvider.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
@@ -208,8 +209,8 @@ TEST_F(UtilitiesTest, RegionCalendarsAndReceivedValues) {
   platform::Dictionary profile{{"firstName", Value("Jane")},    {"tdPolicy", Value("v2")},
                                {"optIn", Value(true)},          {"cloudOpt", Value(false)},
                                {"forceAcceptPolicy", Value(1)}, {"optInAnalytics", Value(true)}};
-  EXPECT_EQ(removeConsentFields(profile, false), profile);
-  EXPECT_EQ(removeConsentFields(profile, true),
+  EXPECT_EQ(UserProfilePayloadFilterer::removeConsentFields(profile, false), profile);
+  EXPECT_EQ(UserProfilePayloadFilterer::removeConsentFields(profile, true),
             (platform::Dictionary{{"firstName", Value("Jane")}}));
 }
 

@@ -167,9 +167,5 @@ platform::Calendar calendar(const std::optional<std::string>& regionCode,
 // as the platform reads integers from text (0 when it starts with no number); nullopt for anything
 // else, a missing key or a record that is no dictionary.
 std::optional<int64_t> intValue(const std::string& key, const platform::Value& record);
-// With `when`, the profile without its consent entries ("tdPolicy", "optInDate", "cloudOpt",
-// "qpPolicy", "policy", "forceAcceptPolicy", "forceAcceptQpPolicy", "forceAcceptTdPolicy",
-// "optInAnalytics", "optIn"); otherwise unchanged.
-platform::Dictionary removeConsentFields(platform::Dictionary profile, bool when);
 
 }  // namespace vantaline

@@ -53,14 +53,4 @@ std::optional<int64_t> intValue(const std::string& key, const platform::Value& r
   return std::nullopt;
 }
 
-platform::Dictionary removeConsentFields(platform::Dictionary profile, bool when) {
-  if (!when)
-    return profile;
-  for (const char* key :
-       {"tdPolicy", "optInDate", "cloudOpt", "qpPolicy", "policy", "forceAcceptPolicy",
-        "forceAcceptQpPolicy", "forceAcceptTdPolicy", "optInAnalytics", "optIn"})
-    profile.erase(key);
-  return profile;
-}
-
 }  // namespace vantaline

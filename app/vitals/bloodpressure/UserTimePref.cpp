@@ -115,7 +115,23 @@ bool UserTimePref::saveDownloaded(const platform::Dictionary& dictionary,
   UserTimePref record(dictionary);
   record.setEmailAddress(email);
   record.setIsSynced(true);
-  return usertimepref::storeTimePref(record, "store the downloaded windows");
+  auto database = usertimepref::openTimePrefDatabase("store the downloaded windows");
+  if (!database)
+    return false;
+  auto written = database->writeSilently([&] {
+    // A local change still waiting for upload is newer than the cloud's copy: it stays, and goes
+    // up with the next upload.
+    auto stored = database->object<UserTimePref>(platform::Value(email));
+    if (stored && !stored->isSynced())
+      return;
+    database->add(record, platform::db::UpdatePolicy::all);
+  });
+  if (!written) {
+    usertimepref::logTimePrefFailure("The downloaded time preference was not stored",
+                                     written.error());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vantaline

@@ -8,10 +8,10 @@
 // without digits) and leaves it 0 for a missing key or a value of another kind. Neither the record
 // nor its cloud reader checks the ranges of hours and minutes.
 //
-// A local save clears isSynced, a downloaded copy sets it; the profile upload sends the stored
-// values whatever isSynced says. Every operation opens the default database on the calling thread;
-// when it cannot be opened, or a write fails, the operation answers none or false and logs the
-// failure under "Vantaline/UserTimePref".
+// A local save clears isSynced, a downloaded copy sets it and never replaces a local change still
+// waiting for upload; the profile upload sends the stored values and marks the record synced. Every
+// operation opens the default database on the calling thread; when it cannot be opened, or a write
+// fails, the operation answers none or false and logs the failure under "Vantaline/UserTimePref".
 #pragma once
 
 #include <cstdint>
@@ -59,7 +59,8 @@ class UserTimePref : public platform::db::Object, public LocalChangeFields<UserT
   // the write committed.
   bool save(const std::string& email);
   // Stores a downloaded cloud form as the user's record, marked synced, in one silent write that
-  // replaces the stored record. True when the write committed.
+  // replaces the stored record, unless the stored record is a local change not yet uploaded (it
+  // is kept). True when the write committed.
   static bool saveDownloaded(const platform::Dictionary& dictionary, const std::string& email);
 
   // The user's e-mail address; the primary key.

@@ -137,6 +137,41 @@ TEST(MemoryMapRecordTest, VersionTwoItemsRepeatedValuesAndUnits) {
                                                 hex("00")));
 }
 
+// Outside format version 1 a sub index's item takes over only the measurement: the main record's
+// exponent and unit stay, and its metadata list grows by the sub index's entries. The compiled
+// decoding and the map-reading one agree on it.
+TEST(MemoryMapRecordTest, VersionTwoSubIndexKeepsTheMainExponentAndUnit) {
+  const std::string indexes = std::string(R"({"vitalDataIndex1":{"userID":1,"startDate":)") +
+                              kDate +
+                              R"(,"sequenceNo":{"addressOffset":6},"measurementData":{
+        "3001":{"measurement":{"value":{"addressOffset":7}},"exponent":-1,"unit":"2010",
+                "metaData":[{"dividedInterval":{"literal":5},"dividedData":[]}]}}},
+      "vitalDataIndex2":{"dependentID":1,"measurementData":{
+        "3001":{"measurement":{"value":{"addressOffset":0}},"exponent":2,"unit":"0001",
+                "metaData":[{"dividedInterval":{"literal":7},"dividedData":[]}]},
+        "3002":{"measurement":{"value":{"addressOffset":1}}}}}})";
+  auto a = makeAnalyzer(R"({"data_1_size":"8","data_2_size":"2"})", R"({"formatVersion":2})", "{}",
+                        "{}", indexes);
+  auto main =
+      a->parseVitalDataWithVitalDataIndexID(1, hex("07e8 05 01 0a 1e 2a 78"), Value(), 2, 1);
+  ASSERT_TRUE(main);
+  for (bool planned : {true, false}) {
+    SCOPED_TRACE(planned ? "planned" : "map-reading");
+    const Data sub = hex("05 06");
+    auto merged = planned ? a->parseVitalDataWithVitalDataIndexID(2, sub, Value(*main), 0, 0)
+                          : a->parseVitalDataWithoutPlan(2, sub, Value(*main), 0, 0);
+    ASSERT_TRUE(merged);
+    Value item = merged->get("1")["3001"];
+    EXPECT_EQ(item["measurement"], Value(5));
+    EXPECT_EQ(item["exponent"], Value(-1));
+    EXPECT_EQ(item["unit"], Value(0x2010));
+    ASSERT_EQ(item["metaData"].count(), 2u);
+    EXPECT_EQ(item["metaData"][1]["dividedInterval"], Value(7));
+    EXPECT_EQ(merged->get("1")["3002"]["unit"], Value(0));
+    EXPECT_EQ(merged->get("1")["sequenceNo"], Value(42));
+  }
+}
+
 TEST(MemoryMapMetaDataTest, TimeSlotsOffsetsRepeatsAndSums) {
   auto a = makeAnalyzer("{}", R"({"formatVersion":2})");
   // Bytes: slots 30, 1350 and 1320 as 2-byte fields, each followed by length and value.

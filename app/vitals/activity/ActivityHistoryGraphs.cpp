@@ -518,8 +518,7 @@ void HistoryActivityExtendedGraphView::setUpMarker() {
     activityGraphView->setMarker(marker);
     // The tallest bar reaches the top of the plot: the room above it holds that bar's whole box,
     // which the chart would otherwise turn down onto the bar.
-    activityGraphView->extraTopOffset =
-        std::max(ag::kExtendedTopOffset, marker->frame().height());
+    activityGraphView->extraTopOffset = std::max(ag::kExtendedTopOffset, marker->frame().height());
   }
 }
 

@@ -165,8 +165,8 @@ void DashboardViewController::prepareTransition(platform::ui::Size size,
     isGraphInFullScreen_ = landscape;
     applyFullScreenGraphState();
   }
-  // The activity tile (105) refreshes its content here once it has its own views; its stand-in
-  // has nothing to refresh.
+  if (tile == activityTile)
+    reloadActivityContent();
   if (tile == bloodPressureTile && bloodPressureDashboardView)
     bloodPressureDashboardView->updateSegmentSpacing();
 }

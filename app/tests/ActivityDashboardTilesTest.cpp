@@ -27,6 +27,7 @@
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/GoalsViewControllerDelegate.h"
 #include "settings/TutorialOverlayView.h"
@@ -345,6 +346,33 @@ TEST_F(ActivityDashboardTilesTest, TheExtendedTileOnTheDashboardAsksForGoalAndTr
   ASSERT_EQ(navigation->viewControllers().size(), 2u);
   EXPECT_EQ(navigation->topViewController()->storyboardIdentifier(),
             "HistoryActivityExtendedViewController");
+}
+
+// The dashboard's activity tile shows the day as stored when the dashboard comes on screen and
+// when the screen turns.
+TEST_F(ActivityDashboardTilesTest, TheDashboardsTileFollowsTheDayOnAppearingAndTurning) {
+  useActivityType("EXTENDED");
+  walk(2549);
+  stepGoal(10000);
+  watchUnit(0);
+  openDashboard();
+  auto form = std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
+      dashboard_->activityDashboardView->activityView);
+  ASSERT_TRUE(form);
+  ASSERT_EQ(form->stepsInSWCLabel->text(), "2,549");
+
+  walk(12500);
+  platform::ui::TransitionCoordinator coordinator;
+  dashboard_->viewWillTransition(platform::ui::Size(667, 375), coordinator);
+  coordinator.runAnimations();
+  coordinator.complete();
+  app().settle();
+  EXPECT_EQ(form->stepsInSWCLabel->text(), "12,500") << "a turn refreshes the tile";
+
+  walk(4000);
+  dashboard_->viewDidAppear(false);
+  app().settle();
+  EXPECT_EQ(form->stepsInSWCLabel->text(), "4,000") << "appearing refreshes the tile";
 }
 
 TEST_F(ActivityDashboardTilesTest, TheHelpTourPutsSevenStepsOnTheirTargetsAndSkipMarksThemAll) {

@@ -202,6 +202,44 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
   EXPECT_EQ(view_->bloodPressureScrollView->contentOffset().y, 0);
 }
 
+// With a latest reading the screen reader goes through the reading from its time to the two
+// buttons, in reading order; without one it has nothing of the reading to read.
+TEST_F(BPDashboardLatestReadingViewTest, TheScreenReaderReadsTheReadingInOrder) {
+  start();
+  show();
+  EXPECT_TRUE(view_->accessibilityElements.empty());
+  view_->removeFromSuperview();
+  store(kNow - 600, [](BloodPressure& r) { r.setIsManual(true); });
+  show();
+  const auto& top = *view_->readingTopView;
+  const auto& card = *view_->bpDashboardReadingView;
+  const std::vector<std::shared_ptr<platform::ui::View>> expected = {top.lastReadingTime,
+                                                                     top.manualReadingLabelText,
+                                                                     card.morningView,
+                                                                     card.eveningView,
+                                                                     card.morningEveningEditButton,
+                                                                     card.bpLevelBackgroundView,
+                                                                     card.guidelinesDisplayLabel,
+                                                                     card.backgroundImageView,
+                                                                     card.systolicLabel,
+                                                                     card.systolicValueLabel,
+                                                                     card.systolicUnitLabel,
+                                                                     card.diastolicLabel,
+                                                                     card.diastolicValueLabel,
+                                                                     card.diastolicUnitLabel,
+                                                                     card.pulseLabel,
+                                                                     card.pulseValueLabel,
+                                                                     card.pulseUnitLabel,
+                                                                     view_->manualReadingButton,
+                                                                     view_->myDiaryButton};
+  ASSERT_EQ(view_->accessibilityElements.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(expected[i]) << i;
+    EXPECT_EQ(view_->accessibilityElements[i].lock(), expected[i]) << i;
+  }
+  EXPECT_TRUE(view_->myDiaryButton->isAccessibilityElement);
+}
+
 TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlaceholder) {
   start();
   requireConsent();

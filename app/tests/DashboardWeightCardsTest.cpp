@@ -503,6 +503,9 @@ TEST_F(DashboardWeightCardsTest, WeightImageShowsTheToleranceInTheUsersUnit) {
   EXPECT_NEAR(image->leftWeightLabel->frame().midX(), 57, 0.01);
   EXPECT_NEAR(image->rightWeightLabel->frame().midX(), 340 - 57, 0.01);
   EXPECT_NEAR(image->leftWeightLabel->frame().midY(), 284 - 284.0 * 30 / 71, 0.01);
+  // Each amount has twice that distance and 25 points more to fit in before its font shrinks.
+  for (const auto& label : {image->leftWeightLabel, image->rightWeightLabel})
+    EXPECT_NEAR(label->frame().width(), 2 * 57 + 25, 0.01);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "reports/ShareReportOptionsViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/TemperatureScreensTestSupport.h"
@@ -366,6 +367,54 @@ TEST_F(TemperatureHistoryScreenTest, TheScreensActionsAreCountedUnderTheirNames)
         "HISTORY_TEMPERATURE_DELETE_ACTION", "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION"})
     EXPECT_NE(std::find(names.begin(), names.end(), action), names.end()) << action;
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("temperatureHistoryViewTypeList"));
+}
+
+// The share button in the list reports the readings on show: from the bottom visible row's (the
+// oldest on show) to the top one's, each at its own wall time; on the graph, the graph's range.
+TEST_F(TemperatureHistoryScreenTest, ShareReportsTheListsVisibleReadingsOrTheGraphsRange) {
+  auto shared = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
+    app().settle();
+    auto top = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+        nav_->topViewController());
+    if (top)
+      nav_->popViewController(false);
+    app().settle();
+    return top;
+  };
+  storeReadings(daily(20));
+  platform::UserDefaults::standard()->setBool(true, "temperatureHistoryViewTypeList");
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->graphView->isHidden());
+  const auto& rows = screen->viewModel->historyTempReadings;
+  ASSERT_GE(rows.size(), 9u) << "the first page";
+  auto& table = *screen->readingsTableView;
+  table.setFrame(
+      {0, 0, 375, table.rectForRow({0, 8}).origin.y - table.rectForRow({0, 2}).origin.y - 1});
+  table.setContentOffset({0, table.rectForRow({0, 2}).origin.y});
+  table.layoutIfNeeded();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  const auto newest = rows[static_cast<size_t>(visible.front().row)];
+  const auto oldest = rows[static_cast<size_t>(visible.back().row)];
+  ASSERT_LT(oldest.startDate(), newest.startDate());
+  screen->shareAction();
+  auto options = shared();
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(options->viewType, vantaline::ShareType::Temperature);
+  EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970),
+            oldest.startDate() / 1000 + kTokyo);
+  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
+            newest.startDate() / 1000 + kTokyo);
+
+  ASSERT_TRUE(app().tap(screen->temperatureHeaderView->selectionViewButton));
+  app().advance(1);
+  ASSERT_FALSE(screen->graphView->isHidden());
+  screen->shareAction();
+  options = shared();
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(*options->startDate, screen->viewModel->readingStartDate);
+  EXPECT_EQ(*options->endDate, screen->viewModel->readingEndDate);
 }
 
 TEST_F(TemperatureHistoryScreenTest, PullingPastTheEndPagesByThePeriodsThreshold) {

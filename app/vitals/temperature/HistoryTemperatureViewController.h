@@ -47,9 +47,9 @@ struct TemperatureListTraits {
   static constexpr const char* titleKey = "temperature_history_title";
   static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::temperature;
   static constexpr ShareType shareType = ShareType::Temperature;
-  // In list mode the report runs from the top row's reading to the bottom row's, and needs a
-  // visible row.
-  static constexpr bool shareStartsAtTopRow = true;
+  // In list mode the report runs from the bottom row's reading (the oldest on show) to the top
+  // row's, and needs a visible row.
+  static constexpr bool shareStartsAtTopRow = false;
   static constexpr bool shareNeedsVisibleRow = true;
   static constexpr bool listScrollAnimated = false;
   static constexpr double padWidthFraction = 1;

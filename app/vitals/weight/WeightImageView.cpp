@@ -142,6 +142,7 @@ void WeightImageView::layoutRangeLabels() {
   leftRangeYAnchor = H / 2 - shown.height() * 30 / 71;
   rightRangeYAnchor = *leftRangeYAnchor;
   latestWeightYAnchor = H / 2 - shown.height() * 11 / 142;
+  rangeLabelWidth = 2 * d + 25;
   setNeedsLayout();
 }
 
@@ -149,7 +150,9 @@ void WeightImageView::layoutSubviews() {
   ImageView::layoutSubviews();
   const auto b = bounds();
   auto centre = [&](platform::ui::Label& label, double dx, double dy) {
-    const auto size = label.frame().size;
+    auto size = label.frame().size;
+    if (&label != latestWeightLabel.get() && rangeLabelWidth)
+      size.width = *rangeLabelWidth;
     label.setFrame(platform::ui::Rect(b.width() / 2 + dx - size.width / 2,
                                       b.height() / 2 + dy - size.height / 2, size.width,
                                       size.height));

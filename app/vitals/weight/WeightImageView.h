@@ -26,6 +26,8 @@ class WeightImageView : public platform::ui::ImageView {
   std::optional<double> rightRangeXAnchor;
   std::optional<double> rightRangeYAnchor;
   std::optional<double> latestWeightYAnchor;
+  // The width each range label has for its amount before its font shrinks.
+  std::optional<double> rangeLabelWidth;
   std::shared_ptr<platform::ui::Label> leftWeightLabel;
   std::shared_ptr<platform::ui::Label> rightWeightLabel;
   std::shared_ptr<platform::ui::Label> latestWeightLabel;

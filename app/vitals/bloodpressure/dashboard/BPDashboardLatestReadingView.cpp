@@ -363,6 +363,27 @@ void BPDashboardLatestReadingView::reloadView(bool isUpdate) {
 void BPDashboardLatestReadingView::updateAccessibilityElements() {
   if (!viewModel->latestReading)
     return;
+  const auto& top = *readingTopView;
+  const auto& card = *bpDashboardReadingView;
+  accessibilityElements = {top.lastReadingTime,
+                           top.manualReadingLabelText,
+                           card.morningView,
+                           card.eveningView,
+                           card.morningEveningEditButton,
+                           card.bpLevelBackgroundView,
+                           card.guidelinesDisplayLabel,
+                           card.backgroundImageView,
+                           card.systolicLabel,
+                           card.systolicValueLabel,
+                           card.systolicUnitLabel,
+                           card.diastolicLabel,
+                           card.diastolicValueLabel,
+                           card.diastolicUnitLabel,
+                           card.pulseLabel,
+                           card.pulseValueLabel,
+                           card.pulseUnitLabel,
+                           manualReadingButton,
+                           myDiaryButton};
   for (const auto& button : {manualReadingButton, myDiaryButton})
     button->isAccessibilityElement = true;
 }

@@ -103,6 +103,11 @@ class BPDashboardLatestReadingView : public platform::ui::View,
   bool showPPWAlertForNewReading = false;
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   bool dontShowAfibReading = false;
+  // What the screen reader reads once a latest reading is shown, in this order: the top row's
+  // time and manual mark, the card's morning and evening views and their edit button, its
+  // category background, guideline label and background image, the systolic, diastolic and pulse
+  // labels each with value and unit, then the manual-reading and diary buttons.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
   virtual void setUpView();
   virtual void observeTutorialOverlay();

@@ -31,6 +31,7 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/ViewManager.h"
 #include "sync/VitalDataManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -386,6 +387,10 @@ void DashboardViewController::viewWillDisappear(bool animated) {
     removePairingUnmatchedBanner();
   else
     hideNotificationBanner();
+  // A tutorial step stands on the key window over this screen's controls: it leaves with the
+  // screen, as the screen that comes next has none of them (the step, still unseen, comes back
+  // with the dashboard).
+  TutorialOverlayView::dismissAll();
   if (dashboardlifecycle::display()->symptomFeatureAvailable)
     bloodPressureDashboardView->uploadChangedSymptoms();
   stopObserving(platform::ui::Application::willEnterForegroundNotification);

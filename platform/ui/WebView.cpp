@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/FontRegistry.h"
@@ -34,7 +33,8 @@ std::optional<std::filesystem::path> localFile(const std::string& url) {
     rest.erase(0, std::string_view("localhost").size());
   std::string path;
   for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+    if (rest[i] == '%' && i + 2 < rest.size() &&
+        std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
         std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
       path += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
       i += 2;
@@ -230,16 +230,14 @@ void WebView::readDocument(const std::string& url) {
   request.maximumBodySize = kLargestDocument;
   std::weak_ptr<View> weak = weak_from_this();
   net::HttpClient::shared()->send(
-      std::move(request), DispatchQueue::main(),
-      [weak, shown](Result<net::HttpResponse> answer) {
+      std::move(request), DispatchQueue::main(), [weak, shown](Result<net::HttpResponse> answer) {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         // A later page, or an HTML string, has taken its place meanwhile.
         if (!self || self->pageGeneration_ != shown || !answer || answer->statusCode != 200)
           return;
         const std::string text = answer->bodyText();
-        if (auto page =
-                documentPage(text, looksLikeMarkup(text, answer->value("Content-Type").value_or(""))))
-        {
+        if (auto page = documentPage(
+                text, looksLikeMarkup(text, answer->value("Content-Type").value_or("")))) {
           self->page_ = std::move(page);
           self->setNeedsDisplay();
         }

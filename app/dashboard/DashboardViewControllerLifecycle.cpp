@@ -28,6 +28,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/ViewManager.h"
 #include "sync/VitalDataManager.h"
@@ -387,6 +388,10 @@ void DashboardViewController::viewWillDisappear(bool animated) {
     removePairingUnmatchedBanner();
   else
     hideNotificationBanner();
+  // A tutorial step stands on the key window over this screen's controls: it leaves with the
+  // screen, as the screen that comes next has none of them (the step, still unseen, comes back
+  // with the dashboard).
+  TutorialOverlayView::dismissAll();
   if (dashboardlifecycle::display()->symptomFeatureAvailable)
     bloodPressureDashboardView->uploadChangedSymptoms();
   stopObserving(platform::ui::Application::willEnterForegroundNotification);

@@ -262,6 +262,19 @@ TEST_F(EcgDuetraResultRoadTest, InLandscapeTheResultFillsTheScreen) {
   EXPECT_NEAR(in(result->menuOptionView->dietButton).maxX(), size.width, 1)
       << "the menu's last column at the right edge";
   EXPECT_NEAR(in(result->menuOptionView->sharePdfButton).minX(), menu.minX(), 1);
+  // The safety disclaimer shows whole under the analysis text, without scrolling, inside its
+  // area and clear of the learn-more link.
+  {
+    auto& texts = *result->ekgAlgorithmAnalysisView;
+    const auto& disclaimer = *texts.algorithmDisclaimerTextLabel;
+    ASSERT_FALSE(disclaimer.text().empty());
+    EXPECT_FALSE(disclaimer.textIsCut()) << disclaimer.text();
+    const auto shown = in(texts.ekgScrollView);
+    const auto lines = disclaimer.convertRectTo(disclaimer.drawnTextRect(), &root);
+    EXPECT_GE(lines.minY(), shown.minY() - 0.5);
+    EXPECT_LE(lines.maxY(), shown.maxY() + 0.5) << "the disclaimer's last line shows whole";
+    EXPECT_LE(shown.maxY(), in(texts.learnMoreBtn).minY() + 0.5);
+  }
   drawGallery(*result, "Landscape");
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "insights/HeartEducationViewController.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/PopupManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarRoot.h"
@@ -88,10 +90,14 @@ class MenuScreensRoadTest : public ::testing::Test {
 
   // A signed-in cloud user, the app started on the dashboard; with an article published, the
   // region's heart education is on.
-  void launchSignedIn(bool articlePublished) {
+  // A first use (`tutorialsSeen` false) starts with the dashboard's tutorial.
+  void launchSignedIn(bool articlePublished, bool tutorialsSeen = true) {
     tokens_ = signInAtStandIn(*standIn_, kEmail, "Road#Pass-18");
     markUserSignedIn(kEmail);
-    markTutorialsSeen();
+    if (tutorialsSeen)
+      markTutorialsSeen();
+    else
+      markTutorialsUnseen();
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "deviceSelectionSkipStatus");
     defaults->setBool(true, "isFirstTimeLoginSetupDone");
@@ -425,6 +431,48 @@ TEST_F(MenuScreensRoadTest, TheIntroductionComesOnceAndItsButtonsLeadOnOrClose) 
   settleRunLoop(app(), 1);
   EXPECT_TRUE(handled);
   EXPECT_EQ(innermostAppScreen(), top);
+}
+
+// The dashboard's sync hint, still to be seen, points at the Sync button on the dashboard: going on
+// to heart education from the introduction takes it away with the dashboard (the heart-education
+// page has no Sync button to point at), and back on the dashboard it points at the button again.
+TEST_F(MenuScreensRoadTest, TheSyncHintStaysWithTheDashboardsSyncButton) {
+  launchSignedIn(true, false);
+  auto window = platform::ui::Application::shared().keyWindow();
+  ASSERT_TRUE(window);
+  auto hint = [&]() -> std::shared_ptr<vantaline::TutorialOverlayView> {
+    for (const auto& subview : window->subviews())
+      if (auto overlay = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(subview);
+          overlay && !overlay->isHidden())
+        return overlay;
+    return nullptr;
+  };
+  auto intro =
+      std::dynamic_pointer_cast<vantaline::IntroHeartEduViewController>(innermostAppScreen());
+  ASSERT_TRUE(intro) << "the dashboard offers the heart-education introduction";
+  ASSERT_TRUE(app().tap(intro->takeMeToHeartEduButton));
+  settleRunLoop(app(), 3);
+  ASSERT_TRUE(std::dynamic_pointer_cast<HeartEducationViewController>(innermostAppScreen()));
+  ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducation-NoDashboardHint")));
+  EXPECT_FALSE(hint()) << "no hint over heart education: nothing there for it to point at";
+
+  // Back on the dashboard, the hint points at its Sync button, which shows in the cut-out.
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(tabs->userSelectTab(0));
+  settleRunLoop(app(), 3);
+  auto dashboard =
+      std::dynamic_pointer_cast<vantaline::DashboardViewController>(innermostAppScreen());
+  ASSERT_TRUE(dashboard) << innermostAppScreen()->className();
+  auto shown = hint();
+  ASSERT_TRUE(shown) << "the step is not seen yet";
+  ASSERT_TRUE(platform::ui::snapshot(gallery("Dashboard-SyncHint")));
+  auto item = dashboard->navigationItem().rightBarButtonItem();
+  auto sync = item ? item->customView : nullptr;
+  ASSERT_TRUE(sync && sync->window()) << "the dashboard's Sync button on screen";
+  const auto at = sync->convertRectTo(sync->bounds(), window.get());
+  EXPECT_FALSE(shown->visibleFrame.intersection(at).isEmpty())
+      << "the cut-out holds the Sync button";
 }
 
 }  // namespace

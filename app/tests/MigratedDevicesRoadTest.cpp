@@ -426,6 +426,31 @@ TEST_F(MigratedDevicesRoadTest, TheWatchAppsInstructionsExplainGoOnAndSkip) {
             std::vector<std::string>{kMonitor});
 }
 
+// Before the test begins, its instructions say what to press on the device (the transfer button,
+// its icon in the text) and speak of no test under way: the only status is that the device is
+// ready to send, the step the person is at.
+TEST_F(MigratedDevicesRoadTest, TheTestInstructionsSayWhatToPressAndNoTestIsUnderWayYet) {
+  launch("US", {{kMonitor, "TD", "Kitchen", "M-1"}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(tap(list->testingButton));
+  auto instructions = top<vantaline::DataTransferInstructionViewController>();
+  ASSERT_TRUE(instructions);
+  ASSERT_TRUE(instructions->selectedDeviceViewModel);
+  const auto& model = *instructions->selectedDeviceViewModel;
+  const auto details = instructions->dataTransferInstructionLabel->attributedText();
+  const std::string text = details.string();
+  EXPECT_NE(text.find("transfer"), std::string::npos) << text;
+  EXPECT_TRUE(std::any_of(details.runs().begin(), details.runs().end(),
+                          [](const auto& run) { return !!run.attributes.attachment; }))
+      << "the transfer button's icon stands in the text: " << text;
+  EXPECT_EQ(text.find("Testing"), std::string::npos) << "no test runs yet: " << text;
+  EXPECT_EQ(text.find(model.dataTransferScreenTestMessage), std::string::npos) << text;
+  EXPECT_EQ(instructions->pairTipLabel->text(), localized("td_device_transfer_status"));
+  EXPECT_FALSE(instructions->dataTransferInstructionLabel->textIsCut()) << text;
+  picture("MigratedDevices-test-instructions.png");
+}
+
 // A telehealth device: the reading first, then its pairing steps with the device; Skip on the
 // last device leads to a new dashboard.
 TEST_F(MigratedDevicesRoadTest,

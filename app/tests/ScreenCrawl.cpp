@@ -2,6 +2,7 @@
 #include "reports/DailyReportManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -2767,6 +2768,9 @@ void openHistoryTab(ui::AppHarness& app) {
   app.settle();
 }
 
+// Where the shipped regions' policy pages are kept online.
+constexpr const char* kOnlinePolicyPages = "https://www.tandry.example";
+
 // The shipped resources with a region's configuration set otherwise (a configuration no shipped
 // region has), made once for the crawl under `name`.
 std::filesystem::path resourcesWithRegion(
@@ -3401,6 +3405,44 @@ std::vector<Start> eventStarts() {
       profile.setPolicyVersions(platform::Array{Value(platform::Dictionary{{"v1", Value(1)}}),
                                                 Value(platform::Dictionary{{"v2", Value(0)}})});
     });
+  };
+  // The policy pages come from the service on this machine, as a phone's web view shows the
+  // page it loads.
+  privacy.resources = [] {
+    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+    // Each session's service listens on a port of its own.
+    std::string name = "policy-pages-" + base;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
+        '-');
+    return resourcesWithRegion(
+        name, "EUDefaultConfiguration.json", [base](platform::Dictionary& region) {
+          std::function<void(platform::Dictionary&)> served = [&](platform::Dictionary& section) {
+            for (const auto& key : section.keys()) {
+              Value value = section.get(key);
+              if (auto* inner = value.asDictionary()) {
+                platform::Dictionary changed = *inner;
+                served(changed);
+                section.set(key, Value(changed));
+              } else if (value.isString() &&
+                         value.stringValue().rfind(kOnlinePolicyPages, 0) == 0) {
+                section.set(key, Value(base + value.stringValue().substr(
+                                                  std::string_view(kOnlinePolicyPages).size())));
+              }
+            }
+          };
+          served(region);
+        });
+  };
+  privacy.service = [](sim::WebServiceStandIn& service) {
+    service.setPicture("/TDM/v2/en-us/eu/eula.html",
+                       "<html><body><b>End User License Agreement</b><br><br>These terms govern "
+                       "your use of the app and of the devices you connect to it.<br><br>"
+                       "<b>1. Your account</b><br>Keep your sign-in details to yourself."
+                       "</body></html>");
+    service.setPicture("/TDM/v2/en-us/eu/privacy-policy.html",
+                       "<html><body><b>Privacy Notice</b><br><br>This notice explains which "
+                       "readings and details the app keeps, and why.</body></html>");
   };
   privacy.depth = 2;
   privacy.taps = 20;

@@ -41,6 +41,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -330,6 +331,12 @@ Models selectionCatalogue() {
   auto watch = makeModel("KV-336", "KV-336", "0", "336", 0, true);
   auto ppw = makeModel("VBP-144", "VBP-144", "0", "144", 0, true);
   ppw->deviceSeries = "ppw";
+  // Each shipped model shows its own picture, as the shipped catalogue gives it.
+  for (const auto& model : {oximeter, monitor, scale, thermometer, watch, ppw}) {
+    std::string picture = model->name;
+    std::erase(picture, '-');
+    model->image = picture + "Device";
+  }
   return {legacy, other, oximeter, monitor, scale, thermometer, watch, ppw};
 }
 
@@ -912,6 +919,24 @@ TEST_F(CompatibleDevicesRoadTest, InArabicTheDeviceRowsLeadWithThePicture) {
   {
     SCOPED_TRACE("device pop-up");
     readsFromTheRight(rows);
+  }
+  // Each row shows its own model's picture: the monitor's for the monitor, the scale's for the
+  // bathroom scale.
+  const auto same = [](const platform::graphics::Image& shown,
+                       const platform::graphics::Image& expected) {
+    return shown.pngData() && expected.pngData() && *shown.pngData() == *expected.pngData();
+  };
+  {
+    ASSERT_EQ(rows.size(), 2u);
+    const auto monitorPicture = platform::ui::imageNamed("VBP200Device");
+    const auto scalePicture = platform::ui::imageNamed("VSC400Device");
+    ASSERT_TRUE(monitorPicture && scalePicture);
+    ASSERT_TRUE(rows[0].picture->image() && rows[1].picture->image());
+    EXPECT_EQ(rows[0].name->text(), monitor.displayName());
+    EXPECT_TRUE(same(*rows[0].picture->image(), *monitorPicture));
+    EXPECT_EQ(rows[1].name->text(), scale.displayName());
+    EXPECT_TRUE(same(*rows[1].picture->image(), *scalePicture)) << "the scale's picture";
+    EXPECT_FALSE(same(*rows[1].picture->image(), *monitorPicture));
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("DevicePopUp-ar")));
   platform::ui::MessagePresenter::shared().hideAll();

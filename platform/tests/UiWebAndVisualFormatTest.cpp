@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Files.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AppHarness.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebVideoPlayerView.h"
 #include "platform/ui/WebView.h"
+#include "sim/http/LoopbackHttpServer.h"
 
 namespace uiwebandformattest {
 namespace {
@@ -255,6 +257,60 @@ TEST_F(UiWebAndVisualFormatTest, APageFromAnAddressShowsWhereItIsOnceCommitted) 
   auto htmlTexts = html.operations(platform::graphics::OperationKind::drawText);
   ASSERT_EQ(htmlTexts.size(), 1u);
   EXPECT_EQ(htmlTexts[0].text, "Hi");
+}
+
+// A document the phone has (a local or bundled file) or a page served on this machine is drawn
+// as its page once committed: HTML as read, other text as it is; a file that cannot be read, a
+// page that does not come and a remote address show where they are.
+TEST_F(UiWebAndVisualFormatTest, ALocalFileOrALoopbackPageIsDrawnAsItsDocument) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 240, 160));
+  web->setBackgroundColor(platform::graphics::Color::whiteColor());
+  root->view()->addSubview(web);
+  auto drawn = [&] {
+    app.settle();
+    platform::graphics::RecordingContext ctx({240, 160});
+    web->draw(ctx, web->bounds());
+    std::string text;
+    for (const auto& op : ctx.operations(platform::graphics::OperationKind::drawText))
+      text += op.text;
+    return text;
+  };
+  const auto folder = platform::files::makeTemporaryDirectory("webview-documents");
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      (folder / "End user terms.html").string(),
+      "<html><body><b>End user terms</b><br>Read these terms.</body></html>"));
+  ASSERT_TRUE(platform::files::writeTextAtomically((folder / "notes.txt").string(),
+                                                   "Plain notes < not markup"));
+
+  web->load("file://" + (folder / "End%20user%20terms.html").string());
+  EXPECT_EQ(drawn(), "End user terms\nRead these terms.");
+  EXPECT_GT(inkOf(*web).count, 0);
+  EXPECT_GE(inkOf(*web).left, WebView::pageMargin);
+  web->load("file://" + (folder / "notes.txt").string());
+  EXPECT_EQ(drawn(), "Plain notes < not markup");
+  web->load("file://" + (folder / "missing.html").string());
+  EXPECT_NE(drawn().find("missing.html"), std::string::npos) << "where it is";
+
+  sim::LoopbackHttpServer server;
+  sim::ScriptedResponse page;
+  page.body = "<p>Privacy <i>notice</i></p>";
+  page.contentType = "text/html";
+  server.enqueue(page);
+  server.enqueue(sim::ScriptedResponse::withStatus(404, "gone"));
+  web->load(server.baseURL() + "/legal/privacy.html");
+  EXPECT_EQ(drawn(), "Privacy notice");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].path, "/legal/privacy.html");
+  web->load(server.baseURL() + "/legal/gone.html");
+  EXPECT_EQ(drawn(), "127.0.0.1:" + std::to_string(server.port()) + "\n" + server.baseURL() +
+                         "/legal/gone.html");
+
+  // A page of another machine is not fetched.
+  web->load("https://www.example.org/eula.html");
+  EXPECT_EQ(drawn(), "www.example.org\nhttps://www.example.org/eula.html");
+  EXPECT_EQ(server.requests().size(), 2u);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(UiWebAndVisualFormatTest, TheAddressObserverHearsEachChangeWhileItsTokenLives) {

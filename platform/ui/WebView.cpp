@@ -1,12 +1,77 @@
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/URL.h"
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/ScrollView.h"
 
 namespace platform::ui {
+
+namespace {
+
+// The most of a document the view reads: a page, not a download.
+constexpr size_t kLargestDocument = 2u << 20;
+
+// The file a "file:" address names (its %-escapes decoded); none for any other address.
+std::optional<std::filesystem::path> localFile(const std::string& url) {
+  constexpr std::string_view scheme = "file://";
+  if (url.size() < scheme.size() ||
+      !std::equal(scheme.begin(), scheme.end(), url.begin(),
+                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+    return std::nullopt;
+  std::string rest = url.substr(scheme.size());
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  if (rest.rfind("localhost/", 0) == 0)
+    rest.erase(0, std::string_view("localhost").size());
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() &&
+        std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+      path += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  if (path.empty() || path.front() != '/')
+    return std::nullopt;
+  return std::filesystem::path(path);
+}
+
+bool looksLikeMarkup(const std::string& text, const std::string& name) {
+  std::string lowered = name;
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lowered.find("html") != std::string::npos)
+    return true;
+  const auto start = text.find_first_not_of(" \t\r\n");
+  return start != std::string::npos && text[start] == '<';
+}
+
+// A document as the page draws it: HTML as the HTML reader reads it, any other text as it is.
+std::optional<graphics::AttributedString> documentPage(const std::string& text, bool markup) {
+  if (markup) {
+    if (auto page = attributedStringFromHTML(text); page && !page->empty())
+      return std::move(*page);
+  }
+  if (text.empty())
+    return std::nullopt;
+  graphics::AttributedString page(
+      text, {graphics::FontRegistry::shared().systemFont(15), graphics::Color::white(0.1)});
+  page.setParagraphStyle({graphics::TextAlignment::left, graphics::LineBreakMode::byWordWrapping});
+  return page;
+}
+
+}  // namespace
 
 void WebView::load(const std::string& url) {
   load(WebRequest{url});
@@ -15,6 +80,7 @@ void WebView::load(const std::string& url) {
 void WebView::load(const WebRequest& request) {
   requests_.push_back(request);
   page_.reset();
+  ++pageGeneration_;
   htmlURL_.reset();
   setNeedsDisplay();
   navigate(request.url, NavigationType::other);
@@ -45,6 +111,7 @@ void WebView::draw(graphics::GraphicsContext& context, const Rect& rect) {
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   html_ = html;
+  ++pageGeneration_;
   auto page = attributedStringFromHTML(html);
   page_ = page ? std::optional(std::move(*page)) : std::nullopt;
   setNeedsDisplay();
@@ -138,6 +205,45 @@ graphics::AttributedString WebView::addressPage(const std::string& url) {
   return page;
 }
 
+void WebView::readDocument(const std::string& url) {
+  const uint64_t shown = pageGeneration_;
+  if (auto file = localFile(url)) {
+    std::ifstream in(*file, std::ios::binary);
+    if (!in)
+      return;
+    std::string text(kLargestDocument, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (auto page = documentPage(text, looksLikeMarkup(text, file->extension().string()))) {
+      page_ = std::move(page);
+      setNeedsDisplay();
+    }
+    return;
+  }
+  auto address = net::URL::parse(url);
+  if (!address || !address->isLoopback() ||
+      (address->scheme() != "http" && address->scheme() != "https"))
+    return;
+  net::HttpRequest request;
+  request.url = url;
+  request.timeoutInterval = 30;
+  request.maximumBodySize = kLargestDocument;
+  std::weak_ptr<View> weak = weak_from_this();
+  net::HttpClient::shared()->send(
+      std::move(request), DispatchQueue::main(), [weak, shown](Result<net::HttpResponse> answer) {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        // A later page, or an HTML string, has taken its place meanwhile.
+        if (!self || self->pageGeneration_ != shown || !answer || answer->statusCode != 200)
+          return;
+        const std::string text = answer->bodyText();
+        if (auto page = documentPage(
+                text, looksLikeMarkup(text, answer->value("Content-Type").value_or("")))) {
+          self->page_ = std::move(page);
+          self->setNeedsDisplay();
+        }
+      });
+}
+
 void WebView::navigate(const std::string& url,
                        NavigationType type,
                        std::optional<size_t> historyIndex) {
@@ -169,11 +275,14 @@ void WebView::navigate(const std::string& url,
       return;
     }
     self->recordInHistory(url, type, historyIndex);
-    // Nothing is fetched: a page committed from an address shows where it is, its host as a
-    // heading over the whole address, as a loaded page is never a blank.
+    // A page committed from an address shows where it is, its host as a heading over the whole
+    // address, as a loaded page is never a blank; a local file, and a page of this machine
+    // (loopback), are read and drawn as their document instead.
     if (url != self->htmlURL_ && url != "about:blank") {
       self->page_ = addressPage(url);
+      ++self->pageGeneration_;
       self->setNeedsDisplay();
+      self->readDocument(url);
     }
     if (d)
       d->didCommitNavigation(*self);

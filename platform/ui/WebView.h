@@ -10,8 +10,10 @@
 // whatever lay ahead of the current one.
 // A page given as an HTML string is drawn as the HTML reader reads it (text, bold, italics, line
 // breaks, colour), laid out in the view's width inside the page's 8-point margin; a page loaded
-// from an address, once committed, draws where it is (nothing is fetched): its host as a heading
-// over the whole address.
+// from an address, once committed, draws where it is: its host as a heading over the whole
+// address. Only a local file ("file:" address) and a page served on this machine (a loopback
+// http or https address, fetched once committed) are read: each is drawn as its document, HTML
+// as above and any other text as it is; nothing else is fetched.
 #pragma once
 
 #include <functional>
@@ -139,6 +141,8 @@ class WebView : public View {
                 NavigationType type,
                 std::optional<size_t> historyIndex = std::nullopt);
   static graphics::AttributedString addressPage(const std::string& url);
+  // Reads the document of a local file or a loopback page into the page drawn.
+  void readDocument(const std::string& url);
   void recordInHistory(const std::string& url, NavigationType type, std::optional<size_t> index);
   void setCurrentURL(const std::string& url);
 
@@ -153,6 +157,8 @@ class WebView : public View {
   std::optional<std::string> htmlURL_;
   bool loading_ = false;
   uint64_t generation_ = 0;
+  // Counts the pages shown: a document read late replaces only the page it was read for.
+  uint64_t pageGeneration_ = 0;
   std::map<std::string, ScriptedFailure> failures_;
   std::map<std::string, std::string> redirects_;
   std::vector<WebRequest> requests_;

@@ -87,6 +87,17 @@ void EKGAlgorithmAnalysisView::layoutSubviews() {
   scroll.setContentSize({scroll.bounds().size.width, bottom + (analysis ? 12 : 0)});
 }
 
+double EKGAlgorithmAnalysisView::heightShowingWholeTexts() {
+  setNeedsLayout();
+  layoutIfNeeded();
+  const double height = bounds().size.height;
+  if (!ekgScrollView)
+    return height;
+  // The scroll area grows and shrinks with the view.
+  return height +
+         std::max(0.0, ekgScrollView->contentSize().height - ekgScrollView->bounds().size.height);
+}
+
 void EKGAlgorithmAnalysisView::learnMoreBtnAction() {
   if (auto listener = delegate.lock())
     listener->didTapLearnMore();

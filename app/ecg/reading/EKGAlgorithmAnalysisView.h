@@ -34,6 +34,9 @@ class EKGAlgorithmAnalysisView : public platform::ui::View {
 
   void awakeFromNib() override;
   void layoutSubviews() override;
+  // The height at which, at the view's present width, its scroll area shows every text line
+  // with the area's margin, without scrolling.
+  double heightShowingWholeTexts();
   void learnMoreBtnAction();
 
  private:

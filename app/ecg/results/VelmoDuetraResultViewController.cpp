@@ -40,6 +40,8 @@ namespace duetraresult {
 
 // The blood-pressure panel's height in the scene's stack.
 constexpr double kStackedPanelHeight = 215;
+// On a wide screen the strip keeps at least this height when the analysis texts need room.
+constexpr double kLeastWideTraceHeight = 150;
 
 bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -223,7 +225,18 @@ void VelmoDuetraResultViewController::viewDidLayoutSubviews() {
   platform::ui::Rect trace, analysis, bp, menu;
   if (wide) {
     const double half = std::round(width / 2);
-    trace = {0, top, half, std::max(0.0, height - top - analysisHeight)};
+    // The analysis area under the strip grows until its texts (the safety disclaimer among them)
+    // show whole without scrolling, as long as the strip keeps a readable height.
+    double analysisRoom = analysisHeight;
+    {
+      auto& texts = *ekgAlgorithmAnalysisView;
+      auto frame = texts.frame();
+      frame.size.width = half;
+      texts.setFrame(frame);
+      const double room = std::max(0.0, height - top - duetraresult::kLeastWideTraceHeight);
+      analysisRoom = std::max(analysisHeight, std::min(texts.heightShowingWholeTexts(), room));
+    }
+    trace = {0, top, half, std::max(0.0, height - top - analysisRoom)};
     analysis = {0, trace.maxY(), half, height - trace.maxY()};
     bp = {half, top, width - half, std::max(0.0, height - top - menuHeight)};
     menu = {half, bp.maxY(), width - half, menuHeight};

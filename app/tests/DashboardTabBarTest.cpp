@@ -433,6 +433,23 @@ TEST_F(DashboardTabBarTest, TheRemindersShortcutSelectsItsTabPoppedToItsRoot) {
   EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(), colorFromHexString("#ffffff", 1));
 }
 
+// A screen presented over a tab calls the shortcut: the presented screens go first, then the
+// tab changes.
+TEST_F(DashboardTabBarTest, TheRemindersShortcutFromAPresentedScreenSelectsTheTabAfterDismissal) {
+  auto tabs = showTabs("US");
+  {
+    auto popUp = std::make_shared<BaseViewController>();
+    stack(tabs, 0)->present(BaseNavigationController::make(popUp), false);
+    app().settle();
+    ASSERT_EQ(app().topViewController(), popUp);
+    popUp->openRemindersTab();
+  }
+  app().settle();
+  EXPECT_FALSE(app().presented());
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(app().topViewController()->className(), "MyRemindersViewController");
+}
+
 TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsThem) {
   auto tabs = showTabs("US");
   auto defaults = platform::UserDefaults::standard();

@@ -49,7 +49,7 @@ class MedicationRequestDataProvider
       case Case::syncUserMedication: {
         platform::Dictionary members{{kAppKey, kAppMarker}};
         if (p.lastSyncTime)
-          members.set("lastSyncedTime", *p.lastSyncTime);
+          members.set("lastSyncTime", *p.lastSyncTime);
         if (p.userMedications)
           members.set("medicationDetailsList", *p.userMedications);
         return members;

@@ -325,6 +325,13 @@ void DashboardTabBarViewController::rebuildTabs() {
     return;
   }
   auto old = viewControllers();
+  // The placeholder keeps its stack (what the side menu opened there); an old list without a tab
+  // at its position gets a new placeholder.
+  std::shared_ptr<platform::ui::ViewController> oldPlaceholder;
+  if (disableTabIndex >= 0 && static_cast<size_t>(disableTabIndex) < old.size()) {
+    oldPlaceholder = old[static_cast<size_t>(disableTabIndex)];
+    old.erase(old.begin() + disableTabIndex);
+  }
   setViewControllers({}, false);
   tabBarItems_ = menuViewModel.menuItems(false);
   menuItems_ = menuViewModel.menuItems(true);
@@ -332,8 +339,7 @@ void DashboardTabBarViewController::rebuildTabs() {
   for (size_t p = 0; p < tabBarConfigs->size(); ++p) {
     const Menu& entry = (*tabBarConfigs)[p];
     if (static_cast<int>(p) == disableTabIndex) {
-      // The placeholder is built anew: the old list need not have had one at this position.
-      list.push_back(buildTab(entry, p, false));
+      list.push_back(oldPlaceholder ? oldPlaceholder : buildTab(entry, p, false));
       continue;
     }
     std::shared_ptr<platform::ui::ViewController> kept;

@@ -15,6 +15,7 @@
 #include "ActivityTestSupport.h"
 #include "base/AnalyticsEvents.h"
 #include "base/Milliseconds.h"
+#include "base/NotificationExtensions.h"
 #include "data/UserGoals.h"
 #include "data/UserWatchSettings.h"
 #include "history/CustomHistoryDateSelectionView.h"
@@ -25,6 +26,7 @@
 #include "history/HistoryViewController.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
@@ -1008,6 +1010,19 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedGraphGoesFullScreenInLandscape) {
   EXPECT_FALSE(navigation_->isNavigationBarHidden());
   EXPECT_EQ(screen->headerHeightConstraint->constant(), 55);
   EXPECT_GE(screen->customDatePickerViewHeightConstraint->constant(), 50);
+}
+
+// A change of the tab bar's tabs stops the shown screen following its graph's expand button.
+TEST_F(ActivityHistoryScreensTest, ATabBarChangeStopsTheExtendedHistoryFollowingItsGraph) {
+  tourSeen(true);
+  storeDay(today(), {.steps = 3000});
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  auto& center = platform::NotificationCenter::defaultCenter();
+  ASSERT_TRUE(center.isObserving(screen.get(), notificationname::activityGraphExpand()));
+  center.post(notificationname::dashboardTabbarOptionChange());
+  EXPECT_FALSE(center.isObserving(screen.get(), notificationname::activityGraphExpand()));
+  EXPECT_FALSE(center.isObserving(screen.get(), notificationname::dashboardTabbarOptionChange()));
 }
 
 TEST_F(ActivityHistoryScreensTest, TheTourPointsAtTheChartOrListSwitchByMode) {

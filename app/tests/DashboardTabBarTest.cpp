@@ -312,18 +312,22 @@ TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) 
   EXPECT_EQ(app().topViewController()->className(), "HeartEducationViewController");
 }
 
-TEST_F(DashboardTabBarTest, RebuildingKeepsSurvivingStacksAndBuildsThePlaceholderAnew) {
+TEST_F(DashboardTabBarTest, RebuildingKeepsSurvivingStacksAndThePlaceholdersStack) {
   auto tabs = showTabs("US");
   auto dashboard = stack(tabs, 0);
   dashboard->pushViewController(std::make_shared<BaseViewController>(), false);
-  auto oldPlaceholder = tabs->viewControllers()[4];
+  // The placeholder shows what the side menu opened; a rebuild keeps it there.
+  auto oldPlaceholder = stack(tabs, 4);
+  oldPlaceholder->pushViewController(std::make_shared<BaseViewController>(), false);
+  const size_t placeholderDepth = oldPlaceholder->viewControllers().size();
   const size_t count = tabs->viewControllers().size();
   tabs->rebuildTabs();
   app().settle();
   ASSERT_EQ(tabs->viewControllers().size(), count);
   EXPECT_EQ(tabs->viewControllers()[0], dashboard);
   EXPECT_EQ(dashboard->viewControllers().size(), 2u);
-  EXPECT_NE(tabs->viewControllers()[4], oldPlaceholder);
+  EXPECT_EQ(tabs->viewControllers()[4], oldPlaceholder);
+  EXPECT_EQ(oldPlaceholder->viewControllers().size(), placeholderDepth);
   EXPECT_FALSE(tabs->viewControllers()[4]->tabBarItem().isEnabled);
 
   // Before any tab was set, the tabs come on the next turn of the main queue.
@@ -431,6 +435,23 @@ TEST_F(DashboardTabBarTest, TheRemindersShortcutSelectsItsTabPoppedToItsRoot) {
   EXPECT_EQ(reminders->viewControllers().size(), 1u);
   EXPECT_EQ(app().topViewController()->className(), "MyRemindersViewController");
   EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(), colorFromHexString("#ffffff", 1));
+}
+
+// A screen presented over a tab calls the shortcut: the presented screens go first, then the
+// tab changes.
+TEST_F(DashboardTabBarTest, TheRemindersShortcutFromAPresentedScreenSelectsTheTabAfterDismissal) {
+  auto tabs = showTabs("US");
+  {
+    auto popUp = std::make_shared<BaseViewController>();
+    stack(tabs, 0)->present(BaseNavigationController::make(popUp), false);
+    app().settle();
+    ASSERT_EQ(app().topViewController(), popUp);
+    popUp->openRemindersTab();
+  }
+  app().settle();
+  EXPECT_FALSE(app().presented());
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(app().topViewController()->className(), "MyRemindersViewController");
 }
 
 TEST_F(DashboardTabBarTest, TheMedicationBadgeCountsDeliveredRemindersAndClearsThem) {

@@ -4,6 +4,7 @@
 // screen released once popped.
 #include <gtest/gtest.h>
 
+#include "base/NotificationExtensions.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -252,6 +254,27 @@ TEST_F(HistoryBPExtendedScreenTest, PullToRefreshEndsAtOnceUnlessAnUploadStarted
     navigation_->popViewController(false);
     app().settle();
   }
+}
+
+// A change of the tab bar's tabs stops the screen following its notifications and takes the
+// tour's overlays off the window.
+TEST_F(HistoryBPExtendedScreenTest, ATabBarChangeStopsTheScreenAndTakesOverlaysAway) {
+  storeReadings({{kNow - kHour}});
+  useHistoryType("EXTENDED");
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  app().settle();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  namespace names = vantaline::notificationname;
+  ASSERT_TRUE(center.isObserving(screen.get(), names::bloodPressureGraphExpand()));
+  auto overlay = std::make_shared<vantaline::TutorialOverlayView>();
+  app().window()->addSubview(overlay);
+  center.post(names::dashboardTabbarOptionChange());
+  EXPECT_FALSE(overlay->superview());
+  EXPECT_FALSE(center.isObserving(screen.get(), names::bloodPressureGraphExpand()));
+  EXPECT_FALSE(center.isObserving(screen.get(), names::dashboardTabbarOptionChange()));
+  navigation_->popViewController(false);
+  app().settle();
 }
 
 }  // namespace

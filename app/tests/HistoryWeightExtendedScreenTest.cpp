@@ -801,6 +801,22 @@ TEST_F(HistoryWeightExtendedScreenTest, BarAndHeaderHeightsFollowModeRangeAndFul
 
 // Muscle and fat chosen in the list: back on the graph it is covered by its loading indicator,
 // rebuilt 0.2 s later for the new values, and put where the list was.
+// A change of the tab bar's tabs stops the shown screen following its notifications.
+TEST_F(HistoryWeightExtendedScreenTest, ATabBarChangeStopsTheScreenFollowingItsNotifications) {
+  storeTenWeeks();
+  openExtended();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  namespace names = vantaline::notificationname;
+  const std::vector<std::string> followed = {
+      names::updateHistoryWeightView(), names::weightGraphExpand(), names::weightSyncCompleted()};
+  for (const auto& name : followed)
+    ASSERT_TRUE(center.isObserving(screen_.get(), name)) << name;
+  center.post(names::dashboardTabbarOptionChange());
+  for (const auto& name : followed)
+    EXPECT_FALSE(center.isObserving(screen_.get(), name)) << name;
+  EXPECT_FALSE(center.isObserving(screen_.get(), names::dashboardTabbarOptionChange()));
+}
+
 TEST_F(HistoryWeightExtendedScreenTest, ASelectorChangeInTheListReloadsTheGraphOnReturn) {
   std::vector<Entry> list;
   for (int i = 0; i < 30; ++i)

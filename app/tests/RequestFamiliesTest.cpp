@@ -555,7 +555,7 @@ TEST_F(RequestFamiliesTest, MedicationReportsContentsPartnerRewardsAndShop) {
                                     p.userMedications = list;
                                   })),
           &CloudDataManager::performMedicationRequest, "POST", "/sync/usermedication", true,
-          Dictionary{{"app", "TDM"}, {"lastSyncedTime", 5.0}, {"medicationDetailsList", list}}),
+          Dictionary{{"app", "TDM"}, {"lastSyncTime", 5.0}, {"medicationDetailsList", list}}),
       row("syncUserMedication bare", M(M::Case::syncUserMedication),
           &CloudDataManager::performMedicationRequest, "POST", "/sync/usermedication", true,
           Dictionary{{"app", "TDM"}}),

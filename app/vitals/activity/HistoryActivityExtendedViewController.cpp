@@ -184,6 +184,12 @@ void HistoryActivityExtendedViewController::viewWillDisappear(bool animated) {
   clearTutorialObserver();
 }
 
+void HistoryActivityExtendedViewController::removeObservers() {
+  stopFollowingNotifications();
+  clearTutorialObserver();
+  HistoryExtendedBaseViewController::removeObservers();
+}
+
 bool HistoryActivityExtendedViewController::isListMode() const {
   return graphView->isHidden();
 }

@@ -66,6 +66,9 @@ class HistoryActivityExtendedViewController : public HistoryExtendedBaseViewCont
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // A change of the tab bar's tabs: no longer follows the graph's expand button, drops the tour
+  // observer, then the base screen's clean-up.
+  void removeObservers() override;
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }

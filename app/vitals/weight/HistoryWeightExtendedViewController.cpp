@@ -204,6 +204,11 @@ void HistoryWeightExtendedViewController::viewWillDisappear(bool animated) {
   clearTutorialObservers();
 }
 
+void HistoryWeightExtendedViewController::removeObservers() {
+  stopFollowingNotifications();
+  HistoryExtendedBaseViewController::removeObservers();
+}
+
 void HistoryWeightExtendedViewController::addObservers() {
   using Screen = HistoryWeightExtendedViewController;
   followNotification(notificationname::updateHistoryWeightView(), &Screen::reloadView);

@@ -65,6 +65,9 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // A change of the tab bar's tabs: no longer follows its notifications, then the base screen's
+  // clean-up.
+  void removeObservers() override;
   // A turn of the screen (width and height change places) is handed to
   // viewWillTransitionToSize.
   void viewWillLayoutSubviews() override;

@@ -1020,7 +1020,7 @@ void HistoryBPExtendedViewController::viewDidAppear(bool) {
 
 void HistoryBPExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
-  removeObservers();
+  removeOwnObservers();
   clearTutorialOverlayObservers();
 }
 
@@ -1049,9 +1049,14 @@ void HistoryBPExtendedViewController::addObservers() {
   observe(notificationname::bloodPressureGraphExpand(), &Screen::expandView);
 }
 
-void HistoryBPExtendedViewController::removeObservers() {
+void HistoryBPExtendedViewController::removeOwnObservers() {
   observing_ = false;
   platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void HistoryBPExtendedViewController::removeObservers() {
+  removeOwnObservers();
+  HistoryExtendedBaseViewController::removeObservers();
 }
 
 void HistoryBPExtendedViewController::reloadView() {

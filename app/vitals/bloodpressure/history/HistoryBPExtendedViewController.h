@@ -323,6 +323,8 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // The list's cells, data source and delegate.
   void setUpReadingsList();
   void addObservers();
+  void removeOwnObservers();
+  // The screen's own observers, then the base screen's clean-up (tour overlays on the window).
   void removeObservers() override;
   bool observing_ = false;
   // A load the view model reported before the screen first became visible, still to be drawn.

@@ -55,6 +55,9 @@ void PolicyPageViewController::didFinishLoadWithWebView(CustomWebView&) {
 
 void PolicyPageViewController::didFailWithErrorWithError(const platform::Error&, CustomWebView&) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
+  // A later failure replaces the pending alert of an earlier one, so the page shows one alert.
+  if (errorAlertTimer)
+    errorAlertTimer->invalidate();
   std::weak_ptr<PolicyPageViewController> weak =
       std::static_pointer_cast<PolicyPageViewController>(shared_from_this());
   errorAlertTimer =

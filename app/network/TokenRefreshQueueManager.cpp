@@ -1,5 +1,7 @@
 #include "network/TokenRefreshQueueManager.h"
 
+#include <utility>
+
 #include "base/Authentication.h"
 #include "network/RequestOperation.h"
 #include "network/TokenManager.h"
@@ -21,10 +23,13 @@ TokenRefreshQueueManager& TokenRefreshQueueManager::shared() {
   return *instance;
 }
 
-TokenRefreshQueueManager::TokenRefreshQueueManager()
-    : queue_(platform::OperationQueue::create("TokenRefreshQueueManager")) {
-  queue_->setMaxConcurrentOperationCount(maximumConcurrentRequests);
+std::shared_ptr<platform::OperationQueue> TokenRefreshQueueManager::makeQueue() {
+  auto queue = platform::OperationQueue::create("TokenRefreshQueueManager");
+  queue->setMaxConcurrentOperationCount(maximumConcurrentRequests);
+  return queue;
 }
+
+TokenRefreshQueueManager::TokenRefreshQueueManager() : queue_(makeQueue()) {}
 
 std::shared_ptr<TokenRefreshOperation> TokenRefreshQueueManager::tokenRefreshOperation() const {
   std::lock_guard lock(mutex_);
@@ -137,12 +142,16 @@ void TokenRefreshQueueManager::finishRefresh(
 }
 
 void TokenRefreshQueueManager::reset() {
+  std::shared_ptr<platform::OperationQueue> earlier;
   {
     std::lock_guard lock(mutex_);
     tokenRefreshOperation_.reset();
+    earlier = std::exchange(queue_, makeQueue());
   }
-  queue_->cancelAllOperations();
-  queue_->resume();
+  // Waiting callers hear of the cancel once; a request still waiting for its answer (whose peer
+  // went with the earlier test) stays behind in the earlier queue instead of taking a place here.
+  earlier->cancelAllOperations();
+  earlier->resume();
 }
 
 }  // namespace vantaline

@@ -14,8 +14,9 @@
 //  - the attempts failed in transport or with a status of 500 and above: every waiting request is
 //    answered with that failure, the user and the tokens stay, and the next request that finds
 //    the token expiring, or is answered "INVALID_TOKEN", starts a new refresh.
-// One process-wide instance, made on first use and never freed; between tests the queue is
-// emptied (each waiting caller answered once) and resumed, and a refresh in flight is forgotten.
+// One process-wide instance, made on first use and never freed; between tests a fresh queue takes
+// the place of the old one, whose waiting callers are each answered once, and a refresh in flight
+// is forgotten.
 #pragma once
 
 #include <memory>
@@ -70,6 +71,7 @@ class TokenRefreshQueueManager {
 
  private:
   TokenRefreshQueueManager();
+  static std::shared_ptr<platform::OperationQueue> makeQueue();
   void reset();
   // Under mutex_: marks a refresh and holds the queue; false when one is marked already.
   bool markRefreshLocked(std::shared_ptr<RequestPerformer> performer);

@@ -876,6 +876,22 @@ TEST_F(LegalPagesTest, AFailedLoadAlertsAfterOneSecondUnlessAnotherLoadStarts) {
   EXPECT_EQ(alertMessage(), vantaline::noInternetConnectionText());
 }
 
+TEST_F(LegalPagesTest, TwoFailuresWithoutANewLoadBetweenThemShowOneAlert) {
+  start();
+  auto page = vantaline::PrivacyPolicyViewController::instantiate(
+      false, "https://policy.example/privacy", "Privacy");
+  show(page);
+  const platform::Error failure("NSURLErrorDomain", -1009);
+  page->didFailWithErrorWithError(failure, *page->webView);
+  app().advance(0.5);
+  page->didFailWithErrorWithError(failure, *page->webView);
+  app().advance(2.0);
+  app().settle();
+  ASSERT_TRUE(shownAlert());
+  EXPECT_EQ(platform::ui::MessagePresenter::shared().waiting(), 0u)
+      << "the earlier failure's alert was dropped by the later one";
+}
+
 TEST_F(LegalPagesTest, ALinkInsideThePageOpensInTheBrowserOnlyOnline) {
   platform::ui::Application::shared().setOpenableSchemes({"https"});
   start();

@@ -9,6 +9,7 @@
 #include "network/TokenRefreshQueueManager.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/testing/Reset.h"
 #include "tests/WebServiceTestSupport.h"
 
 namespace apptest {
@@ -220,6 +221,24 @@ TEST_F(TokenRefreshTest, ARefusedRefreshTokenAnswersTheWaitingRequestsAndSignsOu
   EXPECT_FALSE(TokenRefreshQueueManager::shared().tokenRefreshOperation());
   EXPECT_FALSE(TokenRefreshQueueManager::shared().operationQueue()->isSuspended());
   EXPECT_EQ(TokenRefreshQueueManager::shared().operationQueue()->operationCount(), 0u);
+}
+
+TEST_F(TokenRefreshTest, AResetLeavesNoRequestInTheQueueAlsoOneStillWaitingForItsAnswer) {
+  signInBelieving(100000);
+  standIn().addFault("/user", WebServiceStandIn::Fault::held());
+  send(getRequest("/user"));
+  send(getRequest("/v2/sync/bp"));
+  EXPECT_TRUE(vclock().runUntil([&] { return standIn().heldCount() == 1; }, 10.0));
+  // The test ends with the answer to "/user" still out (its peer never gives it); the next test
+  // starts on an empty queue.
+  auto silentPeer = std::move(standIn_);
+  platform::testing::resetAll();
+  WebServiceTest::SetUp();
+  vclock().runFor(1.0);
+  auto queue = TokenRefreshQueueManager::shared().operationQueue();
+  EXPECT_EQ(queue->operationCount(), 0u);
+  EXPECT_FALSE(queue->isSuspended());
+  EXPECT_FALSE(TokenRefreshQueueManager::shared().tokenRefreshOperation());
 }
 
 TEST_F(TokenRefreshTest, ARequestAddedRightAfterARefreshStartsWaitsForTheNewToken) {

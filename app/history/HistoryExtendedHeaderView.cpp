@@ -55,6 +55,18 @@ std::shared_ptr<platform::ui::Button> imageButton(const std::string& off,
   return button;
 }
 
+// The header's white ground, holding the rows. The header sizes the rows by which of them show,
+// so a row's content shown or hidden (the list's all-notes toggle) lays the header out again.
+class RowsGround : public platform::ui::View {
+ public:
+  using View::View;
+  void subviewIntrinsicContentSizeDidChange(View& subview) override {
+    View::subviewIntrinsicContentSizeDidChange(subview);
+    if (auto header = superview())
+      header->setNeedsLayout();
+  }
+};
+
 }  // namespace extendedheader
 
 using extendedheader::Rect;
@@ -69,7 +81,7 @@ HistoryExtendedHeaderView::HistoryExtendedHeaderView(Rect frame) : View(frame) {
 
 void HistoryExtendedHeaderView::buildContent() {
   using namespace extendedheader;
-  contentView_ = std::make_shared<platform::ui::View>(bounds());
+  contentView_ = std::make_shared<RowsGround>(bounds());
   contentView_->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   contentView_->setBackgroundColor(platform::graphics::Color::whiteColor());
   rows_ = std::make_shared<platform::ui::StackView>(Rect());

@@ -247,6 +247,9 @@ std::shared_ptr<platform::ui::View> HistoricInsightViewController::buildTableHea
   header->setupView();
   header->isInsightAvailable = HistoricInsightServices::shared()->isInsightAvailable();
   header->setupCalendarAppearance();
+  // The section header stays at the top while the rows scroll under it: below its strip it
+  // shows the table's own ground, so that the status line never reads over a tile or a card.
+  header->setBackgroundColor(table.backgroundColor());
   header->delegate =
       std::dynamic_pointer_cast<HistoricInsightTableHeaderViewDelegate>(shared_from_this());
   header->viewModel.calculateLocalDateTime = calculateLocalDateTime;
@@ -340,9 +343,10 @@ void HistoricInsightViewController::handleHistoricalInsightsResponse(
   if (!response.empty() && success.isBool() && !success.boolValue())
     showAlert(HistoricInsightServices::shared()->localizedErrorMessage(response).value_or(
         localized("def_something_went_wrong")));
-  tableView->reloadData();
+  // The ground first: the header built by the reload takes it on.
   tableView->setBackgroundColor(viewModel.cellModels.empty() ? colorFromHexString("F2F2F7", 1)
                                                              : colorFromHexString("#FFFFFF", 1));
+  tableView->reloadData();
 }
 
 bool HistoricInsightViewController::tilesShown() {

@@ -202,25 +202,25 @@ void markTutorialsUnseen() {
 std::filesystem::path shippedResourcesWithRegion(
     const std::string& prefix,
     const std::function<void(platform::Dictionary& configuration)>& changeRegion,
-    const std::set<std::string>& leftOut) {
+    const std::set<std::string>& leftOut,
+    const std::string& regionFile) {
   namespace fs = std::filesystem;
-  constexpr const char* kRegionFile = "NADefaultConfiguration.json";
   platform::Bundle::setResourceRoot({});
   const fs::path shipped = platform::Bundle::main().resourcePath();
   const fs::path folder = platform::files::makeTemporaryDirectory(prefix);
   for (const auto& entry : fs::directory_iterator(shipped)) {
     const std::string name = entry.path().filename().string();
-    if (name != kRegionFile && leftOut.count(name) == 0)
+    if (name != regionFile && leftOut.count(name) == 0)
       fs::create_symlink(fs::canonical(entry.path()), folder / name);
   }
-  auto region = platform::Json::parse(*platform::files::readText(shipped / kRegionFile));
+  auto region = platform::Json::parse(*platform::files::readText(shipped / regionFile));
   EXPECT_TRUE(region && region->isDictionary());
   if (!region || !region->isDictionary())
     return folder;
   platform::Dictionary configuration = *region->asDictionary();
   changeRegion(configuration);
   EXPECT_TRUE(platform::files::writeTextAtomically(
-      folder / kRegionFile, *platform::Json::serialize(platform::Value(configuration))));
+      folder / regionFile, *platform::Json::serialize(platform::Value(configuration))));
   return folder;
 }
 

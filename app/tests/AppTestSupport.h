@@ -123,12 +123,14 @@ std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
 std::optional<platform::graphics::Pixel> inkOf(const platform::ui::Label& label);
 
 // A new temporary folder (its name begins with `prefix`) that holds links to the shipped
-// resources, except the files named in `leftOut`, and the North-American region file of the
-// shipped resources as `changeRegion` changes its configuration. The main bundle is left on the
-// shipped resources: the caller points it at the folder when it has added what it needs.
+// resources, except the files named in `leftOut`, and the region file `regionFile` (the
+// North-American one unless named) of the shipped resources as `changeRegion` changes its
+// configuration. The main bundle is left on the shipped resources: the caller points it at the
+// folder when it has added what it needs.
 std::filesystem::path shippedResourcesWithRegion(
     const std::string& prefix,
     const std::function<void(platform::Dictionary& configuration)>& changeRegion,
-    const std::set<std::string>& leftOut = {});
+    const std::set<std::string>& leftOut = {},
+    const std::string& regionFile = "NADefaultConfiguration.json");
 
 }  // namespace apptest

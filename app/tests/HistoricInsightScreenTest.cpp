@@ -9,11 +9,13 @@
 #include <algorithm>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "analytics/WQAnalytics.h"
+#include "base/AppLanguage.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "insights/HistoricInsightCalendarCells.h"
@@ -24,6 +26,7 @@
 #include "insights/UserInsight.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -77,13 +80,16 @@ int64_t wall(double midnight) {
   return static_cast<int64_t>(midnight * 1000) + kWall;
 }
 
+// The service writes an insight in the user's language: `title` when given, else "Insight" and
+// the message.
 Value insight(int64_t type,
               const std::string& message,
               const std::string& frequency,
-              int64_t created) {
+              int64_t created,
+              const std::string& title = "") {
   return Value(Dictionary{{"typeCode", Value(type)},
                           {"message", Value(message)},
-                          {"title", Value("Insight " + message)},
+                          {"title", Value(title.empty() ? "Insight " + message : title)},
                           {"messageId", Value("h-" + message)},
                           {"frequency", Value(frequency)},
                           {"createdDate", Value(created)}});
@@ -119,27 +125,35 @@ class HistoricInsightScreenTest : public AnalyticsAppTest {
   }
 
   // The app started on the tab bar for a signed-in US user whose region lays insights and the
-  // menu out EXTENDED, the stand-in holding these insights.
-  void start(const Array& insights) {
-    auto folder = shippedResourcesWithRegion("historic-insights", [](Dictionary& configuration) {
-      Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
-      display.set("INSIGHT_FEATURE", Value("EXTENDED"));
-      display.set("NAVIGATION_FEATURE", Value("EXTENDED"));
-      configuration.set("DISPLAY_CONFIGURATION", display);
-    });
+  // menu out EXTENDED, the stand-in holding these insights. In Arabic ("ar") the user is one of
+  // the European region, whose app speaks Arabic: the phone's language, the profile's locale and
+  // the country DE, so that the app starts in Arabic.
+  void start(const Array& insights, const std::string& language = "en-US") {
+    const bool arabic = language == "ar";
+    auto folder = shippedResourcesWithRegion(
+        "historic-insights",
+        [](Dictionary& configuration) {
+          Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+          display.set("INSIGHT_FEATURE", Value("EXTENDED"));
+          display.set("NAVIGATION_FEATURE", Value("EXTENDED"));
+          configuration.set("DISPLAY_CONFIGURATION", display);
+        },
+        {}, arabic ? "EUDefaultConfiguration.json" : "NADefaultConfiguration.json");
+    const std::string country = arabic ? "DE" : "US";
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
     platform::Bundle::setResourceRoot(folder);
     signInAtStandIn(*standIn_, kEmail, "Past#Days-88");
     standIn_->setHistoricalInsights(kEmail, insights);
     markUserSignedIn(kEmail);
     // A user who skipped the device choice starts on the dashboard.
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
-    selectCountry("US");
+    selectCountry(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
-    profile.setCountry("US");
-    profile.setLocale("en-US");
+    profile.setCountry(country);
+    profile.setLocale(language);
     profile.setIsSynced(true);
     store(profile);
     delegate_ = vantaline::launchApplication();
@@ -205,6 +219,30 @@ class HistoricInsightScreenTest : public AnalyticsAppTest {
     reading.setDiastolic(diastolic);
     reading.setPulse(60);
     store(reading);
+  }
+
+  // The header's line "Based on the previous ..." reads on the table's ground while the rows
+  // scroll under the header: the tiles do not show through around it.
+  void expectStatusLineOnTheGround(HistoricInsightViewController& screen) {
+    auto header = screen.tableHeaderView;
+    ASSERT_TRUE(header);
+    const auto& line = *header->insightDateStatusLabel;
+    ASSERT_FALSE(line.text().empty());
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const double scale = image->pixelWidth() / app().window()->bounds().width();
+    const auto at = line.convertRectTo(line.bounds(), app().window().get());
+    const auto ground = screen.tableView->backgroundColor().value_or(
+        platform::graphics::Color::whiteColor());
+    const std::array<int, 3> wanted{static_cast<int>(std::lround(ground.red * 255)),
+                                    static_cast<int>(std::lround(ground.green * 255)),
+                                    static_cast<int>(std::lround(ground.blue * 255))};
+    for (double x : {at.minX() + 2, at.maxX() - 2}) {
+      const auto pixel = image->pixel(int(x * scale), int(at.midY() * scale));
+      ASSERT_TRUE(pixel);
+      EXPECT_EQ((std::array<int, 3>{pixel->red, pixel->green, pixel->blue}), wanted)
+          << "beside the status line at x " << x;
+    }
   }
 
   // The share of the middle of `icon` (the disc inside its frame) drawn in `ink` when `ground`
@@ -567,6 +605,7 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
   EXPECT_GT(cardInk, 0.05) << "the glyph is drawn";
   EXPECT_LT(cardInk, 0.95) << "the card shows between the glyph's strokes";
   EXPECT_DOUBLE_EQ(vantaline::shadowOpacity(*card->backView), 0.6) << "raised below the tiles";
+  expectStatusLineOnTheGround(*screen);
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTilesCard.png")));
 
   // Without insights the footer stands under the cards' section, not under the tiles.
@@ -584,17 +623,20 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
   EXPECT_DOUBLE_EQ(table.delegate()->heightForFooterInSection(table, 1), 80);
 }
 
-// In Arabic the tiles and the insight card read from the right: the tile's icon and the card's
-// icon stand at their right edge, the card's "⋮" at its left, each as far in as in English.
+// An Arabic user's app: the tiles and the insight card read from the right: the tile's icon and
+// the card's icon stand at their right edge, the card's "⋮" at its left, each as far in as in
+// English.
 TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
-  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr7 + 9 * kHour));
-  ASSERT_NO_FATAL_FAILURE(
-      start(Array{insight(132, "A new week starts", "daily", wall(kApr7) + 3600000)}));
-  storePressure(kMar31 + 9 * kHour, 126, 82);
-  storePressure(kApr1 + 20 * kHour, 134, 86);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  // Monday 8 April, the first day of a European week: the tiles of the week before show.
+  constexpr double kApr8 = kApr7 + kDay;
+  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr8 + 9 * kHour));
+  // "A new week starts", as the service writes it for an Arabic user.
+  const std::string message = "\u064a\u0628\u062f\u0623 \u0623\u0633\u0628\u0648\u0639 \u062c\u062f\u064a\u062f";
+  ASSERT_NO_FATAL_FAILURE(start(
+      Array{insight(132, message, "daily", wall(kApr8) + 3600000, message)}, "ar"));
+  ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar") << "the app started in Arabic";
+  storePressure(kApr1 + 9 * kHour, 126, 82);
+  storePressure(kApr1 + kDay + 20 * kHour, 134, 86);
   auto screen = openFromMenu();
   ASSERT_TRUE(screen);
   auto& table = *screen->tableView;
@@ -626,9 +668,9 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   for (const auto& cell : header->collectionView->visibleCells())
     if (auto day = std::dynamic_pointer_cast<vantaline::HistoricInsightCalendarDateCell>(cell))
       days[day->dateLabel->text()] = onScreen(*day->dateLabel);
-  ASSERT_TRUE(days.count("6") && days.count("7") && days.count("8"));
-  EXPECT_GT(days["6"].minX(), days["7"].maxX()) << "the day before at the right";
-  EXPECT_LT(days["8"].maxX(), days["7"].minX()) << "the day after at the left";
+  ASSERT_TRUE(days.count("7") && days.count("8") && days.count("9"));
+  EXPECT_GT(days["7"].minX(), days["8"].maxX()) << "the day before at the right";
+  EXPECT_LT(days["9"].maxX(), days["8"].minX()) << "the day after at the left";
   table.scrollToRow({1, 0}, platform::ui::TableViewScrollPosition::bottom, false);
   app().settle();
   auto card =
@@ -640,10 +682,8 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   EXPECT_GT(icon.minX(), title.maxX()) << "the icon leads at the right";
   EXPECT_LT(more.maxX(), title.minX()) << "the menu stands at the left";
   EXPECT_DOUBLE_EQ(cardWidth - icon.maxX(), more.minX()) << "both as far in";
+  expectStatusLineOnTheGround(*screen);
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTilesCard-ar.png")));
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(HistoricInsightScreenTest, AnOrdinaryDayWithoutInsightsShowsTheNoDataFooter) {

@@ -245,6 +245,27 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
       EXPECT_FALSE(label->textIsCut()) << label->text();
     }
   });
+  // The list's "Show all notes" row fits the header whole beside its checkbox, above the
+  // table's column titles (it once sat half under them, laid out for the graph's two rows).
+  {
+    auto& header = *screen_->goalHeaderView;
+    screen_->view()->layoutIfNeeded();
+    ASSERT_FALSE(header.allNotesLabel->isHidden());
+    EXPECT_FALSE(header.allNotesLabel->textIsCut()) << "read whole in its row";
+    const auto box = header.bounds();
+    for (const platform::ui::View* part :
+         {static_cast<const platform::ui::View*>(header.allNotesLabel.get()),
+          static_cast<const platform::ui::View*>(header.allNotesToggleButton.get())}) {
+      const auto drawn = part->convertRectTo(part->bounds(), &header);
+      EXPECT_GE(drawn.minY(), box.minY());
+      EXPECT_LE(drawn.maxY(), box.maxY()) << "cut by the column titles";
+    }
+    const auto label = header.allNotesLabel->convertRectTo(header.allNotesLabel->bounds(), &header);
+    const auto check =
+        header.allNotesToggleButton->convertRectTo(header.allNotesToggleButton->bounds(), &header);
+    EXPECT_NEAR(label.midY(), check.midY(), 1) << "the caption beside its checkbox";
+    EXPECT_LE(header.frame().maxY(), table.frame().minY() + 0.5);
+  }
   picture(*navigation_->view(), "WeightExtendedList");
 }
 

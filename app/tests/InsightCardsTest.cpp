@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/InsightNotificationSectionView.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/DatabaseTestSupport.h"
 #include "tests/InsightTestSupport.h"
 #include "ui/Localization.h"
@@ -250,11 +251,16 @@ class InsightViewPadTest : public InsightAppTest {
     vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
     InsightAppTest::TearDown();
   }
-  // The dashboard as the app opens it, its strip showing the blood-pressure tile's insight.
+  // The dashboard as the app opens it, on its tab under the title "Dashboard", its strip
+  // showing the blood-pressure tile's insight.
   std::shared_ptr<vantaline::InsightView> stripOnTheDashboard() {
-    open();
+    dashboard_ = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
     if (!dashboard_)
       return nullptr;
+    navigation_ = showDashboardAsItsTab(app(), dashboard_);
+    platform::ui::MessagePresenter::shared().hideAll();
     dashboard_->showInsight(1);
     app().settle();
     return dashboard_->insightsView;
@@ -302,6 +308,7 @@ TEST_F(InsightViewPadTest, PortraitShowsTitleMessageAndArrowLandscapeTheOneLine)
   EXPECT_EQ(strip->iPadInsightTextLabel->attributedText().string(),
             vantaline::localized("insight_label") + "      " + message);
   EXPECT_TRUE(app().isShowingText(vantaline::localized("insight_label") + "      " + message));
+  expectDashboardTitle(*dashboard_);
   EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadLandscape")));
 }
 
@@ -337,6 +344,7 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
       englishIn = width - arrow.maxX();
     EXPECT_DOUBLE_EQ(text.minX(), title.minX());
     EXPECT_FALSE(strip->insightTextLabel->textIsCut()) << "both lines of the message";
+    expectDashboardTitle(*dashboard_);
     if (arabic) {
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-PadPortrait-ar")));
     }

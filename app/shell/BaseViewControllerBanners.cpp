@@ -1,4 +1,6 @@
 // The notification banners of BaseViewController and the pairing-unmatched announcement.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "analytics/WQAnalytics.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseViewController.h"
@@ -63,6 +66,34 @@ void stopBannerTimer(const std::shared_ptr<platform::ui::View>& view) {
   auto banner = std::dynamic_pointer_cast<InsightNotificationSectionView>(view);
   if (banner && banner->insightTimer)
     banner->insightTimer->invalidate();
+}
+
+// The banner's words and the button under them stand together in the middle of the strip,
+// whatever the text's length (at least 8 points from its top): the nib stacks them from the
+// title, whose distance from the top ("titleTop") is set here once the texts are in.
+void centreBannerContent(InsightNotificationSectionView& banner) {
+  banner.layoutIfNeeded();
+  auto content = banner.contentView;
+  if (!content || !banner.titleLabel || !banner.descriptionLabel)
+    return;
+  std::shared_ptr<platform::ui::LayoutConstraint> titleTop;
+  for (const auto& holder :
+       {content, std::static_pointer_cast<platform::ui::View>(banner.titleLabel)})
+    for (const auto& constraint : holder->constraints())
+      if (constraint->identifier == "titleTop")
+        titleTop = constraint;
+  if (!titleTop)
+    return;
+  content->setNeedsLayout();
+  content->layoutIfNeeded();
+  double bottom = banner.descriptionLabel->frame().maxY();
+  for (const auto& button : {banner.dismissButton, banner.learnMoreButton})
+    if (button && !button->isHidden())
+      bottom = std::max(bottom, button->frame().maxY());
+  const double block = bottom - banner.titleLabel->frame().minY();
+  titleTop->setConstant(std::max(8.0, std::floor((content->bounds().height() - block) / 2)));
+  content->setNeedsLayout();
+  content->layoutIfNeeded();
 }
 
 }  // namespace basebanners
@@ -124,6 +155,7 @@ void BaseViewController::presentNotificationBanner(
   if (!window || !banner)
     return;
   window->addSubview(banner);
+  basebanners::centreBannerContent(*banner);
   window->setBackgroundColor(colorFromHexString("#ffffff", 1));
   platform::ui::View::animate(0.6, [this, banner, topInset] {
     banner->setFrame(basebanners::bannerFrame(topInset));

@@ -226,6 +226,52 @@ TEST_F(NotificationBannerTest, LearnMoreOfAnInsightOpensTheInsightsAndKeepsTheBa
   EXPECT_TRUE(banners().empty());
 }
 
+// Whatever its text, the strip's words and its button stand together in its middle: the button
+// right under the text, as much blue above the text as below the button, all inside the strip.
+TEST_F(NotificationBannerTest, TheBannersTextAndButtonStandTogetherInTheStrip) {
+  struct Case {
+    const char* title;
+    const char* description;
+    bool pairing;
+  };
+  const Case cases[] = {
+      {"Medication reminders", "3 missed reminders", false},
+      {"", "", true},
+      {"Insight", "Long words. Long words. Long words. Long words. Long words. Long words. "
+                  "Long words. Long words. Long words. Long words. Long words. Long words.", false},
+  };
+  // The rectangle of a view inside the banner, in the banner's points.
+  auto inBanner = [](const platform::ui::View& view, const platform::ui::View& banner) {
+    return view.convertRectTo(view.bounds(), &banner);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairing ? "pairing unmatched" : c.title);
+    if (c.pairing) {
+      pairingLost();
+      dashboard_->showPairingUnmatchedBannerIfNeeded();
+    } else {
+      dashboard_->showNotificationBanner(c.title, c.description);
+    }
+    auto shown = banner();
+    ASSERT_TRUE(shown);
+    shown->layoutIfNeeded();
+    auto button = shown->dismissButton->isHidden() ? shown->learnMoreButton : shown->dismissButton;
+    ASSERT_FALSE(button->isHidden());
+    const auto text = inBanner(*shown->descriptionLabel, *shown);
+    const auto pressed = inBanner(*button, *shown);
+    // An empty title takes no height and stands at the top of the words.
+    const auto top = inBanner(*shown->titleLabel, *shown).minY();
+    EXPECT_GE(top, 8);
+    EXPECT_LE(pressed.maxY(), shown->bounds().height() - 8);
+    EXPECT_LE(pressed.minY() - text.maxY(), 8) << "the button follows the text";
+    EXPECT_NEAR(top, shown->bounds().height() - pressed.maxY(), 1) << "as much room below as above";
+    shown->dismissAction();
+    app().settle();
+    app().advance(1);
+    ASSERT_TRUE(banners().empty());
+  }
+}
+
 TEST_F(NotificationBannerTest, ThePairingUnmatchedBannerWaitsForTheUser) {
   pairingLost();
   dashboard_->showPairingUnmatchedBannerIfNeeded();

@@ -863,6 +863,60 @@ TEST_F(CompatibleDevicesRoadTest, TheDeviceSelectionPopUpHandsTheChoiceToItsDele
   vantaline::ConnectivityManager::shared().setIsSyncingStatus(false);
 }
 
+// The device pop-up shows its rows whole: a short list whole where the screen has room (four
+// devices on a tablet), a long one in as many whole rows as the screen holds, the rest scrolled
+// to; the card stays on the screen.
+TEST_F(CompatibleDevicesRoadTest, TheDevicePopUpShowsWholeRows) {
+  struct Case {
+    const char* profile;
+    int devices;
+    int rowsInView;
+  };
+  // A phone holds (667 - 20 status bar - 2 x 20 - 100 for title and foot) / 72 = 7 rows.
+  const Case cases[] = {{"tablet", 4, 4}, {"phone", 3, 3}, {"phone", 12, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.devices) + " devices");
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.profile));
+    launchSignedIn("US");
+    std::vector<ConnectedDevice> devices;
+    for (int i = 0; i < c.devices; ++i) {
+      ConnectedDevice device;
+      device.setDeviceLocalName("nodarvix_00000200a1");
+      device.setDisplayName("Monitor " + std::to_string(i + 1));
+      devices.push_back(device);
+    }
+    auto popUp = vantaline::CustomDeviceSelectionView::create();
+    popUp->devices = devices;
+    popUp->titleTextLabel->setText("Select the device to sync");
+    popUp->deviceOptionsTableView->reloadData();
+    platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
+    app().settle();
+
+    const auto screen = platform::ui::Screen::main().bounds();
+    const auto card = popUp->frame();
+    EXPECT_GE(card.minY(), platform::ui::Screen::main().safeAreaInsets().top);
+    EXPECT_LE(card.maxY(), screen.maxY());
+    auto table = popUp->deviceOptionsTableView;
+    const auto visible = table->bounds();
+    EXPECT_NEAR(visible.height(), c.rowsInView * 72.0, 1e-9) << "room for whole rows only";
+    int whole = 0;
+    for (const auto& cell : table->visibleCells()) {
+      const auto row = cell->frame();
+      EXPECT_GE(row.minY(), visible.minY() - 1e-9) << "no row cut at the top";
+      EXPECT_LE(row.maxY(), visible.maxY() + 1e-9) << "no row cut at the bottom";
+      ++whole;
+    }
+    EXPECT_EQ(whole, c.rowsInView);
+    if (std::string(c.profile) == "tablet") {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("DevicePopUp-tablet")));
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    TearDown();
+    SetUp();
+  }
+}
+
 // Under right-to-left the device rows of the pop-up and of the compatible devices list read from
 // the right: the picture at the right, the name left of it with its text against it, both inside
 // the row.

@@ -1,5 +1,8 @@
 #include "devices/catalogue/CustomDeviceSelectionView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/CompatibleDevicesTableViewCellViewModel.h"
@@ -54,7 +57,8 @@ void CustomDeviceSelectionView::setUp() {
       platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
           ? platform::ui::Screen::main().bounds().size.width - 2 * padHorizontalMargin(0.67, 20)
           : 335;
-  setFrame({0, 0, width, 360});
+  // No height yet: the presenter asks sizeThatFits() for the rows the card holds.
+  setFrame({0, 0, width, 0});
   setBackgroundColor(Color::whiteColor());
   layer()->cornerRadius = 8;
   titleTextLabel = std::make_shared<platform::ui::Label>();
@@ -99,7 +103,22 @@ void CustomDeviceSelectionView::layoutSubviews() {
   const double x = 0;
   closeButton->setFrame({x + width - 40, 4, 36, 36});
   titleTextLabel->setFrame({x + 16, 40, width - 32, 44});
-  deviceOptionsTableView->setFrame({x, 92, width, size.height - 100});
+  deviceOptionsTableView->setFrame(
+      {x, kTableTop, width, std::max(0.0, size.height - kTableTop - kTableBottom)});
+}
+
+int CustomDeviceSelectionView::wholeRowsShown() const {
+  const int rows = devices ? static_cast<int>(devices->size()) : 0;
+  const auto& screen = platform::ui::Screen::main();
+  const auto safe = screen.safeAreaInsets();
+  const double room = screen.bounds().size.height - safe.top - safe.bottom - 2 * kScreenMargin -
+                      kTableTop - kTableBottom;
+  const int fitting = std::max(1, static_cast<int>(std::floor(room / kRowHeight)));
+  return std::clamp(rows, 1, fitting);
+}
+
+platform::ui::Size CustomDeviceSelectionView::sizeThatFits(platform::ui::Size size) const {
+  return {size.width, kTableTop + wholeRowsShown() * kRowHeight + kTableBottom};
 }
 
 void CustomDeviceSelectionView::closeButtonAction() {

@@ -64,7 +64,20 @@ class CustomDeviceSelectionView : public platform::ui::MessageView,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
                                                             platform::ui::IndexPath ip) override;
   void didSelectRowAt(platform::ui::TableView& table, platform::ui::IndexPath ip) override;
-  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return 72; }
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
+    return kRowHeight;
+  }
+  // The card's height for its rows: the title above the list, then every row, whole, as far as
+  // the screen holds them inside its margins; a longer list scrolls with whole rows in view.
+  platform::ui::Size sizeThatFits(platform::ui::Size size) const override;
+  // How many rows the card shows whole (at least one).
+  int wholeRowsShown() const;
+
+  static constexpr double kRowHeight = 72;
+  static constexpr double kTableTop = 92;
+  static constexpr double kTableBottom = 8;
+  // Kept clear above and below the card on the screen.
+  static constexpr double kScreenMargin = 20;
 
  private:
   void setUp();

@@ -232,8 +232,8 @@ class HistoricInsightScreenTest : public AnalyticsAppTest {
     ASSERT_TRUE(image);
     const double scale = image->pixelWidth() / app().window()->bounds().width();
     const auto at = line.convertRectTo(line.bounds(), app().window().get());
-    const auto ground = screen.tableView->backgroundColor().value_or(
-        platform::graphics::Color::whiteColor());
+    const auto ground =
+        screen.tableView->backgroundColor().value_or(platform::graphics::Color::whiteColor());
     const std::array<int, 3> wanted{static_cast<int>(std::lround(ground.red * 255)),
                                     static_cast<int>(std::lround(ground.green * 255)),
                                     static_cast<int>(std::lround(ground.blue * 255))};
@@ -631,9 +631,10 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   constexpr double kApr8 = kApr7 + kDay;
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr8 + 9 * kHour));
   // "A new week starts", as the service writes it for an Arabic user.
-  const std::string message = "\u064a\u0628\u062f\u0623 \u0623\u0633\u0628\u0648\u0639 \u062c\u062f\u064a\u062f";
-  ASSERT_NO_FATAL_FAILURE(start(
-      Array{insight(132, message, "daily", wall(kApr8) + 3600000, message)}, "ar"));
+  const std::string message =
+      "\u064a\u0628\u062f\u0623 \u0623\u0633\u0628\u0648\u0639 \u062c\u062f\u064a\u062f";
+  ASSERT_NO_FATAL_FAILURE(
+      start(Array{insight(132, message, "daily", wall(kApr8) + 3600000, message)}, "ar"));
   ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar") << "the app started in Arabic";
   storePressure(kApr1 + 9 * kHour, 126, 82);
   storePressure(kApr1 + kDay + 20 * kHour, 134, 86);

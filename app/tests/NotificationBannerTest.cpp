@@ -237,8 +237,10 @@ TEST_F(NotificationBannerTest, TheBannersTextAndButtonStandTogetherInTheStrip) {
   const Case cases[] = {
       {"Medication reminders", "3 missed reminders", false},
       {"", "", true},
-      {"Insight", "Long words. Long words. Long words. Long words. Long words. Long words. "
-                  "Long words. Long words. Long words. Long words. Long words. Long words.", false},
+      {"Insight",
+       "Long words. Long words. Long words. Long words. Long words. Long words. "
+       "Long words. Long words. Long words. Long words. Long words. Long words.",
+       false},
   };
   // The rectangle of a view inside the banner, in the banner's points.
   auto inBanner = [](const platform::ui::View& view, const platform::ui::View& banner) {

@@ -134,6 +134,18 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
     app().settle();
   }
 
+  // The extended tile of the dashboard, the watch counting the day's steps in kilometres against a
+  // goal of 10,000; none when the tile is another form.
+  std::shared_ptr<ActivityDashboardExtendedView> openExtendedTile(double steps) {
+    useActivityType("EXTENDED");
+    walk(steps);
+    stepGoal(10000);
+    watchUnit(0);
+    openDashboard();
+    return std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
+        dashboard_->activityDashboardView->activityView);
+  }
+
   std::shared_ptr<ActivityDashboardBaseView> tile_;
   std::shared_ptr<DashboardViewController> dashboard_;
 };
@@ -300,13 +312,7 @@ TEST_F(ActivityDashboardTilesTest, AnUnopenableDatabaseShowsNoGoalAndNoUnit) {
 }
 
 TEST_F(ActivityDashboardTilesTest, TheExtendedTileOnTheDashboardAsksForGoalAndTrend) {
-  useActivityType("EXTENDED");
-  walk(12500);
-  stepGoal(10000);
-  watchUnit(0);
-  openDashboard();
-  auto form = std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
-      dashboard_->activityDashboardView->activityView);
+  auto form = openExtendedTile(12500);
   ASSERT_TRUE(form);
   EXPECT_TRUE(dashboard_->disabledView()->isHidden()) << "no placeholder over the tile";
   drawGallery("Extended");
@@ -351,13 +357,7 @@ TEST_F(ActivityDashboardTilesTest, TheExtendedTileOnTheDashboardAsksForGoalAndTr
 // The dashboard's activity tile shows the day as stored when the dashboard comes on screen and
 // when the screen turns.
 TEST_F(ActivityDashboardTilesTest, TheDashboardsTileFollowsTheDayOnAppearingAndTurning) {
-  useActivityType("EXTENDED");
-  walk(2549);
-  stepGoal(10000);
-  watchUnit(0);
-  openDashboard();
-  auto form = std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
-      dashboard_->activityDashboardView->activityView);
+  auto form = openExtendedTile(2549);
   ASSERT_TRUE(form);
   ASSERT_EQ(form->stepsInSWCLabel->text(), "2,549");
 

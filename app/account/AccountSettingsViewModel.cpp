@@ -357,7 +357,7 @@ void AccountSettingsViewModel::deleteCloudUserData(AnswerCompletion completion) 
         const platform::Dictionary* attributes =
             data ? (*data)["attributes"].asDictionary() : nullptr;
         const std::string* country = attributes ? (*attributes)["country"].asString() : nullptr;
-        if (accountsettingsmodel::isSuccessAnswer(answer) && !data->empty() && country &&
+        if (accountsettingsmodel::isSuccessAnswer(answer) && data && !data->empty() && country &&
             !country->empty()) {
           if (auto profile = UserProfileManager::saveDownloadedProfile(*data))
             FeatureManager::shared().notifyUserProfileChanged(*profile);

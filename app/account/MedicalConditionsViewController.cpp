@@ -68,7 +68,7 @@ std::shared_ptr<MedicalConditionsTableCell> MedicalConditionsTableCell::create()
 void MedicalConditionsTableCell::build() {
   medicalConditionTitleLabel = std::make_shared<platform::ui::Label>();
   medicalConditionTitleLabel->setFrame({16, 16, 200, 24});
-  medicalConditionTitleLabel->setFont(fontNamed("Lato-Regular", 15));
+  medicalConditionTitleLabel->setFont(fontNamed("Lato-Regular", mainScreenIsPad() ? 16 : 15));
   medicalConditionTitleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   toggleSegmentControl =
       std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 12, 135, 32));
@@ -229,8 +229,9 @@ std::shared_ptr<platform::ui::TableViewCell> MedicalConditionsViewController::ce
   cell->configure();
   cell->medicalConditionCellDelegate =
       std::static_pointer_cast<MedicalConditionsTableViewCellDelegate>(sharedOf(*this));
-  if (cell->rightButtons().empty() && entry.get("isCustom").isBool() &&
-      entry.get("isCustom").boolValue()) {
+  // A reused cell may carry the delete button of an added condition shown before.
+  cell->removeRightButtons();
+  if (entry.get("isCustom").isBool() && entry.get("isCustom").boolValue()) {
     std::weak_ptr<MedicalConditionsViewController> weak = sharedOf(*this);
     auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
       auto screen = weak.lock();
@@ -353,7 +354,7 @@ void MedicalConditionsViewController::deleteSelectedMedicalCondition() {
   if (selectedMedicalConditionForDeletion.empty())
     return;
   const platform::Value key = selectedMedicalConditionForDeletion.get("key");
-  if (key.isString() && viewModel->deleteStoredCondition(*key.asString()))
+  if (key.isString() && viewModel->deleteCondition(*key.asString()))
     SynchronizationManager::shared().syncProfile();
   auto& entries = viewModel->medicalContionsToShow;
   auto found = std::find_if(entries.begin(), entries.end(), [&](const platform::Dictionary& entry) {

@@ -2,8 +2,8 @@
 // the built-in list, the two numbers of the blood-pressure and cholesterol rows, and conditions the
 // user names and may delete again. Edits go to the view model's detached record; Save checks the
 // numbers (the rows set to Yes show their messages) and stores the record, which the profile sync
-// then uploads. Deleting an added condition removes it from the stored record at once and leaves
-// the other edits for Save. Storyboard "Profile", identifier = class name. Main thread only.
+// then uploads. Deleting an added condition stores the edited record at once, the other unsaved
+// edits with it. Storyboard "Profile", identifier = class name. Main thread only.
 #pragma once
 
 #include <memory>

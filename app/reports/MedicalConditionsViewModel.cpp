@@ -212,28 +212,17 @@ bool MedicalConditionsViewModel::saveMedicalConditions() {
   return true;
 }
 
-bool MedicalConditionsViewModel::deleteStoredCondition(const std::string& key) {
-  auto removeFirst = [&](UserMedicalConditions& record) {
-    auto conditions = conditionsOf(record);
-    auto found = std::find_if(conditions.begin(), conditions.end(),
-                              [&](const auto& condition) { return condition.first == key; });
-    if (found == conditions.end())
-      return false;
-    conditions.erase(found);
-    setConditions(record, conditions);
-    return true;
-  };
-  if (userMedicalCondtion)
-    removeFirst(*userMedicalCondtion);
-  auto stored = storedRecord();
-  if (!stored || !removeFirst(*stored))
+bool MedicalConditionsViewModel::deleteCondition(const std::string& key) {
+  if (!userMedicalCondtion)
     return false;
-  auto saved = UserProfileManager::saveUserMedicalConditions(*stored);
-  if (!saved) {
-    LogManager::addError(saved.error(), "UserMedicalConditions: the deletion was not saved");
+  auto conditions = conditionsOf(*userMedicalCondtion);
+  auto found = std::find_if(conditions.begin(), conditions.end(),
+                            [&](const auto& condition) { return condition.first == key; });
+  if (found == conditions.end())
     return false;
-  }
-  return true;
+  conditions.erase(found);
+  setConditions(*userMedicalCondtion, conditions);
+  return saveMedicalConditions();
 }
 
 std::pair<bool, std::string> MedicalConditionsViewModel::validateBloodPressure(const Entry& entry) {

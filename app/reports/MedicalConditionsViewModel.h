@@ -4,7 +4,7 @@
 // user added. A condition entry is a dictionary with "key", "title", "value" (Bool), "isCustom",
 // "titleValue", "subTitleValue" and the number fields' labels and placeholders. Edits go to a
 // detached copy of the user's UserMedicalConditions; only saveMedicalConditions() and
-// deleteStoredCondition() write. A database that does not open is logged and changes nothing.
+// deleteCondition() write. A database that does not open is logged and changes nothing.
 // Main thread only.
 #pragma once
 
@@ -37,9 +37,10 @@ class MedicalConditionsViewModel {
   // Stores the edited record for the signed-in user, waiting for upload; false when it was not
   // stored (the edits stay).
   bool saveMedicalConditions();
-  // Removes the first condition with that key from the stored record only (the other edits wait
-  // for Save) and from the edited one; false when nothing was stored.
-  bool deleteStoredCondition(const std::string& key);
+  // Removes the first condition with that key from the edited record and, when there was one,
+  // stores the whole edited record at once (the other edits with it, unchecked); false when no
+  // condition had the key or the record was not stored.
+  bool deleteCondition(const std::string& key);
 
   static std::pair<bool, std::string> validateBloodPressure(const Entry& entry);
   static std::pair<bool, std::string> validateCholesterol(const Entry& entry);

@@ -294,6 +294,29 @@ TEST_F(AccountSettingsDeletionTest, CancelOrARefusedDeletionKeepsTheAccount) {
   EXPECT_FALSE(screen->navigationController()->presentedViewController());
 }
 
+// An accepted cloud data deletion whose answer lacks the user's data (no "data", an empty one, no
+// country) is handed on unchanged and leaves the download cursors and the profile alone.
+TEST_F(AccountSettingsDeletionTest, AnAcceptedCloudDeletionWithoutTheUsersDataChangesNothingHere) {
+  start("US");
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* body : {R"({"success": true})", R"({"success": true, "data": {}})",
+                           R"({"success": true, "data": {"attributes": {"country": ""}}})"}) {
+    SCOPED_TRACE(body);
+    defaults->setObject(Value(int64_t{1700000000000}), "weightLastSyncTime");
+    standIn().addFault("/cloud-user-data", sim::WebServiceStandIn::Fault::withBody(body));
+    auto model = vantaline::AccountSettingsViewModel::makeFromStoredProfile();
+    std::optional<Dictionary> answer;
+    model->deleteCloudUserData([&](const Dictionary& received) { answer = received; });
+    settle();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE((*answer)["success"].boolValue());
+    EXPECT_FALSE(defaults->objectForKey("weightLastSyncTime").isAbsent());
+    auto profile = vantaline::UserProfile::fetch(kDeletionEmail);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->country().value_or(""), "US");
+  }
+}
+
 TEST_F(AccountSettingsDeletionTest, AFullOfflineAccountIsDeletedOnThePhoneWithItsDatabase) {
   auto screen = start("DE", /*fullOffline=*/true);
   ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());

@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
@@ -266,7 +267,7 @@ TEST_F(MedicalConditionsScreenTest, AConditionNameHoldsTwentyFiveUnits) {
   EXPECT_DOUBLE_EQ(add->addConditionButton->alpha(), 1);
 }
 
-TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStoresOnlyTheDeletion) {
+TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStoresTheEditedRecord) {
   auto screen = open();
   auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>([&] {
     const int last = static_cast<int>(screen->viewModel->medicalContionsToShow.size());
@@ -360,16 +361,69 @@ TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStore
   auto rebuilt = cellFor<MedicalConditionsTableCell>(reopened, "Sleep-apnea");
   ASSERT_TRUE(rebuilt);
   EXPECT_EQ(rebuilt->medicalConditionTitleLabel->text(), "Sleep apnea");
-  // An unsaved toggle, then the deletion: only the deletion is stored.
+  // An unsaved toggle, then the deletion: the edited record is stored at once, toggle included,
+  // and the profile sync uploads it.
   answer(cellFor<MedicalConditionsTableCell>(reopened, "diabetes")->toggleSegmentControl, 1);
+  const size_t before = standIn_->journal().size();
   reopened->selectedMedicalConditionForDeletion = *rebuilt->medicalConditionItem;
   reopened->deleteSelectedMedicalCondition();
   auto record = stored();
   ASSERT_TRUE(record);
   bool value = false;
   EXPECT_FALSE(conditionValue(*record, "Sleep-apnea", &value));
-  EXPECT_FALSE(conditionValue(*record, "diabetes", &value)) << "the toggle waits for Save";
+  EXPECT_TRUE(conditionValue(*record, "diabetes", &value)) << "the toggle is stored with it";
+  EXPECT_TRUE(value);
   EXPECT_EQ(rowOf(*reopened, "Sleep-apnea"), -1);
+  settleRunLoop(app());
+  bool uploaded = false;
+  const auto journal = standIn_->journal();
+  for (size_t i = before; i < journal.size(); ++i)
+    uploaded = uploaded || (journal[i].method == "POST" && journal[i].path == "/user" &&
+                            journal[i].body.find("Sleep-apnea") == std::string::npos &&
+                            journal[i].body.find("diabetes") != std::string::npos);
+  EXPECT_TRUE(uploaded) << "the deletion starts the profile sync";
+}
+
+// Rows are dealt out again from the table's reuse pool at every reload and scroll: only an added
+// condition's row offers the delete button.
+TEST_F(MedicalConditionsScreenTest, OnlyAddedConditionsOfferTheDeleteButtonAfterReloadsAndScrolls) {
+  auto screen = open();
+  for (const char* name : {"Sleep apnea", "Gout", "Migraine", "Asthma attacks", "Tinnitus",
+                           "Back pain", "Anaemia", "Eczema"})
+    screen->addMedicalCondition(name);
+  app().settle();
+  auto& table = *screen->medicalConditionsTableView;
+  const int rows = table.numberOfRowsInSection(0);
+  size_t checked = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int row = 0; row < rows; ++row) {
+      const int index = pass == 0 ? row : rows - 1 - row;
+      table.scrollToRow({0, index}, platform::ui::TableViewScrollPosition::middle, false);
+      app().settle();
+      auto cell =
+          std::dynamic_pointer_cast<MedicalConditionsTableCell>(table.cellForRow({0, index}));
+      if (!cell)
+        continue;
+      const auto& entry = screen->viewModel->medicalContionsToShow[static_cast<size_t>(index)];
+      const bool added = entry.get("isCustom").isBool() && entry.get("isCustom").boolValue();
+      SCOPED_TRACE(entry.get("key").stringOr("?"));
+      EXPECT_EQ(cell->rightButtons().size(), added ? 1u : 0u);
+      ++checked;
+    }
+  EXPECT_GE(checked, 2 * 12u);
+}
+
+TEST_F(MedicalConditionsScreenTest, OnATabletTheConditionTitlesAreSixteenPoints) {
+  auto& display = platform::ui::Screen::main();
+  const auto phone = display.profile();
+  for (const char* name : {"phone", "tablet"}) {
+    SCOPED_TRACE(name);
+    display.apply(*platform::ui::DeviceProfile::named(name));
+    auto row = MedicalConditionsTableCell::create();
+    EXPECT_EQ(row->medicalConditionTitleLabel->font().pointSize(),
+              std::string(name) == "tablet" ? 16 : 15);
+  }
+  display.apply(phone);
 }
 
 }  // namespace

@@ -729,6 +729,35 @@ TEST_F(ZLTShareDataScreenTest, SaveIsOfferedOnlyForAChangedChoiceAndAFailedSaveK
   EXPECT_EQ(recorded("ZLT_SETTING_UPLOAD_ACTION"), 2);
 }
 
+// Opened while linked, the screen fetches the profile: the shared vitals the service holds (chosen
+// on another phone) are the switches shown and the saved choice.
+TEST_F(ZLTShareDataScreenTest, TheFetchedProfilesSharedVitalsAreTheSwitchesShown) {
+  storeLink(true, {"bp"});
+  standIn_->updateProfile(
+      kUser,
+      Dictionary{{"country", Value("US")},
+                 {"partnerSettings",
+                  Value(Dictionary{
+                      {"zlt", Value(Dictionary{
+                                  {"linked", Value("1")},
+                                  {"linkedDt", Value(int64_t{1700000000000})},
+                                  {"pref", Value(platform::Array{Value("bp"), Value("weight")})},
+                              })}})}});
+  auto screen = open(vantaline::ZLTShareViewType::settings);
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 2);
+  ASSERT_FALSE(requests("GET", "/user").empty());
+  ASSERT_EQ(storedStatus()->prefKeys(), (std::vector<std::string>{"bp", "weight"}));
+  EXPECT_EQ(screen->viewModel.selectedVitalTypes(), (std::vector<std::string>{"bp", "weight"}));
+  EXPECT_EQ(screen->viewModel.currentEnabledVitals, screen->viewModel.selectedVitalTypes());
+  int on = 0;
+  for (int index = 0; index < screen->measurementsTable->numberOfRowsInSection(0); ++index)
+    if (auto cell = row(*screen, index))
+      on += cell->trackingControlSegment->selectedIndex() == 1;
+  EXPECT_EQ(on, 2) << "the rows show both vitals shared";
+  EXPECT_FALSE(screen->saveButton()->isEnabled);
+}
+
 TEST_F(ZLTShareDataScreenTest, UnlinkDropsUnsavedChoicesFirstAndAFailureKeepsTheLink) {
   storeLink(true, {"bp", "weight"});
   auto screen = open(vantaline::ZLTShareViewType::settings);

@@ -145,6 +145,7 @@ void ZLTShareDataViewModel::loadLinkState() {
 }
 
 void ZLTShareDataViewModel::reloadLinkState() {
+  sharing = makeFromStoredSettings().sharing;
   loadLinkState();
   currentEnabledVitals = selectedVitalTypes();
 }
@@ -402,7 +403,7 @@ void ZLTShareDataViewController::viewDidLoad() {
   if (!ZLTManager::isLinked())
     return;
   // The stored partner settings are refreshed from the web service first; whatever its answer,
-  // the screen shows the link as it is stored then.
+  // the screen shows the link and the shared vitals as they are stored then.
   CloudDataManager::fetchUserProfile([weak = weakOf(*this)](const platform::Dictionary&) {
     platform::DispatchQueue::main()->async([weak] {
       auto screen = weak.lock();

@@ -61,7 +61,7 @@ class ZLTShareDataViewModel {
   // The link flag and dates (and tokens, which only a status in memory has) of the stored record;
   // nothing changes without a record.
   void loadLinkState();
-  // loadLinkState(), then the current choice becomes the saved one.
+  // The switches as stored and loadLinkState(); that choice becomes the saved one.
   void reloadLinkState();
 
   // The switch of a tracking item id; ids without a vital give false, and setting them changes

@@ -883,6 +883,40 @@ TEST_F(HistoryWeightExtendedScreenTest, BackToTheGraphKeepsTheListsTopReadingInV
   EXPECT_GE(chart.highestVisibleX(), index - 0.5) << "the list's top reading is in the graph";
 }
 
+// The list opens at the newest reading the graph shows; with the graph at its newest end, at the
+// top.
+TEST_F(HistoryWeightExtendedScreenTest, TheListOpensAtTheNewestReadingTheGraphShows) {
+  storeTenWeeks();
+  openExtended();
+  auto& model = *screen_->viewModel;
+  auto& chart = *screen_->graphView->chartView;
+  chart.moveViewToX(model.dataSourceIndex(model.weightDataReadings[10].measurementLocalDate()));
+  screen_->graphView->refreshVisibleRange(false);
+  app().settle();
+  const auto end = screen_->graphView->visibleEndTimestamp();
+  ASSERT_TRUE(end);
+  showList();
+  ASSERT_TRUE(screen_->isListMode());
+  const auto& rows = model.historyWeightReadings;
+  const auto older = std::find_if(rows.begin(), rows.end(), [&](const vantaline::Weight& r) {
+    return r.measurementLocalDate() < *end;
+  });
+  ASSERT_NE(older, rows.end());
+  const int expected = static_cast<int>(older - rows.begin());
+  ASSERT_GT(expected, 3) << "the graph was moved back by weeks";
+  auto& table = *screen_->tableView;
+  // The row stands at the top, under the list's column titles.
+  const double titles = table.rectForRow({0, 0}).minY();
+  EXPECT_NEAR(table.contentOffset().y, table.rectForRow({0, expected}).minY() - titles, 0.5);
+
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  app().settle();
+  screen_->graphView->reloadChart(true);
+  app().settle();
+  showList();
+  EXPECT_NEAR(table.contentOffset().y, 0, 0.5) << "the graph at its newest end";
+}
+
 TEST_F(HistoryWeightExtendedScreenTest, NotesIconOpensTheEditorAndTheSavedNoteShows) {
   storeTenWeeks();
   openExtended();

@@ -262,6 +262,34 @@ TEST_F(WeightGraphViewTest, GridLinesLeaveTheGoalsNeighbourOut) {
   EXPECT_EQ(Utilities::graphAxisStep(30, 0), 6);
 }
 
+// The day view's positions are hours: the value axis takes in every reading of the newest
+// visible hour, whose point is their average.
+TEST_F(WeightGraphViewTest, TheDayViewsValueAxisHoldsTheNewestHoursReadings) {
+  const int64_t newestHour = (kNow - 3 * 3600) / 3600 * 3600;
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] {
+    auto add = [&](int64_t seconds, double kg) {
+      Weight w;
+      w.setStartDate(seconds * 1000);
+      w.setTimeZone("0");
+      w.updateMeasurementLocalDate();
+      w.setMeasurement(kg);
+      (*database)->add(w, platform::db::UpdatePolicy::all);
+    };
+    for (int h = 1; h <= 30; ++h)
+      add(newestHour - h * 3600 + 600, 72);
+    add(newestHour + 600, 72);
+    add(newestHour + 2400, 95);
+  }));
+  show(RF::all);
+  const auto& entries = graph_->currentEntries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_DOUBLE_EQ(entries.back()->y, 83.5);
+  EXPECT_EQ(graph_->visibleValueRange().second, 95);
+  EXPECT_GE(graph_->chartView->leftAxis()->axisMaximum(), 95);
+}
+
 TEST_F(WeightGraphViewTest, PagingAtTheLeftEdgeBlocksOnlyTheGraphUntilRebuilt) {
   storeWeights(60);
   show(RF::weekly);

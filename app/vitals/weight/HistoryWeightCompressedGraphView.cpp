@@ -12,6 +12,7 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
@@ -44,6 +45,34 @@ bool isNorthAmericaRegionCountry() {
     if (country.countryCode == *code)
       return country.regionCode == "NA";
   return false;
+}
+
+// The local wall-clock window of the visible groups that the value axis is fitted to: from the
+// first group's start to the end of the last group's period (an hour for all, a month for
+// yearly and custom, a day otherwise; the unextended end when the calendar gives none).
+std::pair<platform::Date, platform::Date> valueWindow(const ReadingDate& first,
+                                                      const ReadingDate& last,
+                                                      ReadingFetchType type) {
+  using Component = platform::Calendar::Component;
+  auto wallClock = [](const ReadingDate& group) {
+    return group.date.addingTimeInterval(static_cast<double>(group.timeZone));
+  };
+  const platform::Date start = wallClock(first);
+  const platform::Date end = wallClock(last);
+  if (type == ReadingFetchType::all)
+    return {start, end.addingTimeInterval(59 * 60)};
+  const platform::Calendar calendar(platform::TimeZone::gmt(), platform::Locale::current());
+  auto later = [&](Component unit) -> std::optional<platform::Date> {
+    if (auto next = calendar.dateByAdding(unit, 1, end))
+      return next->addingTimeInterval(-1);
+    return std::nullopt;
+  };
+  std::optional<platform::Date> extended;
+  if (type == ReadingFetchType::custom || type == ReadingFetchType::yearly)
+    extended = later(Component::month);
+  if (!extended)
+    extended = later(Component::day);
+  return {start, extended.value_or(end)};
 }
 
 // Stone users see the value axis in pounds too, so every margin is in the plotted unit.
@@ -228,7 +257,7 @@ std::pair<double, double> HistoryWeightCompressedGraphView::visibleValueRange() 
   const int lowest = awayFromZero(chartView->lowestVisibleX());
   const int highest = static_cast<int>(std::trunc(chartView->highestVisibleX()));
   const auto [from, to] = model->visibleReadingRange(lowest, highest);
-  const auto [start, end] = graphReadingRange(from, to, model->readingType);
+  const auto [start, end] = valueWindow(from, to, model->readingType);
   const int64_t startMs = milliseconds(start);
   const int64_t endMs = milliseconds(end);
   // The readings of the window and the one next to it on each side (the lines into and out of

@@ -328,11 +328,24 @@ void HistoryWeightExtendedViewController::applyViewMode() {
     if (viewModel->weightDataReadings.empty())
       viewModel->reloadReadings();
     viewModel->rebuildHistoryList();
+    // The list starts at the newest reading the graph shows: the first one (newest first) taken
+    // before the end of the graph's visible range.
+    const auto& rows = viewModel->historyWeightReadings;
+    int firstRow = 0;
+    if (const auto end = graphView->visibleEndTimestamp(); end && !rows.empty()) {
+      const auto older = std::find_if(rows.begin(), rows.end(), [&](const Weight& reading) {
+        return reading.measurementLocalDate() < *end;
+      });
+      if (older != rows.end())
+        firstRow = static_cast<int>(older - rows.begin());
+    }
     graphView->setHidden(true);
     tableView->setHidden(false);
     customDateSelectionView->setHidden(true);
     setPickerHeight(0, true);
     tableView->reloadData();
+    if (firstRow < tableView->numberOfRowsInSection(0))
+      tableView->scrollToRow({0, firstRow}, platform::ui::TableViewScrollPosition::top, true);
   } else {
     graphView->setHidden(false);
     tableView->setHidden(true);

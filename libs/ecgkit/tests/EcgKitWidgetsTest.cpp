@@ -185,6 +185,22 @@ TEST_F(FieldFixture, ErrorActiveAndIdleLooks) {
   EXPECT_EQ(field->notch().second, 0);
 }
 
+TEST_F(FieldFixture, KeyboardSettingsAndFocusAreTheInnerFields) {
+  field->setTextAlignment(platform::ui::TextAlignment::right);
+  field->setAutocorrectionType(platform::ui::TextAutocorrectionType::no);
+  field->setClearButtonMode(platform::ui::TextFieldViewMode::whileEditing);
+  const auto& inner = *field->textField();
+  EXPECT_EQ(inner.textAlignment, platform::ui::TextAlignment::right);
+  EXPECT_EQ(inner.autocorrectionType, platform::ui::TextAutocorrectionType::no);
+  EXPECT_EQ(inner.clearButtonMode, platform::ui::TextFieldViewMode::whileEditing);
+  auto window = std::make_shared<platform::ui::Window>(Rect(0, 0, 320, 100));
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_TRUE(field->isFirstResponder());
+  ASSERT_TRUE(field->resignFirstResponder());
+  EXPECT_FALSE(field->isFirstResponder());
+}
+
 TEST_F(EcgKitWidgetsTest, SizeableButtonColoursFollowTheExactState) {
   auto b = ZQButton::primaryButtonWithImage(std::nullopt, nullptr);
   b->setTitle("Start", ControlState::normal);

@@ -72,6 +72,16 @@ class ZQTextField : public platform::ui::View, public platform::ui::TextFieldDel
   void setSecureTextEntry(bool on) { textField_->isSecureTextEntry = on; }
   platform::ui::KeyboardType keyboardType() const { return textField_->keyboardType; }
   void setKeyboardType(platform::ui::KeyboardType t) { textField_->keyboardType = t; }
+  platform::ui::TextAlignment textAlignment() const { return textField_->textAlignment; }
+  void setTextAlignment(platform::ui::TextAlignment a) { textField_->textAlignment = a; }
+  platform::ui::TextAutocorrectionType autocorrectionType() const {
+    return textField_->autocorrectionType;
+  }
+  void setAutocorrectionType(platform::ui::TextAutocorrectionType t) {
+    textField_->autocorrectionType = t;
+  }
+  platform::ui::TextFieldViewMode clearButtonMode() const { return textField_->clearButtonMode; }
+  void setClearButtonMode(platform::ui::TextFieldViewMode m) { textField_->clearButtonMode = m; }
   platform::ui::ReturnKeyType returnKeyType() const { return textField_->returnKeyType; }
   void setReturnKeyType(platform::ui::ReturnKeyType t) { textField_->returnKeyType = t; }
   std::shared_ptr<platform::ui::View> leftView() const { return textField_->leftView; }
@@ -93,6 +103,8 @@ class ZQTextField : public platform::ui::View, public platform::ui::TextFieldDel
 
   bool becomeFirstResponder() override { return textField_->becomeFirstResponder(); }
   bool resignFirstResponder() override { return textField_->resignFirstResponder(); }
+  // The inner field is the one that takes the keyboard.
+  bool isFirstResponder() const { return textField_->isFirstResponder(); }
   bool canBecomeFirstResponder() const override;
   Size sizeThatFits(Size size) const override { return {size.width, 40}; }
   Size intrinsicContentSize() const override {

@@ -33,6 +33,19 @@ namespace {
 
 using namespace vantaline;
 
+// The card shows each of these views whole: above the card's foot and below its top.
+void expectWholeInCard(const platform::ui::View& card,
+                       std::initializer_list<const platform::ui::View*> views) {
+  for (const auto* view : views) {
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->isHidden());
+    const auto frame = view->convertRectTo(view->bounds(), &card);
+    EXPECT_GE(frame.minY(), 0) << typeid(*view).name();
+    EXPECT_LE(frame.maxY(), card.bounds().height())
+        << typeid(*view).name() << " at " << frame.minY();
+  }
+}
+
 class DashboardWeightCardsTest : public WeightDashboardAppTest {
  protected:
   void TearDown() override {
@@ -122,6 +135,11 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
                 localized("weight_last_weight_reading_label").substr(0, 4)),
             std::string::npos);
   EXPECT_TRUE(drawToGallery(*card, "standard-card"));
+  // The card is shorter than the design's graph and panel: the graph gives up the difference and
+  // the panel's last rows stay on the card.
+  expectWholeInCard(*card,
+                    {card->restingMetabolismValueLabel.get(), card->understandYourReadingView.get(),
+                     card->weightAndGoalButtonStackView.get()});
 
   card->graphViewDidSelectReading(*card->graphView, card->viewModel->readings.front());
   EXPECT_EQ(card->manualValueLabel->text(), "");
@@ -411,6 +429,8 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
   EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
+  expectWholeInCard(*card, {card->readingView->seeYourTrendButton.get(),
+                            card->readingView->understandYourReadingButton.get()});
 
   card->graphViewDidSelectReading(*card->graphView, card->viewModel->readingsArr.front());
   EXPECT_EQ(card->readingView->bodyFatValue->text(), "22%");

@@ -17,6 +17,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
@@ -45,6 +46,26 @@ namespace {
 
 using vantaline::HistoryBPExtendedViewController;
 using RF = vantaline::ReadingFetchType;
+
+// A legend text has a drawn marker just before it in the reading direction, on its line and
+// inside the legend.
+void expectMarkerBefore(const platform::ui::Label& text, const platform::ui::View& legend) {
+  const auto row = text.superview();
+  ASSERT_TRUE(row);
+  const platform::ui::ImageView* marker = nullptr;
+  for (const auto& sub : row->subviews())
+    if (const auto* image = dynamic_cast<const platform::ui::ImageView*>(sub.get());
+        image && image->image() && !image->isHidden())
+      marker = image;
+  ASSERT_TRUE(marker) << "\"" << text.text() << "\" stands without a marker";
+  const auto m = marker->convertRectTo(marker->bounds(), &legend);
+  const auto t = text.convertRectTo(text.bounds(), &legend);
+  EXPECT_GE(m.width(), 8) << text.text();
+  EXPECT_LE(m.maxX(), t.minX()) << text.text();
+  EXPECT_GE(m.minX(), 0) << text.text();
+  EXPECT_LE(m.maxY(), legend.bounds().height()) << text.text();
+  EXPECT_NEAR(m.midY(), t.midY(), 1) << text.text();
+}
 
 class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
  protected:
@@ -693,6 +714,9 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
         << "\"Average\", not chosen, reads beside the chosen \"Goal\"";
   }
   picture(*navigation_->view(), "ExtendedScreenCompressedGoals");
+  // Each legend entry shows the graph's marker of such readings before its text.
+  for (const auto* text : {screen->nocturnalReadingLabel.get(), screen->regularReadingLabel.get()})
+    expectMarkerBefore(*text, *screen->legendsStackView);
   // The newest reading, 140 near the top of the plot, keeps its circle whole: its tooltip has
   // no room above it and stands below it, clear of the diastolic reading too.
   apptest::expectTooltipHidesNoReading(*screen->compressedGraph()->chartView);

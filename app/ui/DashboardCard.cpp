@@ -1,5 +1,7 @@
 #include "ui/DashboardCard.h"
 
+#include <algorithm>
+
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -117,6 +119,11 @@ void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualRead
   trend.setTitle("  " + localized("def_see_your_trend"));
   setUnderlinedTitle(trend, "  " + localized("def_see_your_trend"));
   manualReading.setTitle("  " + localized("bp_manual_reading"));
+}
+
+double graphHeightFitting(double designHeight, double cardHeight, double above, double panel) {
+  const double smallest = std::min(kSmallestGraphHeight, designHeight);
+  return std::clamp(cardHeight - above - panel, smallest, designHeight);
 }
 
 double sideMargin(

@@ -59,6 +59,12 @@ void showLatestOrEmpty(bool hasReading,
                        std::initializer_list<platform::ui::View*> reading);
 // The trend link's and the manual reading button's titles ("See your trend" underlined).
 void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualReading);
+// The graph's height in a card on a phone in portrait: the design's height when the card holds
+// the content above the graph, the graph and the whole panel under it; on a shorter card the
+// graph gives up what the panel lacks, down to kSmallestGraphHeight, so the panel's last row
+// stays whole inside the card.
+inline constexpr double kSmallestGraphHeight = 120;
+double graphHeightFitting(double designHeight, double cardHeight, double above, double panel);
 // The card's side margin: the first space constraint's constant, `fallback` without one.
 double sideMargin(
     const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,

@@ -226,16 +226,27 @@ void NavigationBar::layoutSubviews() {
     const double own = titleView_->intrinsicContentSize().width;
     viewWidth = own > 0 ? own : titleView_->frame().size.width;
   }
+  // A title view keeps its own height (its content's, else its frame's) up to the bar's and
+  // stands in the bar's middle, as a bar button does: a picture is not stretched to the bar.
+  double titleHeight = height;
+  if (titleView_) {
+    const double own = titleView_->intrinsicContentSize().height;
+    const double viewHeight = own > 0 ? own : titleView_->frame().size.height;
+    if (viewHeight > 0)
+      titleHeight = std::min(viewHeight, height);
+  }
+  const double titleTop = top + (height - titleHeight) / 2;
   const double needed = titleView_ ? viewWidth : titleLabel_->intrinsicContentSize().width;
   if (titleView_ ? viewWidth <= 0 : needed <= centredWidth) {
-    title->setFrame(Rect(margin, top, centredWidth, height));
+    title->setFrame(Rect(margin, titleTop, centredWidth, titleHeight));
   } else {
     // A title longer than the centred space takes the whole space the bar buttons leave, as
     // near the centre as it fits, and is cut only when that space is too short as well.
     const double space = std::max(0.0, rx - left);
     const double width = std::min(needed, space);
     const double centred = (frame().size.width - width) / 2;
-    title->setFrame(Rect(std::clamp(centred, left, left + space - width), top, width, height));
+    title->setFrame(
+        Rect(std::clamp(centred, left, left + space - width), titleTop, width, titleHeight));
   }
   // A right-to-left bar is the mirror image: the back button and the leading items on the right,
   // the trailing items on the left.

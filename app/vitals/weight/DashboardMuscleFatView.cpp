@@ -207,9 +207,11 @@ void DashboardMuscleFatView::layoutSubviews() {
   } else {
     readingView->setHidden(landscape);
     titleView->setHidden(landscape);
-    heightGraphViewContraints = landscape ? bounds().height()
-                                : muscleFatDashboardViewType() == FeatureType::EXTENDED ? 270
-                                                                                        : 250;
+    const double design = muscleFatDashboardViewType() == FeatureType::EXTENDED ? 270 : 250;
+    heightGraphViewContraints =
+        landscape ? bounds().height()
+                  : dashboardcard::graphHeightFitting(design, bounds().height(),
+                                                      kMuscleFatTitleHeight, kPanelHeight);
   }
   const double width = bounds().width();
   const double top = titleView->isHidden() ? 0 : kMuscleFatTitleHeight;

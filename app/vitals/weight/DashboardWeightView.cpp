@@ -264,7 +264,10 @@ void DashboardWeightView::layoutSubviews() {
   if (phone) {
     weightDetailsView->setHidden(landscape);
     titleView->setHidden(landscape);
-    graphHeight = landscape ? bounds().height() : DashboardWeightGraphView::graphViewDefaultHeight;
+    graphHeight = landscape ? bounds().height()
+                            : dashboardcard::graphHeightFitting(
+                                  DashboardWeightGraphView::graphViewDefaultHeight,
+                                  bounds().height(), kTitleHeight, weightViewHeightConstraint);
   } else if (!landscape) {
     graphHeight = weightDetailsView->isHidden() ? bounds().height() - 20 : 500;
   }

@@ -1,5 +1,6 @@
 #include "screens/ECGView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,7 +107,11 @@ void ECGView::layoutSubviews() {
   }
   int32_t mode = displayMode();
   double c = mode == 2 ? h / 4 : mode == 3 ? h / 3 : h / 6;
-  double base = h / 2 - 50 - c;
+  // A label's top stands 50 points above its lead's baseline, but never above the middle between
+  // that baseline and the one of the lead drawn above: on a short view it would stand on that
+  // lead's trace.
+  const double spacing = mode == 1 ? 2 * c : mode == 2 ? c : 0.4 * c;
+  double base = h / 2 - std::min(50.0, spacing / 2) - c;
   for (int i = 0; i < 6; ++i) {
     double f = 0;
     bool shown = false;

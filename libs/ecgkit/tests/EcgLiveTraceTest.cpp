@@ -260,7 +260,22 @@ TEST_F(EcgLiveTraceTest, LabelsShowTheLeadsOfEachViewByOrientation) {
   EXPECT_EQ(portrait->displayMode(), 3);
   EXPECT_EQ(labelsShown(*portrait),
             (std::vector<std::string>{"I", "II", "III", "aVR", "aVL", "aVF"}));
-  EXPECT_EQ(portrait->labels()[5]->frame(), Rect(10, 100 - 50 - 200.0 / 3 + 200.0 / 3 * 2, 40, 20));
+  // Six leads lie 0.4 x H / 3 apart: each label's top stands 50 points over its own baseline, or
+  // less on a short view, so that it stays in its own lead's half, off the lead drawn above.
+  for (const double height : {200.0, 420.0, 900.0}) {
+    SCOPED_TRACE(height);
+    portrait->setFrame(Rect(0, 0, 375, height));
+    labelsShown(*portrait);
+    const double spacing = 0.4 * height / 3;
+    for (int i = 0; i < 6; ++i) {
+      const double baseline = height / 2 + height / 3 * (-1 + 0.4 * i);
+      const Rect label = portrait->labels()[i]->frame();
+      EXPECT_EQ(label.origin.x, 10) << i;
+      EXPECT_EQ(label.size, (platform::ui::Size{40, 20})) << i;
+      EXPECT_GE(label.minY(), baseline - spacing / 2 - 1e-9) << i << " reaches the lead above";
+      EXPECT_NEAR(label.minY(), baseline - std::min(50.0, spacing / 2), 1e-9) << i;
+    }
+  }
   harness.rotate(platform::ui::InterfaceOrientation::landscapeLeft);
   auto primary = liveView(300, 1, false);
   auto secondary = liveView(300, 1, true);

@@ -15,6 +15,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/BrowserViewController.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
@@ -384,9 +385,16 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   auto delegate = std::make_shared<PreviewDelegate>();
   delegate->done = true;
   delegate->cancel = true;
-  showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
+  auto preview = showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
   auto previewShot = platform::ui::snapshot(gallery() / "EcgKit-Preview.png");
   EXPECT_TRUE(previewShot) << previewShot.error().description();
+  // The logo in the bar keeps its picture's size, whole, on the line of the bar's buttons.
+  const auto& item = preview->navigationItem();
+  auto logo = std::dynamic_pointer_cast<platform::ui::ImageView>(item.titleView);
+  ASSERT_TRUE(logo && logo->image());
+  ASSERT_TRUE(item.leftBarButtonItem() && item.leftBarButtonItem()->customView);
+  EXPECT_EQ(logo->frame().size, logo->image()->size());
+  EXPECT_NEAR(logo->frame().midY(), item.leftBarButtonItem()->customView->frame().midY(), 0.5);
   for (const auto& text : previewHarness.textsShown())
     EXPECT_EQ(text.find("(null)"), std::string::npos) << text;
 }

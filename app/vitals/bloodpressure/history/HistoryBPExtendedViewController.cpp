@@ -25,6 +25,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
@@ -606,6 +607,7 @@ constexpr double kSegmentSpace = 20;
 constexpr double kEditGoalHeight = 40;
 constexpr double kLegendHeight = 18;
 constexpr double kLegendSpace = 30;
+constexpr double kLegendMarkerSide = 14;
 
 // A legend entry starts with a capital, whatever case its text has in the tables (ASCII letters;
 // the rest of the text is kept).
@@ -637,6 +639,23 @@ std::string firstLetterUpper(std::string text) {
     start = end + 1;
   }
   return legendText(std::move(text));
+}
+
+// One legend entry: the marker the graph draws for such readings, then its text, in the
+// reading direction.
+std::shared_ptr<platform::ui::StackView> legendEntry(const std::string& marker,
+                                                     std::shared_ptr<platform::ui::Label> text) {
+  auto entry = std::make_shared<platform::ui::StackView>(Rect(0, 0, 160, kLegendHeight));
+  entry->alignment = platform::ui::StackViewAlignment::center;
+  entry->spacing = 8;
+  auto image = std::make_shared<platform::ui::ImageView>(platform::ui::imageNamed(marker));
+  image->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  for (const auto attribute :
+       {platform::ui::LayoutAttribute::width, platform::ui::LayoutAttribute::height})
+    platform::ui::LayoutConstraint::constant(image, attribute, kLegendMarkerSide)->setActive(true);
+  entry->addArrangedSubview(image);
+  entry->addArrangedSubview(std::move(text));
+  return entry;
 }
 
 std::shared_ptr<platform::ui::View> column(Rect frame) {
@@ -705,8 +724,10 @@ void HistoryBPExtendedViewController::buildViews() {
       platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
   legendsStackView->distribution = platform::ui::StackViewDistribution::fillEqually;
   legendsStackView->spacing = 16;
-  legendsStackView->addArrangedSubview(nocturnalReadingLabel);
-  legendsStackView->addArrangedSubview(regularReadingLabel);
+  legendsStackView->addArrangedSubview(
+      historybpscreen::legendEntry("NocturnalReadingLegendIcon", nocturnalReadingLabel));
+  legendsStackView->addArrangedSubview(
+      historybpscreen::legendEntry("RegularReadingLegendIcon", regularReadingLabel));
   legendsStackView->setHidden(true);
   legendsStackViewHeightConstraint = platform::ui::LayoutConstraint::constant(
       legendsStackView, platform::ui::LayoutAttribute::height, 0);

@@ -288,6 +288,7 @@ TEST_F(WeightGraphViewTest, TheDayViewsValueAxisHoldsTheNewestHoursReadings) {
   EXPECT_DOUBLE_EQ(entries.back()->y, 83.5);
   EXPECT_EQ(graph_->visibleValueRange().second, 95);
   EXPECT_GE(graph_->chartView->leftAxis()->axisMaximum(), 95);
+  picture(*graph_, "weight-day-view-newest-hour");
 }
 
 TEST_F(WeightGraphViewTest, PagingAtTheLeftEdgeBlocksOnlyTheGraphUntilRebuilt) {

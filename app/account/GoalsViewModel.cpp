@@ -120,11 +120,12 @@ std::string GoalsViewModel::selectWeightUnit(int segmentIndex) {
 }
 
 std::pair<bool, std::optional<std::string>> GoalsViewModel::validateBloodPressure() const {
-  if (!systolicValue || !diastolicValue)
+  // The message names the number that is missing or out of range.
+  if (!systolicValue || *systolicValue < goalsmodel::kSystolicLow ||
+      *systolicValue > goalsmodel::kSystolicHigh)
     return {false, localized("bp_error_message_systolic")};
-  if (*systolicValue < goalsmodel::kSystolicLow || *systolicValue > goalsmodel::kSystolicHigh)
-    return {false, localized("bp_error_message_systolic")};
-  if (*diastolicValue < goalsmodel::kDiastolicLow || *diastolicValue > goalsmodel::kDiastolicHigh)
+  if (!diastolicValue || *diastolicValue < goalsmodel::kDiastolicLow ||
+      *diastolicValue > goalsmodel::kDiastolicHigh)
     return {false, localized("bp_error_message_diastolic")};
   return {true, std::nullopt};
 }

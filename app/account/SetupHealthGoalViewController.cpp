@@ -196,10 +196,15 @@ void SetHealthGoals::setUpView() {
   goalform::styleLabel(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
   goalform::styleLabel(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
 
-  if (weightTextField)
-    weightTextField->setPlaceholder(UserProfileManager::isFullOfflineUser() || isEURegionCountry()
-                                        ? GoalsViewModel::kilogramLabel()
-                                        : GoalsViewModel::poundLabel());
+  if (weightTextField) {
+    // The hint names the unit the form is set to; without a unit of the user's, the region's.
+    const std::string& unit = dataModel.weightUnitValue;
+    const bool kilograms =
+        unit == "kg" ||
+        (unit != "lbs" && (UserProfileManager::isFullOfflineUser() || isEURegionCountry()));
+    weightTextField->setPlaceholder(kilograms ? GoalsViewModel::kilogramLabel()
+                                              : GoalsViewModel::poundLabel());
+  }
   if (continueBtn) {
     continueBtn->setTitle(localized("def_next"));
     continueBtn->setBackgroundColor(colorFromHexString("#009E6A", 1));

@@ -520,4 +520,8 @@ void HistoricInsightTableHeaderView::scrollViewWillEndDragging(platform::ui::Scr
   });
 }
 
+void HistoricInsightTableHeaderView::scrollViewDidEndDecelerating(platform::ui::ScrollView&) {
+  updateMonthLabelForVisibleItems();
+}
+
 }  // namespace vantaline

@@ -125,6 +125,7 @@ class HistoricInsightTableHeaderView : public platform::ui::TableViewHeaderFoote
   void scrollViewWillEndDragging(platform::ui::ScrollView&,
                                  platform::ui::Point velocity,
                                  platform::ui::Point& target) override;
+  void scrollViewDidEndDecelerating(platform::ui::ScrollView&) override;
   void layoutSubviews() override;
 
  private:

@@ -15,10 +15,12 @@
 #include "medication/add/SearchMedicationViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -158,6 +160,23 @@ TEST_F(AddMedicineViewsTest, TheWeekdayRowStylesEveryDayAndHandsTapsOn) {
   EXPECT_EQ(tapped, std::vector<int>{106});
 }
 
+// A typed name starts at the placeholder's leading edge: the field's own margins are taken off.
+TEST_F(AddMedicineViewsTest, ATypedNameStartsWhereItsPlaceholderDoes) {
+  auto row = std::make_shared<vantaline::AddMedicationImageAndTitleTableViewCell>();
+  row->setFrame({0, 0, 375, 160});
+  row->medicineNameTextViewHeight = 120;
+  row->medicineNameTextView->setText("Aspirin");
+  row->layoutIfNeeded();
+  const auto first = row->medicineNameTextView->pointOfCharacter(0);
+  ASSERT_TRUE(first);
+  const auto& field = row->medicineNameTextView->frame();
+  const auto& placeholder = row->medicineNamePlaceholderLabel->frame();
+  const double glyphLeft = field.origin.x + first->x -
+                           vantaline::width("A", 100, vantaline::fontNamed("Lato-Bold", 19)) / 2;
+  EXPECT_NEAR(glyphLeft, placeholder.origin.x, 0.5);
+  EXPECT_LT(field.origin.y + first->y, placeholder.origin.y + placeholder.size.height);
+}
+
 // Opened at 3 the wheel shows "3" and Set reports 3; a turn to 7 then Cancel reports nothing; only
 // 1 to 10 are offered; without a delegate Set records and closes.
 TEST_F(AddMedicineViewsTest, TheFrequencyPopUpReportsOnlyWhatSetConfirms) {
@@ -183,11 +202,21 @@ TEST_F(AddMedicineViewsTest, TheFrequencyPopUpReportsOnlyWhatSetConfirms) {
   ASSERT_TRUE(app().pickRow(popup->FrequencyPicker, 6));
   popup->cancelButtonAction();
   EXPECT_EQ(counts->counts, std::vector<int>{3});
+  // A tap on the dimmed screen above the pop-up closes it without a count.
+  popup = vantaline::FrequencyView::show(3, counts);
+  ASSERT_TRUE(app().pickRow(popup->FrequencyPicker, 6));
+  auto popUps = platform::ui::MessagePresenter::shared().window();
+  ASSERT_TRUE(popUps && !popUps->subviews().empty());
+  auto closed = app().tapAt(popUps->subviews().front(), platform::ui::Point{8, 8});
+  ASSERT_TRUE(closed) << closed.error().description();
+  EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
+  EXPECT_EQ(counts->counts, std::vector<int>{3});
   popup = vantaline::FrequencyView::show(2, {});
   popup->setButtonAction();
   const auto names = eventNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "FREQUENCY_POP_UP_SET_ACTION"), 2);
   EXPECT_EQ(std::count(names.begin(), names.end(), "FREQUENCY_POP_UP_CANCEL_ACTION"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "FREQUENCY_POP_UP_HIDE_ACTION"), 1);
 }
 
 }  // namespace addmedicineviews

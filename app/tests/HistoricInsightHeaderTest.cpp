@@ -499,7 +499,7 @@ TEST_F(HistoricInsightHeaderTest, DraggingBackNearTheStartLoadsOlderPeriodsOnceP
   }
 }
 
-TEST_F(HistoricInsightHeaderTest, TheCaptionFollowsTheStripWhenADragEnds) {
+TEST_F(HistoricInsightHeaderTest, TheCaptionFollowsTheStripWhenADragOrAFlickEnds) {
   struct Case {
     Frequency frequency;
     int fromEnd;
@@ -520,6 +520,17 @@ TEST_F(HistoricInsightHeaderTest, TheCaptionFollowsTheStripWhenADragEnds) {
     app().settle();
     EXPECT_EQ(header->monthLabel->text(), c.caption);
   }
+  // A flick that comes to rest further on: the caption follows where it stopped.
+  auto host = showHost(Frequency::monthly);
+  auto header = host->header();
+  ASSERT_TRUE(header);
+  auto& strip = *header->collectionView;
+  platform::ui::Point target = strip.contentOffset();
+  header->scrollViewWillEndDragging(strip, {-3, 0}, target);
+  app().settle();
+  vantaline::centreItemHorizontally(strip, strip.numberOfItemsInSection(0) - 130, false);
+  header->scrollViewDidEndDecelerating(strip);
+  EXPECT_EQ(header->monthLabel->text(), "2014");  // June 2014 in the middle
 }
 
 TEST_F(HistoricInsightHeaderTest, TheStatusLineNamesThePeriodOnlyOverInsightCards) {

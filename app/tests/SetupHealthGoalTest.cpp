@@ -204,8 +204,11 @@ TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStay
   EXPECT_TRUE(visited()) << "the flag is set before the checks";
   EXPECT_TRUE(shown(form_->bloodpressureErrorView));
   EXPECT_EQ(message(form_->bloodpressureErrorView),
-            vantaline::localized("bp_error_message_systolic"));
+            vantaline::localized("bp_error_message_diastolic"))
+      << "the message names the number that is missing";
   EXPECT_TRUE(shown(form_->stepsErrorView)) << "every failing check shows at once";
+  EXPECT_EQ(form_->weightTextField->placeholder(), vantaline::localized("def_kg"))
+      << "the weight hint names the unit the form is set to";
   EXPECT_EQ(message(form_->stepsErrorView), "Enter a daily steps goal between 1000 and 99999.");
   EXPECT_FALSE(storedGoals());
   // The messages make the form taller: every group keeps its height and stands below the one

@@ -45,7 +45,7 @@ void TextView::addLink(TextRange range, std::string url) {
 }
 
 Rect TextView::textRect() const {
-  return insetRect(Rect(Point{}, frame().size), textContainerInset).insetBy(5, 0);
+  return insetRect(Rect(Point{}, frame().size), textContainerInset).insetBy(lineFragmentPadding, 0);
 }
 
 std::optional<size_t> TextView::characterIndexAt(Point point) const {

@@ -48,6 +48,8 @@ class TextView : public ScrollView {
   Color textColor = Color::black();
   TextAlignment textAlignment = TextAlignment::natural;
   EdgeInsets textContainerInset{8, 0, 8, 0};
+  // The room at each side of a line inside the text container.
+  double lineFragmentPadding = 5;
   bool isEditable = true;
   bool isSelectable = true;
 

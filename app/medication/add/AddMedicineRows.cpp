@@ -77,6 +77,9 @@ AddMedicationImageAndTitleTableViewCell::AddMedicationImageAndTitleTableViewCell
   medicineNamePlaceholderLabel->setText(localized("add_medication_name_hint"));
   medicineNamePlaceholderLabel->setTextColor(colorFromHexString("#04041E", 0.6));
   medicineNameTextView->setFont(fontNamed("Lato-Bold", 19));
+  // Typed text starts where the placeholder's does.
+  const double padding = medicineNameTextView->lineFragmentPadding;
+  medicineNameTextView->textContainerInset = {0, -padding, 0, -padding};
   medicineNameLabel->setNumberOfLines(0);
   medicineNameUnderlineView->setBackgroundColor(colorFromHexString("#7D94AB", 1));
   linkMedicineButton->setHidden(true);
@@ -121,7 +124,7 @@ void AddMedicationImageAndTitleTableViewCell::layoutSubviews() {
   const double fieldHeight =
       std::clamp(medicineNameTextViewHeight, 0.0, std::max(0.0, bounds().size.height - top - 4));
   place(*this, *medicineNameTextView, {x, top, nameWidth, fieldHeight});
-  place(*this, *medicineNamePlaceholderLabel, {x, top + 8, nameWidth, 24});
+  place(*this, *medicineNamePlaceholderLabel, {x, top, nameWidth, 24});
   // The line runs under the name as far as it is written (one line at least), not under the
   // field's empty room below it.
   const auto inset = medicineNameTextView->textContainerInset;

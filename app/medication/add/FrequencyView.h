@@ -45,6 +45,9 @@ class FrequencyView : public platform::ui::MessageView,
   void setButtonAction();
   void cancelButtonAction();
   void backgroundAction();
+  // A tap on the dimmed screen around the pop-up closes it as the background action.
+  bool wantsDimmedBackgroundTaps() const override { return true; }
+  void dimmedBackgroundTapped() override { backgroundAction(); }
 
   int numberOfComponents(platform::ui::PickerView&) override { return 1; }
   int numberOfRowsInComponent(platform::ui::PickerView&, int) override { return 10; }

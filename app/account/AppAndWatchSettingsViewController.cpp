@@ -551,7 +551,10 @@ void AppAndWatchSettingsViewController::helpButtonClicked(const std::string& hel
 void AppAndWatchSettingsViewController::zltButtonTapped() {
   track(zltAction);
   auto defaults = platform::UserDefaults::standard();
-  if (ZLTManager::isLinked()) {
+  // A partner status on record (linked, or unlinked since) means the user has met the partner
+  // service before: no introduction.
+  const auto partner = ZLTManager::storedSettings();
+  if (partner && partner->zlt()) {
     defaults->setBool(true, ZLTManagerConstants::introScreenShownKey);
     showZLTShareData(ZLTShareViewType::settings);
   } else if (ZLTManager::isZLTIntroScreenShown()) {

@@ -82,8 +82,8 @@ class AppAndWatchSettingsViewController : public BaseViewController,
   // The help pop-up's title and message for a row title.
   static std::pair<std::string, std::string> helpContent(const std::string& helpText);
 
-  // The partner service: its sharing screen for a linked user or once its introduction was
-  // shown, else its introduction.
+  // The partner service: its sharing screen for a user with a partner status on record or once
+  // its introduction was shown, else its introduction.
   void zltButtonTapped() override;
   // The older app's history, in Asia and in Europe, the Middle East and Africa.
   void tandryButtonTapped() override;

@@ -61,6 +61,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/TopViewController.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::partnerlinkroad {
 namespace {
@@ -469,6 +470,46 @@ TEST_F(PartnerLinkRoadTest, TheDashboardsPartnerBannerOpensTheSharingScreenOfThe
   EXPECT_TRUE(sharing->viewModel.linked);
   EXPECT_EQ(sharing->linkStatusLabel->text(), localized("def_status_linked"));
   EXPECT_EQ(sharing->linkUnlinkButton->currentTitle(), "  " + localized("def_unlink") + "  ");
+}
+
+// A user whose partner settings hold a partner status (linked, or unlinked since) has met the
+// partner before: the settings' partner row opens the sharing screen even where the introduction
+// was never shown on this phone, and marks it shown. Without a status the introduction comes.
+TEST_F(PartnerLinkRoadTest, APartnerStatusOnRecordOpensTheSharingScreenWithoutTheIntroduction) {
+  struct Case {
+    const char* what;
+    std::optional<bool> linked;  // the stored status's link; none: no status
+  };
+  for (const Case& c : {Case{"linked", true}, Case{"unlinked since", false},
+                        Case{"no partner status", std::nullopt}}) {
+    SCOPED_TRACE(c.what);
+    launch();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(false, "isZLTIntroScreenShown");
+    vantaline::PartnerSettings partner;
+    partner.setEmailAddress(kUser);
+    if (c.linked) {
+      vantaline::ZLTVitalStatus status;
+      status.setLinked(*c.linked);
+      status.setLinkedDt(*c.linked ? 1700000000000 : 0);
+      status.setUnlinkedDt(*c.linked ? 0 : 1700000500000);
+      partner.setZlt(status);
+    }
+    ASSERT_TRUE(vantaline::UserProfileManager::savePartnerSettings(partner));
+    tapPartnerRow();
+    if (c.linked) {
+      auto sharing = top<ZLTShareDataViewController>();
+      ASSERT_TRUE(sharing) << "the sharing screen";
+      EXPECT_EQ(sharing->viewType, vantaline::ZLTShareViewType::settings);
+      EXPECT_EQ(sharing->viewModel.linked, *c.linked);
+      EXPECT_TRUE(defaults->boolForKey("isZLTIntroScreenShown"));
+    } else {
+      EXPECT_TRUE(top<ZLTIntroductionViewController>()) << "the introduction";
+      EXPECT_FALSE(defaults->boolForKey("isZLTIntroScreenShown"));
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 // The sharing screen opened the ways the app opens it (the top screen's showZLTShareData with

@@ -160,11 +160,14 @@ class AddReminderTest : public ::testing::Test {
 
   // A signed-in user of the US who keeps data on the phone (or in the cloud); `before` stores
   // records before the app starts.
+  // An Arabic user lives in Germany, where the app offers Arabic.
   void launch(bool cloud,
               const std::function<void()>& before = {},
-              const std::string& device = "phone") {
+              const std::string& device = "phone",
+              const std::string& language = "en-US") {
     harness_.emplace(device);
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    const std::string country = language == "ar" ? "DE" : "US";
     standIn_ = startStandIn();
     signInAtStandIn(*standIn_, kUser, "Remind#Add-18");
     markUserSignedIn(kUser);
@@ -172,13 +175,13 @@ class AddReminderTest : public ::testing::Test {
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "deviceSelectionSkipStatus");
     defaults->setBool(true, "isFirstTimeLoginSetupDone");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kUser);
-    profile.setCountry("US");
-    profile.setLocale("en-US");
+    profile.setCountry(country);
+    profile.setLocale(language);
     profile.setCloudOpt(cloud);
     profile.setIsSynced(true);
     storeRecord(profile);
@@ -590,10 +593,7 @@ TEST_F(AddReminderTest, ThePickersBoundsAreHandedToTheWheelOnlyForTheMaximum) {
 }
 
 TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
-  launch(false);
-  platform::Locale::setCurrent(platform::Locale("ar"));
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  launch(false, {}, "phone", "ar");
   auto picker = vantaline::CustomTimeSelectionView::create();
   picker->setTime(at(15, 5));
   vantaline::SwiftCustomMessage::show(picker, 300.0, nullptr);
@@ -611,8 +611,9 @@ TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
   EXPECT_EQ(picker->accessibilityElements[2].lock(), picker->setButton);
   EXPECT_LT(picker->cancelButton->frame().origin.x, picker->setButton->frame().origin.x)
       << "Cancel stays at the left, Set at the right";
+  EXPECT_NE(picker->cancelButton->currentTitle(), "Cancel")
+      << "an Arabic page behind an Arabic wheel";
   EXPECT_TRUE(platform::ui::snapshot(picture("TimePickerArabic")));
-  platform::Locale::setCurrent(std::nullopt);
 }
 
 // --- The form screen

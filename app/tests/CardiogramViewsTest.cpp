@@ -41,8 +41,8 @@
 #include "platform/ui/TextView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
-#include "sim/ecg/SyntheticEcg.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/EcgTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -56,24 +56,9 @@ using vantaline::Cardiogram;
 
 constexpr int64_t kCardiogramNowMs = 1700000000000;  // the virtual clock's start
 
-// What the partner app delivers for a minute of sinus rhythm at 72 beats a minute: the
-// recording's millivolts, 100 a second, as decimal texts.
+// A minute of sinus rhythm at 72 beats a minute, as the partner app delivers it.
 const std::vector<std::string>& sinusEnvelope() {
-  static const std::vector<std::string> envelope = [] {
-    sim::ecg::SyntheticEcgSpec spec;
-    spec.seed = 7;
-    spec.sampleRateHz = 100;
-    spec.durationSeconds = 60;
-    spec.heartRateBpm = 72;
-    spec.noise = sim::ecg::NoiseSpec::forLevel(sim::ecg::NoiseLevel::Light);
-    std::vector<std::string> texts;
-    char text[32];
-    for (double mv : sim::ecg::synthesizeEcg(spec).millivolts) {
-      std::snprintf(text, sizeof text, "%.3f", mv);
-      texts.emplace_back(text);
-    }
-    return texts;
-  }();
+  static const std::vector<std::string> envelope = apptest::partnerCardiogramEnvelope(72);
   return envelope;
 }
 

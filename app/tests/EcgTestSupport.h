@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,27 @@ inline std::string writeSyntheticRecording(const std::filesystem::path& path) {
                       1);
   writer.close();
   return path.string();
+}
+
+// What the partner heart-rhythm app delivers as a cardiogram's envelope: a minute of the
+// recording's millivolts, 100 a second, as decimal texts (sinus rhythm, or atrial fibrillation).
+inline std::vector<std::string> partnerCardiogramEnvelope(double heartRateBpm,
+                                                          bool atrialFibrillation = false,
+                                                          uint64_t seed = 7) {
+  sim::ecg::SyntheticEcgSpec spec;
+  spec.seed = seed;
+  spec.sampleRateHz = 100;
+  spec.durationSeconds = 60;
+  spec.heartRateBpm = heartRateBpm;
+  spec.rhythm = atrialFibrillation ? sim::ecg::Rhythm::AtrialFibrillation : sim::ecg::Rhythm::Sinus;
+  spec.noise = sim::ecg::NoiseSpec::forLevel(sim::ecg::NoiseLevel::Light);
+  std::vector<std::string> texts;
+  char text[32];
+  for (double mv : sim::ecg::synthesizeEcg(spec).millivolts) {
+    std::snprintf(text, sizeof text, "%.3f", mv);
+    texts.emplace_back(text);
+  }
+  return texts;
 }
 
 // The microphone (allowed, with plenty of free space on the phone) hears a single-lead recorder

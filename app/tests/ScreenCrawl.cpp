@@ -271,23 +271,25 @@ void storeYearOfReadings(platform::db::Database& database) {
     }
     // Cardiograms of the partner heart-rhythm app, as its import stores them.
     if (day % 45 == 1) {
+      const bool afib = day % 90 == 1;
       platform::Array envelope;
-      for (int i = 0; i < 60; ++i)
-        envelope.push_back(Value(std::to_string((i * 37) % 200 - 100)));
+      for (auto& sample :
+           apptest::partnerCardiogramEnvelope(64 + day % 12, afib, static_cast<uint64_t>(day)))
+        envelope.push_back(Value(std::move(sample)));
       auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
-          {"afibState", Value(day % 90 == 1 ? "AFIB" : "NO_AFIB")},
+          {"afibState", Value(afib ? "AFIB" : "NO_AFIB")},
           // The partner app's analysis: its verdict, heart rate, variability and respiration.
           {"afibAnalysis",
-           Value(platform::Dictionary{{"afib", Value(day % 90 == 1 ? "true" : "false")},
+           Value(platform::Dictionary{{"afib", Value(afib ? "true" : "false")},
                                       {"hr", Value(std::to_string(64 + day % 12))},
                                       {"hrv", Value(std::to_string(38 + day % 9))},
                                       {"respirationRate", Value(std::to_string(13 + day % 4))}})},
           {"graphEnvelope", Value(envelope)},
-          {"graphEnvelopeFreq", Value("2")},
+          {"graphEnvelopeFreq", Value("100")},
           {"measurement",
            Value(platform::Dictionary{
                {"startTime", Value(start)},
-               {"endTime", Value(start + 30'000)},
+               {"endTime", Value(start + 60'000)},
                {"timeZone", Value("Europe/Berlin")},
                {"deviceModel", Value("Phone")},
                {"measurementId", Value("crawl-cardiogram-" + std::to_string(day))}})}});

@@ -10,6 +10,7 @@
 #include "medication/SmartCapDevice.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/graphics/AttributedString.h"
 #include "tests/DeviceRegistryTestSupport.h"
 
 namespace {
@@ -127,9 +128,10 @@ TEST_F(DeviceCatalogueTest, AnEntryFromItsDictionary) {
   EXPECT_EQ(monitor.noOfUsers, 2);
   EXPECT_EQ(monitor.priorityOfTransfer, 3);
   EXPECT_TRUE(monitor.isPrimary);
-  EXPECT_EQ(monitor.pairingMessage, "Pairing Monitor A\u2122");
-  EXPECT_EQ(monitor.searchingMessage, "Find Monitor A\u2122, keep Monitor A\u2122 close");
-  EXPECT_EQ(monitor.introductionMessage, "Use Monitor A\u2122 with Tandry and Tandry");
+  EXPECT_EQ(monitor.pairingMessage, "Pairing \u2066Monitor A\u2122\u2069");
+  EXPECT_EQ(monitor.searchingMessage,
+            "Find \u2066Monitor A\u2122\u2069, keep \u2066Monitor A\u2122\u2069 close");
+  EXPECT_EQ(monitor.introductionMessage, "Use \u2066Monitor A\u2122\u2069 with Tandry and Tandry");
   EXPECT_EQ(monitor.reconnectingMessage, "plain_text");  // a key without a text stays
   EXPECT_EQ(monitor.unPairMessage, "");                  // an absent key
   // Two Bluetooth placeholders give two images.
@@ -143,7 +145,7 @@ TEST_F(DeviceCatalogueTest, AnEntryFromItsDictionary) {
       platform::Bundle::main().localizedString("def_connection", std::string("Connection text")));
   EXPECT_EQ(runs[2].text, ", then ");
   EXPECT_NE(runs[3].attributes.attachment, nullptr);
-  EXPECT_EQ(runs[4].text, " on Monitor A\u2122");
+  EXPECT_EQ(runs[4].text, " on \u2066Monitor A\u2122\u2069");
   EXPECT_TRUE(monitor.pairingTipMessage.empty());
   EXPECT_EQ(monitor.filterIds, (std::vector<std::map<int, std::string>>{{{0, "0"}, {1, "512"}}}));
 
@@ -154,6 +156,35 @@ TEST_F(DeviceCatalogueTest, AnEntryFromItsDictionary) {
                                                                          {{0, "0"}, {1, "336"}},
                                                                          {{0, "0"}, {1, "592"}},
                                                                          {{0, "0"}, {1, "80"}}}));
+}
+
+// A device's name put into a right-to-left sentence reads as one left-to-right run: its trade mark
+// sign stays after its last word, on its own side, instead of going over to the sentence's side,
+// and every letter is drawn.
+TEST_F(DeviceCatalogueTest, ANameInARightToLeftSentenceKeepsItsTradeMarkAtItsEnd) {
+  const std::string mark = "\u2122";
+  PairDeviceModel cap(Dictionary{{"repairMessage",
+                                  "\u0644\u0625\u0642\u0631\u0627\u0646 %@ \u0645\u0631\u0629 "
+                                  "\u0623\u062e\u0631\u0649\u060c "
+                                  "\u0623\u0632\u0644 %@ \u0623\u0648\u0644\u064b\u0627"}},
+                      "Vantaline Smart Cap" + mark);
+  const std::string& text = cap.repairMessage;
+  const platform::graphics::AttributedString drawn(text);
+  EXPECT_EQ(drawn.missingGlyphCount(), 0);
+  const platform::graphics::Size box{600, 40};
+  int names = 0;
+  for (size_t at = text.find("Vantaline"); at != std::string::npos;
+       at = text.find("Vantaline", at + 1)) {
+    SCOPED_TRACE(names);
+    const auto first = drawn.characterRect(at, box);
+    const auto last = drawn.characterRect(text.find("Cap", at), box);
+    const auto sign = drawn.characterRect(text.find(mark, at), box);
+    ASSERT_TRUE(first && last && sign);
+    EXPECT_LT(first->minX(), last->minX()) << "the name reads from the left";
+    EXPECT_GT(sign->minX(), last->minX()) << "the trade mark stands after the name";
+    ++names;
+  }
+  EXPECT_EQ(names, 2);
 }
 
 TEST_F(DeviceCatalogueTest, AnEmptyDictionaryGivesTheEmptyEntryWithTwoDifferences) {

@@ -87,7 +87,7 @@ TEST_F(DeviceDialogTest, LinesOfTheDialog) {
   EXPECT_TRUE(single->accessibilityElements.empty());
   auto monitor = DeviceModelAlertView::create();
   monitor->configure(kSampleMonitor, 1, DeviceReadingKind::quorel, std::nullopt, "bp");
-  EXPECT_EQ(monitor->modelNameLabel->text(), "Model VBP-200");
+  EXPECT_EQ(monitor->modelNameLabel->text(), "Model \u2066VBP-200\u2069");
   EXPECT_FALSE(monitor->userLabel->isHidden()) << "the sample monitor has two users";
   EXPECT_EQ(monitor->readingLabel->text(), "Averaged reading");
 

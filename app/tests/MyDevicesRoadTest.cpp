@@ -869,8 +869,9 @@ TEST_F(MyDevicesRoadTest, TheRepairGuidanceCountsFailuresPerModelAndDay) {
             localized("sync_unsuccessful_device_repairing_popup_title"));
   EXPECT_EQ(third->positiveButton->currentTitle(), localized("dashboard_go_to_settings"));
   EXPECT_EQ(third->messageLabel->text(),
-            vantaline::Utilities::formatted(localized("def_device_repair_message"),
-                                            {model->name, model->name}));
+            vantaline::Utilities::formatted(
+                localized("def_device_repair_message"),
+                {vantaline::nameInSentence(model->name), vantaline::nameInSentence(model->name)}));
   EXPECT_EQ(fail()->tag(), 54) << "a fourth failure that day";
   // The re-pair alert only closes here.
   screen->positiveButtonActionInView(*third);

@@ -72,6 +72,8 @@ class OxygenHistoryScreenTest : public AnalyticsAppTest {
   }
   void TearDown() override {
     screen_.reset();
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
     vantaline::analyticsEvents().action = savedAction_;
     platform::ui::Application::shared().setDelegate(nullptr);
     platform::TimeZone::setDefault(std::nullopt);
@@ -425,6 +427,42 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
             screen_->viewModel->readingStartDate.timeIntervalSince1970);
   EXPECT_EQ(share->handedEndDate.timeIntervalSince1970,
             screen_->viewModel->readingEndDate.timeIntervalSince1970);
+}
+
+// Either way round a row's time, oxygen and pulse stand in the columns of their titles: right to
+// left the heading reads from the right, and so do the rows.
+TEST_F(OxygenHistoryScreenTest, RowsReadFromTheSameSideAsTheirHeading) {
+  storeDays(2);
+  platform::UserDefaults::standard()->setBool(true, "oxygenHistoryViewTypeList");
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    open();
+    auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+        screen_->readingsTableView->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    auto frameOf = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr);
+    };
+    auto cell = std::dynamic_pointer_cast<vantaline::HistoryBloodOxygenTableViewCell>(
+        screen_->readingsTableView->cellForRow(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    const std::pair<const platform::ui::Label*, const platform::ui::Label*> columns[] = {
+        {header->timeLabel.get(), cell->timeLabel.get()},
+        {header->weightLabel.get(), cell->oxygenLabel.get()},
+        {header->bmiLabel.get(), cell->pulseLabel.get()}};
+    for (const auto& [title, value] : columns) {
+      const auto column = frameOf(*title);
+      EXPECT_GE(frameOf(*value).midX(), column.minX() - 8) << title->text();
+      EXPECT_LE(frameOf(*value).midX(), column.maxX() + 8) << title->text();
+    }
+    EXPECT_EQ(frameOf(*header->timeLabel).midX() > frameOf(*header).midX(), rightToLeft);
+    if (rightToLeft) {
+      ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("list-rtl")));
+    }
+  }
 }
 
 TEST_F(OxygenHistoryScreenTest, ADeletionActsOnTheCommitAndAFailedWriteKeepsTheRow) {

@@ -238,7 +238,10 @@ TEST_F(TelehealthDeviceTest, CatalogueEntriesFillTheProductNameAndTheBluetoothSy
                                         "Monitor");
   EXPECT_EQ(model.introductionMessage, "Pair it with Tandry; Tandry keeps it.");
   EXPECT_EQ(model.repairMessage, model.introductionMessage);
-  EXPECT_EQ(model.unPairMessage, "Remove Care Monitor? The Care Monitor stops.");
+  EXPECT_EQ(model.unPairMessage,
+            "Remove \u2066"
+            "Care Monitor\u2069? The \u2066"
+            "Care Monitor\u2069 stops.");
   const std::string shown = model.descriptionMessage.string();
   EXPECT_EQ(shown.find("PLACEHOLDER_BLUETOOTH"), std::string::npos);
   const std::string symbol(platform::graphics::AttributedString::attachmentCharacter);

@@ -44,6 +44,8 @@ class TemperatureHistoryScreenTest : public TemperatureAppTest {
   }
   void TearDown() override {
     nav_.reset();
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
     TemperatureAppTest::TearDown();
   }
   std::shared_ptr<HistoryTemperatureViewController> open() {
@@ -237,36 +239,47 @@ TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAP
 }
 
 // The list's rows, a reading's and the empty list's "--" alike, stand under the heading: the
-// time under "Time", the value under the temperature and its unit, both on the row's middle.
+// time under "Time", the value under the temperature and its unit, both on the row's middle. Right
+// to left the heading reads from the right, and so do the rows: the time is the right-hand column.
 TEST_F(TemperatureHistoryScreenTest, RowsStandCentredUnderTheirHeadings) {
   const auto centreIn = [](const platform::ui::Label& label, const platform::ui::View& window) {
     const auto drawn = label.drawnTextRect();
     return label.convertPointTo({drawn.midX(), drawn.midY()}, &window);
   };
   for (bool empty : {true, false}) {
-    SCOPED_TRACE(empty ? "the placeholder row" : "a reading's row");
     if (!empty)
       storeReadings({reading(2023, 11, 14, 9, 0, 36.8)});
-    auto screen = open();
-    ASSERT_TRUE(screen);
-    auto& window = *delegate_->window();
-    auto& table = *screen->readingsTableView;
-    auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
-        table.headerViewForSection(0));
-    ASSERT_TRUE(header);
-    auto first = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
-        table.cellForRow(platform::ui::IndexPath{0, 0}));
-    ASSERT_TRUE(first) << "the first row is in sight";
-    ASSERT_EQ(first->timeLabel->text() == "--", empty);
-    ASSERT_TRUE(platform::ui::snapshot(window, gallery(empty ? "list-placeholder" : "list-row")));
-    const auto time = centreIn(*first->timeLabel, window);
-    const auto value = centreIn(*first->temperatureValueLabel, window);
-    EXPECT_NEAR(time.x, centreIn(*header->timeLabel, window).x, 2);
-    EXPECT_NEAR(value.x, centreIn(*header->weightLabel, window).x, 2);
-    EXPECT_NEAR(value.x, centreIn(*header->weightUnitLabel, window).x, 2);
-    const auto rowFrame = first->convertRectTo(first->bounds(), &window);
-    EXPECT_NEAR(time.y, rowFrame.midY(), 2);
-    EXPECT_NEAR(value.y, rowFrame.midY(), 2);
+    for (bool rightToLeft : {false, true}) {
+      SCOPED_TRACE(std::string(empty ? "the placeholder row" : "a reading's row") +
+                   (rightToLeft ? ", right to left" : ", left to right"));
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::unspecified);
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      auto& window = *delegate_->window();
+      auto& table = *screen->readingsTableView;
+      auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+          table.headerViewForSection(0));
+      ASSERT_TRUE(header);
+      auto first = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
+          table.cellForRow(platform::ui::IndexPath{0, 0}));
+      ASSERT_TRUE(first) << "the first row is in sight";
+      ASSERT_EQ(first->timeLabel->text() == "--", empty);
+      ASSERT_TRUE(platform::ui::snapshot(
+          window, gallery(std::string(empty ? "list-placeholder" : "list-row") +
+                          (rightToLeft ? "-rtl" : ""))));
+      const auto time = centreIn(*first->timeLabel, window);
+      const auto value = centreIn(*first->temperatureValueLabel, window);
+      const auto timeTitle = centreIn(*header->timeLabel, window);
+      EXPECT_EQ(timeTitle.x > window.bounds().midX(), rightToLeft);
+      EXPECT_NEAR(time.x, timeTitle.x, 2);
+      EXPECT_NEAR(value.x, centreIn(*header->weightLabel, window).x, 2);
+      EXPECT_NEAR(value.x, centreIn(*header->weightUnitLabel, window).x, 2);
+      const auto rowFrame = first->convertRectTo(first->bounds(), &window);
+      EXPECT_NEAR(time.y, rowFrame.midY(), 2);
+      EXPECT_NEAR(value.y, rowFrame.midY(), 2);
+    }
   }
 }
 

@@ -85,6 +85,13 @@ std::vector<std::string> Utilities::alphabet(int64_t count) {
   return letters;
 }
 
+std::string nameInSentence(const std::string& name) {
+  if (name.empty())
+    return name;
+  // U+2066 LEFT-TO-RIGHT ISOLATE ... U+2069 POP DIRECTIONAL ISOLATE.
+  return "\xE2\x81\xA6" + name + "\xE2\x81\xA9";
+}
+
 std::string Utilities::formatted(std::string_view format,
                                  const std::vector<std::string>& arguments) {
   std::string out;

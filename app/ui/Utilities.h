@@ -157,6 +157,10 @@ class Utilities {
   static std::string formatted(std::string_view format, const std::vector<std::string>& arguments);
 };
 
+// A device's or product's name to be put into a sentence: set apart as one left-to-right run (a
+// left-to-right isolate around it), so that in a right-to-left sentence its own marks, such as a
+// trade mark sign after it, stay on its side. The empty name stays empty.
+std::string nameInSentence(const std::string& name);
 // The date stored by Utilities::saveTimestamp: a 64-bit integer other than 0, as milliseconds.
 std::optional<platform::Date> savedDate(const std::string& key);
 // "EU", "AF" and "ME" (exactly) get the ISO 8601 calendar (weeks from Monday); any other code,

@@ -98,7 +98,8 @@ void DeviceRepairViewModel::fillTransferErrorAlert(
     const std::string name = selectedModel ? selectedModel->name : std::string();
     alert.setTag(repairAlertTag);
     fillRepairAlert(alert, localized("sync_unsuccessful_device_repairing_popup_title"),
-                    Utilities::formatted(localized("def_device_repair_message"), {name, name}),
+                    Utilities::formatted(localized("def_device_repair_message"),
+                                         {nameInSentence(name), nameInSentence(name)}),
                     localized("dashboard_go_to_settings"), localized("def_cancel"));
     return;
   }

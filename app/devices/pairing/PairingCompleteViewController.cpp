@@ -199,8 +199,8 @@ void PairingCompleteViewController::viewDidLoad() {
     setTitle(localized(isSuccessfulPairing ? "thermometer_successfully_connected_title"
                                            : "thermometer_unsuccessful_title"));
   else if (selectedDeviceModel && selectedDeviceModel->deviceSeries == "ppw")
-    setTitle(
-        Utilities::formatted(localized("about_your_device"), {selectedDeviceModel->displayName}));
+    setTitle(Utilities::formatted(localized("about_your_device"),
+                                  {nameInSentence(selectedDeviceModel->displayName)}));
   else
     setTitle(localized("device_selection_device_pairing"));
   navigationItem().hidesBackButton = true;

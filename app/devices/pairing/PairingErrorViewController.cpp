@@ -186,8 +186,8 @@ void PairingErrorViewController::configureView() {
       name = model.displayName;
     else if (isWatchIncludedGroup(model.deviceGroupIncludedGroupIDKey))
       name = model.displayName;
-    errorHeadingLabel->setText(
-        Utilities::formatted(localized("pairing_error_message_with_device_name"), {name}));
+    errorHeadingLabel->setText(Utilities::formatted(
+        localized("pairing_error_message_with_device_name"), {nameInSentence(name)}));
     pairingErrorLabel->setText(localized("pairing_error_pairing_mode"));
   } else {
     errorHeadingLabel->setText(localized("pairing_unable_to_pair_device"));

@@ -99,8 +99,8 @@ SelectedTDMigratedDeviceViewModel::SelectedTDMigratedDeviceViewModel(const Conne
         dataTransferInstructionScreenIconIdentifier = "transfer";
       }
     }
-    dataTransferScreenSearchMessage =
-        Utilities::formatted(localized("other_device_model_searching_message"), {model->name});
+    dataTransferScreenSearchMessage = Utilities::formatted(
+        localized("other_device_model_searching_message"), {nameInSentence(model->name)});
     // The model's display picture: its introduction picture, or its picture without one.
     dataTransferScreenDeviceImage = sm::shippedImage(
         model->introductionImage.empty() ? model->image : model->introductionImage);
@@ -122,8 +122,8 @@ SelectedTDMigratedDeviceViewModel::SelectedTDMigratedDeviceViewModel(const Conne
     if (auto image = sm::shippedImage(teleHealth->errorImage); !image.empty())
       dataTransferScreenErrorImage = image;
     dataTransferInstructionScreenNextButtonTitle = localized("telehealth_migration_begin_transfer");
-    dataTransferScreenTestMessage =
-        Utilities::formatted(localized("td_device_testing_title"), {teleHealth->name});
+    dataTransferScreenTestMessage = Utilities::formatted(localized("td_device_testing_title"),
+                                                         {nameInSentence(teleHealth->name)});
     dataTransferScreenDescriptionText = teleHealth->descriptionMessage;
     dataTransferScreenCancelTransferMessage = teleHealth->cancelTestingMessage;
   }

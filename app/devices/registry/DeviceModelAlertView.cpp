@@ -98,8 +98,8 @@ void DeviceModelAlertView::configure(const std::string& localName,
   displayNameLabel->setHidden(true);
   if (auto modelName = registry.deviceModelName(localName)) {
     if (deviceKind == "bp")
-      modelNameLabel->setText(
-          Utilities::formatted(dma::text("device_dialog_model_label"), {*modelName}));
+      modelNameLabel->setText(Utilities::formatted(dma::text("device_dialog_model_label"),
+                                                   {nameInSentence(*modelName)}));
     else if (deviceKind == "weight")
       modelNameLabel->setText(
           Utilities::formatted(dma::text("device_model_icon_label"),

@@ -65,7 +65,8 @@ PairDeviceModel::PairDeviceModel(const std::optional<platform::Dictionary>& dict
     const std::string localized = manager.localizedString(pdm::text(d, key, ""));
     if (times == 0)
       return localized;
-    return Utilities::formatted(localized, std::vector<std::string>(times, deviceName));
+    return Utilities::formatted(localized,
+                                std::vector<std::string>(times, nameInSentence(deviceName)));
   };
   auto bluetoothText = [&](std::string_view key) {
     return bluetoothLogoAttributedString(message(key, 1), "PLACEHOLDER_BLUETOOTH");

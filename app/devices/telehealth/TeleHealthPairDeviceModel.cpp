@@ -69,7 +69,8 @@ TeleHealthPairDeviceModel::TeleHealthPairDeviceModel(
   pairingSuccessMessage = localized("pairingSuccessMessage");
   pairingSuccessMessageWithData = localized("pairingSuccessMessageWithData");
   pairingErrorMessage = localized("pairingErrorMessage");
-  unPairMessage = Utilities::formatted(localized("unPairMessage"), {displayName, displayName});
+  unPairMessage = Utilities::formatted(localized("unPairMessage"),
+                                       {nameInSentence(displayName), nameInSentence(displayName)});
   repairMessage = withAppName("repairMessage");
   cancelTestingMessage = localized("cancelTestingMessage");
   syncErrorMessage = localized("syncErrorMessage");

@@ -82,21 +82,26 @@ void HistoryBloodOxygenTableViewCell::configure() {
 void HistoryBloodOxygenTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   const auto bounds = contentView()->bounds();
+  // The columns read from the leading side as the list's heading does: right to left the time is
+  // the right-hand column.
+  auto place = [&](platform::ui::View& view, const platform::ui::Rect& fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, bounds.width()));
+  };
   const double column = bounds.width() / 3;
-  timeLabel->setFrame(platform::ui::Rect(16, 8, column - 8, 32));
+  place(*timeLabel, platform::ui::Rect(16, 8, column - 8, 32));
   if (!timeOnOneLine_.empty()) {
     const double oneLine =
         platform::graphics::AttributedString(timeOnOneLine_, {timeLabel->font()}).size().width;
     timeLabel->setText(oneLine <= timeLabel->bounds().width() ? timeOnOneLine_ : timeOnTwoLines_);
   }
-  manualReadingLabel->setFrame(platform::ui::Rect(16, 40, column - 8, 16));
+  place(*manualReadingLabel, platform::ui::Rect(16, 40, column - 8, 16));
   // The header's columns: 8 points in from each side, 4 between.
   const double headerColumn = (bounds.width() - 2 * 8 - 2 * 4) / 3;
-  oxygenLabel->setFrame(platform::ui::Rect(8 + headerColumn + 4, 8, headerColumn, 48));
-  pulseLabel->setFrame(platform::ui::Rect(8 + 2 * (headerColumn + 4), 8, headerColumn, 48));
+  place(*oxygenLabel, platform::ui::Rect(8 + headerColumn + 4, 8, headerColumn, 48));
+  place(*pulseLabel, platform::ui::Rect(8 + 2 * (headerColumn + 4), 8, headerColumn, 48));
   for (auto* label : {oxygenLabel.get(), pulseLabel.get()})
     label->setTextAlignment(platform::ui::TextAlignment::center);
-  appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, 25, 14, 14));
+  place(*appleHealthDataView, platform::ui::Rect(bounds.width() - 26, 25, 14, 14));
 }
 
 OverviewOxygenCollectionCell::OverviewOxygenCollectionCell() {

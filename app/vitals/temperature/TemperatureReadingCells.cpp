@@ -8,6 +8,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
 
@@ -75,18 +76,22 @@ void HistoryTemperatureTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   const auto bounds = contentView()->bounds();
   // The two columns of the list's heading: 8 points in from each side, 4 apart. Time and value
-  // stand centred under their heading, on the row's middle; the manual mark under the time.
+  // stand centred under their heading, on the row's middle; the manual mark under the time. The
+  // heading reads from the leading side, so right to left the time is the right-hand column.
   constexpr double kSide = 8, kGap = 4, kValueHeight = 48;
   const double column = (bounds.width() - 2 * kSide - kGap) / 2;
   const double middle = bounds.height() / 2;
   const bool marked = !manualReadingLabel->isHidden();
-  timeLabel->setFrame(
-      marked ? platform::ui::Rect(kSide, middle - 30, column, 40)
-             : platform::ui::Rect(kSide, middle - kValueHeight / 2, column, kValueHeight));
-  manualReadingLabel->setFrame(platform::ui::Rect(kSide, middle + 12, column, 16));
-  temperatureValueLabel->setFrame(
-      platform::ui::Rect(kSide + column + kGap, middle - kValueHeight / 2, column, kValueHeight));
-  appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, middle - 7, 14, 14));
+  auto place = [&](platform::ui::View& view, const platform::ui::Rect& fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, bounds.width()));
+  };
+  place(*timeLabel,
+        marked ? platform::ui::Rect(kSide, middle - 30, column, 40)
+               : platform::ui::Rect(kSide, middle - kValueHeight / 2, column, kValueHeight));
+  place(*manualReadingLabel, platform::ui::Rect(kSide, middle + 12, column, 16));
+  place(*temperatureValueLabel,
+        platform::ui::Rect(kSide + column + kGap, middle - kValueHeight / 2, column, kValueHeight));
+  place(*appleHealthDataView, platform::ui::Rect(bounds.width() - 26, middle - 7, 14, 14));
 }
 
 OverviewTemperatureCollectionCell::OverviewTemperatureCollectionCell() {

@@ -122,6 +122,9 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
     useRegionType(c.type, false);
     platform::UserDefaults::standard()->setBool(c.list,
                                                 HistoryBPExtendedViewController::viewTypeListKey);
+    // Opened on all, so that the week is a change.
+    platform::UserDefaults::standard()->setInteger(
+        static_cast<int64_t>(RF::all), HistoryBPExtendedViewController::selectedGraphChoiceKey);
     auto screen = openLoaded();
     ASSERT_TRUE(screen);
     auto& bar = *screen->customDateSelectionView;
@@ -607,6 +610,9 @@ TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {
       storeGoals(k.goals->first, k.goals->second);
     else
       removeGoals();
+    // Every reading in the graph (the cases' scales are worked out on all of them).
+    platform::UserDefaults::standard()->setInteger(
+        static_cast<int64_t>(RF::all), HistoryBPExtendedViewController::selectedGraphChoiceKey);
     auto screen = openLoaded();
     ASSERT_TRUE(screen);
     actions_.clear();

@@ -41,9 +41,9 @@ TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
     bool compressedModel;
     double bar;  // the date bar's height: its period strip shows for week and month
   };
-  for (const auto& c : std::vector<Case>{{"EXTENDED", 0, RF::all, false, 50},
+  for (const auto& c : std::vector<Case>{{"EXTENDED", 0, RF::weekly, false, 95},
                                          {"EXTENDED", 2, RF::weekly, false, 95},
-                                         {"EXTENDED", 99, RF::all, false, 50},
+                                         {"EXTENDED", 99, RF::weekly, false, 95},
                                          {"EXTENDED", 3, RF::monthly, false, 95},
                                          {"COMPRESSED", 5, RF::all, true, 50}}) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.saved));

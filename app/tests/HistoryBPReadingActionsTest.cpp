@@ -105,6 +105,7 @@ class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
     screen_->reloadList();
     screen_->readingsTableView->layoutIfNeeded();
     standIn_->clearJournal();
+    actions_.clear();  // the opening period's choice; the tests look at their own actions
   }
   void load() {
     const int before = posts_;
@@ -710,6 +711,9 @@ TEST_F(HistoryBPCompactScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
   EXPECT_TRUE(compact_->readingsContentView->isHidden());
   EXPECT_TRUE(compact_->readingsTypeSelectionView->isHidden());
   EXPECT_EQ(compact_->graphView->superview(), compact_->readingsStackView);
+  // The date header with its period steps and the pulse switch stays above the graph.
+  EXPECT_FALSE(compact_->selectionView->isHidden());
+  EXPECT_GE(compact_->readingsStackView->frame().minY(), compact_->selectionView->frame().maxY());
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   app().settle();
   EXPECT_FALSE(navigation_->isNavigationBarHidden());

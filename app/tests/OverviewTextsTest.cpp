@@ -198,6 +198,15 @@ TEST_F(OverviewTextsTest, LoadersKeepTheLastReadingAndActivityButClearTheWeight)
   EXPECT_EQ(model.stepsCount, 12345.9);
   model.loadLatestWeight();
   EXPECT_FALSE(model.weightLatestReading);
+
+  // A newest record without steps or calories leaves no count of its own: the cells show dashes.
+  vantaline::Activity bare;
+  bare.setStartDate(vantaline::milliseconds(vantaline::startOfDay(platform::Clock::now())));
+  bare.setTimeZone("0");
+  store(bare);
+  model.loadLatestActivity();
+  EXPECT_FALSE(model.stepsCount);
+  EXPECT_FALSE(model.calories);
 }
 
 TEST_F(OverviewTextsTest, SleepShowsHoursAndMinutesOrDashes) {

@@ -3837,6 +3837,22 @@ std::vector<Start> allStarts() {
                                 {{"BLOODPRESSURE", "STANDARD"}, {"WEIGHT", "STANDARD"}});
   };
   starts.push_back(standard);
+  // The blood-pressure history of the cloud user saved on its list side: the week's readings,
+  // whose rows open the note editor.
+  Start bpList{"bp-history-list-phone-en", User::cloudUser, "phone", "en-US"};
+  bpList.open = [](ui::AppHarness& app) {
+    platform::UserDefaults::standard()->setBool(true, "bpHistoryViewTypeList");
+    openHistoryTab(app);
+    auto history = topNavigation();
+    auto grid =
+        history ? firstShown<ui::CollectionView>(history->topViewController()->view()) : nullptr;
+    tapInSight(app, grid ? grid->cellForItem(ui::IndexPath(0, 0)) : nullptr,
+               "History's blood-pressure item");
+  };
+  bpList.firstScreen = "HistoryBPExtendedViewController";
+  bpList.depth = 1;
+  bpList.taps = 30;
+  starts.push_back(bpList);
   for (Start& start : eventStarts())
     starts.push_back(std::move(start));
   return starts;

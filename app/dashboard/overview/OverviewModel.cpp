@@ -50,16 +50,19 @@ void OverviewModel::loadLatestActivity() {
   if (const auto* device = std::get_if<Activity>(&*latest)) {
     activityLatestReading = *device;
     isFromAppleHealth = false;
-    stepsCount = device->stepsCount().value_or(0);
-    calories = device->calories() ? device->calories()->measurement() : 0;
+    // A record without steps or calories shows dashes, not a count of 0.
+    stepsCount = device->stepsCount();
+    calories = device->calories() ? std::optional<double>(device->calories()->measurement())
+                                  : std::nullopt;
     if (auto measure = device->distance())
       kilometres = measure->measurement();
   } else {
     const auto& health = std::get<HealthStoreActivity>(*latest);
     activityLatestReading = health;
     isFromAppleHealth = true;
-    stepsCount = health.stepsCount().value_or(0);
-    calories = health.caloriesBurned ? health.caloriesBurned->measurement() : 0;
+    stepsCount = health.stepsCount();
+    calories = health.caloriesBurned ? std::optional<double>(health.caloriesBurned->measurement())
+                                     : std::nullopt;
     if (health.distance)
       kilometres = health.distance->measurement();
   }

@@ -876,7 +876,9 @@ void HistoryBPExtendedViewController::viewDidLoad() {
         historyBloodPressureExtendedGraphView->graphViewType() == GraphType::bloodPressure));
   startLoadingIndicator();
 
-  // The start range: the AFib report's custom range, else the saved choice, else all.
+  // The start range: the AFib report's custom range, else the saved choice, else the week in
+  // EXTENDED and all in COMPRESSED. The bar is set to the same filter so that it and the graph
+  // agree.
   if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
       customReadingEndDate) {
     viewModel->fetchType = ReadingFetchType::custom;
@@ -884,7 +886,8 @@ void HistoryBPExtendedViewController::viewDidLoad() {
     const auto saved = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
     const bool known = saved >= static_cast<int64_t>(ReadingFetchType::daily) &&
                        saved <= static_cast<int64_t>(ReadingFetchType::halfYearly);
-    viewModel->fetchType = known ? static_cast<ReadingFetchType>(saved) : ReadingFetchType::all;
+    const auto fallback = isCompressed() ? ReadingFetchType::all : ReadingFetchType::weekly;
+    viewModel->fetchType = known ? static_cast<ReadingFetchType>(saved) : fallback;
     selectDateFilter(viewModel->fetchType);
   }
   // A load that ends before the screen is visible is drawn when it appears (the indicator

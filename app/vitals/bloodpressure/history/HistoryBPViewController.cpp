@@ -213,8 +213,9 @@ void HistoryBPViewController::viewDidLayoutSubviews() {
   if (!customReadingsDateSetView->isHidden())
     y = std::max(y, 300.0);
   const bool full = readingsContentView->isHidden();
+  // The full-screen graph keeps the date header above it.
   readingsStackView->setFrame(
-      full ? bounds : platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
+      platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
   if (!full) {
     layOutReadingsArea(*readingsContentView, graphView.get());
     return;
@@ -366,7 +367,6 @@ void HistoryBPViewController::setGraphFullScreen(bool fullScreen) {
     navigation->setNavigationBarHidden(fullScreen, false);
   readingsContentView->setHidden(fullScreen);
   readingsTypeSelectionView->setHidden(fullScreen);
-  selectionView->setHidden(fullScreen);
   if (fullScreen) {
     moveGraphIntoStackView();
   } else {

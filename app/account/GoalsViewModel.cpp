@@ -120,11 +120,13 @@ std::string GoalsViewModel::selectWeightUnit(int segmentIndex) {
 }
 
 std::pair<bool, std::optional<std::string>> GoalsViewModel::validateBloodPressure() const {
-  if (!systolicValue || !diastolicValue)
+  // The message names the value the user must enter or correct: a systolic value in range with
+  // no diastolic one asks for the diastolic value.
+  if (!systolicValue || *systolicValue < goalsmodel::kSystolicLow ||
+      *systolicValue > goalsmodel::kSystolicHigh)
     return {false, localized("bp_error_message_systolic")};
-  if (*systolicValue < goalsmodel::kSystolicLow || *systolicValue > goalsmodel::kSystolicHigh)
-    return {false, localized("bp_error_message_systolic")};
-  if (*diastolicValue < goalsmodel::kDiastolicLow || *diastolicValue > goalsmodel::kDiastolicHigh)
+  if (!diastolicValue || *diastolicValue < goalsmodel::kDiastolicLow ||
+      *diastolicValue > goalsmodel::kDiastolicHigh)
     return {false, localized("bp_error_message_diastolic")};
   return {true, std::nullopt};
 }

@@ -96,7 +96,7 @@ TEST_F(EditBPGoalPopUpTest, RangeChecksAsATable) {
   };
   const Case cases[] = {
       {"-", "-", "bp_error_message_systolic"},
-      {"120", "-", "bp_error_message_systolic"},
+      {"120", "-", "bp_error_message_diastolic"},
       {"", "80", "bp_error_message_systolic"},
       {"120", "", "bp_error_message_diastolic"},
       {"59", "80", "bp_error_message_systolic"},

@@ -43,7 +43,7 @@ TEST_F(GoalsViewModelTest, BloodPressureLimitsAndTheFirstRuleThatFails) {
       {120, 39, "bp_error_message_diastolic"},
       {120, 161, "bp_error_message_diastolic"},
       {std::nullopt, 161, "bp_error_message_systolic"},
-      {120, std::nullopt, "bp_error_message_systolic"},
+      {120, std::nullopt, "bp_error_message_diastolic"},
   };
   for (const auto& c : cases) {
     GoalsViewModel model;

@@ -64,9 +64,10 @@ BloodPressureGoalValues BloodPressureGoalValues::stored() {
 }
 
 std::optional<std::string> BloodPressureGoalValues::validate() const {
-  if (!systolicValue || !diastolicValue || *systolicValue < 60 || *systolicValue > 230)
+  // The message names the value the user must enter or correct.
+  if (!systolicValue || *systolicValue < 60 || *systolicValue > 230)
     return std::string("bp_error_message_systolic");
-  if (*diastolicValue < 40 || *diastolicValue > 160)
+  if (!diastolicValue || *diastolicValue < 40 || *diastolicValue > 160)
     return std::string("bp_error_message_diastolic");
   return std::nullopt;
 }

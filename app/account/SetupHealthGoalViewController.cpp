@@ -196,10 +196,14 @@ void SetHealthGoals::setUpView() {
   goalform::styleLabel(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
   goalform::styleLabel(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
 
-  if (weightTextField)
-    weightTextField->setPlaceholder(UserProfileManager::isFullOfflineUser() || isEURegionCountry()
-                                        ? GoalsViewModel::kilogramLabel()
-                                        : GoalsViewModel::poundLabel());
+  // The empty field names the unit it takes, the one selected above it (the profile's, which
+  // may differ from the region's): a pound hint over kilograms would have pounds typed as kg.
+  if (weightTextField) {
+    const std::string& unit = dataModel.weightUnitValue;
+    weightTextField->setPlaceholder(unit == "kg"   ? GoalsViewModel::kilogramLabel()
+                                    : unit == "st" ? GoalsViewModel::stoneLabel()
+                                                   : GoalsViewModel::poundLabel());
+  }
   if (continueBtn) {
     continueBtn->setTitle(localized("def_next"));
     continueBtn->setBackgroundColor(colorFromHexString("#009E6A", 1));

@@ -204,7 +204,8 @@ TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStay
   EXPECT_TRUE(visited()) << "the flag is set before the checks";
   EXPECT_TRUE(shown(form_->bloodpressureErrorView));
   EXPECT_EQ(message(form_->bloodpressureErrorView),
-            vantaline::localized("bp_error_message_systolic"));
+            vantaline::localized("bp_error_message_diastolic"))
+      << "the message asks for the value left out, not for the systolic one typed";
   EXPECT_TRUE(shown(form_->stepsErrorView)) << "every failing check shows at once";
   EXPECT_EQ(message(form_->stepsErrorView), "Enter a daily steps goal between 1000 and 99999.");
   EXPECT_FALSE(storedGoals());
@@ -263,6 +264,25 @@ TEST_F(SetupHealthGoalTest, TheGoalHeadingsReadAsOneSetAndStandEquallyFarFromThe
     SetUp();
   }
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+}
+
+// The empty weight field names the unit selected above it, the profile's, whatever the region's
+// own unit is.
+TEST_F(SetupHealthGoalTest, TheEmptyWeightFieldNamesTheSelectedUnit) {
+  struct Case {
+    const char* country;
+    const char* unit;
+    int segment;
+  };
+  for (const Case& c : {Case{"US", "kg", 2}, Case{"DE", "lbs", 1}, Case{"GB", "st", 3}}) {
+    SCOPED_TRACE(std::string(c.country) + " " + c.unit);
+    start(c.country, c.unit);
+    ASSERT_EQ(form_->weightSegmentedControl->selectedIndex(), c.segment);
+    const std::string title = form_->weightSegmentedControl->buttons[c.segment - 1]->currentTitle();
+    EXPECT_EQ(form_->weightTextField->placeholder(), title);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(SetupHealthGoalTest, TheFieldsRefuseWhatTheirLimitsDoNotTake) {

@@ -291,6 +291,34 @@ void PasswordResetViewController::resetPasswordAction() {
   }
   errorView->errorLabel->setText(localized("def_invalid_email"));
   errorView->setHidden(false);
+  layOutBelowErrorBox();
+}
+
+void PasswordResetViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  layOutBelowErrorBox();
+}
+
+void PasswordResetViewController::layOutBelowErrorBox() {
+  if (!errorView || !resetButton || !messageLabel)
+    return;
+  // A message that wraps (a longer language's, on a narrow phone) makes the box taller: the
+  // button and the message below move down with it and keep the form's gaps, instead of the box
+  // growing onto the button.
+  constexpr double buttonTop = 200, boxHeight = 36, gapAboveButton = 14, gapBelowButton = 16;
+  double top = buttonTop;
+  if (!errorView->isHidden()) {
+    auto box = errorView->frame();
+    box.size.height = errorView->heightFitting(box.width(), boxHeight);
+    errorView->setFrame(box);
+    top = std::max(buttonTop, box.maxY() + gapAboveButton);
+  }
+  auto button = resetButton->frame();
+  button.origin.y = top;
+  resetButton->setFrame(button);
+  auto message = messageLabel->frame();
+  message.origin.y = button.maxY() + gapBelowButton;
+  messageLabel->setFrame(message);
 }
 
 void PasswordResetViewController::showResetAnswer() {

@@ -72,6 +72,7 @@ class PasswordResetViewController : public BaseViewController,
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
   platform::ui::StatusBarStyle preferredStatusBarStyle() override;
 
   // Enabled with alpha 1 for a non-blank address and a valid country; else disabled, alpha 0.5.
@@ -96,6 +97,8 @@ class PasswordResetViewController : public BaseViewController,
 
  private:
   void buildViews();
+  // The red box as tall as its message, and the button and the message label below it.
+  void layOutBelowErrorBox();
   bool messageLabelTappable_ = false;
 };
 

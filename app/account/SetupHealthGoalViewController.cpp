@@ -197,13 +197,15 @@ void SetHealthGoals::setUpView() {
   goalform::styleLabel(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
 
   if (weightTextField) {
-    // The hint names the unit the form is set to; without a unit of the user's, the region's.
+    // The empty field names the unit it takes, the one selected above it (the profile's, which
+    // may differ from the region's); without a unit of the user's, the region's.
     const std::string& unit = dataModel.weightUnitValue;
     const bool kilograms =
-        unit == "kg" ||
-        (unit != "lbs" && (UserProfileManager::isFullOfflineUser() || isEURegionCountry()));
-    weightTextField->setPlaceholder(kilograms ? GoalsViewModel::kilogramLabel()
-                                              : GoalsViewModel::poundLabel());
+        unit == "kg" || (unit != "lbs" && unit != "st" &&
+                         (UserProfileManager::isFullOfflineUser() || isEURegionCountry()));
+    weightTextField->setPlaceholder(kilograms      ? GoalsViewModel::kilogramLabel()
+                                    : unit == "st" ? GoalsViewModel::stoneLabel()
+                                                   : GoalsViewModel::poundLabel());
   }
   if (continueBtn) {
     continueBtn->setTitle(localized("def_next"));

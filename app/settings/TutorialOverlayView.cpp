@@ -945,9 +945,26 @@ void TutorialOverlayView::backSkipTitle() {
   const double textHeight =
       std::ceil(button->titleLabel()->sizeThatFits({band.width(), band.height()}).height);
   constexpr double padX = 8, padY = 7;
-  auto chip = std::make_shared<platform::ui::View>(
-      platform::graphics::Rect(band.minX() - padX, band.midY() - textHeight / 2 - padY,
-                               band.width() + 2 * padX, textHeight + 2 * padY));
+  const platform::graphics::Rect text(band.minX(), band.midY() - textHeight / 2, band.width(),
+                                      textHeight);
+  auto chipFrame = text.insetBy(-padX, -padY);
+  // The chip keeps the gap the step's text keeps from the cut-out: a control just below (or
+  // beside) Skip stays framed by the dimming instead of touching the chip.
+  const auto kept = visibleFrame.insetBy(-4, -4);
+  if (tutorialoverlay::overlapping(chipFrame, kept)) {
+    double minX = chipFrame.minX(), maxX = chipFrame.maxX();
+    double minY = chipFrame.minY(), maxY = chipFrame.maxY();
+    if (kept.minY() >= text.maxY())
+      maxY = std::min(maxY, kept.minY());
+    else if (kept.maxY() <= text.minY())
+      minY = std::max(minY, kept.maxY());
+    else if (kept.minX() >= text.maxX())
+      maxX = std::min(maxX, kept.minX());
+    else if (kept.maxX() <= text.minX())
+      minX = std::max(minX, kept.maxX());
+    chipFrame = platform::graphics::Rect(minX, minY, maxX - minX, maxY - minY);
+  }
+  auto chip = std::make_shared<platform::ui::View>(chipFrame);
   chip->setBackgroundColor(colorFromHexString("21223A", 1));
   chip->layer()->cornerRadius = 4;
   chip->setUserInteractionEnabled(false);

@@ -268,6 +268,25 @@ TEST_F(SetupHealthGoalTest, TheGoalHeadingsReadAsOneSetAndStandEquallyFarFromThe
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
 }
 
+// The empty weight field names the unit selected above it, the profile's, whatever the region's
+// own unit is.
+TEST_F(SetupHealthGoalTest, TheEmptyWeightFieldNamesTheSelectedUnit) {
+  struct Case {
+    const char* country;
+    const char* unit;
+    int segment;
+  };
+  for (const Case& c : {Case{"US", "kg", 2}, Case{"DE", "lbs", 1}, Case{"GB", "st", 3}}) {
+    SCOPED_TRACE(std::string(c.country) + " " + c.unit);
+    start(c.country, c.unit);
+    ASSERT_EQ(form_->weightSegmentedControl->selectedIndex(), c.segment);
+    const std::string title = form_->weightSegmentedControl->buttons[c.segment - 1]->currentTitle();
+    EXPECT_EQ(form_->weightTextField->placeholder(), title);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(SetupHealthGoalTest, TheFieldsRefuseWhatTheirLimitsDoNotTake) {
   start();
   struct Case {

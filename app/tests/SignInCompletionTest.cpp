@@ -431,6 +431,16 @@ TEST_F(SignInCompletionTest, TheFullOfflineStartWithoutNetworkOnlyAlerts) {
 
 // --- Password reset
 
+// The red box ends a whole gap above the reset button (as the one-line box does), however many
+// lines its message takes, and the message label stays below the button.
+void expectBoxClearAboveTheButton(const vantaline::PasswordResetViewController& screen) {
+  const auto box = screen.errorView->frame();
+  const auto button = screen.resetButton->frame();
+  EXPECT_GE(button.minY() - box.maxY(), 14)
+      << "the box ends at " << box.maxY() << ", the button starts at " << button.minY();
+  EXPECT_GE(screen.messageLabel->frame().minY(), button.maxY());
+}
+
 class PasswordResetTest : public SignInCompletionTest {
  protected:
   std::shared_ptr<vantaline::PasswordResetViewController> showReset(const std::string& email) {
@@ -536,7 +546,7 @@ TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
       EXPECT_TRUE(standIn().journal().empty());
       settle();
       EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
-      EXPECT_LE(screen->errorView->frame().maxY(), screen->resetButton->frame().minY());
+      expectBoxClearAboveTheButton(*screen);
       drawGallery(std::string("PasswordReset-InvalidAddress") +
                   (std::string(language) == "en-US" ? "" : std::string("-") + language));
     }
@@ -559,7 +569,7 @@ TEST_F(PasswordResetOnSmallPhoneTest, AWrappedMessageShowsWholeAboveTheButton) {
   const auto& label = *screen->errorView->errorLabel;
   EXPECT_GT(label.sizeThatFits({label.frame().size.width, 10000}).height, 25) << "two lines";
   EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
-  EXPECT_LE(screen->errorView->frame().maxY(), screen->resetButton->frame().minY());
+  expectBoxClearAboveTheButton(*screen);
   drawGallery("PasswordReset-InvalidAddress-phone-small-de-DE");
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }

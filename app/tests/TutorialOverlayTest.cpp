@@ -245,6 +245,15 @@ TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
       EXPECT_TRUE(apart) << "text " << block.minX() << "," << block.minY() << " " << block.width()
                          << "x" << block.height() << " over Skip " << title.minX() << ","
                          << title.minY();
+      // Skip's chip stays as far from the cut-out as the text does, and still holds its title.
+      ASSERT_TRUE(overlay->skipBacking);
+      const auto chip = overlay->skipBacking->frame();
+      const auto cut = overlay->visibleFrame;
+      const bool clear = chip.maxY() <= cut.minY() - 4 || cut.maxY() + 4 <= chip.minY() ||
+                         chip.maxX() <= cut.minX() - 4 || cut.maxX() + 4 <= chip.minX();
+      EXPECT_TRUE(clear) << "Skip's chip ends at " << chip.maxY() << ", the cut-out starts at "
+                         << cut.minY();
+      EXPECT_GE(chip.height(), skip->titleLabel()->font().lineHeight());
       const char* drawn = direction == D::top       ? "TutorialOverlay-top.png"
                           : direction == D::topLeft ? "TutorialOverlay-topLeft.png"
                                                     : nullptr;

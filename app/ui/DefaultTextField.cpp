@@ -72,7 +72,7 @@ SuffixTextField::SuffixTextField() {
 }
 
 void SuffixTextField::textFieldDidChange() {
-  // Drawing is made afresh each time the field is drawn, so the suffix already follows the text.
+  // Every edit marks the field for drawing again, so the suffix already follows the text.
 }
 
 std::optional<platform::ui::Rect> SuffixTextField::suffixRect() const {

@@ -3,6 +3,7 @@
 // does not give.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -102,6 +104,70 @@ TEST_F(UiDrawOnDemandTest, RenderPassDrawsOnlyTheDirtyRectangleAndKeepsTheRest) 
   render(view);
   ASSERT_EQ(view.asked.size(), 3u);
   EXPECT_EQ(view.asked[2], Rect(0, 0, 60, 40));
+}
+
+// A field that keeps its drawing (a subclass drew a unit beside the text and asked for a redraw)
+// shows every later text: set in code, typed, deleted or cleared. A field never marked still
+// draws afresh each time.
+TEST_F(UiDrawOnDemandTest, AKeptTextFieldDrawingFollowsEveryChangeOfItsText) {
+  auto inkedColumns = [](const Image& image) {
+    int count = 0;
+    for (int x = 0; x < image.pixelWidth(); ++x)
+      for (int y = 0; y < image.pixelHeight(); ++y)
+        if (image.pixel(x, y)->alpha > 0) {
+          ++count;
+          break;
+        }
+    return count;
+  };
+  AppHarness harness;
+  auto field = std::make_shared<TextField>(Rect(0, 0, 200, 40));
+  field->clearButtonMode = TextFieldViewMode::always;
+  field->setText("99999");
+  field->setNeedsDisplay();
+  const int wide = inkedColumns(render(*field));
+  ASSERT_GT(wide, 0);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool empty;
+  };
+  const Step steps[] = {
+      {"set in code", [&] { field->setText("1"); }, false},
+      {"typed",
+       [&] {
+         field->replaceCharacters({1, 0}, "70");
+       },
+       false},
+      {"deleted",
+       [&] {
+         field->replaceCharacters({0, field->text().size()}, "");
+       },
+       true},
+      {"typed again",
+       [&] {
+         field->replaceCharacters({0, 0}, "99999");
+       },
+       false},
+      {"cleared", [&] { ASSERT_TRUE(field->pressClearButton()); }, true},
+  };
+  int previous = wide;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const auto drawn = field->displayCount();
+    step.change();
+    const int now = inkedColumns(render(*field));
+    EXPECT_GT(field->displayCount(), drawn) << "the new text is drawn";
+    if (step.empty)
+      EXPECT_EQ(now, 0) << "nothing is left of the old text";
+    else
+      EXPECT_NE(now, previous) << "the drawing shows the new text";
+    previous = now;
+  }
+
+  TextField plain(Rect(0, 0, 200, 40));
+  plain.setText("170");
+  EXPECT_FALSE(plain.dirtyRect()) << "a field never marked keeps drawing afresh";
 }
 
 TEST_F(UiDrawOnDemandTest, TheStoreKeepsThePixelsOfTheScreen) {

@@ -19,6 +19,7 @@ TextField::TextField(Rect frame)
 void TextField::setText(std::string text) {
   text_ = std::move(text);
   selection_ = {text_.size(), 0};
+  setNeedsDisplayIfRetained();
 }
 
 void TextField::setSelectedRange(TextRange range) {
@@ -73,6 +74,8 @@ bool TextField::replaceCharacters(TextRange range, const std::string& replacemen
   range.length = std::min(range.length, text_.size() - range.location);
   text_.replace(range.location, range.length, replacement);
   selection_ = {range.location + replacement.size(), 0};
+  // The field draws its text itself: a kept drawing would go on showing the text before the edit.
+  setNeedsDisplayIfRetained();
   sendActions(ControlEvent::editingChanged);
   return true;
 }
@@ -95,6 +98,7 @@ bool TextField::pressClearButton() {
     return false;
   text_.clear();
   selection_ = {0, 0};
+  setNeedsDisplayIfRetained();
   sendActions(ControlEvent::editingChanged);
   return true;
 }

@@ -54,11 +54,17 @@ class TextField : public Control {
   TextRange selectedRange() const { return selection_; }
   void setSelectedRange(TextRange range);
   const std::string& placeholder() const { return placeholder_; }
-  void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
+  void setPlaceholder(std::string p) {
+    placeholder_ = std::move(p);
+    setNeedsDisplayIfRetained();
+  }
   std::optional<AttributedString> attributedPlaceholder;
 
   const Font& font() const { return font_; }
-  void setFont(Font f) { font_ = std::move(f); }
+  void setFont(Font f) {
+    font_ = std::move(f);
+    setNeedsDisplayIfRetained();
+  }
   Color textColor = Color::black();
   TextAlignment textAlignment = TextAlignment::natural;
   KeyboardType keyboardType = KeyboardType::default_;

@@ -615,6 +615,11 @@ void View::setNeedsDisplay() {
   setNeedsDisplayInRect(bounds());
 }
 
+void View::setNeedsDisplayIfRetained() {
+  if (backing_ || dirty_)
+    setNeedsDisplay();
+}
+
 void View::setNeedsDisplayInRect(const Rect& rect) {
   Rect r = rect.intersection(bounds());
   if (r.size.width <= 0 || r.size.height <= 0) {

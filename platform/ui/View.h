@@ -240,6 +240,10 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
  protected:
   // Called when the frame's size changed: lays out autoresizing subviews.
   virtual void boundsSizeChanged(Size old);
+  // For a view whose own content changed: marks the whole bounds when the view keeps its drawing
+  // in the retained store (it was marked before), so the next render pass draws the new content
+  // instead of showing the old one; a view drawn afresh each time is left as it is.
+  void setNeedsDisplayIfRetained();
 
  private:
   friend class Window;

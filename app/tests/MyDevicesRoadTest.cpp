@@ -32,7 +32,9 @@
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -831,6 +833,67 @@ TEST_F(MyDevicesRoadTest, CardsAreOrderedByTheDigitsOfTheirNames) {
   EXPECT_EQ(listedNames(*screen),
             (std::vector<std::string>{"nodarvix_00000200a3", "nodarvix_00000200a4",
                                       "nodarvix_00000200a2", "nodarvix_00000200a1"}));
+}
+
+// A telehealth device's unpair question names its model, or the model's second name when the
+// device is of the model's second included group.
+TEST_F(MyDevicesRoadTest, ATelehealthUnpairQuestionNamesTheModelOrItsSecondName) {
+  launchSignedIn();
+  vantaline::ConnectedDeviceManager::shared().setTeleHealthDeviceConfigList(
+      {std::make_shared<vantaline::TeleHealthPairDeviceModel>(
+          Dictionary{{"name", Value("Cuff One")},
+                     {"deviceGroupIncludedGroupIDKey", Value("768")},
+                     {"secondaryDeviceGroupIncludedGroupIDKey", Value("769")},
+                     {"secondaryDeviceName", Value("Cuff Two")}},
+          "")});
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"nodarvix_00000300c1", "Cuff One"}, {"nodarvix_00000301c2", "Cuff Two"}};
+  for (const auto& [localName, shown] : cases) {
+    ConnectedDevice device(storeDevice(localName, "TH", "SER-" + localName, 1000).detachedCopy());
+    device.setIsTeleHealth(true);
+    storeRecord(device);
+  }
+  auto screen = openMyDevices();
+  for (const auto& [localName, shown] : cases) {
+    SCOPED_TRACE(localName);
+    const auto names = listedNames(*screen);
+    const auto row = std::find(names.begin(), names.end(), localName) - names.begin();
+    ASSERT_LT(row, static_cast<long>(names.size()));
+    card(*screen, static_cast<int>(row))->unPairButton->tapped();
+    app().settle();
+    EXPECT_EQ(alertMessage(), vantaline::Utilities::formatted(
+                                  localized("device_model_unpair_message"), {shown, shown}));
+    ASSERT_TRUE(tapPopUpButton(app(), localized("def_no")));
+  }
+}
+
+// A failed transfer puts the rate-the-app count of successful transfers back to 0 only for a
+// failure of type 0 with an error other than 6030 and 6029, once the account is 30 days old.
+TEST_F(MyDevicesRoadTest, OnlyAFailureOfTypeZeroResetsTheTransferCount) {
+  launchSignedIn();
+  auto screen = openMyDevices();
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile aged(profile->detachedCopy());
+  aged.setCreatedDate(
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 - 40 * 86400.0) * 1000);
+  storeRecord(aged);
+  auto defaults = platform::UserDefaults::standard();
+  struct Case {
+    int64_t type;
+    int64_t code;
+    bool reset;
+  };
+  for (const auto& c : std::vector<Case>{{0, 6019, true},
+                                         {-1, 6019, false},
+                                         {1, 6128, false},
+                                         {0, 6030, false},
+                                         {0, 6029, false}}) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.code));
+    defaults->setInteger(4, "successfullDataTransferCount");
+    screen->onTransferFailureWith(c.type, platform::Error("transfer", c.code));
+    EXPECT_EQ(defaults->integerForKey("successfullDataTransferCount"), c.reset ? 0 : 4);
+  }
 }
 
 // The repair guidance on the screen: three failures of "KX-208" in one day with the flag raised

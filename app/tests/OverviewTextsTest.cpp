@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -81,6 +83,38 @@ class OverviewTextsTest : public VitalsAppTest {
     weight.setBodyFatPercentage(18.5);
     weight.setAppData(origin);
     store(weight);
+  }
+  static int64_t todayStart() {
+    return vantaline::milliseconds(vantaline::startOfDay(platform::Clock::now()));
+  }
+  // A moment of today, `minute` minutes after its start.
+  static int64_t todayAt(int64_t minute) { return todayStart() + minute * 60000; }
+  template <class Reading>
+  static void storeOnPhone(Reading& reading,
+                           int64_t at,
+                           const std::function<void(Reading&)>& change) {
+    reading.setStartDate(at);
+    reading.setMeasurementLocalDate(vantaline::Utilities::localTimestamp(at));
+    if (change)
+      change(reading);
+    store(reading);
+  }
+  static void storeTemperature(
+      int64_t at,
+      double celsius,
+      const std::function<void(vantaline::Temperature&)>& change = nullptr) {
+    vantaline::Temperature reading;
+    reading.setTemperatureInCelsius(celsius);
+    storeOnPhone(reading, at, change);
+  }
+  static void storeOxygen(int64_t at,
+                          int64_t level,
+                          int64_t pulse,
+                          const std::function<void(vantaline::BloodOxygen&)>& change = nullptr) {
+    vantaline::BloodOxygen reading;
+    reading.setOxygenLevel(level);
+    reading.setPulse(pulse);
+    storeOnPhone(reading, at, change);
   }
   static void storeBloodPressure(int64_t at, int64_t systolic, int64_t diastolic) {
     vantaline::BloodPressure reading;
@@ -660,10 +694,7 @@ TEST_F(OverviewTextsTest, BmiRoundsHalfAwayFromZeroAndTemperatureTakesTheProfile
 
   SnapshotViewModel model;
   EXPECT_EQ(model.latestTemperatureText(), "");
-  vantaline::Temperature reading;
-  reading.setStartDate(nowMs() - 60000);
-  reading.setTemperatureInCelsius(36.6);
-  store(reading);
+  storeTemperature(todayAt(10), 36.6);
   setProfile([](vantaline::UserProfile& profile) { profile.setTemperatureUnit(1); });
   EXPECT_EQ(model.latestTemperatureText(), "97.9" + localized("temperature_fahrenheit_symbol"));
   setProfile([](vantaline::UserProfile& profile) { profile.setTemperatureUnit(0); });
@@ -671,6 +702,35 @@ TEST_F(OverviewTextsTest, BmiRoundsHalfAwayFromZeroAndTemperatureTakesTheProfile
   EXPECT_TRUE(model.hasTemperatureReadingToday());
   model.isTemperatureEnable = false;
   EXPECT_FALSE(model.hasTemperatureReadingToday());
+}
+
+TEST_F(OverviewTextsTest, TodaysNewestReadingIsAValidOneMeasuredTodayByLocalTime) {
+  SnapshotViewModel model;
+  storeTemperature(todayAt(30), 38.2, [](auto& r) {
+    r.setIsDelete(true);
+    r.setAppData("AH");
+  });
+  storeTemperature(todayAt(20), 39.1, [](auto& r) { r.setLevelKey(2); });
+  EXPECT_FALSE(model.hasTemperatureReadingToday());
+  EXPECT_EQ(model.latestTemperatureText(), "");
+  storeTemperature(todayAt(10), 36.6);
+  EXPECT_EQ(model.latestTemperatureText(), "36.6" + localized("temperature_celsius_symbol"));
+  EXPECT_FALSE(model.isLatestTemperatureFromAppleHealth());
+
+  EXPECT_FALSE(model.hasOxygenReadingToday());
+  storeOxygen(todayAt(10), 97, 64);
+  storeOxygen(todayAt(20), 88, 91, [](auto& r) {
+    r.setIsDeleted(true);
+    r.setAppData("AH");
+  });
+  // Measured today but abroad, where it was still yesterday evening.
+  storeOxygen(todayAt(30), 90, 80, [](auto& r) {
+    r.setMeasurementLocalDate(vantaline::Utilities::localTimestamp(todayStart()) - 3600000);
+  });
+  EXPECT_TRUE(model.hasOxygenReadingToday());
+  EXPECT_EQ(model.latestOxygenLevelText(), "97");
+  EXPECT_EQ(model.latestPulseText(), "64");
+  EXPECT_FALSE(model.isLatestOxygenFromAppleHealth());
 }
 
 TEST_F(OverviewTextsTest, MedicinesAreGroupedAndSortedByScalarValues) {

@@ -293,11 +293,15 @@ TEST_F(SnapshotViewTest, TodaysHealthStoreOxygenAndTemperatureCarryTheHealthStor
                                    std::pair<double, std::string>{9, origin}}) {
       vantaline::Temperature temperature;
       temperature.setStartDate(vantaline::milliseconds(today(at)));
+      temperature.setTimeZone("0");
+      temperature.updateMeasurementLocalDate();
       temperature.setTemperatureInCelsius(36.8);
       temperature.setAppData(mark);
       store(temperature);
       vantaline::BloodOxygen oxygen;
       oxygen.setStartDate(vantaline::milliseconds(today(at)));
+      oxygen.setTimeZone("0");
+      oxygen.updateMeasurementLocalDate();
       oxygen.setOxygenLevel(97);
       oxygen.setPulse(66);
       oxygen.setAppData(mark);

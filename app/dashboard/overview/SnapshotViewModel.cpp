@@ -32,6 +32,8 @@
 #include "user/UserProfileManager.h"
 #include "vitals/activity/DashboardActivityViewModel.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
+#include "vitals/oxygen/BloodOxygenDataManager.h"
+#include "vitals/temperature/TemperatureDataManager.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -39,40 +41,23 @@ namespace vantaline {
 
 namespace snapshotmodel {
 
-using platform::Value;
-using platform::db::field;
-
-struct Today {
-  int64_t from;
-  int64_t to;
-};
-
-Today today() {
-  const platform::Date now = platform::Clock::now();
-  return {milliseconds(startOfDay(now)), milliseconds(endOfDay(now))};
-}
-
+// Today's newest valid reading (not deleted, measured by local time between the start and the
+// end of the current day), as the data managers give it.
 std::optional<Temperature> latestTemperatureToday() {
-  auto database = openOverviewDatabase("read today's temperature");
-  if (!database)
+  const platform::Date now = platform::Clock::now();
+  auto readings =
+      TemperatureDataManager::shared().fetchReadings(startOfDay(now), endOfDay(now), false);
+  if (readings.empty())
     return std::nullopt;
-  const Today t = today();
-  return database->objects<Temperature>()
-      .filter(field("startDate") >= Value(t.from) && field("startDate") <= Value(t.to))
-      .sorted("startDate", false)
-      .first();
+  return readings.front();
 }
 
 std::optional<BloodOxygen> latestOxygenToday() {
-  auto database = openOverviewDatabase("read today's blood oxygen");
-  if (!database)
+  const platform::Date now = platform::Clock::now();
+  auto readings = BloodOxygenDataManager::shared().readings(startOfDay(now), endOfDay(now), false);
+  if (readings.empty())
     return std::nullopt;
-  const Today t = today();
-  return database->objects<BloodOxygen>()
-      .filter(field("isDeleted") == Value(false) && field("startDate") >= Value(t.from) &&
-              field("startDate") <= Value(t.to))
-      .sorted("startDate", false)
-      .first();
+  return readings.front();
 }
 
 // A step count cut to a whole number; 0 for a value that is not finite or out of range.

@@ -6,6 +6,7 @@
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
+#include "base/units/Util.h"
 #include "data/Record.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -764,13 +765,19 @@ std::string ConnectedDeviceViewController::unpairMessage(
   auto& registry = ConnectedDeviceManager::shared();
   const ConnectedDevice& device = *unpairing.device;
   if (device.isTeleHealth()) {
-    const int32_t included = device.deviceGroupIncludedGroupID();
+    const int32_t included = Util::getDeviceGroupIncludedId(
+        ConnectedDevice::lowercasedLocalName(device.deviceLocalName()));
     for (const auto& model : registry.teleHealthDeviceConfigList())
       if (model &&
           (Record::integerFromText(model->deviceGroupIncludedGroupIDKey) == included ||
-           Record::integerFromText(model->secondaryDeviceGroupIncludedGroupIDKey) == included))
-        return Utilities::formatted(localized("device_model_unpair_message"),
-                                    {model->name, model->name});
+           Record::integerFromText(model->secondaryDeviceGroupIncludedGroupIDKey) == included)) {
+        // A model that covers two included groups names the second one by its own name.
+        const std::string& name =
+            model->secondaryDeviceGroupIncludedGroupIDKey == std::to_string(included)
+                ? model->secondaryDeviceName
+                : model->name;
+        return Utilities::formatted(localized("device_model_unpair_message"), {name, name});
+      }
     return fallback;
   }
   const std::string localName = device.deviceLocalName();
@@ -965,8 +972,9 @@ void ConnectedDeviceViewController::onTransferSuccess() {
   md::log("Transfer Success");
 }
 
-void ConnectedDeviceViewController::onTransferFailureWith(int64_t, const platform::Error& error) {
-  if (error.code() != 6030 && error.code() != 6029 &&
+void ConnectedDeviceViewController::onTransferFailureWith(int64_t transferDataType,
+                                                          const platform::Error& error) {
+  if (transferDataType == 0 && error.code() != 6030 && error.code() != 6029 &&
       AppStoreReviewManager::daysSinceAccountCreation() > 29)
     platform::UserDefaults::standard()->setInteger(0, "successfullDataTransferCount");
 }

@@ -354,7 +354,18 @@ void CompressedGraphView::updateVisibleRange(bool highlightLatest) {
 
 // --- Paging and scroll position ---
 
-void CompressedGraphView::visibleDatesDragged(const ReadingDate&, const ReadingDate&) {}
+void CompressedGraphView::visibleDatesChanged(const ReadingDate&, const ReadingDate&) {}
+
+void CompressedGraphView::showVisibleDates() {
+  if (!hasModel() || positionCount() == 0)
+    return;
+  const auto positions = visiblePositions();
+  if (!positions)
+    return;
+  const auto [first, last] = visibleDates(positions->first, positions->second);
+  visibleDatesChanged(first, last);
+  dateLabel->configure(first, last, periodType());
+}
 
 void CompressedGraphView::chartTranslated(platform::charts::ChartViewBase&, double, double) {
   handleChartTranslation();
@@ -368,7 +379,7 @@ void CompressedGraphView::handleChartTranslation() {
   if (positions && positionCount() > 0) {
     const auto [first, last] = visibleDates(positions->first, positions->second);
     storeVisibleDates(first, last);
-    visibleDatesDragged(first, last);
+    visibleDatesChanged(first, last);
     dateLabel->configure(first, last, periodType());
   }
   if (!positions || positions->first > 1 || graphLoading || !loadOlderPage())
@@ -394,6 +405,9 @@ void CompressedGraphView::rebuildKeepingPosition() {
     x += static_cast<double>(static_cast<int64_t>(positionCount()) - before);
   if (!loadingDataInPagination())
     chartView->moveViewToX(x);
+  // The chart may now show other keys (another period, added or removed readings): the label
+  // names them at once, not only once a later refresh or drag comes.
+  showVisibleDates();
 }
 
 void CompressedGraphView::reloadAfterPageLoad() {

@@ -128,7 +128,8 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   virtual void applyExpandState();
 
   // The restoring reload: the rebuild keeping the same readings in view (shifted by the positions
-  // added in front, unless a deletion was marked).
+  // added in front, unless a deletion was marked), its date label naming the keys it leaves in
+  // view.
   void rebuildKeepingPosition();
   // The restoring reload that ends a page load.
   void reloadAfterPageLoad();
@@ -169,8 +170,8 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   // When older readings remain to be paged in (the view model not paging, not all loaded, more
   // than a page), loads the next page and answers true.
   virtual bool loadOlderPage() = 0;
-  // The visible keys changed by a drag (before the date label is set).
-  virtual void visibleDatesDragged(const ReadingDate& first, const ReadingDate& last);
+  // The visible keys changed, by a drag or by a rebuild (before the date label is set).
+  virtual void visibleDatesChanged(const ReadingDate& first, const ReadingDate& last);
   // The parts of a rebuild the vital draws (the x axis with the pages it needs, the line data,
   // the y axis), taken by the shared rebuilds below; a graph that rebuilds otherwise leaves them.
   virtual void configureXAxis() {}
@@ -212,6 +213,9 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
       const std::vector<platform::charts::EntryPtr>& run,
       const char* label,
       bool gap) const;
+  // The date label (and what the vital shows with it) for the keys now in view; nothing without
+  // positions.
+  void showVisibleDates();
   // Selects the entry at the stored place from the end of the series again.
   void reselectAfterReload();
   // The x axis, the data and the y axis again, then the selection.

@@ -8,9 +8,13 @@
 #include <cmath>
 
 #include "base/AppLanguage.h"
+#include "history/CompressedGraphHelpers.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/GraphToolTips.h"
 #include "history/HistoryExtendedHeaderView.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -33,6 +37,7 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
@@ -105,6 +110,52 @@ class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
     app().advance(0.5);
   }
   using CustomSegmentedControl = vantaline::CustomSegmentedControl;
+
+  // The readings the compressed graph draws inside its visible window, oldest first, one each.
+  static std::vector<vantaline::BloodPressure> readingsDrawnInView(
+      vantaline::HistoryBloodPressureCompressedGraphView& graph) {
+    std::vector<vantaline::BloodPressure> drawn;
+    const auto& chart = *graph.chartView;
+    if (!chart.data())
+      return drawn;
+    for (const auto& set : chart.data()->dataSets())
+      for (const auto& entry : set->entries()) {
+        if (!entry || entry->x < chart.lowestVisibleX() || entry->x > chart.highestVisibleX())
+          continue;
+        const auto* reading = vantaline::entryReading<vantaline::BloodPressure>(entry);
+        if (reading && std::none_of(drawn.begin(), drawn.end(), [&](const auto& r) {
+              return r.startDate() == reading->startDate();
+            }))
+          drawn.push_back(*reading);
+      }
+    std::sort(drawn.begin(), drawn.end(),
+              [](const auto& a, const auto& b) { return a.startDate() < b.startDate(); });
+    return drawn;
+  }
+
+  // Above the compressed graph the date label names the days of the first and the last reading
+  // drawn in view, and in average mode the average label gives those readings' average.
+  static void expectHeaderMatchesDrawnReadings(HistoryBPExtendedViewController& screen) {
+    auto graph = screen.compressedGraph();
+    ASSERT_TRUE(graph);
+    const auto drawn = readingsDrawnInView(*graph);
+    ASSERT_FALSE(drawn.empty()) << "no reading drawn in view";
+    const auto day = [](const vantaline::BloodPressure& r) {
+      return vantaline::ReadingDate{platform::Date(static_cast<double>(r.startDate() / 1000)),
+                                    vantaline::integerValue(r.timeZone())};
+    };
+    vantaline::GraphDateLabel expected;
+    expected.configure(day(drawn.front()), day(drawn.back()),
+                       graph->historyBloodPressureViewModel->fetchType);
+    EXPECT_EQ(graph->dateLabel->text(), expected.text());
+    ASSERT_FALSE(graph->averageBPReadingLabel->isHidden()) << "the average is not shown";
+    const auto average = vantaline::BloodPressureDataManager::shared().averageOfReadings(drawn);
+    EXPECT_NE(graph->averageBPReadingLabel->text().find(
+                  std::to_string(static_cast<int64_t>(average.systolic)) + "/" +
+                  std::to_string(static_cast<int64_t>(average.diastolic)) + " "),
+              std::string::npos)
+        << graph->averageBPReadingLabel->text();
+  }
 };
 
 // --- periods ---
@@ -257,10 +308,11 @@ TEST_F(HistoryBPExtendedControlsTest, TheStripMarksThePeriodTheChartShows) {
 // The date-range bar of the history: the screen reader reads its filters, the custom range and
 // the calendar button in this order and is sent back to the bar when a filter is chosen; the row
 // of filters is centred where it has room to spare (a tablet) and spans the page between its
-// margins where it has not (a phone).
+// margins where it has not (a phone). As soon as the other filter's readings are drawn, the
+// labels above the compressed graph speak of the readings in view.
 // The tablet's screen is drawn to build/app/gallery/BPGraph-ExtendedScreenTabletDateBar.png.
 TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRowThatFits) {
-  storeReadings({{kNow - kHour}});
+  storeReadings(daily(12));
   useRegionType("COMPRESSED", false);
   struct Case {
     const char* device;
@@ -291,7 +343,9 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRow
     ASSERT_TRUE(app().tap(bar->dateSelectionType == vantaline::DateSelectionType::weekly
                               ? bar->monthlyButton
                               : bar->weeklyButton));
+    app().settle();
     EXPECT_EQ(platform::ui::Accessibility::layoutChangedFocus(), bar);
+    expectHeaderMatchesDrawnReadings(*screen);
 
     const auto row =
         bar->dateFilterStackView->convertRectTo(bar->dateFilterStackView->bounds(), nullptr);

@@ -122,7 +122,7 @@ bool HistoryBloodPressureCompressedGraphView::loadOlderPage() {
   return true;
 }
 
-void HistoryBloodPressureCompressedGraphView::visibleDatesDragged(const ReadingDate& from,
+void HistoryBloodPressureCompressedGraphView::visibleDatesChanged(const ReadingDate& from,
                                                                   const ReadingDate& to) {
   if (showGoalsSelectedByUser || graphViewType == GraphType::pulse) {
     averageBPReadingLabel->setHidden(true);
@@ -162,7 +162,10 @@ void HistoryBloodPressureCompressedGraphView::updateNoReadingsView() {
   }
   if (hideSegmentControl) {
     hideSegmentControl(empty);
-    averageBPReadingLabel->setHidden(true);
+    // With readings the average stays as the y axis and the visible keys left it (shown in
+    // average mode): hidden here it stayed away until the chart was next dragged.
+    if (empty)
+      averageBPReadingLabel->setHidden(true);
   }
   chartView->setHidden(empty);
 }

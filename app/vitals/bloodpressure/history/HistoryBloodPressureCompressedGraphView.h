@@ -97,7 +97,7 @@ class HistoryBloodPressureCompressedGraphView
   int64_t positionsBeforeChange() const override;
   bool loadingDataInPagination() const override;
   bool loadOlderPage() override;
-  void visibleDatesDragged(const ReadingDate& first, const ReadingDate& last) override;
+  void visibleDatesChanged(const ReadingDate& first, const ReadingDate& last) override;
 
  private:
   void finishChartRefresh();

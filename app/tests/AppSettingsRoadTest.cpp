@@ -25,6 +25,7 @@
 #include "health/LinkedAppsViewController.h"
 #include "migration/HistoryDataMigrateViewController.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"

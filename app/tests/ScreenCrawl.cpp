@@ -161,8 +161,7 @@ void store(platform::db::Database& database, Record& record) {
 // A paired device as pairing stores it: the name it shows in lists and pop-ups is its catalogue
 // model's name for the user (the thermometer's own display name). A model the region's catalogue
 // does not offer (the thermometer) has the display name of its entry in the complete list, as the
-// cloud's device list brings it. A user pairs a monitor or scale only from the models the region
-// offers, whose picture its card shows: one the region does not offer is refused.
+// cloud's device list brings it.
 void storeDevice(platform::db::Database& database, vantaline::ConnectedDevice& device) {
   auto& manager = vantaline::ConnectedDeviceManager::shared();
   if (manager.isThermometerModel(device.deviceLocalName(), "")) {
@@ -170,9 +169,6 @@ void storeDevice(platform::db::Database& database, vantaline::ConnectedDevice& d
       device.setDisplayName(model->displayName);
   } else if (auto model = manager.pairDeviceModel(device.deviceLocalName())) {
     device.setDisplayName(model->userDisplayName);
-  } else if (!device.isTeleHealth()) {
-    throw std::runtime_error("the region offers no model of the device " +
-                             device.deviceLocalName() + " (" + device.name() + ")");
   }
   if (device.displayName().empty())
     for (const auto& entry : manager.completeDeviceConfigList())

@@ -184,6 +184,15 @@ int64_t milliseconds(double seconds) {
   return static_cast<int64_t>(seconds * 1000);
 }
 
+// The medication the cloud user of a start with one keeps (see Start::withMedication), started a
+// week before the crawl's day.
+int64_t keptMedicationStart() {
+  return milliseconds(kNow - 7 * 86'400);
+}
+std::string keptMedicationId() {
+  return "MED_0007_" + std::to_string(keptMedicationStart());
+}
+
 // A year of readings of every kind, one every few days, at varied hours, and a blood-pressure
 // reading this morning (the dashboard offers the morning and evening times once the user has
 // measured today).
@@ -466,8 +475,8 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // week ago.
   vantaline::UserMedication medication;
   medication.setMedicineID("MED_0007");
-  medication.setStartDate(milliseconds(kNow - 7 * 86'400));
-  medication.setId("MED_0007_" + std::to_string(medication.startDate()));
+  medication.setStartDate(keptMedicationStart());
+  medication.setId(keptMedicationId());
   medication.setMedicineName("Lisinopril 10 mg");
   medication.setDosage("10 mg");
   medication.setFrequencyDay(2);
@@ -556,6 +565,18 @@ std::shared_ptr<ui::NavigationController> topNavigation();
 std::vector<Start::Delivery>& deliveriesOffered() {
   static std::vector<Start::Delivery> deliveries;
   return deliveries;
+}
+
+// A medication's reminder ("reminder_<medication id>_<time>") reaches only a user who keeps that
+// medication: delivered for none the user keeps, the fixture shows what no user can meet.
+void requireRemindedMedication(const std::string& identifier) {
+  const std::string prefix = "reminder_";
+  if (identifier.rfind(prefix, 0) != 0)
+    return;
+  for (const auto& medication : vantaline::UserMedication::activeMedications(true))
+    if (identifier.rfind(prefix + medication.id() + "_", 0) == 0)
+      return;
+  throw std::runtime_error("the reminder " + identifier + " names no medication the user keeps");
 }
 
 // The start's first screen, pushed onto the navigation on top.
@@ -1354,6 +1375,7 @@ std::vector<Target> targets(bool offerTabs = true) {
         tabTargets.push_back({"notification \"" + delivery.name + "\"",
                               delivery.name,
                               [delivery](ui::AppHarness& app) -> platform::Result<void> {
+                                requireRemindedMedication(delivery.identifier);
                                 platform::NotificationRequest request;
                                 request.identifier = delivery.identifier;
                                 request.userInfo = delivery.userInfo;
@@ -2636,8 +2658,8 @@ void openMenuEntry(ui::AppHarness& app, const std::string& id) {
   throw std::runtime_error("the side menu offers no entry " + id);
 }
 
-// A scale of the 530 family (group 1, included group 530), paired for user 1: its card's settings
-// open the weight filtering.
+// A scale of the 530 family (group 1, included group 530), paired for user 1 in a region that
+// offers it (resourcesWithScale530): its card's settings open the weight filtering.
 void storeFilteringScale(platform::db::Database& database) {
   vantaline::ConnectedDevice scale;
   scale.setDeviceLocalName("nodarvix_00010212ab");
@@ -2646,8 +2668,7 @@ void storeFilteringScale(platform::db::Database& database) {
   scale.setIsActive(1);
   scale.setApp("TDM");
   scale.setName("VSC-530");
-  // Pairing names a device after its model; the region's catalogue may not list this one.
-  scale.setDisplayName("VSC-530 Scale");
+  scale.setModelName("VSC-530");
   scale.setUserNumberInDevice(1);
   storeDevice(database, scale);
 }
@@ -2833,26 +2854,35 @@ std::filesystem::path resourcesWithCatalogue(
   return folder;
 }
 
+// A region's configuration that also offers the model of that device group and included group.
+std::function<void(platform::Dictionary&)> offering(const char* group, const char* included) {
+  return [group, included](platform::Dictionary& configuration) {
+    platform::Dictionary devices;
+    if (const auto* shipped = configuration.get("DEVICES_CONFIGURATION").asDictionary())
+      devices = *shipped;
+    platform::Array supported;
+    if (const auto* shipped = devices.get("SUPPORTED_DEVICES").asArray())
+      supported = *shipped;
+    supported.push_back(Value(platform::Array{Value(group), Value(included)}));
+    devices.set("SUPPORTED_DEVICES", Value(supported));
+    configuration.set("DEVICES_CONFIGURATION", Value(devices));
+  };
+}
+
+// The scale of the 530 family among the North-American region's devices: its user paired it
+// from the models the region offers.
+std::filesystem::path resourcesWithScale530() {
+  return resourcesWithRegion("scale-530", "NADefaultConfiguration.json", offering("1", "530"));
+}
+
 // The pulse oximeter among the North-American region's devices and a primary device of the
 // catalogue.
 std::filesystem::path resourcesWithPrimaryOximeter() {
-  return resourcesWithCatalogue(
-      "primary-oximeter",
-      [](platform::Dictionary& configuration) {
-        platform::Dictionary devices;
-        if (const auto* shipped = configuration.get("DEVICES_CONFIGURATION").asDictionary())
-          devices = *shipped;
-        platform::Array supported;
-        if (const auto* shipped = devices.get("SUPPORTED_DEVICES").asArray())
-          supported = *shipped;
-        supported.push_back(Value(platform::Array{Value("6"), Value("2")}));
-        devices.set("SUPPORTED_DEVICES", Value(supported));
-        configuration.set("DEVICES_CONFIGURATION", Value(devices));
-      },
-      [](platform::Dictionary& model) {
-        if (model.get("category").intValue() == 6)
-          model.set("isPrimary", Value(true));
-      });
+  return resourcesWithCatalogue("primary-oximeter", offering("6", "2"),
+                                [](platform::Dictionary& model) {
+                                  if (model.get("category").intValue() == 6)
+                                    model.set("isPrimary", Value(true));
+                                });
 }
 
 // The sample monitor (the VBP-200) a legacy model of the catalogue.
@@ -3064,7 +3094,9 @@ std::vector<Start::Delivery> routedNotifications() {
            {"a temperature reminder", "temperatureNotificationKey_R_4_9_0"},
            {"an oxygen reminder", "oxygenNotificationKey_R_5_9_0"},
            {"a general reminder", "generalNotificationKey_R_6_9_0"},
-           {"a medication reminder", "reminder_M_8_0"},
+           // Sunday evening's dose of the medication the user keeps, the last one before the
+           // crawl's Monday morning.
+           {"a medication reminder", "reminder_" + keptMedicationId() + "_1_20_0"},
            {"an appointment reminder", "medicalAppointmentNotificationKey_A_10_0"}})
     all.push_back({name, identifier, Value(), true});
   all.push_back({"an activity goal reached", "activity", Value(), false});
@@ -3114,6 +3146,7 @@ std::vector<Start> eventStarts() {
     storeWatchWithNightsAndActivity(database);
     storeFilteringScale(database);
   };
+  devices.resources = resourcesWithScale530;
   devices.firstScreen = "ConnectedDeviceViewController";
   devices.depth = 3;
   devices.taps = 80;
@@ -3248,6 +3281,7 @@ std::vector<Start> eventStarts() {
   // filtering set-up; once a range is chosen, the filter choice.
   Start scale{"my-scale-530-phone-en", User::unpairedCloudUser, "phone", "en-US"};
   scale.phone = storeFilteringScale;
+  scale.resources = resourcesWithScale530;
   scale.firstScreen = "ConnectedDeviceViewController";
   scale.depth = 2;
   scale.taps = 25;
@@ -3790,6 +3824,7 @@ std::vector<Start> allStarts() {
   // Each notification the app routes, delivered to the running app of the cloud user; the web
   // service holds the in-app message the push names.
   Start notified{"notifications-phone-en", User::cloudUser, "phone", "en-US"};
+  notified.withMedication = true;
   notified.deliveries = routedNotifications();
   notified.service = [](sim::WebServiceStandIn& service) {
     service.setUserDocument(

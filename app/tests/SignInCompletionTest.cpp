@@ -26,6 +26,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/keychain/Keychain.h"
@@ -459,6 +460,14 @@ class PasswordResetTest : public SignInCompletionTest {
     ASSERT_TRUE(app().tap(screen.resetButton));
     settle();
   }
+  // The app as a user of that language starts it: the phone in that language, whose app language
+  // an earlier start stored, and the launch taking its texts and its layout direction from it.
+  static void launchIn(const std::string& language) {
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    auto& regions = vantaline::RegionSettingsManager::shared();
+    regions.setAppLanguage(language);
+    regions.applyAppLanguage();
+  }
 };
 
 TEST_F(PasswordResetTest, TheRequestCarriesTheAddressAndTheAppOnly) {
@@ -531,12 +540,14 @@ TEST_F(PasswordResetTest, ThreeCodesShowTheirTextAndEveryOtherAnswerTheConfirmat
 // The picture shows an address a reader sees is malformed (one with a stray space at its start is
 // refused the same way, but looks right).
 // In every language the red box shows its whole message (the German one takes two lines) and ends
-// above the reset button.
+// above the reset button; right to left the back arrow stands at the right and the message keeps to
+// the box's right side.
 TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
   for (const char* language : {"en-US", "de-DE", "ar"})
     for (const char* typed : {" ada@example.com", "ada@example"}) {
       SCOPED_TRACE(std::string(language) + " " + typed);
-      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+      const bool rightToLeft = std::string(language) == "ar";
+      launchIn(language);
       standIn().clearJournal();
       auto screen = showReset(typed);
       EXPECT_TRUE(screen->resetButton->isEnabled());
@@ -547,10 +558,23 @@ TEST_F(PasswordResetTest, AMalformedAddressIsRefusedWithoutARequest) {
       settle();
       EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
       expectBoxClearAboveTheButton(*screen);
+      const auto& label = *screen->errorView->errorLabel;
+      const auto text = label.drawnTextRect();
+      const double width = label.bounds().size.width;
+      if (rightToLeft)
+        EXPECT_NEAR(text.maxX(), width, 1.0) << "the message starts at the box's right side";
+      else
+        EXPECT_NEAR(text.minX(), 0.0, 1.0) << "the message starts at the box's left side";
+      auto bar = screen->navigationController()->navigationBar();
+      const auto& back = bar->leftButtons();
+      ASSERT_EQ(back.size(), 1u);
+      const auto arrow = back.front()->convertRectTo(back.front()->bounds(), nullptr);
+      const double middle = screen->view()->window()->bounds().midX();
+      EXPECT_EQ(arrow.midX() > middle, rightToLeft) << "the back arrow at the leading side";
       drawGallery(std::string("PasswordReset-InvalidAddress") +
                   (std::string(language) == "en-US" ? "" : std::string("-") + language));
     }
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  launchIn("en-US");
 }
 
 class PasswordResetOnSmallPhoneTest : public PasswordResetTest {
@@ -561,7 +585,7 @@ class PasswordResetOnSmallPhoneTest : public PasswordResetTest {
 // On the narrow phone the German message takes two lines: the box grows to show both and still
 // ends above the reset button.
 TEST_F(PasswordResetOnSmallPhoneTest, AWrappedMessageShowsWholeAboveTheButton) {
-  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  launchIn("de-DE");
   auto screen = showReset("ada@example");
   reset(*screen);
   settle();
@@ -571,7 +595,7 @@ TEST_F(PasswordResetOnSmallPhoneTest, AWrappedMessageShowsWholeAboveTheButton) {
   EXPECT_EQ(errorBoxFault(*screen->errorView, *screen->emailTextField), std::nullopt);
   expectBoxClearAboveTheButton(*screen);
   drawGallery("PasswordReset-InvalidAddress-phone-small-de-DE");
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  launchIn("en-US");
 }
 
 class PasswordResetOnTabletTest : public PasswordResetTest {

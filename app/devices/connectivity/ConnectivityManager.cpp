@@ -80,6 +80,12 @@ std::shared_ptr<ConnectivityManager> ConnectivityManager::sharedInstance() {
   return instance;
 }
 
+std::shared_ptr<ConnectivityManager> ConnectivityManager::existingInstance() {
+  auto& state = connectivitycore::sharedState();
+  std::lock_guard lock(state.mutex);
+  return state.instance;
+}
+
 std::shared_ptr<ConnectivityManager> ConnectivityManager::create() {
   auto instance = std::shared_ptr<ConnectivityManager>(new ConnectivityManager());
   instance->setUp();

@@ -93,6 +93,8 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   // The shared instance: created on first use, handed to MBRTManager::initialize by start-up.
   static ConnectivityManager& shared();
   static std::shared_ptr<ConnectivityManager> sharedInstance();
+  // The shared instance when one was made, without making one.
+  static std::shared_ptr<ConnectivityManager> existingInstance();
   // A further instance for the scans and sessions of one owner.
   static std::shared_ptr<ConnectivityManager> create();
   ~ConnectivityManager() override;

@@ -46,8 +46,11 @@ std::shared_ptr<ManualDataTransfer> ManualDataTransfer::create(
   return transfer;
 }
 
+// A transfer that outlives the connectivity manager (its owner let go at a reset) has no syncing
+// status left to clear: none is made for it.
 ManualDataTransfer::~ManualDataTransfer() {
-  ConnectivityManager::shared().setIsSyncingStatus(false);
+  if (auto connectivity = ConnectivityManager::existingInstance())
+    connectivity->setIsSyncingStatus(false);
   platform::NotificationCenter::defaultCenter().removeObserver(this);
   velmoComLibManager()->endBackgroundTask();
 }

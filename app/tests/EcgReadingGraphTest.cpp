@@ -4,10 +4,12 @@
 // the trace views it draws with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analytics/AnalyticsClient.h"
 #include "base/Milliseconds.h"
@@ -34,22 +36,35 @@ namespace {
 using vantaline::EKGReadingGraphViewController;
 using vantaline::HistoryEKGViewController;
 
-// Ten seconds of sinus rhythm as a six-lead recorder stores it: leads I and II (the kit derives
-// the other four), lead II a little taller.
+// Ten seconds of sinus rhythm as a six-lead recorder stores it: leads I and II as measured (lead II
+// a little taller) and the four leads the recorder derives from them, III = II - I,
+// aVR = -(I + II) / 2, aVL = I - II / 2 and aVF = II - I / 2.
 std::string writeSixLeadRecording(const std::filesystem::path& path) {
   sim::ecg::SyntheticEcgSpec rhythm;
   rhythm.durationSeconds = 10;
   rhythm.sampleRateHz = 300;
   rhythm.heartRateBpm = 72;
+  rhythm.rAmplitudeMv = 1.0;
+  const std::vector<int16_t> one = sim::ecg::synthesizeEcg(rhythm).fileUnits();
+  rhythm.rAmplitudeMv = 1.4;
+  const std::vector<int16_t> two = sim::ecg::synthesizeEcg(rhythm).fileUnits();
+  const size_t count = std::min(one.size(), two.size());
+  std::vector<std::vector<int16_t>> leads(6, std::vector<int16_t>(count));
+  for (size_t n = 0; n < count; ++n) {
+    const int i = one[n], ii = two[n];
+    leads[0][n] = int16_t(i);
+    leads[1][n] = int16_t(ii);
+    leads[2][n] = int16_t(ii - i);
+    leads[3][n] = int16_t(-(i + ii) / 2);
+    leads[4][n] = int16_t(i - ii / 2);
+    leads[5][n] = int16_t(ii - i / 2);
+  }
   ritmova::JKWWriter writer(path.string());
   writer.writeHeader("2026-01-01T10:00:00+0000", path.stem().string(), "", "model", "sw", "hw", "",
                      0, 2, 0);
-  for (uint64_t lead : {uint64_t{1}, uint64_t{2}}) {
-    rhythm.rAmplitudeMv = lead == 1 ? 1.0 : 1.4;
-    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
-    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
-                        lead);
-  }
+  for (uint64_t lead = 1; lead <= 6; ++lead)
+    writer.writeSamples(
+        *ritmova::ECGSignal::createWithJKWSamples(leads[lead - 1].data(), count, 300), lead);
   writer.close();
   return path.string();
 }
@@ -211,6 +226,14 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
   // A six-lead recording in the six-lead display, scrolling.
   EXPECT_EQ(graph->ekgScrollView->mainFileView->maximumDisplayMode(), 3);
   EXPECT_FALSE(graph->ekgScrollView->mainFileView->scrollingDisabled());
+  // Its six rows each have a lead to draw, as the recorder stores them.
+  ritmova::ECGFile drawn;
+  ASSERT_TRUE(drawn.open(graph->ekgScrollView->mainFileView->filename()));
+  ritmova::ECGFrame frame{};
+  ASSERT_EQ(drawn.readFrames(&frame, 100, 1), 1);
+  for (int16_t sample : frame.leads)
+    EXPECT_NE(sample, 32767);
+  drawn.close();
   // The rate and its unit fit whole beside the result.
   const auto& rate = *graph->ekgAverageHeartRateLabel;
   EXPECT_NE(rate.text().find(vantaline::localized("def_bpm_title")), std::string::npos)

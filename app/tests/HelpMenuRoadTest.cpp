@@ -160,9 +160,11 @@ class HelpMenuRoadTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
 
-  // A user of `country` signed in at the stand-in, as an earlier sign-in left the phone; the app
-  // starts and settles on the home.
-  void launchSignedIn(const std::string& email, const std::string& country) {
+  // A user of `country` signed in at the stand-in, as an earlier sign-in left the phone, the
+  // profile in `locale`; the app starts and settles on the home.
+  void launchSignedIn(const std::string& email,
+                      const std::string& country,
+                      const std::string& locale = "en-US") {
     signInAtStandIn(*standIn_, email, kPassword);
     markUserSignedIn(email);
     vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
@@ -171,7 +173,7 @@ class HelpMenuRoadTest : public AnalyticsAppTest {
     vantaline::UserProfile profile;
     profile.setEmailAddress(email);
     profile.setCountry(country);
-    profile.setLocale("en-US");
+    profile.setLocale(locale);
     profile.setIsSynced(true);
     storeRecord(profile);
     markTutorialsSeen();
@@ -285,6 +287,8 @@ class HelpMenuRoadTest : public AnalyticsAppTest {
   }
 
   void checkGrid(const std::string& country,
+                 const std::string& locale,
+                 const std::string& title,
                  const std::set<std::string>& shown,
                  const std::set<std::string>& hidden);
 
@@ -292,15 +296,17 @@ class HelpMenuRoadTest : public AnalyticsAppTest {
   std::shared_ptr<sim::SimulatedRadio> radio_;
 };
 
-// The grid of the side menu's help for a user of the country: the tiles that show and hide,
-// two a row, the version last, a back button.
+// The grid of the side menu's help for a user of the country in their language: the screen
+// titled in it, the tiles that show and hide, two a row, the version last, a back button.
 void HelpMenuRoadTest::checkGrid(const std::string& country,
+                                 const std::string& locale,
+                                 const std::string& title,
                                  const std::set<std::string>& shown,
                                  const std::set<std::string>& hidden) {
   std::string email = "help.grid." + country + "@example.org";
   std::transform(email.begin(), email.end(), email.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  launchSignedIn(email, country);
+  launchSignedIn(email, country, locale);
   auto help = openHelpFromSideMenu();
   ASSERT_TRUE(help);
   const auto ids = identifiers(help->helpOptions);
@@ -309,7 +315,7 @@ void HelpMenuRoadTest::checkGrid(const std::string& country,
   for (const auto& id : hidden)
     EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
   EXPECT_TRUE(help->navigationItem().leftBarButtonItem()) << "a back button from the side menu";
-  EXPECT_EQ(help->title(), localized("help_screen_title"));
+  EXPECT_EQ(help->title(), title);
   auto first = std::dynamic_pointer_cast<vantaline::HelpOptionsCollectionViewCell>(
       help->helpCollectionView->cellForItem({0, 0}));
   auto second = help->helpCollectionView->cellForItem({0, 1});
@@ -335,11 +341,13 @@ void HelpMenuRoadTest::checkGrid(const std::string& country,
 // A profile of the United States sees the regulatory labelling; in Germany it needs a paired
 // combined monitor.
 TEST_F(HelpMenuRoadTest, AUSUserSeesTheRegulatoryTile) {
-  checkGrid("US", {"FAQViewController", "ContactUsViewController", "RegulatoryViewController"}, {});
+  checkGrid("US", "en-US", "Help",
+            {"FAQViewController", "ContactUsViewController", "RegulatoryViewController"}, {});
 }
 
 TEST_F(HelpMenuRoadTest, AGermanUserWithoutACombinedMonitorDoesNot) {
-  checkGrid("DE", {"FAQViewController", "AboutViewController"}, {"RegulatoryViewController"});
+  checkGrid("DE", "de-DE", "Hilfe", {"FAQViewController", "AboutViewController"},
+            {"RegulatoryViewController"});
 }
 
 // Tapping a tile records "HELP_TAP_" with the name upper-cased, blanks as "_".

@@ -400,7 +400,7 @@ TEST(PairingResultRoadsTest, AnUnsuccessfulThermometerSaysWhyAndOffersCancel) {
 
 // A historic insight's cards end above the tab bar as the app draws it (51 pt high): the table
 // stops at the bar, and each reading's value, scrolled into the table's sight, stands whole
-// above it.
+// above it (the picture shows them so).
 TEST(HistoricInsightRoadsTest, TheCardsValuesStandAboveTheTabBar) {
   std::vector<std::pair<std::string, platform::ui::Rect>> values;
   platform::ui::Rect table;
@@ -413,7 +413,6 @@ TEST(HistoricInsightRoadsTest, TheCardsValuesStandAboveTheTabBar) {
       [&](auto& app) {
         auto screen = screenContentTop<vantaline::HistoricInsightViewController>();
         ASSERT_TRUE(screen);
-        platform::ui::snapshot(screenContentPicture("HistoricInsight-Cards"));
         auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
             platform::ui::Application::shared().keyWindow()->topViewController());
         ASSERT_TRUE(tabs && tabs->tabBarView());
@@ -427,6 +426,8 @@ TEST(HistoricInsightRoadsTest, TheCardsValuesStandAboveTheTabBar) {
           app.settle();
           values.emplace_back(label->text(), label->convertRectTo(label->bounds(), nullptr));
         }
+        // The cards as the user sees them once they have scrolled down to them.
+        platform::ui::snapshot(screenContentPicture("HistoricInsight-Cards"));
       });
   ASSERT_EQ(visit.screen, "HistoricInsightViewController")
       << ::testing::PrintToString(visit.leftOut);

@@ -55,6 +55,33 @@ std::shared_ptr<platform::ui::Button> imageButton(const std::string& off,
   return button;
 }
 
+// The chart/list control: its icon at the leading side with the text right after it, the
+// button over both. Right to left the icon stands at the right and the text left of it.
+class SelectionControl : public platform::ui::View {
+ public:
+  using View::View;
+  std::shared_ptr<platform::ui::ImageView> icon;
+  std::shared_ptr<platform::ui::Label> title;
+  std::shared_ptr<platform::ui::Button> button;
+  void layoutSubviews() override {
+    View::layoutSubviews();
+    const double width = bounds().width();
+    const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
+                             platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+    const auto place = [&](platform::ui::View& view, const Rect& frame) {
+      view.setFrame(rightToLeft
+                        ? Rect(width - frame.maxX(), frame.minY(), frame.width(), frame.height())
+                        : frame);
+    };
+    if (icon)
+      place(*icon, Rect(0, 3, 24, 24));
+    if (title)
+      place(*title, Rect(28, 0, std::max(0.0, width - 28), bounds().height()));
+    if (button)
+      button->setFrame(bounds());
+  }
+};
+
 // The header's white ground, holding the rows. The header sizes the rows by which of them show,
 // so a row's content shown or hidden (the list's all-notes toggle) lays the header out again.
 class RowsGround : public platform::ui::View {
@@ -104,7 +131,7 @@ void HistoryExtendedHeaderView::buildContent() {
   understandReadingButton->setTitleColor(colorFromHexString("#0168B5", 1));
   understandReadingButton->titleLabel()->setFont(fontNamed("Lato-Regular", 14));
   // The chart/list button covers its icon and its text.
-  auto selection = std::make_shared<platform::ui::View>(Rect(0, 0, 70, rowHeight));
+  auto selection = std::make_shared<SelectionControl>(Rect(0, 0, 70, rowHeight));
   selection->minimumTouchSize = kTouchSize;
   selectionViewImageView = std::make_shared<platform::ui::ImageView>(Rect(0, 3, 24, 24));
   selectionViewLabel = label(42, fontNamed("Lato-Regular", 14));
@@ -115,6 +142,9 @@ void HistoryExtendedHeaderView::buildContent() {
   selection->addSubview(selectionViewImageView);
   selection->addSubview(selectionViewLabel);
   selection->addSubview(selectionViewButton);
+  selection->icon = selectionViewImageView;
+  selection->title = selectionViewLabel;
+  selection->button = selectionViewButton;
   expandButton = imageButton("HistoryExpand");
   calenderButton = imageButton("HistoryCalendar");
   calenderButton->setHidden(true);

@@ -239,22 +239,31 @@ TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAP
 }
 
 // The list's rows, a reading's and the empty list's "--" alike, stand under the heading: the
-// time under "Time", the value under the temperature and its unit, both on the row's middle. Right
-// to left the heading reads from the right, and so do the rows: the time is the right-hand column.
+// time under "Time", the value under the temperature and its unit, both on the row's middle. In
+// Arabic the heading reads from the right, and so do the rows: the time is the right-hand column.
+// The header's chart/list control keeps its icon right before its text: at the text's left in
+// English, at its right in Arabic.
 TEST_F(TemperatureHistoryScreenTest, RowsStandCentredUnderTheirHeadings) {
   const auto centreIn = [](const platform::ui::Label& label, const platform::ui::View& window) {
     const auto drawn = label.drawnTextRect();
     return label.convertPointTo({drawn.midX(), drawn.midY()}, &window);
   };
+  bool first = true;
   for (bool empty : {true, false}) {
-    if (!empty)
-      storeReadings({reading(2023, 11, 14, 9, 0, 36.8)});
-    for (bool rightToLeft : {false, true}) {
+    for (bool inArabic : {false, true}) {
       SCOPED_TRACE(std::string(empty ? "the placeholder row" : "a reading's row") +
-                   (rightToLeft ? ", right to left" : ", left to right"));
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
-                      : platform::ui::SemanticContentAttribute::unspecified);
+                   (inArabic ? ", in Arabic" : ", in English"));
+      if (!first) {
+        TearDown();
+        arabic = inArabic;
+        SetUp();
+      }
+      first = false;
+      if (!empty)
+        storeReadings({reading(2023, 11, 14, 9, 0, 36.8)});
+      ASSERT_EQ(platform::ui::View::defaultSemanticContentAttribute() ==
+                    platform::ui::SemanticContentAttribute::forceRightToLeft,
+                inArabic);
       auto screen = open();
       ASSERT_TRUE(screen);
       auto& window = *delegate_->window();
@@ -262,23 +271,34 @@ TEST_F(TemperatureHistoryScreenTest, RowsStandCentredUnderTheirHeadings) {
       auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
           table.headerViewForSection(0));
       ASSERT_TRUE(header);
-      auto first = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
+      auto row = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
           table.cellForRow(platform::ui::IndexPath{0, 0}));
-      ASSERT_TRUE(first) << "the first row is in sight";
-      ASSERT_EQ(first->timeLabel->text() == "--", empty);
+      ASSERT_TRUE(row) << "the first row is in sight";
+      ASSERT_EQ(row->timeLabel->text() == "--", empty);
+      EXPECT_EQ(header->timeLabel->text(), localized("def_time_label"));
       ASSERT_TRUE(platform::ui::snapshot(
-          window, gallery(std::string(empty ? "list-placeholder" : "list-row") +
-                          (rightToLeft ? "-rtl" : ""))));
-      const auto time = centreIn(*first->timeLabel, window);
-      const auto value = centreIn(*first->temperatureValueLabel, window);
+          window,
+          gallery(std::string(empty ? "list-placeholder" : "list-row") + (inArabic ? "-ar" : ""))));
+      const auto time = centreIn(*row->timeLabel, window);
+      const auto value = centreIn(*row->temperatureValueLabel, window);
       const auto timeTitle = centreIn(*header->timeLabel, window);
-      EXPECT_EQ(timeTitle.x > window.bounds().midX(), rightToLeft);
+      EXPECT_EQ(timeTitle.x > window.bounds().midX(), inArabic);
       EXPECT_NEAR(time.x, timeTitle.x, 2);
       EXPECT_NEAR(value.x, centreIn(*header->weightLabel, window).x, 2);
       EXPECT_NEAR(value.x, centreIn(*header->weightUnitLabel, window).x, 2);
-      const auto rowFrame = first->convertRectTo(first->bounds(), &window);
+      const auto rowFrame = row->convertRectTo(row->bounds(), &window);
       EXPECT_NEAR(time.y, rowFrame.midY(), 2);
       EXPECT_NEAR(value.y, rowFrame.midY(), 2);
+
+      const auto& control = *screen->temperatureHeaderView;
+      const auto icon = control.selectionViewImageView->convertRectTo(
+          control.selectionViewImageView->bounds(), &window);
+      const auto& title = *control.selectionViewLabel;
+      const auto drawn = title.convertRectTo(title.drawnTextRect(), &window);
+      ASSERT_FALSE(drawn.isEmpty());
+      const double gap = inArabic ? icon.minX() - drawn.maxX() : drawn.minX() - icon.maxX();
+      EXPECT_GE(gap, 0) << "the icon stands before the text";
+      EXPECT_LE(gap, 8) << "the icon stands against the text";
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSimulator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/MessagePresenter.h"
@@ -89,20 +90,35 @@ inline std::filesystem::path gallery(const std::string& name) {
   return folder / ("Temperature-" + name + ".png");
 }
 
-// The started app with a user signed in at the stand-in; the phone is in Tokyo.
+// The started app with a user signed in at the stand-in; the phone is in Tokyo. With `arabic`
+// set before the start, the phone speaks Arabic and the user lives in Germany, where the app
+// offers Arabic: every screen reads from the right.
 class TemperatureAppTest : public AnalyticsAppTest {
  protected:
   static constexpr const char* kEmail = "thermo@example.com";
+  bool arabic = false;
+  std::string country() const { return arabic ? "DE" : "US"; }
+  std::string locale() const { return arabic ? "ar" : "en-US"; }
   void SetUp() override {
     AnalyticsAppTest::SetUp();
+    if (arabic)
+      platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
     platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
     standIn_ = startStandIn();
-    selectCountry("US");
+    selectCountry(country());
     signInAtStandIn(*standIn_, kEmail, "Therm#Pass-11");
-    signIn(kEmail);
+    signIn(kEmail, "0a1b-2c3d-4e5f", [this](vantaline::UserProfile& profile) {
+      profile.setCountry(country());
+      profile.setLocale(locale());
+    });
     optIn();
     delegate_ = vantaline::launchApplication();
     settleRunLoop(app());
+    if (arabic) {
+      // The app's language as the user picks it in the account settings.
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
     optIn();
     setCloudUser(true);
   }
@@ -140,11 +156,11 @@ class TemperatureAppTest : public AnalyticsAppTest {
     registry.setDeviceConfigList(registry.loadDeviceConfigList());
   }
   // The signed-in user's profile in the open database with the display unit (0 °C, 1 °F).
-  static void storeProfile(int64_t temperatureUnit) {
+  void storeProfile(int64_t temperatureUnit) const {
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
-    profile.setCountry(std::string("US"));
-    profile.setLocale("en-US");
+    profile.setCountry(country());
+    profile.setLocale(locale());
     profile.setTemperatureUnit(temperatureUnit);
     store(profile);
   }

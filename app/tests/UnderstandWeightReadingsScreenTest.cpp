@@ -567,6 +567,51 @@ TEST_F(MeasurementViewTest, TheShippedBodyFatTableAsTheExplanationShowsIt) {
   EXPECT_TRUE(drawToGallery(*screen_->view(), "body-fat-table"));
 }
 
+// Every row of the shipped plain band tables shows its texts whole above the dashed line under
+// the row, the two-line BMI header included, and the table stays inside its box.
+TEST_F(MeasurementViewTest, ThePlainBandTablesTextsStandAboveTheLinesUnderTheirRows) {
+  open();
+  auto view = screen_->measurementView;
+  int tables = 0;
+  for (int row = 0; row < static_cast<int>(view->understandWeightReadings.size()); ++row) {
+    if (!std::dynamic_pointer_cast<MeasurementReadingsWithoutAgeTableViewCell>(cell(*view, row)))
+      continue;
+    view->measurementsTableView->scrollToRow(platform::ui::IndexPath{0, row},
+                                             platform::ui::TableViewScrollPosition::top, false);
+    screen_->view()->layoutIfNeeded();
+    std::shared_ptr<MeasurementReadingsWithoutAgeTableViewCell> shown;
+    for (const auto& visible : view->measurementsTableView->visibleCells())
+      if (auto block =
+              std::dynamic_pointer_cast<MeasurementReadingsWithoutAgeTableViewCell>(visible))
+        if (view->measurementsTableView->indexPathForCell(*visible) ==
+            platform::ui::IndexPath{0, row})
+          shown = block;
+    ASSERT_TRUE(shown) << "block " << row << " is on screen";
+    if (shown->readingBackView->isHidden())
+      continue;
+    ++tables;
+    auto& table = *shown->readingsTableView;
+    EXPECT_LE(table.frame().maxY(), shown->readingBackView->bounds().height()) << row;
+    const int n = table.dataSource()->numberOfRowsInSection(table, 0);
+    ASSERT_GT(n, 1) << row;
+    for (int r = 0; r < n; ++r) {
+      auto band = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+          table.cellForRow(platform::ui::IndexPath{0, r}));
+      ASSERT_TRUE(band) << row << " row " << r << " is shown";
+      band->layoutIfNeeded();
+      const double line = band->horizontalSepratorLine->isHidden()
+                              ? band->bounds().height()
+                              : band->horizontalSepratorLine->frame().minY();
+      for (const auto& label : {band->readingTitle, band->readingDescription}) {
+        EXPECT_FALSE(label->textIsCut()) << label->text();
+        const double bottom = label->frame().minY() + label->drawnTextRect().maxY();
+        EXPECT_LE(bottom, line) << "block " << row << " row " << r << ": " << label->text();
+      }
+    }
+  }
+  EXPECT_EQ(tables, 2) << "the BMI and the visceral fat tables";
+}
+
 TEST_F(MeasurementViewTest, AWideTabletKeepsTheMiddleTwoThirds) {
   platform::ui::DeviceProfile wide = *platform::ui::DeviceProfile::named("tablet");
   wide.size = platform::ui::Size(1024, 1366);

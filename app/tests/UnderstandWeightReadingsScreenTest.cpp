@@ -473,6 +473,68 @@ TEST_F(MeasurementViewTest, BodyFatRowsTakeTheirFontsColoursAndTheLocalesDecimal
   }
 }
 
+// The shipped tables by age: a male and a female group of the same age bands under the header,
+// each turned caption spanning exactly its own group's rows, the dashed line between the captions
+// on the stronger line between the groups.
+TEST_F(MeasurementViewTest, TheShippedTablesByAgeGiveEachGenderItsOwnRows) {
+  open();
+  auto view = screen_->measurementView;
+  int tables = 0;
+  for (int row = 0; row < static_cast<int>(view->understandWeightReadings.size()); ++row) {
+    if (!std::dynamic_pointer_cast<MeasurementReadingsWithAgeTableViewCell>(cell(*view, row)))
+      continue;
+    view->measurementsTableView->scrollToRow(platform::ui::IndexPath{0, row},
+                                             platform::ui::TableViewScrollPosition::top, false);
+    screen_->view()->layoutIfNeeded();
+    std::shared_ptr<MeasurementReadingsWithAgeTableViewCell> shown;
+    for (const auto& visible : view->measurementsTableView->visibleCells())
+      if (auto block = std::dynamic_pointer_cast<MeasurementReadingsWithAgeTableViewCell>(visible))
+        if (view->measurementsTableView->indexPathForCell(*visible) ==
+            platform::ui::IndexPath{0, row})
+          shown = block;
+    ASSERT_TRUE(shown) << "the table by age of block " << row << " is on screen";
+    ++tables;
+    auto& table = *shown->bodyFatPercentageTableView;
+    const int n = table.dataSource()->numberOfRowsInSection(table, 0);
+    ASSERT_EQ(n % 2, 1) << "a header and two groups of the same size, block " << row;
+    const int groupRows = n / 2;
+    auto ages = [&](int first) {
+      std::vector<std::string> texts;
+      for (int r = first; r < first + groupRows; ++r)
+        texts.push_back(std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, r))
+                            ->ageTitleAndValueLabel->text());
+      return texts;
+    };
+    EXPECT_EQ(ages(1), ages(1 + groupRows)) << "both groups go through the same age bands";
+    ASSERT_FALSE(shown->genderView->isHidden());
+    auto inBlock = [&](const platform::ui::View& v) {
+      return v.superview()->convertRectTo(v.frame(), shown->readingView.get());
+    };
+    auto rowRect = [&](int r) {
+      return table.convertRectTo(table.rectForRow(platform::ui::IndexPath{0, r}),
+                                 shown->readingView.get());
+    };
+    struct Caption {
+      platform::ui::Label* label;
+      int first;
+    } captions[] = {{shown->maleTitleLabel.get(), 1},
+                    {shown->femaleTitleLabel.get(), 1 + groupRows}};
+    for (const auto& c : captions) {
+      // Turned a quarter, the caption's length runs down the strip.
+      const double centre =
+          c.label->superview()->convertPointTo(c.label->center(), shown->readingView.get()).y;
+      const double length = c.label->bounds().width();
+      EXPECT_NEAR(centre - length / 2, rowRect(c.first).minY(), 0.5) << c.label->text();
+      EXPECT_NEAR(centre + length / 2, rowRect(c.first + groupRows - 1).maxY(), 0.5)
+          << c.label->text();
+    }
+    auto middle = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, n / 2));
+    EXPECT_FALSE(middle->blackDashLineView->isHidden()) << "the last row of the first group";
+    EXPECT_NEAR(inBlock(*shown->genderSeperatorDashLine).minY(), rowRect(groupRows).maxY(), 1);
+  }
+  EXPECT_EQ(tables, 2) << "body fat and skeletal muscle";
+}
+
 TEST_F(MeasurementViewTest, TheShippedBodyFatTableAsTheExplanationShowsIt) {
   open();
   auto view = screen_->measurementView;
@@ -492,15 +554,62 @@ TEST_F(MeasurementViewTest, TheShippedBodyFatTableAsTheExplanationShowsIt) {
       shown = block;
   ASSERT_TRUE(shown) << "the table by age is on screen";
   auto& table = *shown->bodyFatPercentageTableView;
-  ASSERT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 4);
+  ASSERT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 7);
   auto header = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, 0));
   auto first = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, 1));
-  ASSERT_TRUE(header && first);
+  auto female = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, 4));
+  ASSERT_TRUE(header && first && female);
   EXPECT_EQ(header->ageTitleAndValueLabel->text(), localized("def_age"));
   EXPECT_EQ(header->veryHighTitleAndValueLabel->text(), localized("def_very_high"));
-  EXPECT_EQ(first->normalTitleAndValueLabel->text(), "21.0 - 32.9");
+  EXPECT_EQ(first->normalTitleAndValueLabel->text(), "8.0 - 19.9");
+  EXPECT_EQ(female->normalTitleAndValueLabel->text(), "21.0 - 32.9");
   EXPECT_FALSE(shown->genderView->isHidden()) << "the gender captions beside the age rows";
   EXPECT_TRUE(drawToGallery(*screen_->view(), "body-fat-table"));
+}
+
+// Every row of the shipped plain band tables shows its texts whole above the dashed line under
+// the row, the two-line BMI header included, and the table stays inside its box.
+TEST_F(MeasurementViewTest, ThePlainBandTablesTextsStandAboveTheLinesUnderTheirRows) {
+  open();
+  auto view = screen_->measurementView;
+  int tables = 0;
+  for (int row = 0; row < static_cast<int>(view->understandWeightReadings.size()); ++row) {
+    if (!std::dynamic_pointer_cast<MeasurementReadingsWithoutAgeTableViewCell>(cell(*view, row)))
+      continue;
+    view->measurementsTableView->scrollToRow(platform::ui::IndexPath{0, row},
+                                             platform::ui::TableViewScrollPosition::top, false);
+    screen_->view()->layoutIfNeeded();
+    std::shared_ptr<MeasurementReadingsWithoutAgeTableViewCell> shown;
+    for (const auto& visible : view->measurementsTableView->visibleCells())
+      if (auto block =
+              std::dynamic_pointer_cast<MeasurementReadingsWithoutAgeTableViewCell>(visible))
+        if (view->measurementsTableView->indexPathForCell(*visible) ==
+            platform::ui::IndexPath{0, row})
+          shown = block;
+    ASSERT_TRUE(shown) << "block " << row << " is on screen";
+    if (shown->readingBackView->isHidden())
+      continue;
+    ++tables;
+    auto& table = *shown->readingsTableView;
+    EXPECT_LE(table.frame().maxY(), shown->readingBackView->bounds().height()) << row;
+    const int n = table.dataSource()->numberOfRowsInSection(table, 0);
+    ASSERT_GT(n, 1) << row;
+    for (int r = 0; r < n; ++r) {
+      auto band = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+          table.cellForRow(platform::ui::IndexPath{0, r}));
+      ASSERT_TRUE(band) << row << " row " << r << " is shown";
+      band->layoutIfNeeded();
+      const double line = band->horizontalSepratorLine->isHidden()
+                              ? band->bounds().height()
+                              : band->horizontalSepratorLine->frame().minY();
+      for (const auto& label : {band->readingTitle, band->readingDescription}) {
+        EXPECT_FALSE(label->textIsCut()) << label->text();
+        const double bottom = label->frame().minY() + label->drawnTextRect().maxY();
+        EXPECT_LE(bottom, line) << "block " << row << " row " << r << ": " << label->text();
+      }
+    }
+  }
+  EXPECT_EQ(tables, 2) << "the BMI and the visceral fat tables";
 }
 
 TEST_F(MeasurementViewTest, AWideTabletKeepsTheMiddleTwoThirds) {

@@ -5,6 +5,8 @@
 // readings, and pictures of both graphs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/UserProfile.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
@@ -277,8 +279,10 @@ TEST_F(WeightGraphViewTest, TheDayViewsValueAxisHoldsTheNewestHoursReadings) {
       w.setMeasurement(kg);
       (*database)->add(w, platform::db::UpdatePolicy::all);
     };
-    for (int h = 1; h <= 30; ++h)
-      add(newestHour - h * 3600 + 600, 72);
+    // A few weigh-ins a day, mornings and evenings: the day before's morning (off the left
+    // edge, so the day view spans its full width) and evening, then two in the newest hour.
+    add(newestHour - 26 * 3600 + 600, 72.4);
+    add(newestHour - 13 * 3600 + 1200, 72.9);
     add(newestHour + 600, 72);
     add(newestHour + 2400, 95);
   }));
@@ -288,6 +292,22 @@ TEST_F(WeightGraphViewTest, TheDayViewsValueAxisHoldsTheNewestHoursReadings) {
   EXPECT_DOUBLE_EQ(entries.back()->y, 83.5);
   EXPECT_EQ(graph_->visibleValueRange().second, 95);
   EXPECT_GE(graph_->chartView->leftAxis()->axisMaximum(), 95);
+  // What the picture shows: each visible point stands apart from the next, a reading each.
+  auto& chart = *graph_->chartView;
+  std::vector<std::pair<platform::graphics::Point, double>> shown;  // centre, icon width
+  for (const auto& entry : entries)
+    if (entry->x >= chart.lowestVisibleX() && entry->x <= chart.highestVisibleX()) {
+      ASSERT_TRUE(entry->icon);
+      shown.emplace_back(
+          chart.pixelForValues(entry->x, entry->y, platform::charts::AxisDependency::left),
+          entry->icon->size().width);
+    }
+  ASSERT_GE(shown.size(), 2u);
+  for (size_t i = 1; i < shown.size(); ++i)
+    EXPECT_GE(std::hypot(shown[i].first.x - shown[i - 1].first.x,
+                         shown[i].first.y - shown[i - 1].first.y),
+              (shown[i].second + shown[i - 1].second) / 2)
+        << "points " << i - 1 << " and " << i << " overlap";
   picture(*graph_, "weight-day-view-newest-hour");
 }
 

@@ -91,6 +91,19 @@ class ReadingsSource : public platform::ui::TableViewDataSource {
   Owner& owner_;
 };
 
+// The band table's row heights, from the owner's rows.
+template <class Owner>
+class ReadingsHeights : public platform::ui::TableViewDelegate {
+ public:
+  explicit ReadingsHeights(Owner& owner) : owner_(owner) {}
+  double heightForRowAt(platform::ui::TableView& table, IndexPath indexPath) override {
+    return owner_.readingRowHeightAt(indexPath.row, table.bounds().width());
+  }
+
+ private:
+  Owner& owner_;
+};
+
 void setUpInnerTable(platform::ui::TableView& table,
                      const std::shared_ptr<platform::ui::TableViewDataSource>& source,
                      double rowHeight) {
@@ -116,10 +129,23 @@ ReadingsWithoutAgeCell::ReadingsWithoutAgeCell() {
   content.addSubview(verticalSepratorLine);
 }
 
+// The title takes this share of the row's width, the description the rest.
+constexpr double kTitleShare = 0.4;
+// Room above and below a row's texts, the line under the row besides.
+constexpr double kRowPadding = 4;
+
+double ReadingsWithoutAgeCell::fittingHeight(double width, double standard) const {
+  const double half = width * kTitleShare;
+  const double text = std::max(heightOf(*readingTitle, half - 2 * kInset),
+                               heightOf(*readingDescription, width - half - 2 * kInset));
+  const double line = horizontalSepratorLine->isHidden() ? 0 : 1;
+  return std::max(standard, std::ceil(text) + 2 * kRowPadding + line);
+}
+
 void ReadingsWithoutAgeCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto b = bounds();
-  const double half = b.width() * 0.4;
+  const double half = b.width() * kTitleShare;
   readingTitle->setFrame(Rect(kInset, 0, half - 2 * kInset, b.height()));
   readingDescription->setFrame(Rect(half + kInset, 0, b.width() - half - 2 * kInset, b.height()));
   verticalSepratorLine->setFrame(Rect(half, 0, 1, b.height()));
@@ -227,6 +253,9 @@ void MeasurementReadingsWithoutAgeTableViewCell::setUpReadingsTable() {
   readingsSource_ =
       std::make_shared<ReadingsSource<MeasurementReadingsWithoutAgeTableViewCell>>(*this);
   setUpInnerTable(*readingsTableView, readingsSource_, readingRowHeight);
+  readingsHeights_ =
+      std::make_shared<ReadingsHeights<MeasurementReadingsWithoutAgeTableViewCell>>(*this);
+  readingsTableView->setDelegate(readingsHeights_);
   readingsTableView->registerCell(ReadingsWithoutAgeCell::reuseIdentifier,
                                   [] { return std::make_shared<ReadingsWithoutAgeCell>(); });
 }
@@ -238,34 +267,47 @@ MeasurementReadingsWithoutAgeTableViewCell::readingCell(platform::ui::TableView&
   if (!cell)
     cell = std::make_shared<ReadingsWithoutAgeCell>();
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  fill(*cell, row);
+  return cell;
+}
+
+double MeasurementReadingsWithoutAgeTableViewCell::readingRowHeightAt(int row, double width) {
+  if (row < 0 || row >= static_cast<int>(readingsArray.size()))
+    return readingRowHeight;
+  if (!measuringCell_)
+    measuringCell_ = std::make_shared<ReadingsWithoutAgeCell>();
+  fill(*measuringCell_, row);
+  return measuringCell_->fittingHeight(width, readingRowHeight);
+}
+
+void MeasurementReadingsWithoutAgeTableViewCell::fill(ReadingsWithoutAgeCell& row, int index) {
   const int count = static_cast<int>(readingsArray.size());
-  if (row < 0 || row >= count)
-    return cell;
-  const platform::Dictionary& reading = readingsArray[static_cast<size_t>(row)];
-  cell->setBackgroundColor(row % 2 == 1 ? colorFromHexString("#F9FBFD", 1)
+  if (index < 0 || index >= count)
+    return;
+  const platform::Dictionary& reading = readingsArray[static_cast<size_t>(index)];
+  row.setBackgroundColor(index % 2 == 1 ? colorFromHexString("#F9FBFD", 1)
                                         : platform::graphics::Color::clear());
-  cell->horizontalSepratorLine->setHidden(row == count - 1);
+  row.horizontalSepratorLine->setHidden(index == count - 1);
   const std::string title = UnderstandWeightReadingsViewModel::text(reading, "title");
   const platform::Value* description = reading.find("description");
   const std::string descriptionKey =
       UnderstandWeightReadingsViewModel::text(reading, "description");
-  if (row == 0) {
-    cell->readingTitle->setFont(appFont(FontStyle::bold, 15));
-    cell->readingDescription->setFont(appFont(FontStyle::bold, 15));
+  if (index == 0) {
+    row.readingTitle->setFont(appFont(FontStyle::bold, 15));
+    row.readingDescription->setFont(appFont(FontStyle::bold, 15));
     if (description && description->isString() && title == "def_bmi")
-      cell->readingDescription->setAttributedText(
+      row.readingDescription->setAttributedText(
           viewModel.headerAttributedText("def_bmi", descriptionKey));
     else
-      cell->readingDescription->setText(localized(descriptionKey));
+      row.readingDescription->setText(localized(descriptionKey));
   } else {
-    cell->readingTitle->setFont(appFont(FontStyle::regular, 15));
-    cell->readingDescription->setFont(appFont(FontStyle::regular, 15));
-    cell->readingDescription->setText(withoutQuotes(localized(descriptionKey)));
+    row.readingTitle->setFont(appFont(FontStyle::regular, 15));
+    row.readingDescription->setFont(appFont(FontStyle::regular, 15));
+    row.readingDescription->setText(withoutQuotes(localized(descriptionKey)));
   }
-  cell->readingTitle->setText(UnderstandWeightReadingsViewModel::bandTitle(title));
-  cell->readingTitle->setTextColor(darkBlue());
-  cell->readingDescription->setTextColor(darkBlue());
-  return cell;
+  row.readingTitle->setText(UnderstandWeightReadingsViewModel::bandTitle(title));
+  row.readingTitle->setTextColor(darkBlue());
+  row.readingDescription->setTextColor(darkBlue());
 }
 
 double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool apply) {
@@ -273,13 +315,16 @@ double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool appl
   double y = placeTop(width, apply, inner);
   if (!readingBackView->isHidden()) {
     const double heading = heightOf(*understandTilteLabel, inner - 2 * kInset);
-    const double height = std::max(readingViewHeightConstraints,
-                                   heading + readingtableViewHeightConstraints + 2 * kInset);
+    // A row whose texts need more than the standard height makes the table that much taller.
+    double rows = 0;
+    for (int row = 0; row < static_cast<int>(readingsArray.size()); ++row)
+      rows += readingRowHeightAt(row, inner);
+    const double table = std::max(readingtableViewHeightConstraints, rows);
+    const double height = std::max(readingViewHeightConstraints, heading + table + 2 * kInset);
     if (apply) {
       readingBackView->setFrame(Rect(kMargin, y, inner, height));
       understandTilteLabel->setFrame(Rect(kInset, kInset, inner - 2 * kInset, heading));
-      readingsTableView->setFrame(Rect(0, height - readingtableViewHeightConstraints - kInset / 2,
-                                       inner, readingtableViewHeightConstraints));
+      readingsTableView->setFrame(Rect(0, height - table - kInset / 2, inner, table));
     }
     y += height + kGap;
   }

@@ -4,7 +4,9 @@
 // band table with its heading, hint and note on readings that cannot be classified) whose band
 // table has plain rows, each a ReadingsWithoutAgeCell (band | meaning; row 0 is the header in
 // bold, a "def_bmi" header gets the two-line BMI form; later rows lose their double quotes; band
-// titles take the locale's decimal comma; odd rows tinted "#F9FBFD", no line under the last row).
+// titles take the locale's decimal comma; odd rows tinted "#F9FBFD", no line under the last row;
+// a row whose texts need more room than the standard height, such as the two-line BMI header, is
+// as tall as they need above the line under it, and the table grows by that much).
 //
 // MeasurementReadingsWithAgeTableViewCell: a measure whose band table goes by age and gender,
 // each row a ReadingsWithAgeCell (age, low, normal, high, very high; header row 0 in bold, the
@@ -42,6 +44,9 @@ class ReadingsWithoutAgeCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::View> horizontalSepratorLine;
   std::shared_ptr<DashLineVerticalView> verticalSepratorLine;
 
+  // The row's height at the width: the standard height, or taller where its texts need more
+  // room above the line under them (the two-line BMI header).
+  double fittingHeight(double width, double standard) const;
   void layoutSubviews() override;
 };
 
@@ -110,10 +115,17 @@ class MeasurementReadingsWithoutAgeTableViewCell : public MeasurementReadingsBlo
 
   // The band row r of readingsArray.
   std::shared_ptr<platform::ui::TableViewCell> readingCell(platform::ui::TableView& table, int row);
+  // The height of band row r in a table of the width: readingRowHeight unless its texts need more.
+  double readingRowHeightAt(int row, double width);
 
  private:
   void setUpReadingsTable();
+  void fill(ReadingsWithoutAgeCell& cell, int row);
   double place(double width, bool apply) override;
+
+  std::shared_ptr<platform::ui::TableViewDelegate> readingsHeights_;
+  // Measures the rows' texts; never shown.
+  std::shared_ptr<ReadingsWithoutAgeCell> measuringCell_;
 };
 
 class MeasurementReadingsWithAgeTableViewCell : public MeasurementReadingsBlockCell {

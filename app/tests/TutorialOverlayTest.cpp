@@ -33,12 +33,12 @@ class TutorialOverlayTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::testing::resetAll(); }
 
-  // A reading's screen under its navigation bar, as a user meets the step: the reading, and at
-  // the place given the button of its guideline status, which the step explains.
+  // A reading's page, as a user meets the step: at the place given (in the window, the page
+  // fills it) the button of the reading's guideline status, which the step explains, and the
+  // reading below it.
   std::shared_ptr<platform::ui::View> showReadingScreen(const platform::graphics::Rect& place) {
     auto screen = std::make_shared<vantaline::BaseViewController>();
-    screen->setTitle("Blood pressure");
-    app_.show(platform::ui::NavigationController::create(screen));
+    app_.show(screen);
     auto& page = *screen->view();
     page.setBackgroundColor(platform::graphics::Color::whiteColor());
     const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);

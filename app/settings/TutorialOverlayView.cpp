@@ -6,12 +6,15 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/AppIconsManager.h"
@@ -218,6 +221,31 @@ void collectTexts(const platform::ui::View& view,
   }
   for (const auto& subview : view.subviews())
     collectTexts(*subview, into, clip, out);
+}
+
+// Where the view and those within it have their controls (buttons and other controls, list and
+// grid cells), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
+// left out.
+void collectControls(const platform::ui::View& view,
+                     const platform::ui::View& into,
+                     Rect clip,
+                     std::vector<Rect>& out) {
+  if (view.isHidden() || view.alpha() <= 0.01 || dynamic_cast<const ScreenOverlay*>(&view))
+    return;
+  if (view.clipsToBounds()) {
+    clip = clip.intersection(view.convertRectTo(view.bounds(), &into));
+    if (clip.isEmpty())
+      return;
+  }
+  if (dynamic_cast<const platform::ui::Control*>(&view) ||
+      dynamic_cast<const platform::ui::CollectionViewCell*>(&view) ||
+      dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
+    const auto shown = view.convertRectTo(view.bounds(), &into).intersection(clip);
+    if (!shown.isEmpty())
+      out.push_back(shown);
+  }
+  for (const auto& subview : view.subviews())
+    collectControls(*subview, into, clip, out);
 }
 
 // Where the block's labels draw their text, in the block.
@@ -947,23 +975,39 @@ void TutorialOverlayView::backSkipTitle() {
   constexpr double padX = 8, padY = 7;
   const platform::graphics::Rect text(band.minX(), band.midY() - textHeight / 2, band.width(),
                                       textHeight);
-  auto chipFrame = text.insetBy(-padX, -padY);
-  // The chip keeps the gap the step's text keeps from the cut-out: a control just below (or
-  // beside) Skip stays framed by the dimming instead of touching the chip.
-  const auto kept = visibleFrame.insetBy(-4, -4);
-  if (tutorialoverlay::overlapping(chipFrame, kept)) {
-    double minX = chipFrame.minX(), maxX = chipFrame.maxX();
-    double minY = chipFrame.minY(), maxY = chipFrame.maxY();
-    if (kept.minY() >= text.maxY())
-      maxY = std::min(maxY, kept.minY());
-    else if (kept.maxY() <= text.minY())
-      minY = std::max(minY, kept.maxY());
-    else if (kept.minX() >= text.maxX())
-      maxX = std::min(maxX, kept.minX());
-    else if (kept.maxX() <= text.minX())
-      minX = std::max(minX, kept.maxX());
-    chipFrame = platform::graphics::Rect(minX, minY, maxX - minX, maxY - minY);
+  // The chip keeps the gap the step's text keeps from the cut-out, and stops short of the
+  // screen's controls above and below the title's line (the tabs under the bar): those stay
+  // framed by the dimming instead of touching the chip. The bar's items beside the title, a back
+  // button, it hides.
+  double top = padY, bottom = padY, left = padX, right = padX;
+  // Gives up the padding on the side of `other` that would bring the chip within `gap` of it.
+  auto keepOff = [&](const platform::graphics::Rect& other, double gap) {
+    const platform::graphics::Rect chip(text.minX() - left, text.minY() - top,
+                                        text.width() + left + right, text.height() + top + bottom);
+    if (!tutorialoverlay::overlapping(chip, other.insetBy(-gap, -gap)))
+      return;
+    if (other.minY() >= text.maxY())
+      bottom = std::max(0.0, std::min(bottom, other.minY() - gap - text.maxY()));
+    else if (other.maxY() <= text.minY())
+      top = std::max(0.0, std::min(top, text.minY() - other.maxY() - gap));
+    else if (other.minX() >= text.maxX())
+      right = std::max(0.0, std::min(right, other.minX() - gap - text.maxX()));
+    else if (other.maxX() <= text.minX())
+      left = std::max(0.0, std::min(left, text.minX() - other.maxX() - gap));
+  };
+  keepOff(visibleFrame, 4);
+  if (auto window = platform::ui::Application::shared().keyWindow()) {
+    std::vector<platform::graphics::Rect> controls;
+    tutorialoverlay::collectControls(*window, *window, window->bounds(), controls);
+    for (const auto& control : controls) {
+      const auto shown = window->convertRectTo(control, this);
+      if (shown.minY() >= text.maxY() || shown.maxY() <= text.minY())
+        keepOff(shown, 2);
+    }
   }
+  const platform::graphics::Rect chipFrame(text.minX() - left, text.minY() - top,
+                                           text.width() + left + right,
+                                           text.height() + top + bottom);
   auto chip = std::make_shared<platform::ui::View>(chipFrame);
   chip->setBackgroundColor(colorFromHexString("21223A", 1));
   chip->layer()->cornerRadius = 4;

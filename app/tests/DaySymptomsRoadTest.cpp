@@ -343,6 +343,7 @@ TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnc
     EXPECT_EQ(offersSkip, i != 2) << shown.back();
     apptest::expectTutorialStepFits(*page.tutorialOverlayView, shown.back());
     apptest::expectTutorialTextReadable(*page.tutorialOverlayView, shown.back());
+    apptest::expectSkipClearOfTheScreen(*page.tutorialOverlayView, shown.back());
     if (i == 2) {
       EXPECT_EQ(page.tutorialOverlayView->arrowDirection, vantaline::ArrowDirection::bottomLeft);
       draw("SymptomsTutorial");
@@ -436,6 +437,7 @@ TEST_F(DaySymptomsTabletRoadTest, ATutorialStepFollowsItsTargetOnlyWhenTheTarget
   app().advance(0.6);
   apptest::expectTutorialStepFits(*page.tutorialOverlayView, "tablet landscape");
   apptest::expectTutorialTextReadable(*page.tutorialOverlayView, "tablet landscape");
+  apptest::expectSkipClearOfTheScreen(*page.tutorialOverlayView, "tablet landscape");
   draw("SymptomsTutorial-tablet-landscape");
   // Under the step the tab bar is the turned screen's: every tab titled and drawn, and the
   // more-menu button in the last slot, clear of the tabs before it.

@@ -82,6 +82,7 @@ class HistoryBPExtendedTutorialTest : public HistoryBPExtendedScreenAppTest {
       shown.push_back({screen.currentTutorialOverlayItem->name, overlay.skipButton != nullptr});
       expectTutorialStepFits(overlay, shown.back().name);
       expectTutorialTextReadable(overlay, shown.back().name);
+      expectSkipClearOfTheScreen(overlay, shown.back().name);
       if (shown.back().name == stopAt)
         break;
       screen.didDismissOverlay();

@@ -87,6 +87,7 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
         EXPECT_TRUE(app().isShowingText(item->description)) << item->name << " shows its message";
         expectTutorialStepFits(*overlay, item->name);
         expectTutorialTextReadable(*overlay, item->name);
+        expectSkipClearOfTheScreen(*overlay, item->name);
       }
       if (steps.size() == 1 && !pictureOfFirst.empty()) {
         EXPECT_TRUE(platform::ui::snapshot(gallery() / pictureOfFirst));

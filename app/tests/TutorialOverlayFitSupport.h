@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "settings/TutorialOverlayView.h"
 
 namespace apptest {
@@ -95,6 +99,70 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
           << "\"" << label->text() << "\" crosses a text at " << text.minX() << "," << text.minY();
       EXPECT_EQ(backing.unionWith(ink), backing) << "\"" << label->text() << "\" off its chip";
     }
+  }
+}
+
+// Where the screen under the overlay has its controls (buttons and other controls, list and grid
+// cells), in the window, cut to what their clipping ancestors show.
+inline void screenControls(const platform::ui::View& view,
+                           const platform::ui::View& window,
+                           platform::graphics::Rect clip,
+                           std::vector<platform::graphics::Rect>& out) {
+  if (view.isHidden() || view.alpha() <= 0.01 ||
+      dynamic_cast<const vantaline::TutorialOverlayView*>(&view))
+    return;
+  if (view.clipsToBounds()) {
+    clip = clip.intersection(view.convertRectTo(view.bounds(), &window));
+    if (clip.isEmpty())
+      return;
+  }
+  if (dynamic_cast<const platform::ui::Control*>(&view) ||
+      dynamic_cast<const platform::ui::CollectionViewCell*>(&view) ||
+      dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
+    const auto shown = view.convertRectTo(view.bounds(), &window).intersection(clip);
+    if (!shown.isEmpty())
+      out.push_back(shown);
+  }
+  for (const auto& subview : view.subviews())
+    screenControls(*subview, window, clip, out);
+}
+
+// Skip's chip holds its title and reaches neither within 4 points of the cut-out nor onto any
+// control of the screen above or below the line of Skip's title (the bar's items beside the
+// title it hides on purpose).
+inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& overlay,
+                                       const std::string& step) {
+  SCOPED_TRACE(step);
+  auto skip = std::dynamic_pointer_cast<platform::ui::Button>(overlay.skipButton);
+  if (!skip)
+    return;
+  ASSERT_TRUE(overlay.skipBacking) << "Skip's title stands on its chip";
+  const auto shownOn = overlay.superview();
+  ASSERT_TRUE(shownOn) << "the step is on the window";
+  const platform::ui::View* window = shownOn.get();
+  const auto chip = overlay.skipBacking->convertRectTo(overlay.skipBacking->bounds(), window);
+  const auto title = skip->titleLabel()->convertRectTo(skip->titleLabel()->bounds(), window);
+  EXPECT_GE(chip.height(), skip->titleLabel()->font().lineHeight() - 0.5) << "the chip holds Skip";
+  constexpr double tolerance = 0.01;
+  auto offTheLine = [&](const platform::graphics::Rect& r) {
+    return r.minY() >= title.maxY() || r.maxY() <= title.minY();
+  };
+  const auto cut = overlay.convertRectTo(overlay.visibleFrame, window);
+  if (offTheLine(cut)) {
+    EXPECT_TRUE(chip.intersection(cut.insetBy(-4 + tolerance, -4 + tolerance)).isEmpty())
+        << "Skip's chip " << chip.minX() << "," << chip.minY() << " " << chip.width() << "x"
+        << chip.height() << " within 4 of the cut-out " << cut.minX() << "," << cut.minY();
+  }
+  std::vector<platform::graphics::Rect> controls;
+  screenControls(*window, *window, window->bounds(), controls);
+  ASSERT_FALSE(controls.empty()) << "the screen beneath shows its controls";
+  for (const auto& control : controls) {
+    if (!offTheLine(control))
+      continue;
+    EXPECT_TRUE(chip.intersection(control.insetBy(tolerance, tolerance)).isEmpty())
+        << "Skip's chip " << chip.minX() << "," << chip.minY() << " " << chip.width() << "x"
+        << chip.height() << " on the control at " << control.minX() << "," << control.minY() << " "
+        << control.width() << "x" << control.height();
   }
 }
 

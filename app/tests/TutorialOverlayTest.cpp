@@ -2,6 +2,7 @@
 // managers' step lists, and the overlay's refusals and replacement on the key window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/foundation/UserDefaults.h"
@@ -9,6 +10,8 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -16,6 +19,7 @@
 #include "settings/EditMenuTutorialManager.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
+#include "tests/TutorialOverlayFitSupport.h"
 
 namespace apptest::tutorialoverlaytest {
 namespace {
@@ -28,6 +32,37 @@ using vantaline::TutorialOverlayDetailItem;
 class TutorialOverlayTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::testing::resetAll(); }
+
+  // A reading's page, as a user meets the step: at the place given (in the window, the page
+  // fills it) the button of the reading's guideline status, which the step explains, and the
+  // reading below it.
+  std::shared_ptr<platform::ui::View> showReadingScreen(const platform::graphics::Rect& place) {
+    auto screen = std::make_shared<vantaline::BaseViewController>();
+    app_.show(screen);
+    auto& page = *screen->view();
+    page.setBackgroundColor(platform::graphics::Color::whiteColor());
+    const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);
+    auto status = std::make_shared<platform::ui::Button>(place);
+    status->setTitle("Normal");
+    status->setTitleColor(platform::graphics::Color::whiteColor());
+    status->setBackgroundColor(platform::graphics::Color(0.0, 0.55, 0.35, 1));
+    status->layer()->cornerRadius = 8;
+    page.addSubview(status);
+    const double below = std::max(place.maxY(), 140.0) + 24;
+    double y = below;
+    for (const char* line :
+         {"Nov 14, 2023, 9:13 PM", "Systolic 128 mmHg", "Diastolic 82 mmHg", "Pulse 64 bpm"}) {
+      auto label = std::make_shared<platform::ui::Label>();
+      label->setText(line);
+      label->setTextColor(ink);
+      label->setFrame({16, y, 343, 28});
+      page.addSubview(label);
+      y += 40;
+    }
+    app_.settle();
+    return status;
+  }
+
   platform::ui::AppHarness app_{"phone-notch"};
 };
 
@@ -219,10 +254,7 @@ TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
     for (const platform::graphics::Rect& place :
          {platform::graphics::Rect(150, 40, 80, 30), platform::graphics::Rect(16, 90, 120, 40)}) {
       SCOPED_TRACE(::testing::Message() << raw << " at y " << place.minY());
-      auto screen = std::make_shared<vantaline::BaseViewController>();
-      app_.show(screen);
-      auto target = std::make_shared<platform::ui::View>(place);
-      screen->view()->addSubview(target);
+      auto target = showReadingScreen(place);
       vantaline::TutorialOverlayContent content;
       content.description =
           "See where your blood pressure reading falls in the guideline, and what it means.";
@@ -254,6 +286,7 @@ TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
       EXPECT_TRUE(clear) << "Skip's chip ends at " << chip.maxY() << ", the cut-out starts at "
                          << cut.minY();
       EXPECT_GE(chip.height(), skip->titleLabel()->font().lineHeight());
+      apptest::expectSkipClearOfTheScreen(*overlay, "over the reading's screen");
       const char* drawn = direction == D::top       ? "TutorialOverlay-top.png"
                           : direction == D::topLeft ? "TutorialOverlay-topLeft.png"
                                                     : nullptr;

@@ -8,13 +8,11 @@
 #include "ui/PickerPopupLayout.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
-#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
 
 namespace remindertypeview {
-constexpr double kButtonBarHeight = 52;
 constexpr double kBackgroundHeight = 40;
 }  // namespace remindertypeview
 
@@ -118,11 +116,9 @@ void ReminderTypeView::layoutSubviews() {
   const double top = remindertypeview::kBackgroundHeight;
   backgroundView_->setFrame({0, 0, size.width, top});
   pickerHolderView->setFrame({0, top, size.width, size.height - top});
-  // Mirrored under right to left: Cancel leads at the right there, Set stands at the left.
-  cancelButton->setFrame(mirroredForLayoutDirection({16, 4, 100, 44}, size.width));
-  setButton->setFrame(mirroredForLayoutDirection({size.width - 116, 4, 100, 44}, size.width));
-  reminderTypePicker->setFrame({0, remindertypeview::kButtonBarHeight, size.width,
-                                size.height - top - remindertypeview::kButtonBarHeight});
+  pickerpopup::layoutButtonBar(size.width, *cancelButton, *setButton);
+  reminderTypePicker->setFrame({0, pickerpopup::kButtonBarHeight, size.width,
+                                size.height - top - pickerpopup::kButtonBarHeight});
   pickerHolderView->isAccessibilityElement = false;
   accessibilityElements = {reminderTypePicker, cancelButton, setButton};
 }

@@ -219,5 +219,30 @@ TEST_F(AddMedicineViewsTest, TheFrequencyPopUpReportsOnlyWhatSetConfirms) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "FREQUENCY_POP_UP_HIDE_ACTION"), 1);
 }
 
+// The bar over the wheel reads from the leading side: Cancel at the left in English and at the
+// right in Arabic, Set on the other side, each 16 points in; the wheel keeps its place under it.
+TEST_F(AddMedicineViewsTest, TheFrequencyPopUpsCancelLeadsInEitherDirection) {
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+               : platform::ui::SemanticContentAttribute::unspecified);
+    auto popup = vantaline::FrequencyView::show(3, {});
+    popup->layoutIfNeeded();
+    const double width = popup->bounds().size.width;
+    const auto cancel = popup->cancelButton->frame(), set = popup->setButton->frame();
+    EXPECT_DOUBLE_EQ(arabic ? width - cancel.maxX() : cancel.minX(), 16);
+    EXPECT_DOUBLE_EQ(arabic ? set.minX() : width - set.maxX(), 16);
+    EXPECT_DOUBLE_EQ(popup->FrequencyPicker->frame().minX(), 0);
+    EXPECT_DOUBLE_EQ(popup->FrequencyPicker->frame().width(), width);
+    popup->cancelButtonAction();
+    EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 }  // namespace addmedicineviews
 }  // namespace apptest

@@ -609,8 +609,11 @@ TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
   EXPECT_EQ(picker->accessibilityElements[0].lock(), picker->timePicker);
   EXPECT_EQ(picker->accessibilityElements[1].lock(), picker->cancelButton);
   EXPECT_EQ(picker->accessibilityElements[2].lock(), picker->setButton);
-  EXPECT_LT(picker->cancelButton->frame().origin.x, picker->setButton->frame().origin.x)
-      << "Cancel stays at the left, Set at the right";
+  // The bar above the wheel reads from the right like the page: Cancel 16 points in from the
+  // right edge, Set as far in from the left.
+  const double width = picker->bounds().size.width;
+  EXPECT_DOUBLE_EQ(width - picker->cancelButton->frame().maxX(), 16) << "Cancel at the right";
+  EXPECT_DOUBLE_EQ(picker->setButton->frame().minX(), 16) << "Set at the left";
   EXPECT_NE(picker->cancelButton->currentTitle(), "Cancel")
       << "an Arabic page behind an Arabic wheel";
   EXPECT_TRUE(platform::ui::snapshot(picture("TimePickerArabic")));

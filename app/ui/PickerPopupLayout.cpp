@@ -4,6 +4,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline::pickerpopup {
@@ -49,6 +50,14 @@ void layoutHolder(platform::ui::View& popup,
   }
   wheel.setFrame(platform::ui::Rect(kPickerInset, top, std::max(0.0, size.width - 2 * kPickerInset),
                                     std::max(0.0, size.height - top - kPickerInset)));
+}
+
+void layoutButtonBar(double width,
+                     platform::ui::View& cancelButton,
+                     platform::ui::View& setButton) {
+  cancelButton.setFrame(mirroredForLayoutDirection(platform::ui::Rect(16, 4, 100, 44), width));
+  setButton.setFrame(
+      mirroredForLayoutDirection(platform::ui::Rect(width - 116, 4, 100, 44), width));
 }
 
 void present(const std::shared_ptr<platform::ui::MessageView>& popup,

@@ -1,5 +1,6 @@
 // The look the picker pop-ups share: a white card across the screen's width holding the wheel,
-// with a close button at its top right where the pop-up has one. Main thread only.
+// with a close button at its top right where the pop-up has one, or a Cancel and Set bar above
+// the wheel. Main thread only.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,13 @@ void layoutHolder(platform::ui::View& popup,
                   platform::ui::View& holder,
                   platform::ui::View& wheel,
                   platform::ui::View* closeButton);
+
+// The bar over a wheel in a container `width` wide: Cancel on the leading side, Set on the
+// trailing one, each 100 by 44 points, 16 from its edge and 4 from the top. The leading side is
+// the right under the forced right-to-left appearance, so the bar mirrors with the page; the
+// wheel under it keeps its own order.
+inline constexpr double kButtonBarHeight = 52;
+void layoutButtonBar(double width, platform::ui::View& cancelButton, platform::ui::View& setButton);
 
 // Shows the pop-up through the pop-up presenter, until dismissed, at `position` (centred unless
 // told), over a background dimmed with "#0A1F44" at 70 %: a tap there closes it, a swipe does

@@ -85,9 +85,9 @@ void FrequencyView::layoutSubviews() {
   MessageView::layoutSubviews();
   const auto size = bounds().size;
   pickerHolderView->setFrame({0, 0, size.width, size.height});
-  cancelButton->setFrame({16, 4, 100, 44});
-  setButton->setFrame({size.width - 116, 4, 100, 44});
-  FrequencyPicker->setFrame({0, 52, size.width, size.height - 52});
+  pickerpopup::layoutButtonBar(size.width, *cancelButton, *setButton);
+  FrequencyPicker->setFrame(
+      {0, pickerpopup::kButtonBarHeight, size.width, size.height - pickerpopup::kButtonBarHeight});
   pickerHolderView->isAccessibilityElement = false;
   accessibilityElements = {FrequencyPicker, cancelButton, setButton};
 }

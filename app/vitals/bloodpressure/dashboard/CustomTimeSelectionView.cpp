@@ -102,10 +102,9 @@ void CustomTimeSelectionView::dismissShown() {
 void CustomTimeSelectionView::layoutSubviews() {
   MessageView::layoutSubviews();
   const auto size = bounds().size;
-  // 44 points tall for a finger; the titles stand where they did.
-  cancelButton->setFrame(platform::ui::Rect(16, 4, 100, 44));
-  setButton->setFrame(platform::ui::Rect(size.width - 116, 4, 100, 44));
-  timePicker->setFrame(platform::ui::Rect(0, 52, size.width, size.height - 52));
+  pickerpopup::layoutButtonBar(size.width, *cancelButton, *setButton);
+  timePicker->setFrame(platform::ui::Rect(0, pickerpopup::kButtonBarHeight, size.width,
+                                          size.height - pickerpopup::kButtonBarHeight));
   // Hours, minutes and the half of the day stay in reading order in a right-to-left app. The
   // wheel draws its columns itself, so it is turned along with any parts it holds.
   if (themedviews::appearanceIsRightToLeft()) {

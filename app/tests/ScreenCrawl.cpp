@@ -337,6 +337,54 @@ void storeYearOfReadings(platform::db::Database& database) {
   }
 }
 
+}  // namespace
+
+// The older apps' devices of a start's user, met in the migrated devices list after the start: by
+// their names, the watch companion app's monitor (no digits) before the telehealth monitor. The
+// care programmes run outside Europe, the Middle East and Africa only: there the older app's
+// second device is a body-composition scale of the region's catalogue.
+std::vector<vantaline::ConnectedDevice> olderAppDevices(User user, const std::string& country) {
+  std::vector<vantaline::ConnectedDevice> devices;
+  if (user != User::olderAppUser && user != User::olderAppTelehealthUser)
+    return devices;
+  if (user == User::olderAppUser) {
+    vantaline::ConnectedDevice watchApps;
+    watchApps.setDeviceLocalName("blesmart_00000200c1c2");
+    watchApps.setUuid("crawl-older-monitor");
+    watchApps.setIsActive(1);
+    watchApps.setApp("XQ");
+    watchApps.setName("Monitor");
+    watchApps.setModelName("VBP-200");
+    watchApps.setUserNumberInDevice(1);
+    devices.push_back(watchApps);
+  }
+  if (vantaline::UserProfileManager::isEMEACountry(country)) {
+    vantaline::ConnectedDevice scale;
+    scale.setDeviceLocalName("scale_00010110_c5");  // 0x0001, 0x0110: the VSC-400's 1 and 272
+    scale.setUuid("crawl-older-scale");
+    scale.setIsActive(1);
+    scale.setApp("TD");
+    scale.setName("VSC-400");
+    scale.setModelName("VSC-400");
+    scale.setUserNumberInDevice(1);
+    devices.push_back(scale);
+    return devices;
+  }
+  vantaline::ConnectedDevice teleHealth;
+  teleHealth.setDeviceLocalName("blesmart_00000300c3c4");
+  teleHealth.setUuid("crawl-older-telehealth");
+  teleHealth.setIsActive(1);
+  teleHealth.setApp("TD");
+  teleHealth.setName("Care BP1");
+  teleHealth.setModelName("TH-BP1");
+  teleHealth.setIsTeleHealth(true);
+  teleHealth.setUserNumberInDevice(1);
+  devices.push_back(teleHealth);
+  return devices;
+}
+
+namespace {
+
 // The signed-in user of a start with a stored profile, past the profile set-up.
 void signIn(Session& session, const Start& start, const std::string& country) {
   auto& standIn = *session.standIn;
@@ -384,29 +432,8 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   if (!cloud || start.user == User::unpairedCloudUser)
     return;
   if (olderApp) {
-    // The older apps' devices, met in the migrated devices list after the start: by their names,
-    // the watch companion app's monitor (no digits) before the telehealth monitor.
-    const bool watchApp = start.user == User::olderAppUser;
-    vantaline::ConnectedDevice watchApps;
-    watchApps.setDeviceLocalName("blesmart_00000200c1c2");
-    watchApps.setUuid("crawl-older-monitor");
-    watchApps.setIsActive(1);
-    watchApps.setApp("XQ");
-    watchApps.setName("Monitor");
-    watchApps.setModelName("VBP-200");
-    watchApps.setUserNumberInDevice(1);
-    if (watchApp)
-      storeDevice(**database, watchApps);
-    vantaline::ConnectedDevice teleHealth;
-    teleHealth.setDeviceLocalName("blesmart_00000300c3c4");
-    teleHealth.setUuid("crawl-older-telehealth");
-    teleHealth.setIsActive(1);
-    teleHealth.setApp("TD");
-    teleHealth.setName("Care BP1");
-    teleHealth.setModelName("TH-BP1");
-    teleHealth.setIsTeleHealth(true);
-    teleHealth.setUserNumberInDevice(1);
-    storeDevice(**database, teleHealth);
+    for (auto& device : olderAppDevices(start.user, country))
+      storeDevice(**database, device);
     return;
   }
   // Past the rewards introduction, with a balance worth two gift cards: the side menu's Rewards

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/connectivity/ConnectedDevice.h"
+
 #include "platform/foundation/Value.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ScreenAudit.h"
@@ -115,6 +117,10 @@ struct Start {
   int depth = -1;
   int taps = -1;
 };
+
+// The devices the older apps registered for a start's user, as the start stores them: those a
+// user in `country` can have (none for a user of this app).
+std::vector<vantaline::ConnectedDevice> olderAppDevices(User user, const std::string& country);
 
 // Every start: each user on the phone and the tablet, in English and in Arabic (the cloud user
 // with a medication on the tablet); the older app's users, the new user and, from My devices, the

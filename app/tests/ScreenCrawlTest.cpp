@@ -21,7 +21,9 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
 #include "tests/ScreenCrawl.h"
+#include "user/UserProfileManager.h"
 
 namespace {
 
@@ -74,6 +76,27 @@ int crawlProcesses() {
   if (const char* jobs = std::getenv("VANTALINE_SCREENS_JOBS"))
     return std::max(1, std::atoi(jobs));
   return std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+}
+
+// The older apps' devices a start stores are ones its user can have: a care programme's
+// telehealth device only where the programmes run (outside Europe, the Middle East and Africa),
+// so that the migrated devices list names every device it counts.
+TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {
+  platform::ui::AppHarness harness;  // the app's services, which a device record asks
+  int starts = 0;
+  for (const auto& start : screencrawl::allStarts()) {
+    const std::string country = start.country.empty() ? "US" : start.country;
+    const auto devices = screencrawl::olderAppDevices(start.user, country);
+    if (devices.empty())
+      continue;
+    ++starts;
+    const bool emea = vantaline::UserProfileManager::isEMEACountry(country);
+    for (const auto& device : devices) {
+      EXPECT_FALSE(emea && device.isTeleHealth())
+          << start.name << ": " << device.modelName() << " is a care programme's device";
+    }
+  }
+  EXPECT_GE(starts, 3) << "the older app's starts store their devices";
 }
 
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {

@@ -322,8 +322,8 @@ TEST(CompatibleDevicesListTest, CellTextsJoinTheNamesUnlessContained) {
 }
 
 Models selectionCatalogue() {
-  auto legacy = makeModel("Old-1", "L-1", "0", "600", 0, false, true);
-  auto other = makeModel("Other-1", "O-1", "0", "400", 0, false, false);
+  auto legacy = makeModel("VBP-100", "L-1", "0", "600", 0, false, true);
+  auto other = makeModel("VBP-400", "VBP-400", "0", "400", 0, false, false);
   auto oximeter = makeModel("VPO-62", "VPO-62", "6", "2", 6, true);
   auto monitor = makeModel("VBP-200", "VBP-200", "0", "512", 0, true);
   auto scale = makeModel("VSC-400", "VSC-400", "1", "272", 1, true);
@@ -331,8 +331,19 @@ Models selectionCatalogue() {
   auto watch = makeModel("KV-336", "KV-336", "0", "336", 0, true);
   auto ppw = makeModel("VBP-144", "VBP-144", "0", "144", 0, true);
   ppw->deviceSeries = "ppw";
-  // Each shipped model shows its own picture, as the shipped catalogue gives it.
-  for (const auto& model : {oximeter, monitor, scale, thermometer, watch, ppw}) {
+  // Each model is named and pictured for its kind, as the shipped catalogue names them.
+  for (const auto& [model, displayName] :
+       std::vector<std::pair<std::shared_ptr<PairDeviceModel>, std::string>>{
+           {legacy, "VBP-100 Upper Arm Monitor"},
+           {other, "VBP-400 Wrist Monitor"},
+           {oximeter, "VPO-62 Pulse Oximeter"},
+           {monitor, "VBP-200 Upper Arm Monitor\u2122"},
+           {scale, "VSC-400 Body Composition Scale\u2122"},
+           {thermometer, "VWT-10 Activity Watch"},
+           {watch, "Korvane\u2122 Watch Monitor"},
+           {ppw, "VBP-144 Pulse Wave Monitor\u2122"}})
+    model->displayName = displayName;
+  for (const auto& model : {other, oximeter, monitor, scale, thermometer, watch, ppw}) {
     std::string picture = model->name;
     std::erase(picture, '-');
     model->image = picture + "Device";
@@ -365,8 +376,8 @@ TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
       std::string screen;
     };
     for (const Route& route :
-         std::vector<Route>{{"Old-1", "LegacyDevicesPairingInstructionViewController"},
-                            {"Other-1", "OtherDevicesPairingInstructionViewController"},
+         std::vector<Route>{{"VBP-100", "LegacyDevicesPairingInstructionViewController"},
+                            {"VBP-400", "OtherDevicesPairingInstructionViewController"},
                             {"VPO-62", "PulseOximeterPairingInstructionViewController"},
                             {"VBP-200", "PairingIntroViewController"},
                             {"VSC-400", "PersonalDetailsForBodyCompositionViewController"},
@@ -1007,6 +1018,14 @@ TEST_F(CompatibleDevicesRoadTest, InArabicTheDeviceRowsLeadWithThePicture) {
     SCOPED_TRACE("compatible devices");
     readsFromTheRight(rows);
   }
+  // Each row names its own model as the catalogue does: a scale reads as a scale, a watch as
+  // a watch.
+  std::vector<std::string> shown;
+  for (const Row& row : rows)
+    shown.push_back(row.name->text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"VWT-10 Activity Watch", "VBP-144 Pulse Wave Monitor",
+                                             "VBP-200 Upper Arm Monitor", "VBP-400 Wrist Monitor",
+                                             "VSC-400 Body Composition Scale"}));
   EXPECT_TRUE(platform::ui::snapshot(gallery("List-ar")));
 }
 

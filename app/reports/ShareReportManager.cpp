@@ -293,7 +293,7 @@ ExcelSheetModel ShareReportManager::activitySheet(
       continue;
     const int64_t start = device ? device->startDate() : health->startDate;
     const int offset = wholeOffset(device ? device->timeZone() : health->timeZone);
-    const auto distance = device ? measured(device->distance()) : measured(health->distance);
+    const auto distance = device ? device->distanceMeasured() : measured(health->distance);
     const auto calories = device ? measured(device->calories()) : measured(health->caloriesBurned);
     std::string distanceCell = "-";
     if (distance) {

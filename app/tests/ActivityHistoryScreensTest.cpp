@@ -416,7 +416,7 @@ TEST_F(ActivityHistoryScreensTest, DayRowsShowStepsCaloriesGoalAndDistance) {
     SCOPED_TRACE(c.name);
     if (c.watchUnit)
       storeWatchUnit(*c.watchUnit);
-    auto day = row(c.values);
+    auto day = row(c.values, today());
     cell.dataModel.userGoals = c.goal;
     cell.configure(day);
     EXPECT_EQ(cell.stepsCountLabel->text(), c.steps);

@@ -124,13 +124,18 @@ TEST_F(ActivityRecordsTest, ATransferredDayStoresTheDevicesValues) {
          ASSERT_TRUE(a.distance());
          EXPECT_EQ(a.distance()->startDate(), 0);
          EXPECT_EQ(a.distance()->measurement(), 0.0);
+         EXPECT_EQ(a.distanceMeasured(), std::nullopt) << "no distance was measured";
          EXPECT_EQ(a.steps()->startDate(), kDayMs);
        }},
       {"a distance is scaled when its unit is set",
        [](auto& m) {
          m.distancePerDay = DataMeasurement{1234, -3, 0x1003, {}};
        },
-       std::nullopt, [](const Activity& a) { EXPECT_EQ(a.distance()->measurement(), 1.234); }},
+       std::nullopt,
+       [](const Activity& a) {
+         EXPECT_EQ(a.distance()->measurement(), 1.234);
+         EXPECT_EQ(a.distanceMeasured(), 1.234);
+       }},
       {"a distance without unit is the bare measurement",
        [](auto& m) {
          m.distancePerDay = DataMeasurement{1234, -3, 0, {}};

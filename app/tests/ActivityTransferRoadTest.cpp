@@ -543,6 +543,8 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
   EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";
+  EXPECT_EQ(snapshot->dashboardActivityViewModel.distance, std::nullopt)
+      << "the watch reports no distance";
 }
 
 // The region decides the activity tile: an EXTENDED region's dashboard shows the extended form
@@ -573,6 +575,8 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     EXPECT_EQ(extended->caloriesInSWCLabel->text(), "106");
     EXPECT_NEAR(extended->progressView->progress(), 0.75, 1e-4);
     EXPECT_EQ(extended->progressView->headerLabel->text(), "Goal: 10,000 steps");
+    // The watch counts steps but reports no distance: the figure is a dash, not 0 km walked.
+    EXPECT_EQ(extended->milesInSWCLabel->text(), "--");
     gallery("ActivityDashboardTile-Extended");
     auto history = seeYourTrend(*extended);
     ASSERT_TRUE(history) << "see your trend opens the extended history";
@@ -596,6 +600,7 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     EXPECT_EQ(compact->goalLabel->text(), "75%");
     EXPECT_DOUBLE_EQ(compact->activityGraph->value(), 75);
     EXPECT_EQ(compact->stepsInSWCLabel->text(), "7,500");
+    EXPECT_EQ(compact->milesInSWCLabel->text(), "--") << "no distance from the watch";
     // The distance figure has its own picture, of the size of the calories' beside it.
     const auto distanceIcon = compact->activityReadingIcon->image();
     const auto caloriesIcon = compact->activityCaloriesIcon->image();

@@ -54,8 +54,8 @@ void OverviewModel::loadLatestActivity() {
     stepsCount = device->stepsCount();
     calories = device->calories() ? std::optional<double>(device->calories()->measurement())
                                   : std::nullopt;
-    if (auto measure = device->distance())
-      kilometres = measure->measurement();
+    if (auto measured = device->distanceMeasured())
+      kilometres = *measured;
   } else {
     const auto& health = std::get<HealthStoreActivity>(*latest);
     activityLatestReading = health;

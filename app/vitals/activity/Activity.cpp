@@ -50,6 +50,11 @@ std::optional<T> cloudMeasure(const Dictionary& d, const char* key, int64_t star
   if (!fields)
     return std::nullopt;
   T measure = ActivityBase::makeFromCloud<T>(*fields);
+  // A measure sent back at start 0 with nothing measured is the stand-in a device day links for
+  // a value its device does not report: it stays the stand-in, so a day that comes back from the
+  // cloud does not gain a measured 0.
+  if (measure.startDate() == 0 && measure.measurement() == 0)
+    return measure;
   measure.setStartDate(start);
   return measure;
 }
@@ -297,6 +302,13 @@ std::shared_ptr<Database> Activity::openDefaultDatabase(const char* purpose) {
 std::optional<double> Activity::stepsCount() const {
   auto measure = steps();
   if (!measure)
+    return std::nullopt;
+  return measure->measurement();
+}
+
+std::optional<double> Activity::distanceMeasured() const {
+  auto measure = distance();
+  if (!measure || measure->startDate() == 0)
     return std::nullopt;
   return measure->measurement();
 }

@@ -118,6 +118,10 @@ class Activity : public platform::db::Object, public DeviceReadingFields<Activit
 
   // The measurement of the steps measure; none without one.
   std::optional<double> stepsCount() const;
+  // The day's distance as the device measured it: none without a distance measure, and none
+  // when the measure is the shared stand-in (start 0) linked for a device that reports no
+  // distance, so a watch that counts only steps is not shown as having walked 0.
+  std::optional<double> distanceMeasured() const;
 
   double targetStepAchievementRate() const { return real(kTargetStepAchievementRate); }
   void setTargetStepAchievementRate(double v) {

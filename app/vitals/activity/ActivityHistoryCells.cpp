@@ -85,10 +85,8 @@ bool isHealthStoreDay(const HistoryActivityData* row) {
 }
 
 std::optional<double> distanceKilometres(const ActivityReading& reading) {
-  if (const auto* device = std::get_if<Activity>(&reading)) {
-    auto measure = device->distance();
-    return measure ? std::optional<double>(measure->measurement()) : std::nullopt;
-  }
+  if (const auto* device = std::get_if<Activity>(&reading))
+    return device->distanceMeasured();
   const auto& health = std::get<HealthStoreActivity>(reading);
   return health.distance ? std::optional<double>(health.distance->measurement()) : std::nullopt;
 }

@@ -105,7 +105,7 @@ void DashboardActivityViewModel::reloadData() {
   std::optional<double> kilometres;
   if (device) {
     calories = measurementOf((device->calories()));
-    kilometres = measurementOf((device->distance()));
+    kilometres = device->distanceMeasured();
   } else {
     if (health->distance)
       kilometres = std::round(health->distance->measurement() * 100) / 100;

@@ -188,13 +188,14 @@ double overlapArea(const Rect& a, const std::vector<Rect>& others) {
   return area;
 }
 
-// Where the view and those within it draw text, and where small controls and icons stand (a bar's
-// help button), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
-// left out.
-void collectTexts(const platform::ui::View& view,
+// Calls `visit` with every shown view from `view` down, with the part of `into`'s coordinates its
+// clipping ancestors let show; hidden views, transparent ones and overlays are left out with all
+// they hold.
+template <class Visit>
+void forEachShown(const platform::ui::View& view,
                   const platform::ui::View& into,
                   Rect clip,
-                  std::vector<Rect>& out) {
+                  const Visit& visit) {
   if (view.isHidden() || view.alpha() <= 0.01 || dynamic_cast<const ScreenOverlay*>(&view))
     return;
   if (view.clipsToBounds()) {
@@ -202,25 +203,37 @@ void collectTexts(const platform::ui::View& view,
     if (clip.isEmpty())
       return;
   }
-  auto add = [&](const Rect& rect) {
-    const auto shown = view.convertRectTo(rect, &into).intersection(clip);
-    if (!shown.isEmpty())
-      out.push_back(shown);
-  };
-  const auto size = view.bounds().size;
-  const bool small = size.width <= 160 && size.height <= 64;
-  if (auto label = dynamic_cast<const platform::ui::Label*>(&view)) {
-    const auto drawn = label->drawnTextRect();
-    if (!drawn.isEmpty())
-      add(drawn);
-  } else if (small && dynamic_cast<const platform::ui::Button*>(&view)) {
-    add(view.bounds());
-  } else if (auto image = dynamic_cast<const platform::ui::ImageView*>(&view);
-             image && image->image() && small) {
-    add(view.bounds());
-  }
+  visit(view, clip);
   for (const auto& subview : view.subviews())
-    collectTexts(*subview, into, clip, out);
+    forEachShown(*subview, into, clip, visit);
+}
+
+// Where the view and those within it draw text, and where small controls and icons stand (a bar's
+// help button), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
+// left out.
+void collectTexts(const platform::ui::View& view,
+                  const platform::ui::View& into,
+                  Rect clip,
+                  std::vector<Rect>& out) {
+  forEachShown(view, into, clip, [&](const platform::ui::View& shown, const Rect& visible) {
+    auto add = [&](const Rect& rect) {
+      const auto part = shown.convertRectTo(rect, &into).intersection(visible);
+      if (!part.isEmpty())
+        out.push_back(part);
+    };
+    const auto size = shown.bounds().size;
+    const bool small = size.width <= 160 && size.height <= 64;
+    if (auto label = dynamic_cast<const platform::ui::Label*>(&shown)) {
+      const auto drawn = label->drawnTextRect();
+      if (!drawn.isEmpty())
+        add(drawn);
+    } else if (small && dynamic_cast<const platform::ui::Button*>(&shown)) {
+      add(shown.bounds());
+    } else if (auto image = dynamic_cast<const platform::ui::ImageView*>(&shown);
+               image && image->image() && small) {
+      add(shown.bounds());
+    }
+  });
 }
 
 // Where the view and those within it have their controls (buttons and other controls, list and
@@ -230,22 +243,15 @@ void collectControls(const platform::ui::View& view,
                      const platform::ui::View& into,
                      Rect clip,
                      std::vector<Rect>& out) {
-  if (view.isHidden() || view.alpha() <= 0.01 || dynamic_cast<const ScreenOverlay*>(&view))
-    return;
-  if (view.clipsToBounds()) {
-    clip = clip.intersection(view.convertRectTo(view.bounds(), &into));
-    if (clip.isEmpty())
+  forEachShown(view, into, clip, [&](const platform::ui::View& shown, const Rect& visible) {
+    if (!dynamic_cast<const platform::ui::Control*>(&shown) &&
+        !dynamic_cast<const platform::ui::CollectionViewCell*>(&shown) &&
+        !dynamic_cast<const platform::ui::TableViewCell*>(&shown))
       return;
-  }
-  if (dynamic_cast<const platform::ui::Control*>(&view) ||
-      dynamic_cast<const platform::ui::CollectionViewCell*>(&view) ||
-      dynamic_cast<const platform::ui::TableViewCell*>(&view)) {
-    const auto shown = view.convertRectTo(view.bounds(), &into).intersection(clip);
-    if (!shown.isEmpty())
-      out.push_back(shown);
-  }
-  for (const auto& subview : view.subviews())
-    collectControls(*subview, into, clip, out);
+    const auto part = shown.convertRectTo(shown.bounds(), &into).intersection(visible);
+    if (!part.isEmpty())
+      out.push_back(part);
+  });
 }
 
 // Where the block's labels draw their text, in the block.

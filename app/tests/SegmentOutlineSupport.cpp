@@ -30,8 +30,8 @@ Pixel overWhite(std::optional<Pixel> pixel) {
 }
 
 int difference(const Pixel& a, const Pixel& b) {
-  return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green),
-                   std::abs(a.blue - b.blue)});
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
 void collect(platform::ui::View& view, std::vector<std::string>& found) {
@@ -55,10 +55,12 @@ void collect(platform::ui::View& view, std::vector<std::string>& found) {
       // Half a point in from the edge, and four points in, where no title stands.
       const double midY = frame.midY();
       const double midX = frame.midX();
-      const bool leftEdge = difference(at(frame.minX() + 0.5, midY), at(frame.minX() + 4, midY)) > 8;
+      const bool leftEdge =
+          difference(at(frame.minX() + 0.5, midY), at(frame.minX() + 4, midY)) > 8;
       const bool topEdge = difference(at(midX, frame.minY() + 0.5), at(midX, frame.minY() + 4)) > 8;
       if (!leftEdge || !topEdge)
-        found.push_back(control->options() + ": \"" + button->titleForState(platform::ui::ControlState::normal).value_or("") +
+        found.push_back(control->options() + ": \"" +
+                        button->titleForState(platform::ui::ControlState::normal).value_or("") +
                         "\" has no outline");
     }
     return;

@@ -75,6 +75,7 @@ void MedicalConditionsTableCell::build() {
   toggleSegmentControl->setTextColor(colorFromHexString("#0A1F44", 0.5));
   toggleSegmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
   toggleSegmentControl->font = fontNamed("Lato-Bold", 13);
+  toggleSegmentControl->setButtonBorderWidth(1);
   toggleSegmentControl->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");
   toggleSegmentControl->updateView();
   toggleSegmentControl->addTarget(platform::ui::ControlEvent::valueChanged,

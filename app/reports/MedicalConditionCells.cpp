@@ -122,6 +122,7 @@ void MedicalConditionEntriesTableCell::build() {
   itemSegmentedControl->setSegmentType("YesNo");
   itemSegmentedControl->setTextColor(colorFromHexString("#0A1F44", 0.5));
   itemSegmentedControl->font = fontNamed("Lato-Bold", 13);
+  itemSegmentedControl->setButtonBorderWidth(1);
   itemSegmentedControl->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");
   itemSegmentedControl->updateView();
   itemSegmentedControl->addTarget(platform::ui::ControlEvent::valueChanged,

@@ -19,6 +19,7 @@
 #include "region/OptInTracking.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/EcgRecordingTestSupport.h"
+#include "tests/SegmentOutlineSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/Utilities.h"
@@ -151,6 +152,8 @@ TEST_F(EcgSettingScreenTest, RowsShowTheStoredValues) {
   EXPECT_TRUE(voice->btnDropDown->isHidden());
   EXPECT_EQ(voice->ekgOptionControlSegment->selectedIndex(),
             UserEKGSettings::current()->isVoiceNotes() ? 1 : 2);
+  // The side not chosen is drawn as a choice beside the chosen one.
+  EXPECT_EQ(bareSegments(*voice->ekgOptionControlSegment), std::vector<std::string>{});
   auto mains = row(*screen, 2, 0);
   ASSERT_TRUE(mains);
   EXPECT_EQ(mains->lblOptionSelectedValue->text(), format("ekg_setting_duration_frequency", "60"));

@@ -13,6 +13,7 @@
 #include "data/DataManager.h"
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
@@ -32,9 +33,11 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/SegmentOutlineSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -219,6 +222,27 @@ TEST_F(GoalsScreenTest, AStoredWeightShowsInTheProfilesUnit) {
     TearDown();
     SetUp();
   }
+}
+
+// A scale's set-up offers the weight units beside the goal; the units not chosen are drawn as
+// choices beside the chosen one, not as loose words.
+TEST_F(GoalsScreenTest, AScalesSetUpShowsEveryWeightUnitAsAChoice) {
+  start("kg", nullptr, "GB");
+  auto goals = platform::ui::Storyboard::named("Profile")->instantiate<GoalsViewController>(
+      "GoalsViewController");
+  ASSERT_TRUE(goals);
+  goals->viewType = ViewType::pair;
+  goals->selectedDeviceModel = std::make_shared<vantaline::PairDeviceModel>();
+  auto navigation =
+      vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+  app().show(navigation);
+  navigation->pushViewController(goals, false);
+  app().settle();
+  const auto& control = goals->weightSegmentedControl;
+  ASSERT_TRUE(control && !control->isHidden());
+  EXPECT_EQ(control->buttons.size(), 3u) << "pounds, kilograms and stones in Britain";
+  EXPECT_EQ(control->selectedSegmentIndex, 2) << "the profile's kilograms";
+  EXPECT_EQ(bareSegments(*control), std::vector<std::string>{});
 }
 
 // Without a weight goal the field's hint names the profile's unit, as personal details shows it.

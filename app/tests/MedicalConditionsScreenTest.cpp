@@ -24,6 +24,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/SegmentOutlineSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ErrorView.h"
@@ -344,6 +345,8 @@ TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStore
           view->frame().maxY() >= MedicalConditionsTableCell::height - 1)
         line = view;
     EXPECT_TRUE(line) << "a line under the row";
+    // Yes and No, chosen or not, are each drawn as a choice.
+    EXPECT_EQ(bareSegments(*toggle), std::vector<std::string>{});
   }
   EXPECT_GE(rows, 5u);
 

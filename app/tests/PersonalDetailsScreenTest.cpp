@@ -43,6 +43,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/SegmentOutlineSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
@@ -825,6 +826,35 @@ TEST_F(PersonalDetailsScreenTest, BirthDateAgeGroupAndGenderFollowThePicks) {
   for (const auto& button : cell->genderButtons)
     EXPECT_EQ(button->isSelect, button->tag() == PersonalSettingsFieldsTableViewCell::femaleTag);
   EXPECT_TRUE(saveButton(screen)->isEnabled);
+}
+
+// Each unit and each answer not chosen is drawn as a choice: its own box beside the chosen
+// one, not a loose word on the white page.
+TEST_F(PersonalDetailsScreenTest, UnchosenUnitsAndAnswersAreOutlinedChoices) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  cell->layoutIfNeeded();
+  ASSERT_EQ(cell->heightSegmentedControl->selectedSegmentIndex, 2) << "centimetres chosen";
+  EXPECT_EQ(bareSegments(*cell), std::vector<std::string>{});
+
+  const auto rows = screen->tableView->numberOfRowsInSection(1);
+  ASSERT_GE(rows, 2);
+  screen->tableView->scrollToRow({1, rows - 1}, platform::ui::TableViewScrollPosition::bottom,
+                                 false);
+  app().settle();
+  auto answered = std::dynamic_pointer_cast<vantaline::PersonalRoutinesTableViewCell>(
+      screen->tableView->cellForRow({1, 0}));
+  ASSERT_TRUE(answered);
+  ASSERT_TRUE(app().tap(answered->routineControlSegment->buttons[0]));  // Yes
+  for (int row = 0; row < rows; ++row) {
+    auto routine = std::dynamic_pointer_cast<vantaline::PersonalRoutinesTableViewCell>(
+        screen->tableView->cellForRow({1, row}));
+    ASSERT_TRUE(routine) << row;
+    EXPECT_EQ(bareSegments(*routine), std::vector<std::string>{}) << row;
+  }
+  drawGallery("Routines");
 }
 
 }  // namespace

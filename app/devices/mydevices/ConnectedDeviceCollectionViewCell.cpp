@@ -95,6 +95,7 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   // An on/off switch: white on the blue selector for the chosen side.
   autoSyncSegmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
   autoSyncSegmentControl->setSegmentType("OnOff");
+  autoSyncSegmentControl->setButtonBorderWidth(1);
   autoSyncStackView->addArrangedSubview(autoSyncLabel);
   autoSyncStackView->addArrangedSubview(autoSyncSegmentControl);
   autoSyncLabelWhenEnabledByDefault = std::make_shared<platform::ui::Label>();

@@ -3214,6 +3214,29 @@ std::vector<Start> eventStarts() {
   heart.phone = [](platform::db::Database&) {
     platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
   };
+  // The articles come from the service on this machine, as a phone online loads them.
+  heart.resources = [] {
+    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+    // Each session's service listens on a port of its own.
+    std::string name = "heart-education-" + base;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
+        '-');
+    return resourcesWithRegion(
+        name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
+          platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+          support.set("HEART_EDUCATION_URL",
+                      platform::Dictionary{{"PROD", Value(base + "/na/heart-education")}});
+          region.set("APP_SUPPORT_CONFIGURATION", support);
+        });
+  };
+  heart.service = [](sim::WebServiceStandIn& service) {
+    service.setPicture("/na/heart-education",
+                       "<html><body><b>Heart education</b><br><br>Articles on your heart's "
+                       "health, chosen for you.<br><br><b>Know your numbers</b><br>What your "
+                       "blood pressure readings tell you.<br><br><b>Resting heart rate</b><br>"
+                       "Why your pulse at rest matters.</body></html>");
+  };
   heart.depth = 1;
   heart.taps = 40;
   starts.push_back(heart);

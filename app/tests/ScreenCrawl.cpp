@@ -3059,11 +3059,32 @@ std::vector<Start> newUserStarts() {
         "control in row 2.2 of TermsAndConditionsViewController",
         "\"{def_submit}\" in TermsAndConditionsViewController"})
     study.road.push_back(step);
+  // The study policy comes from the service on this machine, as a phone online loads it.
+  study.resources = [] {
+    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+    // Each session's service listens on a port of its own.
+    std::string name = "study-policy-" + base;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
+        '-');
+    return resourcesWithRegion(
+        name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
+          platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+          support.set("STUDY_POLICY_BASE_URL",
+                      platform::Dictionary{{"PROD", Value(base + "/na/study-policy.html")}});
+          region.set("APP_SUPPORT_CONFIGURATION", support);
+        });
+  };
   study.service = [](sim::WebServiceStandIn& service) {
     service.updateProfile(
         kEmail,
         platform::Dictionary{{"appRoot", Value("CC")},
                              {"studyPolicy", Value(platform::Array{Value("feasibility")})}});
+    service.setPicture("/na/study-policy.html",
+                       "<html><body><b>Pilot study</b><br><br>This study tries out new features "
+                       "of the app with a small group of users before they reach everyone.<br><br>"
+                       "Taking part is voluntary: you can leave the study at any time in the "
+                       "settings.</body></html>");
   };
   study.fromRoadsEnd = true;
   study.depth = 1;

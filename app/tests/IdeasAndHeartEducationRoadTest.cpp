@@ -20,10 +20,12 @@
 #include "insights/HeartEducationViewController.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -39,6 +41,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/webservice/LoopbackCertificates.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/IdeasViewController.h"
@@ -58,7 +61,17 @@ using vantaline::IdeasViewController;
 using vantaline::localized;
 
 constexpr const char* kEmail = "menu.screens@example.org";
-constexpr const char* kHeartEducation = "https://www.tandry.example/na/heart-education";
+constexpr const char* kHeartEducationPath = "/na/heart-education";
+// The maker's heart-education pages as its site serves them.
+constexpr const char* kMainPage =
+    "<html><body><b>Heart education</b><br><br>Articles on your heart's health, chosen for "
+    "you.<br><br><b>Know your numbers</b><br>What your blood pressure readings tell you.<br><br>"
+    "<b>Resting heart rate</b><br>Why your pulse at rest matters.</body></html>";
+constexpr const char* kArticlePage =
+    "<html><body><b>Know your numbers</b><br><br>A blood pressure reading has two numbers: the "
+    "pressure while your heart beats, over the pressure while it rests between beats.<br><br>"
+    "Measure at the same times each day, seated and calm, and share your readings with your "
+    "doctor.</body></html>";
 
 class MenuScreensRoadTest : public ::testing::Test {
  protected:
@@ -67,6 +80,7 @@ class MenuScreensRoadTest : public ::testing::Test {
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::Locale::setCurrent(platform::Locale("en_US"));
     standIn_ = startStandIn();
+    serveHeartEducationSite();
     platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
     log_ = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(log_);
@@ -79,9 +93,33 @@ class MenuScreensRoadTest : public ::testing::Test {
     platform::Bundle::setResourceRoot({});
     platform::Locale::setCurrent(std::nullopt);
     standIn_.reset();
+    site_.reset();
     harness_.reset();
   }
   platform::ui::AppHarness& app() { return *harness_; }
+  // The maker's site on this machine over TLS (its authority trusted besides the system's), and
+  // the region's heart-education address pointed at it: the pages load as on a phone online.
+  void serveHeartEducationSite() {
+    auto certificates = sim::LoopbackCertificates::make();
+    site_ = std::make_unique<sim::WebServiceStandIn>(sim::WebServiceStandIn::Options{
+        0, sim::WebServiceStandIn::Tls{certificates.serverCertificatePem,
+                                       certificates.serverPrivateKeyPem}});
+    const fs::path folder = platform::files::makeTemporaryDirectory("heart-education-site");
+    ASSERT_TRUE(platform::files::writeTextAtomically(folder / "authority.pem",
+                                                     certificates.authorityCertificatePem));
+    platform::net::NetworkSettings::setExtraTrustedCAFile((folder / "authority.pem").string());
+    site_->setPicture(kHeartEducationPath, kMainPage);
+    site_->setPicture(std::string(kHeartEducationPath) + "/article-1", kArticlePage);
+    heartEducation_ = site_->baseURL() + kHeartEducationPath;
+    platform::Bundle::setResourceRoot(shippedResourcesWithRegion(
+        "heart-education-resources", [this](platform::Dictionary& configuration) {
+          platform::Dictionary support =
+              *configuration.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+          support.set("HEART_EDUCATION_URL",
+                      platform::Dictionary{{"PROD", platform::Value(heartEducation_)}});
+          configuration.set("APP_SUPPORT_CONFIGURATION", support);
+        }));
+  }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     fs::create_directories(folder);
@@ -144,6 +182,8 @@ class MenuScreensRoadTest : public ::testing::Test {
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::unique_ptr<sim::WebServiceStandIn> site_;
+  std::string heartEducation_;
   std::shared_ptr<platform::RecordingLogSink> log_;
   sim::WebServiceStandIn::Tokens tokens_;
 };
@@ -328,7 +368,7 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   auto screen = openFromSideMenu<HeartEducationViewController>("Heart Education");
   ASSERT_TRUE(screen);
   auto& web = *screen->heartEduWebView;
-  const std::string main = std::string(kHeartEducation) + "?accessToken=" + tokens_.accessToken +
+  const std::string main = heartEducation_ + "?accessToken=" + tokens_.accessToken +
                            "&refreshToken=" + tokens_.refreshToken + "&locale=en-US";
   ASSERT_FALSE(web.requests().empty());
   EXPECT_EQ(web.requests().back().url, main);
@@ -338,10 +378,15 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   EXPECT_FALSE(backShown()) << "the main page";
 
   // An article shows the back button; back to the main page hides it.
-  web.activateLink(std::string(kHeartEducation) + "/article-1");
+  web.activateLink(heartEducation_ + "/article-1");
   app().settle();
-  EXPECT_EQ(web.url(), std::string(kHeartEducation) + "/article-1");
+  EXPECT_EQ(web.url(), heartEducation_ + "/article-1");
   EXPECT_TRUE(backShown());
+  // The article as the site serves it, under the title.
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return web.shownText().find("Know your numbers") == 0; }, std::chrono::seconds(10)))
+      << web.shownText();
+  EXPECT_NE(web.shownText().find("share your readings with your doctor"), std::string::npos);
   ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducationArticle")));
   screen->backAction();
   app().settle();
@@ -350,9 +395,9 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
 
   // A "favorite" page shows none, even deep in the history; a link that is no web address
   // loads nothing.
-  web.activateLink(std::string(kHeartEducation) + "/article-2");
+  web.activateLink(heartEducation_ + "/article-2");
   app().settle();
-  web.activateLink(std::string(kHeartEducation) + "/favorite/3");
+  web.activateLink(heartEducation_ + "/favorite/3");
   app().settle();
   EXPECT_FALSE(backShown());
   const size_t loads = web.requests().size();
@@ -363,7 +408,7 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
     app().settle();
   }
   EXPECT_EQ(web.requests().size(), loads);
-  EXPECT_EQ(web.url(), std::string(kHeartEducation) + "/favorite/3");
+  EXPECT_EQ(web.url(), heartEducation_ + "/favorite/3");
 
   // With no history left, back only hides itself.
   screen->setBackButton();
@@ -452,7 +497,13 @@ TEST_F(MenuScreensRoadTest, TheSyncHintStaysWithTheDashboardsSyncButton) {
   ASSERT_TRUE(intro) << "the dashboard offers the heart-education introduction";
   ASSERT_TRUE(app().tap(intro->takeMeToHeartEduButton));
   settleRunLoop(app(), 3);
-  ASSERT_TRUE(std::dynamic_pointer_cast<HeartEducationViewController>(innermostAppScreen()));
+  auto education = std::dynamic_pointer_cast<HeartEducationViewController>(innermostAppScreen());
+  ASSERT_TRUE(education);
+  // The main page as the site serves it.
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return education->heartEduWebView->shownText().find("Heart education") == 0; },
+      std::chrono::seconds(10)))
+      << education->heartEduWebView->shownText();
   ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducation-NoDashboardHint")));
   EXPECT_FALSE(hint()) << "no hint over heart education: nothing there for it to point at";
 

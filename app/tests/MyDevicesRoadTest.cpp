@@ -46,6 +46,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -718,12 +719,23 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
   EXPECT_FALSE(stored(kMonitorName)) << "unpaired";
 }
 
-// A thermometer the cloud's device list brings to a phone in a region whose catalogue offers no
-// thermometer: its card is titled with the name the cloud gave it, under "displayName" or, without
-// one, "name".
-TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudOutsideTheCatalogueKeepsItsName) {
+// A thermometer the cloud's device list brings to a phone in a region whose catalogue offers it:
+// its card is titled with the name the cloud gave it, under "displayName" or, without one, "name",
+// and shows the catalogue's thermometer picture between the name and Unpair.
+TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudKeepsItsNameAndShowsItsPicture) {
+  // No shipped region lists the thermometer among its devices yet: North America with it added.
+  platform::Bundle::setResourceRoot(
+      shippedResourcesWithRegion("my-devices-thermometer", [](Dictionary& configuration) {
+        Dictionary devices = *configuration.get("DEVICES_CONFIGURATION").asDictionary();
+        platform::Array supported = *devices.get("SUPPORTED_DEVICES").asArray();
+        supported.push_back(Value(platform::Array{Value("19"), Value("0")}));
+        devices.set("SUPPORTED_DEVICES", supported);
+        configuration.set("DEVICES_CONFIGURATION", devices);
+      }));
   launchSignedIn("US");
-  ASSERT_FALSE(vantaline::ConnectedDeviceManager::shared().thermometerDeviceModel());
+  auto catalogued = vantaline::ConnectedDeviceManager::shared().thermometerDeviceModel();
+  ASSERT_TRUE(catalogued);
+  ASSERT_FALSE(catalogued->image.empty());
   const std::string shown = "TQ-415D Sound Thermometer\u2122";
   for (const char* key : {"displayName", "name"}) {
     SCOPED_TRACE(key);
@@ -739,6 +751,32 @@ TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudOutsideTheCatalogueKeepsItsName) {
     auto thermometer = card(*screen, 0);
     ASSERT_TRUE(thermometer);
     EXPECT_EQ(thermometer->deviceNameTextView->text(), shown);
+
+    // The picture: the catalogue's, in a frame of its own between the name and Unpair, and
+    // drawn (ink, not a blank box).
+    auto& picture = *thermometer->deviceImageView;
+    ASSERT_TRUE(picture.image());
+    const auto asset = platform::ui::imageNamed(catalogued->image);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(picture.image()->pngData()->toString(), asset->pngData()->toString());
+    EXPECT_FALSE(picture.isHidden());
+    auto& content = *thermometer->contentView();
+    const auto frame = picture.convertRectTo(picture.bounds(), &content);
+    const auto name = thermometer->deviceNameTextView->convertRectTo(
+        thermometer->deviceNameTextView->bounds(), &content);
+    const auto unpair =
+        thermometer->unPairButton->convertRectTo(thermometer->unPairButton->bounds(), &content);
+    EXPECT_GT(frame.height(), 0);
+    EXPECT_LE(name.maxY(), frame.minY());
+    EXPECT_LE(frame.maxY(), unpair.minY());
+    auto drawn = platform::ui::snapshotImage(picture);
+    ASSERT_TRUE(drawn);
+    int ink = 0;
+    for (int y = 0; y < drawn->pixelHeight(); ++y)
+      for (int x = 0; x < drawn->pixelWidth(); ++x)
+        if (auto p = drawn->pixel(x, y); p && p->alpha > 128 && p->red + p->green + p->blue < 450)
+          ++ink;
+    EXPECT_GT(ink, drawn->pixelWidth() * drawn->pixelHeight() / 50) << "the picture is drawn";
     EXPECT_TRUE(platform::ui::snapshot(gallery(std::string("CloudThermometer-") + key)));
     appNavigation()->popViewController(false);
     app().settle();

@@ -3059,11 +3059,32 @@ std::vector<Start> newUserStarts() {
         "control in row 2.2 of TermsAndConditionsViewController",
         "\"{def_submit}\" in TermsAndConditionsViewController"})
     study.road.push_back(step);
+  // The study policy comes from the service on this machine, as a phone online loads it.
+  study.resources = [] {
+    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+    // Each session's service listens on a port of its own.
+    std::string name = "study-policy-" + base;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
+        '-');
+    return resourcesWithRegion(
+        name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
+          platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+          support.set("STUDY_POLICY_BASE_URL",
+                      platform::Dictionary{{"PROD", Value(base + "/na/study-policy.html")}});
+          region.set("APP_SUPPORT_CONFIGURATION", support);
+        });
+  };
   study.service = [](sim::WebServiceStandIn& service) {
     service.updateProfile(
         kEmail,
         platform::Dictionary{{"appRoot", Value("CC")},
                              {"studyPolicy", Value(platform::Array{Value("feasibility")})}});
+    service.setPicture("/na/study-policy.html",
+                       "<html><body><b>Pilot study</b><br><br>This study tries out new features "
+                       "of the app with a small group of users before they reach everyone.<br><br>"
+                       "Taking part is voluntary: you can leave the study at any time in the "
+                       "settings.</body></html>");
   };
   study.fromRoadsEnd = true;
   study.depth = 1;
@@ -3213,6 +3234,29 @@ std::vector<Start> eventStarts() {
   Start heart{"heart-education-phone-en", User::cloudUser, "phone", "en-US"};
   heart.phone = [](platform::db::Database&) {
     platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
+  };
+  // The articles come from the service on this machine, as a phone online loads them.
+  heart.resources = [] {
+    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+    // Each session's service listens on a port of its own.
+    std::string name = "heart-education-" + base;
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
+        '-');
+    return resourcesWithRegion(
+        name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
+          platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+          support.set("HEART_EDUCATION_URL",
+                      platform::Dictionary{{"PROD", Value(base + "/na/heart-education")}});
+          region.set("APP_SUPPORT_CONFIGURATION", support);
+        });
+  };
+  heart.service = [](sim::WebServiceStandIn& service) {
+    service.setPicture("/na/heart-education",
+                       "<html><body><b>Heart education</b><br><br>Articles on your heart's "
+                       "health, chosen for you.<br><br><b>Know your numbers</b><br>What your "
+                       "blood pressure readings tell you.<br><br><b>Resting heart rate</b><br>"
+                       "Why your pulse at rest matters.</body></html>");
   };
   heart.depth = 1;
   heart.taps = 40;
@@ -3795,16 +3839,56 @@ std::function<void(sim::SimulatedRadio&)>& watchMonitorInPairingMode() {
   return add;
 }
 
+// The North-American region with the help pages that the menus open in a web view (the FAQs and
+// the AFib learn-more page) at the service on this machine, as a phone online loads them; made
+// once per service.
+std::filesystem::path resourcesWithServedHelpPages() {
+  const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+  // Each session's service listens on a port of its own.
+  std::string name = "help-pages-" + base;
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }, '-');
+  return resourcesWithRegion(
+      name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
+        platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+        support.set("FAQ_URL", platform::Dictionary{{"PROD", Value(base + "/na/faq")}});
+        support.set("AFIB_LEARN_MORE_URL",
+                    platform::Dictionary{{"PROD", Value(base + "/APP_LOCALE/na/afib.html")}});
+        region.set("APP_SUPPORT_CONFIGURATION", support);
+      });
+}
+
+void serveHelpPages(sim::WebServiceStandIn& service) {
+  service.setPicture("/na/faq",
+                     "<html><body><b>Frequently asked questions</b><br><br><b>How do I pair my "
+                     "monitor?</b><br>Open My devices, tap Add a new device and follow the "
+                     "steps on the screen.<br><br><b>Why are my readings not transferred?</b><br>"
+                     "Keep Bluetooth on and the monitor near your phone, then tap Sync on the "
+                     "dashboard.</body></html>");
+  service.setPicture("/en-us/na/afib.html",
+                     "<html><body><b>Atrial fibrillation</b><br><br>Atrial fibrillation is an "
+                     "irregular heart rhythm. It can come and go, and many people feel nothing "
+                     "at all.<br><br>If your monitor shows the irregular rhythm symbol often, "
+                     "talk to your doctor.</body></html>");
+}
+
 std::vector<Start> allStarts() {
   std::vector<Start> starts;
   const std::vector<std::pair<User, std::string>> users{
       {User::pastWelcome, "welcomed"}, {User::cloudUser, "cloud"}, {User::localUser, "local"}};
   for (const auto& [user, name] : users)
     for (const char* profile : {"phone", "tablet"})
-      for (const char* language : {"en-US", "ar"})
-        starts.push_back(
-            {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
-             profile, language, "", user == User::cloudUser && std::string(profile) == "tablet"});
+      for (const char* language : {"en-US", "ar"}) {
+        const bool arabic = std::string(language) == "ar";
+        starts.push_back({name + "-" + profile + "-" + (arabic ? "ar" : "en"), user, profile,
+                          language, "",
+                          user == User::cloudUser && std::string(profile) == "tablet"});
+        // The help pages in English, which the service serves.
+        if (!arabic) {
+          starts.back().resources = resourcesWithServedHelpPages;
+          starts.back().service = serveHelpPages;
+        }
+      }
   starts.push_back({"older-app-phone-en", User::olderAppUser, "phone", "en-US"});
   starts.push_back(
       {"older-app-telehealth-phone-en", User::olderAppTelehealthUser, "phone", "en-US"});

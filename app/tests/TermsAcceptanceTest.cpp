@@ -1095,6 +1095,22 @@ TEST_F(LegalPagesTest, TheMarketingPopUpStacksItsAnswersAndHasNoCloseButton) {
 TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
+  // The region's study policy as its site serves it, here from the stand-in on this machine.
+  const std::string studyPolicy = "/eu/study-policy.html";
+  standIn().setPicture(studyPolicy,
+                       "<html><body><b>Pilot study</b><br><br>This study tries out new features "
+                       "of the app with a small group of users before they reach everyone.<br><br>"
+                       "Taking part is voluntary: you can leave the study at any time in the "
+                       "settings.</body></html>");
+  platform::Bundle::setResourceRoot(shippedResourcesWithRegion(
+      "terms-study-policy",
+      [&](Dictionary& c) {
+        Dictionary support = *c["APP_SUPPORT_CONFIGURATION"].asDictionary();
+        support.set("STUDY_POLICY_BASE_URL",
+                    Dictionary{{"PROD", Value(standIn().baseURL() + studyPolicy)}});
+        c.set("APP_SUPPORT_CONFIGURATION", support);
+      },
+      {}, "EUDefaultConfiguration.json"));
   auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
   ASSERT_TRUE(option(*terms, 5)) << "the EU options carry the cloud opt-out";
   ASSERT_GT(terms->viewModel->termsGroups->size(), 1u);
@@ -1129,6 +1145,11 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
           "PilotStudyViewController");
   navigation_->pushViewController(pilot, false);
   settleRunLoop(app(), 2);
+  ASSERT_TRUE(pilot->pilotStudyWebView);
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return pilot->pilotStudyWebView->shownText().find("Pilot study") == 0; },
+      std::chrono::seconds(10)))
+      << "the study policy is shown: " << pilot->pilotStudyWebView->shownText();
   written = platform::ui::snapshot(folder / "PilotStudy.png");
   ASSERT_TRUE(written) << written.error();
 

@@ -101,6 +101,8 @@ class WebView : public View {
   // The requests given to load(), in order.
   const std::vector<WebRequest>& requests() const { return requests_; }
   const std::string& lastHTML() const { return html_; }
+  // The text the page draws now; empty while it draws none.
+  std::string shownText() const { return page_ ? page_->string() : std::string(); }
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
   std::optional<std::string> url() const { return url_; }
   // Calls `observer` with each new current address (a change only, never the one it starts

@@ -163,9 +163,10 @@ void HistoryExtendedHeaderView::buildContent() {
 
   temperatureStackView = row();
   celsiusLabel = label(30, fontNamed("Lato-Bold", 14));
-  celsiusLabel->setText("°C");
+  // The units' marks as the app's language writes them, as the readings beside them do.
+  celsiusLabel->setText(localized("temperature_celsius_symbol"));
   fahrenheitLabel = label(30, fontNamed("Lato-Bold", 14));
-  fahrenheitLabel->setText("°F");
+  fahrenheitLabel->setText(localized("temperature_fahrenheit_symbol"));
   // A switch between °C and °F: its knob stands on the side of the unit shown.
   temperatureUnitToggleButton = imageButton("TemperatureUnitCelsius", "TemperatureUnitFahrenheit");
   temperatureStackView->addArrangedSubview(celsiusLabel);

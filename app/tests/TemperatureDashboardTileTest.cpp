@@ -16,6 +16,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "tests/TemperatureScreensTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/temperature/HistoryTemperatureViewController.h"
@@ -142,6 +143,73 @@ TEST_F(TemperatureDashboardTileTest, TheUnitSwitchStandsOnTheUnitsSideAndMirrors
   }
 }
 
+// The unit switch tells what it switches: the two units' marks stand whole on either side of it,
+// Celsius where its knob means Celsius and the shown unit's in blue, and it stands level with the
+// row's text (the value, or the invitation without a reading), in English and in Arabic.
+TEST_F(TemperatureDashboardTileTest, TheUnitSwitchStandsBetweenItsUnitsMarksLevelWithItsRow) {
+  struct Restore {
+    ~Restore() {
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::unspecified);
+      vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+    }
+  } restore;
+  const auto blue = vantaline::colorFromHexString("#0168B5", 1);
+  const auto ink = vantaline::colorFromHexString("#0A1F44", 1);
+  struct Case {
+    bool arabic;
+    bool withReading;
+    int64_t unit;
+  };
+  // Without a reading first: the stored reading stays for the later cases.
+  for (const auto& c :
+       {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 0}}) {
+    SCOPED_TRACE(std::string(c.arabic ? "Arabic" : "English") +
+                 (c.withReading ? ", a reading" : ", no reading") +
+                 (c.unit ? ", Fahrenheit" : ", Celsius"));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                 : platform::ui::SemanticContentAttribute::unspecified);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(c.arabic ? "ar" : "en-US");
+    storeProfile(c.unit);
+    if (c.withReading) {
+      auto r = reading(2023, 11, 14, 8, 0, 36.6);
+      store(r);
+    }
+    auto tile = showTile();
+    auto& view = *tile->temperatureView;
+    const auto in = [&view](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), &view);
+    };
+    const auto toggle = in(view.switchButton);
+    const auto celsius = in(view.celsiusMarkLabel);
+    const auto fahrenheit = in(view.fahrenheitMarkLabel);
+    EXPECT_EQ(view.celsiusMarkLabel->text(), localized("temperature_celsius_symbol"));
+    EXPECT_EQ(view.fahrenheitMarkLabel->text(), localized("temperature_fahrenheit_symbol"));
+    for (const auto& mark : {view.celsiusMarkLabel, view.fahrenheitMarkLabel}) {
+      EXPECT_FALSE(mark->textIsCut()) << mark->text();
+      EXPECT_FALSE(mark->isHidden());
+    }
+    // The knob stands left for Celsius from the left, right for Celsius from the right.
+    const auto& leftMark = c.arabic ? fahrenheit : celsius;
+    const auto& rightMark = c.arabic ? celsius : fahrenheit;
+    EXPECT_DOUBLE_EQ(toggle.minX() - leftMark.maxX(), 4);
+    EXPECT_DOUBLE_EQ(rightMark.minX() - toggle.maxX(), 4);
+    EXPECT_DOUBLE_EQ(celsius.midY(), toggle.midY());
+    EXPECT_DOUBLE_EQ(fahrenheit.midY(), toggle.midY());
+    EXPECT_EQ(view.celsiusMarkLabel->textColor(), c.unit ? ink : blue);
+    EXPECT_EQ(view.fahrenheitMarkLabel->textColor(), c.unit ? blue : ink);
+    const auto rowText =
+        in(c.withReading ? std::static_pointer_cast<platform::ui::View>(view.temperatureValueLabel)
+                         : view.addReadingLabel);
+    EXPECT_DOUBLE_EQ(toggle.midY(), rowText.midY()) << "level with the row's text";
+    // The text's box and the switch with its marks share no column.
+    const auto box = in(view.toggleButtonView);
+    EXPECT_TRUE(rowText.maxX() <= box.minX() || box.maxX() <= rowText.minX());
+    delegate_->window()->setRootViewController(nullptr);
+  }
+}
+
 // In Arabic the tile reads from the right: every part stands as far from the right edge as it
 // stands from the left in English (the value first with its unit and health mark after it, the
 // unit switch at the left, the thermometer before its text, the manual-entry link first), with and
@@ -167,6 +235,7 @@ TEST_F(TemperatureDashboardTileTest, InArabicTheTileReadsFromTheRight) {
     return std::vector<std::pair<const char*, Rect>>{
         {"value", in(tile.temperatureValueLabel)},
         {"unit switch", in(tile.switchButton)},
+        {"switch with its marks", in(tile.toggleButtonView)},
         {"no-reading text", in(tile.addReadingLabel)},
         {"date", in(tile.temperatureDateLabel)},
         {"record row", in(tile.recordNewReadingView)},

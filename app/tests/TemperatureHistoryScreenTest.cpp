@@ -291,6 +291,11 @@ TEST_F(TemperatureHistoryScreenTest, RowsStandCentredUnderTheirHeadings) {
       EXPECT_NEAR(value.y, rowFrame.midY(), 2);
 
       const auto& control = *screen->temperatureHeaderView;
+      // The switch's marks write the units as the list's heading does.
+      EXPECT_EQ(control.celsiusLabel->text(), header->weightUnitLabel->text());
+      EXPECT_EQ(control.fahrenheitLabel->text(), localized("temperature_fahrenheit_symbol"));
+      EXPECT_FALSE(control.celsiusLabel->textIsCut());
+      EXPECT_FALSE(control.fahrenheitLabel->textIsCut());
       const auto icon = control.selectionViewImageView->convertRectTo(
           control.selectionViewImageView->bounds(), &window);
       const auto& title = *control.selectionViewLabel;

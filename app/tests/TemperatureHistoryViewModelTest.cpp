@@ -10,9 +10,11 @@
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
@@ -273,6 +275,18 @@ TEST_F(TemperatureHistoryViewModelTest, ValueAndDateTexts) {
     EXPECT_EQ(model_->temperatureText(c.celsius, color, font, c.hideUnit, c.value).string(), c.text)
         << c.value;
   EXPECT_EQ(model_->dateTimeText(kTokyoSeconds, 1'699'992'000'999), "Nov 15, 2023\n5:00 AM");
+  {
+    // In Arabic the degree sign stays with its letter: a right-to-left mark after the digits
+    // keeps it from joining the number, which would split the unit around it ("م36.8°").
+    struct Restore {
+      ~Restore() { RegionSettingsManager::shared().setAppLanguage("en-US"); }
+    } restore;
+    RegionSettingsManager::shared().setAppLanguage("ar");
+    ASSERT_NE(localized("temperature_celsius_symbol"), "°C");
+    EXPECT_EQ(model_->temperatureText(true, color, font, false, 36.8).string(),
+              "36.8\u200F" + localized("temperature_celsius_symbol"));
+    EXPECT_EQ(model_->temperatureText(true, color, font, true, 36.8).string(), "36.8");
+  }
 
   std::vector<Temperature> list{temperatureAt(2023, 1, 2, 8, 1), temperatureAt(2023, 1, 1, 8, 2),
                                 temperatureAt(2023, 1, 2, 8, 3)};

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
 #include "history/ReadingPages.h"
@@ -139,13 +140,17 @@ std::string temperatureUnitSymbol(bool isCelsius) {
   return localized(isCelsius ? "temperature_celsius_symbol" : "temperature_fahrenheit_symbol");
 }
 
-// The value with one decimal followed by the unit text; "--" for 0.
+// The value with one decimal followed by the unit text; "--" for 0. An Arabic unit ("°م") is
+// set after a right-to-left mark: the degree sign would otherwise join the digits and stand on
+// the far side of the number from its letter ("م36.8°").
 platform::graphics::AttributedString temperatureValueText(double value,
                                                           const std::string& unit,
                                                           const platform::graphics::Color& color,
                                                           const platform::graphics::Font& font) {
-  std::string text =
-      value == 0 ? "--" : TemperatureDashboardViewModel::oneDecimalText(value) + unit;
+  const bool arabic = appLocalizedLanguage().rfind("ar", 0) == 0;
+  std::string text = value == 0 ? "--"
+                                : TemperatureDashboardViewModel::oneDecimalText(value) +
+                                      (arabic && !unit.empty() ? "\u200F" : "") + unit;
   return platform::graphics::AttributedString(std::move(text),
                                               platform::graphics::TextAttributes(font, color));
 }

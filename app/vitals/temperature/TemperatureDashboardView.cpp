@@ -1,4 +1,5 @@
 #include "vitals/temperature/TemperatureDashboardView.h"
+
 #include "vitals/temperature/TemperatureDashboardTutorialManager.h"
 
 #include "base/AnalyticsEvents.h"
@@ -108,7 +109,9 @@ void TemperatureStandardView::build() {
   appleHealthDataView = dashboardcard::addHealthStoreMark(*latestReadingView);
   toggleButtonView = std::make_shared<platform::ui::View>();
   addSubview(toggleButtonView);
+  celsiusMarkLabel = label(*toggleButtonView, 14, FontStyle::bold);
   switchButton = button(*toggleButtonView);
+  fahrenheitMarkLabel = label(*toggleButtonView, 14, FontStyle::bold);
   noReadingView = std::make_shared<platform::ui::View>();
   addSubview(noReadingView);
   addReadingLabel = label(*noReadingView, 15, FontStyle::regular);
@@ -171,6 +174,12 @@ void TemperatureStandardView::updateTile() {
   temperatureUnitLabel->setText(
       localized(fahrenheit ? "temperature_fahrenheit_symbol" : "temperature_celsius_symbol"));
   switchButton->setSelected(fahrenheit);
+  celsiusMarkLabel->setText(localized("temperature_celsius_symbol"));
+  fahrenheitMarkLabel->setText(localized("temperature_fahrenheit_symbol"));
+  const auto chosen = colorFromHexString("#0168B5", 1);
+  const auto other = colorFromHexString("#0A1F44", 1);
+  celsiusMarkLabel->setTextColor(fahrenheit ? other : chosen);
+  fahrenheitMarkLabel->setTextColor(fahrenheit ? chosen : other);
   addReadingLabel->setText(localized("dashboard_temperature_no_reading_message"));
   recordTemperatureLabel->setText(localized("thermometer_record_your_temperature_label"));
   dashboardcard::setLinkTitles(*seeYourTrendButton, *manualReadingButton);
@@ -348,9 +357,23 @@ void TemperatureStandardView::layoutSubviews() {
   place(*temperatureUnitLabel, Rect(valueWidth + 4, 20, unitWidth, 40), readingWidth);
   place(*appleHealthDataView, Rect(valueWidth + 4 + unitWidth + 4, 14, 14, 14), readingWidth);
   place(*noReadingView, Rect(margin, 16, readingWidth, 120), bounds.width());
-  addReadingLabel->setFrame(Rect(0, 20, readingWidth, 80));
-  place(*toggleButtonView, Rect(margin + width - 60, 40, 44, 44), bounds.width());
-  switchButton->setFrame(Rect(0, 0, 44, 44));
+  // The invitation stands where the value stands, so the unit switch beside both keeps level
+  // with the row's text.
+  addReadingLabel->setFrame(Rect(0, 10, readingWidth, 90));
+  const double rowMiddle = 16 + 10 + 90 / 2.0;
+  // The switch between its two units' marks, Celsius on the side where its knob means Celsius;
+  // each mark keeps to the switch's side of its box, whatever the language's symbol.
+  constexpr double markWidth = 28;
+  const double toggleWidth = 2 * markWidth + 2 * 4 + 44;
+  place(*toggleButtonView, Rect(margin + width - toggleWidth, rowMiddle - 22, toggleWidth, 44),
+        bounds.width());
+  const bool fromRight = themedviews::appearanceIsRightToLeft();
+  using platform::ui::TextAlignment;
+  celsiusMarkLabel->setTextAlignment(fromRight ? TextAlignment::left : TextAlignment::right);
+  fahrenheitMarkLabel->setTextAlignment(fromRight ? TextAlignment::right : TextAlignment::left);
+  place(*celsiusMarkLabel, Rect(0, 0, markWidth, 44), toggleWidth);
+  place(*switchButton, Rect(markWidth + 4, 0, 44, 44), toggleWidth);
+  place(*fahrenheitMarkLabel, Rect(markWidth + 4 + 44 + 4, 0, markWidth, 44), toggleWidth);
   place(*temperatureDateLabel, Rect(margin, 140, width, 20), bounds.width());
   place(*recordNewReadingView, Rect(margin, 172, width, 64), bounds.width());
   for (const auto& part : recordNewReadingView->subviews()) {

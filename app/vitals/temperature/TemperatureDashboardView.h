@@ -75,6 +75,10 @@ class TemperatureStandardView : public platform::ui::View,
   std::shared_ptr<platform::ui::Button> manualReadingButton;
   std::shared_ptr<platform::ui::View> latestReadingView;
   std::shared_ptr<platform::ui::View> toggleButtonView;
+  // The two units' marks on either side of the switch (Celsius where its knob stands for
+  // Celsius), the shown unit's in blue.
+  std::shared_ptr<platform::ui::Label> celsiusMarkLabel;
+  std::shared_ptr<platform::ui::Label> fahrenheitMarkLabel;
   std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>> spaceConstraints;
   std::shared_ptr<platform::ui::View> appleHealthDataView;
   std::shared_ptr<platform::ui::Button> seeYourTrendButton;

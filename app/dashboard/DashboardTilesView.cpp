@@ -154,7 +154,9 @@ void DashboardTilesView::setupTiles(bool refresh) {
     return;
   const auto& configs = *tileConfigs;
   const double n = static_cast<double>(configs.size());
-  const double width = spacing * (n - 1) + tileWidth * n;
+  // The margins come on top of the tiles, so every tile keeps its nominal width whatever the
+  // margin.
+  const double width = spacing * (n - 1) + tileWidth * n + 2 * margin;
   const double height = std::max(frame().size.height, tileHeight);
   contentView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, width, height));
 
@@ -269,7 +271,10 @@ void DashboardTilesView::scrollToTile(CustomTileButton& tile, bool notify, bool 
   } else if (d == n - 1) {
     setContentOffset({rightToLeft ? 0 : toEnd, 0}, true);
   } else if (tile.frame().size.width != 0) {
-    const platform::ui::Rect frame = tile.frame();
+    // The tile's place in the scrolled content: its row stands inset by the margin.
+    platform::ui::Rect frame = tile.frame();
+    if (auto row = tile.superview())
+      frame.origin.x += row->frame().origin.x;
     scrollRectToVisible(platform::ui::Rect(frame.origin.x - frame.size.width, frame.origin.y,
                                            frame.size.width * 3, frame.size.height),
                         true);

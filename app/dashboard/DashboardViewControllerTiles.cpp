@@ -34,6 +34,8 @@ namespace vantaline {
 namespace dashboardtiles {
 
 constexpr double kBarHeight = 76;
+// The tile row keeps the side margin of the panels under it at both ends.
+constexpr double kBarMargin = 16;
 
 }  // namespace dashboardtiles
 
@@ -49,7 +51,7 @@ void DashboardViewController::setUpTilesView() {
                                           platform::Value(dashboardtiles::kBarHeight));
   dashBoardTilesView->setInspectableValue("tileBorderWidth", platform::Value(1.0));
   dashBoardTilesView->setInspectableValue("spacing", platform::Value(8.0));
-  dashBoardTilesView->setInspectableValue("margin", platform::Value(0.0));
+  dashBoardTilesView->setInspectableValue("margin", platform::Value(dashboardtiles::kBarMargin));
   dashBoardTilesView->selectDelegate =
       std::dynamic_pointer_cast<DashboardTilesViewDelegate>(shared_from_this());
   topView->addSubview(dashBoardTilesView);

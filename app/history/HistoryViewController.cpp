@@ -117,16 +117,24 @@ void HistoryOptionCollectionCell::awakeFromNib() {
 
 void HistoryOptionCollectionCell::layoutSubviews() {
   if (iconImageView && titleLabel) {
-    // The block is the picture, the gap and the name's lines: the picture's centre stands half
-    // the gap and name above the tile's middle.
-    const double width = std::max(0.0, bounds().width() - 2 * kTitleInset);
-    const double name = titleLabel->sizeThatFits({width, 0}).height;
-    const double lift = -std::round((kTitleGap + name) / 2);
-    for (const auto& constraint : constraints())
+    // Every tile places its picture alike, where the picture, the gap and a name of two lines
+    // stand as one block in the tile's middle; the name starts under the picture whatever its
+    // length, so the pictures and first lines of neighbouring tiles stay on one line. A short
+    // tile narrows the gap before the block comes near its edges.
+    const double lines = std::ceil(2 * titleLabel->font().lineHeight());
+    const double gap =
+        std::clamp(bounds().height() - 2 * kEdge - kIconSide - lines, kMinimumTitleGap, kTitleGap);
+    const double lift = -(gap + lines) / 2;
+    for (const auto& constraint : constraints()) {
       if (constraint->firstItem() == iconImageView &&
           constraint->firstAttribute() == platform::ui::LayoutAttribute::centerY &&
           constraint->constant() != lift)
         constraint->setConstant(lift);
+      if (constraint->firstItem() == titleLabel &&
+          constraint->firstAttribute() == platform::ui::LayoutAttribute::top &&
+          constraint->secondItem() == iconImageView && constraint->constant() != gap)
+        constraint->setConstant(gap);
+    }
   }
   CollectionViewCell::layoutSubviews();
 }
@@ -234,12 +242,11 @@ platform::ui::Size HistoryViewController::sizeForItem() const {
 }
 
 double HistoryViewController::minimumTileHeight() {
-  // The tile's picture, the gap and up to two lines of "Lato-Regular" 16 stand as one block in
-  // its middle, 6 points from its top and bottom edges.
-  constexpr double kEdge = 6;
+  // The tile's picture, the narrowest gap and two lines of "Lato-Regular" 16 keep the tile's
+  // edge distance from its top and bottom.
+  using Cell = HistoryOptionCollectionCell;
   static const double name = 2 * fontNamed("Lato-Regular", 16).lineHeight();
-  return std::ceil(HistoryOptionCollectionCell::kIconSide + HistoryOptionCollectionCell::kTitleGap +
-                   name + 2 * kEdge);
+  return std::ceil(Cell::kIconSide + Cell::kMinimumTitleGap + name + 2 * Cell::kEdge);
 }
 
 platform::ui::EdgeInsets HistoryViewController::insetForSection() const {

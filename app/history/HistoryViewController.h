@@ -47,15 +47,15 @@ class HistoryOptionCollectionCell : public platform::ui::CollectionViewCell {
   std::shared_ptr<platform::ui::Label> titleLabel;
 
   void awakeFromNib() override;
-  // Picture and name stand as one block in the middle of the tile, whether the name takes one
-  // line or two.
+  // The picture stands at the same height in every tile, the name under it on one line or two.
   void layoutSubviews() override;
   // Background colour, localised title and the icon of the history folder, each only when the
   // option holds a text under its key.
   void configure(const platform::Dictionary& option);
 
-  // The picture's side, the gap under it to the name, and the name's inset from the tile's sides.
-  static constexpr double kIconSide = 60, kTitleGap = 14, kTitleInset = 10;
+  // The picture's side, the gap under it to the name (down to the narrowest in a short tile) and
+  // the least room between the block and the tile's top and bottom.
+  static constexpr double kIconSide = 60, kTitleGap = 14, kMinimumTitleGap = 6, kEdge = 6;
 };
 
 class HistoryViewController : public BaseViewController,

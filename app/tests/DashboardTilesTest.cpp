@@ -426,5 +426,42 @@ TEST_F(DashboardTilesTest, ARightToLeftDashboardOpensItsBarAtTheLeadingEnd) {
   EXPECT_DOUBLE_EQ(bar->contentOffset().x, leadingEnd);
 }
 
+// The bar's tile row keeps the 16-point side margin of the panels under it at both ends: the
+// first tile stands 16 points in from the screen edge it starts at, left or (right to left) right,
+// and the last one as far in once the bar is scrolled to its end; every tile keeps its width.
+TEST_F(DashboardTilesTest, TheTileRowKeepsTheSideMarginAtBothEnds) {
+  constexpr double kMargin = 16;
+  pair(kPairedDuetra337);
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+    app().show(vantaline::BaseNavigationController::make(dashboard));
+    app().settle();
+    auto bar = dashboard->dashBoardTilesView;
+    ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 1);
+    const double width = bar->bounds().width();
+    auto inWindow = [](const vantaline::CustomTileButton& tile) {
+      return tile.convertRectTo(tile.bounds(), nullptr);
+    };
+    const double farEnd = bar->contentSize().width - width;
+    ASSERT_GT(farEnd, 0) << "the five tiles are wider than the bar";
+    for (const auto& tile : bar->tiles)
+      EXPECT_NEAR(tile->bounds().width(), bar->tileWidth, 0.5)
+          << "the margins take no width from the tiles";
+    // The reading end first, then the other end.
+    bar->setContentOffset({rightToLeft ? farEnd : 0, 0});
+    const auto first = inWindow(*bar->tiles.front());
+    EXPECT_NEAR(rightToLeft ? width - first.maxX() : first.minX(), kMargin, 0.5);
+    bar->setContentOffset({rightToLeft ? 0 : farEnd, 0});
+    const auto last = inWindow(*bar->tiles.back());
+    EXPECT_NEAR(rightToLeft ? last.minX() : width - last.maxX(), kMargin, 0.5);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 }  // namespace
 }  // namespace apptest::dashboardtilestest

@@ -1082,9 +1082,10 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
     EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
         << finding.view << ": " << finding.detail;
   // Nine tiles keep each picture and each name, "Blood pressure + ECG" on two lines, inside their
-  // tile, picture and name together in the tile's middle; the grid scrolls to the last.
+  // tile, every picture at one height in its tile; the grid scrolls to the last.
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tab-nine")));
   auto& grid = *tab->historyCollectionView;
+  std::optional<double> pictureTop;
   for (int item = 0; item < 9; ++item) {
     grid.scrollToItem({0, item}, false);
     app().settle();
@@ -1100,7 +1101,11 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
     EXPECT_FALSE(title.textIsCut());
     EXPECT_LE(name, size.height);
     EXPECT_GT(title.frame().minY(), icon.maxY());
-    EXPECT_NEAR(icon.minY(), size.height - name, 2) << "as much room above as below";
+    EXPECT_GE(icon.minY(), vantaline::HistoryOptionCollectionCell::kEdge);
+    EXPECT_GE(size.height - name, vantaline::HistoryOptionCollectionCell::kEdge);
+    if (!pictureTop)
+      pictureTop = icon.minY();
+    EXPECT_EQ(icon.minY(), *pictureTop) << "the picture stands as in the other tiles";
   }
   EXPECT_GT(grid.contentSize().height, grid.bounds().size.height);
   tab = showTab(app(), {"bp", "ekg", "bpAndEKG", "weight"});

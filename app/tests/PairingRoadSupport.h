@@ -130,7 +130,12 @@ inline std::shared_ptr<vantaline::DashboardViewController> tapDashboardTile(
     if (button->tag() == tag)
       tile = button;
   EXPECT_TRUE(tile) << "tile " << tag << " is offered";
-  if (!tile || !app.tap(tile))
+  if (!tile)
+    return nullptr;
+  // The bar scrolls: the finger first brings the tile into view.
+  auto& bar = *dashboard->dashBoardTilesView;
+  bar.scrollRectToVisible(tile->convertRectTo(tile->bounds(), &bar), false);
+  if (!app.tap(tile))
     return nullptr;
   settleRunLoop(app, 5);
   EXPECT_EQ(dashboard->currentTileIndex, tag);

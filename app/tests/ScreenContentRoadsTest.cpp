@@ -190,6 +190,64 @@ TEST(ArabicScreenRoadsTest, TheHistoryTilesReadFromTheRight) {
   EXPECT_GT(tiles[2].minX(), width / 2) << "the next row starts at the right again";
 }
 
+// The History tiles of a phone stand in even rows: tiles side by side show their pictures and the
+// first lines of their names at one height, also where one name takes two lines ("Blood pressure
+// + ECG"), and the grid keeps its 20-point inset clear of the tab bar.
+TEST(ScreenContentRoadsTest, TheHistoryTilesStandInEvenRowsClearOfTheTabBar) {
+  struct Case {
+    const char* start;
+    const char* tab;
+  };
+  for (const Case& c : {Case{"cloud-phone-en", "tab 3 \"History\""},
+                        Case{"cloud-phone-ar", "tab 3 \"\u0627\u0644\u0633\u062c\u0644\""}}) {
+    SCOPED_TRACE(c.start);
+    struct Tile {
+      platform::ui::Rect frame, icon, title;
+      double lines = 0;
+    };
+    std::vector<Tile> tiles;
+    double barTop = 0, lineHeight = 0;
+    auto visit = screencrawl::visit(screenContentStart(c.start), {c.tab}, [&](auto&) {
+      auto history = screenContentTop<vantaline::HistoryViewController>();
+      ASSERT_TRUE(history);
+      auto& grid = *history->historyCollectionView;
+      for (int item = 0; item < grid.numberOfItemsInSection(0); ++item) {
+        auto cell = std::dynamic_pointer_cast<vantaline::HistoryOptionCollectionCell>(
+            grid.cellForItem({0, item}));
+        ASSERT_TRUE(cell) << "tile " << item << " not shown";
+        const auto& title = *cell->titleLabel;
+        lineHeight = title.font().lineHeight();
+        tiles.push_back({cell->convertRectTo(cell->bounds(), nullptr),
+                         cell->iconImageView->convertRectTo(cell->iconImageView->bounds(), nullptr),
+                         title.convertRectTo(title.drawnTextRect(), nullptr),
+                         std::round(title.drawnTextRect().height() / lineHeight)});
+      }
+      auto tabs = history->tabBarController();
+      ASSERT_TRUE(tabs);
+      barTop =
+          platform::ui::Application::shared().keyWindow()->bounds().maxY() - tabs->tabBarRoom();
+    });
+    ASSERT_EQ(visit.screen, "HistoryViewController") << ::testing::PrintToString(visit.leftOut);
+    ASSERT_GE(tiles.size(), 7u) << "the phone's seven vitals";
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const Tile& t) { return t.lines == 2; }))
+        << "a name on two lines";
+    for (size_t i = 0; i + 1 < tiles.size(); i += 2) {
+      SCOPED_TRACE(i);
+      const Tile &a = tiles[i], &b = tiles[i + 1];
+      ASSERT_EQ(a.frame.minY(), b.frame.minY()) << "one row";
+      EXPECT_NEAR(a.icon.minY(), b.icon.minY(), 0.5) << "pictures at one height";
+      EXPECT_NEAR(a.title.minY(), b.title.minY(), 0.5) << "names start at one height";
+    }
+    for (const Tile& t : tiles) {
+      EXPECT_GE(t.icon.minY(), t.frame.minY() + 4) << "picture inside its tile";
+      EXPECT_LE(t.title.maxY(), t.frame.maxY() - 4) << "name inside its tile";
+    }
+    EXPECT_LE(tiles.back().frame.maxY(),
+              barTop - vantaline::HistoryViewController::minimumInsetForSection.bottom + 0.5)
+        << "the last row keeps the grid's inset above the tab bar";
+  }
+}
+
 // On an Arabic screen the reading categories' column headings read in Arabic: no English word
 // among the texts shown (the app's name and unit symbols aside). The table reads from the right:
 // the category, then systolic under its heading, then diastolic at the left, each limit with its

@@ -270,8 +270,8 @@ TEST_F(TabBarTabletRoadTest, TheSideMenuLeftAnyWayLeavesTheShownTabLitAndOpensAg
   EXPECT_EQ(slotsLookingSelected(*tabs_), std::vector<size_t>{kMoreSlot});
 }
 
-// A right-to-left tile bar at a tablet's width: the first tile at the right edge, the bar filled
-// to the left edge.
+// A right-to-left tile bar at a tablet's width: the first tile at the right, the bar filled to the
+// left edge.
 TEST_F(TabBarTabletRoadTest, TheArabicTileBarStartsAtTheRightEdgeAndFillsTheTabletsWidth) {
   launchSignedIn("tabs.tiles@example.org", "DE", "ar", true);
   auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(topScreen());
@@ -291,17 +291,19 @@ TEST_F(TabBarTabletRoadTest, TheArabicTileBarStartsAtTheRightEdgeAndFillsTheTabl
   auto inWindow = [](const vantaline::CustomTileButton& tile) {
     return tile.convertRectTo(tile.bounds(), nullptr);
   };
-  // The first tile (the overview) at the right edge, the next ones to its left.
-  EXPECT_NEAR(inWindow(*bar.tiles.front()).maxX(), width, 0.5);
+  // The first tile (the overview) at the right, 16 points in from the edge as the screen's other
+  // content, the next ones to its left.
+  EXPECT_NEAR(inWindow(*bar.tiles.front()).maxX(), width - 16, 0.5);
   EXPECT_LT(inWindow(*bar.tiles[1]).maxX(), inWindow(*bar.tiles.front()).minX());
-  // Tiles under every part of the bar: the one farthest left that shows reaches the left edge.
+  // Tiles under every part of the bar: the one farthest left that shows reaches the left edge, or
+  // stops short of it by no more than the gap between two tiles.
   double leftmost = width;
   for (const auto& tile : bar.tiles) {
     const auto frame = inWindow(*tile);
     if (frame.maxX() > 0)
       leftmost = std::min(leftmost, frame.minX());
   }
-  EXPECT_LE(leftmost, 0);
+  EXPECT_LE(leftmost, bar.spacing);
 }
 
 }  // namespace

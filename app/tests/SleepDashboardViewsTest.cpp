@@ -13,6 +13,7 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
@@ -421,6 +422,16 @@ TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
   view->graphExpandButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   view->layoutIfNeeded();
   EXPECT_TRUE(view->graphExpandButton->isSelected());
+  {
+    // Expanded, the button shows the way back, not the expand picture it showed on the tile.
+    const auto same = [](const std::optional<platform::graphics::Image>& a,
+                         const std::optional<platform::graphics::Image>& b) {
+      return a && b && a->pngData() && b->pngData() && *a->pngData() == *b->pngData();
+    };
+    const auto shown = view->graphExpandButton->currentImage();
+    EXPECT_FALSE(same(shown, platform::ui::imageNamed("HistoryExpand")));
+    EXPECT_TRUE(same(shown, platform::ui::imageNamed("HistoryCollapse")));
+  }
   EXPECT_TRUE(view->titleView->isHidden());
   EXPECT_TRUE(view->sleepDataContentView->isHidden());
   EXPECT_DOUBLE_EQ(view->sleepGraphContainerView->frame().size.height, 0.5 * 900)

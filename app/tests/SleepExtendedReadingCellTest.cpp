@@ -160,6 +160,16 @@ TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
   const auto turn = cell->collapseButton->transform();
   EXPECT_NEAR(std::atan2(turn.b, turn.a), 3.1384510609362035, 1e-9);
   picture(*cell, "SleepExtendedRow-open.png");
+  {
+    // The link's text starts in line with the texts of the rows above it and the night's date.
+    cell->layoutIfNeeded();
+    auto& link = *cell->sleepAnalysisButton->titleLabel();
+    const double linkX = link.convertRectTo(link.bounds(), cell.get()).minX();
+    for (const auto& label : {cell->asleepTimeTitleLabel, cell->highMovementTitleLabel,
+                              cell->lowMovementTitleLabel, cell->sleepDateValueLabel})
+      EXPECT_NEAR(label->convertRectTo(label->bounds(), cell.get()).minX(), linkX, 1)
+          << label->text();
+  }
 
   ASSERT_FALSE(night->sleepDataChartEntries.empty());
   cell->sleepAnalysisButton->sendActions(platform::ui::ControlEvent::touchUpInside);

@@ -58,6 +58,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/dashboard/SleepGraphView.h"
 #include "vitals/sleep/history/HistorySleepViewController.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 #include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
@@ -341,6 +342,29 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
             vantaline::localized("total_sleep_time_value_label") + " 7" +
                 vantaline::localized("def_hrs") + " 5" + vantaline::localized("def_min"));
   gallery("Analysis");
+  {
+    // The chart opens on the night's first half, from its start; a finger drags it on to the
+    // night's end, where the trace rises back to its stop level.
+    auto& chart = *analysis->sleepGraphView->chartView;
+    const auto& entries = analysis->sleepDataChartEntries;
+    ASSERT_FALSE(entries.empty());
+    const double lastX = entries.back().x;
+    EXPECT_NEAR(chart.lowestVisibleX(), chart.xAxis()->axisMinimum(), 0.5);
+    EXPECT_LT(chart.highestVisibleX(), lastX);
+    const auto startTime =
+        vantaline::sleepGraphTimeText(*analysis->sleepStartTime, analysis->timezone);
+    EXPECT_EQ(drawnXAxisLabels(chart).front(), startTime);
+    const auto content = chart.viewPortHandler()->contentRect();
+    ASSERT_TRUE(app().drag(analysis->sleepGraphView->chartView, {content.midX(), content.midY()},
+                           {-2 * content.width(), 0}, 8));
+    EXPECT_NEAR(chart.highestVisibleX(), chart.xAxis()->axisMaximum(), 0.5);
+    EXPECT_GE(chart.highestVisibleX(), lastX);
+    EXPECT_EQ(entries.back().y, vantaline::SleepDetailsViewModel::startStopLevel);
+    gallery("Analysis-NightsEnd");
+    const auto labels = drawnXAxisLabels(chart);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_NE(labels.front(), startTime) << "the night's start left the view";
+  }
   ASSERT_TRUE(app().tap(analysis->closeButton));
   settleRunLoop(app(), 2);
   EXPECT_FALSE(screen->navigationController()->presentedViewController());

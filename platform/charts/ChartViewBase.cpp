@@ -87,9 +87,11 @@ void ChartViewBase::onPan(ui::GestureRecognizer& g) {
   double before = viewPort_->transX();
   // Only x moves; the view port keeps the content within the axis range.
   viewPort_->setTouch(viewPort_->scaleX(), viewPort_->scaleY(), before + dX, viewPort_->transY());
-  if (viewPort_->transX() != before)
+  if (viewPort_->transX() != before) {
+    setNeedsDisplayIfRetained();
     if (auto d = delegate())
       d->chartTranslated(*this, dX, dY);
+  }
 }
 
 void ChartViewBase::setData(std::shared_ptr<ChartData> data) {
@@ -118,6 +120,7 @@ void ChartViewBase::notifyDataSetChanged() {
   if (data_)
     data_->notifyDataChanged();
   calculateOffsets();
+  setNeedsDisplayIfRetained();
 }
 
 void ChartViewBase::setExtraOffsets(double left, double top, double right, double bottom) {
@@ -131,11 +134,13 @@ void ChartViewBase::setMarker(std::shared_ptr<ChartMarker> marker) {
   marker_ = std::move(marker);
   if (marker_)
     marker_->setChartView(std::static_pointer_cast<ChartViewBase>(shared_from_this()));
+  setNeedsDisplayIfRetained();
 }
 
 void ChartViewBase::zoom(double scaleX, double scaleY, double x, double y) {
   updateRanges();
   viewPort_->zoom(scaleXEnabled ? scaleX : 1, scaleYEnabled ? scaleY : 1, x, y);
+  setNeedsDisplayIfRetained();
   if (auto d = delegate())
     d->chartScaled(*this, scaleX, scaleY);
 }
@@ -185,6 +190,7 @@ void ChartViewBase::moveViewToX(double x) {
   viewPort_->setTouch(viewPort_->scaleX(), viewPort_->scaleY(),
                       viewPort_->transX() - (px - viewPort_->contentRect().minX()),
                       viewPort_->transY());
+  setNeedsDisplayIfRetained();
 }
 
 namespace {
@@ -289,6 +295,7 @@ void ChartViewBase::highlightValue(std::optional<Highlight> highlight, bool call
   EntryPtr entry = highlight && data_ ? data_->entryForHighlight(*highlight) : nullptr;
   if (!entry) {
     highlights_.clear();
+    setNeedsDisplayIfRetained();
     if (callDelegate)
       if (auto d = delegate())
         d->chartValueNothingSelected(*this);
@@ -303,6 +310,7 @@ void ChartViewBase::highlightValue(std::optional<Highlight> highlight, bool call
   updateRanges();
   h.pixel = pixelForEntry(*set, *entry);
   highlights_ = {h};
+  setNeedsDisplayIfRetained();
   if (callDelegate)
     if (auto d = delegate())
       d->chartValueSelected(*this, entry, h);
@@ -311,6 +319,7 @@ void ChartViewBase::highlightValue(std::optional<Highlight> highlight, bool call
 void ChartViewBase::highlightValues(std::optional<std::vector<Highlight>> highlights) {
   highlights_ = highlights ? std::move(*highlights) : std::vector<Highlight>{};
   lastHighlighted = highlights_.empty() ? std::nullopt : std::optional(highlights_.front());
+  setNeedsDisplayIfRetained();
 }
 
 std::pair<double, double> ChartViewBase::dataXRange() const {

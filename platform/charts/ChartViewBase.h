@@ -12,7 +12,9 @@
 // label, and draws only the entries inside the visible x range (lines keep one neighbour on each
 // side), so a frame costs the same for a long series as for a short one. Data, values, icons and
 // limit lines stay inside the content rectangle; axis labels and markers are drawn over it.
-// When the view is resized the lowest visible x stays where it was.
+// When the view is resized the lowest visible x stays where it was. A chart that keeps its drawing
+// (it was marked for display) is marked again whenever what it shows moves or changes through it:
+// a drag or zoom, a move of the view, new data, highlights or marker.
 // Used on the main thread only.
 #pragma once
 

@@ -63,27 +63,6 @@ void appendPiece(Path& path, const Piece& piece) {
     path.lineTo(piece.to);
 }
 
-Point cubicPoint(const Piece& p, double t) {
-  double u = 1 - t;
-  double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-  return {a * p.from.x + b * p.control1.x + c * p.control2.x + d * p.to.x,
-          a * p.from.y + b * p.control1.y + c * p.control2.y + d * p.to.y};
-}
-
-// The picture's colour in the row at height y (the picture repeats downwards).
-Color patternColorAt(const graphics::Image& image, double y) {
-  int h = image.pixelHeight();
-  if (h <= 0)
-    return Color::black();
-  int row = int(std::floor(y * image.scale())) % h;
-  if (row < 0)
-    row += h;
-  auto px = image.pixel(0, row);
-  if (!px)
-    return Color::black();
-  return Color::rgba(px->red / 255.0, px->green / 255.0, px->blue / 255.0, px->alpha / 255.0);
-}
-
 // The y value the fill reaches down (or up) to.
 double fillLineValue(const LineDataSet& set, const YAxis& axis, const ChartData& data) {
   if (set.yMax() > 0 && set.yMin() < 0)
@@ -155,28 +134,14 @@ void LineChartView::drawLineSet(GraphicsContext& context,
     context.setLineDash(set.lineDashPhase, set.lineDashLengths);
     context.setLineCap(graphics::LineCap::butt);
     if (set.patternImage) {
-      // The colour changes with height: short straight steps, each in its row's colour.
-      for (const auto& piece : pieces) {
-        // Steps of at most two points of height, so the colour follows the picture.
-        double height = std::abs(piece.to.y - piece.from.y);
-        if (piece.curve)
-          height = std::max({height, std::abs(piece.control1.y - piece.from.y),
-                             std::abs(piece.control2.y - piece.to.y)});
-        int steps = std::clamp(int(std::ceil(height / 2)), piece.curve ? 8 : 1, 512);
-        Point a = piece.from;
-        for (int k = 1; k <= steps; ++k) {
-          double t = double(k) / steps;
-          Point b = piece.curve ? cubicPoint(piece, t)
-                                : Point{piece.from.x + (piece.to.x - piece.from.x) * t,
-                                        piece.from.y + (piece.to.y - piece.from.y) * t};
-          Path p;
-          p.moveTo(a);
-          p.lineTo(b);
-          context.setStrokeColor(patternColorAt(*set.patternImage, (a.y + b.y) / 2));
-          context.stroke(p);
-          a = b;
-        }
-      }
+      // The colour changes with height: the picture, repeated from the chart's origin, paints
+      // the whole line in one stroke.
+      Path p;
+      p.moveTo(points.front());
+      for (const auto& piece : pieces)
+        appendPiece(p, piece);
+      context.setStrokeColor(graphics::Color::patternImage(*set.patternImage));
+      context.stroke(p);
     } else if (set.colors.size() > 1) {
       for (const auto& piece : pieces) {
         Path p;

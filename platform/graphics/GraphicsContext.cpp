@@ -52,6 +52,18 @@ void setColor(cairo_t* cr, const Color& c, double alpha) {
   cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
 }
 
+// The pattern's cells as the source, repeated from the user-space origin moved by the phase.
+void setPatternSource(cairo_t* cr, const Pattern& pattern, Size phase) {
+  cairo_pattern_t* source = cairo_pattern_create_for_surface(pattern.storage()->tile);
+  cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, pattern.storage()->tileScaleX, pattern.storage()->tileScaleY);
+  cairo_matrix_translate(&matrix, -phase.width, -phase.height);
+  cairo_pattern_set_matrix(source, &matrix);
+  cairo_set_source(cr, source);
+  cairo_pattern_destroy(source);
+}
+
 void applyLine(cairo_t* cr, const GraphicsState& s) {
   cairo_set_line_width(cr, s.lineWidth);
   cairo_set_line_join(cr, s.lineJoin == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
@@ -286,15 +298,7 @@ void GraphicsContext::fill(const Path& path, FillRule rule) {
     bridge::appendPath(cr, path);
     cairo_set_fill_rule(cr, cairoRule);
     if (pattern) {
-      cairo_pattern_t* source = cairo_pattern_create_for_surface(pattern->storage()->tile);
-      cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
-      cairo_matrix_t matrix;
-      cairo_matrix_init_scale(&matrix, pattern->storage()->tileScaleX,
-                              pattern->storage()->tileScaleY);
-      cairo_matrix_translate(&matrix, -s.patternPhase.width, -s.patternPhase.height);
-      cairo_pattern_set_matrix(source, &matrix);
-      cairo_set_source(cr, source);
-      cairo_pattern_destroy(source);
+      setPatternSource(cr, *pattern, s.patternPhase);
     } else {
       setColor(cr, s.fillColor, s.alpha);
     }
@@ -339,7 +343,7 @@ void GraphicsContext::stroke(const Path& path) {
   if (m.log) {
     DrawingOperation op = baseOperation(OperationKind::stroke, cr, s);
     op.color = s.strokeColor;
-    op.patterned = false;
+    op.patterned = s.strokeColor.pattern.has_value();
     op.pathElements = int(path.elements().size());
     cairo_new_path(cr);
     bridge::appendPath(cr, path);
@@ -349,10 +353,16 @@ void GraphicsContext::stroke(const Path& path) {
     op.visibleBounds = op.bounds.intersection(s.deviceClip);
     m.log->push_back(std::move(op));
   }
-  composite(cr, s, true, [&] {
+  // A pattern colour paints the whole stroke at once, so the line's joins and its colour's
+  // changes along it leave no seams.
+  const auto& pattern = s.strokeColor.pattern;
+  composite(cr, s, !pattern, [&] {
     cairo_new_path(cr);
     bridge::appendPath(cr, path);
-    setColor(cr, s.strokeColor, s.alpha);
+    if (pattern)
+      setPatternSource(cr, *pattern, s.patternPhase);
+    else
+      setColor(cr, s.strokeColor, s.alpha);
     cairo_stroke(cr);
   });
 }

@@ -29,6 +29,7 @@ class GraphicsContext {
   void restoreGState();
 
   void setFillColor(const Color& color);
+  // A pattern colour strokes with its pattern, as a fill would.
   void setStrokeColor(const Color& color);
   // Fills use the pattern until the next setFillColor.
   void setFillPattern(const Pattern& pattern);

@@ -275,6 +275,20 @@ std::vector<DrawingCase> drawingCases() {
         {54, 5, kBlackPixel},
         {64, 15, kBlackPixel},
         {58, 7, kClearPixel}}},
+      {"a stroke in a pattern colour paints the pattern, as a fill does",
+       [](GraphicsContext& c) {
+         c.setStrokeColor(Color::patternImage(quadrants()));
+         c.setLineWidth(2);
+         c.stroke(polyline({{0, 1}, {40, 1}, {40, 41}}));
+       },
+       {K::stroke},
+       {},
+       {{2, 0, kRedPixel},
+        {3, 0, Pixel{0, 255, 0, 255}},
+        {40, 21, kBluePixel},
+        {39, 21, Pixel{255, 255, 255, 255}},
+        {41, 21, kClearPixel},
+        {20, 10, kClearPixel}}},
       {"image drawn scaled",
        [](GraphicsContext& c) { c.drawImage(quadrants(), Rect(10, 10, 40, 40)); },
        {K::drawImage},

@@ -385,6 +385,46 @@ TEST_F(ChartDrawingTest, LinesTakeAColourPerSegmentOrFromAPictureByHeight) {
   EXPECT_TRUE(findInColumn(image, int(low.x), int(low.y) - 3, int(low.y) + 3, kRed));
 }
 
+TEST_F(ChartDrawingTest, AGradientLineIsOneUnbrokenStrokeDownItsStepsAndAtItsCorners) {
+  // A staircase (two points per position, as a night's trace) in a smooth dark gradient, drawn
+  // at 1x and 2x: down the middle of each vertical step no pixel is lighter than the stroke, and
+  // the outer corner of each step is filled.
+  auto chart =
+      plainChart({std::make_shared<ChartEntry>(1.3, 20), std::make_shared<ChartEntry>(1.3, 180),
+                  std::make_shared<ChartEntry>(4.7, 180), std::make_shared<ChartEntry>(4.7, 37),
+                  std::make_shared<ChartEntry>(8.1, 37)});
+  auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+  set->lineWidth = 6;
+  Image gradient(1, 200);
+  for (int row = 0; row < 200; ++row)
+    gradient.setPixel(0, row, Pixel{uint8_t(200 - row / 2), 0, uint8_t(60 + row / 2), 255});
+  set->setPatternColor(gradient);
+  chart->notifyDataSetChanged();
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    Image image = render(*chart, scale);
+    if (scale == 2)
+      keepPicture(image, "gradient-staircase");
+    for (double x : {1.3, 4.7}) {
+      const Point top = chart->pixelForValues(x, 175, AxisDependency::left);
+      const Point bottom = chart->pixelForValues(x, 42, AxisDependency::left);
+      const int column = int(std::floor(top.x * scale));
+      int light = 0;
+      for (int y = int(top.y * scale); y <= int(bottom.y * scale); ++y) {
+        const auto p = image.pixel(column, y);
+        ASSERT_TRUE(p);
+        light += (p->green > 40 || p->red + p->blue < 200) ? 1 : 0;
+      }
+      EXPECT_EQ(light, 0) << "light pixels down the step at x " << x;
+    }
+    // The outer corner where the rise turns along the top: a 3-point square there is inked.
+    const Point corner = chart->pixelForValues(1.3, 180, AxisDependency::left);
+    const auto p = image.pixel(int((corner.x - 2) * scale), int((corner.y - 2) * scale));
+    ASSERT_TRUE(p);
+    EXPECT_LT(p->green, 40) << "the corner of the step is notched";
+  }
+}
+
 TEST_F(ChartDrawingTest, ValueTextsShowWhileTheDataHasFewerEntriesThanTheMaximumVisibleCount) {
   auto chart = plainChart(series(11, [](double) { return 100.0; }));
   auto set = chart->data()->dataSet(0);

@@ -72,6 +72,42 @@ TEST_F(ChartGestureTest, ADragStopsAtTheAxisRange) {
   EXPECT_NEAR(chart->highestVisibleX(), 9000, 1e-6);
 }
 
+TEST_F(ChartGestureTest, AChartThatKeepsItsDrawingIsDrawnAgainAfterADragATapAndAMove) {
+  // Marked for display once, the chart keeps its drawing between render passes: what a finger
+  // or the screen changes through it must reach the next pass.
+  auto chart = pagedChart();
+  chart->moveViewToX(4000);
+  chart->setNeedsDisplay();
+  render(*chart);
+  ASSERT_FALSE(chart->dirtyRect());
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps{
+      {"drag",
+       [&] {
+         ASSERT_TRUE(harness.drag(chart, {200, 100}, {-100, 0}, 2));
+       }},
+      {"tap on a value",
+       [&] {
+         const double x = std::ceil(chart->lowestVisibleX()) + 3;
+         const Point p = chart->pixelForValues(x, 60 + int(x) % 40, AxisDependency::left);
+         ASSERT_TRUE(harness.tapAt(chart, p));
+       }},
+      {"move", [&] { chart->moveViewToX(100); }},
+      {"new data", [&] { chart->notifyDataSetChanged(); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const auto before = chart->displayCount();
+    step.act();
+    render(*chart);
+    EXPECT_GT(chart->displayCount(), before) << "the chart still shows its old drawing";
+  }
+  EXPECT_EQ(recorder->selected.size(), 1u);
+}
+
 TEST_F(ChartGestureTest, WithDragOffNothingMovesAndTapsStillReachTheScreensRecognisers) {
   auto chart = pagedChart();
   chart->dragEnabled = false;

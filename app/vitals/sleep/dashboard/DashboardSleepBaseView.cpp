@@ -202,6 +202,9 @@ void DashboardSleepBaseView::buildCommonControls() {
   for (const auto& area : {titleView, sleepGraphContainerView, sleepDataContentView})
     contentScrollView->addSubview(area);
   graphExpandButton = sleepbase::addImageButton(*contentScrollView, "HistoryExpand");
+  // Expanded, the button offers the way back to the tile.
+  graphExpandButton->setImage(platform::ui::imageNamed("HistoryCollapse"),
+                              platform::ui::ControlState::selected);
   auto& data = *sleepDataContentView;
   const auto regular = WQFonts::latoRegular(15);
   const auto bold = fontNamed("Lato-Bold", 15);

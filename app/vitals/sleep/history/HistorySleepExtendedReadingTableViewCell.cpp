@@ -203,9 +203,11 @@ void HistorySleepExtendedReadingTableViewCell::showLowMovementInfo() {
 void HistorySleepExtendedReadingTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const double width = std::max(0.0, contentView()->bounds().width());
-  const double inner = std::max(0.0, width - 30);
-  sleepDateValueLabel->setFrame(sec::Rect(15, 8, inner * 0.6, 32));
-  goalAchievedValueLabel->setFrame(sec::Rect(15 + inner * 0.6, 8, inner * 0.4, 32));
+  // The rows keep the side margins of the sleep-analysis link below them, so all start in line.
+  const double m = sleepAnalysisLeadingConstraint;
+  const double inner = std::max(0.0, width - m - sleepAnalysisTrailingConstraint);
+  sleepDateValueLabel->setFrame(sec::Rect(m, 8, inner * 0.6, 32));
+  goalAchievedValueLabel->setFrame(sec::Rect(m + inner * 0.6, 8, inner * 0.4, 32));
   // The start and end times stand under the list's Start and End headings: the second and third
   // of four equal columns inside 8-point margins. Each marker follows its time, the pair centred
   // on its column.
@@ -222,8 +224,8 @@ void HistorySleepExtendedReadingTableViewCell::layoutSubviews() {
     centre += column;
   }
   collapseButton->setFrame(sec::Rect(width - 48, 40, 36, 36));
-  totalSleepTimeLabel->setFrame(sec::Rect(15, 76, inner - 40, 24));
-  dashedGridLines.front()->setFrame(sec::Rect(15, topHeight - 1, inner, 1));
+  totalSleepTimeLabel->setFrame(sec::Rect(m, 76, inner - 40, 24));
+  dashedGridLines.front()->setFrame(sec::Rect(m, topHeight - 1, inner, 1));
   dropDownView->setFrame(sec::Rect(0, topHeight, width, dropDownHeightConstraint));
   const std::shared_ptr<platform::ui::Label> rows[][2] = {
       {asleepTimeTitleLabel, asleepTimeValueLabel},
@@ -232,10 +234,10 @@ void HistorySleepExtendedReadingTableViewCell::layoutSubviews() {
   const double titleWidth = inner * 0.5;
   for (size_t i = 0; i < 3; ++i) {
     const double y = sec::kRowHeight * static_cast<double>(i);
-    rows[i][0]->setFrame(sec::Rect(15, y + 4, titleWidth - 10, 24));
-    questionMarkButtons[i]->setFrame(sec::Rect(15 + titleWidth - 4, y + 4, 24, 24));
-    rows[i][1]->setFrame(sec::Rect(15 + titleWidth + 28, y + 4, inner - titleWidth - 28, 24));
-    dashedGridLines[i + 1]->setFrame(sec::Rect(15, y + sec::kRowHeight, inner, 1));
+    rows[i][0]->setFrame(sec::Rect(m, y + 4, titleWidth - 10, 24));
+    questionMarkButtons[i]->setFrame(sec::Rect(m + titleWidth - 4, y + 4, 24, 24));
+    rows[i][1]->setFrame(sec::Rect(m + titleWidth + 28, y + 4, inner - titleWidth - 28, 24));
+    dashedGridLines[i + 1]->setFrame(sec::Rect(m, y + sec::kRowHeight, inner, 1));
   }
   const double analysisWidth =
       std::max(0.0, width - sleepAnalysisLeadingConstraint - sleepAnalysisTrailingConstraint);

@@ -122,7 +122,8 @@ void EKGAndBpCell::build() {
   ekgLabel = label(*ekgGraphContainerView, Rect(16, 0, width - 32, 20));
   pulseImage = image(*ekgGraphContainerView, Rect(16, 24, 20, 20), imageNamed("Pulse"));
   bpmLabel = label(*ekgGraphContainerView, Rect(40, 20, 120, 30));
-  ekgFileView = EKGFileView::create(Rect(0, 54, width, 140));
+  // The strip keeps the card's side margins, as its heading and the texts above it do.
+  ekgFileView = EKGFileView::create(Rect(16, 54, width - 32, 140));
   ekgGraphContainerView->addSubview(ekgFileView);
   howToRecordEKGBtn = button(card, Rect(16, bounds().size.height - 40, 180, 30));
   quickTipButton = button(card, Rect(width - 140, bounds().size.height - 40, 124, 30));
@@ -194,7 +195,11 @@ void EKGAndBpCell::layoutSubviews() {
   }
   widen(*ekgGraphContainerView, width);
   widen(*ekgLabel, width - 32);
-  widen(*ekgFileView, width);
+  {
+    auto strip = ekgFileView->frame();
+    if (strip.minX() != 16 || strip.width() != width - 32)
+      ekgFileView->setFrame(Rect(16, strip.minY(), width - 32, strip.height()));
+  }
   place(*pulseImage, Rect(16, 24, 20, 20));
   place(*bpmLabel, Rect(40, 20, 120, 30));
   const double buttons =

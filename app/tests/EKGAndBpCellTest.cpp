@@ -186,6 +186,11 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   EXPECT_EQ(cell->bpmLabel->attributedText().string(), "72 " + localized("def_bpm_title"));
   EXPECT_FALSE(cell->pulseImage->isHidden());
   snapshot("EKGAndBpCellA.png");
+  // The strip keeps the card's side margins, as the texts above it do.
+  const double cardWidth = cell->bounds().size.width;
+  const auto stripFrame = cell->ekgFileView->convertRectTo(cell->ekgFileView->bounds(), cell.get());
+  EXPECT_NEAR(stripFrame.minX(), 16, 0.5);
+  EXPECT_NEAR(stripFrame.maxX(), cardWidth - 16, 0.5);
   // The R waves stand whole inside the strip: no trace ink on its top or bottom row of pixels.
   auto strip = platform::ui::snapshotImage(*cell->ekgFileView, 2);
   ASSERT_TRUE(strip);

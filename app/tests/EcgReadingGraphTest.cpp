@@ -86,7 +86,9 @@ class EcgReadingGraphTest : public EcgRecordingAppTest {
                       float rate = 71.6f) {
     EKGRecord record;
     record.setUuid(uuid);
-    auto write = leads == 2 ? writeSixLeadRecording : writeSyntheticRecording;
+    auto write = [leads](const std::filesystem::path& path) {
+      return leads == 2 ? writeSixLeadRecording(path) : writeSyntheticRecording(path);
+    };
     record.setOriginalPath(write(kit_ / ("ecg-" + uuid + ".jkw")));
     record.setEnhancedPath(write(kit_ / ("ecg-enhanced-" + uuid + ".jkw")));
     if (filterType) {

@@ -18,12 +18,19 @@
 
 namespace apptest {
 
-// Ten seconds of synthesised sinus rhythm at 300 Hz, lead I, at `path`; answers the path.
-inline std::string writeSyntheticRecording(const std::filesystem::path& path) {
+// Ten seconds of synthesised rhythm at 300 Hz, lead I, at `path`: sinus at the rate, or atrial
+// fibrillation whose irregular beats average the rate; answers the path.
+inline std::string writeSyntheticRecording(const std::filesystem::path& path,
+                                           double heartRateBpm = 72,
+                                           bool atrialFibrillation = false,
+                                           uint64_t seed = 1) {
   sim::ecg::SyntheticEcgSpec rhythm;
+  rhythm.seed = seed;
   rhythm.durationSeconds = 10;
   rhythm.sampleRateHz = 300;
-  rhythm.heartRateBpm = 72;
+  rhythm.heartRateBpm = heartRateBpm;
+  rhythm.rhythm =
+      atrialFibrillation ? sim::ecg::Rhythm::AtrialFibrillation : sim::ecg::Rhythm::Sinus;
   const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
   ritmova::JKWWriter writer(path.string());
   writer.writeHeader("2026-01-01T10:00:00+0000", path.stem().string(), "", "model", "sw", "hw", "",

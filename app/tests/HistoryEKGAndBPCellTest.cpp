@@ -251,6 +251,25 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
         rightToLeft ? titleText.minX() - resultText.maxX() : resultText.minX() - titleText.maxX(),
         8)
         << "a gap between the title and the result";
+    // Each value is read with its unit: the unit's text follows the value's a small gap after it
+    // (to its left in Arabic), however narrow the value is against its label.
+    const auto drawnText = [&](const std::shared_ptr<platform::ui::Label>& label) {
+      return label->convertRectTo(label->drawnTextRect(), &card);
+    };
+    for (const auto& [value, unit] :
+         {std::pair{row->pulseValueLabel, row->bpmPulseUnitLabel},
+          std::pair{row->systolicValueLabel, row->systolicUnitLabel},
+          std::pair{row->diastolicValueLabel, row->diastolicUnitLabel}}) {
+      const auto v = drawnText(value), u = drawnText(unit);
+      const double gap = rightToLeft ? v.minX() - u.maxX() : u.minX() - v.maxX();
+      EXPECT_GE(gap, 2) << value->text() << " " << unit->text();
+      EXPECT_LE(gap, 8) << value->text() << " " << unit->text();
+      EXPECT_FALSE(value->textIsCut()) << value->text();
+    }
+    EXPECT_NEAR(rightToLeft ? in(row->bpmPulseUnitLabel).minX()
+                            : card.bounds().size.width - in(row->bpmPulseUnitLabel).maxX(),
+                12, 0.5)
+        << "the pulse stays at the card's trailing side";
     // The Arabic card speaks Arabic: its titles are the Arabic texts, not the English ones.
     const std::string favorite = row->favoriteButton->currentTitle();
     const std::string systolic = row->systolicValueTitleLabel->text();

@@ -254,8 +254,10 @@ void storeYearOfReadings(platform::db::Database& database) {
                                     : vantaline::KVQDeviceTypeMobile);
       recording.setDevice(device);
       vantaline::EKGEvaluation evaluation;
-      evaluation.setPaiResult(day % 90 == 1 ? "afib" : "normal");
-      evaluation.setAverageHeartRate(static_cast<float>(62 + day % 20));
+      const bool afib = day % 90 == 1;
+      const double heartRate = 62 + day % 20;
+      evaluation.setPaiResult(afib ? "afib" : "normal");
+      evaluation.setAverageHeartRate(static_cast<float>(heartRate));
       recording.setEvaluationResult(evaluation);
       // The newest recording of each recorder came back with a clinician's over-read: its row in
       // the ECG history offers the analysis report.
@@ -270,12 +272,13 @@ void storeYearOfReadings(platform::db::Database& database) {
         recording.setOverReads({overRead});
       }
       // The recorder leaves the trace where the kit keeps its recordings, named by the
-      // recording, in both filters.
+      // recording, in both filters: the rhythm and rate its evaluation reports.
       const std::filesystem::path folder = platform::Sandbox::documents() / "ecgfiles";
       std::error_code made;
       std::filesystem::create_directories(folder, made);
-      apptest::writeSyntheticRecording(folder / ("ecg-" + recording.uuid() + ".jkw"));
-      apptest::writeSyntheticRecording(folder / ("ecg-enhanced-" + recording.uuid() + ".jkw"));
+      for (const char* prefix : {"ecg-", "ecg-enhanced-"})
+        apptest::writeSyntheticRecording(folder / (prefix + recording.uuid() + ".jkw"), heartRate,
+                                         afib, static_cast<uint64_t>(day));
       store(database, recording);
     }
     // Cardiograms of the partner heart-rhythm app, as its import stores them.

@@ -14,7 +14,53 @@ namespace ritmova {
 
 using platform::ui::Rect;
 
-KVQEcgFileView::KVQEcgFileView(const Rect& frame) : View(frame) {}
+namespace {
+
+// The closing lines of the paper: its last row and, when set, its last column painted with the
+// first row and column of the grid's cell, so they read as one of the grid's bold lines.
+class PaperEdgeLayer : public platform::ui::Layer {
+ public:
+  std::shared_ptr<ECGBackground> background;
+  bool closesRight = false;
+  // Where the segments start their cells across the view (their left edge).
+  double cellOriginX = 0;
+  static constexpr double kLine = 1;
+
+  void drawInContext(platform::graphics::GraphicsContext& ctx) const override {
+    const double w = frame.size.width, h = frame.size.height;
+    if (!background || w < kLine || h < kLine)
+      return;
+    ctx.saveGState();
+    ctx.translateBy(frame.origin.x, frame.origin.y);
+    ctx.setFillColor(background->color());
+    ctx.setPatternPhase({cellOriginX, h - kLine});
+    ctx.fillRect(Rect(0, h - kLine, w, kLine));
+    if (closesRight) {
+      ctx.setPatternPhase({w - kLine, 0});
+      ctx.fillRect(Rect(w - kLine, 0, kLine, h));
+    }
+    ctx.restoreGState();
+  }
+};
+
+// The longest run of whole small squares (and their closing line) that fits `length`.
+double wholeSquares(double length, double square) {
+  const double line = PaperEdgeLayer::kLine;
+  if (!(square > 0) || length < square + line)
+    return length;
+  return std::floor((length - line) / square) * square + line;
+}
+
+}  // namespace
+
+KVQEcgFileView::KVQEcgFileView(const Rect& frame) : View(frame) {
+  paper_ = std::make_shared<platform::ui::Layer>();
+  paper_->masksToBounds = true;
+  paperEdge_ = std::make_shared<PaperEdgeLayer>();
+  paperEdge_->hidden = true;
+  paper_->addSublayer(paperEdge_);
+  layer()->addSublayer(paper_);
+}
 
 std::shared_ptr<KVQEcgFileView> KVQEcgFileView::create(const Rect& frame) {
   auto view = std::shared_ptr<KVQEcgFileView>(new KVQEcgFileView(frame));
@@ -195,8 +241,31 @@ std::shared_ptr<ECGViewSegment> KVQEcgFileView::createSegment(int64_t pos,
   segment->setTraceColor(traceColor_);
   segment->setPos(pos);
   segment->setPositionOffset(offset);
-  layer()->addSublayer(segment->layer());
+  paper_->insertSublayer(segment->layer(), paper_->sublayers().size() - 1);
   return segment;
+}
+
+Rect KVQEcgFileView::paperRect() const {
+  return paper_->frame;
+}
+
+void KVQEcgFileView::layoutPaper(const Rect& rect) {
+  const double square = double(nMajorGridPixels_) / 5;
+  const double width = scrollingDisabled_ ? wholeSquares(rect.size.width, square) : rect.size.width;
+  paper_->frame = Rect(0, 0, width, wholeSquares(rect.size.height, square));
+  auto& edge = static_cast<PaperEdgeLayer&>(*paperEdge_);
+  edge.frame = Rect(0, 0, width, paper_->frame.size.height);
+  edge.background = ecgBackgroundColor_;
+  edge.closesRight = scrollingDisabled_;
+  edge.hidden = !dataSource_;
+  double origin = 0;
+  for (auto& s : segments_) {
+    if (s->isUsed()) {
+      origin = s->layer()->frame.origin.x;
+      break;
+    }
+  }
+  edge.cellOriginX = origin;
 }
 
 void KVQEcgFileView::draw(platform::graphics::GraphicsContext& context, const Rect& rect) {
@@ -209,6 +278,8 @@ void KVQEcgFileView::drawECG(platform::graphics::GraphicsContext&, const Rect&) 
   if (!dataSource_ || ecgSampleRate_ <= 0 || rect.size.width <= 0) {
     for (auto& s : segments_)
       s->reset();
+    layoutPaper(rect);
+    paperEdge_->hidden = true;
     return;
   }
   const int64_t R = ecgSampleRate_, X = effectiveXScale(), M = nMajorGridPixels_;
@@ -250,6 +321,7 @@ void KVQEcgFileView::drawECG(platform::graphics::GraphicsContext&, const Rect&) 
       segment->addECG(buffer[0], buffer.data(), read);
     segment->layer()->setNeedsDisplay();
   }
+  layoutPaper(rect);
 }
 
 }  // namespace ritmova

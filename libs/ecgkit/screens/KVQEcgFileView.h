@@ -9,6 +9,11 @@
 // that a segment would cover no sample or lose frames. A file that fails to open leaves the view
 // without file and data source: nothing of a previous file is drawn. A tap on the strip (a touch
 // that does not move) calls the delegate's touched(). Main thread only.
+//
+// The paper ends on a grid line: it covers the whole small squares that fit the view's height
+// (and, for a strip that does not scroll, its width) and closes them with a line like the grid's
+// own bold lines; the segments and their trace are cut at that line. A scrolling strip runs on
+// past the visible window, so there it keeps the window's full width.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +107,8 @@ class KVQEcgFileView : public platform::ui::View {
   int64_t filter() const { return filter_; }
   const std::shared_ptr<ECGFile>& ecgFile() const { return ecgFile_; }
   const std::vector<std::shared_ptr<ECGViewSegment>>& segments() const { return segments_; }
+  // The part of the view the paper covers, from its top left corner (empty before a draw).
+  Rect paperRect() const;
   // The x scale the drawing uses: xScale() held within 1 to 100 x the segment length.
   int64_t effectiveXScale() const;
 
@@ -113,6 +120,12 @@ class KVQEcgFileView : public platform::ui::View {
  private:
   void dropSegments();
   void resizeSegment(ECGViewSegment& segment, const Rect& rect) const;
+  // Sizes the paper to the whole small squares of the bounds and places its closing lines.
+  void layoutPaper(const Rect& rect);
+
+  // Holds the segments' layers, cut at the paper's edge, and over them the closing lines.
+  std::shared_ptr<platform::ui::Layer> paper_;
+  std::shared_ptr<platform::ui::Layer> paperEdge_;
 
   std::vector<std::shared_ptr<ECGViewSegment>> segments_;
   double scrollOffset_ = 0;

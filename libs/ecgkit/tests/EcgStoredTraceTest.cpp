@@ -227,6 +227,43 @@ TEST_F(EcgStoredTraceTest, ScrollingDisabledStartsAtSampleZeroWhereverTheFrameIs
   EXPECT_EQ(usedPositions(*view).front(), 0);
 }
 
+// The paper ends on a grid line: whole small squares (6 points), closed at the bottom, and at the
+// right for a strip that does not scroll, by a line like the grid's bold left and top lines.
+// Neither grid nor trace is drawn past that line.
+TEST_F(EcgStoredTraceTest, PaperClosesOnAWholeSquareAndNothingIsDrawnPastIt) {
+  std::string path = write("edge.jkw", 30, 300, false);
+  for (bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed strip" : "scrolling strip");
+    auto view = KVQEcgFileView::create(Rect(0, 0, 200, 47));
+    view->renderEcgAtPath(path, 1, false, 100, 100, fixed);
+    view->displayIfNeeded();
+    auto bitmap = platform::graphics::BitmapContext::create({200, 47}, 1, false);
+    ASSERT_TRUE(bitmap);
+    view->drawHierarchy(**bitmap);
+    const auto image = (*bitmap)->image();
+    auto at = [&](int x, int y) { return image.pixel(x, y).value_or(platform::graphics::Pixel{}); };
+
+    const int width = fixed ? 199 : 200, height = 43;  // 33 and 7 squares and the closing line
+    EXPECT_EQ(view->paperRect(), Rect(0, 0, width, height));
+    // The closing lines have the colour of the bold lines that open the paper.
+    for (int y : {2, 3, 4}) {
+      if (fixed) {
+        EXPECT_EQ(at(width - 1, y), at(0, y)) << "right edge, row " << y;
+      }
+    }
+    for (int x : {2, 3, 4})
+      EXPECT_EQ(at(x, height - 1), at(x, 0)) << "bottom edge, column " << x;
+    EXPECT_NE(at(2, height - 1), at(2, height - 2)) << "the edge is a line, not paper";
+    // Past the paper: nothing, neither grid nor trace.
+    int drawn = 0;
+    for (int y = 0; y < 47; ++y)
+      for (int x = 0; x < 200; ++x)
+        if ((x >= width || y >= height) && at(x, y).alpha != 0)
+          ++drawn;
+    EXPECT_EQ(drawn, 0);
+  }
+}
+
 TEST_F(EcgStoredTraceTest, FailedOpenDropsTheOldFileAndAnUnknownFilterOpensNothing) {
   std::string good = write("g.jkw", 10, 300, false);
   auto view = fileView(good);

@@ -13,12 +13,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NaturalAlignment.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/AccessibilityElements.h"
 #include "ui/ColorHelpers.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -135,7 +137,69 @@ void HistoryEKGAndBPCell::layoutSubviews() {
   updateAccessibilityElements();
 }
 
+namespace {
+
+constexpr double kValueUnitGap = 4;
+
+// Where a label's text starts and how wide it is, within the label's frame.
+std::pair<double, double> textSpan(const platform::ui::Label& label) {
+  const auto box = label.frame();
+  const double text = std::min(label.intrinsicContentSize().width, box.width());
+  switch (platform::ui::resolvedTextAlignment(label.textAlignment(), label)) {
+    case platform::graphics::TextAlignment::right:
+      return {box.maxX() - text, text};
+    case platform::graphics::TextAlignment::center:
+      return {box.midX() - text / 2, text};
+    default:
+      return {box.minX(), text};
+  }
+}
+
+void moveTo(platform::ui::View& view, double x) {
+  auto frame = view.frame();
+  if (x != frame.minX())
+    view.setFrame({x, frame.minY(), frame.width(), frame.height()});
+}
+
+bool sameParent(const platform::ui::View* a, const platform::ui::View* b) {
+  return a && b && a->superview() == b->superview();
+}
+
+// The unit stands a small gap past the end of its value's text (on the reading side, the left in
+// Arabic), not at the far side of a value label sized for the widest value.
+void placeUnitAfterValue(const platform::ui::Label* value, platform::ui::View* unit) {
+  if (!sameParent(value, unit))
+    return;
+  const auto [start, width] = textSpan(*value);
+  moveTo(*unit, themedviews::appearanceIsRightToLeft()
+                    ? start - kValueUnitGap - unit->frame().width()
+                    : start + width + kValueUnitGap);
+}
+
+// The value, as wide as its text, stands a small gap before the start of its unit's text, which
+// keeps its place.
+void placeValueBeforeUnit(platform::ui::Label* value, const platform::ui::Label* unit) {
+  if (!sameParent(value, unit))
+    return;
+  const auto [unitStart, unitWidth] = textSpan(*unit);
+  auto frame = value->frame();
+  const double width = value->intrinsicContentSize().width;
+  const double x = themedviews::appearanceIsRightToLeft() ? unitStart + unitWidth + kValueUnitGap
+                                                          : unitStart - kValueUnitGap - width;
+  if (x != frame.minX() || width != frame.width())
+    value->setFrame({x, frame.minY(), width, frame.height()});
+}
+
+}  // namespace
+
+void HistoryEKGAndBPCell::placeUnitsAfterValues() {
+  placeValueBeforeUnit(pulseValueLabel.get(), bpmPulseUnitLabel.get());
+  placeUnitAfterValue(systolicValueLabel.get(), systolicUnitLabel.get());
+  placeUnitAfterValue(diastolicValueLabel.get(), diastolicUnitLabel.get());
+}
+
 void HistoryEKGAndBPCell::placeSizeHeldParts() {
+  placeUnitsAfterValues();
   // The value block and the report link keep their nib size through constraints, which leave
   // their side placement to the card as it widens: the block spans the card between its
   // separators, the link stands on the leading side, the right one in Arabic.
@@ -384,6 +448,7 @@ void HistoryEKGAndBPCell::configureBloodPressure(const std::optional<BloodPressu
     for (const auto& [view, name] : noValues)
       need(view, name).setHidden(false);
   }
+  placeUnitsAfterValues();
   updateAccessibilityElements();
 }
 

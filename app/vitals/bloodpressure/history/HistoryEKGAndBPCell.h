@@ -149,6 +149,7 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   std::vector<platform::ui::Button*> tagButtons() const;
   // The parts whose constraints hold only their size, placed across the card's width.
   void placeSizeHeldParts();
+  void placeUnitsAfterValues();
 };
 
 void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);

@@ -1,5 +1,5 @@
-// A gallery of the error box on a form, a custom view in the message overlay and the euro notice
-// in it, on a phone, drawn to PNGs a person can look at:
+// A gallery of the error box on a form, and of the time wheel and the euro notice in the message
+// overlay over the started app's dashboard, on a phone, drawn to PNGs a person can look at:
 // build/app/gallery/FeedbackGallery-<name>.png.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// A gallery of the app's pop-ups over a screen on a phone, drawn to PNGs a person can look at:
+// A gallery of the app's pop-ups over the started app's dashboard on a phone, and of its text
+// fields on a form, drawn to PNGs a person can look at:
 // build/app/gallery/PopupGallery-<name>.png.
 #include <gtest/gtest.h>
 

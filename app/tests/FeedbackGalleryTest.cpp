@@ -1,10 +1,11 @@
-// A gallery of the error box on a form, a custom view in the message overlay and the euro notice
-// in it, on a phone, drawn to PNGs a person can look at:
+// A gallery of the error box on a form, and of the time wheel and the euro notice in the message
+// overlay over the started app's dashboard, on a phone, drawn to PNGs a person can look at:
 // build/app/gallery/FeedbackGallery-<name>.png.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
@@ -20,10 +22,12 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "tests/GalleryBackdrop.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CroatiaCurrencyChangeNotice.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/ErrorView.h"
+#include "ui/TimeSelectionView.h"
 #include "ui/WQFonts.h"
 
 namespace apptest::feedbackgallerytest {
@@ -56,33 +60,33 @@ void pinBelow(const std::shared_ptr<platform::ui::View>& root,
        LayoutConstraint::constant(box, LayoutAttribute::height, height)});
 }
 
-// A form with an oxygen field and the error box under it.
+// A form with an oxygen and a pulse field, each out of its range, and the error box under each.
 std::shared_ptr<platform::ui::ViewController> formScreen() {
   auto screen = std::make_shared<platform::ui::ViewController>();
   auto root = screen->view();
   root->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
-  root->addSubview(galleryLabel(platform::ui::Rect(20, 60, 335, 24), "Blood oxygen (%)"));
-  auto field = std::make_shared<platform::ui::TextField>(platform::ui::Rect(20, 90, 335, 44));
-  field->setText("104");
-  field->setBackgroundColor(platform::graphics::Color::whiteColor());
-  root->addSubview(field);
+  auto field = [&](double top, const std::string& title, const std::string& value) {
+    root->addSubview(galleryLabel(platform::ui::Rect(20, top, 335, 24), title));
+    auto entry =
+        std::make_shared<platform::ui::TextField>(platform::ui::Rect(20, top + 30, 335, 44));
+    entry->setText(value);
+    entry->setBackgroundColor(platform::graphics::Color::whiteColor());
+    root->addSubview(entry);
+  };
+  field(60, "Blood oxygen (%)", "104");
   auto box = vantaline::ErrorView::create();
   box->errorLabel->setText(
       "Enter a value between 70 and 100 percent. Readings outside this range cannot be saved.");
   pinBelow(root, box, 142, 56);
+  field(214, "Pulse (bpm)", "212");
   auto oneLine = vantaline::ErrorView::create();
   oneLine->errorLabel->setText("Enter a pulse between 40 and 180.");
-  pinBelow(root, oneLine, 214, 44);
+  pinBelow(root, oneLine, 296, 44);
   return screen;
 }
 
-std::shared_ptr<platform::ui::ViewController> backdrop() {
-  auto screen = std::make_shared<platform::ui::ViewController>();
-  screen->view()->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
-  screen->view()->addSubview(
-      galleryLabel(platform::ui::Rect(20, 80, 335, 40), "A screen behind the overlay"));
-  return screen;
-}
+// The started app's dashboard behind the overlay, while a scene is drawn.
+std::optional<apptest::StartedAppBackdrop> backdrop;
 
 TEST(FeedbackGalleryTest, TheErrorBoxAndTheOverlayDraw) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -92,28 +96,36 @@ TEST(FeedbackGalleryTest, TheErrorBoxAndTheOverlayDraw) {
           {"ErrorView", [](platform::ui::AppHarness& app) { app.show(formScreen()); }},
           {"Overlay",
            [](platform::ui::AppHarness& app) {
-             app.show(backdrop());
-             auto card = std::make_shared<vantaline::CustomMessageOverlayView>();
-             card->setBackgroundColor(platform::graphics::Color::whiteColor());
-             card->addSubview(galleryLabel(platform::ui::Rect(20, 20, 335, 24),
-                                           "A screen's own pop-up view, 160 points high"));
-             vantaline::CustomMessageOverlay::show(card, 160.0);
+             backdrop.emplace(app);
+             // The time wheel as the reminder's and the manual entry's screens show it: a view of
+             // its own, at a fixed height.
+             platform::Locale::setCurrent(platform::Locale("en_US"));
+             auto picker = vantaline::TimeSelectionView::create();
+             picker->setTime(platform::Date(1700000000));
+             vantaline::CustomMessageOverlay::show(picker, 300.0);
            }},
           {"EuroNotice",
            [](platform::ui::AppHarness& app) {
              platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(1685577600));
-             app.show(backdrop());
+             // The notice is for a user from Croatia, in the European region.
+             backdrop.emplace(app, "DE");
              vantaline::showCroatiaCurrencyChangeNotice();
            }},
       };
   for (const auto& [name, build] : scenes) {
-    platform::ui::AppHarness app("phone");
-    build(app);
-    app.advance(0.5);
-    app.settle();
-    auto written =
-        platform::ui::snapshot(folder / (std::string("FeedbackGallery-") + name + ".png"));
-    ASSERT_TRUE(written) << written.error();
+    {
+      platform::ui::AppHarness app("phone");
+      build(app);
+      app.advance(0.5);
+      app.settle();
+      auto written =
+          platform::ui::snapshot(folder / (std::string("FeedbackGallery-") + name + ".png"));
+      if (backdrop) {
+        EXPECT_TRUE(backdrop->dashboardBehind()) << name;
+      }
+      backdrop.reset();
+      ASSERT_TRUE(written) << written.error();
+    }
     platform::testing::resetAll();
   }
 }

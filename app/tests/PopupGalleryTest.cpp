@@ -1,4 +1,5 @@
-// A gallery of the app's pop-ups over a screen on a phone, drawn to PNGs a person can look at:
+// A gallery of the app's pop-ups over the started app's dashboard on a phone, and of its text
+// fields on a form, drawn to PNGs a person can look at:
 // build/app/gallery/PopupGallery-<name>.png.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 #include "region/CustomSelectionAlertView.h"
 #include "shell/CompositionRoot.h"
+#include "tests/GalleryBackdrop.h"
 #include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -35,12 +37,10 @@ namespace {
 using vantaline::CustomAlertButtons;
 using vantaline::CustomAlertView;
 
-std::shared_ptr<platform::ui::ViewController> backdropScreen() {
+// A form's background for the text fields to stand on.
+std::shared_ptr<platform::ui::ViewController> formScreen() {
   auto screen = std::make_shared<platform::ui::ViewController>();
   screen->view()->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
-  auto label = std::make_shared<platform::ui::Label>(platform::ui::Rect(20, 80, 335, 40));
-  label->setText("A screen behind the pop-up");
-  screen->view()->addSubview(label);
   return screen;
 }
 
@@ -166,20 +166,25 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
        }},
   };
   for (const auto& [name, make] : scenes) {
-    platform::ui::AppHarness harness("phone");
-    harness.show(backdropScreen());
-    auto [alert, config] = make();
-    platform::ui::MessagePresenter::shared().show(alert, config);
-    harness.advance(0.3);
-    harness.settle();
-    if (std::string(name) != "MultipleMessageAlert" && std::string(name) != "SelectionAlert" &&
-        std::string(name) != "CustomPicker" && std::string(name) != "TimeSelection") {
-      EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
+    {
+      platform::ui::AppHarness harness("phone");
+      // Over the dashboard of the started app: what a user has behind these pop-ups.
+      StartedAppBackdrop backdrop(harness);
+      auto [alert, config] = make();
+      platform::ui::MessagePresenter::shared().show(alert, config);
+      harness.advance(0.3);
+      harness.settle();
+      if (std::string(name) != "MultipleMessageAlert" && std::string(name) != "SelectionAlert" &&
+          std::string(name) != "CustomPicker" && std::string(name) != "TimeSelection") {
+        EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
+      }
+      EXPECT_TRUE(backdrop.dashboardBehind()) << name;
+      EXPECT_EQ(stretchedImages(*alert), std::vector<std::string>{}) << name;
+      EXPECT_EQ(upscaledImages(*alert), std::vector<std::string>{}) << name;
+      auto written =
+          platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
+      ASSERT_TRUE(written) << written.error();
     }
-    EXPECT_EQ(stretchedImages(*alert), std::vector<std::string>{}) << name;
-    EXPECT_EQ(upscaledImages(*alert), std::vector<std::string>{}) << name;
-    auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
-    ASSERT_TRUE(written) << written.error();
     platform::testing::resetAll();
   }
 }
@@ -188,7 +193,7 @@ TEST(PopupGalleryTest, TheTextFieldsDrawOnAScreen) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
   platform::ui::AppHarness harness("phone");
-  auto screen = backdropScreen();
+  auto screen = formScreen();
   auto view = screen->view();
   auto plain = std::make_shared<vantaline::DefaultTextField>(platform::ui::Rect(20, 140, 335, 44));
   plain->setPlaceholder("country_name_de");

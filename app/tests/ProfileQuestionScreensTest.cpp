@@ -216,7 +216,9 @@ TEST_F(BodyCompositionDetailsTest, AMissingGenderShowsOnlyItsMessageAndSavesNoth
 TEST_F(BodyCompositionDetailsTest, AnOutOfRangeHeightAndAMinorShowBothMessagesAndSaveNothing) {
   start([](UserProfile& p) {
     complete(p);
-    p.setDateOfBirth(birthDateYearsAgo(17));
+    // Twelve: a birth year that reads as a minor's whatever date a reader of the picture
+    // takes for today (the edges of the age rule are the view model's tests).
+    p.setDateOfBirth(birthDateYearsAgo(12));
   });
   auto screen = open(InfoViewType::initial);
   auto cell = cellOf(screen);

@@ -126,6 +126,32 @@ class EcgDuetraResultRoadTest : public EcgRecordingAppTest {
     auto written = platform::ui::snapshot(folder / ("EcgDuetraResult-" + name + ".png"));
     EXPECT_TRUE(written) << written.error().description();
   }
+  // The safety disclaimer shows whole under the analysis text, without scrolling, inside its
+  // area, clear of the learn-more link and of the blood-pressure panel.
+  static void expectWholeDisclaimer(VelmoDuetraResultViewController& result) {
+    auto& root = *result.view();
+    root.layoutIfNeeded();
+    const auto in = [&](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), &root);
+    };
+    auto& texts = *result.ekgAlgorithmAnalysisView;
+    ASSERT_TRUE(texts.algorithmDisclaimerTextLabel && texts.ekgScrollView);
+    const auto& disclaimer = *texts.algorithmDisclaimerTextLabel;
+    ASSERT_FALSE(disclaimer.text().empty());
+    EXPECT_FALSE(disclaimer.textIsCut()) << disclaimer.text();
+    const auto shown = in(*texts.ekgScrollView);
+    const auto lines = disclaimer.convertRectTo(disclaimer.drawnTextRect(), &root);
+    EXPECT_GE(lines.minY(), shown.minY() - 0.5);
+    EXPECT_LE(lines.maxY(), shown.maxY() + 0.5) << "the disclaimer's last line shows whole";
+    EXPECT_LE(shown.maxY(), in(texts).maxY() + 0.5) << "inside its area";
+    if (texts.learnMoreBtn && !texts.learnMoreBtn->isHidden()) {
+      EXPECT_LE(shown.maxY(), in(*texts.learnMoreBtn).minY() + 0.5);
+    }
+    const auto panel = in(*result.bpTitleLabel->superview());
+    const auto area = in(texts);
+    EXPECT_TRUE(area.maxY() <= panel.minY() + 0.5 || area.maxX() <= panel.minX() + 0.5)
+        << "the analysis area and the blood-pressure panel do not overlap";
+  }
   static bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
   }
@@ -144,6 +170,7 @@ TEST_F(EcgDuetraResultRoadTest, BluetoothOffShowsTheErrorPanelAtOnce) {
   EXPECT_EQ(result->errorDescriptionLabel->text(),
             vantaline::BaseViewController::bluetoothStatusMessage(false));
   EXPECT_TRUE(contains(actions(), "BLUETOOTH_OFF"));
+  expectWholeDisclaimer(*result);
   drawGallery(*result, "BluetoothOff");
 }
 
@@ -227,6 +254,7 @@ TEST_F(EcgDuetraResultRoadTest, ATransferBringingTheLinkedReadingShowsIt) {
   EXPECT_FALSE(summary->text().empty());
   EXPECT_DOUBLE_EQ(left(summary), left(result->bpTitleLabel));
   EXPECT_DOUBLE_EQ(left(result->bpCategoryTipLabel), left(result->bpTitleLabel));
+  expectWholeDisclaimer(*result);
   drawGallery(*result, "Reading");
 }
 
@@ -262,19 +290,7 @@ TEST_F(EcgDuetraResultRoadTest, InLandscapeTheResultFillsTheScreen) {
   EXPECT_NEAR(in(result->menuOptionView->dietButton).maxX(), size.width, 1)
       << "the menu's last column at the right edge";
   EXPECT_NEAR(in(result->menuOptionView->sharePdfButton).minX(), menu.minX(), 1);
-  // The safety disclaimer shows whole under the analysis text, without scrolling, inside its
-  // area and clear of the learn-more link.
-  {
-    auto& texts = *result->ekgAlgorithmAnalysisView;
-    const auto& disclaimer = *texts.algorithmDisclaimerTextLabel;
-    ASSERT_FALSE(disclaimer.text().empty());
-    EXPECT_FALSE(disclaimer.textIsCut()) << disclaimer.text();
-    const auto shown = in(texts.ekgScrollView);
-    const auto lines = disclaimer.convertRectTo(disclaimer.drawnTextRect(), &root);
-    EXPECT_GE(lines.minY(), shown.minY() - 0.5);
-    EXPECT_LE(lines.maxY(), shown.maxY() + 0.5) << "the disclaimer's last line shows whole";
-    EXPECT_LE(shown.maxY(), in(texts.learnMoreBtn).minY() + 0.5);
-  }
+  expectWholeDisclaimer(*result);
   drawGallery(*result, "Landscape");
 }
 

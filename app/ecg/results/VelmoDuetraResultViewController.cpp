@@ -40,8 +40,8 @@ namespace duetraresult {
 
 // The blood-pressure panel's height in the scene's stack.
 constexpr double kStackedPanelHeight = 215;
-// On a wide screen the strip keeps at least this height when the analysis texts need room.
-constexpr double kLeastWideTraceHeight = 150;
+// The strip keeps at least this height when the analysis texts need room.
+constexpr double kLeastTraceHeight = 150;
 
 bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -202,6 +202,9 @@ void VelmoDuetraResultViewController::viewWillLayoutSubviews() {
   view()->layoutIfNeeded();
 }
 
+// The parts are placed here in both orientations: the scene's constraints tie the analysis area
+// to the strip's foot, which takes the strip out of the scene's sizing rules, so the strip would
+// keep its designed height and push the analysis area under the blood-pressure panel.
 void VelmoDuetraResultViewController::viewDidLayoutSubviews() {
   EKGResultBaseViewController::viewDidLayoutSubviews();
   const auto bounds = view()->bounds();
@@ -211,32 +214,28 @@ void VelmoDuetraResultViewController::viewDidLayoutSubviews() {
   if (!panel || !ekgTitleLabel || !ekgGraphView || !ekgAlgorithmAnalysisView || !menuOptionView)
     return;
   const bool wide = width > height;
-  // Taller than wide the scene's frames and sizing rules hold, unless the screen was wide before:
-  // then the stack is put back.
-  if (!wide && !laidOutWide_)
-    return;
-  laidOutWide_ = wide;
   const double top = ekgTitleLabel->frame().maxY() + 2;
   const double analysisHeight = algorithmAnalysisViewHeightConstraint
                                     ? algorithmAnalysisViewHeightConstraint->constant()
                                     : ekgAlgorithmAnalysisView->frame().size.height;
   const double menuHeight = menuOptionView->frame().size.height;
   const double panelHeight = panel->frame().size.height;
+  // The analysis area under the strip grows until its texts (the safety disclaimer among them)
+  // show whole without scrolling, as long as the strip keeps a readable height in `room` (the
+  // height from the strip's top to the area's foot).
+  const auto analysisRoom = [&](double areaWidth, double room) {
+    auto& texts = *ekgAlgorithmAnalysisView;
+    auto frame = texts.frame();
+    frame.size.width = areaWidth;
+    texts.setFrame(frame);
+    const double spare = std::max(0.0, room - duetraresult::kLeastTraceHeight);
+    return std::max(analysisHeight, std::min(texts.heightShowingWholeTexts(), spare));
+  };
   platform::ui::Rect trace, analysis, bp, menu;
   if (wide) {
     const double half = std::round(width / 2);
-    // The analysis area under the strip grows until its texts (the safety disclaimer among them)
-    // show whole without scrolling, as long as the strip keeps a readable height.
-    double analysisRoom = analysisHeight;
-    {
-      auto& texts = *ekgAlgorithmAnalysisView;
-      auto frame = texts.frame();
-      frame.size.width = half;
-      texts.setFrame(frame);
-      const double room = std::max(0.0, height - top - duetraresult::kLeastWideTraceHeight);
-      analysisRoom = std::max(analysisHeight, std::min(texts.heightShowingWholeTexts(), room));
-    }
-    trace = {0, top, half, std::max(0.0, height - top - analysisRoom)};
+    const double texts = analysisRoom(half, height - top);
+    trace = {0, top, half, std::max(0.0, height - top - texts)};
     analysis = {0, trace.maxY(), half, height - trace.maxY()};
     bp = {half, top, width - half, std::max(0.0, height - top - menuHeight)};
     menu = {half, bp.maxY(), width - half, menuHeight};
@@ -244,8 +243,9 @@ void VelmoDuetraResultViewController::viewDidLayoutSubviews() {
     const double stacked = std::max(duetraresult::kStackedPanelHeight, panelHeight);
     menu = {0, height - menuHeight, width, menuHeight};
     bp = {0, menu.minY() - stacked, width, stacked};
-    trace = {0, top, width, std::max(0.0, bp.minY() - analysisHeight - top)};
-    analysis = {0, trace.maxY(), width, analysisHeight};
+    const double texts = analysisRoom(width, bp.minY() - top);
+    trace = {0, top, width, std::max(0.0, bp.minY() - texts - top)};
+    analysis = {0, trace.maxY(), width, bp.minY() - trace.maxY()};
   }
   if (ekgGraphView->frame() != trace)
     ekgGraphView->setFrame(trace);

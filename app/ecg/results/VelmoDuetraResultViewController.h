@@ -122,8 +122,6 @@ class VelmoDuetraResultViewController : public EKGResultBaseViewController,
 
   PanelState panelState_ = PanelState::loading;
   bool transferStarted_ = false;
-  // Whether the last layout put the parts side by side.
-  bool laidOutWide_ = false;
   std::optional<platform::NotificationCenter::Token> syncStatusObserver_;
   std::shared_ptr<platform::ui::TapGestureRecognizer> guidelinesTap_;
 };

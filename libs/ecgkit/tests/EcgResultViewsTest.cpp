@@ -205,6 +205,14 @@ TEST_F(EcgResultViews, PictureOfACollapsedSixLeadResult) {
     EXPECT_GT(letters, 0);  // the name is drawn
     EXPECT_LE(trace, 4);    // the letters' soft edges fall on the grid
   }
+  // So does the scale: no beat reaches into its box.
+  const auto& scaleLabel = view->traceView->scaleLabel;
+  const Rect box = scaleLabel->convertRectTo(scaleLabel->bounds(), nullptr);
+  int trace = 0;
+  for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+    for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x)
+      trace += dark(*withTrace, x, y) && !dark(*namesOnly, x, y);
+  EXPECT_EQ(trace, 0);
 }
 
 TEST_F(EcgResultViews, DescriptionByDetermination) {

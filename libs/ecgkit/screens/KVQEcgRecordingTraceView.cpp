@@ -76,6 +76,13 @@ void KVQEcgRecordingTraceView::layoutLabels() {
   ecgScrollView->setNeedsLayout();
   ecgScrollView->layoutIfNeeded();
   layoutLeadLabels(labels, *fileView, largeLayout, 10 + inset);
+  ecgScrollView->setLeadIn(leadInForLeadLabels(labels));
+  // The labels stand over the strip, in this view's coordinates.
+  const double top = ecgScrollView->frame().minY();
+  for (auto& l : labels) {
+    Rect f = l->frame();
+    l->setFrame(Rect(f.minX(), f.minY() + top, f.size.width, f.size.height));
+  }
 }
 
 }  // namespace ritmova

@@ -119,6 +119,7 @@ void KVQRecordingResultTraceView::layoutLabels() {
     // The labels stand over the strip, in this view's coordinates.
     double top = ecgScrollView->frame().minY();
     layoutLeadLabels(labels, *fileView, largeLayout, 10);
+    ecgScrollView->setLeadIn(leadInForLeadLabels(labels));
     for (auto& l : labels) {
       Rect f = l->frame();
       l->setFrame(Rect(f.minX(), f.minY() + top, f.size.width, f.size.height));

@@ -18,6 +18,18 @@ std::shared_ptr<KVQScrollView> KVQScrollView::create(std::shared_ptr<KVQEcgFileV
   return view;
 }
 
+void KVQScrollView::setLeadIn(double width) {
+  double old = scrollView_->contentInset.left;
+  if (width == old)
+    return;
+  scrollView_->contentInset.left = width;
+  platform::ui::Point offset = scrollView_->contentOffset();
+  if (offset.x <= -old + 0.5)
+    offset.x = -width;
+  scrollView_->setContentOffset(offset);
+  calculateEcgScrollOffset();
+}
+
 void KVQScrollView::layoutSubviews() {
   View::layoutSubviews();
   scrollView_->setFrame(bounds());

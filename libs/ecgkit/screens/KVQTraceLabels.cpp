@@ -62,13 +62,21 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
                         : h / 2 + c * double(float((d - 5) / 5)) - kTraceLabelsLeadHeight - 2;
       double w = std::ceil(labels[i]->sizeThatFits({40, kTraceLabelsLeadHeight}).width) + 8;
       labels[i]->setFrame(platform::ui::Rect(x, y, std::min(w, 40.0), kTraceLabelsLeadHeight));
-      // A pale backing, so a beat scrolling under the name cannot run through its letters.
-      labels[i]->setBackgroundColor(platform::graphics::Color::rgba(1, 1, 1, 0.85));
+      // A backing of its own, so a beat scrolling under the name passes behind its letters.
+      labels[i]->setBackgroundColor(platform::graphics::Color::whiteColor());
       labels[i]->setTextAlignment(platform::graphics::TextAlignment::center);
       labels[i]->setHidden(false);
     }
     labels[i]->setNeedsDisplay();
   }
+}
+
+double leadInForLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& labels) {
+  double right = 0;
+  for (const auto& l : labels)
+    if (!l->isHidden())
+      right = std::max(right, l->frame().maxX());
+  return right > 0 ? std::ceil(right) + 4 : 0;
 }
 
 platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,
@@ -95,16 +103,22 @@ std::shared_ptr<platform::ui::Label> makeScaleLabel() {
 
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
-                     const PRJRect& strip,
+                     PRJRect& strip,
                      bool sixLeads,
                      platform::graphics::Size boundsSize) {
   PRJRect& r = mapping[label];
   r.setSize(label->sizeThatFits(boundsSize));
-  if (sixLeads)
-    r.setCenterX(strip.centerX());
-  else
-    r.setLeft(strip.left() + 16);
   r.setTop(strip.top() + 8);
+  if (!sixLeads) {
+    r.setLeft(strip.left() + 16);
+    return;
+  }
+  // Six stacked leads leave no room above the first one: its R waves rise towards the strip's
+  // top edge. The scale stands in a row of its own over the strip, where no beat can reach it.
+  r.setCenterX(strip.centerX());
+  const double bottom = strip.bottom();
+  strip.setTop(r.bottom() + 4);
+  strip.setBottom(bottom);
 }
 
 }  // namespace ritmova

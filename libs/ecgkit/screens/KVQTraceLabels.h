@@ -1,6 +1,8 @@
 // What the trace views over a stored strip share: the six lead names, each standing just above
-// the baseline of its lead in the file view on a pale backing of its own width; the scale label
-// "25mm/s  10mm/mV" over the strip (centred for six leads, 16 points in otherwise); the invert
+// the baseline of its lead in the file view on a white backing of its own width, with blank paper
+// before the first sample so that at rest no beat lies under them; the scale label
+// "25mm/s  10mm/mV" (for six leads centred in a row of its own over the strip, which starts
+// below it; otherwise over the strip, 16 points in); the invert
 // button's title ("Invert: Off", navy with the state in teal); whether the status bar lies in
 // landscape.
 #pragma once
@@ -25,12 +27,15 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
                       const KVQEcgFileView& fileView,
                       bool largeLayout,
                       double x);
+// The blank paper a strip needs before its first sample so that the shown lead names, laid out
+// in the strip's own coordinates, stand clear of the trace at rest; 0 when no name shows.
+double leadInForLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& labels);
 platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,
                                                                const std::string& teal);
 std::shared_ptr<platform::ui::Label> makeScaleLabel();
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
-                     const PRJRect& strip,
+                     PRJRect& strip,
                      bool sixLeads,
                      platform::graphics::Size boundsSize);
 

@@ -48,7 +48,7 @@ TEST_F(EcgKitGalleryTest, WidgetsScreen) {
   pill->layer()->masksToBounds = true;
   pill->layer()->cornerRadius = 20;
   view->addSubview(pill);
-  pill->selectIndex(0);
+  pill->selectIndex(1);  // the six-lead screen the title and the device name
   y += 56;
 
   auto addField = [&](const char* placeholder, const char* text) {
@@ -81,11 +81,13 @@ TEST_F(EcgKitGalleryTest, WidgetsScreen) {
   place(ZQButtons::zqPrimaryButton(), "Continue");
 
   harness.advance(0.2);
-  EXPECT_TRUE(pill->unselectedLeftButton()->isHidden());
+  EXPECT_TRUE(pill->unselectedRightButton()->isHidden());
   const std::filesystem::path folder = std::filesystem::current_path() / "gallery";
   std::filesystem::create_directories(folder);
   auto written = snapshot(folder / "EcgKit-Widgets.png");
   EXPECT_TRUE(written) << written.error().description();
+  // The pill agrees with the screen it stands on.
+  EXPECT_EQ(pill->selectedTextLayer()->string, "Six-Lead EKG");
 }
 
 }  // namespace

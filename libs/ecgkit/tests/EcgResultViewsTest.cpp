@@ -205,6 +205,31 @@ TEST_F(EcgResultViews, PictureOfACollapsedSixLeadResult) {
     EXPECT_GT(letters, 0);  // the name is drawn
     EXPECT_LE(trace, 4);    // the letters' soft edges fall on the grid
   }
+  // At rest no beat lies under a name at all: the strip drawn without the names is bare paper
+  // inside every name's box.
+  for (auto& label : view->traceView->labels)
+    label->setAlpha(0);
+  auto traceOnly = platform::ui::snapshotImage();
+  for (auto& label : view->traceView->labels)
+    label->setAlpha(1);
+  ASSERT_TRUE(traceOnly);
+  for (const auto& label : view->traceView->labels) {
+    SCOPED_TRACE(label->text());
+    const Rect box = label->convertRectTo(label->bounds(), nullptr);
+    int under = 0;
+    for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+      for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x)
+        under += dark(*traceOnly, x, y);
+    EXPECT_EQ(under, 0);
+  }
+  // So does the scale: no beat reaches into its box.
+  const auto& scaleLabel = view->traceView->scaleLabel;
+  const Rect box = scaleLabel->convertRectTo(scaleLabel->bounds(), nullptr);
+  int trace = 0;
+  for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+    for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x)
+      trace += dark(*withTrace, x, y) && !dark(*namesOnly, x, y);
+  EXPECT_EQ(trace, 0);
 }
 
 TEST_F(EcgResultViews, DescriptionByDetermination) {

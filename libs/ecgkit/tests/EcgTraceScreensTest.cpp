@@ -331,14 +331,41 @@ TEST_F(EcgTraceScreensTest, InfoButtonOpensTheFindingsScreen) {
   EXPECT_EQ(view->unreadableLabel->links()[0].url, VXQURLRecordACleanEkg());
 }
 
+// Dark (trace) pixels of a picture of the screen inside `box` (window points).
+int tracePixels(const platform::graphics::Image& image, const Rect& box) {
+  const double scale = image.scale();
+  int n = 0;
+  for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+    for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x) {
+      auto p = image.pixel(x, y);
+      n += p && p->red < 100 && p->green < 100 && p->blue < 100;
+    }
+  return n;
+}
+
+// A peak cut by a strip's edge runs flat along it: no trace pixel may lie on the strip's first
+// or last two rows of pixels (the live view's beat ticks stand on its bottom edge).
+void expectNoPeakCut(const platform::ui::View& strip, bool bottom = true) {
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image);
+  const Rect f = strip.convertRectTo(strip.bounds(), nullptr);
+  const double row = 2 / image->scale();
+  EXPECT_EQ(tracePixels(*image, Rect(f.minX(), f.minY(), f.size.width, row)), 0) << "top";
+  if (bottom) {
+    EXPECT_EQ(tracePixels(*image, Rect(f.minX(), f.maxY() - row, f.size.width, row)), 0)
+        << "bottom";
+  }
+}
+
 // Pictures a person looks at: a live six-lead sweep after a wrap, a scrolled six-lead strip and
-// the preview screen.
+// the preview screen. Both strips are as tall as a phone gives them, so at 10 mm/mV the first
+// lead's 1.2 mV R waves stay whole.
 TEST_F(EcgTraceScreensTest, Pictures) {
   platform::ui::AppHarness harness;
   auto host = std::make_shared<platform::ui::ViewController>();
   harness.show(host);
   host->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
-  auto live = ECGView::create(Rect(0, 40, 375, 420), 300, 1, false);
+  auto live = ECGView::create(Rect(0, 40, 375, 540), 300, 1, false);
   live->setXScalePercent(100);
   live->setYScalePercent(100);
   live->setAntialiasing(true);
@@ -365,19 +392,34 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   EXPECT_GT(live->ecgSampleCount(), 750u);
   auto liveShot = platform::ui::snapshot(gallery() / "EcgKit-LiveSixLeadSweep.png");
   EXPECT_TRUE(liveShot) << liveShot.error().description();
+  expectNoPeakCut(*live, false);
   live->stopRenderingEcg();
   live->removeFromSuperview();
 
   auto strip = KVQEcgRecordingTraceView::create(traceRecord(dir, true, 1, false));
-  strip->setFrame(Rect(0, 40, 375, 420));
+  strip->setFrame(Rect(0, 40, 375, 540));
   host->view()->addSubview(strip);
   harness.settle();
   strip->ecgScrollView->scrollView()->setContentOffset({1000, 0});
   harness.settle();
   EXPECT_EQ(strip->fileView->frame().origin.x, 1000);
-  EXPECT_NEAR(strip->labels[5]->frame().maxY(), 420.0 / 2 + 420.0 / 3 - 2, 0.01);
+  const double h = strip->fileView->bounds().size.height;
+  EXPECT_NEAR(strip->labels[5]->frame().maxY(),
+              strip->ecgScrollView->frame().minY() + h / 2 + h / 3 - 2, 0.01);
   auto stripShot = platform::ui::snapshot(gallery() / "EcgKit-ScrolledSixLeadStrip.png");
   EXPECT_TRUE(stripShot) << stripShot.error().description();
+  expectNoPeakCut(*strip->ecgScrollView);
+  // The scale reads clear of the trace: inside its box the strip adds no dark pixel.
+  {
+    auto withTrace = platform::ui::snapshotImage();
+    strip->ecgScrollView->setHidden(true);
+    auto labelOnly = platform::ui::snapshotImage();
+    strip->ecgScrollView->setHidden(false);
+    ASSERT_TRUE(withTrace && labelOnly);
+    const Rect box = strip->scaleLabel->convertRectTo(strip->scaleLabel->bounds(), nullptr);
+    EXPECT_GT(tracePixels(*labelOnly, box), 0);
+    EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*labelOnly, box), 4);
+  }
 
   platform::ui::AppHarness previewHarness;
   // Set up as the app sets the kit up, so the texts name the app.

@@ -39,20 +39,26 @@ Color hex(const char* text) {
   return colorFromHexString(text, 1);
 }
 
+constexpr int kPages = 5;
+
+// Right to left the pages are handed to the carousel from the last, as the welcome screen hands
+// its own: the first page then stands at the right end and the next one to its left.
 class GalleryPages : public platform::ui::CollectionViewDataSource {
  public:
-  int numberOfItemsInSection(platform::ui::CollectionView&, int) override { return 5; }
+  explicit GalleryPages(bool fromTheEnd) : fromTheEnd(fromTheEnd) {}
+  int pageOf(int item) const { return fromTheEnd ? kPages - 1 - item : item; }
+  int numberOfItemsInSection(platform::ui::CollectionView&, int) override { return kPages; }
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(
       platform::ui::CollectionView& view,
       platform::ui::IndexPath ip) override {
     auto cell = std::dynamic_pointer_cast<CarouselCollectionViewCell>(
         view.dequeueReusableCell("CarouselCollectionViewCell", ip));
     auto page = std::make_shared<platform::ui::Label>(cell->bounds());
-    page->setText("Page " + std::to_string(ip.item() + 1));
+    page->setText("Page " + std::to_string(pageOf(ip.item()) + 1));
     page->setTextAlignment(platform::ui::TextAlignment::center);
     page->setFont(fontNamed("Lato-Bold", 15));
     page->setTextColor(Color::whiteColor());
-    page->setBackgroundColor(hex(ip.item() % 2 ? "#00589A" : "#0168B5"));
+    page->setBackgroundColor(hex(pageOf(ip.item()) % 2 ? "#00589A" : "#0168B5"));
     page->layer()->cornerRadius = 8;
     page->setClipsToBounds(true);
     if (auto container = cell->containerView.lock()) {
@@ -65,11 +71,16 @@ class GalleryPages : public platform::ui::CollectionViewDataSource {
     cell->mainContentView = page;
     return cell;
   }
+
+  bool fromTheEnd;
 };
 
 struct Gallery {
+  bool rightToLeft = false;
   std::shared_ptr<BaseViewController> screen;
-  std::shared_ptr<GalleryPages> pages = std::make_shared<GalleryPages>();
+  std::shared_ptr<GalleryPages> pages;
+  std::shared_ptr<platform::ui::CollectionView> carousel;
+  std::shared_ptr<CustomPageControlView> pageControl;
 };
 
 std::shared_ptr<platform::ui::Label> caption(platform::ui::View& into,
@@ -83,8 +94,11 @@ std::shared_ptr<platform::ui::Label> caption(platform::ui::View& into,
   return label;
 }
 
-// Every component, in two columns of a phone screen.
+// Every component, in two columns of a phone screen. The components are placed by frame from the
+// left; right to left every one is placed from the right instead, as a screen's leading and
+// trailing constraints place them, so the columns and the rows within them read from the right.
 void build(Gallery& g, platform::ui::AppHarness& harness) {
+  g.pages = std::make_shared<GalleryPages>(g.rightToLeft);
   g.screen = std::make_shared<BaseViewController>();
   g.screen->loadViewIfNeeded();
   auto& root = *g.screen->view();
@@ -207,7 +221,7 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   auto pageControl = std::make_shared<CustomPageControlView>(Rect(8, 0, 161, 24));
   strip->addSubview(pageControl);
   pageControl->stackViewCellHeight = 3;
-  pageControl->numberOfPages = 3;
+  pageControl->numberOfPages = kPages;
   pageControl->currentPage = 1;
   strip->layoutIfNeeded();
   pageControl->reloadPages();
@@ -225,7 +239,10 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   carousel->setDataSource(g.pages);
   add(carousel);
   carousel->layoutIfNeeded();
-  layout->scrollToItem(1, false);
+  // The second page in the middle, whichever end the pages start from.
+  layout->scrollToItem(g.rightToLeft ? kPages - 2 : 1, false);
+  g.carousel = carousel;
+  g.pageControl = pageControl;
 
   caption(root, "Progress views", Rect(190, 182, 180, 12));
   auto striped = std::make_shared<StrippedProgressBar>(Rect(190, 198, 177, 14));
@@ -276,6 +293,14 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   harness.settle();
   goal->updateProgress();
   harness.settle();
+  if (g.rightToLeft) {
+    const double width = root.bounds().width();
+    for (auto& view : std::vector<std::shared_ptr<platform::ui::View>>(root.subviews())) {
+      auto f = view->frame();
+      view->setFrame(Rect(width - f.maxX(), f.minY(), f.width(), f.height()));
+    }
+    harness.settle();
+  }
 }
 
 TEST(ComponentGalleryTest, EveryComponentDrawsOnAPhoneEitherWay) {
@@ -293,6 +318,7 @@ TEST(ComponentGalleryTest, EveryComponentDrawsOnAPhoneEitherWay) {
       platform::ui::View::setDefaultSemanticContentAttribute(
           platform::ui::SemanticContentAttribute::forceRightToLeft);
     Gallery gallery;
+    gallery.rightToLeft = rtl;
     build(gallery, harness);
     auto written = platform::ui::snapshot(folder / file);
     ASSERT_TRUE(written) << written.error();
@@ -303,9 +329,38 @@ TEST(ComponentGalleryTest, EveryComponentDrawsOnAPhoneEitherWay) {
     auto image = platform::ui::snapshotImage(1);
     ASSERT_TRUE(image);
     // The background label's day colour shows in the picture.
-    auto pixel = image->pixel(170, 100);
+    auto pixel = image->pixel(rtl ? image->pixelWidth() - 1 - 170 : 170, 100);
     ASSERT_TRUE(pixel);
     EXPECT_EQ(*pixel, (platform::graphics::Pixel{0x00, 0x58, 0x9A, 255}));
+    // Read from the leading side, as its user reads: the first column before the second, the
+    // first page of the carousel before the second one in its middle, and the second dot lit.
+    auto root = gallery.screen->view();
+    auto leading = [&](double x) { return rtl ? root->bounds().width() - x : x; };
+    auto middle = [&](platform::ui::View& view) {
+      return leading(view.convertRectTo(view.bounds(), root.get()).midX());
+    };
+    auto captionNamed = [&](const std::string& text) -> std::shared_ptr<platform::ui::Label> {
+      for (auto& label : root->descendants<platform::ui::Label>())
+        if (label->text() == text)
+          return label;
+      return nullptr;
+    };
+    auto firstColumn = captionNamed("Labels");
+    auto secondColumn = captionNamed("Page control and carousel");
+    ASSERT_TRUE(firstColumn && secondColumn);
+    EXPECT_LT(middle(*firstColumn), middle(*secondColumn));
+    auto pageShown = [&](int page) -> std::shared_ptr<platform::ui::View> {
+      auto item = gallery.pages->pageOf(page);  // the mapping is its own inverse
+      return gallery.carousel->cellForItem({0, item});
+    };
+    auto first = pageShown(0);
+    auto second = pageShown(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(middle(*second), middle(*gallery.carousel), 1) << "the second page is centred";
+    EXPECT_LT(middle(*first), middle(*second)) << "the first page comes before it";
+    ASSERT_EQ(gallery.pageControl->views.size(), size_t(kPages));
+    EXPECT_LT(middle(*gallery.pageControl->views[0]), middle(*gallery.pageControl->views[1]));
+    EXPECT_LT(middle(*gallery.pageControl->views[1]), middle(*gallery.pageControl->views[2]));
     ThemeUtility::removeThemeObservers(gallery.screen->view());
     platform::ui::Storyboard::setLocalizer(nullptr);
     platform::ui::View::setDefaultSemanticContentAttribute(

@@ -73,6 +73,54 @@ TEST_F(SegmentedControlTest, TheSelectorSitsUnderTheTappedSegmentInBothDirection
   }
 }
 
+TEST_F(SegmentedControlTest, TheBaselineUnderlinesOnlyTheSelectedSegmentInBothDirections) {
+  // 300 points with 6 between: three segments 96 wide, two 147 wide. The line lies under the
+  // selector, as wide as it, inside the control, at the first layout and after a tap.
+  struct Case {
+    const char* type;
+    const char* options;
+    bool rightToLeft;
+    int tapped;
+  };
+  const Case cases[] = {
+      {"VitalBPDashboard", "A|B|C", false, 2}, {"VitalBPDashboard", "A|B|C", true, 2},
+      {"RewardsHistory", "A|B|C", false, 3},   {"RewardsHistory", "A|B|C", true, 3},
+      {"VitalBPDashboard", "A|B", false, 2},   {"RewardsHistory", "A|B", true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.options + (c.rightToLeft ? " right-to-left" : ""));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::unspecified);
+    auto control = show(c.options, 6, 1, c.type);
+    control->setSetBaseline(true);
+    harness.settle();
+    const double segments = std::string(c.options) == "A|B" ? 2 : 3;
+    const double width = (300 - 6 * (segments - 1)) / segments;
+    auto underlines = [&](int selected) {
+      SCOPED_TRACE("selection " + std::to_string(selected));
+      ASSERT_TRUE(control->selector);
+      auto line = control->baseView->frame();
+      auto under = control->selector->frame();
+      double expectedX =
+          c.rightToLeft ? (width + 6) * (segments - selected) : (width + 6) * (selected - 1);
+      EXPECT_EQ(control->baseView->superview(), control);
+      EXPECT_NEAR(under.origin.x, expectedX, 0.01);
+      EXPECT_NEAR(line.origin.x, under.origin.x, 0.01);
+      EXPECT_NEAR(line.size.width, width, 0.01);
+      EXPECT_GE(line.origin.x, 0);
+      EXPECT_LE(line.origin.x + line.size.width, 300.01);
+      EXPECT_NEAR(line.origin.y + line.size.height, 40, 0.01);
+    };
+    underlines(1);
+    ASSERT_TRUE(harness.tap(control->buttons[size_t(c.tapped - 1)]));
+    harness.settle();
+    underlines(c.tapped);
+    control->removeFromSuperview();
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(SegmentedControlTest, TapsSendValueChangedForANewSegmentAndTouchUpForTheSameOne) {
   auto control = show("A|B", 0, 0);
   EXPECT_TRUE(control->selector->isHidden());

@@ -72,7 +72,14 @@ std::shared_ptr<platform::ui::View> segmentGrid() {
     grid->addSubview(control);
     bool twoSegments = type == "OnOff" || type == "YesNo" || type == "BloodPressurePulse" ||
                        type == "GoalsAverage" || type == "LbsKg" || type == "FeetCms";
-    control->setSelectorColor(colorFromHexString("#0168B5", 1));
+    // The dashboard's page switch is drawn as its screen draws it: a white selector, so the
+    // blue line under the chosen title shows.
+    bool underlineOnly = type == "VitalBPDashboard";
+    control->setSelectorColor(colorFromHexString(underlineOnly ? "#FFFFFF" : "#0168B5", 1));
+    if (underlineOnly) {
+      control->setTextColor(colorFromHexString("#53627C", 1));
+      control->setTextSelectedColor(colorFromHexString("#0A1F44", 1));
+    }
     control->setBorderRadius(6);
     control->setButtonBorderWidth(1);
     control->setOptions(twoSegments ? "One|Two" : "One|Two|Three");

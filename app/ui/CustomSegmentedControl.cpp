@@ -76,8 +76,13 @@ void CustomSegmentedControl::setSegmentType(std::string type) {
 
 void CustomSegmentedControl::setSetBaseline(bool on) {
   setBaseline_ = on;
-  if (on)
-    addBaseline(0);
+  if (!on)
+    return;
+  // With segments the line goes under the selected one at once; without, it waits at the start.
+  if (!buttons.empty())
+    layoutSelector();
+  else
+    addBaseline(0, frame().size.width);
 }
 
 void CustomSegmentedControl::setSelectedIndex(int64_t index) {
@@ -244,7 +249,7 @@ void CustomSegmentedControl::layoutSelector() {
   sendSubviewToBack(selector.get());
   selector->setHidden(k == 0);
   if (setBaseline_)
-    addBaseline(x);
+    addBaseline(x, w);
   if (segmentedcontrol::isOneOf(segmentType_,
                                 {"OnOff", "BloodPressurePulse", "GoalsAverage", "YesNo"}) &&
       buttons.size() >= 2) {
@@ -283,7 +288,9 @@ void CustomSegmentedControl::applySelectorCornerMask() {
   selector->layer()->mask = mask;
 }
 
-void CustomSegmentedControl::addBaseline(double x) {
+// The line is as wide as the selector, so it underlines the selected segment alone whatever the
+// number of segments, their spacing or the direction.
+void CustomSegmentedControl::addBaseline(double x, double width) {
   auto colour = segmentBaselineColor(segmentType_);
   if (!colour)
     return;
@@ -291,8 +298,7 @@ void CustomSegmentedControl::addBaseline(double x) {
   baseView->setTag(segmentedcontrol::kBaselineTag);
   baseView->setBackgroundColor(*colour);
   double h = segmentType_ == "VitalBPDashboard" ? 2 : 5;
-  double W = frame().size.width;
-  baseView->setFrame(platform::ui::Rect(x, frame().size.height - h, W * 0.5, h));
+  baseView->setFrame(platform::ui::Rect(x, frame().size.height - h, width, h));
   addSubview(baseView);
 }
 

@@ -80,7 +80,7 @@ class CustomSegmentedControl : public platform::ui::Control {
  private:
   void layoutSelector();
   void applySelectorCornerMask();
-  void addBaseline(double x);
+  void addBaseline(double x, double width);
   void updateButtonSelection(int64_t index);
   bool usesEndCornerMask() const;
   bool isRightToLeft() const;

@@ -44,8 +44,8 @@ struct Sheet {
 
 Sheet reminderKinds() {
   auto view = vantaline::ReminderTypeView::create();
-  view->reminderTypes = std::vector<vantaline::ReminderTypeOption>{{"def_blood_pressure", 101},
-                                                                   {"def_weight", 103}};
+  view->reminderTypes =
+      std::vector<vantaline::ReminderTypeOption>{{"def_blood_pressure", 101}, {"def_weight", 103}};
   view->selectCurrentReminderType();
   vantaline::SwiftCustomMessage::show(view);
   return {view, view->pickerHolderView, view->backgroundArea, view->reminderTypePicker,
@@ -136,8 +136,8 @@ TEST_P(PickerSheetTest, TheSheetStandsOnTheBottomEdgeWithItsRowsInView) {
     if (GetParam() == "phone-notch") {
       auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
       std::filesystem::create_directories(folder);
-      EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("PickerSheet-") + sheetCase.name +
-                                                   "-" + GetParam() + ".png")));
+      EXPECT_TRUE(platform::ui::snapshot(
+          folder / (std::string("PickerSheet-") + sheetCase.name + "-" + GetParam() + ".png")));
     }
     // The dimmed screen above the panel closes the pop-up.
     auto tapped = app().tapAt(sheet.background, {20, 20});

@@ -17,6 +17,8 @@ constexpr double kPickerPopupHeight = 280;
 constexpr double kPickerCloseSize = 44;
 constexpr double kPickerInset = 8;
 constexpr double kPanelCornerRadius = 12;
+// The height a wheel of the platform takes by itself.
+constexpr double kWheelHeight = 216;
 }  // namespace
 
 platform::ui::Rect defaultFrame() {
@@ -77,8 +79,13 @@ platform::ui::Rect sheetFrame() {
 
 double sheetWheelHeight(platform::ui::PickerView& wheel) {
   const int rows = wheel.numberOfComponents() > 0 ? wheel.numberOfRowsInComponent(0) : 0;
-  const int shown = std::clamp(2 * rows - 1, 3, 5);
-  return shown * wheel.rowHeightForComponent(0);
+  const double rowHeight = wheel.rowHeightForComponent(0);
+  // An odd count, so that the selected row has as many rows above as below it.
+  int most = rowHeight > 0 ? static_cast<int>(kWheelHeight / rowHeight) : 5;
+  if (most % 2 == 0)
+    --most;
+  most = std::clamp(most, 3, 5);
+  return std::clamp(2 * rows - 1, 3, most) * rowHeight;
 }
 
 void layoutSheet(platform::ui::View& popup,

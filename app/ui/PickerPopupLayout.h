@@ -36,7 +36,8 @@ void layoutButtonBar(double width, platform::ui::View& cancelButton, platform::u
 // and the rest is the background, a tap on which closes the pop-up.
 platform::ui::Rect sheetFrame();
 // The height of a sheet's wheel: room for each of its rows whichever one is selected (twice the
-// rows less one), no fewer than 3 rows and no more than 5, of the wheel's row height.
+// rows less one), no fewer than 3 rows and no more than fit the platform wheel's own 216 points
+// (an odd count, 3 to 5), of the wheel's row height.
 double sheetWheelHeight(platform::ui::PickerView& wheel);
 // Lays the panel at the bottom of `popup` for content `contentHeight` high and the background
 // over the rest; the panel's content starts at its top.

@@ -1,5 +1,6 @@
 #include "account/CountryView.h"
 
+#include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
@@ -12,13 +13,18 @@ std::shared_ptr<CountryView> CountryView::create() {
       std::static_pointer_cast<platform::ui::PickerViewDataSource>(view));
   view->countryPicker->setDelegate(
       std::static_pointer_cast<platform::ui::PickerViewDelegate>(view));
+  onViewTap(*view->backgroundArea, std::weak_ptr<CountryView>(view),
+            &CountryView::backgroundAction);
   return view;
 }
 
 CountryView::CountryView() {
-  setFrame(pickerpopup::defaultFrame());
+  setFrame(pickerpopup::sheetFrame());
+  setBackgroundColor(platform::graphics::Color::clear());
   pickerHolderView = pickerpopup::makeHolderView();
   countryPicker = std::make_shared<platform::ui::PickerView>();
+  backgroundArea = std::make_shared<platform::ui::View>();
+  addSubview(backgroundArea);
   addSubview(pickerHolderView);
   pickerHolderView->addSubview(countryPicker);
 }
@@ -59,7 +65,7 @@ void CountryView::didSelectRow(platform::ui::PickerView&, int row, int) {
 
 void CountryView::layoutSubviews() {
   MessageView::layoutSubviews();
-  pickerpopup::layoutHolder(*this, *pickerHolderView, *countryPicker, nullptr);
+  pickerpopup::layoutWheelSheet(*this, *backgroundArea, *pickerHolderView, *countryPicker);
   pickerHolderView->isAccessibilityElement = false;
   countryPicker->isAccessibilityElement = true;
   accessibilityElements = {countryPicker};

@@ -31,6 +31,8 @@ class CountryView : public platform::ui::MessageView,
   CountryView();
 
   std::shared_ptr<platform::ui::View> pickerHolderView;
+  // The screen above the panel; a tap there is backgroundAction.
+  std::shared_ptr<platform::ui::View> backgroundArea;
   std::shared_ptr<platform::ui::PickerView> countryPicker;
   std::vector<Country> countries;
   // Held strongly: the owner stays while its picker is open.

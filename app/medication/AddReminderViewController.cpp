@@ -599,7 +599,7 @@ void AddReminderViewController::showReminderTypePicker() {
   picker->selectedReminderType = viewModel.selectedReminderTypeValue;
   picker->selectCurrentReminderType();
   // Shown in the current-message slot, which its Set and Cancel close.
-  SwiftCustomMessage::show(picker, timePickerHeight, nullptr);
+  SwiftCustomMessage::show(picker);
 }
 
 void AddReminderViewController::reminderTypeSelected(const ReminderTypeOption& option) {

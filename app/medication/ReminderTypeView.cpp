@@ -12,10 +12,6 @@
 
 namespace vantaline {
 
-namespace remindertypeview {
-constexpr double kBackgroundHeight = 40;
-}  // namespace remindertypeview
-
 std::shared_ptr<ReminderTypeView> ReminderTypeView::create() {
   auto view = std::make_shared<ReminderTypeView>();
   std::weak_ptr<ReminderTypeView> weak = view;
@@ -24,7 +20,7 @@ std::shared_ptr<ReminderTypeView> ReminderTypeView::create() {
   onButtonTap(*view->setButton, weak, &ReminderTypeView::setButtonAction, "setButtonAction:");
   onButtonTap(*view->cancelButton, weak, &ReminderTypeView::cancelButtonAction,
               "cancelButtonAction:");
-  onViewTap(*view->backgroundView_, weak, &ReminderTypeView::backgroundAction);
+  onViewTap(*view->backgroundArea, weak, &ReminderTypeView::backgroundAction);
   view->setupView();
   return view;
 }
@@ -34,10 +30,10 @@ ReminderTypeView::ReminderTypeView()
       cancelButton(std::make_shared<platform::ui::Button>()),
       setButton(std::make_shared<DayGreenNightBlueButton>()),
       pickerHolderView(pickerpopup::makeHolderView()),
-      backgroundView_(std::make_shared<platform::ui::View>()) {
-  setFrame(pickerpopup::defaultFrame());
+      backgroundArea(std::make_shared<platform::ui::View>()) {
+  setFrame(pickerpopup::sheetFrame());
   setBackgroundColor(platform::graphics::Color::clear());
-  addSubview(backgroundView_);
+  addSubview(backgroundArea);
   addSubview(pickerHolderView);
   pickerHolderView->addSubview(reminderTypePicker);
   cancelButton->setTitleColor(colorFromHexString("#0168B5", 1));
@@ -112,13 +108,8 @@ void ReminderTypeView::backgroundAction() {
 
 void ReminderTypeView::layoutSubviews() {
   MessageView::layoutSubviews();
-  const auto size = bounds().size;
-  const double top = remindertypeview::kBackgroundHeight;
-  backgroundView_->setFrame({0, 0, size.width, top});
-  pickerHolderView->setFrame({0, top, size.width, size.height - top});
-  pickerpopup::layoutButtonBar(size.width, *cancelButton, *setButton);
-  reminderTypePicker->setFrame({0, pickerpopup::kButtonBarHeight, size.width,
-                                size.height - top - pickerpopup::kButtonBarHeight});
+  pickerpopup::layoutBarSheet(*this, *backgroundArea, *pickerHolderView, *cancelButton, *setButton,
+                              *reminderTypePicker);
   pickerHolderView->isAccessibilityElement = false;
   accessibilityElements = {reminderTypePicker, cancelButton, setButton};
 }

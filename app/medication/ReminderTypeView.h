@@ -37,6 +37,8 @@ class ReminderTypeView : public platform::ui::MessageView,
   std::shared_ptr<platform::ui::Button> cancelButton;
   std::shared_ptr<DayGreenNightBlueButton> setButton;
   std::shared_ptr<platform::ui::View> pickerHolderView;
+  // The screen above the panel: a tap there closes the pop-up.
+  std::shared_ptr<platform::ui::View> backgroundArea;
   // Held until the pop-up goes.
   std::shared_ptr<ReminderTypeViewDelegate> delegate;
   std::optional<std::vector<ReminderTypeOption>> reminderTypes;
@@ -66,8 +68,6 @@ class ReminderTypeView : public platform::ui::MessageView,
 
  private:
   void setupView();
-  // Beside the panel: a tap there closes the pop-up.
-  std::shared_ptr<platform::ui::View> backgroundView_;
 };
 
 }  // namespace vantaline

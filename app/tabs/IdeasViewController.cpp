@@ -10,6 +10,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
@@ -30,6 +31,7 @@ namespace ideasscreen {
 
 constexpr const char* kInk = "#0A1F44";
 constexpr const char* kBorder = "#B7C2D0";
+constexpr double kArrowSize = 24;
 
 std::shared_ptr<platform::ui::Label> label(const char* font, double size) {
   auto made = std::make_shared<platform::ui::Label>();
@@ -85,7 +87,10 @@ void IdeasViewController::buildViews() {
   ideaAreasDropDownButton->setTitleColor(colorFromHexString(is::kInk, 1));
   ideaAreasDropDownButton->contentHorizontalAlignment =
       platform::ui::ContentHorizontalAlignment::left;
-  ideaAreasDropDownButton->contentEdgeInsets = {0, 12, 0, 12};
+  ideaAreasDropDownButton->contentEdgeInsets = {0, 12, 0, 12 + is::kArrowSize + 8};
+  ideaAreasArrow = std::make_shared<platform::ui::ImageView>(platform::ui::imageNamed("DownArrow"));
+  ideaAreasArrow->setUserInteractionEnabled(false);
+  ideaAreasDropDownButton->addSubview(ideaAreasArrow);
   ideaAreasDropDownButton->layer()->borderWidth = 1;
   ideaAreasDropDownButton->layer()->borderColor = colorFromHexString(is::kBorder, 1);
   ideaAreasDropDownButton->layer()->cornerRadius = 4;
@@ -158,6 +163,10 @@ void IdeasViewController::viewWillLayoutSubviews() {
   place(*screenDescription,
         heightForLabel(screenDescription->text(), screenDescription->font(), width), 20);
   place(*ideaAreasDropDownButton, 44, 16);
+  ideaAreasArrow->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(width - 12 - is::kArrowSize, (44 - is::kArrowSize) / 2, is::kArrowSize,
+                         is::kArrowSize),
+      width));
   place(*ideaTextView, 180, 4);
   place(*textLimitLabel, 18, 12);
   place(*ideaDisclaimerLabel,

@@ -38,6 +38,8 @@ class IdeasViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Button> cancelButton;
   std::shared_ptr<platform::ui::TextView> ideaTextView;
   std::shared_ptr<platform::ui::Button> ideaAreasDropDownButton;
+  // The drop-down's arrow at the trailing end of its box.
+  std::shared_ptr<platform::ui::ImageView> ideaAreasArrow;
   std::shared_ptr<platform::ui::Label> ideaTextViewPlaceholderLabel;
   std::shared_ptr<platform::ui::Label> textLimitLabel;
   std::shared_ptr<platform::ui::Label> ideaDisclaimerLabel;

@@ -205,9 +205,7 @@ TEST_F(AddMedicineViewsTest, TheFrequencyPopUpReportsOnlyWhatSetConfirms) {
   // A tap on the dimmed screen above the pop-up closes it without a count.
   popup = vantaline::FrequencyView::show(3, counts);
   ASSERT_TRUE(app().pickRow(popup->FrequencyPicker, 6));
-  auto popUps = platform::ui::MessagePresenter::shared().window();
-  ASSERT_TRUE(popUps && !popUps->subviews().empty());
-  auto closed = app().tapAt(popUps->subviews().front(), platform::ui::Point{8, 8});
+  auto closed = app().tapAt(popup->backgroundArea, platform::ui::Point{8, 8});
   ASSERT_TRUE(closed) << closed.error().description();
   EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
   EXPECT_EQ(counts->counts, std::vector<int>{3});

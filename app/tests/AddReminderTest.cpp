@@ -46,6 +46,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -877,12 +878,19 @@ TEST_F(AddReminderTest, MyRemindersAddsListsAndDeletesAReminder) {
   settleRunLoop(app(), 1);
   auto form = std::dynamic_pointer_cast<AddReminderViewController>(appTopScreen());
   ASSERT_TRUE(form);
+  auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*form, "SelectRemiderDays");
   auto typeRow = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "SelectRemiderType");
-  ASSERT_TRUE(typeRow && app().tap(typeRow->dropDownButton));
+  ASSERT_TRUE(days && typeRow && app().tap(typeRow->dropDownButton));
+  const double daysBottom = days->convertRectTo(days->bounds(), nullptr).maxY();
   settleRunLoop(app(), 0.5);
   auto typePicker = std::dynamic_pointer_cast<vantaline::ReminderTypeView>(
       platform::ui::MessagePresenter::shared().current());
   ASSERT_TRUE(typePicker);
+  // The kinds come up from the screen's bottom edge, clear of the weekdays they are chosen for.
+  const auto panel =
+      typePicker->pickerHolderView->convertRectTo(typePicker->pickerHolderView->bounds(), nullptr);
+  EXPECT_GE(panel.maxY(), platform::ui::Screen::main().bounds().size.height);
+  EXPECT_GE(panel.minY(), daysBottom);
   ASSERT_TRUE(app().tap(typePicker->setButton));  // the first kind
   settleRunLoop(app(), 0.5);
   auto addTime = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes");

@@ -341,6 +341,13 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
       platform::ui::MessagePresenter::shared().current());
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->pickerListArray, (std::vector<std::string>{"Weekly", "Monthly"}));
+  // The pop-up is as high as the screen fixed it, so "Weekly" sits just under the close button.
+  picker->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(picker->frame().size.height,
+                   vantaline::CareTeamViewController::pickerPopupHeight);
+  auto& wheel = *picker->customSelectionPicker;
+  const double firstRowTop = wheel.frame().midY() - wheel.rowHeightForComponent(0) / 2;
+  EXPECT_LE(firstRowTop - picker->closeButton->frame().maxY(), wheel.rowHeightForComponent(0));
   ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 1));
   picker->closeButtonAction();
   app().advance(0.5);

@@ -561,6 +561,18 @@ TEST_F(EcgHistoryScreenTest, TheFilterBarPicksTheOptionsRowAndTellsTheScreenFirs
   ASSERT_GE(bar.filterOptions.size(), 3u);
   EXPECT_EQ(bar.selectedRow(), 0);
   EXPECT_EQ(bar.filterLabel->text(), vantaline::localized("ekg_filter_options_item_0_title"));
+  // The box shows it opens a list: an arrow inside its trailing end, beyond the chosen option.
+  bar.layoutIfNeeded();
+  ASSERT_TRUE(bar.filterArrowImageView && bar.filterArrowImageView->image());
+  const auto box =
+      bar.filterBackgroundImageView->convertRectTo(bar.filterBackgroundImageView->bounds(), &bar);
+  const auto arrow =
+      bar.filterArrowImageView->convertRectTo(bar.filterArrowImageView->bounds(), &bar);
+  EXPECT_GE(arrow.minX(), box.midX());
+  EXPECT_LE(arrow.maxX(), box.maxX());
+  EXPECT_GE(arrow.minY(), box.minY());
+  EXPECT_LE(arrow.maxY(), box.maxY());
+  EXPECT_LE(bar.filterLabel->convertRectTo(bar.filterLabel->bounds(), &bar).maxX(), arrow.minX());
 
   const auto afib = bar.filterOptions[2];
   EXPECT_EQ(afib.optionType, "EKGType");

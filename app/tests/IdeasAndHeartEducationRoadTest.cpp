@@ -29,6 +29,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -229,6 +230,13 @@ TEST_F(MenuScreensRoadTest, AnIdeaWithItsAreaReachesTheStandInThenANewDashboard)
   const auto box = ideas->ideaTextView->frame();
   const auto counter = ideas->textLimitLabel->frame();
   EXPECT_LE(area.maxY(), box.minY());
+  // The area box shows it opens a list: an arrow inside its trailing end, clear of its title.
+  ASSERT_TRUE(ideas->ideaAreasArrow && ideas->ideaAreasArrow->image());
+  const auto arrow = ideas->ideaAreasArrow->frame();
+  EXPECT_EQ(ideas->ideaAreasArrow->superview(), ideas->ideaAreasDropDownButton);
+  EXPECT_GT(arrow.minX(), area.width() / 2);
+  EXPECT_LE(arrow.maxX(), area.width());
+  EXPECT_LE(ideas->ideaAreasDropDownButton->titleLabel()->frame().maxX(), arrow.minX());
   EXPECT_GE(counter.minY(), box.maxY());
   EXPECT_EQ(counter.maxX(), box.maxX());
   EXPECT_LE(counter.maxY(), ideas->ideaDisclaimerLabel->frame().minY());

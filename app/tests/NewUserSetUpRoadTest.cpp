@@ -39,6 +39,7 @@
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomPickerView.h"
 #include "ui/DefaultTextField.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -136,10 +137,10 @@ TEST_F(NewUserSetUpRoadTest, ANewCloudUserAnswersTheSetUpBeforeTheFirstRoute) {
   tapAndSettle(signUp->statePickerButton, 0);
   ASSERT_FALSE(signUp->stateTextField->text().empty()) << "the state wheel chose its first state";
   // A tap on the dimmed background, above the wheel's card, closes the wheel.
-  auto popUps = platform::ui::MessagePresenter::shared().window();
-  ASSERT_TRUE(popUps && !popUps->subviews().empty()) << "the state wheel shows";
-  auto dimmed = popUps->subviews().front();
-  auto closed = app().tapAt(dimmed, platform::ui::Point{8, 8});
+  auto wheel = std::dynamic_pointer_cast<vantaline::CustomPickerView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(wheel) << "the state wheel shows";
+  auto closed = app().tapAt(wheel->backgroundArea, platform::ui::Point{8, 8});
   ASSERT_TRUE(closed) << closed.error().description();
   app().settle();
   tapAndSettle(signUp->nextButton);

@@ -49,7 +49,7 @@ class ReminderTypeViewTest : public AnalyticsAppTest {
     view->reminderTypes = std::move(options);
     view->selectedReminderType = std::move(preselected);
     view->selectCurrentReminderType();
-    vantaline::SwiftCustomMessage::show(view, 300.0, nullptr);
+    vantaline::SwiftCustomMessage::show(view);
     app().settle();
     return view;
   }

@@ -125,10 +125,8 @@ class SignUpFormTest : public ::testing::Test {
     ASSERT_NE(found, countries.end());
     ASSERT_TRUE(
         harness_->pickRow(picker->countryPicker, static_cast<int>(found - countries.begin())));
-    // A tap on the dimmed screen above the picker closes it.
-    auto window = platform::ui::MessagePresenter::shared().window();
-    ASSERT_TRUE(window && !window->subviews().empty());
-    ASSERT_TRUE(harness_->tapAt(window->subviews().front(), {20, 80}));
+    // A tap on the dimmed screen above the picker's panel closes it.
+    ASSERT_TRUE(harness_->tapAt(picker->backgroundArea, {20, 80}));
     harness_->settle();
     EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
   }

@@ -1,4 +1,5 @@
 #include "ui/CustomPickerView.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
 
 #include "ui/Localization.h"
@@ -11,13 +12,18 @@ std::shared_ptr<CustomPickerView> CustomPickerView::create() {
   view->pickerView->setDataSource(
       std::static_pointer_cast<platform::ui::PickerViewDataSource>(view));
   view->pickerView->setDelegate(std::static_pointer_cast<platform::ui::PickerViewDelegate>(view));
+  onViewTap(*view->backgroundArea, std::weak_ptr<CustomPickerView>(view),
+            &CustomPickerView::backgroundAction);
   return view;
 }
 
 CustomPickerView::CustomPickerView() {
-  setFrame(pickerpopup::defaultFrame());
+  setFrame(pickerpopup::sheetFrame());
+  setBackgroundColor(platform::graphics::Color::clear());
   pickerHolderView = pickerpopup::makeHolderView();
   pickerView = std::make_shared<platform::ui::PickerView>();
+  backgroundArea = std::make_shared<platform::ui::View>();
+  addSubview(backgroundArea);
   addSubview(pickerHolderView);
   pickerHolderView->addSubview(pickerView);
 }
@@ -53,7 +59,7 @@ void CustomPickerView::didSelectRow(platform::ui::PickerView&, int row, int comp
 
 void CustomPickerView::layoutSubviews() {
   MessageView::layoutSubviews();
-  pickerpopup::layoutHolder(*this, *pickerHolderView, *pickerView, nullptr);
+  pickerpopup::layoutWheelSheet(*this, *backgroundArea, *pickerHolderView, *pickerView);
   pickerHolderView->isAccessibilityElement = false;
   pickerView->isAccessibilityElement = true;
   accessibilityElements = {pickerView};

@@ -1,7 +1,8 @@
 // CustomPickerView: a pop-up wheel over a list of rows, each a dictionary whose "LABEL" entry is
 // the text key it shows translated. A pick tells the delegate (held weakly) the row and the
-// component; owners tell several pickers apart by the view's tag. A tap on the background hides
-// the pop-up. Made with create(). Main thread only.
+// component; owners tell several pickers apart by the view's tag. The pop-up is a sheet (see
+// pickerpopup::sheetFrame): a tap on the background above its panel hides it. Made with create().
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -31,6 +32,8 @@ class CustomPickerView : public platform::ui::MessageView,
 
   std::shared_ptr<platform::ui::View> pickerHolderView;
   std::shared_ptr<platform::ui::PickerView> pickerView;
+  // The screen above the panel.
+  std::shared_ptr<platform::ui::View> backgroundArea;
   std::weak_ptr<CustomPickerViewDelegate> delegate;
   std::vector<platform::Value> items;
   // The wheel alone, after layout.

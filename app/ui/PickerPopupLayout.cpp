@@ -1,7 +1,10 @@
 #include "ui/PickerPopupLayout.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ViewExtensions.h"
@@ -13,6 +16,9 @@ namespace {
 constexpr double kPickerPopupHeight = 280;
 constexpr double kPickerCloseSize = 44;
 constexpr double kPickerInset = 8;
+constexpr double kPanelCornerRadius = 12;
+// The height a wheel of the platform takes by itself.
+constexpr double kWheelHeight = 216;
 }  // namespace
 
 platform::ui::Rect defaultFrame() {
@@ -55,9 +61,69 @@ void layoutHolder(platform::ui::View& popup,
 void layoutButtonBar(double width,
                      platform::ui::View& cancelButton,
                      platform::ui::View& setButton) {
-  cancelButton.setFrame(mirroredForLayoutDirection(platform::ui::Rect(16, 4, 100, 44), width));
+  const platform::ui::Rect leading(16, 12, 100, 44);
+  const auto cancelFrame = mirroredForLayoutDirection(leading, width);
+  cancelButton.setFrame(cancelFrame);
+  // Cancel is a plain title: it lines up with the bar's edge as Set's box does with the other.
+  if (auto* button = dynamic_cast<platform::ui::Button*>(&cancelButton))
+    button->contentHorizontalAlignment = cancelFrame.origin.x == leading.origin.x
+                                             ? platform::ui::ContentHorizontalAlignment::left
+                                             : platform::ui::ContentHorizontalAlignment::right;
   setButton.setFrame(
-      mirroredForLayoutDirection(platform::ui::Rect(width - 116, 4, 100, 44), width));
+      mirroredForLayoutDirection(platform::ui::Rect(width - 116, 12, 100, 44), width));
+}
+
+platform::ui::Rect sheetFrame() {
+  return platform::ui::Screen::main().bounds();
+}
+
+double sheetWheelHeight(platform::ui::PickerView& wheel) {
+  const int rows = wheel.numberOfComponents() > 0 ? wheel.numberOfRowsInComponent(0) : 0;
+  const double rowHeight = wheel.rowHeightForComponent(0);
+  // An odd count, so that the selected row has as many rows above as below it.
+  int most = rowHeight > 0 ? static_cast<int>(kWheelHeight / rowHeight) : 5;
+  if (most % 2 == 0)
+    --most;
+  most = std::clamp(most, 3, 5);
+  return std::clamp(2 * rows - 1, 3, most) * rowHeight;
+}
+
+void layoutSheet(platform::ui::View& popup,
+                 platform::ui::View& background,
+                 platform::ui::View& panel,
+                 double contentHeight) {
+  const auto size = popup.bounds().size;
+  const double margin = padHorizontalMargin(0.67, 0);
+  const double bottomInset = platform::ui::Screen::main().safeAreaInsets().bottom;
+  const double top = std::max(0.0, size.height - contentHeight - bottomInset);
+  background.setFrame(platform::ui::Rect(0, 0, size.width, top));
+  // Reaching the corner radius past the bottom edge, so only the top corners show rounded.
+  panel.setFrame(platform::ui::Rect(margin, top, std::max(0.0, size.width - 2 * margin),
+                                    size.height - top + kPanelCornerRadius));
+}
+
+void layoutWheelSheet(platform::ui::View& popup,
+                      platform::ui::View& background,
+                      platform::ui::View& panel,
+                      platform::ui::PickerView& wheel) {
+  const double wheelHeight = sheetWheelHeight(wheel);
+  layoutSheet(popup, background, panel, wheelHeight + 2 * kPickerInset);
+  wheel.setFrame(platform::ui::Rect(kPickerInset, kPickerInset,
+                                    std::max(0.0, panel.bounds().size.width - 2 * kPickerInset),
+                                    wheelHeight));
+}
+
+void layoutBarSheet(platform::ui::View& popup,
+                    platform::ui::View& background,
+                    platform::ui::View& panel,
+                    platform::ui::View& cancelButton,
+                    platform::ui::View& setButton,
+                    platform::ui::PickerView& wheel) {
+  const double wheelHeight = sheetWheelHeight(wheel);
+  layoutSheet(popup, background, panel, kButtonBarHeight + wheelHeight + kPickerInset);
+  const double width = panel.bounds().size.width;
+  layoutButtonBar(width, cancelButton, setButton);
+  wheel.setFrame(platform::ui::Rect(0, kButtonBarHeight, width, wheelHeight));
 }
 
 void present(const std::shared_ptr<platform::ui::MessageView>& popup,

@@ -14,6 +14,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StripedProgressBar.h"
@@ -174,6 +175,18 @@ TEST(UiPartsAndNibsTest, AMessageTakesItsContainersHeightAndIntrinsicChangesRela
   harness.settle();
   EXPECT_EQ(message->frame().size.height, 240);
   EXPECT_EQ(container->frame().size, (Size{message->frame().size.width, 240}));
+  MessagePresenter::shared().hideAll();
+
+  // A message made with a frame of its own is still as high as its container says, centred.
+  auto framed = std::make_shared<MessageView>(Rect(0, 0, 375, 280));
+  LayoutConstraint::constant(framed->backgroundView(), LayoutAttribute::height, 150)
+      ->setActive(true);
+  MessageConfig centred;
+  centred.position = MessagePosition::center;
+  MessagePresenter::shared().show(framed, centred);
+  harness.settle();
+  EXPECT_EQ(framed->frame().size.height, 150);
+  EXPECT_EQ(framed->frame().midY(), Screen::main().bounds().midY());
   MessagePresenter::shared().hideAll();
 
   auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));

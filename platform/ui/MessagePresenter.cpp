@@ -123,7 +123,9 @@ void MessagePresenter::present(Entry e) {
   Size s = view->frame().size;
   if (s.width <= 0)
     s.width = b.size.width;
-  if (s.height <= 0)
+  if (auto fixed = view->backgroundHeight())
+    s.height = std::max(0.0, *fixed);
+  else if (s.height <= 0)
     s.height = std::max(0.0, view->sizeThatFits({s.width, 0}).height);
   EdgeInsets safe = Screen::main().safeAreaInsets();
   double y = e.config.position == MessagePosition::top      ? safe.top

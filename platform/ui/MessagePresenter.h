@@ -27,9 +27,12 @@ class MessageView : public View {
 
   // The container laid around the content: the first subview, made on first use, across the
   // message's width from its top. Its height is its own active height constraint (the last one
-  // added) when it has one, else the message's; a message shown without a height of its own takes
-  // the container's.
+  // added) when it has one, else the message's. A container with a height of its own sets the
+  // message's height when it is shown, as its constraints would, whatever frame the message was
+  // made with; a message without one keeps its frame's height (what fits when it has none).
   const std::shared_ptr<View>& backgroundView();
+  // The container's own height, when it has one.
+  std::optional<double> backgroundHeight() const;
   void layoutSubviews() override;
   Size sizeThatFits(Size size) const override;
   // Called when whatever showed the view (the presenter, or another host of message views) lets
@@ -42,7 +45,6 @@ class MessageView : public View {
   virtual void dimmedBackgroundTapped() {}
 
  private:
-  std::optional<double> backgroundHeight() const;
   std::shared_ptr<View> backgroundView_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/PickerView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -90,8 +91,9 @@ double PickerView::rowHeightForComponent(int component) {
   return height.value_or(32);
 }
 
-// The wheel shows its selected row in a band across the middle and, above and below it, as
-// many of the neighbouring rows as fit, fainter the further they are from the middle. Rows with
+// The wheel shows its selected row in a band across the middle and, above and below it, the
+// neighbouring rows as far as the wheel reaches, fainter the further they are from the middle;
+// a row the wheel's edge cuts shows in part, as on a turning wheel. Rows with
 // views of their own reuse the view the delegate gave last, so the selected row is drawn last
 // and keeps it.
 void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
@@ -109,7 +111,9 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
     const Rect column(rect.origin.x + c * w, rect.origin.y, w, rect.size.height);
     ctx.setFillColor(Color::white(0.94));
     ctx.fill(graphics::Path::rect(Rect(column.origin.x, rect.midY() - h / 2, w, h)));
-    const int reach = h > 0 ? static_cast<int>((rect.size.height / 2 - h / 2) / h) : 0;
+    const int reach = h > 0 ? static_cast<int>(std::ceil((rect.size.height / 2 - h / 2) / h)) : 0;
+    ctx.saveGState();
+    ctx.clipToRect(column);
     std::vector<int> order;
     for (int d = reach; d >= 1; --d)
       for (int row : {selected - d, selected + d})
@@ -149,6 +153,7 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
       s.setParagraphStyle({TextAlignment::center, LineBreakMode::byTruncatingTail});
       ctx.drawText(s, Rect(column.origin.x, midY - font.lineHeight() / 2, w, font.lineHeight()));
     }
+    ctx.restoreGState();
   }
 }
 

@@ -34,6 +34,7 @@ EKGFiltersSelectionView::EKGFiltersSelectionView(platform::ui::Rect frame)
   declareOutlet("filterLabel", filterLabel);
   declareOutlet("filterButton", filterButton);
   declareOutlet("filterBackgroundImageView", filterBackgroundImageView);
+  declareOutlet("filterArrowImageView", filterArrowImageView);
   declareOutlet("filterByLabel", filterByLabel);
   declareAction("filterDropdownAction:", [this](platform::Object*) { filterDropdownAction(); });
   setUpContent();

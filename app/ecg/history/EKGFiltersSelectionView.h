@@ -41,6 +41,8 @@ class EKGFiltersSelectionView : public platform::ui::View {
   std::shared_ptr<platform::ui::Label> filterLabel;
   std::shared_ptr<platform::ui::Button> filterButton;
   std::shared_ptr<platform::ui::ImageView> filterBackgroundImageView;
+  // The arrow at the box's trailing end that shows it opens a list.
+  std::shared_ptr<platform::ui::ImageView> filterArrowImageView;
   std::shared_ptr<platform::ui::Label> filterByLabel;
   std::optional<EKGFilterOption> selectedFilterOption;
   double customSelectionViewHeight = 280;

@@ -7,6 +7,7 @@
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -20,17 +21,20 @@ std::shared_ptr<FrequencyView> FrequencyView::create() {
 FrequencyView::FrequencyView()
     : FrequencyPicker(std::make_shared<platform::ui::PickerView>()),
       cancelButton(std::make_shared<platform::ui::Button>()),
-      setButton(std::make_shared<platform::ui::Button>()),
-      pickerHolderView(std::make_shared<platform::ui::View>()) {
-  setFrame(pickerpopup::defaultFrame());
-  setBackgroundColor(platform::graphics::Color::whiteColor());
+      setButton(std::make_shared<DayGreenNightBlueButton>()),
+      pickerHolderView(pickerpopup::makeHolderView()),
+      backgroundArea(std::make_shared<platform::ui::View>()) {
+  setFrame(pickerpopup::sheetFrame());
+  setBackgroundColor(platform::graphics::Color::clear());
+  addSubview(backgroundArea);
   addSubview(pickerHolderView);
   pickerHolderView->addSubview(FrequencyPicker);
+  cancelButton->setTitleColor(colorFromHexString("#0168B5", 1));
   for (const auto& button : {cancelButton, setButton}) {
-    button->setTitleColor(colorFromHexString("#0168B5", 1));
     button->titleLabel()->setFont(fontNamed("Lato-Bold", 16));
     pickerHolderView->addSubview(button);
   }
+  setButton->layer()->cornerRadius = 4;
 }
 
 void FrequencyView::wire() {
@@ -40,6 +44,7 @@ void FrequencyView::wire() {
   FrequencyPicker->setDelegate(std::weak_ptr<platform::ui::PickerViewDelegate>(weak.lock()));
   onButtonTap(*setButton, weak, &FrequencyView::setButtonAction, "setButtonAction:");
   onButtonTap(*cancelButton, weak, &FrequencyView::cancelButtonAction, "cancelButtonAction:");
+  onViewTap(*backgroundArea, weak, &FrequencyView::backgroundAction);
 }
 
 std::shared_ptr<FrequencyView> FrequencyView::show(int count,
@@ -52,7 +57,7 @@ std::shared_ptr<FrequencyView> FrequencyView::show(int count,
   view->cancelButton->setTitle(localized("def_cancel"));
   view->setButton->setTitle(localized("def_set"));
   WQAnalytics::shared().trackScreen(kScreen);
-  SwiftCustomMessage::show(view, view->frame().size.height, nullptr);
+  SwiftCustomMessage::show(view);
   return view;
 }
 
@@ -83,11 +88,8 @@ void FrequencyView::backgroundAction() {
 
 void FrequencyView::layoutSubviews() {
   MessageView::layoutSubviews();
-  const auto size = bounds().size;
-  pickerHolderView->setFrame({0, 0, size.width, size.height});
-  pickerpopup::layoutButtonBar(size.width, *cancelButton, *setButton);
-  FrequencyPicker->setFrame(
-      {0, pickerpopup::kButtonBarHeight, size.width, size.height - pickerpopup::kButtonBarHeight});
+  pickerpopup::layoutBarSheet(*this, *backgroundArea, *pickerHolderView, *cancelButton, *setButton,
+                              *FrequencyPicker);
   pickerHolderView->isAccessibilityElement = false;
   accessibilityElements = {FrequencyPicker, cancelButton, setButton};
 }

@@ -34,6 +34,8 @@ class FrequencyView : public platform::ui::MessageView,
   std::shared_ptr<platform::ui::Button> cancelButton;
   std::shared_ptr<platform::ui::Button> setButton;
   std::shared_ptr<platform::ui::View> pickerHolderView;
+  // The screen above the panel; a tap there is backgroundAction.
+  std::shared_ptr<platform::ui::View> backgroundArea;
   std::weak_ptr<FrequencyViewDelegate> delegate;
   int frequencyValue = 1;
   // The order in which assistive technologies read the pop-up.

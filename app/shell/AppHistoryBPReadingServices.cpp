@@ -12,6 +12,7 @@
 #include "sync/SyncError.h"
 #include "ui/LastSyncTimestamp.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 
 namespace vantaline {
@@ -19,8 +20,9 @@ namespace vantaline {
 void AppHistoryBPReadingServices::uploadSingleReading(
     const BloodPressure& reading,
     std::function<void(const platform::Dictionary&)> completion) {
-  CloudDataManager::uploadSingleRecord(reading.toDictionary(), VitalDataCategory::bloodPressure,
-                                       std::move(completion));
+  CloudDataManager::uploadSingleRecord(
+      BloodPressureDataManager::shared().singleUploadRecord(reading),
+      VitalDataCategory::bloodPressure, std::move(completion));
 }
 
 std::string AppHistoryBPReadingServices::errorMessageKey(const std::string& code) {

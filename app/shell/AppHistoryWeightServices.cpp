@@ -10,14 +10,15 @@
 #include "sync/CloudDataManager.h"
 #include "sync/SyncError.h"
 #include "ui/LastSyncTimestamp.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace vantaline {
 
 void AppHistoryWeightServices::uploadSingleReading(
     const Weight& reading,
     std::function<void(const platform::Dictionary&)> completion) {
-  CloudDataManager::uploadSingleRecord(reading.uploadDictionary(), VitalDataCategory::weight,
-                                       std::move(completion));
+  CloudDataManager::uploadSingleRecord(WeightDataManager::shared().singleUploadRecord(reading),
+                                       VitalDataCategory::weight, std::move(completion));
 }
 
 std::string AppHistoryWeightServices::errorMessageKey(const std::string& code) {

@@ -4,6 +4,7 @@
 // the reset the ECG screens ask for, and the blood-pressure graph expanded to full screen, drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -376,10 +377,12 @@ TEST_F(DashboardOrientationTest, TheExpandedBloodPressureGraphFillsTheScreen) {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
     ASSERT_TRUE((*database)->write([&] {
-      const int64_t values[][3] = {{118, 76, 64}, {131, 84, 70}, {126, 80, 67}, {122, 79, 66}};
-      for (int i = 0; i < 4; ++i) {
+      // Three readings: the chart shows three at a time, so every reading that goes into the
+      // average beside the lines is also drawn.
+      const int64_t values[][3] = {{131, 84, 70}, {126, 80, 67}, {122, 79, 66}};
+      for (int i = 0; i < 3; ++i) {
         vantaline::BloodPressure reading;
-        reading.setStartDate((now - 3600 * (4 - i)) * 1000);
+        reading.setStartDate((now - 3600 * (3 - i)) * 1000);
         reading.setTimeZone("0");
         reading.updateMeasurementLocalDate();
         reading.setSystolic(values[i][0]);
@@ -407,16 +410,30 @@ TEST_F(DashboardOrientationTest, TheExpandedBloodPressureGraphFillsTheScreen) {
   EXPECT_TRUE(navigation().isNavigationBarHidden());
   EXPECT_DOUBLE_EQ(dashboard_->dashboardContinerViewTopSpaceConstraint->constant(), 0);
   {
-    // The averages are those of the latest readings, the first one (scrolled off to the left)
-    // included: (118 + 131 + 126 + 122) / 4 and (76 + 84 + 80 + 79) / 4, to the nearest whole.
-    auto& axis = *tile->graphView->chartView->leftAxis();
-    auto formatter = std::dynamic_pointer_cast<vantaline::BloodPressureYAxisLabelFormatter>(
-        axis.valueFormatter());
-    ASSERT_TRUE(formatter);
-    EXPECT_EQ(formatter->systolicAverage, 124);
-    EXPECT_EQ(formatter->diastolicAverage, 80);
-    // The chart's lines end where the segmented control above them ends.
+    // The averages beside the lines are those of the points the user sees: every point is in
+    // view and the labels read their means, (131 + 126 + 122) / 3 and (84 + 80 + 79) / 3.
     const auto& chart = *tile->graphView->chartView;
+    auto formatter = std::dynamic_pointer_cast<vantaline::BloodPressureYAxisLabelFormatter>(
+        chart.leftAxis()->valueFormatter());
+    ASSERT_TRUE(formatter);
+    ASSERT_TRUE(chart.data());
+    ASSERT_GE(chart.data()->dataSets().size(), 2u);
+    std::vector<int64_t> means;
+    for (size_t set = 0; set < 2; ++set) {
+      const auto& entries = chart.data()->dataSets()[set]->entries();
+      ASSERT_FALSE(entries.empty());
+      double sum = 0;
+      for (const auto& entry : entries) {
+        EXPECT_GE(entry->x, chart.lowestVisibleX() - 1e-6) << "a point left of the view";
+        EXPECT_LE(entry->x, chart.highestVisibleX() + 1e-6) << "a point right of the view";
+        sum += entry->y;
+      }
+      means.push_back(std::llround(sum / double(entries.size())));
+    }
+    EXPECT_EQ(formatter->systolicAverage, means[0]);
+    EXPECT_EQ(formatter->diastolicAverage, means[1]);
+    EXPECT_EQ(means, (std::vector<int64_t>{126, 81}));
+    // The chart's lines end where the segmented control above them ends.
     const double linesEnd =
         chart.convertPointTo({chart.viewPortHandler()->contentRect().maxX(), 0}, nullptr).x;
     EXPECT_NEAR(linesEnd, platform::ui::Screen::main().bounds().width() - 16, 0.5);

@@ -7,6 +7,9 @@
 #include "account/ProfileScreens.h"
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardViewController.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/charts/LineChartView.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -25,6 +28,7 @@
 #include "ui/ThemedLabels.h"
 #include "ui/WeightUnitLabel.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
+#include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/DashboardWeightView.h"
 #include "vitals/weight/WeightImageView.h"
 
@@ -429,6 +433,38 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
   EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
+  // No value box covers a point of the other line, and none runs into the date labels.
+  {
+    auto& chart = *card->graphView->chartView;
+    auto tip = std::dynamic_pointer_cast<vantaline::BodyCompositionToolTipView>(chart.marker());
+    ASSERT_TRUE(tip);
+    const auto data = chart.data();
+    const double labelsTop = chart.viewPortHandler()->contentRect().maxY() + chart.xAxis()->yOffset;
+    size_t shown = 0;
+    for (const auto& h : chart.highlighted()) {
+      const auto set = data->dataSet(size_t(h.dataSetIndex));
+      const auto entry = data->entryForHighlight(h);
+      ASSERT_TRUE(set && entry);
+      const auto p = chart.pixelForValues(entry->x, entry->y, set->axisDependency);
+      if (!chart.viewPortHandler()->isInBoundsX(p.x))
+        continue;
+      ++shown;
+      tip->refreshContent(entry, h);
+      const bool below = tip->drawsBelow(p);
+      const auto box = tip->boxFor(p, below);
+      SCOPED_TRACE("x " + std::to_string(entry->x) + ", y " + std::to_string(entry->y));
+      EXPECT_LE(box.maxY(), labelsTop);
+      const auto other = data->dataSet(h.dataSetIndex == 0 ? 1 : 0);
+      const double r =
+          std::dynamic_pointer_cast<platform::charts::LineDataSet>(other)->circleRadius;
+      for (const auto& point : other->entriesForXValue(entry->x)) {
+        const auto q = chart.pixelForValues(point->x, point->y, other->axisDependency);
+        EXPECT_TRUE(box.intersection({q.x - r, q.y - r, 2 * r, 2 * r}).isEmpty())
+            << "the box covers the other line's point at y " << point->y;
+      }
+    }
+    EXPECT_EQ(shown, 6u) << "three readings, two values each";
+  }
   expectWholeInCard(*card, {card->readingView->seeYourTrendButton.get(),
                             card->readingView->understandYourReadingButton.get()});
 

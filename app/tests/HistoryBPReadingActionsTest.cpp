@@ -325,6 +325,12 @@ TEST_F(HistoryBPReadingActionsTest, TheConfirmedPromptUploadsThePromptedReadingA
   EXPECT_EQ(result->titleMessageLabel->text(), vantaline::localized("home_menu_sync"));
   EXPECT_TRUE(result->destructiveButton->isHidden()) << "one button";
   EXPECT_FALSE(result->delegate);
+  {
+    // The accepted reading is stored as uploaded: it leaves the readings waiting for upload.
+    auto uploaded = BloodPressure::fetch(prompted.startDate());
+    ASSERT_TRUE(uploaded);
+    EXPECT_GE(uploaded->syncTimestamp(), uploaded->updatedTimestamp());
+  }
   vantaline::CustomMessageOverlay::shared().reset();
 
   // A refused upload: the failure text, the error code in the log, no indicator left.

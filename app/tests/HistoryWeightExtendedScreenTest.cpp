@@ -468,6 +468,19 @@ TEST_F(HistoryWeightExtendedScreenTest,
 
 TEST_F(HistoryWeightExtendedScreenTest, SyncNowReportsSuccessFailureAndOffline) {
   storeTenWeeks();
+  // Every reading but the newest went up with an earlier sync; the newest one waits, marked.
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (int64_t day = 2; day <= 30; ++day) {
+        auto stored =
+            (*database)->object<vantaline::Weight>(platform::Value((kNow - kDay * day) * 1000));
+        ASSERT_TRUE(stored);
+        stored->setSyncTimestamp(stored->updatedTimestamp());
+      }
+    }));
+  }
   openExtended();
   showList();
   syncNow(0);
@@ -480,6 +493,23 @@ TEST_F(HistoryWeightExtendedScreenTest, SyncNowReportsSuccessFailureAndOffline) 
   EXPECT_EQ(result->messageLabel->text(), vantaline::localized("sync_successful_message"));
   EXPECT_EQ(result->titleMessageLabel->text(), vantaline::localized("home_menu_sync"));
   EXPECT_NE(result->titleMessageLabel->text(), "home_menu_sync") << "the title is translated";
+  {
+    // The uploaded row no longer reads "Sync failed", neither on screen nor when stored.
+    auto syncShown = [&](int row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+          screen_->cellForRowAt(*screen_->tableView, {0, row}));
+      EXPECT_TRUE(cell && cell->weightReading) << row;
+      return cell && !cell->syncView->isHidden();
+    };
+    EXPECT_FALSE(syncShown(0)) << "the reading just uploaded";
+    EXPECT_FALSE(syncShown(1)) << "a reading of an earlier sync";
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto stored =
+        vantaline::WeightDataManager::shared().fetchReading((kNow - kDay) * 1000, true, **database);
+    ASSERT_TRUE(stored);
+    EXPECT_GE(stored->syncTimestamp(), stored->updatedTimestamp());
+  }
   picture(*app().window(), "WeightExtendedSyncSuccess");
   vantaline::CustomMessageOverlay::shared().reset();
 

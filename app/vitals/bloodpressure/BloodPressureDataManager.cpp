@@ -606,6 +606,12 @@ platform::Array BloodPressureDataManager::fetchUnsyncedReadings(int64_t limit,
   return out;
 }
 
+platform::Dictionary BloodPressureDataManager::singleUploadRecord(const BloodPressure& reading) {
+  PendingSync::handOut(bpm::kKind, platform::Value(reading.startDate()),
+                       reading.updatedTimestamp());
+  return reading.toDictionary();
+}
+
 bool BloodPressureDataManager::hasUnsyncedReadings() {
   auto provider = RealmProvider::open();
   if (!provider) {

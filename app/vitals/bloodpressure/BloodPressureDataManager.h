@@ -185,6 +185,9 @@ class BloodPressureDataManager : public QuorelDataConverter, public VitalDataQue
   // The readings waiting for upload as upload dictionaries, in stored order, at most `limit`
   // (negative: all): the health store's historic ones, else the historic or the other ones.
   platform::Array fetchUnsyncedReadings(int64_t limit, bool historic, bool healthAppHistoric);
+  // The upload dictionary of one reading sent on its own, remembered as handed out like those
+  // above, so that an accepted answer marks the stored reading uploaded.
+  platform::Dictionary singleUploadRecord(const BloodPressure& reading);
   bool hasUnsyncedReadings();
   // Records the upload of the readings named by the answers' "measurementDate" (see above),
   // clearing isHistoricData (historic) or isHealthAppHistoricData (healthAppHistoric).

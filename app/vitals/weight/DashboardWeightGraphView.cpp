@@ -6,6 +6,9 @@
 
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/charts/ChartViewBase.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Path.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -118,8 +121,77 @@ std::optional<std::string> BodyCompositionToolTipView::percentText(double value)
 }
 
 void BodyCompositionToolTipView::refreshContent(const platform::charts::EntryPtr& entry,
-                                                const Highlight&) {
+                                                const Highlight& highlight) {
   setLabel(entry ? percentText(entry->y) : std::nullopt);
+  dataSetIndex_ = highlight.dataSetIndex;
+  entryX_ = entry ? entry->x : 0;
+}
+
+Rect BodyCompositionToolTipView::boxFor(platform::graphics::Point point, bool below) const {
+  const double w = markerSize.width;
+  const double h = markerSize.height;
+  const double ah = arrowSize.height;
+  return below ? Rect(point.x - w / 2, point.y + 5 + ah, w, h - ah)
+               : Rect(point.x - w / 2, point.y - 5 - h, w, h - ah);
+}
+
+bool BodyCompositionToolTipView::drawsBelow(platform::graphics::Point point) const {
+  auto chart = chartView();
+  if (!chart || !chart->data())
+    return false;
+  // The circles of the other lines' points at this reading, in the chart's coordinates.
+  std::vector<Rect> others;
+  const auto& sets = chart->data()->dataSets();
+  for (size_t i = 0; i < sets.size(); ++i) {
+    if (static_cast<int>(i) == dataSetIndex_ || !sets[i])
+      continue;
+    const auto* line = dynamic_cast<const platform::charts::LineDataSet*>(sets[i].get());
+    const double r = line ? line->circleRadius : 0;
+    for (const auto& entry : sets[i]->entriesForXValue(entryX_)) {
+      const auto p = chart->pixelForValues(entry->x, entry->y, sets[i]->axisDependency);
+      others.push_back(Rect(p.x - r, p.y - r, 2 * r, 2 * r));
+    }
+  }
+  auto covers = [&](const Rect& box) {
+    return std::any_of(others.begin(), others.end(),
+                       [&](const Rect& circle) { return !box.intersection(circle).isEmpty(); });
+  };
+  // Above, the box reaches down to the arrow's tip.
+  Rect above = boxFor(point, false);
+  above.size.height = point.y - above.minY();
+  if (!covers(above))
+    return false;
+  Rect below = boxFor(point, true);
+  below.origin.y = point.y;
+  below.size.height = boxFor(point, true).maxY() - point.y;
+  const double labelsTop = chart->viewPortHandler()->contentRect().maxY() + chart->xAxis()->yOffset;
+  return below.maxY() <= labelsTop && !covers(below);
+}
+
+void BodyCompositionToolTipView::draw(platform::graphics::GraphicsContext& context,
+                                      platform::graphics::Point point) {
+  if (!label || !drawsBelow(point)) {
+    GraphToolTipBase::draw(context, point);
+    return;
+  }
+  const double w = markerSize.width;
+  const double aw = arrowSize.width;
+  const Rect box = boxFor(point, true);
+  context.saveGState();
+  context.setFillColor(color);
+  context.fill(platform::graphics::Path::roundedRect(box, 3));
+  platform::graphics::Path arrow;
+  arrow.moveTo({point.x - aw / 2, box.minY()});
+  arrow.lineTo({point.x, point.y + 5});
+  arrow.lineTo({point.x + aw / 2, box.minY()});
+  arrow.closePath();
+  context.fill(arrow);
+  platform::graphics::ParagraphStyle centred;
+  centred.alignment = platform::graphics::TextAlignment::center;
+  context.drawText(
+      platform::graphics::AttributedString(*label, drawAttributes(), centred),
+      Rect(box.minX(), box.minY() + insets.top, w, markerSize.height - insets.top - insets.bottom));
+  context.restoreGState();
 }
 
 // ---- graph ----

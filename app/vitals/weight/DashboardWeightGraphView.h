@@ -56,14 +56,25 @@ class ExtendedWeightGraphToolTipView : public platform::charts::ViewMarker {
   platform::graphics::Point offsetForDrawing(platform::graphics::Point point) override;
 };
 
-// The STANDARD body-composition marker: "<value>%", whole values without decimals.
+// The STANDARD body-composition marker: "<value>%", whole values without decimals. Its box sits
+// above its point; when that box would cover the other line's point of the same reading, it goes
+// below the point (arrow pointing up) if it fits there above the x axis labels.
 class BodyCompositionToolTipView : public GraphToolTipBase {
  public:
   using GraphToolTipBase::GraphToolTipBase;
   void refreshContent(const platform::charts::EntryPtr& entry,
                       const platform::charts::Highlight& highlight) override;
+  void draw(platform::graphics::GraphicsContext& context, platform::graphics::Point point) override;
   // 23 -> "23%", 23.45 -> "23.45%"; none for values without a whole 64-bit form.
   static std::optional<std::string> percentText(double value);
+  // The box (arrow excluded) drawn for the point; below it when `below`.
+  platform::ui::Rect boxFor(platform::graphics::Point point, bool below) const;
+  // Whether the box for the point of the last refreshed entry goes below it.
+  bool drawsBelow(platform::graphics::Point point) const;
+
+ private:
+  int dataSetIndex_ = 0;
+  double entryX_ = 0;
 };
 
 class DashboardWeightGraphView : public platform::ui::View,

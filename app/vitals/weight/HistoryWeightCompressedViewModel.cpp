@@ -302,6 +302,20 @@ void HistoryWeightCompressedViewModel::rebuildHistoryList() {
   sortNewestFirst(historyWeightReadings);
 }
 
+void HistoryWeightCompressedViewModel::refreshStoredReading(int64_t startDate) {
+  auto database = platform::db::Database::open();
+  if (!database)
+    return;
+  (*database)->refresh();
+  const auto stored = WeightDataManager::shared().fetchReading(startDate, true, **database);
+  if (!stored)
+    return;
+  for (auto* list : {&readingsArr, &weightDataReadings})
+    for (auto& reading : *list)
+      if (reading.startDate() == startDate)
+        reading = *stored;
+}
+
 bool HistoryWeightCompressedViewModel::hasSyncError(const platform::ui::IndexPath& path) const {
   if (path.row < 0 || static_cast<size_t>(path.row) >= historyWeightReadings.size())
     return false;
@@ -341,9 +355,11 @@ void HistoryWeightCompressedViewModel::handleUploadResponse(
   const auto success = response.get("success");
   if (!response.empty() && success.isBool() && success.boolValue()) {
     // The list is rebuilt before the answer is reported, so a reload shows the new rows.
-    main->async([model, completion] {
-      if (auto alive = model.lock())
+    main->async([model, completion, start = reading.startDate()] {
+      if (auto alive = model.lock()) {
+        alive->refreshStoredReading(start);
         alive->rebuildHistoryList();
+      }
       completion(true);
     });
     return;

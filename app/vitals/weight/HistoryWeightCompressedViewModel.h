@@ -173,6 +173,9 @@ class HistoryWeightCompressedViewModel
   virtual bool needsMoreReadings() const;
   // historyWeightReadings from readingsArr, newest first.
   void rebuildHistoryList();
+  // The reading of this start as stored now (its upload mark included) in place of the copies
+  // the lists hold; nothing when it cannot be read.
+  void refreshStoredReading(int64_t startDate);
   // The row's reading changed after its last upload and a later weight sync did not take it.
   virtual bool hasSyncError(const platform::ui::IndexPath& path) const;
   // More than one device name among the rows (readings without one left out).

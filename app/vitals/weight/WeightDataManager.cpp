@@ -300,6 +300,11 @@ platform::Array WeightDataManager::fetchUnsyncedReadings(int64_t limit, bool his
   return out;
 }
 
+platform::Dictionary WeightDataManager::singleUploadRecord(const Weight& reading) {
+  PendingSync::handOut("Weight", Value(reading.startDate()), reading.updatedTimestamp());
+  return reading.uploadDictionary();
+}
+
 bool WeightDataManager::hasUnsyncedReadings() {
   auto database = openDefault("readings to upload");
   if (!database)

@@ -85,6 +85,9 @@ class WeightDataManager : public VitalDataQueryInterface {
   // The upload dictionaries of the readings waiting for upload (historic ones or the others), at
   // most `limit` (negative: all) in database order. Each is remembered as handed out.
   platform::Array fetchUnsyncedReadings(int64_t limit, bool historic);
+  // The upload dictionary of one reading sent on its own, remembered as handed out like those
+  // above, so that an accepted answer marks the stored reading uploaded.
+  platform::Dictionary singleUploadRecord(const Weight& reading);
   bool hasUnsyncedReadings();
   // "--" without a reading or for a negative BMI, else the localised band of its BMI.
   std::string bmiCategory(const std::optional<Weight>& reading);

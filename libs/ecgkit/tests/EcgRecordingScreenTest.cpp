@@ -648,6 +648,11 @@ TEST_F(EcgSixLeadScreen, WaitingCardTitlesAndThePillInLandscape) {
   radio->install();
   open(sixLeads());
   EXPECT_EQ(screen->titleLabel->text(), "Record EKG");
+  {
+    SCOPED_TRACE("small screen");
+    harness->settle();
+    cardStaysInItsSpace();
+  }
   screen->stopMonitor();
 }
 

@@ -26,9 +26,24 @@ bool portraitStatusBar() {
          o == platform::ui::InterfaceOrientation::portraitUpsideDown;
 }
 
-Rect centredIn(const Rect& area, Size size) {
-  return Rect(area.origin.x + (area.size.width - size.width) / 2,
-              area.origin.y + (area.size.height - size.height) / 2, size.width, size.height);
+// Puts a card at its fitted size in the area, its centre raised by the given amount. A card taller
+// than the area keeps the layout of its fitted size and is drawn smaller, scaled about its centre
+// until the whole card shows inside the area; the raise then gives way where it would push the
+// card out of the area.
+void placeCardIn(platform::ui::View& card, const Rect& area, Size size, double raise) {
+  double scale = 1;
+  if (size.height > area.size.height && size.height > 0)
+    scale = area.size.height / size.height;
+  if (size.width * scale > area.size.width && size.width > 0)
+    scale = area.size.width / size.width;
+  const double half = size.height * scale / 2;
+  double centreY = area.origin.y + area.size.height / 2 - raise;
+  centreY = std::max(centreY, area.origin.y + half);
+  centreY = std::min(centreY, area.origin.y + area.size.height - half);
+  card.setFrame(Rect(area.origin.x + (area.size.width - size.width) / 2, centreY - size.height / 2,
+                     size.width, size.height));
+  card.setTransform(scale < 1 ? platform::graphics::AffineTransform::scale(scale, scale)
+                              : platform::graphics::AffineTransform::identity());
 }
 
 }  // namespace
@@ -699,7 +714,7 @@ void ECGMonitorView::layoutSubviews() {
   for (const auto& card : {tooShortHud, electricalInterferenceHud, quillonNotFoundHud,
                            recordingConfirmationHud, replaceBatteryHud, bluetoothOffHud})
     if (card)
-      card->setFrame(centredIn(content, card->sizeThatFits(cardLimit)));
+      placeCardIn(*card, content, card->sizeThatFits(cardLimit), 0);
 
   if (unlockOverreadInstructionsView) {
     unlockOverreadInstructionsView->setFrame(content);
@@ -717,10 +732,8 @@ void ECGMonitorView::layoutSubviews() {
     if (ecgInstructionsView)
       ecgInstructionsView->setFrame(content);
     if (leadIndicatorHud && leadIndicatorHud->alpha() > 0) {
-      const Size size = leadIndicatorHud->sizeThatFits(cardLimit);
-      Rect frame = centredIn(content, size);
-      frame.origin.y -= sweep.height;
-      leadIndicatorHud->setFrame(frame);
+      placeCardIn(*leadIndicatorHud, content, leadIndicatorHud->sizeThatFits(cardLimit),
+                  sweep.height);
     }
   }
   if (noPermissionView)

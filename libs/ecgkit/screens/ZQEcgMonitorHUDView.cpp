@@ -264,7 +264,14 @@ void ZQEcgMonitorHUDView::landscapeMapping(PRJMapping& mapping, const Rect& b) c
   }
   PRJRect& button = place(mapping, helpButton);
   button.setTop(mapping[visibleMessageLabel()].bottom() + 16);
-  button.setLeft(column.minX() - 26);
+  // The button centres its title and image, so half its horizontal insets stay free on either
+  // side of them (26 points for the link's): it reaches that far left of the column, and what it
+  // shows starts at the column's edge.
+  const double leading = (helpButton->imageEdgeInsets.left + helpButton->imageEdgeInsets.right +
+                          helpButton->titleEdgeInsets.left + helpButton->titleEdgeInsets.right) /
+                             2 +
+                         helpButton->contentEdgeInsets.left;
+  button.setLeft(column.minX() - leading);
   button.setSize(buttonSize);
   PRJRect& spinner = place(mapping, spinnerView);
   spinner.setSize(spinnerView->sizeThatFits(column.size));

@@ -22,6 +22,7 @@
 #include "platform/ui/ViewController.h"
 #include "screens/ECGMonitorInstructionsView.h"
 #include "screens/KVQVideoInstructionsView.h"
+#include "screens/ZQEcgMonitorHUDCustomView.h"
 #include "screens/ZQEcgMonitorHUDView.h"
 #include "screens/ZQEcgMonitorHeaderView.h"
 #include "screens/ZQPulsorMobileLeadView.h"
@@ -162,13 +163,43 @@ TEST_F(EcgMonitorViews, CardPicturesInPortraitAndLandscape) {
   portrait->removeFromSuperview();
 
   harness->rotate(InterfaceOrientation::landscapeLeft);
-  // The interference card's own picture, as the recording screen shows it.
-  auto landscape = ZQEcgMonitorHUDView::createWithSecondaryButton(
-      "Electric interference detected", "Move away from chargers and outlets.",
-      std::make_shared<platform::ui::ImageView>(kvq_imageNamed("electrical_interference")),
-      "Try again", [] {});
+  // The interference card as the recording screen builds it.
+  auto landscape = ZQEcgMonitorHUDView::createWithLink(
+      KVQLocalizedString::electricalInterferenceDetected(),
+      KVQLocalizedString::moveAwayFromChargers(),
+      ZQEcgMonitorHUDCustomView::create(kvq_imageNamed("electrical_interference"), std::nullopt,
+                                        KVQLocalizedString::gotIt(), nullptr, [] {}),
+      KVQLocalizedString::iNeedHelp(), [] {});
   const auto wide = landscape->sizeThatFits({600, 300});
   picture(landscape, Rect(30, 20, 600, wide.height), "monitor-card-landscape.png");
+}
+
+TEST_F(EcgMonitorViews, CardButtonTitleInLandscapeStartsAtTheTextColumn) {
+  harness->rotate(InterfaceOrientation::landscapeLeft);
+  const auto drawing = std::make_shared<Fixed>(platform::graphics::Size{100, 60});
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "link" : "secondary button");
+    auto card = link ? ZQEcgMonitorHUDView::createWithLink("Interference", "Move away", drawing,
+                                                           "I need help", nullptr)
+                     : ZQEcgMonitorHUDView::createWithSecondaryButton(
+                           "Interference", "Move away", drawing, "Try again", nullptr);
+    host->view()->addSubview(card);
+    card->setFrame(Rect(30, 20, 600, card->sizeThatFits({600, 300}).height));
+    harness->settle();
+    const auto drawn = [&](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), card.get());
+    };
+    // The title as drawn (the link's button is mirrored to put its arrow on the right).
+    const Rect title = drawn(*card->helpButton->titleLabel());
+    EXPECT_NEAR(title.minX(), drawn(*card->titleLabel).minX(), 0.5);
+    EXPECT_GE(title.minX(), 0);
+    EXPECT_LE(title.maxX(), card->bounds().maxX());
+    if (link) {
+      EXPECT_NEAR(card->helpButton->frame().minX(), 8 - 26, 0.5);
+      EXPECT_GT(drawn(*card->helpButton->imageView()).minX(), title.maxX());
+    }
+    card->removeFromSuperview();
+  }
 }
 
 // The status strip.

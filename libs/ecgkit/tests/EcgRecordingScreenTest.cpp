@@ -33,6 +33,7 @@ namespace {
 
 using platform::audio::AudioSessionCall;
 using platform::audio::AudioSimulator;
+using platform::graphics::Rect;
 
 // Notes every delegate call; each optional part can be switched off.
 class Listener : public KVQEcgMonitorDelegate {
@@ -604,8 +605,34 @@ TEST_F(EcgSixLeadScreen, WaitingCardTitlesAndThePillInLandscape) {
   EXPECT_EQ(screen->titleLabel->text(), "Recording 6-Lead EKG");
   EXPECT_TRUE(screen->monitorView->dualLeadHUDIsVisible());
   picture("ecg-recording-six-lead-waiting.png");
+  // The card, as drawn, stays in the space between the header and the mode control and covers
+  // neither the header nor the control's titles.
+  const auto cardStaysInItsSpace = [&] {
+    auto& view = *screen->monitorView;
+    const auto drawn = [&](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), &view);
+    };
+    const Rect card = drawn(*view.leadIndicatorHud);
+    const Rect space = view.recordingView->frame();
+    EXPECT_GE(card.minX(), space.minX() - 0.5);
+    EXPECT_LE(card.maxX(), space.maxX() + 0.5);
+    EXPECT_GE(card.minY(), space.minY() - 0.5);
+    EXPECT_LE(card.maxY(), space.maxY() + 0.5);
+    EXPECT_TRUE(card.intersection(drawn(*view.headerView)).isEmpty());
+    for (const auto& title : {view.pillControl->unselectedLeftButton()->titleLabel(),
+                              view.pillControl->unselectedRightButton()->titleLabel()})
+      EXPECT_TRUE(card.intersection(drawn(*title)).isEmpty()) << title->text();
+  };
+  {
+    SCOPED_TRACE("portrait");
+    cardStaysInItsSpace();
+  }
   harness->rotate(platform::ui::InterfaceOrientation::landscapeRight);
   harness->settle();
+  {
+    SCOPED_TRACE("landscape");
+    cardStaysInItsSpace();
+  }
   EXPECT_EQ(screen->monitorView->pillControl->leftTitle(), "1L");
   EXPECT_EQ(screen->monitorView->pillControl->rightTitle(), "6L");
   harness->rotate(platform::ui::InterfaceOrientation::portrait);
@@ -621,6 +648,11 @@ TEST_F(EcgSixLeadScreen, WaitingCardTitlesAndThePillInLandscape) {
   radio->install();
   open(sixLeads());
   EXPECT_EQ(screen->titleLabel->text(), "Record EKG");
+  {
+    SCOPED_TRACE("small screen");
+    harness->settle();
+    cardStaysInItsSpace();
+  }
   screen->stopMonitor();
 }
 

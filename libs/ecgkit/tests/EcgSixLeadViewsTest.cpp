@@ -429,7 +429,7 @@ TEST_F(EcgSixLeadViews, MonitorCardInLandscapeHasTwoColumns) {
   EXPECT_LE(title.right(), picture.left() - 4 + 0.5);
   EXPECT_EQ(card->titleLabel->textAlignment(), platform::ui::TextAlignment::left);
   const PRJRect button = (*mapping)[card->helpButton];
-  EXPECT_EQ(button.left(), 8 - 26);
+  EXPECT_EQ(button.left(), 8) << "a button without insets starts at the column";
   EXPECT_NEAR(button.top(), (*mapping)[card->messageLabel].bottom() + 16, 0.5);
   EXPECT_NEAR((*mapping)[card->spinnerView].centerY(), title.centerY(), 0.5);
   const auto size = card->sizeThatFits(bounds.size);

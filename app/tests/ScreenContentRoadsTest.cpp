@@ -112,7 +112,7 @@ TEST(SignInFaceRoadsTest, BeforeACountryOnlyTheCountryIsAsked) {
   std::vector<std::string> texts;
   auto visit =
       screencrawl::visit(screenContentStart("fresh-phone-en"),
-                         {"Button \"Let's begin\" in WelcomeViewController"}, [&](auto& app) {
+                         {"Button \"Skip\" in WelcomeViewController"}, [&](auto& app) {
                            texts = app.textsShown();
                            platform::ui::snapshot(screenContentPicture("SignIn-CountryFirst"));
                          });

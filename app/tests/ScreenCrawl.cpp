@@ -622,6 +622,19 @@ void pushFirstScreen(ui::AppHarness& app, const std::string& scene) {
   app.settle();
 }
 
+std::shared_ptr<ui::Window> appWindow();
+
+// Whether the app's root is the welcome screen, in sight.
+bool welcomeScreenIsUp() {
+  auto window = appWindow();
+  auto navigation =
+      window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController())
+             : nullptr;
+  auto top = navigation ? navigation->topViewController() : nullptr;
+  return top && top->className() == "WelcomeViewController" && top->isViewLoaded() &&
+         top->view()->window();
+}
+
 std::unique_ptr<Session> launch(const Start& start) {
   refusedTutorialStep().clear();
   forms::forgetChoices();
@@ -698,7 +711,9 @@ std::unique_ptr<Session> launch(const Start& start) {
         start.phone(**database);
   }
   vantaline::launchApplication();
-  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
+  // The splash does its work (at most 6 s). A fresh install's welcome screen pages by itself every
+  // few seconds: the crawl meets it as it comes up, on its first page, as a person first sees it.
+  platform::RunLoop::main().runUntil(welcomeScreenIsUp, std::chrono::seconds(6));
   // The pairing buttons' titles are read once in the app's life: a start is a new life, in its
   // own language (read once the app has set its language up).
   vantaline::refreshPairingButtonTitles();
@@ -3124,6 +3139,16 @@ std::vector<Start> newUserStarts() {
   return starts;
 }
 
+// The in-app message the web service holds for the cloud user: its subtitle and its text agree
+// (two readings a day, one in the morning and one in the evening).
+Value checkUpWeekMessage() {
+  return Value(platform::Dictionary{
+      {"title", Value("Your check-up week")},
+      {"subTitle", Value("Two readings a day")},
+      {"description", Value("Measure once in the morning and once in the evening.")},
+      {"actionLabel", Value("Got it")}});
+}
+
 // Each notification the app routes: the reminders of each vital, of a medicine and of an
 // appointment opened from the lock screen; an activity goal reached while the app is in front; the
 // service's pushes (a new insight, a pairing instruction, an ended account link, an in-app
@@ -3752,12 +3777,7 @@ std::vector<Start> eventStarts() {
   // id): the dashboard shows it once its first-use tour is over.
   Start message{"in-app-message-phone-en", User::cloudUser, "phone", "en-US"};
   message.service = [](sim::WebServiceStandIn& service) {
-    service.setUserDocument(
-        kEmail, "/get-push-notification",
-        Value(platform::Dictionary{{"title", Value("Your check-up week")},
-                                   {"subTitle", Value("Three readings a day")},
-                                   {"description", Value("Measure in the morning and evening.")},
-                                   {"actionLabel", Value("Got it")}}));
+    service.setUserDocument(kEmail, "/get-push-notification", checkUpWeekMessage());
   };
   message.phone = [](platform::db::Database&) {
     auto defaults = platform::UserDefaults::standard();
@@ -3941,12 +3961,7 @@ std::vector<Start> allStarts() {
   notified.withMedication = true;
   notified.deliveries = routedNotifications();
   notified.service = [](sim::WebServiceStandIn& service) {
-    service.setUserDocument(
-        kEmail, "/get-push-notification",
-        Value(platform::Dictionary{{"title", Value("Your check-up week")},
-                                   {"subTitle", Value("Three readings a day")},
-                                   {"description", Value("Measure in the morning and evening.")},
-                                   {"actionLabel", Value("Got it")}}));
+    service.setUserDocument(kEmail, "/get-push-notification", checkUpWeekMessage());
   };
   notified.depth = 1;
   notified.taps = 90;

@@ -24,6 +24,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ScreenCrawl.h"
 #include "ui/CarouselFlowLayout.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomPageControlView.h"
@@ -267,6 +268,53 @@ TEST_F(WelcomeScreenTest, RightToLeftThePagesAndTheDotsRunFromTheRight) {
       app().settle();
       EXPECT_EQ(state(*screen), next);
     }
+  }
+}
+
+// The screen crawl meets a fresh install's welcome screen as a person first sees it: in Arabic, on
+// the phone and on the tablet, the first page in the middle with the second one peeking in from
+// the left, the rightmost dot lit and the button offering to skip.
+TEST(WelcomeScreenCrawlTest, AFreshInstallInArabicIsMetOnTheFirstPage) {
+  for (const char* name : {"fresh-phone-ar", "fresh-tablet-ar"}) {
+    SCOPED_TRACE(name);
+    screencrawl::Start start;
+    for (const auto& each : screencrawl::allStarts())
+      if (each.name == name)
+        start = each;
+    ASSERT_EQ(start.name, name);
+    bool looked = false;
+    auto visit = screencrawl::visit(start, {}, [&](platform::ui::AppHarness&) {
+      auto window = platform::ui::Application::shared().keyWindow();
+      auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+          window ? window->rootViewController() : nullptr);
+      auto screen = std::dynamic_pointer_cast<WelcomeViewController>(
+          navigation ? navigation->topViewController() : nullptr);
+      ASSERT_TRUE(screen);
+      looked = true;
+      auto& carousel = *screen->welcomeCarouselView;
+      ASSERT_EQ(carousel.viewList.size(), 3u);
+      ASSERT_EQ(carousel.pageControl->views.size(), 3u);
+      const auto root = screen->view();
+      auto middleX = [&](const std::shared_ptr<platform::ui::View>& v) {
+        return v->convertRectTo(v->bounds(), root.get()).midX();
+      };
+      const auto first =
+          std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(carousel.viewList[2]);
+      EXPECT_EQ(first->titleString, vantaline::localized("welcome_screen_first_message"));
+      const double middle = middleX(carousel.collectionView);
+      EXPECT_EQ(carousel.centredItem(), 2) << "the first page in the middle";
+      EXPECT_NEAR(middleX(first), middle, 1);
+      EXPECT_LT(middleX(carousel.viewList[1]), middle) << "the second page waits on the left";
+      EXPECT_EQ(carousel.pageControl->currentPage, 0);
+      for (size_t dot : {1u, 2u})
+        EXPECT_GT(middleX(carousel.pageControl->views[0]),
+                  middleX(carousel.pageControl->views[dot]))
+            << "the first page's dot is the rightmost";
+      auto title = screen->skipButton->attributedTitleForState(platform::ui::ControlState::normal);
+      EXPECT_EQ(title ? title->string() : "", vantaline::localized("def_skip"));
+    });
+    EXPECT_TRUE(looked) << visit.screen;
+    EXPECT_EQ(visit.screen, "WelcomeViewController");
   }
 }
 

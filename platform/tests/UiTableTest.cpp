@@ -132,6 +132,29 @@ TEST_F(UiTableTest, APlainTablesHeaderFloatsOverItsRowsUntilItsSectionEnds) {
   EXPECT_EQ(table->contentOffset().y, 0);
 }
 
+// Brought into sight with the least move: a row below comes up to the bottom edge, one above down
+// to the top, and a row taller than the table shows its start, from either side and from where it
+// already starts in sight (a finger on it does not push its top away).
+TEST_F(UiTableTest, ARowBroughtIntoSightWithTheLeastMoveShowsItsStartWhenTaller) {
+  struct Case {
+    double height, from;
+    IndexPath row;
+    double offset;
+  };
+  // Rows of section 0 at 28, 88, 148 (60 high, under the 28-high header floating over them).
+  for (const Case& c :
+       {Case{100, 0, {0, 2}, 28 + 180 - 100}, Case{100, 150, {0, 0}, 0}, Case{50, 0, {0, 0}, 0},
+        Case{50, 0, {0, 1}, 60}, Case{50, 200, {0, 1}, 60}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.height << " high from " << c.from << " to row " << c.row.row);
+    table->setFrame(Rect(0, 20, 375, c.height));
+    app.settle();
+    table->setContentOffset({0, c.from});
+    table->scrollToRow(c.row, TableViewScrollPosition::none, false);
+    EXPECT_EQ(table->contentOffset().y, c.offset);
+  }
+}
+
 TEST_F(UiTableTest, SelectionAsksTheDelegateAndMovesFromRowToRow) {
   days->events.clear();
   ASSERT_TRUE(app.selectRow(table, {0, 1}));

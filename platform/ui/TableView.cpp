@@ -463,10 +463,12 @@ void TableView::scrollToRow(IndexPath ip, TableViewScrollPosition position, bool
       y = r.maxY() - b.size.height;
       break;
     case TableViewScrollPosition::none:
-      if (r.minY() < b.minY())
-        y = r.minY();
-      else if (r.maxY() > b.maxY())
+      // The least move that brings the row into sight; a row taller than the table shows its start
+      // (a form in one tall row keeps its top where it is).
+      if (r.maxY() > b.maxY())
         y = r.maxY() - b.size.height;
+      if (r.minY() < y)
+        y = r.minY();
       break;
   }
   setContentOffset({b.origin.x, std::clamp(y, 0.0, maxY)}, animated);

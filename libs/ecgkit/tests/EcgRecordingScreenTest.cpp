@@ -604,6 +604,10 @@ TEST_F(EcgSixLeadScreen, WaitingCardTitlesAndThePillInLandscape) {
   open(sixLeads());
   EXPECT_EQ(screen->titleLabel->text(), "Recording 6-Lead EKG");
   EXPECT_TRUE(screen->monitorView->dualLeadHUDIsVisible());
+  // The pill takes a tenth of a second to show its chosen half; the picture shows it shown.
+  harness->advance(0.2);
+  EXPECT_TRUE(screen->monitorView->pillControl->unselectedRightButton()->isHidden());
+  EXPECT_FALSE(screen->monitorView->pillControl->unselectedLeftButton()->isHidden());
   picture("ecg-recording-six-lead-waiting.png");
   // The card, as drawn, stays in the space between the header and the mode control and covers
   // neither the header nor the control's titles.

@@ -67,6 +67,7 @@ void HistoryWeightExtendedTableHeader::build() {
   bodyFatView = column({title("def_body_fat")});
   skeletalView = column({title("def_skeletal_muscle")});
   visceralView = column({title("def_visceral_fat")});
+  timeView_ = column({timeLabel});
   deviceIconView = std::make_shared<platform::ui::View>(Rect(0, 0, 30, 44));
   auto row = std::make_shared<platform::ui::StackView>(bounds());
   row->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
@@ -75,8 +76,8 @@ void HistoryWeightExtendedTableHeader::build() {
   row->spacing = 4;
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           column({timeLabel}), weightView, BMIView, restingMetabolismView, bodyFatView,
-           skeletalView, visceralView, deviceIconView})
+           timeView_, weightView, BMIView, restingMetabolismView, bodyFatView, skeletalView,
+           visceralView, deviceIconView})
     row->addArrangedSubview(view);
   addSubview(row);
 }
@@ -85,6 +86,21 @@ void HistoryWeightExtendedTableHeader::layoutSubviews() {
   View::layoutSubviews();
   for (const auto& subview : subviews())
     subview->setFrame(bounds().insetBy(8, 0));
+  // The time (or date) title starts where the rows' times do, from the leading side; a list whose
+  // rows centre their times centres it.
+  if (!timeView_ || !timeLabel)
+    return;
+  const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  const bool leading = timeTitleInset_.has_value();
+  timeView_->isLayoutMarginsRelativeArrangement = leading;
+  if (leading)
+    timeView_->setLayoutMargins(
+        {0, rightToLeft ? 0 : *timeTitleInset_, 0, rightToLeft ? *timeTitleInset_ : 0});
+  timeLabel->setTextAlignment(!leading      ? platform::ui::TextAlignment::center
+                              : rightToLeft ? platform::ui::TextAlignment::right
+                                            : platform::ui::TextAlignment::left);
+  timeView_->setNeedsLayout();
 }
 
 void HistoryWeightExtendedTableHeader::configure(int segmentIndex, VitalDataCategory category) {
@@ -96,6 +112,10 @@ void HistoryWeightExtendedTableHeader::configure(int segmentIndex, VitalDataCate
   const bool temperature = vital == "temperature";
   const bool oxygen = vital == "bloodOxygen";
   const bool other = !sleep && !temperature && !oxygen;
+  // The rows' times stand 16 points in from the leading edge (the sleep rows' dates 20), the
+  // temperature rows' are centred in their column; the header's own inset is 8.
+  timeTitleInset_ = temperature ? std::nullopt : std::optional<double>(sleep ? 12 : 8);
+  setNeedsLayout();
 
   for (auto [view, name] :
        {std::pair{&visceralView, "visceralView"}, std::pair{&skeletalView, "skeletalView"},

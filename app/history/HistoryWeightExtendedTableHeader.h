@@ -7,9 +7,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/VitalDataCategory.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
 
 namespace vantaline {
@@ -42,6 +44,10 @@ class HistoryWeightExtendedTableHeader : public platform::ui::TableViewHeaderFoo
 
  private:
   void build();
+  // The column of the time title, and how far its title stands in from the column's leading
+  // edge (none: centred).
+  std::shared_ptr<platform::ui::StackView> timeView_;
+  std::optional<double> timeTitleInset_ = 8.0;
 };
 
 }  // namespace vantaline

@@ -459,6 +459,14 @@ TEST_F(OxygenHistoryScreenTest, RowsReadFromTheSameSideAsTheirHeading) {
       EXPECT_LE(frameOf(*value).midX(), column.maxX() + 8) << title->text();
     }
     EXPECT_EQ(frameOf(*header->timeLabel).midX() > frameOf(*header).midX(), rightToLeft);
+    // The time title's text starts where the rows' times do, from the leading side.
+    const auto titleText =
+        header->timeLabel->convertRectTo(header->timeLabel->drawnTextRect(), nullptr);
+    const auto timeText = cell->timeLabel->convertRectTo(cell->timeLabel->drawnTextRect(), nullptr);
+    if (rightToLeft)
+      EXPECT_NEAR(titleText.maxX(), timeText.maxX(), 1.5);
+    else
+      EXPECT_NEAR(titleText.minX(), timeText.minX(), 1.5);
     if (rightToLeft) {
       ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("list-rtl")));
     }

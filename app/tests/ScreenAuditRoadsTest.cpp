@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "ecg/cardiogram/CardiogramCustomGraphView.h"
+#include "ecg/history/EKGFiltersSelectionView.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenAudit.h"
@@ -548,6 +550,60 @@ TEST(ScreenMirroringTest, AnArabicCardiogramCardsValuesReadFromTheRight) {
   EXPECT_EQ(visit.screen, "HistoryCardiogramViewController");
   for (const auto& finding : visit.findings)
     EXPECT_NE(finding.kind, AuditKind::overlappingText) << finding.view << ": " << finding.detail;
+}
+
+// In Arabic the ECG history's filter bar reads from the right: the "Filter by" caption at the
+// leading (right) side, the box after it with its text at its right and its down arrow at its
+// trailing (left) end. The picture is build/app/gallery/Mirroring-HistoryEKGFilter-ar.png.
+TEST(ScreenMirroringTest, AnArabicEcgFilterBarReadsFromTheRight) {
+  bool looked = false;
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-ar"),
+      {"CustomTileButton \"\u0627\u0644\u0645\u0644\u062e\u0635 "
+       "\u0627\u0644\u064a\u0648\u0645\u064a\" in DashboardViewController",
+       "row 1.0 \"\u062a\u062e\u0637\u064a\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+       "DashboardViewController",
+       "CustomImageTextColorThemeButton \"  \u0627\u0639\u0631\u0636 "
+       "\u0627\u062a\u062c\u0627\u0647\u0643\" in DashboardViewController"},
+      [&](auto&) {
+        looked = true;
+        std::shared_ptr<vantaline::EKGFiltersSelectionView> bar;
+        for (const auto& window : platform::ui::Application::shared().windows())
+          window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+            if (auto b = std::dynamic_pointer_cast<vantaline::EKGFiltersSelectionView>(v);
+                b && !bar && !b->isHidden() && b->window())
+              bar = b;
+          });
+        ASSERT_TRUE(bar && bar->filterByLabel && bar->filterLabel &&
+                    bar->filterBackgroundImageView && bar->filterArrowImageView &&
+                    bar->filterButton)
+            << "the filter bar is shown";
+        const auto inWindow = [](const platform::ui::View& v) {
+          return v.convertRectTo(v.bounds(), nullptr);
+        };
+        const auto barFrame = inWindow(*bar);
+        const auto caption =
+            bar->filterByLabel->convertRectTo(bar->filterByLabel->drawnTextRect(), nullptr);
+        const auto box = inWindow(*bar->filterBackgroundImageView);
+        const auto arrow = inWindow(*bar->filterArrowImageView);
+        const auto value =
+            bar->filterLabel->convertRectTo(bar->filterLabel->drawnTextRect(), nullptr);
+        const auto button = inWindow(*bar->filterButton);
+        EXPECT_GT(caption.midX(), barFrame.midX()) << "the caption at the right";
+        EXPECT_GE(caption.minX(), box.maxX()) << "the box after the caption, to its left";
+        EXPECT_GE(arrow.minX(), box.minX());
+        EXPECT_LT(arrow.maxX(), box.minX() + box.width() / 4) << "the arrow at the box's left end";
+        EXPECT_GE(value.minX(), arrow.maxX()) << "the box's text clear of its arrow";
+        EXPECT_LE(value.maxX(), box.maxX());
+        EXPECT_GT(value.maxX(), box.maxX() - 20) << "the box's text at its right";
+        EXPECT_EQ(button.minX(), box.minX()) << "the box is what is tapped";
+        EXPECT_EQ(button.maxX(), box.maxX());
+        const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::ui::snapshot(folder / "Mirroring-HistoryEKGFilter-ar.png"));
+      });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(visit.screen, "HistoryEKGViewController");
 }
 
 // In Japanese the screens are drawn in Japanese letters: the dashboard of a signed-in user in

@@ -20,6 +20,7 @@
 #include "data/UserProfile.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/charts/BarChartView.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -336,6 +337,15 @@ TEST_F(SleepExtendedRoadTest, AllNightsOpenOnTheLatestBarAndTheListPagesToItsEnd
   EXPECT_LE(inWindow(*opened->sleepStartTimeFormatLabel).maxX(),
             inWindow(*opened->sleepEndTimeLabel).minX())
       << "the start stays clear of the end";
+  // The Date title's text starts where the nights' dates do.
+  auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+      screen->readingsTableView->headerViewForSection(0));
+  ASSERT_TRUE(header);
+  const auto drawnText = [](const platform::ui::Label& label) {
+    return label.convertRectTo(label.drawnTextRect(), nullptr);
+  };
+  EXPECT_NEAR(drawnText(*header->timeLabel).minX(), drawnText(*opened->sleepDateValueLabel).minX(),
+              1.5);
   // The night lasts as long as it slept: "12:00 AM" to "6:40 AM", 6 h 40 min.
   EXPECT_EQ(opened->sleepStartTimeLabel->text() + " " + opened->sleepStartTimeFormatLabel->text(),
             "12:00 AM");

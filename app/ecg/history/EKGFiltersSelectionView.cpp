@@ -10,6 +10,7 @@
 #include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {
@@ -47,6 +48,7 @@ void EKGFiltersSelectionView::setUpContent() {
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
+  content_ = content;
   if (filterBackgroundImageView)
     filterBackgroundImageView->layer()->borderColor = colorFromHexString(borderColorHex, 1);
   // The bar's box is 32 pt high in a row of 44: the whole row's height takes the finger.
@@ -93,6 +95,34 @@ void EKGFiltersSelectionView::pickerView(const std::string& value) {
   selectedFilterOption = chosen;
   if (filterLabel)
     filterLabel->setText(chosen.option);
+}
+
+void EKGFiltersSelectionView::layoutSubviews() {
+  View::layoutSubviews();
+  auto content = content_.lock();
+  if (!content || !filterByLabel || !filterBackgroundImageView || !filterLabel ||
+      !filterArrowImageView || !filterButton)
+    return;
+  using platform::ui::Rect;
+  const double width = content->bounds().width();
+  // Placed from the left as the bar reads left to right; right to left each frame stands as far
+  // from the right edge.
+  const double margin = 16, captionWidth = 90, gap = 4, arrowSize = 24;
+  const double boxX = margin + captionWidth + gap;
+  const Rect box(boxX, 6, std::max(0.0, width - margin - boxX), 32);
+  const auto place = [&](platform::ui::View& view, const Rect& fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, width));
+  };
+  place(*filterByLabel, Rect(margin, 12, captionWidth, 20));
+  place(*filterBackgroundImageView, box);
+  place(*filterButton, box);
+  place(*filterArrowImageView,
+        Rect(box.maxX() - 4 - arrowSize, box.minY() + 4, arrowSize, arrowSize));
+  place(*filterLabel, Rect(box.minX() + 10, 12, std::max(0.0, box.width() - 10 - 39), 20));
+  const auto leading = themedviews::appearanceIsRightToLeft() ? platform::ui::TextAlignment::right
+                                                              : platform::ui::TextAlignment::left;
+  filterByLabel->setTextAlignment(leading);
+  filterLabel->setTextAlignment(leading);
 }
 
 void registerEKGFiltersSelectionViewClass(platform::ui::ClassRegistry& registry) {

@@ -2,7 +2,10 @@
 // caption and the option's title) and, when tapped, a picker of the bundle's filter options
 // ("EKGFilterOptions"). The chosen option goes to the delegate first, then becomes the bar's own.
 // The picker selects the row holding the chosen option (the first row when none is chosen or it
-// is no longer listed). The layout is the nib "EKGFiltersSelectionView". Main thread.
+// is no longer listed). The parts are the nib "EKGFiltersSelectionView"'s; the bar places them
+// itself, from the leading side: the caption, then the box, its text from its leading end and
+// its arrow at its trailing end (right to left, the caption at the right and the arrow at the
+// box's left end). Main thread.
 #pragma once
 
 #include <memory>
@@ -56,9 +59,13 @@ class EKGFiltersSelectionView : public platform::ui::View {
   // The picker row of the chosen option: its position in the list, 0 when none.
   int selectedRow() const;
 
+  void layoutSubviews() override;
+
  private:
   class PickerReceiver;
   void setUpContent();
+  // The nib's view that holds the parts.
+  std::weak_ptr<platform::ui::View> content_;
 };
 
 void registerEKGFiltersSelectionViewClass(platform::ui::ClassRegistry& registry);

@@ -3,6 +3,8 @@
 // is drawn to build/app/gallery/DiscardedReadings.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 
@@ -17,10 +19,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "sync/VitalDataManager.h"
 #include "tests/DataTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {
@@ -65,8 +69,12 @@ class DiscardedReadingScreenTest : public DataTest {
       out.push_back(reading);
     return out;
   }
-  std::shared_ptr<DiscardedReadingViewController> open() {
+  // `asShipped` keeps the screen's own texts and formats (in the app's language); otherwise the
+  // rows read in fixed English.
+  std::shared_ptr<DiscardedReadingViewController> open(bool asShipped = false) {
     auto root = std::make_shared<platform::ui::ViewController>();
+    // As the weight dashboard, which opens it.
+    root->setTitle(vantaline::localized("Dashboard"));
     navigation_ = platform::ui::NavigationController::create(root);
     harness_->show(navigation_);
     // As the weight dashboard opens it.
@@ -80,6 +88,11 @@ class DiscardedReadingScreenTest : public DataTest {
     if (!screen)
       screen = DiscardedReadingViewController::create();
     screen->cellEnvironment.currentWeightUnit = [] { return std::optional<std::string>("kg"); };
+    if (asShipped) {
+      navigation_->pushViewController(screen, false);
+      harness_->settle();
+      return screen;
+    }
     screen->cellEnvironment.localized = [](const std::string& key) {
       return key == "def_kg" ? std::string("kg") : key;
     };
@@ -159,14 +172,20 @@ TEST_F(DiscardedReadingScreenTest, KeepTwoOfThreeThenDeleteTheLast) {
 // left of it, the weight against the left edge; Delete stands on the right, Transfer on the left.
 TEST_F(DiscardedReadingScreenTest, RightToLeftTheRowsAndButtonsStartOnTheRight) {
   storeWeight(82.4, 1);
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::forceRightToLeft);
-  auto screen = open();
+  // An Arabic user: the app's texts in Arabic and its layout read from the right.
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  vantaline::RegionSettingsManager::applyLayoutDirection();
+  auto screen = open(/*asShipped=*/true);
+  const std::string kilograms = vantaline::localized("def_kg");
+  const auto deleteTitle = screen->deleteButton->currentTitle();
+  EXPECT_TRUE(std::any_of(deleteTitle.begin(), deleteTitle.end(),
+                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      << "the buttons speak Arabic: " << deleteTitle;
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
   auto written = platform::ui::snapshot(folder / "DiscardedReadings-RightToLeft.png");
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().resetAppLanguage();
+  vantaline::RegionSettingsManager::applyLayoutDirection();
   ASSERT_TRUE(written) << written.error();
   const double width = screen->view()->bounds().size.width;
   auto table = screen->discardedReadingsTableView;
@@ -187,7 +206,7 @@ TEST_F(DiscardedReadingScreenTest, RightToLeftTheRowsAndButtonsStartOnTheRight) 
     ASSERT_EQ(labels.size(), 2u);
     auto title = labels[0], weight = labels[1];
     if (row == 1) {
-      EXPECT_NE(weight->text().find("kg"), std::string::npos);
+      EXPECT_NE(weight->text().find(kilograms), std::string::npos) << weight->text();
     }
     const auto boxFrame = box->convertRectTo(box->bounds(), nullptr);
     const auto titleFrame = title->convertRectTo(title->bounds(), nullptr);

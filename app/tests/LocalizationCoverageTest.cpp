@@ -159,14 +159,18 @@ TEST(LocalizationCoverageTest, NoLabelHasABlankBeforeItsColon) {
 }
 
 // An Arabic screen writes every unit of its measurement forms in Arabic letters, lengths and
-// minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ").
-TEST(LocalizationCoverageTest, ArabicWritesItsUnitsInArabic) {
+// minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ"), and so the
+// short titles that stand beside Arabic ones (a cardiogram card's heart-rate variability beside
+// its heart rate and respiration).
+TEST(LocalizationCoverageTest, ArabicWritesItsUnitsAndShortTitlesInArabic) {
   const auto arabic = localizationCoverageTable("ar");
+  static const std::regex latin("[A-Za-z]");
   for (const char* key : {"def_cm", "def_feet", "unit_ft", "def_inches", "unit_in", "def_kg",
-                          "def_lb", "def_stone", "def_km", "def_min", "def_mins"}) {
+                          "def_lb", "def_stone", "def_km", "def_min", "def_mins", "def_ms",
+                          "def_hrv", "def_heart_rate", "def_respiration"}) {
     auto found = arabic.find(key);
     ASSERT_NE(found, arabic.end()) << key;
-    EXPECT_FALSE(localizationCoverageIsWords(found->second)) << key << " = " << found->second;
+    EXPECT_FALSE(std::regex_search(found->second, latin)) << key << " = " << found->second;
     // Arabic letters are two bytes in UTF-8 starting 0xD8 to 0xDB.
     const unsigned char first = static_cast<unsigned char>(found->second.front());
     EXPECT_TRUE(first >= 0xD8 && first <= 0xDB) << key << " = " << found->second;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -507,17 +508,27 @@ TEST(ScreenMirroringTest, AnArabicCardiogramCardsValuesReadFromTheRight) {
         looked = true;
         // The first card's titles, in window coordinates, by their texts.
         std::map<std::string, platform::ui::Rect> titles;
+        std::map<std::string, std::shared_ptr<platform::ui::Label>> labels;
         for (const auto& window : platform::ui::Application::shared().windows())
           window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
             auto label = std::dynamic_pointer_cast<platform::ui::Label>(v);
-            if (label && !label->isHidden() && label->window() && !titles.count(label->text()))
+            if (label && !label->isHidden() && label->window() && !titles.count(label->text())) {
               titles[label->text()] = label->convertRectTo(label->drawnTextRect(), nullptr);
+              labels[label->text()] = label;
+            }
           });
         const auto heartRate = titles.find(vantaline::localized("def_heart_rate"));
         const auto hrv = titles.find(vantaline::localized("def_hrv"));
         const auto respiration = titles.find(vantaline::localized("def_respiration"));
         ASSERT_TRUE(heartRate != titles.end() && hrv != titles.end() && respiration != titles.end())
             << "the card's value titles are shown";
+        // Each title is Arabic, as its neighbours are, and whole in its column.
+        for (const auto* title : {&heartRate->first, &hrv->first, &respiration->first}) {
+          EXPECT_FALSE(std::any_of(title->begin(), title->end(), [](unsigned char c) {
+            return std::isalpha(c);
+          })) << *title;
+          EXPECT_FALSE(labels.at(*title)->textIsCut()) << *title;
+        }
         EXPECT_GT(hrv->second.minX(), respiration->second.maxX());
         EXPECT_GT(heartRate->second.minX(), hrv->second.maxX());
         // Units in Arabic, one blank after their value; the time axis counts Arabic seconds.

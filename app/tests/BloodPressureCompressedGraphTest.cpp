@@ -162,7 +162,8 @@ TEST_F(BloodPressureCompressedGraphTest, GoalsSetTheAxisAndKeepTheBandFreeOfGrid
   EXPECT_EQ(goals->limitLineValue, graph_->limitLineValue);
   graph_->scheduleChartRefresh();
   platform::RunLoop::main().runUntilIdle();
-  picture(*graph_, "compressed-weekly-goals");
+  // Not drawn alone: with goals the history screen lays its goal band behind the graph, and the
+  // screen's goal tests draw the two together.
 
   // A span under 25 keeps a slack of 1.
   graph_->chartView->leftAxis()->setAxisMinimum(100);

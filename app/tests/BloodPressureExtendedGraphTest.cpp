@@ -99,7 +99,8 @@ TEST_F(BloodPressureExtendedGraphTest, AxisBoundsOfAveragesGoalsAndPulse) {
   for (const auto& line : axis.limitLines())
     lines.push_back(line->limit);
   EXPECT_EQ(lines, (std::vector<double>{70, 140}));
-  picture(*graph_, "extended-goals");
+  // No picture of the graph alone here: goals show only on the history screen, which lays its
+  // goal band behind the graph; the screen's goal tests draw it with its band.
   {
     // Drawn where the goal labels stand: across most of the chart's width at 70 and 140.
     graph_->layoutIfNeeded();

@@ -755,6 +755,8 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
     }));
   }
   useRegionType("COMPRESSED", true);
+  // A region with goals gives every signed-in user a goals record.
+  storeGoals(135, 85);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
   EXPECT_FALSE(screen->legendsStackView->isHidden());
@@ -774,6 +776,15 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
         << "\"Average\", not chosen, reads beside the chosen \"Goal\"";
   }
   picture(*navigation_->view(), "ExtendedScreenCompressedGoals");
+  {
+    // The axis reads in mmHg: both goals and the grid carry numbers, "GOAL" stands once between.
+    const auto texts =
+        apptest::labelTexts(apptest::drawnLeftAxisLabels(*screen->compressedGraph()->chartView));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "GOAL"), 1);
+    for (const char* goal : {"85", "135"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), goal), texts.end()) << goal;
+    EXPECT_GE(texts.size(), 4u) << "a grid value beyond the goals";
+  }
   // Each legend entry shows the graph's marker of such readings before its text.
   for (const auto* text : {screen->nocturnalReadingLabel.get(), screen->regularReadingLabel.get()})
     expectMarkerBefore(*text, *screen->legendsStackView);

@@ -40,6 +40,7 @@
 #include "ui/ShellServices.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/QuorelView.h"
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
@@ -451,6 +452,19 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
   ASSERT_TRUE(first);
   screen_->toggleNotes(*first, {0, 0});
   screen_->readingsTableView->layoutIfNeeded();
+  // The opened first row shows whole, its individual readings under their column names.
+  {
+    auto opened = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+        screen_->readingsTableView->cellForRow({0, 0}));
+    ASSERT_TRUE(opened);
+    const auto& list = *screen_->readingsTableView;
+    const auto shown = list.convertRectTo(list.bounds(), nullptr);
+    const auto table = opened->quorelView->convertRectTo(opened->quorelView->bounds(), nullptr);
+    EXPECT_GT(table.height(), 0);
+    EXPECT_GE(table.minY(), shown.minY()) << "column names not cut at the list's top";
+    EXPECT_LT(table.minY() + 60, shown.maxY()) << "heading and column names in view";
+  }
+  picture(*navigation_->view(), "ExtendedListOpen");
   // Under the date bar and the header the opened first row leaves little room: the list scrolls.
   screen_->readingsTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::top,
                                           false);
@@ -465,9 +479,20 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
   auto last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
       screen_->readingsTableView->cellForRow({0, 2}));
   ASSERT_TRUE(last);
+  // Closed again, the first row leaves room for all three under the list's header scrolled
+  // away: the withheld row and the swiped last one show whole.
+  screen_->toggleNotes(*first, {0, 0});
+  screen_->setExpandedCell(std::nullopt);
+  screen_->readingsTableView->layoutIfNeeded();
+  screen_->readingsTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top,
+                                          false);
+  screen_->readingsTableView->layoutIfNeeded();
+  last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+      screen_->readingsTableView->cellForRow({0, 2}));
+  ASSERT_TRUE(last);
   ASSERT_TRUE(last->swipe(platform::ui::SwipeDirection::rightToLeft));
   app().settle();
-  picture(*navigation_->view(), "ExtendedListOpen");
+  picture(*navigation_->view(), "ExtendedListSwipeOpen");
 }
 
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {

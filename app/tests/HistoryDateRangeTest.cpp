@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,18 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     fs::create_directories(folder);
     return folder / ("History-" + name + ".png");
+  }
+  // The view alone, in its own bounds: a bar drawn on an empty screen reads as a screen whose
+  // content failed to draw.
+  static void pictureOf(platform::ui::View& view, const std::string& name) {
+    view.layoutIfNeeded();
+    auto image = platform::ui::snapshotImage(view, 2);
+    ASSERT_TRUE(image) << image.error().description();
+    auto png = image->pngData();
+    ASSERT_TRUE(png);
+    std::ofstream out(gallery(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png->bytes()),
+              static_cast<std::streamsize>(png->length()));
   }
   // Records analytics actions as (action, screen).
   std::vector<std::pair<std::string, std::string>>& recordActions() {
@@ -295,7 +308,7 @@ TEST_F(HistoryDateRangeTest, WeekChosenTwiceCallsBackOnceThenCentresTheCurrentWe
   receiver->calls.clear();
   bar->select(DateSelectionType::weekly);
   EXPECT_EQ(receiver->calls, (std::vector<std::string>{"type 1"}));
-  ASSERT_TRUE(platform::ui::snapshot(gallery("Bar-Week")));
+  pictureOf(*bar, "Bar-Week");
 }
 
 TEST_F(HistoryDateRangeTest, TappedCellsReportTheirPeriodAndFuturePeriodsAreRefused) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -232,6 +233,16 @@ void collectTexts(const platform::ui::View& view,
     } else if (auto image = dynamic_cast<const platform::ui::ImageView*>(&shown);
                image && image->image() && small) {
       add(shown.bounds());
+    } else {
+      // A view that draws its own texts (a chart's bar labels and bubbles, its axes).
+      const auto b = shown.bounds();
+      platform::graphics::RecordingContext drawing(b.size);
+      drawing.translateBy(-b.minX(), -b.minY());
+      const_cast<platform::ui::View&>(shown).draw(drawing, b);
+      for (const auto& op : drawing.operations(platform::graphics::OperationKind::drawText))
+        if (op.text.find_first_not_of(" \t\n") != std::string::npos && op.color.alpha > 0.05)
+          if (const Rect r = op.visibleBounds; !r.isEmpty())
+            add(Rect(r.minX() + b.minX(), r.minY() + b.minY(), r.width(), r.height()));
     }
   });
 }
@@ -763,13 +774,26 @@ void TutorialOverlayView::fitPointerArrow() {
     const double hi = std::min(alongMax, alongWindow - arrowMargin - alongSize + alongOffset);
     if (lo > hi)
       continue;
-    for (double at : {std::clamp(placedAlong, lo, hi), lo, (lo + hi) / 2, hi}) {
+    // Where the rule puts it first, then ever further from there to either side, so that an arrow
+    // that would stand on a text moves off it by as little as it takes.
+    const double start = std::clamp(placedAlong, lo, hi);
+    std::vector<double> places{start};
+    for (double step = 2; start - step >= lo || start + step <= hi; step += 2) {
+      if (start + step <= hi)
+        places.push_back(start + step);
+      if (start - step >= lo)
+        places.push_back(start - step);
+    }
+    places.insert(places.end(), {lo, (lo + hi) / 2, hi});
+    for (double at : places) {
       const Point place = vertical ? Point{at, across} : Point{across, at};
       const Rect frame(place.x - offset.x, place.y - offset.y, a.width, a.height);
       const double covered =
           tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
       if (!best || covered < best->covered - 0.5)
         best = Placement{transform, frame, covered};
+      if (best->covered <= 0.5)
+        break;
     }
     if (best && best->covered <= 0.5)
       break;

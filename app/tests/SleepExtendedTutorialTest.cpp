@@ -88,6 +88,7 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
         expectTutorialStepFits(*overlay, item->name);
         expectTutorialTextReadable(*overlay, item->name);
         expectSkipClearOfTheScreen(*overlay, item->name);
+        expectArrowClearOfScreenTexts(*overlay, item->name);
       }
       if (steps.size() == 1 && !pictureOfFirst.empty()) {
         EXPECT_TRUE(platform::ui::snapshot(gallery() / pictureOfFirst));

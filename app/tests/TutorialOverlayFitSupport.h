@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/RecordingContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
@@ -163,6 +164,57 @@ inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& ove
         << "Skip's chip " << chip.minX() << "," << chip.minY() << " " << chip.width() << "x"
         << chip.height() << " on the control at " << control.minX() << "," << control.minY() << " "
         << control.width() << "x" << control.height();
+  }
+}
+
+// Where the screen under the overlay draws text, in the window: its labels and the texts that
+// views draw themselves (a chart's bar labels and bubbles, its axes).
+inline void screenTextsWithDrawn(const platform::ui::View& view,
+                                 const platform::ui::View& window,
+                                 std::vector<platform::graphics::Rect>& out) {
+  if (view.isHidden() || view.alpha() <= 0.01 ||
+      dynamic_cast<const vantaline::TutorialOverlayView*>(&view))
+    return;
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view)) {
+    const auto drawn = label->drawnTextRect();
+    if (!drawn.isEmpty())
+      out.push_back(label->convertRectTo(drawn, &window));
+  } else {
+    const auto b = view.bounds();
+    platform::graphics::RecordingContext drawing(b.size);
+    drawing.translateBy(-b.minX(), -b.minY());
+    const_cast<platform::ui::View&>(view).draw(drawing, b);
+    for (const auto& op : drawing.operations(platform::graphics::OperationKind::drawText)) {
+      const auto r = op.visibleBounds;
+      if (op.text.find_first_not_of(" \t\n") == std::string::npos || r.isEmpty())
+        continue;
+      out.push_back(view.convertRectTo(
+          platform::graphics::Rect(r.minX() + b.minX(), r.minY() + b.minY(), r.width(), r.height()),
+          &window));
+    }
+  }
+  for (const auto& subview : view.subviews())
+    screenTextsWithDrawn(*subview, window, out);
+}
+
+// The step's arrow stands on none of the screen's texts, drawn ones included (its stroke, which
+// keeps a sixth of the image clear around it).
+inline void expectArrowClearOfScreenTexts(const vantaline::TutorialOverlayView& overlay,
+                                          const std::string& step) {
+  SCOPED_TRACE(step);
+  if (!overlay.arrowView)
+    return;
+  const auto window = overlay.superview();
+  ASSERT_TRUE(window) << "the step is on the window";
+  std::vector<platform::graphics::Rect> beneath;
+  screenTextsWithDrawn(*window, *window, beneath);
+  const auto frame = overlay.convertRectTo(overlay.arrowView->frame(), window.get());
+  const auto ink = frame.insetBy(frame.width() * 0.17, frame.height() * 0.17);
+  for (const auto& text : beneath) {
+    const auto crossed = ink.intersection(text);
+    EXPECT_LE(crossed.width() * crossed.height(), 0.5)
+        << "the arrow at " << frame.minX() << "," << frame.minY() << " covers a text at "
+        << text.minX() << "," << text.minY() << " " << text.width() << "x" << text.height();
   }
 }
 

@@ -436,6 +436,8 @@ void DashboardWeightExtendedView::didDismissOverlay() {
   currentTutorialOverlayItem.reset();
   tutorialOverlayView.reset();
   viewModel->showNextTutorialOverlay(tutorialFetchType, true);
+  if (!currentTutorialOverlayItem)
+    endTour();
 }
 
 void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
@@ -446,6 +448,14 @@ void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
   currentTutorialOverlayItem.reset();
   tutorialOverlayView.reset();
   viewModel->tutorialOverlayObserver.publish(std::nullopt);
+  endTour();
+}
+
+void DashboardWeightExtendedView::endTour() {
+  if (!tourScrolledCard)
+    return;
+  tourScrolledCard = false;
+  scrollToTop();
 }
 
 void DashboardWeightExtendedView::showTutorialOverlay(
@@ -460,10 +470,12 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   const auto placement = tutorialPlacement(item->name, rightToLeft);
   if (!placement)
     return;
-  if (placement->scroll == TutorialPlacement::Scroll::top)
+  if (placement->scroll == TutorialPlacement::Scroll::top) {
     scrollToTop();
-  else if (placement->scroll == TutorialPlacement::Scroll::bottom)
+  } else if (placement->scroll == TutorialPlacement::Scroll::bottom) {
     scrollToBottom();
+    tourScrolledCard = true;
+  }
   auto target = tutorialTarget(placement->target);
   if (!target)
     return;
@@ -536,7 +548,24 @@ void DashboardWeightExtendedView::layoutContent() {
   noReadingsView->setFrame(Rect(m, 12, w, 240));
   if (empty)
     addWeightButton->setFrame(Rect(m, 260, w, 40));
-  scrollView->setContentSize({bounds().width(), y + 100});
+  // Scrolled to its end, the card stops where one section ends and the next begins, so that no
+  // line is cut in half by the top edge: the content runs on below the buttons up to the first
+  // section end at or past the natural end of the scroll.
+  const double visible = bounds().height();
+  double contentHeight = y + 100;
+  if (contentHeight > visible)
+    for (const platform::ui::View* section : {currentReadingView.get(), goalView.get(),
+                                              static_cast<platform::ui::View*>(progressView.get()),
+                                              lastReadingView.get(), startingReadingView.get()}) {
+      if (section->isHidden())
+        continue;
+      const double end = section->frame().maxY();
+      if (end >= contentHeight - visible) {
+        contentHeight = visible + end;
+        break;
+      }
+    }
+  scrollView->setContentSize({bounds().width(), contentHeight});
 }
 
 }  // namespace vantaline

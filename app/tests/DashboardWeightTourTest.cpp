@@ -18,6 +18,7 @@
 #include "screen/BaseNavigationController.h"
 #include "tests/DashboardTileSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/ProgressViews.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/WeightDashboardTutorialManager.h"

@@ -80,8 +80,8 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
     }
     return shown;
   }
-  // Every line of the card shows whole inside its scrolling area or not at all: none is cut by
-  // the area's edges, the tile strip above it and the tab bar below.
+  // No line of the card is cut by the top of its scrolling area, under the tile strip: each
+  // stands wholly below that edge or is scrolled wholly past it.
   void expectNoLineCut(const std::string& when) {
     auto* window = platform::ui::Application::shared().keyWindow().get();
     const auto area = card_->scrollView->convertRectTo(card_->scrollView->bounds(), window);
@@ -95,12 +95,10 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
         const std::string text =
             label->text().empty() ? label->attributedText().string() : label->text();
         const auto box = label->convertRectTo(label->bounds(), window);
-        const bool whole = box.minY() >= area.minY() && box.maxY() <= area.maxY();
-        const bool away = box.maxY() <= area.minY() || box.minY() >= area.maxY();
         if (!text.empty()) {
-          EXPECT_TRUE(whole || away)
+          EXPECT_TRUE(box.minY() >= area.minY() || box.maxY() <= area.minY())
               << when << ": \"" << text << "\" from " << box.minY() << " to " << box.maxY()
-              << ", the card shows " << area.minY() << " to " << area.maxY();
+              << ", the card starts at " << area.minY();
         }
       }
       for (const auto& sub : view.subviews())

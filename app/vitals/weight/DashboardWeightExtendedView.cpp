@@ -510,15 +510,24 @@ void DashboardWeightExtendedView::layoutContent() {
   // Without readings the empty panel and the add button come first.
   const bool empty = !noReadingsView->isHidden();
   double y = empty ? 312 : 12;
-  currentReadingView->setFrame(Rect(m, y, w, 150));
   currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
   appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
-  currentWeightLabel->setFrame(Rect(0, 28, w, 56));
-  // The BMI line shares its row with the read-first link only while that link shows.
-  currentBMILabel->setFrame(Rect(0, 86, readThisFirstButton->isHidden() ? w : w / 2, kRow));
-  readThisFirstButton->setFrame(Rect(w / 2, 84, w / 2, 28));
-  checkDiscaredReadingButton->setFrame(Rect(0, 116, w, 30));
-  y += 160;
+  // The large weight takes the height of its figures, so that the rows under it stay clear.
+  const double weightHeight =
+      std::max(56.0, std::ceil(currentWeightLabel->sizeThatFits({w, 1000}).height));
+  currentWeightLabel->setFrame(Rect(0, 28, w, weightHeight));
+  const double belowWeight = 28 + weightHeight + 2;
+  // The BMI line shares its row with the read-first link only while that link shows; a text
+  // too long for its half runs on to a second line.
+  const double bmiWidth = readThisFirstButton->isHidden() ? w : w / 2;
+  const double bmiHeight =
+      std::max(kRow, std::ceil(currentBMILabel->sizeThatFits({bmiWidth, 1000}).height));
+  currentBMILabel->setFrame(Rect(0, belowWeight, bmiWidth, bmiHeight));
+  readThisFirstButton->setFrame(Rect(w / 2, belowWeight, w / 2, 28));
+  const double belowBMI = belowWeight + std::max(bmiHeight + 6, 30.0);
+  checkDiscaredReadingButton->setFrame(Rect(0, belowBMI, w, 30));
+  currentReadingView->setFrame(Rect(m, y, w, belowBMI + 34));
+  y += belowBMI + 44;
   goalView->setFrame(Rect(m, y, w, 80));
   goalLabel->setFrame(Rect(0, 0, w / 2, kRow));
   editGoalButton->setFrame(Rect(w / 2, 0, w / 2, 30));

@@ -295,6 +295,19 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
     platform::ui::MessagePresenter::shared().hideAll();
     app().settle();
   }
+  // The large weight is whole in its box, and the BMI line and the read-first link stand under
+  // its figures, not on them.
+  card->layoutIfNeeded();
+  ASSERT_FALSE(card->readThisFirstButton->isHidden());
+  const auto weight = card->currentWeightLabel->frame();
+  EXPECT_LE(card->currentWeightLabel->sizeThatFits({weight.width(), 1000}).height, weight.height());
+  EXPECT_GE(card->readThisFirstButton->frame().minY(), weight.maxY());
+  const auto bmi = card->currentBMILabel->frame();
+  EXPECT_GE(bmi.minY(), weight.maxY());
+  EXPECT_LE(card->currentBMILabel->sizeThatFits({bmi.width(), 1000}).height, bmi.height())
+      << "the BMI line whole beside the link";
+  EXPECT_GE(card->checkDiscaredReadingButton->frame().minY(), bmi.maxY());
+  EXPECT_TRUE(drawToGallery(*card, "extended-card-read-first"));
   dashboard_->reloadWeightAfterManualEntry();
   app().settle();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "only once";

@@ -5,16 +5,20 @@
 // side.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/DashboardViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/DashboardTileSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/ProgressViews.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/WeightDashboardTutorialManager.h"
@@ -40,11 +44,11 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
     WeightDashboardAppTest::TearDown();
   }
   // The dashboard of the started app on the weight tile, with a goal of 70 and three readings a
-  // day apart: a start of 82, a previous reading of 80 and a current one of 78.
+  // day apart: a start of 82, then 78 twice (the previous and the current reading).
   void open() {
     useDashboardWeightType("EXTENDED");
     storeGoal(70);
-    storeWeights({{82}, {80}, {78}});
+    storeWeights({{82}, {78}, {78}});
     auto board = platform::ui::Storyboard::named("Dashboard");
     ASSERT_TRUE(board);
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
@@ -76,6 +80,32 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
     }
     return shown;
   }
+  // No line of the card is cut by the top of its scrolling area, under the tile strip: each
+  // stands wholly below that edge or is scrolled wholly past it.
+  void expectNoLineCut(const std::string& when) {
+    auto* window = platform::ui::Application::shared().keyWindow().get();
+    const auto area = card_->scrollView->convertRectTo(card_->scrollView->bounds(), window);
+    const auto strip = dashboard_->dashBoardTilesView->convertRectTo(
+        dashboard_->dashBoardTilesView->bounds(), window);
+    EXPECT_GE(area.minY(), strip.maxY()) << when << ": the card starts below the tile strip";
+    std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
+      if (view.isHidden() || view.alpha() == 0)
+        return;
+      if (const auto* label = dynamic_cast<const platform::ui::Label*>(&view)) {
+        const std::string text =
+            label->text().empty() ? label->attributedText().string() : label->text();
+        const auto box = label->convertRectTo(label->bounds(), window);
+        if (!text.empty()) {
+          EXPECT_TRUE(box.minY() >= area.minY() || box.maxY() <= area.minY())
+              << when << ": \"" << text << "\" from " << box.minY() << " to " << box.maxY()
+              << ", the card starts at " << area.minY();
+        }
+      }
+      for (const auto& sub : view.subviews())
+        walk(*sub);
+    };
+    walk(*card_->scrollView);
+  }
   static bool seen(const std::string& key) {
     return platform::UserDefaults::standard()->boolForKey(key);
   }
@@ -106,6 +136,10 @@ TEST_F(DashboardWeightTourTest, AFirstRunShowsEveryStepOnceInOrder) {
   for (const auto& key : expected)
     EXPECT_TRUE(seen(key)) << key;
   EXPECT_FALSE(card_->currentTutorialOverlayItem);
+  // The last steps scrolled the card to its end; after the tour it shows its top again, the
+  // current reading whole under the tile strip.
+  EXPECT_EQ(card_->scrollView->contentOffset().y, 0) << "the card back at its top";
+  expectNoLineCut("after the tour");
 
   card_->loadTutorialOverlays(TutorialFetchType::data);
   app().settle();
@@ -149,13 +183,15 @@ TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
     }
     if (name == M::addNewReadingStep) {
       EXPECT_FALSE(card_->tutorialOverlayView->skipButton) << "the tour's last step";
-      // The figures under the overlay agree: the change from the previous reading to the
-      // current one, the distance from the current one to the goal.
+      // The card is at its end, the current reading out of sight; the figures in sight agree:
+      // the previous reading is the current one's weight, 8.0 kg above the goal.
+      EXPECT_GT(card_->scrollView->contentOffset().y, 0) << "the step scrolled the card";
       EXPECT_EQ(card_->currentWeightLabel->attributedText().string().rfind("78", 0), 0u);
-      EXPECT_EQ(card_->lastReadingLabel->text(), "80.0 kg");
+      EXPECT_EQ(card_->lastReadingLabel->text(), "78.0 kg");
       EXPECT_EQ(card_->startingWeightLabel->text(), "82.0 kg");
-      EXPECT_EQ(card_->progressView->headerLabel->text().rfind("2.0 kg lost", 0), 0u);
+      EXPECT_TRUE(card_->progressView->headerLabel->isHidden()) << "no loss since the previous";
       EXPECT_EQ(card_->progressView->belowLabel->text(), "8.0 kg away from your goal");
+      expectNoLineCut("the add-reading step");
       EXPECT_TRUE(
           drawToGallery(*platform::ui::Application::shared().keyWindow(), "tour-add-new-reading"));
       expectDashboardTitle(*dashboard_);
@@ -186,6 +222,24 @@ TEST_F(DashboardWeightTourTest, SkippingMarksEveryStepOfTheManager) {
   ASSERT_GE(steps.size(), 7u);
   for (const auto& key : steps)
     EXPECT_TRUE(seen(key)) << key;
+}
+
+TEST_F(DashboardWeightTourTest, ASkipAfterAStepAtTheCardsEndBringsItsTopBack) {
+  open();
+  card_->loadTutorialOverlays(TutorialFetchType::data);
+  app().settle();
+  while (card_->currentTutorialOverlayItem &&
+         card_->currentTutorialOverlayItem->name != M::lastReadingStep) {
+    card_->tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  ASSERT_TRUE(card_->tutorialOverlayView);
+  EXPECT_GT(card_->scrollView->contentOffset().y, 0) << "the step scrolled the card";
+  expectNoLineCut("the last-reading step");
+  card_->tutorialOverlayView->dismissAfterSkip(false, 0);
+  app().settle();
+  EXPECT_EQ(card_->scrollView->contentOffset().y, 0) << "the card back at its top";
+  expectNoLineCut("after the skip");
 }
 
 TEST_F(DashboardWeightTourTest, ANewLayoutPlacesTheStepAgain) {

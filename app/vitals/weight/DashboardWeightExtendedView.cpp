@@ -436,6 +436,8 @@ void DashboardWeightExtendedView::didDismissOverlay() {
   currentTutorialOverlayItem.reset();
   tutorialOverlayView.reset();
   viewModel->showNextTutorialOverlay(tutorialFetchType, true);
+  if (!currentTutorialOverlayItem)
+    endTour();
 }
 
 void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
@@ -446,6 +448,14 @@ void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
   currentTutorialOverlayItem.reset();
   tutorialOverlayView.reset();
   viewModel->tutorialOverlayObserver.publish(std::nullopt);
+  endTour();
+}
+
+void DashboardWeightExtendedView::endTour() {
+  if (!tourScrolledCard)
+    return;
+  tourScrolledCard = false;
+  scrollToTop();
 }
 
 void DashboardWeightExtendedView::showTutorialOverlay(
@@ -460,10 +470,12 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   const auto placement = tutorialPlacement(item->name, rightToLeft);
   if (!placement)
     return;
-  if (placement->scroll == TutorialPlacement::Scroll::top)
+  if (placement->scroll == TutorialPlacement::Scroll::top) {
     scrollToTop();
-  else if (placement->scroll == TutorialPlacement::Scroll::bottom)
+  } else if (placement->scroll == TutorialPlacement::Scroll::bottom) {
     scrollToBottom();
+    tourScrolledCard = true;
+  }
   auto target = tutorialTarget(placement->target);
   if (!target)
     return;
@@ -498,15 +510,24 @@ void DashboardWeightExtendedView::layoutContent() {
   // Without readings the empty panel and the add button come first.
   const bool empty = !noReadingsView->isHidden();
   double y = empty ? 312 : 12;
-  currentReadingView->setFrame(Rect(m, y, w, 150));
   currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
   appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
-  currentWeightLabel->setFrame(Rect(0, 28, w, 56));
-  // The BMI line shares its row with the read-first link only while that link shows.
-  currentBMILabel->setFrame(Rect(0, 86, readThisFirstButton->isHidden() ? w : w / 2, kRow));
-  readThisFirstButton->setFrame(Rect(w / 2, 84, w / 2, 28));
-  checkDiscaredReadingButton->setFrame(Rect(0, 116, w, 30));
-  y += 160;
+  // The large weight takes the height of its figures, so that the rows under it stay clear.
+  const double weightHeight =
+      std::max(56.0, std::ceil(currentWeightLabel->sizeThatFits({w, 1000}).height));
+  currentWeightLabel->setFrame(Rect(0, 28, w, weightHeight));
+  const double belowWeight = 28 + weightHeight + 2;
+  // The BMI line shares its row with the read-first link only while that link shows; a text
+  // too long for its half runs on to a second line.
+  const double bmiWidth = readThisFirstButton->isHidden() ? w : w / 2;
+  const double bmiHeight =
+      std::max(kRow, std::ceil(currentBMILabel->sizeThatFits({bmiWidth, 1000}).height));
+  currentBMILabel->setFrame(Rect(0, belowWeight, bmiWidth, bmiHeight));
+  readThisFirstButton->setFrame(Rect(w / 2, belowWeight, w / 2, 28));
+  const double belowBMI = belowWeight + std::max(bmiHeight + 6, 30.0);
+  checkDiscaredReadingButton->setFrame(Rect(0, belowBMI, w, 30));
+  currentReadingView->setFrame(Rect(m, y, w, belowBMI + 34));
+  y += belowBMI + 44;
   goalView->setFrame(Rect(m, y, w, 80));
   goalLabel->setFrame(Rect(0, 0, w / 2, kRow));
   editGoalButton->setFrame(Rect(w / 2, 0, w / 2, 30));
@@ -536,7 +557,24 @@ void DashboardWeightExtendedView::layoutContent() {
   noReadingsView->setFrame(Rect(m, 12, w, 240));
   if (empty)
     addWeightButton->setFrame(Rect(m, 260, w, 40));
-  scrollView->setContentSize({bounds().width(), y + 100});
+  // Scrolled to its end, the card stops where one section ends and the next begins, so that no
+  // line is cut in half by the top edge: the content runs on below the buttons up to the first
+  // section end at or past the natural end of the scroll.
+  const double visible = bounds().height();
+  double contentHeight = y + 100;
+  if (contentHeight > visible)
+    for (const platform::ui::View* section : {currentReadingView.get(), goalView.get(),
+                                              static_cast<platform::ui::View*>(progressView.get()),
+                                              lastReadingView.get(), startingReadingView.get()}) {
+      if (section->isHidden())
+        continue;
+      const double end = section->frame().maxY();
+      if (end >= contentHeight - visible) {
+        contentHeight = visible + end;
+        break;
+      }
+    }
+  scrollView->setContentSize({bounds().width(), contentHeight});
 }
 
 }  // namespace vantaline

@@ -12,7 +12,8 @@
 //
 // The card's tour: the dashboard starts it (loadTutorialOverlays) with the weight tutorial
 // manager's steps, handed out from the end; each step is placed over its part of the card
-// (scrolling it into sight first), a dismissal shows the next one, a skip ends the tour. With the
+// (scrolling it into sight first), a dismissal shows the next one, a skip ends the tour; at its
+// end a card that a step scrolled to its end goes back to its top. With the
 // data fetch type a step is marked seen (true under its key in the user defaults) when dismissed,
 // when handed out after a dismissal, and every step of the manager's list on a skip; a replay
 // from help marks nothing. Each layout pass places the shown step again. Built in code; main
@@ -98,6 +99,8 @@ class DashboardWeightExtendedView : public platform::ui::View, public TutorialOv
   // places the step again.
   platform::ui::Size tutorialPlacedForSize;
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
+  // A step of the running tour scrolled the card to its end.
+  bool tourScrolledCard = false;
 
   // Where a tour step goes: scrolling first, the arrow, the padding, and whether the target's
   // own corner radius replaces the step's. Target names: "currentReadingView", "goalView",
@@ -139,6 +142,9 @@ class DashboardWeightExtendedView : public platform::ui::View, public TutorialOv
   std::shared_ptr<platform::ui::View> tutorialTarget(const std::string& name) const;
   void scrollToTop();
   void scrollToBottom();
+  // The tour is over (its last step dismissed, or skipped): a card that the tour scrolled away
+  // from its top goes back there.
+  void endTour();
   void updateEmptyState();
   void updateCurrentReading();
   // "first" or "last" into the date, BMI and weight labels.

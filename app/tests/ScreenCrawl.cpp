@@ -1077,6 +1077,8 @@ std::shared_ptr<ui::ScrollView> scrollerToShow(const std::shared_ptr<ui::View>& 
 
 // A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge;
 // at the point `where` gives (the view's coordinates) when given, else at its middle.
+}  // namespace
+
 // After a scroll down that brought `view` into sight: a table moved to the nearest row boundary
 // (the row at the top whole below its section's floating header), on further when one keeps
 // the middle of `view` in sight, else back, as a person who scrolls to read the rows leaves it;
@@ -1120,6 +1122,8 @@ void settleOnRowBoundary(const std::shared_ptr<ui::ScrollView>& scroller,
   if (on || back)
     table->setContentOffset({at.x, on ? *on : *back}, false);
 }
+
+namespace {
 
 std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
     const std::shared_ptr<ui::View>& view,

@@ -1119,8 +1119,25 @@ void settleOnRowBoundary(const std::shared_ptr<ui::ScrollView>& scroller,
         on = y;
     }
   }
-  if (on || back)
-    table->setContentOffset({at.x, on ? *on : *back}, false);
+  // Where nothing is drawn over the middle of `view` (a bar over the table's lower edge).
+  const auto uncovered = [&](double y) {
+    table->setContentOffset({at.x, y}, false);
+    table->layoutIfNeeded();
+    auto* window = view->window();
+    if (!window)
+      return false;
+    auto hit = window->hitTest(
+        view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr));
+    for (auto v = hit; v; v = v->superview())
+      if (v == view)
+        return true;
+    return false;
+  };
+  for (const auto& y : {on, back})
+    if (y && uncovered(*y))
+      return;
+  table->setContentOffset(at, false);
+  table->layoutIfNeeded();
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/weightfilter/FilterSelectionViewController.h"
 #include "logging/CrashReporter.h"
 #include "medication/MedicationViewController.h"
 #include "platform/app/CellularProvider.h"
@@ -46,6 +48,7 @@
 #include "tests/DeviceRegistryTestSupport.h"
 #include "tests/RegionTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -75,8 +78,6 @@ class BchStillScreen : public platform::ui::ViewController {
 };
 
 // Registered as a screen that keeps its own look (dark bar buttons).
-class BchFilterScreen : public vantaline::BaseTableViewController {};
-
 std::shared_ptr<vantaline::AppDelegate> bchInstallAppDelegate(platform::ui::AppHarness& harness) {
   auto delegate = std::make_shared<vantaline::AppDelegate>();
   platform::ui::Application::shared().setDelegate(delegate);
@@ -158,10 +159,16 @@ TEST(BaseNavigationControllerTest, RotationAndStatusBarFollowTheScreenShown) {
 
 TEST(BaseTableViewControllerTest, ATableScreenWithTheWhiteBarItsBarButtonsAndBackAction) {
   platform::ui::AppHarness harness;
-  platform::ui::ClassRegistry::shared().registerClass<BchFilterScreen>(
-      "FilterSelectionViewController");
+  vantaline::registerAppClasses();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
   auto root = std::make_shared<vantaline::BaseTableViewController>();
-  auto filter = std::make_shared<BchFilterScreen>();
+  // The app's own table screen on this base: a paired scale's weight filter, its question and
+  // its two ranges, as a user who opens it sees them.
+  auto filter = std::make_shared<vantaline::FilterSelectionViewController>();
+  vantaline::ConnectedDevice scale;
+  scale.setDisplayName("Scale 530");
+  scale.setSerialId("530-serial");
+  filter->viewModel->connectedDevice = scale;
   auto navigation = BaseNavigationController::make(root);
   harness.show(navigation);
   navigation->pushViewController(filter, false);
@@ -193,10 +200,15 @@ TEST(BaseTableViewControllerTest, ATableScreenWithTheWhiteBarItsBarButtonsAndBac
               red.withAlpha(0.4));
   }
 
-  filter->navigationItem().title = "Filter";
-  filter->navigationItem().setRightBarButtonItem(dark);
+  // The picture is the screen as the app shows it: its title, its own Save and a body of rows
+  // below the bar, not an empty table.
   navigation->updateNavigationBar();
   harness.settle();
+  EXPECT_EQ(filter->navigationItem().title, "Scale 530");
+  ASSERT_TRUE(filter->navigationItem().rightBarButtonItem());
+  EXPECT_EQ(filter->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_save"));
+  ASSERT_GT(table->numberOfRowsInSection(0), 0);
+  EXPECT_FALSE(table->visibleCells().empty());
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   ASSERT_TRUE(platform::files::createDirectories(folder));
   auto written = platform::ui::snapshot(folder / "BaseTableScreen.png");

@@ -133,6 +133,15 @@ class LinkedAppsRoadTest : public ::testing::Test {
     EXPECT_TRUE(settings) << "the app and watch settings";
     if (!settings)
       return nullptr;
+    // The picture is the screen as it opens, before the scroll to the last row: that row cannot
+    // reach the top, so the scroll would stop mid-row and clip the first row under the heading.
+    if (settingsPicture) {
+      auto table = settings->settingsTableview;
+      for (const auto& shown : table->visibleCells())
+        EXPECT_GE(shown->frame().origin.y, table->contentOffset().y - 0.5)
+            << "a row cut at the table's top";
+      picture(settingsPicture);
+    }
     const platform::ui::IndexPath linkedApps(
         vantaline::AppAndWatchSettingsViewController::linkedApps, 0);
     settings->settingsTableview->scrollToRow(linkedApps, platform::ui::TableViewScrollPosition::top,
@@ -145,8 +154,6 @@ class LinkedAppsRoadTest : public ::testing::Test {
       return nullptr;
     EXPECT_EQ(cell->appleHealthButton->currentTitle(), localized("apple_health_button_title"));
     EXPECT_FALSE(cell->appleHealthView->isHidden()) << "the health entry on a phone";
-    if (settingsPicture)
-      picture(settingsPicture);
     EXPECT_TRUE(app().tap(cell->appleHealthButton));
     settleRunLoop(app(), 0.5);
     return top<LinkedAppsViewController>();

@@ -1077,6 +1077,71 @@ std::shared_ptr<ui::ScrollView> scrollerToShow(const std::shared_ptr<ui::View>& 
 
 // A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge;
 // at the point `where` gives (the view's coordinates) when given, else at its middle.
+}  // namespace
+
+// After a scroll down that brought `view` into sight: a table moved to the nearest row boundary
+// (the row at the top whole below its section's floating header), on further when one keeps
+// the middle of `view` in sight, else back, as a person who scrolls to read the rows leaves it;
+// kept as it is when no boundary keeps `view` in sight.
+void settleOnRowBoundary(const std::shared_ptr<ui::ScrollView>& scroller,
+                         const std::shared_ptr<ui::View>& view) {
+  auto table = std::dynamic_pointer_cast<ui::TableView>(scroller);
+  if (!table)
+    return;
+  auto delegate = table->delegate();
+  const auto at = table->contentOffset();
+  const double inset = table->contentInset.top;
+  const double height = table->bounds().size.height - table->contentInset.bottom;
+  const double maxY = std::max(-inset, table->contentSize().height + table->contentInset.bottom -
+                                           table->bounds().size.height);
+  const auto target = view->convertRectTo(view->bounds(), table.get());
+  std::optional<double> back, on;
+  for (int section = 0; section < table->numberOfSections(); ++section) {
+    double header = 0;
+    if (table->style() == ui::TableViewStyle::plain) {
+      header = delegate ? delegate->heightForHeaderInSection(*table, section) : -1;
+      if (header < 0)
+        header = table->sectionHeaderHeight;
+    }
+    for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+      const double y = table->rectForRow({section, row}).minY() - header - inset;
+      if (std::abs(y - at.y) <= 0.5)
+        return;  // already on a boundary
+      // In sight as a person taps it: its middle below the floating header and above the end.
+      const bool keepsInSight = y >= -inset - 0.5 && y <= maxY + 0.5 &&
+                                target.midY() >= y + inset + header + 0.5 &&
+                                target.midY() <= y + inset + height - 0.5;
+      if (!keepsInSight)
+        continue;
+      if (y < at.y)
+        back = y;
+      else if (!on)
+        on = y;
+    }
+  }
+  // Where nothing is drawn over the middle of `view` (a bar over the table's lower edge).
+  const auto uncovered = [&](double y) {
+    table->setContentOffset({at.x, y}, false);
+    table->layoutIfNeeded();
+    auto* window = view->window();
+    if (!window)
+      return false;
+    auto hit = window->hitTest(
+        view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr));
+    for (auto v = hit; v; v = v->superview())
+      if (v == view)
+        return true;
+    return false;
+  };
+  for (const auto& y : {on, back})
+    if (y && uncovered(*y))
+      return;
+  table->setContentOffset(at, false);
+  table->layoutIfNeeded();
+}
+
+namespace {
+
 std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
     const std::shared_ptr<ui::View>& view,
     std::function<std::optional<ui::Point>(const ui::View&)> where = {}) {
@@ -1107,6 +1172,10 @@ std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
                    content.height + inset.bottom - shown.size.height)},
             false);
         app.settle();
+        if (scroll->contentOffset().y > shown.origin.y + 0.5) {
+          settleOnRowBoundary(scroll, v);
+          app.settle();
+        }
       }
     }
     if (where) {
@@ -1295,6 +1364,21 @@ std::vector<Target> targets(bool offerTabs = true) {
                     ownerName(*view),
                 label,
                 [weak = std::weak_ptr<ui::TableView>(table), s, r](ui::AppHarness& app) {
+                  // Scrolled into sight as a person scrolls to a row: to a row boundary, then a
+                  // tap on the cell.
+                  if (auto t = weak.lock();
+                      t && s < t->numberOfSections() && r < t->numberOfRowsInSection(s)) {
+                    const double before = t->contentOffset().y;
+                    t->scrollToRow({s, r}, ui::TableViewScrollPosition::none, false);
+                    app.settle();
+                    if (auto cell = t->cellForRow({s, r});
+                        cell && t->contentOffset().y > before + 0.5) {
+                      settleOnRowBoundary(t, cell);
+                      app.settle();
+                      if (auto shown = t->cellForRow({s, r}); shown && middleInSight(shown))
+                        return app.tap(shown);
+                    }
+                  }
                   return app.selectRow(weak.lock(), {s, r});
                 },
                 "table " + ownerName(*view) + " " + std::to_string(s));
@@ -2738,8 +2822,13 @@ void tapInSight(ui::AppHarness& app,
   if (!view)
     throw std::runtime_error("the screen shows no " + what);
   if (auto scroller = scrollerToShow(view)) {
+    const auto before = scroller->contentOffset();
     scroller->scrollRectToVisible(view->convertRectTo(view->bounds(), scroller.get()), false);
     app.settle();
+    if (scroller->contentOffset().y > before.y + 0.5) {
+      settleOnRowBoundary(scroller, view);
+      app.settle();
+    }
   }
   if (auto tapped = app.tap(view); !tapped)
     throw std::runtime_error("the " + what + " takes no tap: " + tapped.error().description());
@@ -2765,8 +2854,13 @@ void tapTagged(ui::AppHarness& app, int tag) {
   if (!view)
     throw std::runtime_error("the screen shows no view tagged " + std::to_string(tag));
   if (auto scroller = scrollerToShow(view)) {
+    const auto before = scroller->contentOffset();
     scroller->scrollRectToVisible(view->convertRectTo(view->bounds(), scroller.get()), false);
     app.settle();
+    if (scroller->contentOffset().y > before.y + 0.5) {
+      settleOnRowBoundary(scroller, view);
+      app.settle();
+    }
   }
   if (auto tapped = app.tap(view); !tapped)
     throw std::runtime_error("the view tagged " + std::to_string(tag) +

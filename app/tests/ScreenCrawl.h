@@ -33,6 +33,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 
 namespace platform::db {
 class Database;
@@ -43,6 +44,13 @@ class SimulatedRadio;
 }  // namespace sim
 
 namespace screencrawl {
+
+// After a scroll down that brought `view` into sight: a table moved to the nearest row boundary
+// (the row at the top whole below its section's floating header), on further when one keeps the
+// middle of `view` in sight, else back; kept as it is when none does. Any other scroll view is
+// left as it is.
+void settleOnRowBoundary(const std::shared_ptr<platform::ui::ScrollView>& scroller,
+                         const std::shared_ptr<platform::ui::View>& view);
 
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
 // sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a monitor

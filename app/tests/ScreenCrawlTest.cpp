@@ -22,6 +22,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 #include "tests/ScreenCrawl.h"
 #include "user/UserProfileManager.h"
 
@@ -81,6 +83,57 @@ int crawlProcesses() {
 // The older apps' devices a start stores are ones its user can have: a care programme's
 // telehealth device only where the programmes run (outside Europe, the Middle East and Africa),
 // so that the migrated devices list names every device it counts.
+// Two sections of five 80-point rows under 35-point floating headers, in a table 300 points tall:
+// a scroll that brought a row into sight settles where the row at the top shows whole below its
+// header (on further, else back), or stays when no boundary keeps the row's middle in sight.
+class CrawlRows : public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate {
+ public:
+  int numberOfSections(platform::ui::TableView&) override { return 2; }
+  int numberOfRowsInSection(platform::ui::TableView&, int) override { return 5; }
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
+                                                            platform::ui::IndexPath) override {
+    return std::make_shared<platform::ui::TableViewCell>();
+  }
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return 80; }
+  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 35; }
+  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
+                                                             int) override {
+    return std::make_shared<platform::ui::View>();
+  }
+};
+
+TEST(ScreenCrawlScrollTest, ATableScrolledToARowSettlesOnARowBoundary) {
+  const struct {
+    double offset;
+    platform::ui::IndexPath row;
+    double settled;
+  } cases[] = {
+      {33, {0, 3}, 80},    // mid-row: on to the next row, the tapped row still in sight
+      {80, {0, 3}, 80},    // already whole below the header
+      {560, {1, 3}, 515},  // near the end, where no boundary further on is reachable: back
+      {570, {1, 4}, 570},  // the last row at the end: no boundary keeps it in sight
+  };
+  platform::ui::AppHarness harness;
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  harness.show(screen);
+  auto rows = std::make_shared<CrawlRows>();
+  auto table = std::make_shared<platform::ui::TableView>(platform::ui::Rect(0, 0, 375, 300));
+  table->setDataSource(rows);
+  table->setDelegate(rows);
+  screen->view()->addSubview(table);
+  table->reloadData();
+  harness.settle();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    table->setContentOffset({0, c.offset}, false);
+    harness.settle();
+    auto cell = table->cellForRow(c.row);
+    ASSERT_TRUE(cell);
+    screencrawl::settleOnRowBoundary(table, cell);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, c.settled);
+  }
+}
+
 TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {
   platform::ui::AppHarness harness;  // the app's services, which a device record asks
   int starts = 0;

@@ -3956,23 +3956,46 @@ std::function<void(sim::SimulatedRadio&)>& watchMonitorInPairingMode() {
   return add;
 }
 
-// The North-American region with the help pages that the menus open in a web view (the FAQs and
-// the AFib learn-more page) at the service on this machine, as a phone online loads them; made
-// once per service.
+// The North-American, European and offline regions with the help pages that the menus open in a web
+// view (the FAQs and the AFib learn-more page) at the service on this machine, as a phone online
+// loads them; made once per service.
 std::filesystem::path resourcesWithServedHelpPages() {
+  namespace fs = std::filesystem;
   const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
   // Each session's service listens on a port of its own.
   std::string name = "help-pages-" + base;
   std::replace_if(
       name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }, '-');
-  return resourcesWithRegion(
-      name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
-        platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
-        support.set("FAQ_URL", platform::Dictionary{{"PROD", Value(base + "/na/faq")}});
-        support.set("AFIB_LEARN_MORE_URL",
-                    platform::Dictionary{{"PROD", Value(base + "/APP_LOCALE/na/afib.html")}});
-        region.set("APP_SUPPORT_CONFIGURATION", support);
-      });
+  const auto servedHere = [base](const std::string& area) {
+    return [base, area](platform::Dictionary& region) {
+      platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+      support.set("FAQ_URL", platform::Dictionary{{"PROD", Value(base + "/" + area + "/faq")}});
+      support.set(
+          "AFIB_LEARN_MORE_URL",
+          platform::Dictionary{{"PROD", Value(base + "/APP_LOCALE/" + area + "/afib.html")}});
+      region.set("APP_SUPPORT_CONFIGURATION", support);
+    };
+  };
+  const fs::path folder =
+      resourcesWithRegion(name, "NADefaultConfiguration.json", servedHere("na"));
+  // The European and offline regions beside it, in the same folder, where their shipped files
+  // are still links; both name the European pages.
+  for (const char* file : {"EUDefaultConfiguration.json", "OfflineDefaultConfiguration.json"}) {
+    const fs::path changed = folder / file;
+    if (!fs::is_symlink(changed))
+      continue;
+    auto text = platform::files::readText(fs::canonical(changed));
+    auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
+    if (!region || !region->asDictionary())
+      throw std::runtime_error(std::string("the shipped region ") + file + " cannot be read");
+    platform::Dictionary configuration = *region->asDictionary();
+    servedHere("eu")(configuration);
+    auto json = platform::Json::serialize(Value(configuration));
+    fs::remove(changed);
+    if (!json || !platform::files::writeTextAtomically(changed, *json))
+      throw std::runtime_error(std::string("the region ") + file + " cannot be written");
+  }
+  return folder;
 }
 
 void serveHelpPages(sim::WebServiceStandIn& service) {
@@ -3982,11 +4005,17 @@ void serveHelpPages(sim::WebServiceStandIn& service) {
                      "steps on the screen.<br><br><b>Why are my readings not transferred?</b><br>"
                      "Keep Bluetooth on and the monitor near your phone, then tap Sync on the "
                      "dashboard.</body></html>");
-  service.setPicture("/en-us/na/afib.html",
-                     "<html><body><b>Atrial fibrillation</b><br><br>Atrial fibrillation is an "
-                     "irregular heart rhythm. It can come and go, and many people feel nothing "
-                     "at all.<br><br>If your monitor shows the irregular rhythm symbol often, "
-                     "talk to your doctor.</body></html>");
+  service.setPicture("/eu/faq",
+                     "<html><body><b>Frequently asked questions</b><br><br><b>How do I pair my "
+                     "scale?</b><br>Open My devices, tap Add a new device and follow the steps "
+                     "on the screen.<br><br><b>Can I keep my readings on this phone only?</b><br>"
+                     "Yes: without an account your readings stay on this phone.</body></html>");
+  for (const char* area : {"na", "eu"})
+    service.setPicture(std::string("/en-us/") + area + "/afib.html",
+                       "<html><body><b>Atrial fibrillation</b><br><br>Atrial fibrillation is an "
+                       "irregular heart rhythm. It can come and go, and many people feel nothing "
+                       "at all.<br><br>If your monitor shows the irregular rhythm symbol often, "
+                       "talk to your doctor.</body></html>");
 }
 
 std::vector<Start> allStarts() {

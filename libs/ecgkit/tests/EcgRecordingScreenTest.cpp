@@ -559,11 +559,7 @@ TEST_F(EcgRecordingScreen, PicturesOfTheRecordingAndTheTooShortCard) {
   open(config(30));
   runUntil([&] { return screen->monitorView->elapsedDuration() >= 8; }, 30);
   picture("ecg-recording-single-lead.png");
-  // As with an analysis error: the screen asks before any completion (which would stop the
-  // monitor and freeze the layout).
-  listener->completes = false;
-  runUntil([&] { return states->back() == ZQRecordingStateEvaluated; }, 60);
-  listener->completes = true;
+  // The card as a user meets it: over a recording that ended 8 seconds in, short of its 30.
   screen->monitorView->showTooShortHUD(
       "Recording too short", "Record for at least 30 seconds.", std::string("https://help"), [] {},
       [] {});

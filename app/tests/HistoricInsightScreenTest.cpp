@@ -80,16 +80,19 @@ int64_t wall(double midnight) {
   return static_cast<int64_t>(midnight * 1000) + kWall;
 }
 
-// The service writes an insight in the user's language: `title` when given, else "Insight" and
-// the message.
+// The service writes an insight in the user's language: `title` when given, else the title it
+// gives insights of that frequency.
 Value insight(int64_t type,
               const std::string& message,
               const std::string& frequency,
               int64_t created,
               const std::string& title = "") {
+  const std::string period = frequency == "daily"    ? "Today's"
+                             : frequency == "weekly" ? "This week's"
+                                                     : "This month's";
   return Value(Dictionary{{"typeCode", Value(type)},
                           {"message", Value(message)},
-                          {"title", Value(title.empty() ? "Insight " + message : title)},
+                          {"title", Value(title.empty() ? period + " insight" : title)},
                           {"messageId", Value("h-" + message)},
                           {"frequency", Value(frequency)},
                           {"createdDate", Value(created)}});
@@ -590,7 +593,7 @@ TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards
   auto card =
       std::dynamic_pointer_cast<vantaline::HistoricInsightTableViewCell>(table.cellForRow({1, 0}));
   ASSERT_TRUE(card);
-  EXPECT_EQ(card->titleLabel->text(), "Insight A new week starts");
+  EXPECT_EQ(card->titleLabel->text(), "Today's insight");
   card->layoutIfNeeded();
   std::vector<std::shared_ptr<platform::ui::View>> read;
   for (const auto& element : card->accessibilityElements)

@@ -2933,12 +2933,13 @@ void openHistoryTab(ui::AppHarness& app) {
 // Where the shipped regions' policy pages are kept online.
 constexpr const char* kOnlinePolicyPages = "https://www.tandry.example";
 
-// The shipped resources with a region's configuration set otherwise (a configuration no shipped
+using RegionChange = std::function<void(platform::Dictionary& configuration)>;
+
+// The shipped resources with regions' configurations set otherwise (configurations no shipped
 // region has), made once for the crawl under `name`.
-std::filesystem::path resourcesWithRegion(
+std::filesystem::path resourcesWithRegions(
     const std::string& name,
-    const std::string& regionFile,
-    const std::function<void(platform::Dictionary& configuration)>& change) {
+    const std::vector<std::pair<std::string, RegionChange>>& changes) {
   namespace fs = std::filesystem;
   static std::map<std::string, fs::path> made;
   if (auto known = made.find(name); known != made.end())
@@ -2946,20 +2947,53 @@ std::filesystem::path resourcesWithRegion(
   platform::Bundle::setResourceRoot({});
   const fs::path shipped = platform::Bundle::main().resourcePath();
   const fs::path folder = platform::files::makeTemporaryDirectory("crawl-" + name);
+  const auto changed = [&](const fs::path& file) {
+    return std::any_of(changes.begin(), changes.end(),
+                       [&](const auto& change) { return file == change.first; });
+  };
   for (const auto& entry : fs::directory_iterator(shipped))
-    if (entry.path().filename() != regionFile)
+    if (!changed(entry.path().filename()))
       fs::create_symlink(fs::canonical(entry.path()), folder / entry.path().filename());
-  auto text = platform::files::readText(shipped / regionFile);
-  auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
-  if (!region || !region->asDictionary())
-    throw std::runtime_error("the shipped region " + regionFile + " cannot be read");
-  platform::Dictionary configuration = *region->asDictionary();
-  change(configuration);
-  auto json = platform::Json::serialize(Value(configuration));
-  if (!json || !platform::files::writeTextAtomically(folder / regionFile, *json))
-    throw std::runtime_error("the region of the test configuration cannot be written");
+  for (const auto& [regionFile, change] : changes) {
+    auto text = platform::files::readText(shipped / regionFile);
+    auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
+    if (!region || !region->asDictionary())
+      throw std::runtime_error("the shipped region " + regionFile + " cannot be read");
+    platform::Dictionary configuration = *region->asDictionary();
+    change(configuration);
+    auto json = platform::Json::serialize(Value(configuration));
+    if (!json || !platform::files::writeTextAtomically(folder / regionFile, *json))
+      throw std::runtime_error("the region of the test configuration cannot be written");
+  }
   made[name] = folder;
   return folder;
+}
+
+std::filesystem::path resourcesWithRegion(const std::string& name,
+                                          const std::string& regionFile,
+                                          const RegionChange& change) {
+  return resourcesWithRegions(name, {{regionFile, change}});
+}
+
+// The name of resources made for the service this session runs: each listens on a port of its
+// own.
+std::string servedResourcesName(const std::string& kind) {
+  std::string name = kind + "-" + platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }, '-');
+  return name;
+}
+
+// A region's support addresses at the service on this machine (each key's path there), as a
+// phone online loads the pages.
+RegionChange supportPagesServedHere(std::vector<std::pair<std::string, std::string>> pages) {
+  const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+  return [base, pages = std::move(pages)](platform::Dictionary& region) {
+    platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
+    for (const auto& [key, path] : pages)
+      support.set(key, platform::Dictionary{{"PROD", Value(base + path)}});
+    region.set("APP_SUPPORT_CONFIGURATION", support);
+  };
 }
 
 // The shipped resources with the North-American region and the device catalogue changed (a
@@ -3173,19 +3207,9 @@ std::vector<Start> newUserStarts() {
     study.road.push_back(step);
   // The study policy comes from the service on this machine, as a phone online loads it.
   study.resources = [] {
-    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
-    // Each session's service listens on a port of its own.
-    std::string name = "study-policy-" + base;
-    std::replace_if(
-        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
-        '-');
     return resourcesWithRegion(
-        name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
-          platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
-          support.set("STUDY_POLICY_BASE_URL",
-                      platform::Dictionary{{"PROD", Value(base + "/na/study-policy.html")}});
-          region.set("APP_SUPPORT_CONFIGURATION", support);
-        });
+        servedResourcesName("study-policy"), "NADefaultConfiguration.json",
+        supportPagesServedHere({{"STUDY_POLICY_BASE_URL", "/na/study-policy.html"}}));
   };
   study.service = [](sim::WebServiceStandIn& service) {
     service.updateProfile(
@@ -3359,19 +3383,9 @@ std::vector<Start> eventStarts() {
   };
   // The articles come from the service on this machine, as a phone online loads them.
   heart.resources = [] {
-    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
-    // Each session's service listens on a port of its own.
-    std::string name = "heart-education-" + base;
-    std::replace_if(
-        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
-        '-');
     return resourcesWithRegion(
-        name, "NADefaultConfiguration.json", [base](platform::Dictionary& region) {
-          platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
-          support.set("HEART_EDUCATION_URL",
-                      platform::Dictionary{{"PROD", Value(base + "/na/heart-education")}});
-          region.set("APP_SUPPORT_CONFIGURATION", support);
-        });
+        servedResourcesName("heart-education"), "NADefaultConfiguration.json",
+        supportPagesServedHere({{"HEART_EDUCATION_URL", "/na/heart-education"}}));
   };
   heart.service = [](sim::WebServiceStandIn& service) {
     service.setPicture("/na/heart-education",
@@ -3639,13 +3653,9 @@ std::vector<Start> eventStarts() {
   // page it loads.
   privacy.resources = [] {
     const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
-    // Each session's service listens on a port of its own.
-    std::string name = "policy-pages-" + base;
-    std::replace_if(
-        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; },
-        '-');
     return resourcesWithRegion(
-        name, "EUDefaultConfiguration.json", [base](platform::Dictionary& region) {
+        servedResourcesName("policy-pages"), "EUDefaultConfiguration.json",
+        [base](platform::Dictionary& region) {
           std::function<void(platform::Dictionary&)> served = [&](platform::Dictionary& section) {
             for (const auto& key : section.keys()) {
               Value value = section.get(key);
@@ -3960,42 +3970,15 @@ std::function<void(sim::SimulatedRadio&)>& watchMonitorInPairingMode() {
 // view (the FAQs and the AFib learn-more page) at the service on this machine, as a phone online
 // loads them; made once per service.
 std::filesystem::path resourcesWithServedHelpPages() {
-  namespace fs = std::filesystem;
-  const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
-  // Each session's service listens on a port of its own.
-  std::string name = "help-pages-" + base;
-  std::replace_if(
-      name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }, '-');
-  const auto servedHere = [base](const std::string& area) {
-    return [base, area](platform::Dictionary& region) {
-      platform::Dictionary support = *region.get("APP_SUPPORT_CONFIGURATION").asDictionary();
-      support.set("FAQ_URL", platform::Dictionary{{"PROD", Value(base + "/" + area + "/faq")}});
-      support.set(
-          "AFIB_LEARN_MORE_URL",
-          platform::Dictionary{{"PROD", Value(base + "/APP_LOCALE/" + area + "/afib.html")}});
-      region.set("APP_SUPPORT_CONFIGURATION", support);
-    };
+  const auto pagesOf = [](const std::string& area) {
+    return supportPagesServedHere({{"FAQ_URL", "/" + area + "/faq"},
+                                   {"AFIB_LEARN_MORE_URL", "/APP_LOCALE/" + area + "/afib.html"}});
   };
-  const fs::path folder =
-      resourcesWithRegion(name, "NADefaultConfiguration.json", servedHere("na"));
-  // The European and offline regions beside it, in the same folder, where their shipped files
-  // are still links; both name the European pages.
-  for (const char* file : {"EUDefaultConfiguration.json", "OfflineDefaultConfiguration.json"}) {
-    const fs::path changed = folder / file;
-    if (!fs::is_symlink(changed))
-      continue;
-    auto text = platform::files::readText(fs::canonical(changed));
-    auto region = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
-    if (!region || !region->asDictionary())
-      throw std::runtime_error(std::string("the shipped region ") + file + " cannot be read");
-    platform::Dictionary configuration = *region->asDictionary();
-    servedHere("eu")(configuration);
-    auto json = platform::Json::serialize(Value(configuration));
-    fs::remove(changed);
-    if (!json || !platform::files::writeTextAtomically(changed, *json))
-      throw std::runtime_error(std::string("the region ") + file + " cannot be written");
-  }
-  return folder;
+  // The offline region names the European pages, as it ships.
+  return resourcesWithRegions(servedResourcesName("help-pages"),
+                              {{"NADefaultConfiguration.json", pagesOf("na")},
+                               {"EUDefaultConfiguration.json", pagesOf("eu")},
+                               {"OfflineDefaultConfiguration.json", pagesOf("eu")}});
 }
 
 void serveHelpPages(sim::WebServiceStandIn& service) {

@@ -3058,13 +3058,17 @@ std::filesystem::path resourcesWithPrimaryOximeter() {
                                 });
 }
 
-// The sample monitor (the VBP-200) a legacy model of the catalogue.
+// The sample monitor (the VBP-200) a legacy model of the catalogue, entered as a legacy model is:
+// paired with its clock button, with the picture of the monitor that shows that button.
 std::filesystem::path resourcesWithLegacyMonitor() {
   return resourcesWithCatalogue(
       "legacy-monitor", [](platform::Dictionary&) {},
       [](platform::Dictionary& model) {
-        if (model.get("name").stringOr("") == "VBP-200")
-          model.set("isLegacy", Value(true));
+        if (model.get("name").stringOr("") != "VBP-200")
+          return;
+        model.set("isLegacy", Value(true));
+        model.set("dataTransferButton", Value(std::string("clock")));
+        model.set("deviceHighlightClockImage", Value(std::string("VBP200DeviceHighlightClock")));
       });
 }
 

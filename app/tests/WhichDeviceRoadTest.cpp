@@ -47,6 +47,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -725,6 +726,55 @@ TEST_F(CompatibleDevicesRoadTest, LegacyInstructionsUseTheClockAndALegacyScan) {
   auto pairing = topAs<vantaline::PairingViewController>();
   ASSERT_TRUE(pairing);
   EXPECT_FALSE(pairing->migratedTDDevice);
+}
+
+// A legacy monitor chosen in the device selection, as a user does: its instructions show the
+// monitor with its clock button in the device area, drawn and visible, in place of the generic
+// pairing picture.
+TEST_F(CompatibleDevicesRoadTest, LegacyInstructionsShowTheMonitorWithItsClockButton) {
+  auto legacy = makeModel("VBP-200", "VBP-200", "0", "512", 0, true, true);
+  legacy->dataTransferButton = "clock";
+  legacy->deviceHighlightClockImage = "VBP200DeviceHighlightClock";
+  launchSignedIn("US", Models{legacy, makeModel("VBP-400", "VBP-400", "0", "400", 0, false)});
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  auto selection = push<Selection>(
+      "Pairing", "PairingDeviceSelectionViewController",
+      [](Selection& screen) { screen.viewType = vantaline::PairingFromView::Profile; });
+  ASSERT_TRUE(selection);
+  int row = -1;
+  for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+    if (selection->deviceModels[i]->name == "VBP-200")
+      row = static_cast<int>(i);
+  ASSERT_GE(row, 0);
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, row});
+  app().settle();
+  selection->startPairingButtonClicked();
+  app().settle();
+  auto screen = topAs<vantaline::LegacyDevicesPairingInstructionViewController>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->selectedDeviceModel);
+  EXPECT_EQ(screen->selectedDeviceModel->name, "VBP-200");
+
+  EXPECT_TRUE(screen->pairImageView->isHidden());
+  EXPECT_FALSE(screen->deviceView->isHidden());
+  EXPECT_TRUE(screen->deviceBackImageView->isHidden());
+  const auto& front = screen->deviceFrontImageView;
+  ASSERT_FALSE(front->isHidden());
+  ASSERT_TRUE(front->image());
+  const auto clockPicture = platform::ui::imageNamed("VBP200DeviceHighlightClock");
+  ASSERT_TRUE(clockPicture);
+  EXPECT_EQ(front->image()->pngData(), clockPicture->pngData());
+  const auto area = screen->deviceView->convertRectTo(screen->deviceView->bounds(), nullptr);
+  const auto drawn = front->convertRectTo(front->bounds(), nullptr);
+  EXPECT_GE(drawn.size.width, 100);
+  EXPECT_GE(drawn.size.height, 100);
+  EXPECT_GE(drawn.origin.x, area.origin.x);
+  EXPECT_GE(drawn.origin.y, area.origin.y);
+  EXPECT_LE(drawn.origin.x + drawn.size.width, area.origin.x + area.size.width);
+  EXPECT_LE(drawn.origin.y + drawn.size.height, area.origin.y + area.size.height);
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::emptyImage) << finding.view;
+  EXPECT_TRUE(platform::ui::snapshot(gallery("LegacyInstructions")));
 }
 
 // The scale list: two primary scales, then three others, each in catalogue order; a multi-user

@@ -102,8 +102,9 @@ TEST(ImageCatalogueCheck, EveryReferencedImageIsInTheCatalogue) {
 
 // Every shipped device model names the pictures its screens show, and each is in the catalogue:
 // the catalogue and its states, the pairing screen's device with the button to press (the clock
-// picture for a clock button, and the Bluetooth button's picture for a Bluetooth button), and the
-// user-number picture of a model with more than one user.
+// picture for a clock button, and the Bluetooth button's picture for a Bluetooth button), the clock
+// picture of a legacy model (its screens show the clock button whatever its pairing button), and
+// the user-number picture of a model with more than one user.
 TEST(ImageCatalogueCheck, EveryDeviceModelNamesThePicturesOfItsScreens) {
   ImageCatalogue catalogue = shippedCatalogue();
   auto models = platform::PropertyList::parseFile(sourceRoot() / "resources/DeviceModels.plist");
@@ -118,6 +119,8 @@ TEST(ImageCatalogueCheck, EveryDeviceModelNamesThePicturesOfItsScreens) {
     std::vector<std::string> keys = {"image", "introductionImage", "pairingImage", "successImage",
                                      "errorImage"};
     keys.push_back(button == "clock" ? "deviceHighlightClockImage" : "deviceHighlightPairingImage");
+    if (entry["isLegacy"].boolValue() && button != "clock")
+      keys.push_back("deviceHighlightClockImage");
     if (button == "bluetooth")
       keys.push_back("bluetoothButtonImage");
     if (entry["noOfUsers"].isInteger() && entry["noOfUsers"].longLongValue() > 1)

@@ -136,7 +136,7 @@ TEST_F(EKGDisclaimerCellTest, EveryShippedDisclaimerEndsWithItsLanguagesManualTi
   platform::Bundle::setResourceRoot({});  // the shipped resources
   const auto& bundle = platform::Bundle::main();
   const auto languages = bundle.localizations();
-  ASSERT_EQ(languages.size(), 4u);
+  ASSERT_EQ(languages.size(), 5u);  // German under "de-DE" and "de"
   for (const auto& language : languages) {
     SCOPED_TRACE(language);
     auto folder = bundle.pathForResource(language, "lproj");

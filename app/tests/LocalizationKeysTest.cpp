@@ -549,7 +549,8 @@ class LocalizationKeysTest : public ::testing::Test {
 TEST_F(LocalizationKeysTest, EveryKeyTheAppNamesIsInEveryLanguageItShips) {
   const auto& bundle = platform::Bundle::main();
   const auto languages = tables(bundle);
-  ASSERT_EQ(languages.size(), 4u);
+  // English, Arabic, Japanese and German, the last under its regional name and its bare one.
+  ASSERT_EQ(languages.size(), 5u);
   ASSERT_TRUE(languages.count("en-US"));
 
   struct Source {
@@ -637,7 +638,8 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
         "ekg_setting_duration_frequency", "ekg_setting_mains_50", "ekg_setting_mains_60"}},
   };
   // US and Canadian state names keep their English form in German.
-  const std::map<std::string, std::string> samePrefixInLanguage{{"de-DE", "state_name_"}};
+  const std::map<std::string, std::string> samePrefixInLanguage{{"de-DE", "state_name_"},
+                                                                {"de", "state_name_"}};
 
   const auto& bundle = platform::Bundle::main();
   auto load = [&](const std::string& language) {
@@ -650,6 +652,10 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
   };
   const auto english = load("en-US");
   ASSERT_TRUE(english && english->isDictionary());
+  const auto german = load("de-DE");
+  const auto bareGerman = load("de");
+  ASSERT_TRUE(german && bareGerman);
+  EXPECT_TRUE(*german == *bareGerman) << "one German table under both names";
   const auto& englishTexts = *english->asDictionary();
   size_t checked = 0;
   for (const auto& language : bundle.localizations()) {
@@ -657,7 +663,8 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
       continue;
     const auto table = load(language);
     ASSERT_TRUE(table && table->isDictionary()) << language;
-    const auto own = sameInLanguage.find(language);
+    // The bare "de" folder holds the German table itself.
+    const auto own = sameInLanguage.find(language == "de" ? "de-DE" : language);
     const auto prefix = samePrefixInLanguage.find(language);
     std::string left;
     for (const auto& [key, value] : *table->asDictionary()) {
@@ -676,7 +683,7 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
     EXPECT_TRUE(left.empty()) << language << " shows in English:" << left;
     ++checked;
   }
-  EXPECT_EQ(checked, 3u);
+  EXPECT_EQ(checked, 4u);
 }
 
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {

@@ -318,6 +318,27 @@ TEST(WelcomeScreenCrawlTest, AFreshInstallInArabicIsMetOnTheFirstPage) {
   }
 }
 
+// A phone set to German gives the language without its country ("de"), which the shipped German
+// texts answer, so a new user reads the welcome and the sign-in screen in German from the start.
+TEST_F(WelcomeScreenTest, APhoneSetToGermanIsWelcomedInGerman) {
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"de-DE"});
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  const auto& pages = screen->welcomeCarouselView->viewList;
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(pages[0])->titleString,
+            "Ihre Messwerte von allen Geräten an einem Ort.");
+  drawWelcome("Welcome-de.png");
+  ASSERT_TRUE(app().tap(screen->skipButton));
+  app().settle();
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
+  ASSERT_TRUE(navigation);
+  ASSERT_EQ(navigation->viewControllers().front()->className(), "SignInViewController");
+  EXPECT_EQ(vantaline::localized("welcome_screen_first_message"),
+            "Ihre Messwerte von allen Geräten an einem Ort.")
+      << "the sign-in screen's texts come from the same German table";
+}
+
 TEST_F(WelcomeScreenTest, EitherButtonStateLeadsToSignInAndNothingIsStored) {
   for (bool onLastPage : {false, true}) {
     SCOPED_TRACE(onLastPage);

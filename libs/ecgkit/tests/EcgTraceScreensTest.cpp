@@ -474,6 +474,22 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   auto preview = showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
   auto previewShot = platform::ui::snapshot(gallery() / "EcgKit-Preview.png");
   EXPECT_TRUE(previewShot) << previewShot.error().description();
+  // The analysis turned the recording the right way up: its R waves rise from the baseline (the
+  // strip's middle) much higher than its S waves fall under it.
+  {
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const auto& scroll = *preview->recordingResultView->traceView->ecgScrollView;
+    const Rect strip = scroll.convertRectTo(scroll.bounds(), nullptr);
+    const double row = 1 / image->scale(), mid = strip.midY();
+    double top = mid, bottom = mid;
+    for (double y = strip.minY() + 40; y < strip.maxY(); y += row)
+      if (tracePixels(*image, Rect(strip.minX(), y, strip.size.width, row)) > 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GT(mid - top, 2 * (bottom - mid)) << "the beats stand upright";
+  }
   // The logo in the bar keeps its picture's size, whole, on the line of the bar's buttons.
   const auto& item = preview->navigationItem();
   auto logo = std::dynamic_pointer_cast<platform::ui::ImageView>(item.titleView);

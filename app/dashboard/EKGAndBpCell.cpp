@@ -204,8 +204,18 @@ void EKGAndBpCell::layoutSubviews() {
   place(*bpmLabel, Rect(40, 20, 120, 30));
   const double buttons =
       (ekgGraphContainerView->isHidden() ? kTraceTop : ekgGraphContainerView->frame().maxY()) + 6;
-  place(*howToRecordEKGBtn, Rect(16, buttons, 180, 30));
-  place(*quickTipButton, Rect(width - 140, buttons, 124, 30));
+  // The two links share the row: the how-to link 180 wide, wider where its title needs it (as in
+  // Arabic) up to a gap before the quick tip's title; the quick tip 124 wide where the row leaves
+  // it that much, never narrower than its title. Neither title is cut.
+  const auto titleWidth = [](const platform::ui::Button& link) {
+    return std::max(0.0, std::ceil(link.intrinsicContentSize().width));
+  };
+  const double tipTitle = std::min(124.0, titleWidth(*quickTipButton));
+  const double howTo = std::min(std::max(0.0, width - 32 - tipTitle - 12),
+                                std::max(180.0, titleWidth(*howToRecordEKGBtn)));
+  const double tip = std::max(tipTitle, std::min(124.0, width - 32 - 12 - howTo));
+  place(*howToRecordEKGBtn, Rect(16, buttons, howTo, 30));
+  place(*quickTipButton, Rect(width - 16 - tip, buttons, tip, 30));
 }
 
 void EKGAndBpCell::setTapTarget(platform::ui::View& view,

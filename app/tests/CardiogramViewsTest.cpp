@@ -650,9 +650,11 @@ TEST_F(CardiogramViewsTest, AnUnopenableDatabaseGivesEmptyListsAndNoLatestReadin
 
 TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCustomRange) {
   useWidth(375);  // the window's width, for the picture
+  // The newest was analysed as atrial fibrillation: its envelope has the irregular rhythm of one.
   for (int i = 0; i < 3; ++i)
     store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000, std::nullopt,
-                     "0", analysis(i == 0)));
+                     "0", analysis(i == 0),
+                     i == 0 ? apptest::partnerCardiogramEnvelope(72, true) : sinusEnvelope()));
   auto defaults = platform::UserDefaults::standard();
   auto open = [&]() {
     auto screen = platform::ui::Storyboard::named("Cardiogram")
@@ -684,6 +686,28 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
     const auto inCard = chart->convertRectTo(chart->bounds(), cell->borderView.get());
     EXPECT_NEAR(inCard.minX(), 0, 0.5);
     EXPECT_NEAR(inCard.maxX(), cell->borderView->bounds().width(), 0.5);
+    // The card that reads "atrial fibrillation detected" draws an irregular rhythm: the gaps
+    // between its R waves (the envelope's peaks over half its height) differ widely.
+    EXPECT_EQ(cell->resultLabel->text(), " " + vantaline::localized("cardiogram_afib_detected"));
+    const auto& data =
+        std::static_pointer_cast<vantaline::CardiogramCustomGraphView>(chart)->cardiogramDataArray;
+    std::vector<double> mv;
+    for (const auto& text : data)
+      mv.push_back(std::stod(text));
+    ASSERT_GT(mv.size(), 500u);
+    const double top = *std::max_element(mv.begin(), mv.end());
+    std::vector<double> peaks;
+    for (size_t i = 1; i + 1 < mv.size(); ++i)
+      if (mv[i] > top / 2 && mv[i] >= mv[i - 1] && mv[i] > mv[i + 1] &&
+          (peaks.empty() || double(i) - peaks.back() > 25))
+        peaks.push_back(double(i));
+    ASSERT_GT(peaks.size(), 10u);
+    double shortest = 1e9, longest = 0;
+    for (size_t i = 1; i < peaks.size(); ++i) {
+      shortest = std::min(shortest, peaks[i] - peaks[i - 1]);
+      longest = std::max(longest, peaks[i] - peaks[i - 1]);
+    }
+    EXPECT_GT(longest, 1.4 * shortest) << "the R-R gaps vary as in atrial fibrillation";
   }
 
   // Monthly is saved and chosen again, with the month the calendar reports.

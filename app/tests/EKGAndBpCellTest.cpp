@@ -24,6 +24,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "sim/ecg/SyntheticEcg.h"
@@ -218,6 +219,15 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
 // right edge with the diastolic one left of it, the heart rate at the right over the trace, the
 // how-to link at the right and the quick tip at the left; each as far in as in English.
 TEST_F(EKGAndBpCellTest, InArabicTheCardReadsFromTheRight) {
+  // The Arabic card is an Arabic account's: the app in Arabic, a profile of a country whose
+  // region speaks it.
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  signIn("vitals@example.com", "0a1b-2c3d-4e5f", [](vantaline::UserProfile& profile) {
+    profile.setCountry(std::string("SA"));
+    profile.setLocale("ar");
+  });
+  selectCountry("SA");
+  app().settle();
   storeRecording("ecg-a", now_, true, evaluated("normal"));
   storeReading({now_, std::string("ecg-a")});
   platform::ui::View::setDefaultSemanticContentAttribute(
@@ -227,6 +237,15 @@ TEST_F(EKGAndBpCellTest, InArabicTheCardReadsFromTheRight) {
   snapshot("EKGAndBpCell-RightToLeft.png");
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);
+  // The mirrored card speaks Arabic: its titles, unit and date are not the English ones.
+  const std::string systolic = cell->systolicLabel->text(), unit = cell->systolicUnitLabel->text(),
+                    howTo = cell->howToRecordEKGBtn->currentTitle(),
+                    date = cell->readingDateTimeLabel->text();
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  EXPECT_NE(systolic, localized("def_systolic"));
+  EXPECT_NE(unit, localized("def_mm_hg"));
+  EXPECT_NE(howTo.find_first_of("\xD8\xD9\xDA\xDB"), std::string::npos) << howTo;
+  EXPECT_EQ(date.find("Nov"), std::string::npos) << date;
   const double width = cell->contentView()->bounds().size.width;
   const auto in = [&](const std::shared_ptr<platform::ui::View>& view) {
     return view->convertRectTo(view->bounds(), cell->contentView().get());
@@ -240,6 +259,10 @@ TEST_F(EKGAndBpCellTest, InArabicTheCardReadsFromTheRight) {
   EXPECT_LT(in(cell->bpmLabel).maxX(), in(cell->pulseImage).minX());
   EXPECT_DOUBLE_EQ(in(cell->howToRecordEKGBtn).maxX(), width - 16);
   EXPECT_DOUBLE_EQ(in(cell->quickTipButton).minX(), 16);
+  // The longer Arabic titles of the two links show whole, the links side by side.
+  for (const auto& link : {cell->howToRecordEKGBtn, cell->quickTipButton})
+    EXPECT_FALSE(link->titleLabel()->textIsCut()) << link->currentTitle();
+  EXPECT_LT(in(cell->quickTipButton).maxX(), in(cell->howToRecordEKGBtn).minX());
 }
 
 TEST_F(EKGAndBpCellTest, TheTraceComesWithTheRecordingsResultAndHeartRate) {

@@ -255,6 +255,12 @@ TEST_F(EcgDuetraResultRoadTest, ATransferBringingTheLinkedReadingShowsIt) {
   EXPECT_DOUBLE_EQ(left(summary), left(result->bpTitleLabel));
   EXPECT_DOUBLE_EQ(left(result->bpCategoryTipLabel), left(result->bpTitleLabel));
   expectWholeDisclaimer(*result);
+  // The strip is drawn at half the gain of the other result screen, and its scale says so.
+  ASSERT_TRUE(result->ekgGraphView->analysisMainView);
+  const auto& strip = *result->ekgGraphView->analysisMainView;
+  ASSERT_TRUE(strip.ecgScrollView->fileView());
+  EXPECT_EQ(strip.ecgScrollView->fileView()->yScale(), 50);
+  EXPECT_EQ(strip.scaleLabel->text(), "25mm/s  5mm/mV");
   drawGallery(*result, "Reading");
 }
 

@@ -62,6 +62,8 @@ std::shared_ptr<PRJMapping> KVQEcgRecordingTraceView::mappingInBounds(const Rect
 }
 
 void KVQEcgRecordingTraceView::layoutSubviews() {
+  // The scale names what the strip draws, whatever scales its file view was given.
+  scaleLabel->setText(scaleLabelText(*fileView));
   PRJProjectableView::layoutSubviews();
   if (bounds() == Rect())
     return;

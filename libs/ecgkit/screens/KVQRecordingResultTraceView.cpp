@@ -27,6 +27,8 @@ std::shared_ptr<KVQRecordingResultTraceView> KVQRecordingResultTraceView::create
       view->ecg, std::static_pointer_cast<ZQEcgRecordingResultViewDelegate>(view));
   view->addSubview(view->resultView);
   view->scaleLabel = makeScaleLabel();
+  if (auto shown = view->ecgScrollView->fileView())
+    view->scaleLabel->setText(scaleLabelText(*shown));
   view->addSubview(view->scaleLabel);
   std::weak_ptr<KVQRecordingResultTraceView> weak = view;
   view->invertButton_ = ZQButton::tertiaryButtonWithImage(std::nullopt, [weak](auto&) {
@@ -104,6 +106,9 @@ void KVQRecordingResultTraceView::layoutSubviews() {
   View::layoutSubviews();
   if (bounds() == Rect())
     return;
+  // The scale names what the strip draws, whatever scales its file view was given since.
+  if (auto fileView = ecgScrollView->fileView())
+    scaleLabel->setText(scaleLabelText(*fileView));
   if (auto mapping = mappingInBounds(bounds()))
     mapping->apply();
   if (isSixLead())

@@ -101,6 +101,25 @@ std::shared_ptr<platform::ui::Label> makeScaleLabel() {
   return label;
 }
 
+namespace {
+// A length in millimetres as the scale label writes it: whole, or to a tenth ("12.5").
+std::string millimetres(double mm) {
+  const auto tenths = static_cast<int64_t>(std::llround(mm * 10));
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0)
+    text += "." + std::to_string(std::abs(tenths % 10));
+  return text;
+}
+}  // namespace
+
+std::string scaleLabelText(const KVQEcgFileView& fileView) {
+  if (fileView.xScale() == 100 && fileView.yScale() == 100)
+    return kScaleLabelText;
+  // At scales of 100 a second is 25 mm of paper and a millivolt 10 mm.
+  return millimetres(25.0 * double(fileView.xScale()) / 100) + "mm/s  " +
+         millimetres(10.0 * double(fileView.yScale()) / 100) + "mm/mV";
+}
+
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
                      PRJRect& strip,

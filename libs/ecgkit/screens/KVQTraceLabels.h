@@ -1,7 +1,8 @@
 // What the trace views over a stored strip share: the six lead names, each standing just above
 // the baseline of its lead in the file view on a white backing of its own width, with blank paper
 // before the first sample so that at rest no beat lies under them; the scale label
-// "25mm/s  10mm/mV" (for six leads centred in a row of its own over the strip, which starts
+// "25mm/s  10mm/mV" at the file view's scales of 100, naming the speed and gain it draws at
+// otherwise (for six leads centred in a row of its own over the strip, which starts
 // below it; otherwise over the strip, 16 points in); the invert
 // button's title ("Invert: Off", navy with the state in teal); whether the status bar lies in
 // landscape.
@@ -33,6 +34,9 @@ double leadInForLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label
 platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,
                                                                const std::string& teal);
 std::shared_ptr<platform::ui::Label> makeScaleLabel();
+// The paper speed and gain the file view draws at: "25mm/s  10mm/mV" at scales of 100, "25mm/s
+// 5mm/mV" at a vertical scale of 50.
+std::string scaleLabelText(const KVQEcgFileView& fileView);
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
                      PRJRect& strip,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "EcgTraceTestSupport.h"
@@ -343,6 +344,49 @@ int tracePixels(const platform::graphics::Image& image, const Rect& box) {
   return n;
 }
 
+// The scale over a stored strip names the gain the strip is drawn at: a file view given half the
+// vertical scale draws every swing half as tall, and its label says 5 mm/mV, not 10.
+TEST_F(EcgTraceScreensTest, TheScaleLabelNamesTheGainTheStripIsDrawnAt) {
+  platform::ui::AppHarness harness;
+  auto host = std::make_shared<platform::ui::ViewController>();
+  harness.show(host);
+  host->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto record = traceRecord(dir, false, 1, false);
+  struct Case {
+    int64_t xScale, yScale;
+    const char* text;
+  };
+  const Case cases[] = {
+      {100, 100, "25mm/s  10mm/mV"}, {100, 50, "25mm/s  5mm/mV"}, {50, 200, "12.5mm/s  20mm/mV"}};
+  std::map<int64_t, double> swings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto fileView = KVQEcgFileView::create();
+    fileView->renderEcg(record, c.xScale, c.yScale, false);
+    auto block = KVQRecordingResultTraceView::create(record, fileView, false, false, {});
+    block->setFrame(Rect(0, 40, 375, 400));
+    host->view()->addSubview(block);
+    harness.settle();
+    EXPECT_EQ(block->scaleLabel->text(), c.text);
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    // The trace's height on screen, under the label's row.
+    const Rect strip = block->ecgScrollView->convertRectTo(block->ecgScrollView->bounds(), nullptr);
+    const Rect label = block->scaleLabel->convertRectTo(block->scaleLabel->bounds(), nullptr);
+    double top = strip.maxY(), bottom = strip.minY();
+    for (double y = label.maxY() + 2; y < strip.maxY(); y += 1 / image->scale())
+      if (tracePixels(*image, Rect(strip.minX(), y, strip.size.width, 1 / image->scale())) > 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    ASSERT_GT(bottom, top) << "a trace is drawn";
+    if (c.xScale == 100)
+      swings[c.yScale] = bottom - top;
+    block->removeFromSuperview();
+  }
+  EXPECT_NEAR(swings[100] / swings[50], 2, 0.1) << "5 mm/mV draws half of 10 mm/mV";
+}
+
 // A peak cut by a strip's edge runs flat along it: no trace pixel may lie on the strip's first
 // or last two rows of pixels (the live view's beat ticks stand on its bottom edge).
 void expectNoPeakCut(const platform::ui::View& strip, bool bottom = true) {
@@ -430,6 +474,22 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   auto preview = showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
   auto previewShot = platform::ui::snapshot(gallery() / "EcgKit-Preview.png");
   EXPECT_TRUE(previewShot) << previewShot.error().description();
+  // The analysis turned the recording the right way up: its R waves rise from the baseline (the
+  // strip's middle) much higher than its S waves fall under it.
+  {
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const auto& scroll = *preview->recordingResultView->traceView->ecgScrollView;
+    const Rect strip = scroll.convertRectTo(scroll.bounds(), nullptr);
+    const double row = 1 / image->scale(), mid = strip.midY();
+    double top = mid, bottom = mid;
+    for (double y = strip.minY() + 40; y < strip.maxY(); y += row)
+      if (tracePixels(*image, Rect(strip.minX(), y, strip.size.width, row)) > 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GT(mid - top, 2 * (bottom - mid)) << "the beats stand upright";
+  }
   // The logo in the bar keeps its picture's size, whole, on the line of the bar's buttons.
   const auto& item = preview->navigationItem();
   auto logo = std::dynamic_pointer_cast<platform::ui::ImageView>(item.titleView);

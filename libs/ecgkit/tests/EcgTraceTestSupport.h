@@ -32,17 +32,22 @@ inline zq::SampleRate jkwRate(int hz) {
   }
 }
 
-// Writes `seconds` of sinus rhythm at `hz` into path: lead I, or all six leads.
+// Writes `seconds` of sinus rhythm at `hz` into path: lead I, or all six leads; upside down, as
+// a recorder held the wrong way round records it, when `upsideDown`.
 inline void writeTraceRecording(const std::string& path,
                                 double seconds,
                                 int hz,
                                 bool sixLeads,
-                                zq::MainsFrequency mains = zq::MainsFrequency::Hz50) {
+                                zq::MainsFrequency mains = zq::MainsFrequency::Hz50,
+                                bool upsideDown = false) {
   sim::ecg::SyntheticEcgSpec spec;
   spec.durationSeconds = seconds;
   spec.sampleRateHz = hz;
   spec.heartRateBpm = 72;
-  const std::vector<int16_t> one = sim::ecg::synthesizeEcg(spec).fileUnits();
+  std::vector<int16_t> one = sim::ecg::synthesizeEcg(spec).fileUnits();
+  if (upsideDown)
+    for (int16_t& v : one)
+      v = int16_t(-v);
   zq::JKWWriter writer(path);
   writer.WriteHeader("2026-01-01T10:00:00+0000", "REC", "", "model", "sw", "hw", "", 0, jkwRate(hz),
                      mains);
@@ -75,7 +80,8 @@ inline void writeTraceRecording(const std::string& path,
 }
 
 // A record of the six-lead recorder over files in `dir`: "orig.jkw" and "enh.jkw" hold the same
-// recording; the evaluation says whether the analysis inverted it.
+// recording; the evaluation says whether the analysis inverted it. A single-lead recording the
+// analysis inverted was recorded upside down, so that the strip, drawn inverted, stands upright.
 inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& dir,
                                                  bool sixLeads,
                                                  int64_t filterType,
@@ -84,8 +90,9 @@ inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& di
                                                  double seconds = 30,
                                                  int hz = 300) {
   const std::string original = (dir / "orig.jkw").string(), enhanced = (dir / "enh.jkw").string();
-  writeTraceRecording(original, seconds, hz, sixLeads);
-  writeTraceRecording(enhanced, seconds, hz, sixLeads);
+  const bool upsideDown = inverted && !sixLeads;
+  writeTraceRecording(original, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
+  writeTraceRecording(enhanced, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
   auto record = std::make_shared<KVQEcgRecord>("T1", original, enhanced);
   auto config =
       KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, sixLeads ? 2 : 1, filterType, nullptr);

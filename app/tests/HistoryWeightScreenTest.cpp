@@ -25,11 +25,14 @@
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "ui/WQFonts.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 
@@ -234,6 +237,7 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   // The axis writes the day as the list's headers do ("Jan 06, 2025").
   EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 06");
   picture(*navigation_->view(), "WeightCompactWeek");
+  expectPeriodCarets(*screen_->previousDateButton, *screen_->nextDateButton);
   expectFirstRowLinedUp(table);
   // The period titles read on the white bar, the chosen one on its selector.
   for (const auto& finding : platform::ui::auditViews({screen_->dateSegmentControl}))

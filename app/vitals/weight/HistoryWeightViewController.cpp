@@ -74,8 +74,8 @@ void HistoryWeightViewController::buildLayout() {
     dateDisplayView = std::make_shared<platform::ui::View>(
         platform::ui::Rect(0, hws::kPeriodHeight, width, hws::kDateHeight));
     root->addSubview(dateDisplayView);
-    previousDateButton = makeHistoryPeriodButton("<", platform::ui::Rect(8, 4, 36, 36));
-    nextDateButton = makeHistoryPeriodButton(">", platform::ui::Rect(width - 44, 4, 36, 36));
+    previousDateButton = makeHistoryPeriodCaret(false, platform::ui::Rect(8, 4, 36, 36));
+    nextDateButton = makeHistoryPeriodCaret(true, platform::ui::Rect(width - 44, 4, 36, 36));
     customReadingsCalendarButton =
         makeHistoryPeriodButton(localized("def_edit"), platform::ui::Rect(width - 80, 4, 72, 36));
     dateLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect(48, 4, width - 96, 36));

@@ -91,6 +91,10 @@ void HistoryWeightViewController::buildLayout() {
         std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, width, selectorHeight));
     segmentControl =
         std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 10, width - 32, 32));
+    // The weight / muscle-and-fat selector of the extended history: dark titles on its light
+    // panel, white on the blue choice.
+    segmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
+    segmentControl->setSegmentType("WeightMuscleFat");
     segmentControlContainer->addSubview(segmentControl);
     root->addSubview(segmentControlContainer);
   }

@@ -1,6 +1,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/ui/Accessibility.h"
@@ -56,13 +57,23 @@ std::shared_ptr<platform::ui::Button> imageButton(const std::string& off,
 }
 
 // The chart/list control: its icon at the leading side with the text right after it, the
-// button over both. Right to left the icon stands at the right and the text left of it.
+// button over both. Right to left the icon stands at the right and the text left of it. It is
+// as wide as its icon and its whole title (a longer word, such as the Arabic "chart", is not
+// cut), and never narrower than its 70 points.
 class SelectionControl : public platform::ui::View {
  public:
   using View::View;
+  static constexpr double kMinimumWidth = 70;
+  static constexpr double kTitleStart = 28;
   std::shared_ptr<platform::ui::ImageView> icon;
   std::shared_ptr<platform::ui::Label> title;
   std::shared_ptr<platform::ui::Button> button;
+  platform::ui::Size intrinsicContentSize() const override {
+    if (!title)
+      return View::intrinsicContentSize();
+    const double text = std::ceil(title->intrinsicContentSize().width);
+    return {std::max(kMinimumWidth, kTitleStart + std::max(0.0, text)), rowHeight};
+  }
   void layoutSubviews() override {
     View::layoutSubviews();
     const double width = bounds().width();
@@ -76,7 +87,7 @@ class SelectionControl : public platform::ui::View {
     if (icon)
       place(*icon, Rect(0, 3, 24, 24));
     if (title)
-      place(*title, Rect(28, 0, std::max(0.0, width - 28), bounds().height()));
+      place(*title, Rect(kTitleStart, 0, std::max(0.0, width - kTitleStart), bounds().height()));
     if (button)
       button->setFrame(bounds());
   }
@@ -243,6 +254,9 @@ void HistoryExtendedHeaderView::layoutSubviews() {
 void HistoryExtendedHeaderView::showSelection(bool expandHidden) {
   const std::string title = localized(expandHidden ? "def_chart" : "def_list");
   selectionViewLabel->setText(title);
+  // The control takes the width of its new title.
+  if (auto control = selectionViewLabel->superview())
+    control->invalidateIntrinsicContentSize();
   selectionViewButton->accessibilityLabel = title;
   selectionViewButton->accessibilityHint = localized(
       expandHidden ? "def_chart_button_accessibility_hint" : "def_list_button_accessibility_hint");

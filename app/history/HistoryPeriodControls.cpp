@@ -1,8 +1,10 @@
 #include "history/HistoryPeriodControls.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/WQFonts.h"
 
@@ -22,6 +24,13 @@ std::shared_ptr<platform::ui::Button> makeHistoryPeriodButton(const std::string&
   auto button = std::make_shared<platform::ui::Button>(frame);
   button->setTitle(title);
   button->setTitleColor(colorFromHexString("#0168B5", 1));
+  return button;
+}
+
+std::shared_ptr<platform::ui::Button> makeHistoryPeriodCaret(bool next, platform::ui::Rect frame) {
+  auto button = std::make_shared<platform::ui::Button>(frame);
+  button->setImage(platform::ui::imageNamed(next ? "Go" : "Back"));
+  button->accessibilityLabel = localized(next ? "def_next" : "def_previous");
   return button;
 }
 

@@ -1,6 +1,6 @@
 // The controls the compact histories share above their graphs: the period selector (week, month,
-// custom range; bold 13, black titles, the chosen one on "#3C4249"), the blue title buttons of the
-// period row (carets, calendar) and the goal pair (the pencil alone and "def_add_goal" /
+// custom range; bold 13, black titles, the chosen one on "#3C4249"), the carets and blue title
+// buttons of the period row and the goal pair (the pencil alone and "def_add_goal" /
 // "def_edit_goal"). Main thread only.
 #pragma once
 
@@ -19,6 +19,9 @@ std::shared_ptr<CustomSegmentedControl> makeHistoryPeriodControl(platform::ui::R
 // A title in "#0168B5".
 std::shared_ptr<platform::ui::Button> makeHistoryPeriodButton(const std::string& title,
                                                               platform::ui::Rect frame);
+// The previous (next false) or next period caret: the blue chevron of the blood-pressure
+// history's period row, spoken as "def_previous" / "def_next".
+std::shared_ptr<platform::ui::Button> makeHistoryPeriodCaret(bool next, platform::ui::Rect frame);
 // The pencil without a title, in both modes.
 std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalIconButton(platform::ui::Rect frame);
 // The add or edit goal link, its title against its left edge, beside the pencil before it.

@@ -41,6 +41,7 @@
 #include "settings/TutorialOverlayManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/ShareReportTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -521,6 +522,7 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->navigationItem().title, localized("activity_history_title"));
   EXPECT_EQ(screen->dataModel->readingType, ReadingFetchType::weekly);
+  expectPeriodCarets(*screen->previousDateButton, *screen->nextDateButton);
   {
     // The edit-goal pencil shows in blue on the white screen.
     ASSERT_TRUE(screen->editGoalIconButton);

@@ -25,11 +25,14 @@
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "ui/WQFonts.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 
@@ -234,6 +237,7 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   // The axis writes the day as the list's headers do ("Jan 06, 2025").
   EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 06");
   picture(*navigation_->view(), "WeightCompactWeek");
+  expectPeriodCarets(*screen_->previousDateButton, *screen_->nextDateButton);
   expectFirstRowLinedUp(table);
   // The period titles read on the white bar, the chosen one on its selector.
   for (const auto& finding : platform::ui::auditViews({screen_->dateSegmentControl}))
@@ -402,6 +406,22 @@ TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
   openCompact();
   EXPECT_TRUE(screen_->editGoalButton->isAdd());
   EXPECT_FALSE(screen_->segmentControlContainer->isHidden());
+  {
+    // The weight / muscle-and-fat selector reads as the extended history's: dark bold titles on
+    // its light panel, the chosen one white on blue, so neither looks disabled.
+    navigation_->view()->layoutIfNeeded();
+    auto& control = *screen_->segmentControl;
+    ASSERT_EQ(control.buttons.size(), 2u);
+    EXPECT_EQ(control.selectorColor(), vantaline::colorFromHexString("#0168B5", 1));
+    const auto panel = vantaline::colorFromHexString("#EFF5FA", 1);
+    EXPECT_EQ(control.backgroundColor(), panel);
+    const auto& chosen = *control.buttons[0]->titleLabel();
+    const auto& other = *control.buttons[1]->titleLabel();
+    EXPECT_EQ(other.textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+    EXPECT_GE(platform::ui::contrastRatio(chosen.textColor(), control.selectorColor()), 4.5);
+    EXPECT_EQ(other.font(), vantaline::fontNamed("Lato-Bold", 12));
+    picture(*navigation_->view(), "WeightCompactBodyComposition");
+  }
   EXPECT_TRUE(
       std::dynamic_pointer_cast<vantaline::HistoryWeightForBodyCompositionCell>(row({1, 0})));
   screen_->segmentControl->selectedSegmentIndex = 2;

@@ -5,9 +5,14 @@
 #include <memory>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/View.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 
@@ -110,6 +115,32 @@ double pictureContrast(const platform::graphics::Image& picture,
   const double front = luminance(r / count, g / count, b / count);
   const double back = luminance(behind.red, behind.green, behind.blue);
   return (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
+}
+
+int blueInkHeight(const platform::graphics::Image& picture) {
+  int first = -1, last = -1;
+  for (int y = 0; y < picture.pixelHeight(); ++y)
+    for (int x = 0; x < picture.pixelWidth(); ++x)
+      if (auto p = picture.pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 60) {
+        if (first < 0)
+          first = y;
+        last = y;
+        break;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+void expectPeriodCarets(platform::ui::Button& previous, platform::ui::Button& next) {
+  for (auto* caret : {&previous, &next}) {
+    const bool isNext = caret == &next;
+    SCOPED_TRACE(isNext ? "next" : "previous");
+    EXPECT_FALSE(caret->isHidden());
+    EXPECT_EQ(caret->accessibilityLabel,
+              vantaline::localized(isNext ? "def_next" : "def_previous"));
+    auto picture = platform::ui::snapshotImage(*caret, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_GE(blueInkHeight(*picture), 14) << "a chevron of the row, not a small text caret";
+  }
 }
 
 std::vector<std::string> stretchedImages(const platform::ui::View& root) {

@@ -10,8 +10,9 @@
 #include "platform/graphics/Image.h"
 
 namespace platform::ui {
+class Button;
 class View;
-}
+}  // namespace platform::ui
 
 namespace apptest {
 
@@ -23,6 +24,14 @@ std::vector<std::string> upscaledImages(const platform::ui::View& root);
 // colour behind it.
 double pictureContrast(const platform::graphics::Image& picture,
                        const platform::graphics::Color& behind);
+
+// The pixel rows from the first to the last holding blue ink (opaque, blue above red by 60); 0
+// without any.
+int blueInkHeight(const platform::graphics::Image& picture);
+
+// The previous and next carets of a history's period row read as buttons: each a blue chevron at
+// least 14 points tall, not a "<" in a small text font, spoken "Previous" and "Next".
+void expectPeriodCarets(platform::ui::Button& previous, platform::ui::Button& next);
 
 // One line for each image view shown under the view that stretches its image out of the image's
 // proportions (by more than 2 %).

@@ -28,6 +28,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
@@ -430,12 +431,15 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
 }
 
 // Either way round a row's time, oxygen and pulse stand in the columns of their titles: right to
-// left the heading reads from the right, and so do the rows.
+// left (the app in Arabic) the heading reads from the right, and so do the rows.
 TEST_F(OxygenHistoryScreenTest, RowsReadFromTheSameSideAsTheirHeading) {
   storeDays(2);
   platform::UserDefaults::standard()->setBool(true, "oxygenHistoryViewTypeList");
+  std::string englishTimeTitle;
   for (bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    if (rightToLeft)
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
     platform::ui::View::setDefaultSemanticContentAttribute(
         rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
                     : platform::ui::SemanticContentAttribute::unspecified);
@@ -467,10 +471,18 @@ TEST_F(OxygenHistoryScreenTest, RowsReadFromTheSameSideAsTheirHeading) {
       EXPECT_NEAR(titleText.maxX(), timeText.maxX(), 1.5);
     else
       EXPECT_NEAR(titleText.minX(), timeText.minX(), 1.5);
+    if (!rightToLeft)
+      englishTimeTitle = header->timeLabel->text();
     if (rightToLeft) {
+      EXPECT_NE(header->timeLabel->text(), englishTimeTitle) << "the page reads in Arabic";
+      // The switch back to the chart shows its whole word, the longer Arabic one too.
+      const auto& chart = *screen_->bloodOxygenHeaderView->selectionViewLabel;
+      EXPECT_EQ(chart.text(), vantaline::localized("def_chart"));
+      EXPECT_FALSE(chart.textIsCut()) << chart.text();
       ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("list-rtl")));
     }
   }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(OxygenHistoryScreenTest, ADeletionActsOnTheCommitAndAFailedWriteKeepsTheRow) {

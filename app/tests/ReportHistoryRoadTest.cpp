@@ -112,9 +112,12 @@ Value historyRecord(const char* id,
                     int64_t created,
                     const char* fileType,
                     std::optional<std::string> status = std::nullopt) {
+  // The week up to the day the report was asked for, as the share screen offers it.
+  constexpr int64_t kDayMillis = 86'400'000;
+  const int64_t toDate = created - created % kDayMillis;
   Dictionary record{{"reportId", Value(id)},
-                    {"fromDate", Value(int64_t{1'699'315'200'000})},  // 2023-11-07
-                    {"toDate", Value(int64_t{1'699'920'000'000})},    // 2023-11-14
+                    {"fromDate", Value(toDate - 7 * kDayMillis)},
+                    {"toDate", Value(toDate)},
                     {"createdDate", Value(created)},
                     {"fileType", Value(fileType)}};
   if (status)
@@ -283,6 +286,11 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
     EXPECT_EQ(page.queryItems.get("type"), Value("standard"));
   EXPECT_EQ(listedIds(*screen), (std::vector<std::string>{"r5", "r2", "r1", "r3", "r4"}));
   EXPECT_EQ(headerText(*screen), localized("report_history_title"));
+  // Each listed report covers days before it was made, as every report a user asks for does.
+  for (const auto& report : screen->viewModel->premiumHistoryReportsList) {
+    EXPECT_LE(report["toDate"].longLongValue(), report["createdDate"].longLongValue())
+        << report["reportId"].stringValue();
+  }
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
 
   // What each row shows.

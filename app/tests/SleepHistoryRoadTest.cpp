@@ -49,6 +49,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/SleepNightSupport.h"
 #include "ui/ColorHelpers.h"
@@ -248,6 +249,7 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
 
   // This week: Sunday 6 to Thursday 10 December, five nights, every one above the goal.
   EXPECT_EQ(screen->historyDateValueLabel->text(), "Dec 06 - Dec 12, 2026");
+  apptest::expectPeriodCarets(*screen->caratsPreviousButton, *screen->caratsNextButton);
   EXPECT_EQ(barTops(*screen), (std::vector<double>{445, 440, 435, 430, 425}));
   auto& axis = *screen->sleepGraphView->historyGraphView->leftAxis();
   ASSERT_EQ(axis.limitLines().size(), 1u);

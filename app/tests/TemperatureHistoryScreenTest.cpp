@@ -301,6 +301,7 @@ TEST_F(TemperatureHistoryScreenTest, RowsStandCentredUnderTheirHeadings) {
       const auto& title = *control.selectionViewLabel;
       const auto drawn = title.convertRectTo(title.drawnTextRect(), &window);
       ASSERT_FALSE(drawn.isEmpty());
+      EXPECT_FALSE(title.textIsCut()) << "the chart switch's whole word: " << title.text();
       const double gap = inArabic ? icon.minX() - drawn.maxX() : drawn.minX() - icon.maxX();
       EXPECT_GE(gap, 0) << "the icon stands before the text";
       EXPECT_LE(gap, 8) << "the icon stands against the text";

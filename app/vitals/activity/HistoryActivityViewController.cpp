@@ -67,8 +67,8 @@ void HistoryActivityViewController::buildLayout() {
   root->addSubview(dateSegmentContainerView);
 
   dateDisplayView = std::make_shared<platform::ui::View>(Rect(0, 44, width, has::kDateHeight));
-  previousDateButton = makeHistoryPeriodButton("<", Rect(8, 4, 36, 36));
-  nextDateButton = makeHistoryPeriodButton(">", Rect(width - 44, 4, 36, 36));
+  previousDateButton = makeHistoryPeriodCaret(false, Rect(8, 4, 36, 36));
+  nextDateButton = makeHistoryPeriodCaret(true, Rect(width - 44, 4, 36, 36));
   customReadingsCalendarButton =
       makeHistoryPeriodButton(localized("def_edit"), Rect(width - 80, 4, 72, 36));
   dateLabel = std::make_shared<platform::ui::Label>(Rect(48, 4, width - 96, 36));

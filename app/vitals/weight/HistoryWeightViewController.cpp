@@ -74,8 +74,8 @@ void HistoryWeightViewController::buildLayout() {
     dateDisplayView = std::make_shared<platform::ui::View>(
         platform::ui::Rect(0, hws::kPeriodHeight, width, hws::kDateHeight));
     root->addSubview(dateDisplayView);
-    previousDateButton = makeHistoryPeriodButton("<", platform::ui::Rect(8, 4, 36, 36));
-    nextDateButton = makeHistoryPeriodButton(">", platform::ui::Rect(width - 44, 4, 36, 36));
+    previousDateButton = makeHistoryPeriodCaret(false, platform::ui::Rect(8, 4, 36, 36));
+    nextDateButton = makeHistoryPeriodCaret(true, platform::ui::Rect(width - 44, 4, 36, 36));
     customReadingsCalendarButton =
         makeHistoryPeriodButton(localized("def_edit"), platform::ui::Rect(width - 80, 4, 72, 36));
     dateLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect(48, 4, width - 96, 36));
@@ -91,6 +91,10 @@ void HistoryWeightViewController::buildLayout() {
         std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, width, selectorHeight));
     segmentControl =
         std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 10, width - 32, 32));
+    // The weight / muscle-and-fat selector of the extended history: dark titles on its light
+    // panel, white on the blue choice.
+    segmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
+    segmentControl->setSegmentType("WeightMuscleFat");
     segmentControlContainer->addSubview(segmentControl);
     root->addSubview(segmentControlContainer);
   }

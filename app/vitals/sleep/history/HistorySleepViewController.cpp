@@ -88,9 +88,9 @@ void HistorySleepViewController::buildLayout() {
 
   caratsContentView = std::make_shared<platform::ui::View>(Rect(0, 44, width, hss::kDateHeight));
   caratsView = std::make_shared<platform::ui::View>(Rect(0, 0, width, hss::kDateHeight));
-  caratsPreviousButton = makeHistoryPeriodButton("<", Rect(8, 4, 36, 36));
+  caratsPreviousButton = makeHistoryPeriodCaret(false, Rect(8, 4, 36, 36));
   caratsPreviousButton->accessibilityIdentifier = "sleepHistoryPrevious";
-  caratsNextButton = makeHistoryPeriodButton(">", Rect(width - 44, 4, 36, 36));
+  caratsNextButton = makeHistoryPeriodCaret(true, Rect(width - 44, 4, 36, 36));
   caratsNextButton->accessibilityIdentifier = "sleepHistoryNext";
   customCalendarButton =
       makeHistoryPeriodButton(localized("def_edit"), Rect(width - 80, 4, 72, 36));

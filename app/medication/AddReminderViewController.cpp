@@ -45,15 +45,22 @@ namespace addreminderscreen {
 
 constexpr const char* kTimes = "ReminderTimes";
 
-// The medication-name row: its field, placed in code.
+// The medication-name row: its field, placed in code 16 points in from both sides of the row
+// (kept so as the row takes the table's width), with a line under it, as under a medicine's name
+// on the add-medicine screen, so that the row reads as an entry and not as a caption.
 std::shared_ptr<platform::ui::TableViewCell> makeMedicationNameCell() {
   auto cell = std::make_shared<MedicationNameTableViewCell>();
+  const auto flexibleWidth = static_cast<unsigned>(platform::ui::AutoresizingMask::flexibleWidth);
+  const double width = cell->contentView()->bounds().size.width - 32;
   cell->medicationName = std::make_shared<platform::ui::TextField>();
   cell->medicationName->setFont(fontNamed("Lato-Regular", 15));
-  cell->medicationName->setFrame(platform::ui::Rect(16, 8, 343, 40));
-  cell->medicationName->setAutoresizingMask(
-      static_cast<unsigned>(platform::ui::AutoresizingMask::flexibleWidth));
+  cell->medicationName->setFrame(platform::ui::Rect(16, 8, width, 40));
+  cell->medicationName->setAutoresizingMask(flexibleWidth);
   cell->contentView()->addSubview(cell->medicationName);
+  auto underline = std::make_shared<platform::ui::View>(platform::ui::Rect(16, 48, width, 1));
+  underline->setBackgroundColor(colorFromHexString("#7D94AB", 1));
+  underline->setAutoresizingMask(flexibleWidth);
+  cell->contentView()->addSubview(underline);
   return cell;
 }
 

@@ -58,6 +58,7 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/ReminderTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -976,6 +977,18 @@ TEST_F(AddReminderTest, PicturesOfTheFilledFormAndOfBothSections) {
                                           platform::ui::TableViewScrollPosition::top, false);
   app().settle();
   EXPECT_TRUE(platform::ui::snapshot(picture("MedicationForm")));
+  {
+    // The medication's name is typed on a line, as on the add-medicine screen: an entry, not a
+    // caption.
+    auto name = row<vantaline::MedicationNameTableViewCell>(*form, "MedicationName");
+    ASSERT_TRUE(name);
+    auto image = platform::ui::snapshotImage(1);
+    ASSERT_TRUE(image);
+    const auto field = name->medicationName->convertRectTo(name->medicationName->bounds(), nullptr);
+    EXPECT_TRUE(showsLineUnder(*image, field));
+    EXPECT_NEAR(field.maxX(), app().window()->bounds().maxX() - 16, 0.5)
+        << "16 points in from the right edge, as from the left";
+  }
   {
     // The add-time link starts at the form's edge, as the time rows' names do.
     auto add = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 0);

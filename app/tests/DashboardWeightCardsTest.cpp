@@ -139,6 +139,16 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
                 localized("weight_last_weight_reading_label").substr(0, 4)),
             std::string::npos);
   EXPECT_TRUE(drawToGallery(*card, "standard-card"));
+  {
+    // The goal link's words stand right after its pencil.
+    auto& link = *card->addGoalBodyCompositionButton;
+    link.layoutIfNeeded();
+    const auto words = link.titleLabel()->convertRectTo(link.titleLabel()->bounds(), nullptr);
+    const auto pencil = card->addGoalImageBodyCompositionButton->convertRectTo(
+        card->addGoalImageBodyCompositionButton->bounds(), nullptr);
+    EXPECT_GE(words.minX() - pencil.maxX(), 0);
+    EXPECT_LE(words.minX() - pencil.maxX(), 12);
+  }
   // The card is shorter than the design's graph and panel: the graph gives up the difference and
   // the panel's last rows stay on the card.
   expectWholeInCard(*card,

@@ -155,4 +155,31 @@ std::vector<std::string> upscaledImages(const platform::ui::View& root) {
   return found;
 }
 
+bool showsLineUnder(const platform::graphics::Image& picture,
+                    const platform::graphics::Rect& rect) {
+  const double scale = picture.scale();
+  const int from = static_cast<int>(std::lround((rect.minX() + 4) * scale));
+  const int to = static_cast<int>(std::lround((rect.maxX() - 4) * scale));
+  const int above = static_cast<int>(std::lround((rect.maxY() - 4) * scale));
+  if (to <= from)
+    return false;
+  auto apart = [](const platform::graphics::Pixel& a, const platform::graphics::Pixel& b) {
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 60;
+  };
+  const int first = static_cast<int>(std::floor((rect.maxY() - 1) * scale));
+  const int last = static_cast<int>(std::ceil((rect.maxY() + 2) * scale));
+  for (int y = first; y <= last; ++y) {
+    int setOff = 0;
+    for (int x = from; x < to; ++x) {
+      const auto here = picture.pixel(x, y);
+      const auto inside = picture.pixel(x, above);
+      if (here && inside && apart(*here, *inside))
+        ++setOff;
+    }
+    if (setOff * 10 >= (to - from) * 9)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace apptest

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 
 namespace platform::ui {
@@ -36,5 +37,11 @@ void expectPeriodCarets(platform::ui::Button& previous, platform::ui::Button& ne
 // One line for each image view shown under the view that stretches its image out of the image's
 // proportions (by more than 2 %).
 std::vector<std::string> stretchedImages(const platform::ui::View& root);
+
+// Whether the picture draws a line along the bottom edge of the rect (in the picture's points):
+// within a point above to two below the edge, a row of pixels across the rect's width (four points
+// in from either end), nine in ten of them set off from what the rect shows four points above its
+// edge. An entry with such a line reads as a field; one without reads as plain text.
+bool showsLineUnder(const platform::graphics::Image& picture, const platform::graphics::Rect& rect);
 
 }  // namespace apptest

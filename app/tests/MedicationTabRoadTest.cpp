@@ -86,6 +86,7 @@
 #include "tabs/Menu.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
@@ -1215,6 +1216,15 @@ TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAr
     }
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped")));
+  {
+    // The dosage is typed on a line, as the name above it: an entry, not a caption.
+    auto dosage = row<vantaline::AddMedicationDosageTableViewCell>(*editor, 1);
+    ASSERT_TRUE(dosage);
+    auto image = platform::ui::snapshotImage(1);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(showsLineUnder(*image, dosage->dosageTextfield->convertRectTo(
+                                           dosage->dosageTextfield->bounds(), nullptr)));
+  }
 
   standIn_->clearJournal();
   save(*editor);

@@ -654,7 +654,8 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
 
   monitorCard->editButton->tapped();
   EXPECT_TRUE(name.isFirstResponder());
-  const std::string thirty = std::string(28, 'a') + " \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 30
+  // A name of 30 characters, as a user may give it: 28 letters and spaces, a space, an emoji.
+  const std::string thirty = "Monitor in the upstairs hall \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
   ASSERT_TRUE(name.replaceCharacters({0, name.text().size()}, thirty));
   EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "b")) << "a 31st character";
   EXPECT_FALSE(name.replaceCharacters({name.text().size() + 1, 0}, "")) << "out of the text";

@@ -15,6 +15,8 @@
 
 #include "base/AnalyticsEvents.h"
 #include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/RunLoop.h"
@@ -36,6 +38,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/VitalsTestSupport.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/NotesPopUpView.h"
@@ -60,6 +63,24 @@ class NotesPopUpViewTest : public ::testing::Test {
     signInAtStandIn(*standIn_, kEmail, "Notes#Pass-51");
     markUserSignedIn(kEmail);
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    // A user with a profile and a monitor paired earlier: the pop-ups stand over the dashboard,
+    // where readings are, not over the first start's set-up.
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setName("Nora");
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::ConnectedDevice monitor;
+    monitor.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(kPairedMonitor));
+    monitor.setUuid("UUID-" + kPairedMonitor);
+    monitor.setApp("TDM");
+    monitor.setIsActive(1);
+    storeRecord(monitor);
+    markTutorialsSeen();
     vantaline::launchApplication();
     settleRunLoop(app());
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());

@@ -22,6 +22,7 @@
 #include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "data/UserEKGSettings.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
@@ -4072,6 +4073,12 @@ std::vector<Start> allStarts() {
   notified.deliveries = routedNotifications();
   notified.service = [](sim::WebServiceStandIn& service) {
     service.setUserDocument(kEmail, "/get-push-notification", checkUpWeekMessage());
+  };
+  // The step goal the step-goal notification says is reached.
+  notified.phone = [](platform::db::Database& database) {
+    vantaline::UserGoals goals;
+    goals.setSteps(8000);
+    vantaline::UserGoals::save(goals, kEmail, database);
   };
   notified.depth = 1;
   notified.taps = 90;

@@ -172,6 +172,12 @@ std::string validValue(const ui::TextField& field, FieldKind kind) {
     case FieldKind::password:
       return kUserPassword;
     case FieldKind::name:
+      // A field that asks for a medicine's name gets one: a user names the medicine, not
+      // themselves.
+      if (const std::string hint = hintOf(field);
+          mentions(hint, {"medic"}) ||
+          mentionsKey(hint, {"add_medication_name_hint", "enter_medication_name_label"}))
+        return "Vitamin D3";
       return "Robin Crawl";
     case FieldKind::number:
       return numberFor(field, false);

@@ -306,7 +306,10 @@ TEST_F(TutorialOverlayTest, ABottomCenterStepSitsAboveItsControlWithTheArrowBetw
   std::filesystem::create_directories(gallery);
   auto screen = std::make_shared<vantaline::BaseViewController>();
   app_.show(screen);
-  auto button = std::make_shared<platform::ui::View>(platform::graphics::Rect(16, 600, 343, 48));
+  // The dashboard's manual-entry button, as the cut-out shows it.
+  auto button = std::make_shared<platform::ui::Button>(platform::graphics::Rect(16, 600, 343, 48));
+  button->setTitle("Add manual reading");
+  button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
   screen->view()->addSubview(button);
   vantaline::TutorialOverlayContent content;
   content.title = "";

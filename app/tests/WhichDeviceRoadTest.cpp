@@ -948,7 +948,7 @@ TEST_F(CompatibleDevicesRoadTest, TheDevicePopUpShowsWholeRows) {
     }
     auto popUp = vantaline::CustomDeviceSelectionView::create();
     popUp->devices = devices;
-    popUp->titleTextLabel->setText("Select the device to sync");
+    popUp->titleTextLabel->setText(localized("sync_select_device"));
     popUp->deviceOptionsTableView->reloadData();
     platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
     app().settle();
@@ -1023,8 +1023,10 @@ TEST_F(CompatibleDevicesRoadTest, InArabicTheDeviceRowsLeadWithThePicture) {
   ConnectedDevice scale;
   scale.setDeviceLocalName("nodarvix_00010110a1");
   scale.setDisplayName("\u0645\u064a\u0632\u0627\u0646 \u0627\u0644\u062d\u0645\u0627\u0645");
+  // Titled as the dashboard's sync titles it.
   auto popUp = vantaline::CustomDeviceSelectionView::create();
   popUp->devices = std::vector<ConnectedDevice>{monitor, scale};
+  popUp->titleTextLabel->setText(localized("sync_select_device"));
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
   app().settle();
   std::vector<Row> rows;

@@ -138,18 +138,23 @@ void AddMedicationImageAndTitleTableViewCell::layoutSubviews() {
 }
 
 AddMedicationDosageTableViewCell::AddMedicationDosageTableViewCell()
-    : dosageTextfield(std::make_shared<platform::ui::TextField>()) {
+    : dosageTextfield(std::make_shared<platform::ui::TextField>()),
+      dosageUnderlineView(std::make_shared<platform::ui::View>()) {
   dosageTextfield->attributedPlaceholder = platform::graphics::AttributedString(
       localized("add_medication_dosage_hint"),
       platform::graphics::TextAttributes(fontNamed("Lato-Light", 15),
                                          colorFromHexString("#53627C", 1)));
   dosageTextfield->setFont(fontNamed("Lato-Regular", 15));
+  dosageUnderlineView->setBackgroundColor(colorFromHexString("#7D94AB", 1));
   contentView()->addSubview(dosageTextfield);
+  contentView()->addSubview(dosageUnderlineView);
 }
 
 void AddMedicationDosageTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
-  place(*this, *dosageTextfield, {16, 8, std::max(0.0, bounds().size.width - 32), 40});
+  const double width = std::max(0.0, bounds().size.width - 32);
+  place(*this, *dosageTextfield, {16, 8, width, 40});
+  place(*this, *dosageUnderlineView, {16, 48, width, 1});
 }
 
 AddMedicationWeekDaySectionTableViewCell::AddMedicationWeekDaySectionTableViewCell()

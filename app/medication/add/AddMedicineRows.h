@@ -48,6 +48,8 @@ class AddMedicationDosageTableViewCell : public platform::ui::TableViewCell {
   static constexpr const char* reuseIdentifier = "AddMedicationDosageTableViewCell";
   AddMedicationDosageTableViewCell();
   std::shared_ptr<platform::ui::TextField> dosageTextfield;
+  // The line under the field, as under the medicine's name, so the row reads as an entry.
+  std::shared_ptr<platform::ui::View> dosageUnderlineView;
   void layoutSubviews() override;
 };
 

@@ -297,9 +297,10 @@ void DashboardWeightView::layoutContent() {
   addWeightButton->setFrame(Rect(m + 36, 132, w / 2 - 40, 40));
   addGoalImageButton->setFrame(Rect(m + w / 2, 136, 32, 32));
   addGoalButton->setFrame(Rect(m + w / 2 + 36, 132, w / 2 - 36, 40));
-  // Each link's words follow its picture.
+  // Each link's words follow its picture, in both layouts.
   for (platform::ui::Button* link :
-       {addWeightButton.get(), static_cast<platform::ui::Button*>(addGoalButton.get())})
+       {addWeightButton.get(), static_cast<platform::ui::Button*>(addGoalButton.get()),
+        static_cast<platform::ui::Button*>(addGoalBodyCompositionButton.get())})
     link->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
   // Body-composition layout.
   lastReadingView->setFrame(Rect(m, 8, w, kCardRow));

@@ -29,6 +29,7 @@
 #include "ui/ControlActions.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/DropDownArrow.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -291,6 +292,7 @@ void AccountSettingsViewController::buildViews() {
   stateTextField = addConstrained(stateView, field());
   stateTextField->setUserInteractionEnabled(false);
   captionOverField(stateLabel, stateTextField);
+  stateArrow = dropdownarrow::add(stateTextField, colorFromHexString("#0A1F44", 1));
 
   // Language.
   languageView = std::make_shared<View>();
@@ -300,6 +302,7 @@ void AccountSettingsViewController::buildViews() {
   languageTitleLabel = addConstrained(languageView, caption(""));
   languageTextFiled = addConstrained(languageView, field());
   languageTextFiled->setUserInteractionEnabled(false);
+  languageArrow = dropdownarrow::add(languageTextFiled, colorFromHexString("#0A1F44", 1));
   languageChangeButton = addConstrained(languageView, std::make_shared<platform::ui::Button>());
   languageChangeButton->setTitleColor(platform::graphics::Color::clear());
   languageBorderLineLabel = addConstrained(languageView, std::make_shared<platform::ui::Label>());

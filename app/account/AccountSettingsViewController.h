@@ -95,6 +95,9 @@ class AccountSettingsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::View> languageView;
   std::shared_ptr<platform::ui::Label> languageTitleLabel;
   std::shared_ptr<platform::ui::TextField> languageTextFiled;
+  // The arrows at the trailing ends of the language and state fields: both open a list.
+  std::shared_ptr<platform::ui::ImageView> languageArrow;
+  std::shared_ptr<platform::ui::ImageView> stateArrow;
   std::shared_ptr<platform::ui::Button> languageChangeButton;
   std::shared_ptr<platform::ui::Label> languageBorderLineLabel;
   std::shared_ptr<platform::ui::LayoutConstraint> languageViewHeightConstraints;

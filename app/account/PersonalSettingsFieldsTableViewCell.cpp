@@ -31,6 +31,7 @@
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
+#include "ui/DropDownArrow.h"
 #include "ui/ErrorView.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
@@ -205,6 +206,8 @@ void PersonalSettingsFieldsTableViewCell::updateSaveButtonState() {
 void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   std::weak_ptr<PersonalSettingsFieldsTableViewCell> weak = sharedOf(*this);
+  if (ageGroupValueBackground && !ageGroupArrow)
+    ageGroupArrow = dropdownarrow::add(ageGroupValueBackground, colorFromHexString("#0A1F44", 1));
   if (ageGroupValueBackground)
     ageGroupValueBackground->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>(

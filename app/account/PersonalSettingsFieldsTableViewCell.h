@@ -24,6 +24,7 @@
 namespace platform::ui {
 class Button;
 class DatePicker;
+class ImageView;
 class Label;
 class StackView;
 }  // namespace platform::ui
@@ -67,6 +68,8 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   // --- Outlets
   std::shared_ptr<platform::ui::StackView> ageGroupStackView;
   std::shared_ptr<platform::ui::View> ageGroupValueBackground;
+  // The arrow at the trailing end of the age-group box: a tap opens the list of age groups.
+  std::shared_ptr<platform::ui::ImageView> ageGroupArrow;
   std::shared_ptr<platform::ui::PickerView> ageGroupPickerView;
   std::shared_ptr<platform::ui::Label> ageGroupLabel;
   std::shared_ptr<platform::ui::Label> ageGroupValue;

@@ -21,6 +21,7 @@
 #include "ui/BiometricHandler.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
+#include "ui/DropDownArrow.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
@@ -131,6 +132,7 @@ SignInTableViewCell::SignInTableViewCell() {
   passwordTextField->isSecureTextEntry = true;
   countryView->addSubview(countryLabel);
   countryView->addSubview(countryTextField);
+  countryArrow = dropdownarrow::add(countryTextField, platform::graphics::Color::whiteColor());
   countryView->addSubview(showPickerButton);
   passwordStackView->addSubview(passwordTextField);
   passwordStackView->addSubview(showPasswordButton);

@@ -77,6 +77,8 @@ class SignInTableViewCell : public platform::ui::TableViewCell,
   std::shared_ptr<platform::ui::TextField> countryTextField;
   std::shared_ptr<platform::ui::Label> countryLabel;
   std::shared_ptr<platform::ui::Button> showPickerButton;
+  // The arrow at the trailing end of the country field: a tap opens the country list.
+  std::shared_ptr<platform::ui::ImageView> countryArrow;
   double heightConstraintForErrorView = 0;
   double heightConstantForCountryView = 0;
   std::shared_ptr<platform::ui::Label> tandryHintLabel;

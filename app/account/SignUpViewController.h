@@ -75,6 +75,9 @@ class SignUpViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Button> showConfirmPasswordButton;
   std::shared_ptr<platform::ui::Button> showPickerButton;
   std::shared_ptr<platform::ui::Button> statePickerButton;
+  // The arrows at the trailing ends of the country and state boxes: both open a list.
+  std::shared_ptr<platform::ui::ImageView> countryArrow;
+  std::shared_ptr<platform::ui::ImageView> stateArrow;
 
   std::shared_ptr<platform::ui::View> countryView;
   std::shared_ptr<platform::ui::View> stateView;

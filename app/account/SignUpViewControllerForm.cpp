@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DropDownArrow.h"
 #include "ui/ErrorView.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
@@ -124,6 +125,8 @@ void SignUpViewController::buildViews() {
     field->layer()->cornerRadius = 4;
     // The row's button takes the taps: the field only shows the choice.
     field->setEnabled(false);
+    (field == countryTextField ? countryArrow : stateArrow) =
+        dropdownarrow::add(field, signupform::textColor());
     row->addSubview(field);
     row->addSubview(button);
     scrollView->addSubview(row);

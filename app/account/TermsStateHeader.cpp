@@ -2,6 +2,7 @@
 
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DropDownArrow.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -25,6 +26,7 @@ std::shared_ptr<TermsStateHeader> TermsStateHeader::create() {
   header->addSubview(header->stateView);
   header->stateView->addSubview(header->stateErrorview);
   header->stateView->addSubview(header->stateLabel);
+  header->stateArrow = dropdownarrow::add(header->stateView, platform::graphics::Color::black());
   header->stateView->addSubview(header->statePickerButton);
   // The box frames the whole field.
   using platform::ui::LayoutAttribute;

@@ -11,6 +11,7 @@
 #include "account/UserAccount.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/CustomPickerView.h"
 #include "ui/ErrorView.h"
@@ -35,6 +36,8 @@ class TermsStateHeader : public platform::ui::View, public CustomPickerViewDeleg
 
   std::shared_ptr<ErrorView> stateErrorview;
   std::shared_ptr<platform::ui::Button> statePickerButton;
+  // The arrow at the trailing end of the box: a tap opens the state list.
+  std::shared_ptr<platform::ui::ImageView> stateArrow;
   std::shared_ptr<platform::ui::Label> stateLabel;
   std::shared_ptr<platform::ui::View> stateView;
   std::shared_ptr<platform::ui::TapGestureRecognizer> stateTap;

@@ -120,6 +120,8 @@ void AppSettingsTableCell::configure(const AppTrackingItem& item) {
   bool control = true, help = false, button = false;
   switch (item.tag) {
     case switchTag:
+      // A reused cell may come from a row with other options (the date row's).
+      setOptions(onOffOptions());
       break;
     case timeFormatTag:
       setOptions(localized("time_12hr_label") + "|" + localized("time_24hr_label"));

@@ -1,8 +1,9 @@
 // AppSettingsTableCell: a settings row with a title, an option control (value 1 = the first
 // option, "On"; 2 = the second, "Off"), a help button and a text button. The app settings screen
 // uses it for its switches; the watch settings screen lays it out from an AppTrackingItem whose
-// tag picks the layout (configure). The row tells its delegate of every change; a cell without a
-// delegate does nothing when tapped. Main thread only.
+// tag picks the layout (configure): every layout with a control sets its own options, so a cell the
+// table reuses for another row never shows the options of the row it came from. The row tells its
+// delegate of every change; a cell without a delegate does nothing when tapped. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -388,6 +388,10 @@ TEST_F(AccountSettingsScreenTest, ALanguageChangeRebuildsTheAppFromTheDashboard)
   // Offered in the order of their English names: Arabic, English, German.
   ASSERT_EQ(screen->viewModel->languageAndCode.size(), 3u);
   EXPECT_EQ(screen->countryIndex, 1);
+  // The language row opens a list: an arrow at its trailing end, clear of the language shown.
+  EXPECT_EQ(dropDownArrowFault(*screen->languageTextFiled, screen->languageArrow,
+                               *screen->languageTextFiled, false),
+            std::nullopt);
   ASSERT_TRUE(app().tap(screen->languageChangeButton));
   settle();
   auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(

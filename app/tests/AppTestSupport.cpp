@@ -15,10 +15,12 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -237,6 +239,36 @@ bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui
       return true;
   }
   return false;
+}
+
+std::optional<std::string> dropDownArrowFault(platform::ui::View& box,
+                                              const std::shared_ptr<platform::ui::ImageView>& arrow,
+                                              platform::ui::View& text,
+                                              bool rightToLeft) {
+  box.layoutIfNeeded();
+  if (!arrow || !arrow->image())
+    return "no arrow picture";
+  if (arrow->isHidden() || arrow->alpha() < 0.5)
+    return "the arrow is hidden";
+  const auto bounds = box.bounds();
+  const auto shown = arrow->convertRectTo(arrow->bounds(), &box);
+  if (shown.width() < 16 || shown.height() < 16)
+    return "the arrow is too small to see";
+  if (shown.minX() < 8 || shown.maxX() > bounds.width() - 8 || shown.minY() < 0 ||
+      shown.maxY() > bounds.height())
+    return "the arrow is not inside the box";
+  if (rightToLeft ? shown.maxX() > bounds.midX() : shown.minX() < bounds.midX())
+    return "the arrow is not at the box's trailing end";
+  if (std::abs(shown.midY() - bounds.midY()) > 1)
+    return "the arrow is not centred in the box's height";
+  platform::graphics::RecordingContext ink({text.bounds().width(), text.bounds().height()});
+  text.draw(ink, text.bounds());
+  for (const auto& line : ink.operations(platform::graphics::OperationKind::drawText)) {
+    const auto drawn = text.convertRectTo(line.bounds, &box);
+    if (rightToLeft ? drawn.minX() < shown.maxX() : drawn.maxX() > shown.minX())
+      return "the text \"" + line.text + "\" runs into the arrow";
+  }
+  return std::nullopt;
 }
 
 std::shared_ptr<platform::ui::NavigationController> selectedTabStack() {

@@ -20,6 +20,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "sim/webservice/WebServiceStandIn.h"
@@ -116,6 +117,16 @@ bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui
 // drawn picture must show the box's red at both ends and white text inside.
 std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
                                          const platform::ui::View& row);
+
+// What is wrong with the arrow that tells the user `box` opens a list to choose from, or nullopt
+// when nothing is: the arrow must be shown with its picture inside the box, in its trailing half
+// (the leading half under right-to-left), at least 8 points from the box's edges, centred in the
+// box's height, and clear of the lines of text `text` draws (the field or label that shows the
+// choice, inside the box or the box itself). Lays the box out first.
+std::optional<std::string> dropDownArrowFault(platform::ui::View& box,
+                                              const std::shared_ptr<platform::ui::ImageView>& arrow,
+                                              platform::ui::View& text,
+                                              bool rightToLeft);
 
 // The darkest colour drawn on screen inside the label's text (its drawn text rectangle in the
 // window): the colour the text reads in, as far as the pixels show it. nullopt without a picture

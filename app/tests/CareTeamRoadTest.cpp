@@ -153,13 +153,13 @@ class CareTeamRoadTest : public ::testing::Test {
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
     standIn().setCareTeam(
         kRoadEmail,
-        {Value(roadMember("cg-1", "Dr Paula Pending", "PENDING", "WEEKLY",
+        {Value(roadMember("cg-1", "Dr Paula Reyes", "PENDING", "WEEKLY",
                           {Value(roadVital("BP", "Blood pressure", 1))})),
          Value(roadMember(
-             "cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY",
+             "cg-2", "Dr Alan Brooks", "ACCEPTED", "WEEKLY",
              {Value(roadVital("BP", "Blood pressure", 1)), Value(roadVital("ECG", "ECG", 1)),
               Value(roadVital("TEMP", "Temperature", 1))})),
-         Value(roadMember("cg-3", "Dana Declined", "DECLINED", "MONTHLY",
+         Value(roadMember("cg-3", "Dana Whitfield", "DECLINED", "MONTHLY",
                           {Value(roadVital("WT", "Weight", 1))}))},
         {Value(feature("BP", "Blood pressure", 1)), Value(feature("ECG", "ECG", 1)),
          Value(feature("TEMP", "Temperature", 1)), Value(feature("WT", "Weight", 0))});
@@ -265,11 +265,11 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
     bool deletes, changesFrequency;
   };
   const std::vector<StatusCase> statuses = {
-      {0, "Dr Paula Pending", "care_team_pending_status_label", "#000000", "#dde0e6", 0.5, 1, false,
+      {0, "Dr Paula Reyes", "care_team_pending_status_label", "#000000", "#dde0e6", 0.5, 1, false,
        false},
-      {1, "Dr Alan Approved", "care_team_approved_status_label", "#3b6c5c", "#bfe7da", 1, 1, true,
+      {1, "Dr Alan Brooks", "care_team_approved_status_label", "#3b6c5c", "#bfe7da", 1, 1, true,
        true},
-      {2, "Dana Declined", "care_team_declined_status_label", "#d56417", "#f8dece", 1, 0.5, true,
+      {2, "Dana Whitfield", "care_team_declined_status_label", "#d56417", "#f8dece", 1, 0.5, true,
        false},
   };
   for (const auto& c : statuses) {
@@ -378,15 +378,15 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
   ASSERT_GE(journal.size(), 2u);
   EXPECT_EQ(journal[0].path, "/update-caregiver");
   const char* golden = R"({"careGiverList":[
-    {"app":"TDM","careGiverEmail":"cg-1@clinic.example","name":"Dr Paula Pending",
+    {"app":"TDM","careGiverEmail":"cg-1@clinic.example","name":"Dr Paula Reyes",
      "careGiverId":"cg-1","shareInfo":[{"active":1,"enabled":1,"title":"Blood pressure","type":"BP"},
        {"active":0,"enabled":1,"title":"ECG","type":"ECG"},
        {"active":0,"enabled":1,"title":"Temperature","type":"TEMP"}],"frequency":"WEEKLY"},
-    {"app":"TDM","careGiverEmail":"cg-2@clinic.example","name":"Dr Alan Approved",
+    {"app":"TDM","careGiverEmail":"cg-2@clinic.example","name":"Dr Alan Brooks",
      "careGiverId":"cg-2","shareInfo":[{"active":1,"enabled":1,"title":"Blood pressure","type":"BP"},
        {"active":0,"enabled":1,"title":"ECG","type":"ECG"},
        {"active":1,"enabled":1,"title":"Temperature","type":"TEMP"}],"frequency":"MONTHLY"},
-    {"app":"TDM","careGiverEmail":"cg-3@clinic.example","name":"Dana Declined",
+    {"app":"TDM","careGiverEmail":"cg-3@clinic.example","name":"Dana Whitfield",
      "careGiverId":"cg-3","shareInfo":[{"active":0,"enabled":1,"title":"Blood pressure","type":"BP"},
        {"active":0,"enabled":1,"title":"ECG","type":"ECG"},
        {"active":0,"enabled":1,"title":"Temperature","type":"TEMP"},
@@ -497,13 +497,13 @@ class CareTeamReportRoadTest : public CareTeamRoadTest {
   }
   void signedInWithTwoApprovedMembers() {
     signedInWithATeam();
-    Dictionary nora = roadMember("cg-4", "Nora Nurse", "ACCEPTED", "MONTHLY",
+    Dictionary nora = roadMember("cg-4", "Nora Lindqvist", "ACCEPTED", "MONTHLY",
                                  {Value(roadVital("BP", "Blood pressure", 1))});
     nora.set("careGiverEmail", Value("Nora.Nurse@Clinic.example"));
     standIn().setCareTeam(
         kRoadEmail,
-        {Value(roadMember("cg-1", "Dr Paula Pending", "PENDING", "WEEKLY", {})),
-         Value(roadMember("cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY",
+        {Value(roadMember("cg-1", "Dr Paula Reyes", "PENDING", "WEEKLY", {})),
+         Value(roadMember("cg-2", "Dr Alan Brooks", "ACCEPTED", "WEEKLY",
                           {Value(roadVital("BP", "Blood pressure", 1))})),
          Value(nora)},
         {Value(feature("BP", "Blood pressure", 1)), Value(feature("ECG", "ECG", 1)),
@@ -640,8 +640,8 @@ TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
         recipients->tableView->cellForRow(platform::ui::IndexPath{0, row}));
     return cell ? cell->nameLabel->text() : std::string();
   };
-  EXPECT_EQ(nameAt(0), "Dr Alan Approved");
-  EXPECT_EQ(nameAt(1), "Nora Nurse");
+  EXPECT_EQ(nameAt(0), "Dr Alan Brooks");
+  EXPECT_EQ(nameAt(1), "Nora Lindqvist");
   EXPECT_FALSE(recipients->sendButton->isUserInteractionEnabled());
   ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 0}));
   ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 1}));
@@ -711,7 +711,7 @@ TEST_F(CareTeamReportRoadTest, TickedVitalsAndThePeriodGoToTheMembersAsListed) {
 TEST_F(CareTeamReportRoadTest, WithoutAVitalToShareTheFormSaysSo) {
   signedInWithATeam();
   standIn().setCareTeam(kRoadEmail,
-                        {Value(roadMember("cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY", {}))},
+                        {Value(roadMember("cg-2", "Dr Alan Brooks", "ACCEPTED", "WEEKLY", {}))},
                         {Value(feature("WT", "Weight", 0))});
   vantaline::launchApplication();
   settleRunLoop(app());

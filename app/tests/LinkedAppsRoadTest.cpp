@@ -458,11 +458,19 @@ TEST_F(LinkedAppsRoadTest, RightToLeftShiftsTheLinkTitleAndMirrorsTheLinkArea) {
   platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
+  // A user who linked the app and allowed it every kind of reading.
+  for (auto type : platform::health::allTypes())
+    HealthStore::setAuthorizationStatus(type, AuthorizationStatus::sharingAuthorized);
   platform::UserDefaults::standard()->setBool(true, "authorised");
   launch();
   auto screen = openFromProfile();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->linkHealthAppButton->titleEdgeInsets, (platform::ui::EdgeInsets{0, 0, 0, -10}));
+  // The allowed kinds read as on, in blue, as they do in English.
+  auto allowed = std::dynamic_pointer_cast<vantaline::AppleHealthDataTypesTableCell>(
+      screen->cellForRowAt(*screen->appleHealthDataTypesTableView, {0, 0}));
+  ASSERT_TRUE(allowed);
+  EXPECT_EQ(allowed->statusView->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
   EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_linked"));
   // The icon stands at the right edge, the link button at the left.
   app().settle();

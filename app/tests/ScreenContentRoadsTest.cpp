@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "account/AccountSettingsViewController.h"
+#include "account/SignInTableViewCell.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
 #include "ecg/recording/EKGRecordingIntroViewController.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -107,23 +110,38 @@ TEST(InsightCardRoadsTest, TheCardReadsTheTipsText) {
 }
 
 // Before a country is chosen the sign-in screen is the welcome title and the country field: no
-// captions of e-mail and password fields that are not there.
+// captions of e-mail and password fields that are not there. The country field opens the country
+// list: it shows an arrow at its trailing end, on the left in Arabic.
 TEST(SignInFaceRoadsTest, BeforeACountryOnlyTheCountryIsAsked) {
-  std::vector<std::string> texts;
-  auto visit =
-      screencrawl::visit(screenContentStart("fresh-phone-en"),
-                         {"Button \"Skip\" in WelcomeViewController"}, [&](auto& app) {
-                           texts = app.textsShown();
-                           platform::ui::snapshot(screenContentPicture("SignIn-CountryFirst"));
-                         });
-  ASSERT_EQ(visit.screen, "SignInViewController") << ::testing::PrintToString(visit.leftOut);
-  for (const char* key : {"def_email_address", "def_password", "def_sign_in"})
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), vantaline::localized(key)), 0)
-        << key << " in " << ::testing::PrintToString(texts);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(),
-                       vantaline::localized("sign_in_country_selection_placeholder_label")),
-            1)
-      << ::testing::PrintToString(texts);
+  for (const std::string start : {"fresh-phone-en", "fresh-phone-ar"}) {
+    SCOPED_TRACE(start);
+    const bool arabic = start == "fresh-phone-ar";
+    std::vector<std::string> texts;
+    std::optional<std::string> arrowFault = "no sign-in form";
+    auto visit = screencrawl::visit(
+        screenContentStart(start),
+        {arabic ? "Button \"تخطي\" in WelcomeViewController"
+                : "Button \"Skip\" in WelcomeViewController"},
+        [&](auto& app) {
+          texts = app.textsShown();
+          for (const auto& form : screenContentViews<vantaline::SignInTableViewCell>())
+            arrowFault = apptest::dropDownArrowFault(*form->countryTextField, form->countryArrow,
+                                                     *form->countryTextField, arabic);
+          platform::ui::snapshot(
+              screenContentPicture(arabic ? "SignIn-CountryFirst-ar" : "SignIn-CountryFirst"));
+        });
+    ASSERT_EQ(visit.screen, "SignInViewController") << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(arrowFault, std::nullopt);
+    if (arabic)
+      continue;
+    for (const char* key : {"def_email_address", "def_password", "def_sign_in"})
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), vantaline::localized(key)), 0)
+          << key << " in " << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         vantaline::localized("sign_in_country_selection_placeholder_label")),
+              1)
+        << ::testing::PrintToString(texts);
+  }
 }
 
 // The monthly AFib report keeps its share button, the link and the legend above the tab bar,

@@ -3371,8 +3371,8 @@ std::vector<Start> eventStarts() {
     };
     service.setCareTeam(
         kEmail,
-        {member("cg-1", "Dr Paula Pending", "PENDING"),
-         member("cg-2", "Dr Alan Approved", "ACCEPTED"), member("cg-3", "Nora Nurse", "ACCEPTED")},
+        {member("cg-1", "Dr Paula Reyes", "PENDING"), member("cg-2", "Dr Alan Brooks", "ACCEPTED"),
+         member("cg-3", "Nora Lindqvist", "ACCEPTED")},
         {vital("BP", "Blood pressure"), vital("ECG", "ECG"), vital("TEMP", "Temperature")});
   };
   team.open = [](ui::AppHarness& app) { openMenuEntry(app, "CARE_TEAM"); };

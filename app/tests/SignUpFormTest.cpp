@@ -209,6 +209,27 @@ TEST_F(SignUpFormTest, ChosenCountrySetsTheRuleTheStateRowAndTheNotices) {
   }
 }
 
+// The country and state boxes open lists: each shows an arrow at its trailing end, clear of the
+// country or the state prompt, on the left in Arabic.
+TEST_F(SignUpFormTest, TheCountryAndStateBoxesShowAnArrowAtTheirTrailingEnds) {
+  for (const std::string language : {"en", "ar"}) {
+    SCOPED_TRACE(language);
+    RegionSettingsManager::shared().setAppLanguage(language);
+    RegionSettingsManager::applyLayoutDirection();
+    auto screen = openSignUp("US");
+    ASSERT_FALSE(screen->stateView->isHidden());
+    for (const auto& [field, arrow] : {std::pair{screen->countryTextField, screen->countryArrow},
+                                       std::pair{screen->stateTextField, screen->stateArrow}}) {
+      SCOPED_TRACE(field->text().empty() ? field->placeholder() : field->text());
+      EXPECT_EQ(dropDownArrowFault(*field, arrow, *field, language == "ar"), std::nullopt);
+    }
+    if (language == "ar") {
+      auto written = platform::ui::snapshot(gallery("Form-US-ar"));
+      EXPECT_TRUE(written) << written.error().description();
+    }
+  }
+}
+
 // Every empty field's placeholder reads at 3:1 or more on its box and lighter than the typed
 // text, so a field still to fill stands apart from a filled one (the country, typed in).
 TEST_F(SignUpFormTest, PlaceholdersReadGreyOnTheirBoxesApartFromTypedText) {

@@ -11,6 +11,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "tests/AppTestSupport.h"
 #include "tests/RegionTestSupport.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/Localization.h"
@@ -243,6 +244,9 @@ TEST_F(TermsCellsTest, ATermsListWithConsentOptionsAnHtmlLinkAndTheStateField) {
   news->configure(option("Send me news and offers by e-mail.", "oneTrust", false));
   harness_->settle();
   EXPECT_EQ(optionalSection->titleLabel->text(), "Optional");
+  // The state box opens the state list: an arrow at its trailing end, clear of the prompt.
+  EXPECT_EQ(dropDownArrowFault(*state->stateView, state->stateArrow, *state->stateLabel, false),
+            std::nullopt);
   EXPECT_GE(news->frame().minY(), optionalSection->frame().maxY())
       << "the optional consent under its heading, not under \"Required\"";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";

@@ -362,6 +362,21 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   choose(*screen, "Distance", 2);
   choose(*screen, "watch_setting_gmail_label", 2);
   EXPECT_TRUE(saveEnabled(*screen));
+  // After the reloads every row shows its own choice, in its own size: the table hands the cells
+  // round, and none keeps the dates or the small type of the date row it showed before.
+  {
+    auto all = row(*screen, "All Notifications");
+    auto calls = row(*screen, "watch_setting_call_label");
+    auto dates = row(*screen, "Date format");
+    ASSERT_TRUE(all && calls && dates);
+    EXPECT_EQ(all->notificationSegmentControl->options(),
+              calls->notificationSegmentControl->options());
+    EXPECT_EQ(all->notificationSegmentControl->font.pointSize(),
+              calls->notificationSegmentControl->font.pointSize());
+    EXPECT_EQ(dates->notificationSegmentControl->options(), "MM/DD|DD/MM");
+    EXPECT_LT(dates->notificationSegmentControl->font.pointSize(),
+              calls->notificationSegmentControl->font.pointSize());
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("Changed")));
 
   before = log_->lines().size();

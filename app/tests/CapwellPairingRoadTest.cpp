@@ -823,6 +823,9 @@ TEST_F(CapwellOrderRoadTest, TheShippingFormValidatesLimitsAndEndsASubmissionAsN
             localized("smart_cap_your_shipping_address_name_hint"));
   EXPECT_EQ(form->addressLineTwoTextfield->placeholder(), "Optional") << "no blank box";
   EXPECT_EQ(form->stateTextfield->placeholder(), localized("def_select"));
+  EXPECT_EQ(
+      dropDownArrowFault(*form->stateTextfield, form->stateArrow, *form->stateTextfield, false),
+      std::nullopt);
 
   ASSERT_TRUE(app().tap(form->doneButton));
   const std::vector<std::pair<std::shared_ptr<vantaline::ErrorView>, std::string>> errors = {

@@ -13,6 +13,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DecorativeViews.h"
 #include "ui/DefaultTextField.h"
+#include "ui/DropDownArrow.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
@@ -76,6 +77,8 @@ void CapwellShippingAddressController::viewDidLoad() {
   stateTextfield->layer()->borderWidth = 1;
   stateTextfield->layer()->borderColor = colorFromHexString("#C5D0DE", 1);
   stateTextfield->layer()->cornerRadius = 4;
+  // A tap on the box opens the state list (the button laid over it): its arrow says so.
+  stateArrow = dropdownarrow::add(stateTextfield, stateTextfield->textColor);
   view()->addSubview(stateTextfield);
   makeError(fullnameErrorView, kFullName);
   makeError(addressLineOneErrorView, kAddressLine1);

@@ -41,6 +41,7 @@ class CapwellShippingAddressController : public BaseViewController,
   std::shared_ptr<DefaultTextField> addressLineTwoTextfield;
   std::shared_ptr<DefaultTextField> zipTextfield;
   std::shared_ptr<platform::ui::TextField> stateTextfield;
+  std::shared_ptr<platform::ui::ImageView> stateArrow;
   std::shared_ptr<ErrorView> fullnameErrorView;
   std::shared_ptr<ErrorView> addressLineOneErrorView;
   std::shared_ptr<ErrorView> cityErrorView;

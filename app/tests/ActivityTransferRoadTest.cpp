@@ -213,7 +213,7 @@ class ActivityTransferRoadTest : public ::testing::Test {
       day.date = sim::Clock{2026, 12, 4 + i, 0, 0, 0};
       day.steps[0] = 1000 * (i + 1) + (i == 6 ? extraToday : 0);
       day.steps[1] = 500;
-      day.calories = 100 + i;
+      day.calories = 40 * (i + 1) + 20;  // about 1 kcal for every 25 steps of the day
       image.activity.push_back(day);
     }
     image.activityUnsent = 7;
@@ -442,7 +442,7 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
                 day.joggingSteps() && day.fastSteps() && day.aerobicSteps());
     EXPECT_EQ(day.steps()->startDate(), day.startDate());
     EXPECT_EQ(day.calories()->startDate(), day.startDate());
-    EXPECT_EQ(day.calories()->measurement(), 100.0 + static_cast<double>(i));
+    EXPECT_EQ(day.calories()->measurement(), 40.0 * static_cast<double>(i + 1) + 20);
     // The day's steps and their two-hourly series, slot by slot from midnight.
     const double firstHours = 1000.0 * static_cast<double>(i + 1);
     EXPECT_EQ(day.stepsCount(), std::optional<double>(firstHours + 500.0));
@@ -542,7 +542,7 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   EXPECT_FALSE(log_->contains("image not found")) << "every card shows its picture";
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
-  EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";
+  EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 300.0) << "today's calories";
   EXPECT_EQ(snapshot->dashboardActivityViewModel.distance, std::nullopt)
       << "the watch reports no distance";
 }
@@ -564,7 +564,7 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
   watch.setDistanceUnit(0);
   storeRecord(watch);
 
-  // EXTENDED: the three figures of today (7,500 steps, 106 kcal) and the bar at 75 %.
+  // EXTENDED: the three figures of today (7,500 steps, 300 kcal) and the bar at 75 %.
   {
     auto dashboard = selectActivityTile();
     ASSERT_TRUE(dashboard);
@@ -572,7 +572,7 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
         dashboard->activityDashboardView->activityView);
     ASSERT_TRUE(extended) << "the extended form";
     EXPECT_EQ(extended->stepsInSWCLabel->text(), "7,500");
-    EXPECT_EQ(extended->caloriesInSWCLabel->text(), "106");
+    EXPECT_EQ(extended->caloriesInSWCLabel->text(), "300");
     EXPECT_NEAR(extended->progressView->progress(), 0.75, 1e-4);
     EXPECT_EQ(extended->progressView->headerLabel->text(), "Goal: 10,000 steps");
     // The watch counts steps but reports no distance: the figure is a dash, not 0 km walked.

@@ -655,6 +655,43 @@ TEST_F(ActivityHistoryScreensTest, AShortWeeksChartDrawsItsOwnLabelledDays) {
   }
 }
 
+// The compact chart keeps the standard 8 points from the sides of its area, and its bars end no
+// nearer the screen's right edge than the rows' texts start from its left; in portrait and on the
+// full-screen chart of a turned phone.
+TEST_F(ActivityHistoryScreensTest, TheCompactChartStandsInsideThePageMargins) {
+  tourSeen(true);
+  for (int i = 0; i < 4; ++i)
+    storeDay(today() - int64_t{i} * kDay, {.steps = 4500.0 + 1000 * i});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "full screen" : "portrait");
+    if (turned) {
+      app().rotate(platform::ui::InterfaceOrientation::landscapeRight);
+      settleRunLoop(app(), 1);
+      ASSERT_TRUE(screen->graphIsFullScreen);
+    }
+    const auto* window = app().window().get();
+    const double width = window->bounds().width();
+    auto& graph = *screen->activityGraphView;
+    auto& area = *graph.superview();
+    const auto inArea = graph.convertRectTo(graph.bounds(), &area);
+    EXPECT_NEAR(inArea.minX(), 8, 0.5);
+    EXPECT_NEAR(area.bounds().width() - inArea.maxX(), 8, 0.5);
+    EXPECT_NEAR(inArea.minY(), 8, 0.5);
+    EXPECT_NEAR(area.bounds().height() - inArea.maxY(), 8, 0.5);
+    // The four slots' bars fill the plotting area, the newest in the rightmost slot.
+    auto& chart = *graph.activityGraphView;
+    const double barsEnd =
+        chart.convertRectTo(chart.viewPortHandler()->contentRect(), window).maxX();
+    EXPECT_GE(width - barsEnd, HistoryBaseViewController::graphSideMargin() +
+                                   HistoryBaseViewController::rowTextInset)
+        << "the newest bar against the screen's edge";
+    if (!turned)
+      draw("compact-margins");
+  }
+}
+
 TEST_F(ActivityHistoryScreensTest, TheCompactHistoryWithoutDaysShowsAnEmptyLoneSection) {
   tourSeen(true);
   auto screen = openCompact();

@@ -330,6 +330,25 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_EQ(cell->totalSleepTimeValueLabel->text(),
             vantaline::localized("overview_total_sleep_time") + ": 7" +
                 vantaline::localized("def_hrs") + " 5" + vantaline::localized("def_min"));
+  {
+    // The open row's analysis link keeps clear of the next day's heading below it, a dashed line
+    // ending the row between them as it ends a closed row.
+    const auto* window = app().window().get();
+    const auto drawn = [window](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), window);
+    };
+    auto link = cell->sleepAnalysisButton->titleLabel();
+    auto nextDay = labelShowing(screen->readingsTableView, "Dec 09, 2026");
+    ASSERT_TRUE(link && nextDay);
+    const double linkBottom = drawn(*link).maxY(), headingTop = drawn(*nextDay).minY();
+    EXPECT_GE(headingTop - linkBottom, 20) << "the link against the next day's heading";
+    const bool lineBetween = std::any_of(
+        cell->dashedGridLines.begin(), cell->dashedGridLines.end(), [&](const auto& line) {
+          const double y = line->convertRectTo(line->bounds(), window).midY();
+          return y > linkBottom && y < headingTop;
+        });
+    EXPECT_TRUE(lineBetween) << "no line ends the open row";
+  }
   gallery("OpenRow");
 
   // The row's analysis opens in landscape and closes back to portrait.

@@ -1,6 +1,8 @@
 #include "vitals/activity/HistoryActivityViewController.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
@@ -129,9 +131,14 @@ void HistoryActivityViewController::viewDidLoad() {
   navigationItem().title = localized("activity_history_title");
   setBackButton(colorFromHexString("#7D94AB", 1));
   activityGraphView = std::make_shared<ActivityHistoryGraphView>(graphParentView->bounds());
-  activityGraphView->setAutoresizingMask(platform::ui::flexibleWidth |
-                                         platform::ui::flexibleHeight);
   graphParentView->insertSubview(activityGraphView, 0);
+  activityGraphView->setTranslatesAutoresizingMaskIntoConstraints(false);
+  // The graph keeps the standard spacing from every side of its area, wherever the area is.
+  const std::map<std::string, std::shared_ptr<platform::ui::View>> graphViews{
+      {"activityGraphView", activityGraphView}};
+  for (const char* format : {"H:|-[activityGraphView]-|", "V:|-[activityGraphView]-|"})
+    platform::ui::LayoutConstraint::activate(
+        platform::ui::LayoutConstraint::constraintsWithVisualFormat(format, {}, graphViews));
   activityGraphView->setUpChart();
   auto weak = weakOf(*this);
   setUpCustomRangePicker(

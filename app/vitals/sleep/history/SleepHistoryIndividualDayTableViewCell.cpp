@@ -33,7 +33,10 @@ constexpr const char* kScreen = "HISTORY_SLEEP";
 // The open arrow stops just short of a half turn.
 constexpr double kOpenArrowAngle = 0.999 * std::numbers::pi;
 constexpr double kArrowSeconds = 0.2;
-constexpr double kRowHeight = 32;
+// The open part: the goal line and three value rows, then the analysis link, clear of the
+// dashed line that ends the row as a closed row's line does.
+constexpr double kRowHeight = 30;
+constexpr double kDropHeight = 160;
 
 struct InfoTexts {
   const char* hintKey;
@@ -145,7 +148,8 @@ SleepHistoryIndividualDayTableViewCell::SleepHistoryIndividualDayTableViewCell()
   }
   dashedGridLines.push_back(addSleepRowDashedLine(content));
 
-  dropDownView = std::make_shared<platform::ui::View>(sdc::Rect(0, closedHeight, 375, 160));
+  dropDownView =
+      std::make_shared<platform::ui::View>(sdc::Rect(0, closedHeight, 375, sdc::kDropHeight));
   content.addSubview(dropDownView);
   auto& drop = *dropDownView;
   goalAchievedValuelabel = addSleepRowLabel(drop, fontNamed("Lato-Black", 22));
@@ -171,6 +175,7 @@ SleepHistoryIndividualDayTableViewCell::SleepHistoryIndividualDayTableViewCell()
   sleepAnalysisButton->setTitleColor(colorFromHexString("#0168B5", 1));
   sleepAnalysisButton->accessibilityIdentifier = "sleepHistoryAnalysis";
   drop.addSubview(sleepAnalysisButton);
+  dashedGridLines.push_back(addSleepRowDashedLine(drop));
 
   using platform::ui::LayoutAttribute;
   contentViewSpaceConstraints = {
@@ -293,7 +298,7 @@ void SleepHistoryIndividualDayTableViewCell::layoutSubviews() {
   iphoneCollapseView->setFrame(sdc::Rect(margin + width - 48, 24, 44, 44));
   ipadCollapseView->setFrame(sdc::Rect(margin + width - 48, 24, 44, 44));
   dashedGridLines.front()->setFrame(sdc::Rect(margin, closedHeight - 1, width, 1));
-  dropDownView->setFrame(sdc::Rect(margin, closedHeight, width, 160));
+  dropDownView->setFrame(sdc::Rect(margin, closedHeight, width, sdc::kDropHeight));
   goalAchievedValuelabel->setFrame(sdc::Rect(10, 0, width - 20, sdc::kRowHeight));
   const std::shared_ptr<platform::ui::Label> rows[][3] = {
       {awakeTimeTitleLabel, awakeTimeValueLabel, awakeTimeTextLabel},
@@ -302,14 +307,16 @@ void SleepHistoryIndividualDayTableViewCell::layoutSubviews() {
   const double titleWidth = width * 0.45;
   for (size_t i = 0; i < 3; ++i) {
     const double y = sdc::kRowHeight * static_cast<double>(i + 1);
-    rows[i][0]->setFrame(sdc::Rect(10, y + 4, titleWidth - 10, 24));
-    questionMarkButtons[i]->setFrame(sdc::Rect(titleWidth, y + 4, 24, 24));
-    rows[i][1]->setFrame(sdc::Rect(titleWidth + 32, y + 4, width * 0.3, 24));
+    const double top = y + (sdc::kRowHeight - 24) / 2;
+    rows[i][0]->setFrame(sdc::Rect(10, top, titleWidth - 10, 24));
+    questionMarkButtons[i]->setFrame(sdc::Rect(titleWidth, top, 24, 24));
+    rows[i][1]->setFrame(sdc::Rect(titleWidth + 32, top, width * 0.3, 24));
     rows[i][2]->setFrame(
-        sdc::Rect(titleWidth + 32 + width * 0.3, y + 4, std::max(0.0, width * 0.25 - 42), 24));
+        sdc::Rect(titleWidth + 32 + width * 0.3, top, std::max(0.0, width * 0.25 - 42), 24));
     dashedGridLines[i + 1]->setFrame(sdc::Rect(10, y, width - 20, 1));
   }
   sleepAnalysisButton->setFrame(sdc::Rect(10, sdc::kRowHeight * 4 + 2, width - 20, 26));
+  dashedGridLines.back()->setFrame(sdc::Rect(0, sdc::kDropHeight - 1, width, 1));
   // The dashes follow the lines' widths.
   for (const auto& line : dashedGridLines)
     drawDashedLine(*line, colorFromHexString(sdc::kDash, 1), false);

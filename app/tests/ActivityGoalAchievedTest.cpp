@@ -141,17 +141,25 @@ TEST_F(ActivityGoalAchievedTest, TheActivityNotificationShowsTheGoalAndGotItClos
   EXPECT_EQ(std::count(names.begin(), names.end(), "EDIT_GOAL_DONE_ACTION"), 1);
 }
 
-// The number is bold where each translation puts it, never past the sentence's end (the Japanese
-// sentence is shorter than the English lead-in plus the number).
+// The number is grouped as the phone's region writes it and bold where each translation puts it,
+// never past the sentence's end (the Japanese sentence is shorter than the English lead-in plus
+// the number).
 TEST_F(ActivityGoalAchievedTest, EachLanguageBoldsItsNumberWhereItStands) {
-  for (auto [language, region] : {std::pair{"en-US", "en_US"}, std::pair{"de-DE", "de_DE"},
-                                  std::pair{"ja", "ja_JP"}, std::pair{"ar", "ar_SA"}}) {
+  struct Case {
+    const char* language;
+    const char* region;
+    const char* grouped;
+  };
+  for (const Case& c : {Case{"en-US", "en_US", "12,500"}, Case{"de-DE", "de_DE", "12.500"},
+                        Case{"ja", "ja_JP", "12,500"},
+                        Case{"ar", "ar_SA", "\u0661\u0662\u066C\u0665\u0660\u0660"}}) {
+    const char* language = c.language;
     SCOPED_TRACE(language);
-    start(12500, language, region);
+    start(12500, language, c.region);
     auto screen = arrive();
     ASSERT_TRUE(screen);
     const std::string steps = ActivityGoalAchievedViewController::formattedSteps(12500);
-    EXPECT_GT(steps.size(), std::string("12500").size()) << "with a grouping separator";
+    EXPECT_EQ(steps, c.grouped);
     const auto sentence = screen->goalAchieved->attributedText();
     EXPECT_NE(sentence.string().find(steps), std::string::npos) << sentence.string();
     EXPECT_EQ(boldPart(sentence), steps);

@@ -3,7 +3,8 @@
 // AFib with and without the hidden result, none with its two inline icons), the option flag, the
 // check box's report, the "ca" profile without the explore link, each action's delegate call and
 // "showReminderOnDashboard"; the strip's three states, the AFib-mode reading, and the no-AFib
-// state shown in full after an AFib-mode reading. Pictures go to build/app/gallery.
+// state shown in full after an AFib-mode reading. The pop-ups stand over the dashboard of a user
+// with a profile and the AFib-detecting monitor paired. Pictures go to build/app/gallery.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
@@ -71,6 +74,8 @@ size_t inlineImages(const platform::graphics::AttributedString& text) {
 class AfibViewTest : public ::testing::Test {
  protected:
   static constexpr const char* kEmail = "amos.afib@example.org";
+  // The pulse-wave monitor that detects AFib (group 0, included group 144).
+  static constexpr const char* kAfibMonitor = "Nodarvix_00000090A1";
 
   void SetUp() override {
     harness_.emplace();
@@ -79,13 +84,34 @@ class AfibViewTest : public ::testing::Test {
     signInAtStandIn(*standIn_, kEmail, "Rhythm#Check-21");
     markUserSignedIn(kEmail);
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    // A user with a profile and the monitor that detects AFib paired earlier: the app starts on
+    // the dashboard, where the pop-up answers that monitor's readings.
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    setProfileCountry("US");
+    vantaline::ConnectedDevice monitor;
+    monitor.setDeviceLocalName(
+        vantaline::ConnectedDevice::lowercasedLocalName(kAfibMonitor));  // 0x0090: 144
+    monitor.setUuid("UUID-afib-monitor");
+    monitor.setApp("TDM");
+    monitor.setName("VBP-144");
+    monitor.setModelName("VBP-144");
+    monitor.setDeviceSeries("ppw");
+    monitor.setUserNumberInDevice(1);
+    monitor.setIsActive(1);
+    storeRecord(monitor);
+    markTutorialsSeen();
     vantaline::launchApplication();
     settleRunLoop(app());
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    setProfileCountry("US");
+    dashboard_ = innermostAppScreen();
+    ASSERT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardViewController>(dashboard_))
+        << "the app starts on its dashboard, not "
+        << (dashboard_ ? dashboard_->className() : "nothing");
     platform::UserDefaults::standard()->removeObjectForKey(AfibView::showReminderOnDashboardKey);
   }
   void TearDown() override {
+    dashboard_.reset();
     platform::ui::MessagePresenter::shared().hideAll();
     platform::RunLoop::main().runUntilIdle();
     platform::ui::Application::shared().setDelegate(nullptr);
@@ -98,8 +124,16 @@ class AfibViewTest : public ::testing::Test {
   static void setProfileCountry(const std::string& country) {
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
+    profile.setName("Amos");
     profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
     storeRecord(profile);
+  }
+  // The dashboard the app started on is still in its shown window, behind the pop-up.
+  bool dashboardBehind() const {
+    auto* window = dashboard_ ? dashboard_->view()->window() : nullptr;
+    return window && !window->isHidden();
   }
 
   struct Flags {
@@ -133,6 +167,7 @@ class AfibViewTest : public ::testing::Test {
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::ui::ViewController> dashboard_;
   std::shared_ptr<RecordingAfibDelegate> delegate_ = std::make_shared<RecordingAfibDelegate>();
 };
 
@@ -191,6 +226,7 @@ TEST_F(AfibViewTest, TextsFollowTheFirstMatchingCase) {
 TEST_F(AfibViewTest, DetectedShowsLinksAndOkOpensTheHistory) {
   auto view = popUp({.afib = true, .newReading = true});
   picture("AfibView-Detected");
+  EXPECT_TRUE(dashboardBehind()) << "drawn over the dashboard";
   EXPECT_FALSE(view->title->isHidden());
   EXPECT_FALSE(view->checkboxButton->isHidden());
   EXPECT_FALSE(view->dontShowDialogLabel->isHidden());
@@ -211,6 +247,7 @@ TEST_F(AfibViewTest, DetectedShowsLinksAndOkOpensTheHistory) {
 TEST_F(AfibViewTest, NoAfibShowsTwoInlineIconsAndOkOnlyCloses) {
   auto view = popUp({.newReading = true});
   picture("AfibView-None");
+  EXPECT_TRUE(dashboardBehind()) << "drawn over the dashboard";
   const auto message = view->messageLabel->attributedText();
   EXPECT_EQ(inlineImages(message), 2u);
   EXPECT_EQ(message.string().find("PLACEHOLDER_"), std::string::npos);

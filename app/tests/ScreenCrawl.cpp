@@ -653,6 +653,11 @@ std::unique_ptr<Session> launch(const Start& start) {
   // The day's daily report was closed: the crawl starts from the dashboard itself.
   vantaline::DailyReportManager::shared().saveDailyReportDate();
   platform::Locale::setPreferredLanguages(std::vector<std::string>{start.language});
+  // A phone set up in a language of a region has that region's formats ("en-US": en_US), not the
+  // test machine's own locale, which groups no digits. A language without a region keeps it.
+  if (const size_t dash = start.language.find('-'); dash != std::string::npos)
+    platform::Locale::setCurrent(
+        platform::Locale(start.language.substr(0, dash) + "_" + start.language.substr(dash + 1)));
   session->standIn = std::make_unique<sim::WebServiceStandIn>();
   platform::net::NetworkSettings::setWebServiceBaseURL(session->standIn->baseURL());
   platform::net::NetworkReachabilityManager::setTestingStatus(

@@ -427,9 +427,10 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
       for (size_t i = 0; i < subs.size(); ++i) {
         subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
         subs[i].setStartDate((kNow - kHour) * 1000 + static_cast<int64_t>(i) * 60'000);
-        subs[i].setSystolic(148 + static_cast<int64_t>(i));
-        subs[i].setDiastolic(94);
-        subs[i].setPulse(70);
+        // The three readings the monitor averages into the row's 150/95, pulse 60.
+        subs[i].setSystolic(149 + static_cast<int64_t>(i));
+        subs[i].setDiastolic(94 + static_cast<int64_t>(i));
+        subs[i].setPulse(60);
       }
       quorel->setQuorel(subs);
       quorel->setNotes("Three readings after climbing the stairs");

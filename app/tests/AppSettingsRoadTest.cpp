@@ -395,6 +395,16 @@ TEST_F(AppSettingsRoadTest, SectionsFollowTheDeviceTheTabletTheRegionAndThePartn
       EXPECT_EQ(cell->watchSettingLabel->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
       EXPECT_EQ(cell->contentView()->layer()->borderWidth, 1);
       EXPECT_DOUBLE_EQ(table.rectForRow({Screen::linkedApps, 0}).size.height, 31);
+      {
+        // The heading starts where the rows' titles do, in the tablet's narrower column.
+        auto first = row<vantaline::AppSettingsTableCell>(*screen, {Screen::notifications, 0});
+        ASSERT_TRUE(first && first->settingsTitleLabel);
+        screen->view()->layoutIfNeeded();
+        const auto& heading = *screen->appSettingsLabel;
+        const auto& rowTitle = *first->settingsTitleLabel;
+        EXPECT_NEAR(heading.convertRectTo(heading.bounds(), nullptr).minX(),
+                    rowTitle.convertRectTo(rowTitle.bounds(), nullptr).minX(), 1);
+      }
       picture("Tablet.png");
       screen->didSelectRowAt(table, {Screen::linkedApps, 0});
       settleRunLoop(app(), 0.5);

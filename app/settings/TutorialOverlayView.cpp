@@ -343,11 +343,27 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
           self->removeOnTap();
       }));
   overlay->addPointerArrow(content);
-  overlay->fitPointerArrow();
-  overlay->addMessageBlock(content);
+  const auto arrows = overlay->pointerArrowPlacements();
   if (content.showsSkipButton)
     overlay->addSkipButton();
-  overlay->fitMessageBlock();
+  // The arrow's places best first: the first beside which the text finds room on the arrow's
+  // side of the cut-out, so that the arrow never points at the control from one side while the
+  // text stands on the other.
+  auto placeText = [&] {
+    overlay->addMessageBlock(content);
+    overlay->keepMessageClearOfSkip();
+    return overlay->fitMessageBlock();
+  };
+  for (const auto& arrow : arrows) {
+    overlay->placePointerArrow(arrow);
+    if (placeText())
+      return overlay;
+  }
+  if (arrows.empty())
+    overlay->keepPointerArrowInside();
+  else
+    overlay->placePointerArrow(arrows.front());
+  placeText();
   return overlay;
 }
 
@@ -549,6 +565,18 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
   const bool symptoms =
       key == "TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE" || key == "TUTORIAL_OVERLAY_SYMPTOMS_TODAY";
   const auto titleFont = symptoms ? fontNamed("Lato-Bold", 16) : WQFonts::latoRegular15();
+  for (auto* built : {&messageBlock, &headerBlock_, &messageBacking})
+    if (*built) {
+      (*built)->removeFromSuperview();
+      built->reset();
+    }
+  // Under Skip and its chip, when they are there.
+  auto add = [this](const std::shared_ptr<platform::ui::View>& part) {
+    if (skipBacking)
+      insertSubviewBelow(part, skipBacking.get());
+    else
+      addSubview(part);
+  };
 
   if (content.header) {
     auto header = tutorialoverlay::stackLabels(
@@ -556,7 +584,8 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
         std::max(0.0, v.width() - 60));
     header->setFrame({v.minX() + 30, p.minY() - 2 * v.height(), header->frame().width(),
                       header->frame().height()});
-    addSubview(header);
+    add(header);
+    headerBlock_ = header;
   }
 
   // The width, as the direction and the step ask.
@@ -679,7 +708,7 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
   }
   x = std::clamp(x, 0.0, std::max(0.0, f.width() - width));
   block->setFrame({x, y, width, h});
-  addSubview(block);
+  add(block);
   messageBlock = block;
 }
 
@@ -692,14 +721,15 @@ platform::graphics::Point TutorialOverlayView::arrowTip() const {
   return {frame.minX() + offset.x, frame.minY() + offset.y};
 }
 
-void TutorialOverlayView::fitPointerArrow() {
+std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArrowPlacements()
+    const {
   using platform::graphics::Point;
   using platform::graphics::Rect;
   if (!arrowView)
-    return;
+    return {};
   const auto a = arrowView->frame().size;
   if (a.width <= 0 || a.height <= 0)
-    return;
+    return {};
   const auto& v = visibleFrame;
   const auto window = bounds();
   const double top = tutorialoverlay::safeTop();
@@ -733,14 +763,9 @@ void TutorialOverlayView::fitPointerArrow() {
   const double alongMax = (vertical ? v.maxX() : v.maxY()) - corner;
   const double placedAlong = std::clamp(vertical ? tip.x : tip.y, alongMin, alongMax);
 
-  // As given first, then mirrored: the first placement inside the window whose stroke crosses the
-  // fewest texts of the screen.
-  struct Placement {
-    platform::graphics::AffineTransform transform;
-    Rect frame;
-    double covered;
-  };
-  std::optional<Placement> best;
+  // As given first, then mirrored: on each side, the first placement inside the window whose
+  // stroke crosses the fewest texts of the screen.
+  std::vector<ArrowPlacement> placements;
   for (const auto& [acrossX, acrossY] : {std::pair{false, false}, std::pair{true, false},
                                          std::pair{false, true}, std::pair{true, true}}) {
     Side mirroredSide = side;
@@ -785,37 +810,52 @@ void TutorialOverlayView::fitPointerArrow() {
         places.push_back(start - step);
     }
     places.insert(places.end(), {lo, (lo + hi) / 2, hi});
+    std::optional<ArrowPlacement> best;
     for (double at : places) {
       const Point place = vertical ? Point{at, across} : Point{across, at};
       const Rect frame(place.x - offset.x, place.y - offset.y, a.width, a.height);
       const double covered =
           tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
       if (!best || covered < best->covered - 0.5)
-        best = Placement{transform, frame, covered};
+        best = ArrowPlacement{transform, frame, covered};
       if (best->covered <= 0.5)
         break;
     }
-    if (best && best->covered <= 0.5)
-      break;
+    placements.push_back(*best);
   }
-  if (best) {
-    arrowView->setTransform(best->transform);
-    arrowView->setFrame(best->frame);
-  } else {
-    // No side of the cut-out leaves room: the arrow is only kept inside the window.
-    const auto f = arrowView->frame();
-    arrowView->setFrame({std::clamp(f.minX(), 0.0, std::max(0.0, window.width() - a.width)),
-                         std::clamp(f.minY(), top, std::max(top, window.height() - a.height)),
-                         a.width, a.height});
-  }
+  // Those clear of the screen's texts keep their order; the others follow, fewest texts first.
+  std::stable_sort(placements.begin(), placements.end(),
+                   [](const ArrowPlacement& l, const ArrowPlacement& r) {
+                     const double left = l.covered <= 0.5 ? 0 : l.covered;
+                     const double right = r.covered <= 0.5 ? 0 : r.covered;
+                     return left < right;
+                   });
+  return placements;
+}
+
+void TutorialOverlayView::placePointerArrow(const ArrowPlacement& placement) {
+  arrowView->setTransform(placement.transform);
+  arrowView->setFrame(placement.frame);
   pointerArrowFrame = arrowView->frame();
 }
 
-void TutorialOverlayView::fitMessageBlock() {
+void TutorialOverlayView::keepPointerArrowInside() {
+  if (!arrowView)
+    return;
+  const auto window = bounds();
+  const double top = tutorialoverlay::safeTop();
+  const auto f = arrowView->frame();
+  arrowView->setFrame({std::clamp(f.minX(), 0.0, std::max(0.0, window.width() - f.width())),
+                       std::clamp(f.minY(), top, std::max(top, window.height() - f.height())),
+                       f.width(), f.height()});
+  pointerArrowFrame = arrowView->frame();
+}
+
+bool TutorialOverlayView::fitMessageBlock() {
   using platform::graphics::Point;
   using platform::graphics::Rect;
   if (!messageBlock)
-    return;
+    return true;
   auto area = bounds().insetBy(screenMargin, screenMargin);
   // Below the status bar: the text keeps the window's margin only where the safe area is lower.
   if (const double top = tutorialoverlay::safeTop(); top > area.minY())
@@ -858,6 +898,22 @@ void TutorialOverlayView::fitMessageBlock() {
       area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), textBeneath_);
     return area;
   };
+  // Whether the text would stand beyond the cut-out from the arrow (the arrow above the control
+  // and the text below it, and so on).
+  const auto& v = visibleFrame;
+  const bool arrowAbove = !arrow.isEmpty() && arrow.maxY() <= v.minY() + 0.5;
+  const bool arrowBelow = !arrow.isEmpty() && arrow.minY() >= v.maxY() - 0.5;
+  const bool arrowBefore = !arrow.isEmpty() && arrow.maxX() <= v.minX() + 0.5;
+  const bool arrowAfter = !arrow.isEmpty() && arrow.minX() >= v.maxX() - 0.5;
+  auto across = [&](Point origin) {
+    Rect letters;
+    for (const auto& ink : inkAt(origin))
+      letters = letters.isEmpty() ? ink : letters.unionWith(ink);
+    return (arrowAbove && letters.minY() >= v.maxY()) ||
+           (arrowBelow && letters.maxY() <= v.minY()) ||
+           (arrowBefore && letters.minX() >= v.maxX()) ||
+           (arrowAfter && letters.maxX() <= v.minX());
+  };
 
   // Where the placement put it first; then beside the arrow's tail, further out step by step.
   std::vector<Point> candidates = {inside(block.origin)};
@@ -890,38 +946,41 @@ void TutorialOverlayView::fitMessageBlock() {
           candidates.push_back(inside({arrow.minX() - out - w, y}));
     }
   }
-  // The first place clear of what the text must not cover and of the screen's texts; failing
-  // that, the first near the arrow not on what it must not cover (the text then stands on a
-  // chip); and only when every one of those covers the cut-out, the arrow or Skip, one beside the
-  // cut-out itself.
+  // The first place on the arrow's side clear of what the text must not cover and of the
+  // screen's texts; failing that, the first near the arrow on its side not on what the text must
+  // not cover (the text then stands on a chip); and only when every one of those is taken, one
+  // beside the cut-out itself, on the arrow's side where that is free.
   std::optional<Point> origin;
   for (const auto& candidate : candidates)
-    if (blocked(candidate) <= 0.5 && covered(candidate) <= 0.5) {
+    if (!across(candidate) && blocked(candidate) <= 0.5 && covered(candidate) <= 0.5) {
       origin = candidate;
       break;
     }
   double leastCovered = 0;
   if (!origin)
     for (const auto& candidate : candidates)
-      if (blocked(candidate) <= 0.5) {
+      if (!across(candidate) && blocked(candidate) <= 0.5) {
         origin = candidate;
         break;
       }
   if (!origin) {
-    const auto& v = visibleFrame;
     const double anchor = arrow.isEmpty() ? v.midX() : arrow.midX();
     double leastBlocked = 0;
+    bool leastAcross = false;
     for (int k = 0; k <= 6; ++k) {
       const double out = 8 + k * 12;
       for (double x : {anchor - w / 2, v.minX(), v.maxX() - w})
         for (const Point candidate : {inside({x, std::max(v.maxY(), arrow.maxY()) + out}),
                                       inside({x, std::min(v.minY(), arrow.minY()) - out - h})}) {
           const double blocks = blocked(candidate);
+          const bool beyond = across(candidate);
           const double cover = covered(candidate);
-          if (!origin || blocks < leastBlocked - 0.5 ||
-              (blocks <= leastBlocked + 0.5 && cover < leastCovered - 0.5)) {
+          const bool asBlocked = blocks <= leastBlocked + 0.5;
+          if (!origin || blocks < leastBlocked - 0.5 || (asBlocked && !beyond && leastAcross) ||
+              (asBlocked && beyond == leastAcross && cover < leastCovered - 0.5)) {
             origin = candidate;
             leastBlocked = blocks;
+            leastAcross = beyond;
             leastCovered = cover;
           }
         }
@@ -932,8 +991,9 @@ void TutorialOverlayView::fitMessageBlock() {
     messageBacking->removeFromSuperview();
     messageBacking.reset();
   }
+  const bool onArrowsSide = !across(*origin) && blocked(*origin) <= 0.5;
   if (covered(*origin) <= 0.5)
-    return;
+    return onArrowsSide;
   // Over the screen's own texts: the text stands on a chip of the dimming's own colour, so that
   // what lies beneath does not show through its letters.
   Rect ink;
@@ -945,6 +1005,7 @@ void TutorialOverlayView::fitMessageBlock() {
   chip->setUserInteractionEnabled(false);
   insertSubviewBelow(chip, messageBlock.get());
   messageBacking = chip;
+  return onArrowsSide;
 }
 
 void TutorialOverlayView::addSkipButton() {

@@ -162,14 +162,29 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   void applyDimming();
 
  private:
+  // One place for the arrow: its turn, its frame and how much of the screen's texts its stroke
+  // crosses.
+  struct ArrowPlacement {
+    platform::graphics::AffineTransform transform;
+    platform::graphics::Rect frame;
+    double covered = 0;
+  };
   void addPointerArrow(const TutorialOverlayContent& content);
-  // Aims the arrow's tip at the cut-out and keeps the arrow inside the window, off the screen's
-  // texts where it can.
-  void fitPointerArrow();
+  // The places that aim the arrow's tip at the cut-out from each side it may stand at, inside
+  // the window, best first: those clear of the screen's texts in the order of the sides tried,
+  // then the others by the texts they cross. Empty when no side leaves room.
+  std::vector<ArrowPlacement> pointerArrowPlacements() const;
+  void placePointerArrow(const ArrowPlacement& placement);
+  // Keeps the arrow inside the window where no side of the cut-out leaves room for it.
+  void keepPointerArrowInside();
+  // Builds the step's text (and its header) where the placement puts it, taking away any built
+  // before.
   void addMessageBlock(const TutorialOverlayContent& content);
-  // Keeps the text inside the window's margins, off the cut-out, the arrow and Skip, and off the
-  // screen's texts where there is room; where there is none it stands on a chip.
-  void fitMessageBlock();
+  // Keeps the text inside the window's margins, off the cut-out, the arrow and Skip, on the
+  // arrow's side of the cut-out, and off the screen's texts where there is room; where there is
+  // none it stands on a chip. False when it found no place on the arrow's side clear of the
+  // cut-out, the arrow and Skip.
+  bool fitMessageBlock();
   void addSkipButton();
   // Moves the text off Skip's title when the placement put it there (a cut-out near the top).
   void keepMessageClearOfSkip();
@@ -177,6 +192,7 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   void remove(bool animated, double duration, void (TutorialOverlayDelegate::*message)());
 
   std::string arrowImageName_;
+  std::shared_ptr<platform::ui::View> headerBlock_;
   // Where the screen beneath draws text, in the overlay.
   std::vector<platform::graphics::Rect> textBeneath_;
 };

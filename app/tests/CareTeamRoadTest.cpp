@@ -1097,6 +1097,21 @@ TEST_F(CareTeamReportRoadTest, TheTutorialOpensOnItsFirstPageAndKeepsThePageWhen
   EXPECT_EQ(tutorial->tutorialTitleLabel->text(),
             vantaline::localized("care_team_tutorial_invite_title"));
   snapshot("tutorial-first-page");
+  // Cancel's word ends as far from the right edge as the screen's title starts from the left.
+  auto expectCancelAsFarInAsTheTitle = [&](const char* when) {
+    SCOPED_TRACE(when);
+    auto* window = platform::ui::Application::shared().keyWindow().get();
+    ASSERT_TRUE(window);
+    const auto title =
+        tutorial->titleLabel->convertRectTo(tutorial->titleLabel->drawnTextRect(), window);
+    auto& cancelTitle = *tutorial->cancelButton->titleLabel();
+    const auto cancel = cancelTitle.convertRectTo(cancelTitle.drawnTextRect(), window);
+    ASSERT_FALSE(title.isEmpty() || cancel.isEmpty());
+    EXPECT_NEAR(window->bounds().width() - cancel.maxX(), title.minX(), 1)
+        << "Cancel ends at " << cancel.maxX() << " of " << window->bounds().width()
+        << ", the title starts at " << title.minX();
+  };
+  expectCancelAsFarInAsTheTitle("upright");
 
   // A swipe to the second picture.
   auto& pages = *tutorial->collectionView;
@@ -1116,7 +1131,9 @@ TEST_F(CareTeamReportRoadTest, TheTutorialOpensOnItsFirstPageAndKeepsThePageWhen
   EXPECT_EQ(pages.contentOffset().x, turned);
   EXPECT_EQ(tutorial->pageControl->currentPage(), 1);
   snapshot("tutorial-turned");
+  expectCancelAsFarInAsTheTitle("turned");
   turn(platform::ui::InterfaceOrientationMask::portrait);
+  expectCancelAsFarInAsTheTitle("upright");
 
   ASSERT_TRUE(app().tap(tutorial->cancelButton));
   settleRunLoop(app(), 2);

@@ -17,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/DashboardTileSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ProgressViews.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
@@ -179,6 +180,7 @@ TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
     if (auto it = placements.find(name); it != placements.end()) {
       EXPECT_EQ(card_->tutorialOverlayView->arrowDirection, it->second.arrow) << name;
       EXPECT_DOUBLE_EQ(card_->tutorialOverlayView->padding, it->second.padding) << name;
+      expectTutorialStepFits(*card_->tutorialOverlayView, name);
       ++placed;
     }
     if (name == M::addNewReadingStep) {

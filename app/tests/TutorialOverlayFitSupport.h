@@ -1,6 +1,6 @@
 // What every tutorial step must show, whatever its screen: its text inside the window's margins
 // and off the control it explains, its arrow on the screen, and the arrow's point at that control
-// (under, over or beside it, within reach), not at a neighbour.
+// (under, over or beside it, within reach), not at a neighbour, with the text on the arrow's side.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +27,8 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
   constexpr double tolerance = 0.5;
   ASSERT_TRUE(overlay.messageBlock) << "a step shows its text";
   const auto text = overlay.messageBlock->frame();
+  // Where the text's letters are (an empty title line takes room in the block but shows nothing).
+  platform::graphics::Rect letters;
   const auto margin = window.insetBy(TutorialOverlayView::screenMargin - tolerance,
                                      TutorialOverlayView::screenMargin - tolerance);
   EXPECT_GE(text.minX(), margin.minX()) << "text at x " << text.minX();
@@ -38,6 +40,8 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
       const auto ink = label->convertRectTo(label->drawnTextRect(), &overlay);
       EXPECT_TRUE(ink.intersection(cut).isEmpty())
           << "text over the control: " << ink.minX() << "," << ink.minY();
+      if (!ink.isEmpty())
+        letters = letters.isEmpty() ? ink : letters.unionWith(ink);
     }
   if (!overlay.arrowView)
     return;
@@ -56,6 +60,17 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
   const bool inRow = tip.y >= cut.minY() && tip.y <= cut.maxY();
   EXPECT_TRUE(inColumn || inRow) << "arrow's point " << tip.x << "," << tip.y
                                  << " past the control's corner";
+  // The text stands on the arrow's side of the control, never beyond the control from it.
+  const auto stroke = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
+  ASSERT_FALSE(letters.isEmpty()) << "the step's text shows";
+  const bool beyond = (stroke.maxY() <= cut.minY() + tolerance && letters.minY() >= cut.maxY()) ||
+                      (stroke.minY() >= cut.maxY() - tolerance && letters.maxY() <= cut.minY()) ||
+                      (stroke.maxX() <= cut.minX() + tolerance && letters.minX() >= cut.maxX()) ||
+                      (stroke.minX() >= cut.maxX() - tolerance && letters.maxX() <= cut.minX());
+  EXPECT_FALSE(beyond) << "the arrow at " << arrow.minX() << "," << arrow.minY()
+                       << " and the text at " << letters.minX() << "," << letters.minY()
+                       << " on opposite sides of the control " << cut.minX() << "," << cut.minY()
+                       << " " << cut.width() << "x" << cut.height();
 }
 
 // Where the screen under the overlay draws text, in the window: visible labels only.

@@ -340,5 +340,49 @@ TEST_F(TutorialOverlayTest, ABottomCenterStepSitsAboveItsControlWithTheArrowBetw
   vantaline::TutorialOverlayView::dismissAll();
 }
 
+// The same step where the screen's hint runs across the width just above the button: the arrow
+// may not find a place above the button off that line, but it keeps to the side the text stands
+// on, so that it never points up at the button while the text is above it.
+TEST_F(TutorialOverlayTest, AnArrowCrowdedByTheScreensTextsStaysOnItsTextsSide) {
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app_.show(screen);
+  auto& page = *screen->view();
+  const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);
+  // Near the bottom of the window, as the dashboard scrolled to its end shows it.
+  double y = 534;
+  for (const char* line : {"4  Do not talk or move while measuring.",
+                           "5  Press start on your monitor and wait for the result.",
+                           "Want to add a reading from another monitor? Use the button below."}) {
+    auto label = std::make_shared<platform::ui::Label>();
+    label->setText(line);
+    label->setTextColor(ink);
+    label->setNumberOfLines(0);
+    label->setFrame({16, y, 343, 44});
+    page.addSubview(label);
+    y += 56;
+  }
+  auto button = std::make_shared<platform::ui::Button>(platform::graphics::Rect(16, 690, 343, 48));
+  button->setTitle("Add manual reading");
+  button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
+  page.addSubview(button);
+  app_.settle();
+  ASSERT_EQ(app_.window()->bounds().height(), 812) << "the notched phone";
+  vantaline::TutorialOverlayContent content;
+  content.title = "";
+  content.description = "Tap here to add a reading by hand.";
+  content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
+  content.alignment = OverlayTextAlignment::center;
+  content.cornerRadius = 18;
+  content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+  auto overlay =
+      vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+  ASSERT_TRUE(overlay);
+  overlay->present(app_.window(), nullptr, false);
+  app_.advance(0.6);
+  apptest::expectTutorialStepFits(*overlay, "the manual-entry button under the hint");
+  apptest::expectTutorialTextReadable(*overlay, "the manual-entry button under the hint");
+  vantaline::TutorialOverlayView::dismissAll();
+}
+
 }  // namespace
 }  // namespace apptest::tutorialoverlaytest

@@ -1827,6 +1827,22 @@ TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
     return text.find(scale->name) != std::string::npos;
   })) << "the title names the scale";
   EXPECT_TRUE(platform::ui::snapshot(gallery("Error")));
+  // Each "or" stands centred between its options; scrolled to its end, the page shows its last
+  // option, the FAQ button, whole on the screen.
+  for (const auto& separator :
+       {error->restartPairingOrLabel, error->shareReportOrLabel, error->visitWebsiteOrLabel})
+    EXPECT_EQ(separator->textAlignment(), platform::graphics::TextAlignment::center);
+  auto& page = *error->contentScrollView;
+  const auto screen = error->view()->bounds();
+  page.setContentOffset({0, page.contentSize().height - page.bounds().size.height});
+  app().settle();
+  const auto faq =
+      error->goToFAQsButton->convertRectTo(error->goToFAQsButton->bounds(), error->view().get());
+  EXPECT_GE(faq.minY(), screen.minY());
+  EXPECT_LE(faq.maxY(), screen.maxY()) << "the FAQ button reaches down to " << faq.maxY();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Error-end")));
+  page.setContentOffset({0, 0});
+  app().settle();
   error->shareReportButton->tapped();
   ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));
   runUntil([] { return false; }, 2);

@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/YouTubeSettingsManager.h"
@@ -83,6 +84,9 @@ void PairingErrorViewController::viewDidLoad() {
   restartPairingOrLabel = pe::label();
   visitWebsiteOrLabel = pe::label();
   shareReportOrLabel = pe::label();
+  // Each "or" stands centred between the two options it separates, as their titles do.
+  for (const auto& separator : {restartPairingOrLabel, visitWebsiteOrLabel, shareReportOrLabel})
+    separator->setTextAlignment(platform::graphics::TextAlignment::center);
   restartPairingButton = pe::button("pairing_restart_pairing");
   shareReportButton = pe::button("share_app_report_title");
   visitWebsiteButton = pe::button("visit_website_label");
@@ -95,6 +99,9 @@ void PairingErrorViewController::viewDidLoad() {
   deviceImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   errorImage = std::make_shared<platform::ui::ImageView>();
   errorImage->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  contentScrollView = std::make_shared<platform::ui::ScrollView>();
+  contentScrollView->setBackgroundColor(platform::graphics::Color::whiteColor());
+  view()->addSubview(contentScrollView);
   deviceSupportErrorView->addSubview(deviceSupportErrorLabel);
   visitWebsiteButtonView->addSubview(visitWebsiteButton);
   shareReportStackView->addSubview(appTroubleErrorLabel);
@@ -105,7 +112,7 @@ void PairingErrorViewController::viewDidLoad() {
            restartPairingButton, restartPairingOrLabel, shareReportStackView, shareReportButtonView,
            shareReportOrLabel, deviceSupportErrorView, visitWebsiteButtonView, visitWebsiteOrLabel,
            checkFAQsErrorLabel, goToFAQsButton})
-    view()->addSubview(child);
+    contentScrollView->addSubview(child);
   std::weak_ptr<PairingErrorViewController> weak = sharedOf(*this);
   auto me = sharedOf(*this);
   connectPairingAction(*restartPairingButton, me,
@@ -227,6 +234,8 @@ void PairingErrorViewController::viewDidLayoutSubviews() {
   place(visitWebsiteOrLabel, 20);
   place(checkFAQsErrorLabel, 44);
   place(goToFAQsButton, 44);
+  contentScrollView->setFrame(view()->bounds());
+  contentScrollView->setContentSize({size.width, y + 8 + view()->safeAreaInsets().bottom});
 }
 
 void PairingErrorViewController::returnToPairingStart() {

@@ -19,6 +19,7 @@
 namespace platform::ui {
 class ImageView;
 class Label;
+class ScrollView;
 class View;
 }  // namespace platform::ui
 
@@ -39,6 +40,8 @@ class PairingErrorViewController : public BaseViewController {
   std::shared_ptr<platform::ui::View> deviceSupportErrorView, visitWebsiteButtonView,
       shareReportStackView, shareReportButtonView;
   std::shared_ptr<platform::ui::ImageView> deviceImage, errorImage;
+  // The page scrolls: the last options stand below a phone's first screenful.
+  std::shared_ptr<platform::ui::ScrollView> contentScrollView;
   double spaceConstraint = 0;
 
   PairingViewType viewType = PairingViewType::add;

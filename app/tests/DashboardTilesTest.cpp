@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -284,7 +285,18 @@ TEST_F(DashboardTilesTest, ADisabledTileIsGreyedAndSelectable) {
   EXPECT_EQ(bar->tiles[3]->alpha(), 0.5);
   EXPECT_EQ(bar->tiles[1]->alpha(), 1.0);
   reported();
-  bar->setContentOffset({157, 0});
+  // Scrolled as far as the selected tile's leading edge: it stays whole in sight, with both
+  // greyed tiles beside it.
+  auto selected = std::find_if(bar->tiles.begin(), bar->tiles.end(),
+                               [](const auto& tile) { return tile->isOn(); });
+  ASSERT_NE(selected, bar->tiles.end());
+  bar->setContentOffset({(*selected)->convertRectTo((*selected)->bounds(), bar.get()).minX(), 0});
+  const auto inSight = [&](const auto& tile) {
+    const auto frame = tile->convertRectTo(tile->bounds(), bar.get());
+    return frame.minX() >= bar->bounds().minX() && frame.maxX() <= bar->bounds().maxX();
+  };
+  EXPECT_TRUE(inSight(*selected)) << "the selected tile stands whole in the strip";
+  EXPECT_TRUE(inSight(bar->tiles[3])) << "a greyed tile stands whole beside it";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardTilesStrip.png"));

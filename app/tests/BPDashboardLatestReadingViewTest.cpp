@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "InstructionStepsSupport.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -180,6 +181,12 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
                 words.frame().minY() + *words.firstBaseline(), 0.5)
         << "step " << number.text() << ": " << words.text();
   }
+  // The steps stand equally apart, those of one line as those that wrap.
+  const auto gaps = vantaline::instructionsteps::gapsBetweenSteps(*card.instructionsTableView);
+  ASSERT_EQ(gaps.size(), 4u);
+  for (size_t gap = 0; gap < gaps.size(); ++gap)
+    EXPECT_NEAR(gaps[gap], gaps.front(), 1) << "before step " << gap + 2;
+  EXPECT_GE(gaps.front(), 12);
   draw("ReadingViewNoReading");
   // On a tile too short for the steps (a small phone, the pad's half), the add button, scrolled
   // into sight, reaches the host; the diary has no reading to open.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "InstructionStepsSupport.h"
 #include "account/PersonalDetailsForBodyCompositionViewController.h"
 #include "base/AppLanguage.h"
 #include "data/DataManager.h"
@@ -592,6 +593,20 @@ TEST_F(CompatibleDevicesRoadTest, CurrentInstructionsShowTheDeviceAndCheckBefore
                 words.frame().minY() + *words.firstBaseline(), 0.5)
         << "step " << number.text() << ": " << words.text();
   }
+  // The steps stand equally apart, a step with a button's picture in its line as one without,
+  // and none is cut.
+  const auto gaps = vantaline::instructionsteps::gapsBetweenSteps(*screen->instructionsTableView);
+  ASSERT_EQ(gaps.size(), 3u);
+  for (size_t gap = 0; gap < gaps.size(); ++gap)
+    EXPECT_NEAR(gaps[gap], gaps.front(), 1) << "before step " << gap + 2;
+  EXPECT_GE(gaps.front(), 12);
+  for (int row = 0; row < 4; ++row) {
+    auto shown = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+        screen->instructionsTableView->cellForRow({0, row}));
+    EXPECT_FALSE(shown->instructionTitleLabel->textIsCut()) << row;
+  }
+  EXPECT_LE(screen->bluetoothOnWarningLabel->frame().maxY(), screen->nextButton->frame().minY())
+      << "the steps leave the warning above Next";
   EXPECT_TRUE(platform::ui::snapshot(gallery("CurrentInstructions")));
 
   // Bluetooth off (state 0 or 1): the try-again alert, which repeats everything.
@@ -706,6 +721,11 @@ TEST_F(CompatibleDevicesRoadTest, LegacyInstructionsUseTheClockAndALegacyScan) {
       bounds = run.attributes.attachment->bounds;
   ASSERT_TRUE(bounds);
   EXPECT_EQ(*bounds, (platform::graphics::Rect{0, -3.5, 14, 14}));
+  // The clock's step stands as far from its neighbours as the plain steps do.
+  const auto gaps = vantaline::instructionsteps::gapsBetweenSteps(*screen->instructionsTableView);
+  ASSERT_FALSE(gaps.empty());
+  for (size_t gap = 0; gap < gaps.size(); ++gap)
+    EXPECT_NEAR(gaps[gap], gaps.front(), 1) << "before step " << gap + 2;
 
   setOnline(false);
   screen->nextButton->tapped();

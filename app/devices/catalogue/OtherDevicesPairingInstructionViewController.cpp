@@ -122,10 +122,10 @@ void OtherDevicesPairingInstructionViewController::viewDidLoad() {
   instructionWatchVideoFindDeviceStackView = std::make_shared<platform::ui::StackView>();
   instructionWatchVideoFindDeviceStackView->addArrangedSubview(devicePairingVideosButton);
   instructionsTableView = std::make_shared<platform::ui::TableView>();
-  instructionsTableView->rowHeight = 56;
   instructionsTableView->allowsSelection = false;
   instructionsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+  instructionsTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   for (const std::shared_ptr<platform::ui::View>& child :
        std::vector<std::shared_ptr<platform::ui::View>>{
            pairImageView, deviceView, findYourDeviceButton, pairTipLabel, onYourVELMODeviceLabel,
@@ -236,8 +236,9 @@ void OtherDevicesPairingInstructionViewController::viewDidLayoutSubviews() {
   }
   onYourVELMODeviceLabel->setFrame({margin, y, width, 24});
   y += 28;
-  instructionsTableView->setFrame({margin, y, width, 4 * instructionsTableView->rowHeight});
-  y += 4 * instructionsTableView->rowHeight + 4;
+  const double steps = stepsHeight(width);
+  instructionsTableView->setFrame({margin, y, width, steps});
+  y += steps + 4;
   if (!instructionWatchVideoFindDeviceStackView->isHidden()) {
     instructionWatchVideoFindDeviceStackView->setFrame({margin, y, width, 32});
     y += 36;
@@ -249,6 +250,22 @@ void OtherDevicesPairingInstructionViewController::viewDidLayoutSubviews() {
 int OtherDevicesPairingInstructionViewController::numberOfRowsInSection(platform::ui::TableView&,
                                                                         int) {
   return static_cast<int>(instruction.size());
+}
+
+double OtherDevicesPairingInstructionViewController::heightForRowAt(platform::ui::TableView& table,
+                                                                    platform::ui::IndexPath ip) {
+  if (ip.row < 0 || static_cast<size_t>(ip.row) >= instruction.size())
+    return -1;
+  return DuskletUsageInstructionsTableViewCell::rowHeightFitting(
+      stepText(instruction[ip.row]), table.bounds().size.width, table.rowHeight);
+}
+
+double OtherDevicesPairingInstructionViewController::stepsHeight(double width) const {
+  double height = 0;
+  for (const auto& step : instruction)
+    height += DuskletUsageInstructionsTableViewCell::rowHeightFitting(
+        stepText(step), width, instructionsTableView->rowHeight);
+  return height;
 }
 
 platform::graphics::AttributedString OtherDevicesPairingInstructionViewController::stepText(

@@ -41,6 +41,7 @@ void setReadyToPairTitleView(BaseViewController& screen);
 
 class OtherDevicesPairingInstructionViewController : public PairingSceneBase,
                                                      public platform::ui::TableViewDataSource,
+                                                     public platform::ui::TableViewDelegate,
                                                      public CustomAlertViewActionDelegate {
  public:
   static constexpr int kBluetoothUnauthorizedTag = 51;
@@ -71,6 +72,8 @@ class OtherDevicesPairingInstructionViewController : public PairingSceneBase,
   int numberOfRowsInSection(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
                                                             platform::ui::IndexPath ip) override;
+  // Each step's row is as tall as its lines and pictures, with the same room round every step.
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath ip) override;
 
   void skipButtonAction();
   // Next; the pressed button is disabled while the checks run.
@@ -92,6 +95,8 @@ class OtherDevicesPairingInstructionViewController : public PairingSceneBase,
 
  private:
   void showSelectedDevicePairing();
+  // The rows of all the steps, in a table `width` wide.
+  double stepsHeight(double width) const;
 };
 
 }  // namespace vantaline

@@ -9,13 +9,19 @@
 
 namespace vantaline {
 
+namespace {
+platform::graphics::Font stepFont() {
+  return fontNamed("Lato-Regular", 15);
+}
+}  // namespace
+
 DuskletUsageInstructionsTableViewCell::DuskletUsageInstructionsTableViewCell()
     : instructionNumberLabel(std::make_shared<platform::ui::Label>()),
       instructionTitleLabel(std::make_shared<platform::ui::Label>()) {
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
   instructionNumberLabel->setFont(fontNamed("Lato-Bold", 15));
   instructionNumberLabel->setTextColor(*platform::graphics::Color::fromHex("#0168B5"));
-  instructionTitleLabel->setFont(fontNamed("Lato-Regular", 15));
+  instructionTitleLabel->setFont(stepFont());
   instructionTitleLabel->setTextColor(*platform::graphics::Color::fromHex("#0A1F44"));
   instructionTitleLabel->setNumberOfLines(0);
   contentView()->addSubview(instructionNumberLabel);
@@ -31,13 +37,19 @@ constexpr double kDuskletStepMargin = 6;
 double DuskletUsageInstructionsTableViewCell::rowHeightFitting(
     const platform::graphics::AttributedString& step,
     double width,
-    double minimum) {
+    double oneLineRow) {
+  // Measured as the cell draws it: in its title label's font, which the step's plain runs take.
   platform::ui::Label measure;
   measure.setNumberOfLines(0);
+  measure.setFont(stepFont());
+  const double textWidth = std::max(1.0, width - kDuskletStepInset);
+  measure.setText("1");
+  const double oneLine = measure.sizeThatFits({textWidth, 100000}).height;
   measure.setAttributedText(step);
-  const double lines =
-      std::ceil(measure.sizeThatFits({std::max(1.0, width - kDuskletStepInset), 100000}).height);
-  return std::max(minimum, lines + 2 * kDuskletStepMargin);
+  const double lines = measure.sizeThatFits({textWidth, 100000}).height;
+  // The text stands in the middle of its row: the same room above and below every step.
+  const double room = std::max(2 * kDuskletStepMargin, oneLineRow - oneLine);
+  return lines + room;
 }
 
 void DuskletUsageInstructionsTableViewCell::layoutSubviews() {

@@ -22,11 +22,13 @@ class DuskletUsageInstructionsTableViewCell : public platform::ui::TableViewCell
   std::shared_ptr<platform::ui::Label> instructionNumberLabel;
   std::shared_ptr<platform::ui::Label> instructionTitleLabel;
 
-  // The height of a row that shows `step` in a table `width` wide: the step's lines and the room
-  // above and below them, at least `minimum`.
+  // The height of a row that shows `step` in a table `width` wide, the step set in the cell's
+  // own font: a step of one plain line stands in a row `oneLineRow` high, and a taller step (more
+  // lines, a picture in a line) adds only what it is taller, so every step of a list keeps the
+  // same room above and below it (at least the cell's own margins).
   static double rowHeightFitting(const platform::graphics::AttributedString& step,
                                  double width,
-                                 double minimum);
+                                 double oneLineRow);
 
   void layoutSubviews() override;
   // A cell taken again lays its number out anew for the step it is given next.

@@ -546,8 +546,11 @@ TEST_F(HelpMenuRoadTest, TheTilesReachTheLegalAboutLicenceAndManualScreens) {
   EXPECT_EQ(about->appVersionLabel->text(), localized("help_app_version") + " " +
                                                 vantaline::Utilities::appVersion() + " (" +
                                                 vantaline::Utilities::buildNumber() + ")");
-  EXPECT_EQ(about->velmoInformationLabel->text().find("{AppName}"), std::string::npos);
-  EXPECT_NE(about->velmoInformationLabel->text().find("Tandry"), std::string::npos);
+  // The maker and the kit's maker are named, as a phone's about page names them.
+  EXPECT_EQ(about->velmoInformationLabel->text(),
+            "Tandry is made by Velmo Corporation for your personal health tracking.");
+  EXPECT_EQ(about->copyrightLabel->text(),
+            "Copyright © Velmo Corporation; ECG kit © Ritmova. All rights reserved.");
   draw("about");
   ASSERT_TRUE(app().tap(about->licenseButton));
   settleRunLoop(app(), 1);
@@ -584,6 +587,9 @@ TEST_F(HelpMenuRoadTest, AboutShowsVersionAndBuildAndHidesTheCopyrightWithoutThe
   });
   for (const bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    // Right to left as an Arabic user reads it: the app in Arabic, its views mirrored.
+    if (rightToLeft)
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
     platform::ui::View::setDefaultSemanticContentAttribute(
         rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
                     : platform::ui::SemanticContentAttribute::unspecified);
@@ -605,6 +611,9 @@ TEST_F(HelpMenuRoadTest, AboutShowsVersionAndBuildAndHidesTheCopyrightWithoutThe
     ASSERT_TRUE(about->licenseButtonImage->image());
     if (rightToLeft) {
       EXPECT_TRUE(about->licenseButtonImage->drawsTemplate()) << "the white mark in the tint";
+      EXPECT_EQ(about->licenseButton->titleForState(platform::ui::ControlState::normal),
+                localized("license_label"));
+      EXPECT_NE(localized("license_label"), "Licenses") << "the Arabic page";
       draw("about-rtl");
     }
   }

@@ -3,6 +3,11 @@
 // the actions with their analytics and receivers, and the star stored in one write.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "RitmovaKitLite.h"
+
 #include "base/AnalyticsEvents.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGFileView.h"
@@ -11,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "tests/EcgTestSupport.h"
@@ -312,6 +318,101 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     EXPECT_EQ(rtl.email, mirrored(ltr.email)) << "the e-mail button at the left";
     EXPECT_NEAR(cardWidth - rtl.date.maxX(), 12, 0.5);
   }
+}
+
+// The card's strip is drawn at a lowered gain so that no R wave is cut: the card says so. Under
+// the strip's trailing end, beside the e-mail button (at the left in Arabic), a label names the
+// speed and gain its trace view is drawn at, clear of the trace and of the buttons in that row.
+TEST_F(HistoryEKGAndBPCellTest, TheStripNamesTheGainItIsDrawnAt) {
+  pairReading("with-bp", "");
+  const auto blue = *platform::graphics::Color::fromHex("#0168B5");
+  struct Case {
+    ViewType type;
+    bool rightToLeft;
+    const char* text;
+  };
+  // 40 points of strip with blood pressure; the rest of the card's height without.
+  const Case cases[] = {{ViewType::bpAndEKG, false, "25mm/s  2.2mm/mV"},
+                        {ViewType::ekg, false, nullptr},
+                        {ViewType::bpAndEKG, true, "25mm/s  2.2mm/mV"},
+                        {ViewType::ekg, true, nullptr}};
+  std::map<int, platform::ui::Rect> leftToRight;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.rightToLeft ? " ar" : " en"));
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::unspecified);
+    auto row = cell(c.type);
+    row->setFrame(platform::ui::Rect(0, 0, 375, 256));
+    row->configure(recording("with-bp", 0, true));
+    row->setStaticTexts();
+    row->layoutIfNeeded();
+    const auto strip = std::dynamic_pointer_cast<EKGFileView>(row->ekgGraphView->subviews().back());
+    ASSERT_TRUE(strip && !strip->subviews().empty());
+    const auto trace = std::dynamic_pointer_cast<ritmova::KVQEcgFileView>(strip->subviews().back());
+    ASSERT_TRUE(trace);
+    EXPECT_LT(trace->yScale(), 100) << "drawn below 10 mm/mV to keep the peaks whole";
+    // The card's shown label that names a gain.
+    std::shared_ptr<platform::ui::Label> scale;
+    std::function<void(const platform::ui::View&)> find = [&](const platform::ui::View& view) {
+      for (const auto& sub : view.subviews()) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub);
+        if (label && !label->isHidden() && label->text().find("mm/mV") != std::string::npos)
+          scale = label;
+        if (!sub->isHidden())
+          find(*sub);
+      }
+    };
+    find(*row->borderView);
+    ASSERT_TRUE(scale) << "the card names the gain its strip is drawn at";
+    EXPECT_EQ(scale->text(), ritmova::scaleLabelText(*trace));
+    if (c.text) {
+      EXPECT_EQ(scale->text(), c.text);
+    }
+    EXPECT_FALSE(scale->textIsCut()) << scale->text();
+
+    const auto& card = *row->borderView;
+    const auto in = [&](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), &card);
+    };
+    const auto label = in(*scale), email = in(*row->emailButton);
+    const auto shownStrip = in(*row->ekgGraphView), report = in(*row->analysisReportButton);
+    EXPECT_GE(label.minY(), shownStrip.maxY()) << "under the strip";
+    EXPECT_LE(label.minY() - shownStrip.maxY(), 12) << "just under it";
+    EXPECT_TRUE(label.intersection(email).isEmpty()) << "clear of the e-mail button";
+    EXPECT_TRUE(label.intersection(report).isEmpty()) << "clear of the report link";
+    if (c.rightToLeft) {
+      EXPECT_GE(label.minX(), email.maxX()) << "the e-mail button at its left";
+      EXPECT_EQ(label, platform::ui::Rect(
+                           card.bounds().size.width - leftToRight[int(c.type)].maxX(),
+                           leftToRight[int(c.type)].minY(), leftToRight[int(c.type)].width(),
+                           leftToRight[int(c.type)].height()))
+          << "mirrored";
+    } else {
+      EXPECT_LE(label.maxX(), email.minX()) << "the e-mail button at its right";
+      leftToRight[int(c.type)] = label;
+    }
+
+    // As drawn: the label's letters show, and no trace pixel lies under them.
+    auto image = platform::ui::snapshotImage(*row, 2);
+    ASSERT_TRUE(image) << image.error().description();
+    const auto box = scale->convertRectTo(scale->bounds(), row.get());
+    int letters = 0, tracePixels = 0;
+    for (int y = int(box.minY() * 2); y < int(box.maxY() * 2); ++y)
+      for (int x = int(box.minX() * 2); x < int(box.maxX() * 2); ++x) {
+        const auto p = image->pixel(x, y);
+        if (!p)
+          continue;
+        letters += p->red < 200 && p->green < 200;
+        tracePixels += std::abs(p->red - blue.red * 255) <= 40 &&
+                       std::abs(p->green - blue.green * 255) <= 40 &&
+                       std::abs(p->blue - blue.blue * 255) <= 40;
+      }
+    EXPECT_GT(letters, 20) << "the scale is drawn";
+    EXPECT_EQ(tracePixels, 0) << "no trace under the scale";
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
 }
 
 TEST_F(HistoryEKGAndBPCellTest, ActionsRecordTheirAnalyticsThenReachTheirReceivers) {

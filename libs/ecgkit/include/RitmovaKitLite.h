@@ -44,8 +44,8 @@
 #include "../pdf/KVQPDPPreviewController.h"
 
 // The kit's recording screen and trace views: the live trace, stored strips (file view, scroll
-// container, result and recording trace views), the preview screen, and the recording header's
-// indicators, timer and overlay content.
+// container, result and recording trace views, the scale a strip is drawn at), the preview screen,
+// and the recording header's indicators, timer and overlay content.
 #include "../screens/ECGView.h"
 #include "../screens/KVQEcgFileView.h"
 #include "../screens/KVQEcgMonitorViewController.h"
@@ -53,6 +53,7 @@
 #include "../screens/KVQEcgRecordingTraceView.h"
 #include "../screens/KVQRecordingResultTraceView.h"
 #include "../screens/KVQScrollView.h"
+#include "../screens/KVQTraceLabels.h"
 #include "../screens/ZQBatteryLevelView.h"
 #include "../screens/ZQEcgMonitorHUDCustomView.h"
 #include "../screens/ZQHeartTimerProgressView.h"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "RitmovaKitLite.h"
+
 #include "base/AnalyticsEvents.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -127,6 +129,15 @@ void HistoryEKGAndBPCell::awakeFromNib() {
   // The card's nib is drawn left to right: in Arabic it reads from the right.
   if (borderView)
     mirrorSubviewsForLayoutDirection(*borderView);
+  if (ekgGraphView && ekgGraphView->superview() && !traceScaleLabel) {
+    traceScaleLabel = std::make_shared<platform::ui::Label>();
+    traceScaleLabel->setFont(appFont(FontStyle::regular, 11));
+    traceScaleLabel->setTextColor(colorFromHexString("#53627C", 1));
+    traceScaleLabel->adjustsFontSizeToFitWidth = true;
+    traceScaleLabel->minimumScaleFactor = 0.7;
+    traceScaleLabel->setHidden(true);
+    ekgGraphView->superview()->addSubview(traceScaleLabel);
+  }
   updateAccessibilityElements();
 }
 
@@ -218,6 +229,65 @@ void HistoryEKGAndBPCell::placeSizeHeldParts() {
     if (placed.minX() != frame.minX())
       analysisReportButton->setFrame(placed);
   }
+  placeTraceScaleLabel();
+}
+
+namespace {
+
+// The kit's trace view the strip draws with: the last view of the ECG view inside it.
+const ritmova::KVQEcgFileView* drawnTrace(const platform::ui::View& strip) {
+  for (auto view = strip.subviews().rbegin(); view != strip.subviews().rend(); ++view) {
+    if (const auto* trace = dynamic_cast<const ritmova::KVQEcgFileView*>(view->get()))
+      return trace;
+    if (const auto* trace = drawnTrace(**view))
+      return trace;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void HistoryEKGAndBPCell::showTraceScale() {
+  if (!traceScaleLabel)
+    return;
+  // The strip may be drawn lower than asked where it is too low for the trace's swings: the label
+  // names the scales its trace view was drawn at.
+  const auto* trace =
+      ekgGraphView && !ekgGraphView->isHidden() ? drawnTrace(*ekgGraphView) : nullptr;
+  traceScaleLabel->setHidden(!trace);
+  if (trace)
+    traceScaleLabel->setText(ritmova::scaleLabelText(*trace));
+  placeTraceScaleLabel();
+}
+
+void HistoryEKGAndBPCell::placeTraceScaleLabel() {
+  if (!traceScaleLabel || traceScaleLabel->isHidden() || !ekgGraphView || !emailButton)
+    return;
+  constexpr double kGap = 8;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  const auto strip = ekgGraphView->frame();
+  // The trailing end of the row under the strip, before the voice-note and e-mail buttons shown
+  // there, and after the report link at its leading side.
+  double trailing = rightToLeft ? strip.minX() : strip.maxX();
+  double leading = rightToLeft ? strip.maxX() : strip.minX();
+  for (const auto* button : {recordingButton.get(), emailButton.get()})
+    if (button && !button->isHidden() && button->frame().width() > 0)
+      trailing = rightToLeft ? std::max(trailing, button->frame().maxX() + kGap)
+                             : std::min(trailing, button->frame().minX() - kGap);
+  if (analysisReportButton && !analysisReportButton->isHidden()) {
+    // The link is as wide as its title, which its constraints may not have set yet.
+    const auto link = analysisReportButton->frame();
+    const double title = std::min(link.width(), analysisReportButton->intrinsicContentSize().width);
+    leading = rightToLeft ? link.maxX() - title - kGap : link.minX() + title + kGap;
+  }
+  const auto row = emailButton->frame();
+  const auto fits = traceScaleLabel->sizeThatFits({strip.width(), row.height()});
+  const double width = std::max(0.0, std::min(fits.width, std::abs(trailing - leading)));
+  const double height = std::min(fits.height, row.height());
+  const platform::ui::Rect placed(rightToLeft ? trailing : trailing - width,
+                                  row.midY() - height / 2, width, height);
+  if (placed != traceScaleLabel->frame())
+    traceScaleLabel->setFrame(placed);
 }
 
 std::vector<platform::ui::Button*> HistoryEKGAndBPCell::tagButtons() const {
@@ -300,6 +370,7 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
              {ekgGraphView, "ekgGraphView"},
              {userTypeLabel, "userTypeLabel"}})
       need(view, name).setHidden(true);
+    showTraceScale();
     if (viewType == EKGViewType::bpAndEKG)
       showBloodPressureSection();
     need(recordingButton, "recordingButton").setHidden(true);
@@ -319,6 +390,7 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
   auto& trace = need(ekgGraphView, "ekgGraphView");
   trace.setHidden(false);
   HistoryEKGServices::shared()->drawTrace(trace, *ekgRecord, 100, stripVerticalScale(stripHeight));
+  showTraceScale();
   auto& date = need(dateLabel, "dateLabel");
   date.setHidden(false);
   date.setText(viewModel->dateText);

@@ -70,6 +70,10 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   std::shared_ptr<platform::ui::Button> analysisReportButton;
   std::shared_ptr<platform::ui::LayoutConstraint> analysisReportViewHeight;
   std::shared_ptr<platform::ui::Label> noDataTextLabel;
+  // The paper speed and gain the strip is drawn at ("25mm/s  2.2mm/mV" where its gain is lowered
+  // so that no R wave is cut), under the strip's trailing end beside the e-mail button; hidden
+  // without a trace. Made with the card, not in the nib.
+  std::shared_ptr<platform::ui::Label> traceScaleLabel;
   // Blood pressure.
   std::shared_ptr<platform::ui::Label> bpTypeTitleLabel;
   std::shared_ptr<platform::ui::Label> bloodPressureTypeLabel;
@@ -149,6 +153,9 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   std::vector<platform::ui::Button*> tagButtons() const;
   // The parts whose constraints hold only their size, placed across the card's width.
   void placeSizeHeldParts();
+  // The scale label's text from the strip's trace view as drawn, and its place.
+  void showTraceScale();
+  void placeTraceScaleLabel();
   void placeUnitsAfterValues();
 };
 

@@ -23,24 +23,24 @@ namespace {
 constexpr const char* kBackdropEmail = "gallery.user@example.org";
 }
 
-StartedAppBackdrop::StartedAppBackdrop(platform::ui::AppHarness& app,
-                                       const std::string& country,
-                                       const std::string& profileCountry)
-    : standIn_(startStandIn()) {
-  signInAtStandIn(*standIn_, kBackdropEmail, "Gallery#Pass-24");
-  markUserSignedIn(kBackdropEmail);
-  vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+bool storeDashboardUser(const std::string& email,
+                        const std::string& name,
+                        const std::string& country,
+                        const std::string& locale,
+                        std::initializer_list<std::string> pairedLocalNames) {
   vantaline::registerApplicationClassesAndRecords();
-  EXPECT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  const bool opened = vantaline::DataManager::shared().openDatabaseSynchronously();
+  EXPECT_TRUE(opened);
+  if (!opened)
+    return false;
   vantaline::UserProfile profile;
-  profile.setEmailAddress(kBackdropEmail);
-  profile.setName("Nora");
-  profile.setCountry(profileCountry.empty() ? country : profileCountry);
-  profile.setLocale("en-" + country);
+  profile.setEmailAddress(email);
+  profile.setName(name);
+  profile.setCountry(country);
+  profile.setLocale(locale);
   profile.setIsSynced(true);
   storeRecord(profile);
-  // A monitor and a thermometer paired earlier: the dashboard, not the first device's set-up.
-  for (const auto& localName : {kPairedMonitor, kPairedThermometer}) {
+  for (const auto& localName : pairedLocalNames) {
     vantaline::ConnectedDevice device;
     device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(localName));
     device.setUuid("UUID-" + localName);
@@ -49,6 +49,19 @@ StartedAppBackdrop::StartedAppBackdrop(platform::ui::AppHarness& app,
     storeRecord(device);
   }
   markTutorialsSeen();
+  return true;
+}
+
+StartedAppBackdrop::StartedAppBackdrop(platform::ui::AppHarness& app,
+                                       const std::string& country,
+                                       const std::string& profileCountry)
+    : standIn_(startStandIn()) {
+  signInAtStandIn(*standIn_, kBackdropEmail, "Gallery#Pass-24");
+  markUserSignedIn(kBackdropEmail);
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+  // A monitor and a thermometer paired earlier: the dashboard, not the first device's set-up.
+  storeDashboardUser(kBackdropEmail, "Nora", profileCountry.empty() ? country : profileCountry,
+                     "en-" + country, {kPairedMonitor, kPairedThermometer});
   vantaline::launchApplication();
   settleRunLoop(app);
   dashboard_ = innermostAppScreen();

@@ -4,6 +4,7 @@
 // pop-up, where a plain screen would show text no user could see.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,15 @@
 #include "sim/webservice/WebServiceStandIn.h"
 
 namespace apptest {
+
+// Stores, in the opened database, the synced profile of the signed-in user `email` and a device
+// paired earlier for each local name, and marks every tutorial seen: a user whose start shows the
+// dashboard. False (a test failure) when the database does not open.
+bool storeDashboardUser(const std::string& email,
+                        const std::string& name,
+                        const std::string& country,
+                        const std::string& locale,
+                        std::initializer_list<std::string> pairedLocalNames);
 
 class StartedAppBackdrop {
  public:

@@ -38,6 +38,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/GalleryBackdrop.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
@@ -65,22 +66,7 @@ class NotesPopUpViewTest : public ::testing::Test {
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     // A user with a profile and a monitor paired earlier: the pop-ups stand over the dashboard,
     // where readings are, not over the first start's set-up.
-    vantaline::registerApplicationClassesAndRecords();
-    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    vantaline::UserProfile profile;
-    profile.setEmailAddress(kEmail);
-    profile.setName("Nora");
-    profile.setCountry("US");
-    profile.setLocale("en-US");
-    profile.setIsSynced(true);
-    storeRecord(profile);
-    vantaline::ConnectedDevice monitor;
-    monitor.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(kPairedMonitor));
-    monitor.setUuid("UUID-" + kPairedMonitor);
-    monitor.setApp("TDM");
-    monitor.setIsActive(1);
-    storeRecord(monitor);
-    markTutorialsSeen();
+    ASSERT_TRUE(storeDashboardUser(kEmail, "Nora", "US", "en-US", {kPairedMonitor}));
     vantaline::launchApplication();
     settleRunLoop(app());
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());

@@ -285,8 +285,10 @@ void layOutBeside(platform::ui::Label& title,
   double y = 24;
   title.setFrame(Rect(left, y, inner, 30));
   y += 50;
-  const double fieldLeft = left + inner * metrics.labelShare;
-  const double fieldWidth = inner * (1 - metrics.labelShare);
+  // A label may fill its column to the last point: its field keeps a blank's width from it.
+  constexpr double kLabelToField = 8;
+  const double fieldLeft = left + inner * metrics.labelShare + kLabelToField;
+  const double fieldWidth = inner * (1 - metrics.labelShare) - kLabelToField;
   for (const Row& row : rows) {
     row.label->setFrame(mirroredForLayoutDirection(
         Rect(left, y, inner * metrics.labelShare, metrics.labelHeight), width));

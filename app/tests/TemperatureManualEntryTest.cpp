@@ -132,6 +132,36 @@ TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
   EXPECT_TRUE(stored().empty());
 }
 
+// Each label's words stand clear of the field beside them, in both directions of writing: the
+// Arabic temperature label fills nearly its whole column.
+TEST_F(TemperatureManualEntryTest, EveryLabelStandsClearOfItsField) {
+  for (const auto& [profile, inArabic] :
+       {std::pair{"phone", false}, std::pair{"phone", true}, std::pair{"tablet", true}}) {
+    SCOPED_TRACE(std::string(profile) + (inArabic ? " ar" : " en"));
+    TearDown();
+    deviceProfile = profile;
+    arabic = inArabic;
+    SetUp();
+    open(1);
+    screen_->view()->layoutIfNeeded();
+    const std::pair<platform::ui::Label*, platform::ui::View*> rows[] = {
+        {screen_->dateLabel.get(), screen_->dateTextField.get()},
+        {screen_->timeLabel.get(), screen_->timeTextField.get()},
+        {screen_->unitLabelLabel.get(), screen_->temperatureTextField.get()}};
+    for (const auto& [label, field] : rows) {
+      SCOPED_TRACE(label->text());
+      const auto words = label->convertRectTo(label->drawnTextRect(), screen_->view().get());
+      const auto box = field->frame();
+      const double gap = inArabic ? words.minX() - box.maxX() : box.minX() - words.maxX();
+      EXPECT_GE(gap, 8);
+      EXPECT_FALSE(label->textIsCut());
+    }
+    EXPECT_TRUE(platform::ui::snapshot(
+        *delegate_->window(),
+        gallery(std::string("manual-entry-") + profile + (inArabic ? "-ar" : "-en"))));
+  }
+}
+
 // Choosing today after a time later than now was picked on a past day puts the time back to now;
 // the reading then keeps the time as the field shows it, also when a paired watch's 24-hour clock
 // writes it otherwise than the phone's 12-hour one.

@@ -171,8 +171,9 @@ void AddReadingViewController::viewDidLayoutSubviews() {
   using ButtonOver = std::pair<platform::ui::Button*, platform::ui::TextField*>;
   for (const auto& [button, field] : {ButtonOver{dateFieldBackButton.get(), dateTextField.get()},
                                       ButtonOver{timeFieldBackButton.get(), timeTextField.get()}}) {
-    const Rect end =
-        mirroredForLayoutDirection(Rect(inner * 0.45, 0, inner * 0.15, 40), field->frame().width());
+    const double fieldWidth = field->frame().width();
+    const Rect end = mirroredForLayoutDirection(
+        Rect(fieldWidth - inner * 0.15, 0, inner * 0.15, 40), fieldWidth);
     button->setFrame(Rect(field->frame().origin.x + end.origin.x, field->frame().origin.y,
                           end.width(), end.height()));
   }

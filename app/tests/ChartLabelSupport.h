@@ -100,8 +100,8 @@ inline platform::graphics::Rect drawnMarkerFrame(const platform::charts::ChartVi
   return {point.x + offset.x, point.y + offset.y, size.width, size.height};
 }
 
-// The highlighted reading's tooltip, where it draws, leaves every other plotted reading's circle
-// in sight, and its own reading too.
+// The highlighted reading's tooltip, where it draws, leaves every plotted reading's point (its
+// circle or icon, as the chart draws it) in sight, its own reading's too.
 inline void expectTooltipHidesNoReading(const platform::charts::ChartViewBase& chart) {
   ASSERT_FALSE(chart.highlighted().empty()) << "a reading is highlighted";
   ASSERT_TRUE(chart.data());
@@ -109,13 +109,18 @@ inline void expectTooltipHidesNoReading(const platform::charts::ChartViewBase& c
   ASSERT_FALSE(box.isEmpty());
   for (const auto& set : chart.data()->dataSets()) {
     const auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set);
-    if (!line || !line->visible || !line->drawCirclesEnabled)
+    if (!line || !line->visible)
       continue;
-    const double r = line->circleRadius;
     for (const auto& e : line->entries()) {
+      double r = line->drawCirclesEnabled ? line->circleRadius : 0;
+      if (e->icon && line->drawIconsEnabled)
+        r = std::max(r, std::max(e->icon->size().width, e->icon->size().height) / 2);
+      if (r <= 0)
+        continue;
       const auto at = chart.pixelForValues(e->x, e->y, line->axisDependency);
-      EXPECT_FALSE(at.x + r > box.minX() && at.x - r < box.maxX() && at.y + r > box.minY() &&
-                   at.y - r < box.maxY())
+      const double nx = std::clamp(at.x, box.minX(), box.maxX());
+      const double ny = std::clamp(at.y, box.minY(), box.maxY());
+      EXPECT_GE(std::hypot(at.x - nx, at.y - ny), r)
           << "the reading at " << at.x << "," << at.y << " under the tooltip " << box.minX() << ","
           << box.minY() << " " << box.width() << "x" << box.height();
     }

@@ -181,6 +181,8 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
       }
     }
     EXPECT_EQ(others, 7);
+    // Nor does it reach over its own day's dot: "88%" stands below the dot's ring.
+    apptest::expectTooltipHidesNoReading(chart);
   }
   // Readings of 88 to 95 %: round ticks 5 apart, evenly spaced, the axis ending at 100 %.
   const auto oxygenLabels = drawnLeftAxisLabels(*graph().chartView);

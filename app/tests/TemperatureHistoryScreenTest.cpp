@@ -118,6 +118,8 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
     EXPECT_GE(callout.minX(), plot.minX());
     EXPECT_LE(callout.maxX(), plot.maxX());
     EXPECT_LT(plot.maxX(), chart.bounds().width());
+    // "8:00 AM 36.6°C" stands clear of its dot's white ring, and of the other days' dots.
+    apptest::expectTooltipHidesNoReading(chart);
   }
 
   // The list alone, chosen in the header as a user does; the header then offers the chart back

@@ -21,9 +21,12 @@ struct Dot {
 };
 
 // The points the chart draws in its plot (circles and icons of its visible line sets), but the
-// one at `own`.
-std::vector<Dot> otherDrawnPoints(const ChartViewBase& chart, graphics::Point own) {
+// one at `own`; the largest drawn at `own` goes to `ownRadius`.
+std::vector<Dot> otherDrawnPoints(const ChartViewBase& chart,
+                                  graphics::Point own,
+                                  double& ownRadius) {
   std::vector<Dot> dots;
+  ownRadius = 0;
   auto data = chart.data();
   if (!data)
     return dots;
@@ -46,8 +49,10 @@ std::vector<Dot> otherDrawnPoints(const ChartViewBase& chart, graphics::Point ow
       const graphics::Point p = chart.pixelForValues(entry->x, entry->y, line->axisDependency);
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !port->isInBoundsX(p.x))
         continue;
-      if (std::abs(p.x - own.x) < 0.5 && std::abs(p.y - own.y) < 0.5)
+      if (std::abs(p.x - own.x) < 0.5 && std::abs(p.y - own.y) < 0.5) {
+        ownRadius = std::max(ownRadius, radius);
         continue;
+      }
       dots.push_back({p, radius});
     }
   }
@@ -102,20 +107,28 @@ graphics::Point offsetKeptInChart(graphics::Point offset,
                                   graphics::Size size,
                                   graphics::Point point,
                                   const ChartViewBase* chart) {
-  const graphics::Point kept = offsetInside(offset, size, point, chart);
   if (!chart || size.width <= 0 || size.height <= 0)
-    return kept;
-  const auto dots = otherDrawnPoints(*chart, point);
+    return offsetInside(offset, size, point, chart);
+  double ownRadius = 0;
+  const auto dots = otherDrawnPoints(*chart, point, ownRadius);
+  // A marker above or below its point keeps 2 points clear of the point as drawn (its circle or
+  // icon), not only of its centre: one that reached over the point's ring would hide the value
+  // it names.
+  const double clearance = ownRadius > 0 ? ownRadius + 2 : 0;
+  if (offset.y + size.height <= 0 && offset.y + size.height > -clearance)
+    offset.y = -clearance - size.height;
+  else if (offset.y >= 0 && offset.y < clearance)
+    offset.y = clearance;
+  const graphics::Point kept = offsetInside(offset, size, point, chart);
   // A place that hides the marker's own point (pushed onto it by the chart's edge) counts as
   // covering more than any other.
   const auto hidden = static_cast<std::ptrdiff_t>(dots.size()) + 1;
+  const Dot ownDot{point, std::max(ownRadius, 0.5)};
   auto covered = [&](graphics::Point o) {
     const Rect box(point.x + o.x, point.y + o.y, size.width, size.height);
     const auto others =
         std::count_if(dots.begin(), dots.end(), [&](const Dot& d) { return covers(box, d); });
-    const bool own = point.x >= box.minX() && point.x <= box.maxX() && point.y >= box.minY() &&
-                     point.y <= box.maxY();
-    return own ? hidden + others : others;
+    return covers(box, ownDot) ? hidden + others : others;
   };
   // A marker standing above its point raised over the points it would cover at x, while the
   // chart has room above; nullopt without room.

@@ -40,8 +40,10 @@ class ChartMarker {
 
 // The offset moved so that a marker of `size` drawn at point + offset stays inside the chart:
 // across within its content rectangle (or its bounds before it has a size), up and down within
-// its bounds. A marker wider than the content starts at the content's left edge. One above its
-// point without room there turns below the point, the same distance from it, where that fits.
+// its bounds. A marker wider than the content starts at the content's left edge. One above or
+// below its point stands at least 2 points clear of the point as the chart draws it (its circle
+// or icon). One above its point without room there turns below the point, the same distance
+// from it, where that fits.
 // One that would cover another drawn point moves beside its point where it covers none; where
 // every such place covers some, it rises higher above its point over them, room allowing.
 graphics::Point offsetKeptInChart(graphics::Point offset,

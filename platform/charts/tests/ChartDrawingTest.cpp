@@ -306,6 +306,60 @@ TEST_F(ChartDrawingTest, AMarkerTurnsAwayFromTheOtherPointsItWouldCover) {
   }
 }
 
+TEST_F(ChartDrawingTest, AMarkerStandsClearOfItsOwnPointAsDrawn) {
+  // A tooltip 60 x 20 points asked 10 above its point: over a big dot (an icon 28 points across,
+  // as the history graphs draw theirs) it would reach 4 points into the dot's ring.
+  struct Case {
+    const char* name;
+    double circle;  // the set's circle radius (0: no circles)
+    double icon;    // the entries' icon side in points (0: none)
+    double own;     // the point's value; 198 leaves no room above it in the 0 ... 200 chart
+    double gap;     // the box's distance from the point's centre, above (or below for 198)
+  };
+  for (const Case& c : {Case{"small circle: as asked", 8, 0, 100, 10},
+                        Case{"big icon: above its ring", 0, 28, 100, 16},
+                        Case{"big icon at the top: below its ring", 0, 28, 198, 16}}) {
+    SCOPED_TRACE(c.name);
+    auto chart = plainChart(series(11, [&](double x) { return x == 5 ? c.own : 10; }));
+    auto set = std::dynamic_pointer_cast<LineDataSet>(chart->data()->dataSets().front());
+    set->drawCirclesEnabled = c.circle > 0;
+    set->circleRadius = c.circle;
+    set->setDrawHighlightIndicators(false);
+    if (c.icon > 0) {
+      set->drawIconsEnabled = true;
+      const int side = static_cast<int>(c.icon);
+      Image big(side, side);
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+          big.setPixel(x, y, {0, 0, 0, 255});
+      for (const auto& entry : set->entries())
+        entry->icon = big;
+    }
+    auto marker = std::make_shared<BoxMarker>();
+    marker->markerOffset = {-30, -30};
+    marker->markerSize = {60, 20};
+    chart->setMarker(marker);
+    chart->highlightValue(5, c.own, 0, -1);
+    const Image image = render(*chart);
+    const Point p = chart->pixelForValues(5, c.own, AxisDependency::left);
+    const Point o = marker->offsetForDrawing(p);
+    const Rect box(p.x + o.x, p.y + o.y, 60, 20);
+    EXPECT_DOUBLE_EQ(box.minX(), p.x - 30) << "centred on its point";
+    if (c.own < 150)
+      EXPECT_DOUBLE_EQ(p.y - box.maxY(), c.gap) << "above the point";
+    else
+      EXPECT_DOUBLE_EQ(box.minY() - p.y, c.gap) << "below the point";
+    // In the picture the dot's edge nearest the tooltip shows in the dot's colour: the tooltip,
+    // drawn over the dots, leaves it uncovered.
+    if (c.icon > 0) {
+      const double edge = c.icon / 2 - 1;
+      const int row = static_cast<int>(c.own < 150 ? p.y - edge : p.y + edge);
+      EXPECT_TRUE(near(*image.pixel(static_cast<int>(p.x) + 6, row), Color::black(), 12))
+          << "the dot's ring shows";
+    }
+  }
+}
+
 TEST_F(ChartDrawingTest, NoDataShowsTheNoDataText) {
   auto chart = showChart<LineChartView>(harness, Rect(0, 100, 300, 200));
   chart->setBackgroundColor(kWhite);

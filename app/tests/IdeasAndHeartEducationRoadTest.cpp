@@ -65,11 +65,13 @@ constexpr const char* kEmail = "menu.screens@example.org";
 constexpr const char* kHeartEducationPath = "/na/heart-education";
 // The maker's heart-education pages as its site serves them.
 constexpr const char* kMainPage =
-    "<html><body><b>Heart education</b><br><br>Articles on your heart's health, chosen for "
+    "<html><body style=\"margin: 16px\"><b>Heart education</b><br><br>Articles on your heart's "
+    "health, chosen for "
     "you.<br><br><b>Know your numbers</b><br>What your blood pressure readings tell you.<br><br>"
     "<b>Resting heart rate</b><br>Why your pulse at rest matters.</body></html>";
 constexpr const char* kArticlePage =
-    "<html><body><b>Know your numbers</b><br><br>A blood pressure reading has two numbers: the "
+    "<html><body style=\"margin: 16px\"><b>Know your numbers</b><br><br>A blood pressure reading "
+    "has two numbers: the "
     "pressure while your heart beats, over the pressure while it rests between beats.<br><br>"
     "Measure at the same times each day, seated and calm, and share your readings with your "
     "doctor.</body></html>";

@@ -253,6 +253,22 @@ TEST_F(LegalScreensTest, TheNoticeIsBuiltAsHtmlAndItsFormLinkOpensInTheBrowser) 
   EXPECT_EQ(loaded.rfind("<html><header><meta name='viewport'", 0), 0u);
   EXPECT_NE(loaded.find("<a href=\"" + address + "\">"), std::string::npos);
   settleRunLoop(app(), 1);
+  // What the user reads: the notice's paragraphs a blank line apart, and the request form's
+  // words drawn as a link (the browser's blue) that shows there is a form to tap.
+  EXPECT_NE(page->webView->shownText().find("information.\n\nYou may"), std::string::npos)
+      << page->webView->shownText();
+  draw("FinancialIncentives");
+  {
+    auto picture = platform::ui::snapshotImage(*page->webView, 1);
+    ASSERT_TRUE(picture);
+    int blue = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+      for (int x = 0; x < picture->pixelWidth(); ++x) {
+        auto p = *picture->pixel(x, y);
+        blue += p.blue > 150 && p.red < 80 && p.green < 80;
+      }
+    EXPECT_GT(blue, 40) << "the request form's link";
+  }
   const auto& scripts = page->webView->evaluatedScripts();
   ASSERT_GE(scripts.size(), 2u);
   EXPECT_EQ(scripts[0], vantaline::FinancialIncentivesViewController::userSelectScript);

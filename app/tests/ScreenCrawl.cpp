@@ -3227,7 +3227,8 @@ std::vector<Start> newUserStarts() {
         platform::Dictionary{{"appRoot", Value("CC")},
                              {"studyPolicy", Value(platform::Array{Value("feasibility")})}});
     service.setPicture("/na/study-policy.html",
-                       "<html><body><b>Pilot study</b><br><br>This study tries out new features "
+                       "<html><body style=\"margin: 16px\"><b>Pilot study</b><br><br>This study "
+                       "tries out new features "
                        "of the app with a small group of users before they reach everyone.<br><br>"
                        "Taking part is voluntary: you can leave the study at any time in the "
                        "settings.</body></html>");
@@ -3398,11 +3399,12 @@ std::vector<Start> eventStarts() {
         supportPagesServedHere({{"HEART_EDUCATION_URL", "/na/heart-education"}}));
   };
   heart.service = [](sim::WebServiceStandIn& service) {
-    service.setPicture("/na/heart-education",
-                       "<html><body><b>Heart education</b><br><br>Articles on your heart's "
-                       "health, chosen for you.<br><br><b>Know your numbers</b><br>What your "
-                       "blood pressure readings tell you.<br><br><b>Resting heart rate</b><br>"
-                       "Why your pulse at rest matters.</body></html>");
+    service.setPicture(
+        "/na/heart-education",
+        "<html><body style=\"margin: 16px\"><b>Heart education</b><br><br>Articles on your heart's "
+        "health, chosen for you.<br><br><b>Know your numbers</b><br>What your "
+        "blood pressure readings tell you.<br><br><b>Resting heart rate</b><br>"
+        "Why your pulse at rest matters.</body></html>");
   };
   heart.depth = 1;
   heart.taps = 40;
@@ -3685,12 +3687,14 @@ std::vector<Start> eventStarts() {
   };
   privacy.service = [](sim::WebServiceStandIn& service) {
     service.setPicture("/TDM/v2/en-us/eu/eula.html",
-                       "<html><body><b>End User License Agreement</b><br><br>These terms govern "
+                       "<html><body style=\"margin: 16px\"><b>End User License "
+                       "Agreement</b><br><br>These terms govern "
                        "your use of the app and of the devices you connect to it.<br><br>"
                        "<b>1. Your account</b><br>Keep your sign-in details to yourself."
                        "</body></html>");
     service.setPicture("/TDM/v2/en-us/eu/privacy-policy.html",
-                       "<html><body><b>Privacy Notice</b><br><br>This notice explains which "
+                       "<html><body style=\"margin: 16px\"><b>Privacy Notice</b><br><br>This "
+                       "notice explains which "
                        "readings and details the app keeps, and why.</body></html>");
   };
   privacy.depth = 2;
@@ -3993,19 +3997,22 @@ std::filesystem::path resourcesWithServedHelpPages() {
 
 void serveHelpPages(sim::WebServiceStandIn& service) {
   service.setPicture("/na/faq",
-                     "<html><body><b>Frequently asked questions</b><br><br><b>How do I pair my "
+                     "<html><body style=\"margin: 16px\"><b>Frequently asked "
+                     "questions</b><br><br><b>How do I pair my "
                      "monitor?</b><br>Open My devices, tap Add a new device and follow the "
                      "steps on the screen.<br><br><b>Why are my readings not transferred?</b><br>"
                      "Keep Bluetooth on and the monitor near your phone, then tap Sync on the "
                      "dashboard.</body></html>");
   service.setPicture("/eu/faq",
-                     "<html><body><b>Frequently asked questions</b><br><br><b>How do I pair my "
+                     "<html><body style=\"margin: 16px\"><b>Frequently asked "
+                     "questions</b><br><br><b>How do I pair my "
                      "scale?</b><br>Open My devices, tap Add a new device and follow the steps "
                      "on the screen.<br><br><b>Can I keep my readings on this phone only?</b><br>"
                      "Yes: without an account your readings stay on this phone.</body></html>");
   for (const char* area : {"na", "eu"})
     service.setPicture(std::string("/en-us/") + area + "/afib.html",
-                       "<html><body><b>Atrial fibrillation</b><br><br>Atrial fibrillation is an "
+                       "<html><body style=\"margin: 16px\"><b>Atrial "
+                       "fibrillation</b><br><br>Atrial fibrillation is an "
                        "irregular heart rhythm. It can come and go, and many people feel nothing "
                        "at all.<br><br>If your monitor shows the irregular rhythm symbol often, "
                        "talk to your doctor.</body></html>");

@@ -276,6 +276,48 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
   EXPECT_TRUE(shown[1]->badgesCountLabel->isHidden());
 }
 
+// A short row of whole cells stands on the grid above it: its leading divider is drawn in the
+// pixel column of the divider between the full row's cells, left to right and right to left.
+TEST_P(SideMenuTest, AShortRowsLeadingDividerLinesUpWithTheDividersAbove) {
+  using platform::ui::UserInterfaceLayoutDirection;
+  for (auto direction :
+       {UserInterfaceLayoutDirection::leftToRight, UserInterfaceLayoutDirection::rightToLeft}) {
+    const bool rightToLeft = direction == UserInterfaceLayoutDirection::rightToLeft;
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    platform::ui::View::setDefaultLayoutDirection(direction);
+    auto tabs = showTabBar();
+    useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HISTORY", "INSIGHTS", "SHOP", "IDEAS",
+                "SIVARO", "HEART_EDUCATION", "EditMenu"});
+    auto menu = tabs->openMenu();
+    app().settle();
+    platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
+    auto shown = cells(*menu);
+    ASSERT_EQ(shown.size(), 6u);
+    for (auto& cell : shown)
+      ASSERT_TRUE(cell);
+    // The divider between the first two cells of the full row, and the short row's first cell's
+    // leading divider, in the window's points.
+    auto box = [](platform::ui::View& line) { return line.convertRectTo(line.bounds(), nullptr); };
+    ASSERT_FALSE(shown[0]->rightSpacingImageView->isHidden());
+    ASSERT_FALSE(shown[4]->leftSpacingImageView->isHidden());
+    const auto above = box(*shown[0]->rightSpacingImageView);
+    const auto leading = box(*shown[4]->leftSpacingImageView);
+    EXPECT_DOUBLE_EQ(leading.minX(), above.minX());
+    EXPECT_DOUBLE_EQ(leading.width(), above.width());
+    // And it is drawn there: the picture's pixel column of the divider carries the line in both
+    // rows.
+    auto picture = platform::ui::snapshotImage(*app().window(), 1);
+    ASSERT_TRUE(picture);
+    const int column = static_cast<int>(above.minX());
+    auto lineAt = [&](double y) {
+      auto p = *picture->pixel(column, static_cast<int>(y));
+      return p.red < 245 && p.red > 150 && std::abs(int(p.red) - int(p.blue)) < 40;
+    };
+    EXPECT_TRUE(lineAt(above.midY()));
+    EXPECT_TRUE(lineAt(leading.midY())) << "the short row's divider in the column above";
+  }
+}
+
 // Right to left the grid is mirrored, as the platform's flow layout mirrors: the first entry
 // at the right end of the first row, the next to its left; the short row stays centred.
 TEST_P(SideMenuTest, RightToLeftTheGridReadsFromTheRight) {

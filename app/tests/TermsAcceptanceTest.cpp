@@ -1098,7 +1098,8 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   // The region's study policy as its site serves it, here from the stand-in on this machine.
   const std::string studyPolicy = "/eu/study-policy.html";
   standIn().setPicture(studyPolicy,
-                       "<html><body><b>Pilot study</b><br><br>This study tries out new features "
+                       "<html><body style=\"margin: 16px\"><b>Pilot study</b><br><br>This study "
+                       "tries out new features "
                        "of the app with a small group of users before they reach everyone.<br><br>"
                        "Taking part is voluntary: you can leave the study at any time in the "
                        "settings.</body></html>");

@@ -2,6 +2,7 @@
 // failures and scroll view, and the process-wide steps of alerts and image pickers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -159,12 +160,14 @@ TEST_F(UiWebAndVisualFormatTest, TheWebViewKeepsRequestsFollowsRedirectsAndFails
 }
 
 // What a web view of 200 x 80 points on white draws for a page: the box of its ink (pixels that
-// are not white), the darkest ink and the reddest ink.
+// are not white), the darkest ink, the reddest ink and the blue ink (how much of it each row has).
 struct Ink {
   int count = 0;
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
   int darkest = 255;
   bool red = false;
+  int blueCount = 0;
+  std::map<int, int> blueRows;
 };
 
 Ink inkOf(WebView& web) {
@@ -185,6 +188,11 @@ Ink inkOf(WebView& web) {
       ink.bottom = std::max(ink.bottom, y);
       ink.darkest = std::min<int>(ink.darkest, std::max({p.red, p.green, p.blue}));
       ink.red = ink.red || (p.red > 180 && p.green < 80 && p.blue < 80);
+      if (p.blue > 150 && p.red < 80 && p.green < 80)
+        ++ink.blueCount;
+      // A thin line may be drawn lighter than the glyphs: any clearly blue pixel counts.
+      if (p.blue > p.red + 60 && p.blue > p.green + 60)
+        ++ink.blueRows[y];
     }
   return ink;
 }
@@ -222,6 +230,52 @@ TEST_F(UiWebAndVisualFormatTest, AnHtmlPageIsDrawnInTheViewsWidthInsideItsMargin
   web->loadHTMLString("Hi");
   web->load("https://example.com/page");
   EXPECT_EQ(inkOf(*web).count, 0);
+}
+
+// A page set for a phone keeps the margin its body's styles give (a rule or the body's own
+// style), and a link in it reads as a link: in the browser's blue and underlined, unless the
+// page colours it itself.
+TEST_F(UiWebAndVisualFormatTest, APageKeepsItsBodysMarginAndDrawsItsLinksAsLinks) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 200, 80));
+  web->setBackgroundColor(platform::graphics::Color::whiteColor());
+  root->view()->addSubview(web);
+
+  const struct {
+    const char* html;
+    int left, top;
+  } margins[] = {
+      {"<html><body>Hi</body></html>", 8, 8},
+      {"<html><body style=\"margin: 16px\">Hi</body></html>", 16, 16},
+      {"<style>body { margin: 4px 20px }</style><body>Hi</body>", 20, 4},
+      {"<body style=\"margin: 0; margin-left: 24px\">Hi</body>", 24, 0},
+      {"<body style=\"margin: auto\">Hi</body>", 8, 8},
+  };
+  for (const auto& page : margins) {
+    web->loadHTMLString(page.html);
+    const Ink ink = inkOf(*web);
+    EXPECT_GE(ink.left, page.left) << page.html;
+    EXPECT_LE(ink.left, page.left + 3) << page.html;
+    EXPECT_GE(ink.top, page.top) << page.html;
+    EXPECT_LE(ink.top, page.top + 6) << page.html;
+  }
+
+  web->loadHTMLString("call us or use our <a href=\"https://example.com/form\">form</a>");
+  const Ink link = inkOf(*web);
+  EXPECT_GT(link.blueCount, 20) << "the link is drawn blue";
+  web->loadHTMLString("call us or use our form");
+  const Ink plain = inkOf(*web);
+  EXPECT_EQ(plain.blueCount, 0);
+  // The underline: a blue line along the word below where the text's ink ends.
+  int underline = 0;
+  for (const auto& [y, count] : link.blueRows)
+    if (y > plain.bottom)
+      underline = std::max(underline, count);
+  EXPECT_GT(underline, 15) << "the link is underlined";
+
+  web->loadHTMLString("<a href=\"https://example.com/form\" style=\"color: #FF0000\">form</a>");
+  const Ink red = inkOf(*web);
+  EXPECT_TRUE(red.red);
+  EXPECT_EQ(red.blueCount, 0) << "the page's own colour for the link";
 }
 
 // Nothing is fetched, but a page loaded from an address is never a blank once it has come: it

@@ -24,6 +24,8 @@ using graphics::TextAttributes;
 
 constexpr double kDefaultSize = 12;
 constexpr const char* kDefaultFamily = "Lato";
+// The colour a browser draws an unvisited link in.
+constexpr const char* kBrowserLinkColor = "0000EE";
 
 bool isValidUtf8(std::string_view text) {
   size_t i = 0;
@@ -324,6 +326,53 @@ Font resolveFont(const TextStyle& style) {
                                                     : graphics::SystemFontWeight::regular);
 }
 
+// The margin that "margin" (one to four lengths, as CSS orders them) and "margin-top", "-right",
+// "-bottom" and "-left" give, in that order of the declarations; `fallback` for a side none sets.
+// A declaration with a length that cannot be read is passed over.
+EdgeInsets marginOf(const Declarations& declarations, double fallback) {
+  EdgeInsets margin{fallback, fallback, fallback, fallback};
+  for (const auto& [name, value] : declarations) {
+    if (name == "margin") {
+      std::vector<double> sides;
+      std::string_view rest = value;
+      bool readable = true;
+      while (readable) {
+        size_t start = rest.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos)
+          break;
+        rest.remove_prefix(start);
+        size_t end = std::min(rest.find_first_of(" \t\r\n"), rest.size());
+        auto side = parseSize(std::string(rest.substr(0, end)), kDefaultSize);
+        readable = side.has_value();
+        if (side)
+          sides.push_back(*side);
+        rest.remove_prefix(end);
+      }
+      if (!readable || sides.empty() || sides.size() > 4)
+        continue;
+      const double top = sides[0];
+      const double right = sides.size() > 1 ? sides[1] : top;
+      const double bottom = sides.size() > 2 ? sides[2] : top;
+      const double left = sides.size() > 3 ? sides[3] : right;
+      margin = EdgeInsets{top, left, bottom, right};
+    } else if (name.starts_with("margin-")) {
+      auto side = parseSize(value, kDefaultSize);
+      if (!side)
+        continue;
+      const std::string which = name.substr(std::string_view("margin-").size());
+      if (which == "top")
+        margin.top = *side;
+      else if (which == "right")
+        margin.right = *side;
+      else if (which == "bottom")
+        margin.bottom = *side;
+      else if (which == "left")
+        margin.left = *side;
+    }
+  }
+  return margin;
+}
+
 struct StyleSheet {
   Declarations body;
   std::map<std::string, Declarations> byId;
@@ -450,7 +499,8 @@ bool isVoidElement(const std::string& name) {
 
 class Builder {
  public:
-  explicit Builder(StyleSheet sheet) : sheet_(std::move(sheet)) {
+  Builder(StyleSheet sheet, bool browserLinks)
+      : sheet_(std::move(sheet)), browserLinks_(browserLinks), bodyBox_(sheet_.body) {
     TextStyle root;
     applyDeclarations(root, sheet_.body);
     stack_.push_back({"", root});
@@ -467,10 +517,20 @@ class Builder {
       style.underline = true;
     else if (n == "a") {
       auto href = tag.attributes.find("href");
-      if (href != tag.attributes.end())
+      if (href != tag.attributes.end()) {
         style.link = href->second;
+        // A browser's own look of a link, which the page's styles may change.
+        if (browserLinks_) {
+          style.underline = true;
+          style.color = Color::fromHex(kBrowserLinkColor);
+        }
+      }
     } else if (n == "body") {
       applyDeclarations(style, sheet_.body);
+      if (auto inline_ = tag.attributes.find("style"); inline_ != tag.attributes.end()) {
+        Declarations own = parseDeclarations(inline_->second);
+        bodyBox_.insert(bodyBox_.end(), own.begin(), own.end());
+      }
     } else if (n == "p") {
       paragraphBreak();
     } else if (n == "font") {
@@ -538,6 +598,8 @@ class Builder {
   }
 
   AttributedString result() { return std::move(out_); }
+  // The body's margin as its styles set it, each side `fallback` where they set none.
+  EdgeInsets bodyMargin(double fallback) const { return marginOf(bodyBox_, fallback); }
 
  private:
   struct Open {
@@ -576,6 +638,9 @@ class Builder {
   }
 
   StyleSheet sheet_;
+  bool browserLinks_ = false;
+  // The declarations of the body's box: its style rules, then its own style attribute.
+  Declarations bodyBox_;
   std::vector<Open> stack_;
   AttributedString out_;
   size_t length_ = 0;
@@ -586,7 +651,14 @@ class Builder {
 
 }  // namespace htmlreader
 
-Result<graphics::AttributedString> attributedStringFromHTML(std::string_view html) {
+namespace {
+
+struct Reading {
+  AttributedString text;
+  EdgeInsets margin;
+};
+
+Result<Reading> readHTML(std::string_view html, bool browserLinks, double defaultMargin) {
   using namespace htmlreader;
   if (!isValidUtf8(html))
     return fail("NSCocoaErrorDomain", 259, "The HTML text is not valid UTF-8.");
@@ -612,7 +684,7 @@ Result<graphics::AttributedString> attributedStringFromHTML(std::string_view htm
     }
   }
 
-  Builder builder(std::move(sheet));
+  Builder builder(std::move(sheet), browserLinks);
   size_t i = 0;
   size_t textStart = 0;
   auto flushText = [&](size_t end) {
@@ -666,7 +738,24 @@ Result<graphics::AttributedString> attributedStringFromHTML(std::string_view htm
     textStart = i;
   }
   flushText(html.size());
-  return builder.result();
+  EdgeInsets margin = builder.bodyMargin(defaultMargin);
+  return Reading{builder.result(), margin};
+}
+
+}  // namespace
+
+Result<graphics::AttributedString> attributedStringFromHTML(std::string_view html) {
+  auto reading = readHTML(html, false, 0);
+  if (!reading)
+    return fail(reading.error());
+  return std::move(reading->text);
+}
+
+Result<HtmlPage> pageFromHTML(std::string_view html, double defaultMargin) {
+  auto reading = readHTML(html, true, defaultMargin);
+  if (!reading)
+    return fail(reading.error());
+  return HtmlPage{std::move(reading->text), reading->margin};
 }
 
 }  // namespace platform::ui

@@ -57,10 +57,11 @@ bool looksLikeMarkup(const std::string& text, const std::string& name) {
   return start != std::string::npos && text[start] == '<';
 }
 
-// A document as the page draws it: HTML as the HTML reader reads it, any other text as it is.
-std::optional<graphics::AttributedString> documentPage(const std::string& text, bool markup) {
+// A document as the page draws it: HTML as the HTML reader reads it for a page, any other text
+// as it is inside the browser's margin.
+std::optional<HtmlPage> documentPage(const std::string& text, bool markup) {
   if (markup) {
-    if (auto page = attributedStringFromHTML(text); page && !page->empty())
+    if (auto page = pageFromHTML(text, WebView::pageMargin); page && !page->text.empty())
       return std::move(*page);
   }
   if (text.empty())
@@ -68,7 +69,8 @@ std::optional<graphics::AttributedString> documentPage(const std::string& text, 
   graphics::AttributedString page(
       text, {graphics::FontRegistry::shared().systemFont(15), graphics::Color::white(0.1)});
   page.setParagraphStyle({graphics::TextAlignment::left, graphics::LineBreakMode::byWordWrapping});
-  return page;
+  const double m = WebView::pageMargin;
+  return HtmlPage{std::move(page), EdgeInsets{m, m, m, m}};
 }
 
 }  // namespace
@@ -104,16 +106,20 @@ void WebView::draw(graphics::GraphicsContext& context, const Rect& rect) {
   View::draw(context, rect);
   if (!page_ || page_->empty())
     return;
-  const Size size = bounds().size;
-  context.drawText(*page_, Rect(pageMargin, pageMargin, std::max(0.0, size.width - 2 * pageMargin),
-                                std::max(0.0, size.height - 2 * pageMargin)));
+  const Rect inside = insetRect(bounds(), pageInsets_);
+  context.drawText(*page_, Rect(inside.origin.x, inside.origin.y, std::max(0.0, inside.size.width),
+                                std::max(0.0, inside.size.height)));
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   html_ = html;
   ++pageGeneration_;
-  auto page = attributedStringFromHTML(html);
-  page_ = page ? std::optional(std::move(*page)) : std::nullopt;
+  if (auto page = pageFromHTML(html, pageMargin)) {
+    page_ = std::move(page->text);
+    pageInsets_ = page->margin;
+  } else {
+    page_.reset();
+  }
   setNeedsDisplay();
   htmlURL_ = baseURL.empty() ? "about:blank" : baseURL;
   navigate(*htmlURL_, NavigationType::other);
@@ -215,7 +221,8 @@ void WebView::readDocument(const std::string& url) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (auto page = documentPage(text, looksLikeMarkup(text, file->extension().string()))) {
-      page_ = std::move(page);
+      page_ = std::move(page->text);
+      pageInsets_ = page->margin;
       setNeedsDisplay();
     }
     return;
@@ -238,7 +245,8 @@ void WebView::readDocument(const std::string& url) {
         const std::string text = answer->bodyText();
         if (auto page = documentPage(
                 text, looksLikeMarkup(text, answer->value("Content-Type").value_or("")))) {
-          self->page_ = std::move(page);
+          self->page_ = std::move(page->text);
+          self->pageInsets_ = page->margin;
           self->setNeedsDisplay();
         }
       });
@@ -280,6 +288,7 @@ void WebView::navigate(const std::string& url,
     // (loopback), are read and drawn as their document instead.
     if (url != self->htmlURL_ && url != "about:blank") {
       self->page_ = addressPage(url);
+      self->pageInsets_ = EdgeInsets{pageMargin, pageMargin, pageMargin, pageMargin};
       ++self->pageGeneration_;
       self->setNeedsDisplay();
       self->readDocument(url);

@@ -8,9 +8,10 @@
 // backList() holds the pages behind the current one (oldest first), goBack() and
 // goToBackListItem() return to one of them as a back-forward navigation, and a new page drops
 // whatever lay ahead of the current one.
-// A page given as an HTML string is drawn as the HTML reader reads it (text, bold, italics, line
-// breaks, colour), laid out in the view's width inside the page's 8-point margin; a page loaded
-// from an address, once committed, draws where it is: its host as a heading over the whole
+// A page given as an HTML string is drawn as the HTML reader reads a page (text, bold, italics,
+// line breaks, colour, links in the browser's look), laid out in the view's width inside the
+// body's margin: the page's own where its styles set one, else the browser's 8 points; a page
+// loaded from an address, once committed, draws where it is: its host as a heading over the whole
 // address. Only a local file ("file:" address) and a page served on this machine (a loopback
 // http or https address, fetched once committed) are read: each is drawn as its document, HTML
 // as above and any other text as it is; nothing else is fetched.
@@ -130,7 +131,7 @@ class WebView : public View {
   const std::shared_ptr<ScrollView>& scrollView();
   void layoutSubviews() override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
-  // The page's margin on every side, in points.
+  // The browser's margin on every side of a page whose styles set none, in points.
   static constexpr double pageMargin = 8;
 
  private:
@@ -154,6 +155,8 @@ class WebView : public View {
   std::string html_;
   // The text drawn: the last HTML string read, none after a load from an address.
   std::optional<graphics::AttributedString> page_;
+  // Where the page's text stands inside the view.
+  EdgeInsets pageInsets_{pageMargin, pageMargin, pageMargin, pageMargin};
   std::optional<std::string> url_;
   // The address the last HTML string was given under: its page keeps the HTML.
   std::optional<std::string> htmlURL_;

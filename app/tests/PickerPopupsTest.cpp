@@ -6,6 +6,7 @@
 #include <array>
 
 #include "analytics/WQAnalytics.h"
+#include "data/CareTeamRecords.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,7 @@
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomPickerView.h"
+#include "ui/DecorativeViews.h"
 #include "ui/TimeSelectionView.h"
 #include "ui/WQFonts.h"
 
@@ -234,6 +236,48 @@ TEST_F(PickerPopupsTest, EveryRowOfTheDrawnWheelIsOneLine) {
     EXPECT_LE(label->frame().width(), wheel.componentWidth(0));
   }
   EXPECT_EQ(picker->rowText(4), "Multiple ethnicity / Other (please specify)");
+}
+
+// The report frequency in the care-team screens' 150-point pop-up, and a longer list in the usual
+// 280 points: whichever row is chosen, the rows beside it show whole inside the wheel and the
+// pop-up, so "Monthly" is not cut at the pop-up's bottom edge under a chosen "Weekly".
+TEST_F(PickerPopupsTest, TheRowsBesideTheChosenOneShowWholeInAShortPopUp) {
+  struct Case {
+    double height;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {150, vantaline::reportfrequency::localizedTitles()},
+      {280, {"country_name_de", "country_name_fr", "country_name_gb", "country_name_it"}},
+  };
+  for (const auto& c : cases) {
+    for (int chosen = 0; chosen < int(c.rows.size()); ++chosen) {
+      SCOPED_TRACE(std::to_string(c.height) + " points, row " + std::to_string(chosen));
+      auto picker = CustomDropDownPickerView::create();
+      picker->pickerListArray = c.rows;
+      picker->selectedIndex = chosen;
+      picker->scrollToSelectedRow();
+      vantaline::setPopupHeight(*picker, c.height);
+      show(picker);
+      app().settle();
+      picker->layoutIfNeeded();
+      ASSERT_DOUBLE_EQ(picker->bounds().height(), c.height);
+      auto& wheel = *picker->customSelectionPicker;
+      ASSERT_EQ(wheel.selectedRowInComponent(0), chosen);
+      const double h = wheel.rowHeightForComponent(0);
+      const auto frame = wheel.frame();
+      EXPECT_LE(frame.maxY(), picker->bounds().height());
+      for (int row : {chosen - 1, chosen + 1}) {
+        if (row < 0 || row >= int(c.rows.size()))
+          continue;
+        const double mid = frame.midY() + (row - chosen) * h;
+        EXPECT_GE(mid - h / 2, frame.minY()) << c.rows[size_t(row)] << " cut at the top";
+        EXPECT_LE(mid + h / 2, frame.maxY()) << c.rows[size_t(row)] << " cut at the bottom";
+      }
+      platform::ui::MessagePresenter::shared().hide();
+      app().settle();
+    }
+  }
 }
 
 TEST_F(PickerPopupsTest, TheWheelScrollsToTheChosenRowOnALaterTurn) {

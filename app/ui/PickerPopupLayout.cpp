@@ -53,6 +53,13 @@ void layoutHolder(platform::ui::View& popup,
     closeButton->setFrame(platform::ui::Rect(size.width - kPickerCloseSize - kPickerInset,
                                              kPickerInset, kPickerCloseSize, kPickerCloseSize));
     top += kPickerCloseSize;
+    // The wheel shows its selected row with one row on either side, so whichever row is chosen
+    // its neighbours show whole; a pop-up too short for that under the close button lets the
+    // wheel reach up beside the button (the rows' titles are centred, clear of its corner).
+    if (auto* picker = dynamic_cast<platform::ui::PickerView*>(&wheel)) {
+      const double threeRows = 3 * picker->rowHeightForComponent(0);
+      top = std::max(kPickerInset, std::min(top, size.height - kPickerInset - threeRows));
+    }
   }
   wheel.setFrame(platform::ui::Rect(kPickerInset, top, std::max(0.0, size.width - 2 * kPickerInset),
                                     std::max(0.0, size.height - top - kPickerInset)));

@@ -17,7 +17,8 @@ platform::ui::Rect defaultFrame();
 std::shared_ptr<platform::ui::View> makeHolderView();
 std::shared_ptr<platform::ui::Button> makeCloseButton();
 // The holder fills the pop-up; the close button (when given) sits at its top right and the wheel
-// fills the rest.
+// fills the rest, reaching up beside the button where the pop-up is too short to show three of
+// its rows under it.
 void layoutHolder(platform::ui::View& popup,
                   platform::ui::View& holder,
                   platform::ui::View& wheel,

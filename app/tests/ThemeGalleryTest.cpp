@@ -80,7 +80,10 @@ std::shared_ptr<platform::ui::View> segmentGrid() {
       control->setTextColor(colorFromHexString("#53627C", 1));
       control->setTextSelectedColor(colorFromHexString("#0A1F44", 1));
     }
-    control->setBorderRadius(6);
+    // The unit switches and the month selector are square-cornered where screens use them: a
+    // radius there would leave the chosen segment's fill poking out past its rounded border.
+    bool squareCornered = type == "Month" || type == "FeetCms" || type == "LbsKg";
+    control->setBorderRadius(squareCornered ? 0 : 6);
     control->setButtonBorderWidth(1);
     control->setOptions(twoSegments ? "One|Two" : "One|Two|Three");
     control->setSelectedIndex(1);

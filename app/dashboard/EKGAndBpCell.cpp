@@ -96,11 +96,11 @@ void EKGAndBpCell::build() {
   guidelineDisplayLabel->adjustsFontSizeToFitWidth = true;
   guidelineDisplayLabel->minimumScaleFactor = 0.7;
   systolicLabel = label(card, Rect(16, 62, 80, 21));
-  systolicValueLabel = label(card, Rect(16, 84, 80, 32));
-  systolicUnitLabel = label(card, Rect(16, 117, 80, 21));
+  systolicValueLabel = label(card, Rect(16, 84, 80, 26));
+  systolicUnitLabel = label(card, Rect(16, 111, 80, 21));
   diastolicLabel = label(card, Rect(110, 62, 80, 21));
-  diastolicValueLabel = label(card, Rect(110, 84, 80, 32));
-  diastolicUnitLabel = label(card, Rect(110, 117, 80, 21));
+  diastolicValueLabel = label(card, Rect(110, 84, 80, 26));
+  diastolicUnitLabel = label(card, Rect(110, 111, 80, 21));
   movementErrorImageView = image(card, Rect(width - 100, 64, 24, 24), imageNamed("MovementError"));
   heartBeatIcon = image(card, Rect(width - 70, 64, 24, 24), imageNamed("HeartBeat"));
   cuffWrapImageView = image(card, Rect(width - 40, 64, 24, 24), imageNamed("CuffWrap"));
@@ -108,7 +108,8 @@ void EKGAndBpCell::build() {
   noReadingView->setFrame(Rect(16, 64, width - 32, 72));
   card.addSubview(noReadingView);
   manualReadingButton = button(*noReadingView, Rect(0, 20, width - 32, 32));
-  instructionBPAndEKGLabel = label(card, Rect(16, 139, width - 32, 41));
+  // The message stands 8 below the units, its two lines ending above the trace.
+  instructionBPAndEKGLabel = label(card, Rect(16, 140, width - 32, 41));
   // The message takes the two lines its room has, shrinking where it needs more.
   instructionBPAndEKGLabel->setNumberOfLines(2);
   instructionBPAndEKGLabel->adjustsFontSizeToFitWidth = true;
@@ -178,11 +179,11 @@ void EKGAndBpCell::layoutSubviews() {
   const double guideline = 16 + pillText + 8 + 8;
   place(*guidelineDisplayLabel, Rect(guideline, 32, std::max(0.0, width - 16 - guideline), 24));
   place(*systolicLabel, Rect(16, 62, 80, 21));
-  place(*systolicValueLabel, Rect(16, 84, 80, 32));
-  place(*systolicUnitLabel, Rect(16, 117, 80, 21));
+  place(*systolicValueLabel, Rect(16, 84, 80, 26));
+  place(*systolicUnitLabel, Rect(16, 111, 80, 21));
   place(*diastolicLabel, Rect(110, 62, 80, 21));
-  place(*diastolicValueLabel, Rect(110, 84, 80, 32));
-  place(*diastolicUnitLabel, Rect(110, 117, 80, 21));
+  place(*diastolicValueLabel, Rect(110, 84, 80, 26));
+  place(*diastolicUnitLabel, Rect(110, 111, 80, 21));
   place(*movementErrorImageView, Rect(width - 100, 64, 24, 24));
   place(*heartBeatIcon, Rect(width - 70, 64, 24, 24));
   place(*cuffWrapImageView, Rect(width - 40, 64, 24, 24));

@@ -323,6 +323,12 @@ TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsThe
                    finding.view.find("No blood pressure") != std::string::npos)
           << finding.view << ": " << finding.detail;
     EXPECT_FALSE(cell->ekgGraphContainerView->isHidden());
+    // The message is a paragraph of its own: clear of the "mmHg" line above it, ending above
+    // the trace.
+    const auto message = cell->instructionBPAndEKGLabel->frame();
+    for (const auto& unit : {cell->systolicUnitLabel, cell->diastolicUnitLabel})
+      EXPECT_GE(message.minY() - unit->frame().maxY(), 8);
+    EXPECT_LE(message.maxY(), cell->ekgGraphContainerView->frame().minY());
     EXPECT_EQ(cell->readingDateTimeLabel->text(),
               vantaline::EKGViewModel::ekgDateTimeText(cell->ekgViewModel.latestEKGReading));
     EXPECT_EQ(cell->systolicValueLabel->text(), "--");

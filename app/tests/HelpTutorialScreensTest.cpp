@@ -110,6 +110,21 @@ TEST_F(HelpTutorialScreensTest, ThePhoneGridShowsTheShippedTutorialsInTwoColumns
     EXPECT_TRUE(cell->iconImageView->image()) << i;
     EXPECT_EQ(cell->iconImageView->layer()->cornerRadius, 10);
   }
+  // Every tutorial has an icon of its own in the grid: no two look alike.
+  const auto pictureOf = [](const std::optional<platform::graphics::Image>& image) {
+    return image ? image->pngData().value_or(platform::Data()) : platform::Data();
+  };
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) {
+      SCOPED_TRACE(shipped[static_cast<size_t>(i)] + " and " + shipped[static_cast<size_t>(j)]);
+      auto one = std::dynamic_pointer_cast<TutorialItemCollectionViewCell>(
+          collection.cellForItem(platform::ui::IndexPath{0, i}));
+      auto other = std::dynamic_pointer_cast<TutorialItemCollectionViewCell>(
+          collection.cellForItem(platform::ui::IndexPath{0, j}));
+      ASSERT_TRUE(one && other);
+      EXPECT_FALSE(pictureOf(one->iconImageView->image()) ==
+                   pictureOf(other->iconImageView->image()));
+    }
   EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Grid")));
 
   // Choosing the second opens the pager there, recorded from 1.

@@ -19,6 +19,7 @@
 #include "medication/MyDayMedicationCellViewModel.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
@@ -100,6 +101,15 @@ TEST_F(DisabledViewTest, EachVitalHasItsTextAndSizeAndTheOverviewKeepsTheLastLoo
 
   panel->configure(Type::temperature);
   app().settle();
+  // The button keeps a phone button's room at both sides of its words.
+  {
+    auto& button = *panel->goToSettingsButton;
+    platform::ui::Label words;
+    words.setFont(button.titleLabel()->font());
+    words.setText(vantaline::localized("dashboard_go_to_settings"));
+    const double side = (button.bounds().width() - words.intrinsicContentSize().width) / 2;
+    EXPECT_GE(side, 16) << "room either side of \"Go to settings\"";
+  }
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "DisabledView.png"));

@@ -803,6 +803,57 @@ TEST_F(EcgHistoryScreenTest, TheTagsOfARowShareOneFontSize) {
     EXPECT_NEAR(size, drawnSizes.front(), 1e-6);
 }
 
+// build/app/gallery/EcgHistory-reports.png: a recording with an analysis report shows its link
+// inside its card, beside the e-mail button, and the cards below follow it at the list's one gap.
+TEST_F(EcgHistoryScreenTest, ARecordingWithAReportKeepsTheListsGapUnderItsCard) {
+  withTraces_ = true;
+  recording("reported", now_ - kHour, false);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto stored = EKGRecord::find("reported", **database);
+      ASSERT_TRUE(stored);
+      stored->setOverReads({vantaline::EKGOverReads()});
+    }));
+  }
+  recording("plain-1", now_ - 2 * kHour, false);
+  recording("plain-2", now_ - 3 * kHour, false);
+  for (const auto& name : {"TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EKG_FILTER",
+                           "TUTORIAL_OVERLAY_DELETE_READING", "TUTORIAL_OVERLAY_SHARE_READING",
+                           "TUTORIAL_OVERLAY_ADD_MORE_INFORMATION"})
+    platform::UserDefaults::standard()->setBool(true, name);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  screen->view()->layoutIfNeeded();
+  // The cards where they lie in the list, each scrolled into sight in turn.
+  auto& table = *screen->ekgTableView;
+  std::vector<platform::ui::Rect> cards;
+  for (int row = 2; row >= 0; --row) {
+    table.scrollToRow({0, row}, platform::ui::TableViewScrollPosition::middle, false);
+    app().settle();
+    auto cell = ekgCell(*screen, row);
+    ASSERT_TRUE(cell) << row;
+    cell->layoutIfNeeded();
+    cards.insert(cards.begin(),
+                 cell->borderView->convertRectTo(cell->borderView->bounds(), &table));
+  }
+  auto first = ekgCell(*screen, 0);
+  ASSERT_FALSE(first->analysisReportButton->isHidden()) << "the report's link is shown";
+  const auto link =
+      first->analysisReportButton->convertRectTo(first->analysisReportButton->bounds(), &table);
+  EXPECT_GE(link.minY(), cards[0].minY());
+  EXPECT_LE(link.maxY(), cards[0].maxY()) << "the link lies in its card";
+  const double gapUnderTheReported = cards[1].minY() - cards[0].maxY();
+  const double gapUnderAPlain = cards[2].minY() - cards[1].maxY();
+  EXPECT_NEAR(gapUnderTheReported, gapUnderAPlain, 0.5)
+      << "no blank band under the card with the report";
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "EcgHistory-reports.png");
+  EXPECT_TRUE(written) << written.error().description();
+}
+
 TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
   withTraces_ = true;
   pairCombinedMonitor();

@@ -633,11 +633,12 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   // Monday 8 April, the first day of a European week: the tiles of the week before show.
   constexpr double kApr8 = kApr7 + kDay;
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr8 + 9 * kHour));
-  // "A new week starts", as the service writes it for an Arabic user.
+  // "A new week starts" under "Today's insight", as the service writes them for an Arabic user.
   const std::string message =
       "\u064a\u0628\u062f\u0623 \u0623\u0633\u0628\u0648\u0639 \u062c\u062f\u064a\u062f";
+  const std::string heading = "\u0631\u0624\u064a\u0629 \u0627\u0644\u064a\u0648\u0645";
   ASSERT_NO_FATAL_FAILURE(
-      start(Array{insight(132, message, "daily", wall(kApr8) + 3600000, message)}, "ar"));
+      start(Array{insight(132, message, "daily", wall(kApr8) + 3600000, heading)}, "ar"));
   ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar") << "the app started in Arabic";
   storePressure(kApr1 + 9 * kHour, 126, 82);
   storePressure(kApr1 + kDay + 20 * kHour, 134, 86);
@@ -686,6 +687,10 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   EXPECT_GT(icon.minX(), title.maxX()) << "the icon leads at the right";
   EXPECT_LT(more.maxX(), title.minX()) << "the menu stands at the left";
   EXPECT_DOUBLE_EQ(cardWidth - icon.maxX(), more.minX()) << "both as far in";
+  // The card is headed by the service's title and reads its message under it, each once.
+  EXPECT_EQ(card->titleLabel->text(), heading);
+  EXPECT_EQ(card->messageTextView->text(), message);
+  EXPECT_NE(card->titleLabel->text(), card->messageTextView->text()) << "not one sentence twice";
   expectStatusLineOnTheGround(*screen);
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTilesCard-ar.png")));
 }

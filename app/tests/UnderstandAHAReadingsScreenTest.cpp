@@ -12,6 +12,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -122,6 +123,52 @@ TEST_F(UnderstandAHAReadingsScreenTest, ShowsTheFiveCategoriesMildestFirstThenTh
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "BPDashboard-AHAGuidelines.png");
   EXPECT_TRUE(written) << written.error().description();
+}
+
+// On a tablet the table keeps two thirds of the width in the middle; under its last row the
+// user sees the screen's own ground, as beside it, not a grey column running to the tab bar.
+class UnderstandAHAReadingsTabletTest : public UnderstandAHAReadingsScreenTest {
+ protected:
+  void SetUp() override {
+    UnderstandAHAReadingsScreenTest::SetUp();
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+    delegate_->window()->setFrame(platform::ui::Screen::main().bounds());
+  }
+  void TearDown() override {
+    UnderstandAHAReadingsScreenTest::TearDown();
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+  }
+};
+
+TEST_F(UnderstandAHAReadingsTabletTest, TheGroundUnderTheLastRowIsTheScreensOwn) {
+  auto screen = open();
+  ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
+  auto& table = *screen->tableViewUnderstandYourReadings;
+  auto window = delegate_->window();
+  const int last = table.numberOfRowsInSection(0) - 1;
+  const auto row = table.convertRectTo(table.rectForRow({0, last}), window.get());
+  const auto frame = table.convertRectTo(table.bounds(), window.get());
+  ASSERT_GT(frame.minX(), 40) << "the table stands in from the screen's sides "
+                              << table.frame().minX() << " " << table.frame().width() << " "
+                              << screen->view()->bounds().width() << " " << window->bounds().width()
+                              << " " << frame.width() << " "
+                              << platform::ui::Screen::main().bounds().width();
+  const double y = row.maxY() + 60;
+  ASSERT_LT(y, frame.maxY()) << "the table runs on under its last row";
+  auto picture = platform::ui::snapshotImage();
+  ASSERT_TRUE(picture);
+  const double scale = picture->scale();
+  const auto at = [&](double x) {
+    return picture->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+  };
+  const auto under = at(frame.midX()), beside = at(frame.minX() / 2);
+  ASSERT_TRUE(under && beside);
+  EXPECT_EQ(*under, *beside) << "under the rows: " << int(under->red) << "," << int(under->green)
+                             << "," << int(under->blue) << "; beside: " << int(beside->red) << ","
+                             << int(beside->green) << "," << int(beside->blue);
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "BPDashboard-AHAGuidelines-tablet.png"));
 }
 
 }  // namespace

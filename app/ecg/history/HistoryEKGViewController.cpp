@@ -248,8 +248,9 @@ double HistoryEKGViewController::heightForRowAt(platform::ui::TableView&,
     return historyekgscreen::kECGRowHeight;
   if (!isEKGRow(path.row))
     return historyekgscreen::kBloodPressureRowHeight;
-  return historyekgscreen::kECGRowHeight +
-         rows[static_cast<size_t>(path.row)]->analysisReportsViewHeight;
+  // The analysis-report link shares the card's row of the e-mail button: a recording with a
+  // report takes no more height than one without.
+  return historyekgscreen::kECGRowHeight;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> HistoryEKGViewController::cellForRowAt(

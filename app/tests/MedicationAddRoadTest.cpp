@@ -238,6 +238,13 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->viewModel.medicineName, "Aspirin 100 mg");
 
+  // One tablet a dose.
+  auto dosage = std::dynamic_pointer_cast<vantaline::AddMedicationDosageTableViewCell>(
+      editor->addMedicationTableView->cellForRow({0, 1}));
+  ASSERT_TRUE(dosage);
+  ASSERT_TRUE(app().type(dosage->dosageTextfield, "1 tablet"));
+  settleRunLoop(app(), 0.5);
+
   // Daily, at 08:00 and 20:00.
   auto days = std::dynamic_pointer_cast<vantaline::AddMedicationWeekDaySectionTableViewCell>(
       editor->addMedicationTableView->cellForRow({0, 2}));
@@ -272,6 +279,7 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   const Value& record = (*(*body)["medicationDetailsList"].asArray())[0];
   EXPECT_EQ(record["medicineName"].stringOr(""), "Aspirin 100 mg");
   EXPECT_EQ(record["frequencyDay"].integerValue(), 2);
+  EXPECT_EQ(record["dosage"].stringOr(""), "1 tablet");
 
   // Stored as the service answered: synced, with both times.
   auto database = platform::db::Database::open();
@@ -322,6 +330,7 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
             vantaline::colorFromHexString("#009E6A", 1));
   // The taken card keeps its time, and the evening dose is not marked late in the morning.
   EXPECT_EQ(cards[0]->medicineReminderTime->text(), "Reminders: 8:00 AM");
+  EXPECT_EQ(cards[0]->medicineDosage->text(), "1 tablet");
   EXPECT_EQ(cards[1]->medicineReminderTime->text(), "Reminders: 8:00 PM");
   EXPECT_NE(cards[1]->medicationBackgroundView->layer()->borderColor,
             vantaline::colorFromHexString("#BF1919", 1));

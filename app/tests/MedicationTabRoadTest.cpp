@@ -2042,16 +2042,25 @@ TEST_F(MedicationTabRoadTest, LeavingTheTabSendsWhatWaitsForUploadAndNothingElse
   EXPECT_EQ(trackRecords().size(), 1u);
 }
 
-// Three delivered reminders: the tab's appearance shows the banner with the count and the missed
-// text and clears the badge; the next appearance shows none (the count is "0" now) but records the
-// banner's screen view again.
+// Three delivered reminders of the twice-daily medication, none answered (the evening one of the
+// day before yesterday and both of yesterday's; today's still lie ahead): the tab's appearance
+// shows the banner with the count and the missed text and clears the badge; the next appearance
+// shows none (the count is "0" now) but records the banner's screen view again.
 TEST_F(MedicationTabRoadTest, MissedRemindersShowTheBannerOnceAndTheBadgeIsCleared) {
   launchSignedIn(false);
   auto tabs = vantaline::dashboardTabBarRoot();
   ASSERT_TRUE(tabs);
-  for (const char* time : {"_8_0", "_9_0", "_10_0"}) {
+  const char* const weekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                  "thursday", "friday", "saturday"};
+  const int today = platform::Calendar::current().component(platform::Calendar::Component::weekday,
+                                                            platform::Clock::now()) -
+                    1;
+  const std::pair<int, int64_t> missed[] = {
+      {(today + 5) % 7, 20}, {(today + 6) % 7, 11}, {(today + 6) % 7, 20}};
+  for (const auto& [day, hour] : missed) {
     platform::NotificationRequest reminder;
-    reminder.identifier = "reminder_" + twiceDaily().id() + time;
+    reminder.identifier = *vantaline::MedicationManager::notificationIdentifier(
+        twiceDaily().id(), weekdays[day], hour, 0);
     platform::UserNotificationCenter::current().deliver(reminder);
   }
   platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");

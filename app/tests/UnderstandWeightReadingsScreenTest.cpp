@@ -385,9 +385,10 @@ TEST_F(MeasurementViewTest, TheShippedBlocksWithADecimalComma) {
     ASSERT_TRUE(label);
     EXPECT_NE(label->text().find(localized("def_bmi")), std::string::npos) << label->text();
   }
-  platform::Locale::setCurrent(platform::Locale("en_US"));
+  // The page as a user of a German region format reads it: its bands with decimal commas.
   screen_->view()->layoutIfNeeded();
-  EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements"));
+  EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements-de-DE"));
+  platform::Locale::setCurrent(platform::Locale("en_US"));
 }
 
 TEST_F(MeasurementViewTest, BodyFatRowsTakeTheirFontsColoursAndTheLocalesDecimalMark) {

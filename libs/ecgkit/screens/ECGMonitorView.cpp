@@ -720,7 +720,6 @@ void ECGMonitorView::layoutSubviews() {
     unlockOverreadInstructionsView->setFrame(content);
     unlockOverreadRecordingView->setFrame(content);
   } else if (recordingView) {
-    recordingView->setFrame(content);
     if (pillControl)
       pillControl->layer()->cornerRadius = pillControl->frame().size.height / 2;
     const double half = (content.size.width - 8) / 2;
@@ -729,10 +728,15 @@ void ECGMonitorView::layoutSubviews() {
     sweepLabel->setFrame(Rect(content.origin.x, content.origin.y, half, sweep.height));
     gainLabel->setFrame(
         Rect(content.origin.x + content.size.width - half, content.origin.y, half, gain.height));
+    // The paper starts under the scale's row, so neither its grid nor the sweep runs through it.
+    const double row = std::min(content.size.height, std::max(sweep.height, gain.height) + 2);
+    const Rect trace(content.origin.x, content.origin.y + row, content.size.width,
+                     content.size.height - row);
+    recordingView->setFrame(trace);
     if (ecgInstructionsView)
-      ecgInstructionsView->setFrame(content);
+      ecgInstructionsView->setFrame(trace);
     if (leadIndicatorHud && leadIndicatorHud->alpha() > 0) {
-      placeCardIn(*leadIndicatorHud, content, leadIndicatorHud->sizeThatFits(cardLimit),
+      placeCardIn(*leadIndicatorHud, trace, leadIndicatorHud->sizeThatFits(cardLimit),
                   sweep.height);
     }
   }

@@ -1,5 +1,7 @@
 #include "screens/KVQEcgRecordingTraceView.h"
 
+#include <algorithm>
+
 #include "interface/KVQEcgRecordingConfig.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -78,7 +80,9 @@ void KVQEcgRecordingTraceView::layoutLabels() {
   ecgScrollView->setNeedsLayout();
   ecgScrollView->layoutIfNeeded();
   layoutLeadLabels(labels, *fileView, largeLayout, 10 + inset);
-  ecgScrollView->setLeadIn(leadInForLeadLabels(labels));
+  ecgScrollView->setLeadIn(
+      std::max(leadInForLeadLabels(labels),
+               leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame())));
   // The labels stand over the strip, in this view's coordinates.
   const double top = ecgScrollView->frame().minY();
   for (auto& l : labels) {

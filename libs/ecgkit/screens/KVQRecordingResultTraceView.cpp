@@ -1,5 +1,6 @@
 #include "screens/KVQRecordingResultTraceView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interface/KVQEcgRecordingConfig.h"
@@ -40,6 +41,8 @@ std::shared_ptr<KVQRecordingResultTraceView> KVQRecordingResultTraceView::create
       evaluation && evaluation->isInverted()
           ? invertLabelWithNavyString(KVQLocalizedString::autoInvert(), KVQLocalizedString::undo())
           : invertLabelWithNavyString(KVQLocalizedString::invert(), KVQLocalizedString::off()));
+  // A backing of its own, so a beat scrolling under the title passes behind its letters.
+  view->invertButton_->setBackgroundColor(platform::graphics::Color::whiteColor());
   view->addSubview(view->invertButton_);
   view->labels = makeLeadLabels(*view);
   return view;
@@ -124,7 +127,9 @@ void KVQRecordingResultTraceView::layoutLabels() {
     // The labels stand over the strip, in this view's coordinates.
     double top = ecgScrollView->frame().minY();
     layoutLeadLabels(labels, *fileView, largeLayout, 10);
-    ecgScrollView->setLeadIn(leadInForLeadLabels(labels));
+    ecgScrollView->setLeadIn(
+        std::max(leadInForLeadLabels(labels),
+                 leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame())));
     for (auto& l : labels) {
       Rect f = l->frame();
       l->setFrame(Rect(f.minX(), f.minY() + top, f.size.width, f.size.height));

@@ -98,7 +98,24 @@ platform::graphics::AttributedString invertLabelWithNavyString(const std::string
 std::shared_ptr<platform::ui::Label> makeScaleLabel() {
   auto label = ZQLabel::smDark();
   label->setText(kScaleLabelText);
+  // A backing of its own, so a beat scrolling under the scale passes behind its letters.
+  label->setBackgroundColor(platform::graphics::Color::whiteColor());
   return label;
+}
+
+double leadInForScaleLabel(const platform::ui::Label& label,
+                           const KVQEcgFileView& fileView,
+                           const platform::graphics::Rect& strip) {
+  const platform::ui::Rect box = label.frame();
+  if (label.isHidden() || box.maxY() <= strip.minY())
+    return 0;
+  // A grid box is 5 mm of paper; at a vertical scale of 100 a millivolt is 10 mm.
+  const double pointsPerMillivolt =
+      fileView.majorGridPixelSize() / 5 * 10 * double(fileView.yScale()) / 100;
+  const double highestSwing = strip.minY() + strip.height() / 2 - 1.5 * pointsPerMillivolt;
+  if (highestSwing >= box.maxY())
+    return 0;
+  return std::ceil(box.maxX() - strip.minX()) + 4;
 }
 
 namespace {

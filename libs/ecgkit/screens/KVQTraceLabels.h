@@ -3,7 +3,8 @@
 // before the first sample so that at rest no beat lies under them; the scale label
 // "25mm/s  10mm/mV" at the file view's scales of 100, naming the speed and gain it draws at
 // otherwise (for six leads centred in a row of its own over the strip, which starts
-// below it; otherwise over the strip, 16 points in); the invert
+// below it; otherwise over the strip, 16 points in, on a white backing of its own, with blank
+// paper before the first sample where a beat could reach it); the invert
 // button's title ("Invert: Off", navy with the state in teal); whether the status bar lies in
 // landscape.
 #pragma once
@@ -37,6 +38,12 @@ std::shared_ptr<platform::ui::Label> makeScaleLabel();
 // The paper speed and gain the file view draws at: "25mm/s  10mm/mV" at scales of 100, "25mm/s
 // 5mm/mV" at a vertical scale of 50.
 std::string scaleLabelText(const KVQEcgFileView& fileView);
+// The blank paper a strip needs before its first sample so that at rest no beat lies under the
+// scale label, when the label stands over the strip (frames in the same coordinates) within reach
+// of a swing of 1.5 mV above the strip's baseline at the file view's gain; 0 otherwise.
+double leadInForScaleLabel(const platform::ui::Label& label,
+                           const KVQEcgFileView& fileView,
+                           const platform::graphics::Rect& strip);
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
                      PRJRect& strip,

@@ -559,6 +559,30 @@ TEST_F(EcgRecordingScreen, PicturesOfTheRecordingAndTheTooShortCard) {
   open(config(30));
   runUntil([&] { return screen->monitorView->elapsedDuration() >= 8; }, 30);
   picture("ecg-recording-single-lead.png");
+  // The speed and gain read on white: the paper, its grid and the sweep start under their row.
+  {
+    auto& view = *screen->monitorView;
+    for (const auto& label : {view.sweepLabel, view.gainLabel})
+      label->setAlpha(0);
+    harness->settle();
+    auto paperOnly = platform::ui::snapshotImage();
+    for (const auto& label : {view.sweepLabel, view.gainLabel})
+      label->setAlpha(1);
+    harness->settle();
+    ASSERT_TRUE(paperOnly);
+    const double scale = paperOnly->scale();
+    for (const auto& label : {view.sweepLabel, view.gainLabel}) {
+      SCOPED_TRACE(label->text());
+      const Rect box = label->convertRectTo(label->bounds(), nullptr);
+      int marked = 0;
+      for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+        for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x) {
+          auto p = paperOnly->pixel(x, y);
+          marked += p && (p->red < 250 || p->green < 250 || p->blue < 250);
+        }
+      EXPECT_EQ(marked, 0);
+    }
+  }
   // The card as a user meets it: over a recording that ended 8 seconds in, short of its 30.
   screen->monitorView->showTooShortHUD(
       "Recording too short", "Record for at least 30 seconds.", std::string("https://help"), [] {},

@@ -387,6 +387,67 @@ TEST_F(EcgTraceScreensTest, TheScaleLabelNamesTheGainTheStripIsDrawnAt) {
   EXPECT_NEAR(swings[100] / swings[50], 2, 0.1) << "5 mm/mV draws half of 10 mm/mV";
 }
 
+// A clinician reads the scale and the invert button of a single-lead strip wherever it is
+// scrolled. A short strip at half gain, as the combined monitor's result shows it, has R waves
+// that reach the scale's corner: at rest the trace starts after the scale, and scrolled, its
+// beats pass behind the letters of both. A tall strip, out of the beats' reach, starts at once.
+TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
+  platform::ui::AppHarness harness;
+  auto host = std::make_shared<platform::ui::ViewController>();
+  harness.show(host);
+  host->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto record = traceRecord(dir, false, 1, false);
+  const auto boxes = [](const KVQRecordingResultTraceView& block) {
+    return std::vector<std::shared_ptr<platform::ui::View>>{block.scaleLabel, block.invertButton()};
+  };
+  {
+    auto fileView = KVQEcgFileView::create();
+    fileView->renderEcg(record, 100, 100, false);
+    auto tall = KVQRecordingResultTraceView::create(record, fileView, false, false, {});
+    tall->setFrame(Rect(0, 40, 375, 400));
+    host->view()->addSubview(tall);
+    harness.settle();
+    EXPECT_EQ(tall->ecgScrollView->leadIn(), 0);
+    tall->removeFromSuperview();
+  }
+  auto fileView = KVQEcgFileView::create();
+  fileView->renderEcg(record, 100, 50, false);
+  auto block = KVQRecordingResultTraceView::create(record, fileView, false, false, {});
+  block->setFrame(Rect(0, 40, 375, 134));
+  host->view()->addSubview(block);
+  harness.settle();
+  EXPECT_LE(block->ecgScrollView->leadIn(), 140) << "most of the strip shows the trace at rest";
+  for (const auto& v : boxes(*block))
+    v->setAlpha(0);
+  harness.settle();
+  auto atRest = platform::ui::snapshotImage();
+  for (const auto& v : boxes(*block))
+    v->setAlpha(1);
+  ASSERT_TRUE(atRest);
+  const Rect scale = block->scaleLabel->convertRectTo(block->scaleLabel->bounds(), nullptr);
+  EXPECT_EQ(tracePixels(*atRest, scale), 0) << "no beat under the scale at rest";
+  for (double offset : {0.0, 40.0, 120.0, 200.0, 290.0}) {
+    SCOPED_TRACE(offset);
+    block->ecgScrollView->scrollView()->setContentOffset({offset, 0});
+    harness.settle();
+    auto withTrace = platform::ui::snapshotImage();
+    block->ecgScrollView->setHidden(true);
+    harness.settle();
+    auto lettersOnly = platform::ui::snapshotImage();
+    block->ecgScrollView->setHidden(false);
+    ASSERT_TRUE(withTrace && lettersOnly);
+    for (const auto& v : boxes(*block)) {
+      const Rect box = v->convertRectTo(v->bounds(), nullptr);
+      EXPECT_GT(tracePixels(*lettersOnly, box), 0) << "the letters are drawn";
+      EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*lettersOnly, box), 4);
+    }
+  }
+  block->ecgScrollView->scrollView()->setContentOffset({-block->ecgScrollView->leadIn(), 0});
+  harness.settle();
+  auto shot = platform::ui::snapshot(gallery() / "EcgKit-ShortSingleLeadStrip.png");
+  EXPECT_TRUE(shot) << shot.error().description();
+}
+
 // A peak cut by a strip's edge runs flat along it: no trace pixel may lie on the strip's first
 // or last two rows of pixels (the live view's beat ticks stand on its bottom edge).
 void expectNoPeakCut(const platform::ui::View& strip, bool bottom = true) {

@@ -594,6 +594,29 @@ TEST_F(AddReminderTest, ThePickersBoundsAreHandedToTheWheelOnlyForTheMaximum) {
   }
 }
 
+// Cancel and Set are plain titles: each one's words end 16 points from its own edge of the bar,
+// so the bar is as wide at both ends.
+void expectBarTitlesSixteenFromTheirEdges(vantaline::CustomTimeSelectionView& picker,
+                                          bool rightToLeft) {
+  const double width = picker.bounds().size.width;
+  auto wordsOf = [&picker](platform::ui::Button& button) {
+    button.layoutIfNeeded();
+    return button.convertRectTo(button.titleLabel()->frame(), &picker);
+  };
+  const auto cancel = wordsOf(*picker.cancelButton);
+  const auto set = wordsOf(*picker.setButton);
+  EXPECT_NEAR(rightToLeft ? width - cancel.maxX() : cancel.minX(), 16, 0.5) << "Cancel";
+  EXPECT_NEAR(rightToLeft ? set.minX() : width - set.maxX(), 16, 0.5) << "Set";
+}
+
+TEST_F(AddReminderTest, ThePickersCancelAndSetStandAsFarFromTheirEdges) {
+  launch(false);
+  auto picker = vantaline::CustomTimeSelectionView::create();
+  vantaline::SwiftCustomMessage::show(picker, 300.0, nullptr);
+  app().settle();
+  expectBarTitlesSixteenFromTheirEdges(*picker, false);
+}
+
 TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
   launch(false, {}, "phone", "ar");
   auto picker = vantaline::CustomTimeSelectionView::create();
@@ -618,6 +641,7 @@ TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
   EXPECT_DOUBLE_EQ(picker->setButton->frame().minX(), 16) << "Set at the left";
   EXPECT_NE(picker->cancelButton->currentTitle(), "Cancel")
       << "an Arabic page behind an Arabic wheel";
+  expectBarTitlesSixteenFromTheirEdges(*picker, true);
   EXPECT_TRUE(platform::ui::snapshot(picture("TimePickerArabic")));
 }
 

@@ -76,8 +76,16 @@ void layoutButtonBar(double width,
     button->contentHorizontalAlignment = cancelFrame.origin.x == leading.origin.x
                                              ? platform::ui::ContentHorizontalAlignment::left
                                              : platform::ui::ContentHorizontalAlignment::right;
-  setButton.setFrame(
-      mirroredForLayoutDirection(platform::ui::Rect(width - 116, 12, 100, 44), width));
+  const auto setFrame =
+      mirroredForLayoutDirection(platform::ui::Rect(width - 116, 12, 100, 44), width);
+  setButton.setFrame(setFrame);
+  // A Set drawn as a plain title, without a box of its own, ends at the bar's other edge.
+  auto* set = dynamic_cast<platform::ui::Button*>(&setButton);
+  const auto fill = setButton.backgroundColor();
+  if (set && (!fill || fill->alpha == 0))
+    set->contentHorizontalAlignment = setFrame.origin.x == leading.origin.x
+                                          ? platform::ui::ContentHorizontalAlignment::left
+                                          : platform::ui::ContentHorizontalAlignment::right;
 }
 
 platform::ui::Rect sheetFrame() {

@@ -177,4 +177,86 @@ TEST(LocalizationCoverageTest, ArabicWritesItsUnitsAndShortTitlesInArabic) {
   }
 }
 
+// The app runs on a tablet as well as on a phone, so no text of the pairing, transfer, cloud and
+// sign-in screens calls the device it runs on a phone, in any language: readings are kept "in
+// the app", a monitor is kept "within Bluetooth range", Bluetooth is found in the settings. The
+// keys are the pairing texts every device catalogue names for its models and the texts the
+// pairing, sync, account and biometric screens show themselves.
+TEST(LocalizationCoverageTest, NoPairingOrTransferTextCallsTheDeviceAPhone) {
+  std::set<std::string> keys = {"device_model_sync_error_multiple_device_message",
+                                "telehealth_sync_error_message",
+                                "kv_sync_message",
+                                "transfer_pairing_failure_message",
+                                "transfer_sync_failure_message",
+                                "biometric_auth_no_device_support_message",
+                                "biometric_auth_no_enrolled_message",
+                                "biometric_locked_out_message",
+                                "def_app_about",
+                                "terms_cloud_opt_out_description",
+                                "account_settings_cloud_sync_tooltip_message",
+                                "cloud_opt_out_dialog_message",
+                                "delete_your_past_reading_from_cloud_message",
+                                "pairing_unmatched_banner_message",
+                                "unlink_instruction_step_1",
+                                "cloud_sync_message_points",
+                                "cloud_sync_confirm_message",
+                                "disclaimer_message",
+                                "sign_in_different_email_dialog_message",
+                                "sivaro_non_cloud_premium_access_description",
+                                "legacy_tip_message",
+                                "as_a_noncloud_user",
+                                "kv_pairing_cloud_benefits_screen_description",
+                                "kv_pairing_cloud_benefits_screen_no_button_text",
+                                "pairing_device_pair_timeout_description",
+                                "device_pairing_instruction_zero",
+                                "oximeter_pairing_instruction_message",
+                                "bluetooth_turned_on_message",
+                                "pairing_authorization_unlink_instruction",
+                                "ekg_bp_transfer_failed_message",
+                                "telehealth_searching_message",
+                                "telehealth_description_message",
+                                "telehealth_bp_instruction_step3",
+                                "telehealth_ws_instruction_step3",
+                                "telehealth_po_instruction_step3",
+                                "telehealth_instruction_message_step3",
+                                "def_migration_completed_successful_non_cloud",
+                                "td_device_test_failed_description",
+                                "temperature_recording_place_your_thermometer_message",
+                                "thermometer_instruction_message_2"};
+  const auto english = localizationCoverageTable("en-US");
+  static const std::regex named("<string>([a-z0-9_]+)</string>");
+  for (const char* catalogue :
+       {"DeviceModels.plist", "OtherDeviceModels.plist", "TeleHealthDeviceModels.plist"}) {
+    const auto text = platform::files::readText(localizationCoverageResources() / catalogue);
+    ASSERT_TRUE(text) << catalogue;
+    for (std::sregex_iterator it(text->begin(), text->end(), named), end; it != end; ++it)
+      if (english.count((*it)[1].str()))
+        keys.insert((*it)[1].str());
+  }
+  ASSERT_TRUE(keys.count("device_intro_message") && keys.count("device_repair_message") &&
+              keys.count("device_searching_message") && keys.count("device_description_message"))
+      << "the catalogues name their models' pairing texts";
+  struct Language {
+    const char* table;
+    std::regex phone;
+  };
+  const Language languages[] = {{"en-US", std::regex("\\b[Pp]hones?\\b")},
+                                {"de-DE", std::regex("Telefon")},
+                                {"de", std::regex("Telefon")},
+                                {"ja", std::regex("電話|スマートフォン|スマホ")},
+                                {"ar", std::regex("هاتف")}};
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.table);
+    const auto table = localizationCoverageTable(language.table);
+    std::vector<std::string> phone;
+    for (const auto& key : keys) {
+      auto found = table.find(key);
+      ASSERT_NE(found, table.end()) << key;
+      if (std::regex_search(found->second, language.phone))
+        phone.push_back(key + " = \"" + found->second + "\"");
+    }
+    EXPECT_TRUE(phone.empty()) << ::testing::PrintToString(phone);
+  }
+}
+
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(NotificationBannerTest, ThePairingUnmatchedBannerWaitsForTheUser) {
   EXPECT_EQ(dashboard_->notificationBannerViewType, BannerViewType::pairingUnmatchedError);
   EXPECT_EQ(shown->titleLabel->text(), "");
   EXPECT_EQ(shown->descriptionLabel->text(),
-            "A device is no longer paired with this phone. Tap here to pair it again.");
+            "A device is no longer paired with this app. Tap here to pair it again.");
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{}) << "every tab shows its title and picture";

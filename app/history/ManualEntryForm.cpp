@@ -297,8 +297,11 @@ void layOutBeside(platform::ui::Label& title,
     y += metrics.rowHeight;
     if (!row.error->isHidden()) {
       row.error->errorLabel->setNumberOfLines(0);
-      row.error->setFrame(mirroredForLayoutDirection(Rect(fieldLeft, y, fieldWidth, 56), width));
-      y += 60;
+      // As tall as its message needs: a range that wraps to three lines shows whole.
+      const double errorHeight = row.error->heightFitting(fieldWidth, 56);
+      row.error->setFrame(
+          mirroredForLayoutDirection(Rect(fieldLeft, y, fieldWidth, errorHeight), width));
+      y += errorHeight + 4;
     }
     y += metrics.gap;
   }

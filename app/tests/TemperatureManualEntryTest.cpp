@@ -120,6 +120,12 @@ TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
   EXPECT_EQ(screen_->temperatureErrorView->errorLabel->text(),
             vantaline::Utilities::formatted(localized("add_temperature_error_message"),
                                             {"32.0", symbol, "42.0", symbol}));
+  // The range wraps to three lines beside its label; every box shows its message whole.
+  for (auto* box :
+       {&screen_->dateErrorView, &screen_->timeErrorView, &screen_->temperatureErrorView}) {
+    (*box)->layoutIfNeeded();
+    EXPECT_FALSE((*box)->errorLabel->textIsCut()) << (*box)->errorLabel->text();
+  }
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("manual-entry-errors")));
 
   // A date field holding a number in the temperature range is no date; 9 characters neither.

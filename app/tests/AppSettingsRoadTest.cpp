@@ -434,6 +434,8 @@ TEST_F(AppSettingsRoadTest, AsiaOffersTheOlderAppsHistoryAndTheBodyCompositionHi
   EXPECT_NE(message.find("body composition data in Tandry ("), std::string::npos) << message;
   EXPECT_EQ(message.find(" )"), std::string::npos) << message;
   EXPECT_EQ(message.find("{AppName}"), std::string::npos) << message;
+  // The app's own name stands once: never "Tandry and Tandry".
+  EXPECT_EQ(message.find("Tandry", message.find("Tandry") + 1), std::string::npos) << message;
   picture("WeightHelp.png");
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();

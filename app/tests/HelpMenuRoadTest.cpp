@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,20 @@ void HelpMenuRoadTest::checkGrid(const std::string& country,
   EXPECT_DOUBLE_EQ(first->frame().height(), 155);
   EXPECT_EQ(first->titleLabel->text(), localized(help->helpOptions[0]["name"].stringValue()));
   EXPECT_TRUE(first->iconImageView->image()) << "the tile's icon loads";
+  // Every word of a tile's name fits its tile's width, so no name is broken inside a word.
+  for (int item = 0; item < static_cast<int>(help->helpOptions.size()); ++item) {
+    auto cell = std::dynamic_pointer_cast<vantaline::HelpOptionsCollectionViewCell>(
+        help->helpCollectionView->cellForItem({0, item}));
+    if (!cell)
+      continue;  // below the screen
+    platform::ui::Label word;
+    word.setFont(cell->titleLabel->font());
+    std::istringstream words(cell->titleLabel->text());
+    for (std::string each; words >> each;) {
+      word.setText(each);
+      EXPECT_LE(word.intrinsicContentSize().width, cell->titleLabel->bounds().width()) << each;
+    }
+  }
   draw("grid-phone-" + country);
   const int last = static_cast<int>(help->helpOptions.size());
   help->helpCollectionView->scrollToItem({0, last}, false);

@@ -358,6 +358,18 @@ TEST_F(WeightGraphViewTest, RightToLeftSwapsTheLegendEntries) {
             capitalizedWords(localized("muscle_fat_dashboard_skeletal_muscle_label")));
   EXPECT_EQ(swapped->skeletalMuscleButton->titleForState(platform::ui::ControlState::normal),
             capitalizedWords(localized("def_body_fat")));
+  // Either way the legend reads as the tooltip does, "muscle%/fat%": skeletal muscle first, at the
+  // left, or at the right under right to left.
+  auto at = [](const HistoryWeightCompressedGraphView& graph, const char* key) {
+    for (const auto& legend : {graph.bodyFatButton, graph.skeletalMuscleButton})
+      if (legend->titleForState(platform::ui::ControlState::normal) ==
+          capitalizedWords(localized(key)))
+        return legend->frame().midX();
+    return -1.0;
+  };
+  const char* muscle = "muscle_fat_dashboard_skeletal_muscle_label";
+  EXPECT_LT(at(*graph_, muscle), at(*graph_, "def_body_fat"));
+  EXPECT_GT(at(*swapped, muscle), at(*swapped, "def_body_fat"));
 }
 
 TEST_F(WeightGraphViewTest, RefreshTimerStopsWithTheView) {

@@ -100,8 +100,9 @@ HistoryWeightCompressedGraphView::HistoryWeightCompressedGraphView(Rect frame)
     : CompressedGraphOf(frame, kTraits) {
   extendedLegendsView =
       std::make_shared<platform::ui::View>(Rect(0, kTraits.headerHeight, bounds().width(), 0));
-  bodyFatButton = std::make_shared<platform::ui::Button>(Rect(15, 0, 140, kLegendHeight));
-  skeletalMuscleButton = std::make_shared<platform::ui::Button>(Rect(170, 0, 180, kLegendHeight));
+  // The legend reads in the tooltip's order, "muscle%/fat%": skeletal muscle first.
+  skeletalMuscleButton = std::make_shared<platform::ui::Button>(Rect(15, 0, 180, kLegendHeight));
+  bodyFatButton = std::make_shared<platform::ui::Button>(Rect(210, 0, 140, kLegendHeight));
   extendedLegendsView->addSubview(bodyFatButton);
   extendedLegendsView->addSubview(skeletalMuscleButton);
   // The legend names what each curve is; a finger on it changes nothing, so it takes no touches.

@@ -209,13 +209,30 @@ void forEachShown(const platform::ui::View& view,
     forEachShown(*subview, into, clip, visit);
 }
 
+// Draws the layers under `layer` (a view's added layers; its subviews keep their own) into
+// `context`, in `layer`'s space.
+void drawSublayers(const platform::ui::Layer& layer, platform::graphics::GraphicsContext& context) {
+  for (const auto& sublayer : layer.sublayers()) {
+    if (!sublayer || sublayer->hidden)
+      continue;
+    sublayer->drawInContext(context);
+    context.saveGState();
+    const auto inner = sublayer->bounds();
+    context.translateBy(sublayer->frame.minX() - inner.minX(),
+                        sublayer->frame.minY() - inner.minY());
+    drawSublayers(*sublayer, context);
+    context.restoreGState();
+  }
+}
+
 // Where the view and those within it draw text, and where small controls and icons stand (a bar's
 // help button), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
-// left out.
+// left out. With `lines`, also where they draw long lines (traces, a chart's curves).
 void collectTexts(const platform::ui::View& view,
                   const platform::ui::View& into,
                   Rect clip,
-                  std::vector<Rect>& out) {
+                  std::vector<Rect>& out,
+                  std::vector<Rect>* lines = nullptr) {
   forEachShown(view, into, clip, [&](const platform::ui::View& shown, const Rect& visible) {
     auto add = [&](const Rect& rect) {
       const auto part = shown.convertRectTo(rect, &into).intersection(visible);
@@ -243,6 +260,19 @@ void collectTexts(const platform::ui::View& view,
         if (op.text.find_first_not_of(" \t\n") != std::string::npos && op.color.alpha > 0.05)
           if (const Rect r = op.visibleBounds; !r.isEmpty())
             add(Rect(r.minX() + b.minX(), r.minY() + b.minY(), r.width(), r.height()));
+      // Its long drawn lines (a trace, a chart's curve), its own or its layers', which show
+      // through letters as text does; a frame or a grid line is a path of a few elements.
+      if (lines) {
+        drawSublayers(*shown.layer(), drawing);
+        for (const auto& op : drawing.operations(platform::graphics::OperationKind::stroke))
+          if (op.pathElements >= 12 && op.color.alpha > 0.05)
+            if (const Rect r = op.visibleBounds; !r.isEmpty()) {
+              const auto part = shown.convertRectTo(
+                  Rect(r.minX() + b.minX(), r.minY() + b.minY(), r.width(), r.height()), &into);
+              if (const auto seen = part.intersection(visible); !seen.isEmpty())
+                lines->push_back(seen);
+            }
+      }
     }
   });
 }
@@ -335,7 +365,8 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
   overlay->isAnimated = content.animated;
   overlay->applyDimming();
   overlay->setClipsToBounds(true);
-  tutorialoverlay::collectTexts(*window, *window, window->bounds(), overlay->textBeneath_);
+  tutorialoverlay::collectTexts(*window, *window, window->bounds(), overlay->textBeneath_,
+                                &overlay->linesBeneath_);
   std::weak_ptr<platform::ui::View> weak = overlay;
   overlay->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer&) {
@@ -992,10 +1023,16 @@ bool TutorialOverlayView::fitMessageBlock() {
     messageBacking.reset();
   }
   const bool onArrowsSide = !across(*origin) && blocked(*origin) <= 0.5;
-  if (covered(*origin) <= 0.5)
+  auto overLines = [&](Point at) {
+    double area = 0;
+    for (const auto& ink : inkAt(at))
+      area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), linesBeneath_);
+    return area;
+  };
+  if (covered(*origin) <= 0.5 && overLines(*origin) <= 0.5)
     return onArrowsSide;
-  // Over the screen's own texts: the text stands on a chip of the dimming's own colour, so that
-  // what lies beneath does not show through its letters.
+  // Over the screen's own texts or drawn lines: the text stands on a chip of the dimming's own
+  // colour, so that what lies beneath does not show through its letters.
   Rect ink;
   for (const auto& part : inkAt(*origin))
     ink = ink.unionWith(part);

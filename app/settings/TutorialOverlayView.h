@@ -195,6 +195,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::shared_ptr<platform::ui::View> headerBlock_;
   // Where the screen beneath draws text, in the overlay.
   std::vector<platform::graphics::Rect> textBeneath_;
+  // Where it draws long lines (traces, a chart's curves), in the overlay.
+  std::vector<platform::graphics::Rect> linesBeneath_;
 };
 
 // Pins the view's four edges to the other view's.

@@ -29,6 +29,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "settings/TutorialOverlayView.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/ScreenCrawl.h"
@@ -611,6 +612,20 @@ TEST(ScreenMirroringTest, AnArabicEcgFilterBarReadsFromTheRight) {
         EXPECT_EQ(button.maxX(), box.maxX());
         const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
         std::filesystem::create_directories(folder);
+        // The history's swipe tip lies over the first card's trace: it stands on its dark chip,
+        // so the trace does not run through its words.
+        std::shared_ptr<vantaline::TutorialOverlayView> tip;
+        for (const auto& window : platform::ui::Application::shared().windows())
+          window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+            if (auto o = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(v);
+                o && !tip && o->window() && o->messageBlock)
+              tip = o;
+          });
+        ASSERT_TRUE(tip) << "the history's tutorial tip is shown";
+        ASSERT_TRUE(tip->messageBacking) << "the tip's words stand on a chip";
+        const auto chip = inWindow(*tip->messageBacking);
+        const auto words = inWindow(*tip->messageBlock);
+        EXPECT_FALSE(chip.intersection(words).isEmpty());
         EXPECT_TRUE(platform::ui::snapshot(folder / "Mirroring-HistoryEKGFilter-ar.png"));
       });
   EXPECT_TRUE(looked);

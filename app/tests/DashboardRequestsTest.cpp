@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +162,13 @@ TEST_F(DashboardRequestsTest,
   ASSERT_TRUE(presented);
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HowToTakeReadingInstructionsViewController>(
       presented->topViewController()));
+  // Its title fits the bar on one line, as the phone's bar has room for it.
+  auto title = std::dynamic_pointer_cast<platform::ui::Label>(
+      presented->topViewController()->navigationItem().titleView);
+  ASSERT_TRUE(title);
+  EXPECT_LE(title->sizeThatFits({title->frame().width(), 0}).height,
+            std::ceil(title->font().lineHeight()))
+      << title->text();
   backToDashboard();
 }
 

@@ -167,7 +167,7 @@ TEST_F(BloodPressureGuidelineScreensTest, TablesReadAndTheirHeadingsStandOverThe
     };
     EXPECT_GE(
         inWindow(*screen->lowerNumberLabel).minX() - inWindow(*screen->upperNumberLabel).maxX(),
-        24);
+        12);
     // A joining word ("and", "or") stands between its row's two ranges, not under the category.
     const auto rows = screen->understandReadings.size();
     for (size_t i = 0; i < rows; ++i) {

@@ -50,6 +50,7 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
 // ranges ("and", "or") in a column of its own, the diastolic box. The join column keeps the two
 // value columns, and the headings over them, apart.
 constexpr double kJoinWidth = 44;
+constexpr double kPlainSpace = 16;
 constexpr double kStatusShare = 0.47;
 
 struct Columns {
@@ -60,14 +61,15 @@ struct Columns {
   double diastolicX = 0;
 };
 
-Columns columnsFor(double width) {
+Columns columnsFor(double width, bool joinsRanges) {
   Columns c;
+  const double join = joinsRanges ? kJoinWidth : kPlainSpace;
   const double room = std::max(0.0, width - 2 * kMargin - kGap);
   c.statusWidth = room * kStatusShare;
-  c.boxWidth = std::max(0.0, (room - c.statusWidth - kJoinWidth) / 2);
+  c.boxWidth = std::max(0.0, (room - c.statusWidth - join) / 2);
   c.systolicX = kMargin + c.statusWidth + kGap;
   c.joinX = c.systolicX + c.boxWidth;
-  c.diastolicX = c.joinX + kJoinWidth;
+  c.diastolicX = c.joinX + join;
   return c;
 }
 
@@ -82,7 +84,7 @@ struct CellFrames {
 
 CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   CellFrames f;
-  const auto c = columnsFor(width);
+  const auto c = columnsFor(width, cell.joinsRanges);
   const double labelWidth = std::max(0.0, c.statusWidth - 2 * kInset);
   const double statusHeight = cell.statusValueLabel->sizeThatFits(Size(labelWidth, 1e6)).height;
   const bool hasCombination = !cell.statusCombinationLabel->text().empty();
@@ -204,8 +206,9 @@ double UnderstandReadingCell::fittingHeight(double width) const {
   return cellFrames(*this, width).height;
 }
 
-UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double width) {
-  const auto c = columnsFor(width);
+UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double width,
+                                                                        bool joinsRanges) {
+  const auto c = columnsFor(width, joinsRanges);
   ValueColumns columns;
   columns.width = c.boxWidth;
   // Mirrored with the rows' boxes.

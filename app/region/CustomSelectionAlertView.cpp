@@ -9,6 +9,7 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -219,7 +220,8 @@ void CustomSelectionAlertView::layoutSubviews() {
   if (subviews().empty())
     return;
   const double width = kSelectionCardWidth - 2 * kSelectionMargin;
-  crossButton->setFrame(platform::ui::Rect(kSelectionCardWidth - 40, 8, 32, 32));
+  crossButton->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(kSelectionCardWidth - 40, 8, 32, 32), kSelectionCardWidth));
   double y = 40;
   for (const auto& label : {alertTitleLabel, descriptionLabel}) {
     const double height = label->sizeThatFits({width, 10000}).height;

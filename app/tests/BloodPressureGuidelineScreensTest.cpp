@@ -161,6 +161,35 @@ TEST_F(BloodPressureGuidelineScreensTest, TablesReadAndTheirHeadingsStandOverThe
     EXPECT_NEAR(centreX(*screen->upperNumberLabel), centreX(*row->systolicView), 1);
     EXPECT_NEAR(centreX(*screen->diastolicLabel), centreX(*row->diastolicView), 1);
     EXPECT_NEAR(centreX(*screen->lowerNumberLabel), centreX(*row->diastolicView), 1);
+    // The two captions read as two, not one line running across both columns.
+    auto inWindow = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr);
+    };
+    EXPECT_GE(
+        inWindow(*screen->lowerNumberLabel).minX() - inWindow(*screen->upperNumberLabel).maxX(),
+        12);
+    // A joining word ("and", "or") stands between its row's two ranges, not under the category.
+    const auto rows = screen->understandReadings.size();
+    for (size_t i = 0; i < rows; ++i) {
+      auto cell = std::dynamic_pointer_cast<UnderstandReadingCell>(
+          screen->tableViewUnderstandYourReadings->cellForRow({0, static_cast<int>(i)}));
+      ASSERT_TRUE(cell);
+      const auto box = cell->systolicView->bounds();
+      for (const auto& range : {cell->systolicValueLabel, cell->diastolicValueLabel})
+        EXPECT_LE(range->sizeThatFits({range->frame().width(), 1e6}).height, box.height() - 8)
+            << range->text() << " stays inside its box";
+      if (cell->statusCombinationLabel->text().empty())
+        continue;
+      SCOPED_TRACE(cell->statusCombinationLabel->text());
+      const auto word = inWindow(*cell->statusCombinationLabel);
+      EXPECT_GE(word.minX() + 0.01, inWindow(*cell->systolicView).maxX());
+      EXPECT_LE(word.maxX(), inWindow(*cell->diastolicView).minX() + 0.01);
+      EXPECT_GE(word.minY(), inWindow(*cell->systolicView).minY());
+      EXPECT_LE(word.maxY(), inWindow(*cell->systolicView).maxY());
+      EXPECT_EQ(cell->statusCombinationLabel->sizeThatFits({word.width(), 1e6}).height,
+                word.height())
+          << "the word shows whole";
+    }
   }
 }
 

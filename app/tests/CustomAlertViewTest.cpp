@@ -5,6 +5,9 @@
 #include <map>
 
 #include "analytics/WQAnalytics.h"
+#include "devices/catalogue/CustomDeviceSelectionView.h"
+#include "devices/pairing/PairingErrorAlertView.h"
+#include "devices/registry/DeviceModelAlertView.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -13,7 +16,9 @@
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
+#include "region/CustomSelectionAlertView.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -22,6 +27,7 @@
 #include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace apptest::customalertviewtest {
 namespace {
@@ -340,6 +346,58 @@ TEST_F(OtherAlertViewsTest, EveryCloseCrossIsATargetAFingerHitsOnTheTrailingSide
       const auto& card = *close->superview();
       const auto cross = close->frame();
       const double width = card.bounds().width();
+      if (arabic) {
+        EXPECT_LT(cross.midX(), width / 4) << "card " << width;
+        EXPECT_DOUBLE_EQ(cross.minX(), inFromRight[name]);
+      } else {
+        EXPECT_GT(cross.midX(), width * 3 / 4) << "card " << width;
+        inFromRight[name] = width - cross.maxX();
+      }
+      presenter.hideAll();
+      app().settle();
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
+// The pop-ups laid out in code or from their own nibs put their close cross where the alerts
+// above do: the top right left to right, the top left in Arabic, as far in from that edge.
+TEST_F(OtherAlertViewsTest, TheOtherPopUpsCloseCrossesStandTopLeftInArabic) {
+  vantaline::registerAppClasses();
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  std::map<std::string, double> inFromRight;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+    }
+    auto devices = vantaline::CustomDeviceSelectionView::create();
+    devices->titleTextLabel->setText("Select the device to sync");
+    auto symptom = vantaline::ManualSymptomView::create();
+    symptom->configure("Name the symptom", "Save", "Cancel");
+    auto pairing = vantaline::PairingErrorAlertView::create();
+    auto model = vantaline::DeviceModelAlertView::create();
+    auto selection = vantaline::CustomSelectionAlertView::create();
+    selection->configure("Choose the apps", "Proceed", "Cancel");
+    const std::vector<
+        std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
+                   platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>>>
+        popUps{{"device selection", devices, devices->popupConfig, devices->closeButton},
+               {"symptom name", symptom, symptom->popupConfig, symptom->closeButton},
+               {"pairing error", pairing, pairing->popupConfig, pairing->closeButton},
+               {"device model", model, model->config, model->closeButton},
+               {"app selection", selection, selection->popupConfig, selection->crossButton}};
+    for (const auto& [name, view, config, close] : popUps) {
+      SCOPED_TRACE(name);
+      presenter.show(view, config);
+      app().settle();
+      view->layoutIfNeeded();
+      const auto cross = close->frame();
+      const double width = close->superview()->bounds().width();
       if (arabic) {
         EXPECT_LT(cross.midX(), width / 4) << "card " << width;
         EXPECT_DOUBLE_EQ(cross.minX(), inFromRight[name]);

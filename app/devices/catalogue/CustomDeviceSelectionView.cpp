@@ -101,7 +101,8 @@ void CustomDeviceSelectionView::layoutSubviews() {
   const auto size = bounds().size;
   const double width = size.width;
   const double x = 0;
-  closeButton->setFrame({x + width - 40, 4, 36, 36});
+  // The close cross stands in the trailing corner: the top left under right-to-left.
+  closeButton->setFrame(mirroredForLayoutDirection({x + width - 40, 4, 36, 36}, width));
   titleTextLabel->setFrame({x + 16, 40, width - 32, 44});
   deviceOptionsTableView->setFrame(
       {x, kTableTop, width, std::max(0.0, size.height - kTableTop - kTableBottom)});

@@ -69,7 +69,7 @@ void PairingErrorAlertView::layoutSubviews() {
     return;
   content_->setFrame(bounds());
   const double width = bounds().size.width;
-  closeButton->setFrame({width - 44, 8, 36, 36});
+  closeButton->setFrame(mirroredForLayoutDirection({width - 44, 8, 36, 36}, width));
   titleMessageLabel->setFrame({20, 44, width - 40, 44});
   messageLabel->setFrame({20, 92, width - 40, 66});
   instructionImage->setFrame({(width - 120) / 2, 166, 120, 120});

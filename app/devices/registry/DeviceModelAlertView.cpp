@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -167,7 +168,8 @@ void DeviceModelAlertView::layoutSubviews() {
     y += height + 10;
   }
   const double height = y + dma::kDialogMargin - 10;
-  closeButton->setFrame(platform::ui::Rect(dma::kDialogWidth - 44, 4, 40, 40));
+  closeButton->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(dma::kDialogWidth - 44, 4, 40, 40), dma::kDialogWidth));
   modelView->setFrame(platform::ui::Rect(0, 0, dma::kDialogWidth, height));
   auto f = frame();
   f.size = {dma::kDialogWidth, height};

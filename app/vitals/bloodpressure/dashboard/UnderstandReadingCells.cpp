@@ -46,6 +46,33 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
   return pieces;
 }
 
+// The row from the leading side: the category, the systolic box, the word joining the two
+// ranges ("and", "or") in a column of its own, the diastolic box. The join column keeps the two
+// value columns, and the headings over them, apart.
+constexpr double kJoinWidth = 44;
+constexpr double kPlainSpace = 16;
+constexpr double kStatusShare = 0.47;
+
+struct Columns {
+  double statusWidth = 0;
+  double boxWidth = 0;
+  double systolicX = 0;
+  double joinX = 0;
+  double diastolicX = 0;
+};
+
+Columns columnsFor(double width, bool joinsRanges) {
+  Columns c;
+  const double join = joinsRanges ? kJoinWidth : kPlainSpace;
+  const double room = std::max(0.0, width - 2 * kMargin - kGap);
+  c.statusWidth = room * kStatusShare;
+  c.boxWidth = std::max(0.0, (room - c.statusWidth - join) / 2);
+  c.systolicX = kMargin + c.statusWidth + kGap;
+  c.joinX = c.systolicX + c.boxWidth;
+  c.diastolicX = c.joinX + join;
+  return c;
+}
+
 struct CellFrames {
   Rect status;
   Rect statusLabel;
@@ -57,27 +84,31 @@ struct CellFrames {
 
 CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   CellFrames f;
-  const double content = std::max(0.0, width - 2 * kMargin - 2 * kGap);
-  const double statusWidth = content * 0.5;
-  const double boxWidth = content * 0.25;
-  const double labelWidth = std::max(0.0, statusWidth - 2 * kInset);
+  const auto c = columnsFor(width, cell.joinsRanges);
+  const double labelWidth = std::max(0.0, c.statusWidth - 2 * kInset);
   const double statusHeight = cell.statusValueLabel->sizeThatFits(Size(labelWidth, 1e6)).height;
   const bool hasCombination = !cell.statusCombinationLabel->text().empty();
   const double combinationHeight =
-      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(labelWidth, 1e6)).height : 0;
-  const double boxHeight = std::max(
-      kMinimumBoxHeight, statusHeight + combinationHeight + (hasCombination ? 4 : 0) + 2 * kInset);
-  f.status = Rect(kMargin, kGap, statusWidth, boxHeight);
+      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(kJoinWidth, 1e6)).height : 0;
+  // A range on three lines ("Higher", "than", "180") keeps clear of its box's edges.
+  const double valueWidth = std::max(0.0, c.boxWidth - kInset);
+  const double valueHeight =
+      std::max(cell.systolicValueLabel->sizeThatFits(Size(valueWidth, 1e6)).height,
+               cell.diastolicValueLabel->sizeThatFits(Size(valueWidth, 1e6)).height);
+  const double boxHeight = std::max({kMinimumBoxHeight, statusHeight + 2 * kInset,
+                                     combinationHeight + 2 * kInset, valueHeight + 2 * kInset});
+  f.status = Rect(kMargin, kGap, c.statusWidth, boxHeight);
   f.statusLabel = Rect(kInset, kInset, labelWidth, statusHeight);
+  f.systolic = Rect(c.systolicX, kGap, c.boxWidth, boxHeight);
+  // The joining word stands between the two boxes, in the middle of the row's height.
   f.combination =
-      Rect(kInset, f.statusLabel.maxY() + (hasCombination ? 4 : 0), labelWidth, combinationHeight);
-  f.systolic = Rect(f.status.maxX() + kGap, kGap, boxWidth, boxHeight);
-  f.diastolic = Rect(f.systolic.maxX() + kGap, kGap, boxWidth, boxHeight);
+      Rect(c.joinX, kGap + (boxHeight - combinationHeight) / 2, kJoinWidth, combinationHeight);
+  f.diastolic = Rect(c.diastolicX, kGap, c.boxWidth, boxHeight);
   f.height = boxHeight + kGap;
-  // The row reads from the leading side: the category, then systolic, then diastolic (from the
-  // right in Arabic). The labels inside the boxes keep equal insets on both sides.
+  // Read from the right in Arabic. The labels inside the boxes keep equal insets on both sides.
   f.status = mirroredForLayoutDirection(f.status, width);
   f.systolic = mirroredForLayoutDirection(f.systolic, width);
+  f.combination = mirroredForLayoutDirection(f.combination, width);
   f.diastolic = mirroredForLayoutDirection(f.diastolic, width);
   return f;
 }
@@ -101,8 +132,9 @@ UnderstandReadingCell::UnderstandReadingCell()
   systolicView->setBackgroundColor(colorFromHexString("#7D94AB", 1));
   diastolicView->setBackgroundColor(colorFromHexString("#7D94AB", 1));
   statusValueLabel = makeLabel(*statusView);
-  statusCombinationLabel = makeLabel(*statusView);
+  statusCombinationLabel = makeLabel(*contentView());
   statusCombinationLabel->setFont(fontNamed("Lato-Regular", 13));
+  statusCombinationLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   statusCombinationLabel->setTextColor(colorFromHexString(kDarkBlue, 1));
   systolicValueLabel = makeLabel(*systolicView);
   diastolicValueLabel = makeLabel(*diastolicView);
@@ -174,17 +206,15 @@ double UnderstandReadingCell::fittingHeight(double width) const {
   return cellFrames(*this, width).height;
 }
 
-UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double width) {
-  const double content = std::max(0.0, width - 2 * kMargin - 2 * kGap);
+UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double width,
+                                                                        bool joinsRanges) {
+  const auto c = columnsFor(width, joinsRanges);
   ValueColumns columns;
-  columns.width = content * 0.25;
-  columns.systolicX = kMargin + content * 0.5 + kGap;
-  columns.diastolicX = columns.systolicX + columns.width + kGap;
+  columns.width = c.boxWidth;
   // Mirrored with the rows' boxes.
-  columns.systolicX =
-      mirroredForLayoutDirection(Rect(columns.systolicX, 0, columns.width, 0), width).minX();
+  columns.systolicX = mirroredForLayoutDirection(Rect(c.systolicX, 0, c.boxWidth, 0), width).minX();
   columns.diastolicX =
-      mirroredForLayoutDirection(Rect(columns.diastolicX, 0, columns.width, 0), width).minX();
+      mirroredForLayoutDirection(Rect(c.diastolicX, 0, c.boxWidth, 0), width).minX();
   return columns;
 }
 

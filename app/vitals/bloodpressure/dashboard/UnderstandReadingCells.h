@@ -55,7 +55,11 @@ class UnderstandReadingCell : public platform::ui::TableViewCell {
     double diastolicX = 0;
     double width = 0;
   };
-  static ValueColumns valueColumns(double width);
+  // `joinsRanges`: whether the table's rows join their two ranges with a word; the column
+  // between the boxes is as wide as such a word then, and a narrow space otherwise.
+  static ValueColumns valueColumns(double width, bool joinsRanges);
+  // Set by the table for each of its rows alike.
+  bool joinsRanges = true;
 
  private:
   void showValue(platform::ui::Label& label, const char* key);

@@ -161,12 +161,16 @@ void SCAudioRecorder::startWithDelegate(const std::shared_ptr<SCAudioQueueDelega
         if (auto self = weak.lock())
           self->handleInterruption(notification);
       });
-  audioQueueHandler_ = ::platform::DispatchQueue::create(scQueueLabel(".sclib.AudioQueueThread"));
+  auto drainQueue = ::platform::DispatchQueue::create(scQueueLabel(".sclib.AudioQueueThread"));
+  {
+    std::lock_guard queueGuard(audioQueueLock_);
+    audioQueueHandler_ = drainQueue;
+  }
   uint32_t maximumFrames = audiorecorder::FALLBACK_MAXIMUM_FRAMES;
   if (SCAudioWrapper::maximumFramesPerSlice(audioUnit_, maximumFrames) != 0 || maximumFrames == 0)
     maximumFrames = audiorecorder::FALLBACK_MAXIMUM_FRAMES;
   handOver_ = std::make_unique<HandOver>(maximumFrames);
-  scheduleDrain(++drainGeneration_);
+  scheduleDrain(drainQueue, ++drainGeneration_);
   waveFileWriter_->open();
 
   if (OSStatus s = SCAudioWrapper::initializeAudioUnit(audioUnit_))
@@ -201,8 +205,8 @@ void SCAudioRecorder::startWithDelegate(const std::shared_ptr<SCAudioQueueDelega
   return 0;
 }
 
-void SCAudioRecorder::scheduleDrain(uint64_t generation) {
-  auto queue = audioQueueHandler_;
+void SCAudioRecorder::scheduleDrain(const std::shared_ptr<::platform::DispatchQueue>& queue,
+                                    uint64_t generation) {
   std::weak_ptr<SCAudioRecorder> weak = weak_from_this();
   queue->asyncAfter(DRAIN_INTERVAL, [weak, generation] {
     if (auto self = weak.lock())
@@ -235,10 +239,12 @@ void SCAudioRecorder::drain(uint64_t generation) {
     }
     if (delegate)
       delegate->audioQueueDidQueue(audioQueue_);
+    // Taken under the lock: a stop on another thread (a listener's, say) lets go of the queue
+    // under the same lock, and the next drain goes on the queue this one saw.
     queue = audioQueueHandler_;
   }
   if (queue)
-    scheduleDrain(generation);
+    scheduleDrain(queue, generation);
 }
 
 void SCAudioRecorder::handleInterruption(const ::platform::Notification& notification) {

@@ -68,12 +68,14 @@ class SCAudioRecorder : public std::enable_shared_from_this<SCAudioRecorder> {
   struct HandOver;
 
   void reportError(int64_t code, const platform::Value& detail);
-  void scheduleDrain(uint64_t generation);
+  // Schedules the next drain on the given queue (read under audioQueueLock_ by the caller).
+  void scheduleDrain(const std::shared_ptr<platform::DispatchQueue>& queue, uint64_t generation);
   void drain(uint64_t generation);
 
   const int32_t samplingFreq_;
   std::atomic<bool> active_{false};
   std::recursive_mutex lock_;
+  // Guards the sample queue and the drain's queue handle against stop.
   std::mutex audioQueueLock_;
   // Guards the delegate and the listener for the threads that read them (not the audio thread).
   mutable std::mutex listenerLock_;

@@ -202,6 +202,16 @@ class HistoricInsightScreenTest : public AnalyticsAppTest {
     const auto all = sent();
     return all.empty() ? Sent{} : all.back();
   }
+  // Whether a request for the frequency was sent: a screen opened by a link or a notification
+  // asks for the day first, and that answer may come in after the asked-for period's.
+  ::testing::AssertionResult askedFor(const std::string& frequency) const {
+    const auto all = sent();
+    if (std::any_of(all.begin(), all.end(),
+                    [&](const Sent& request) { return request.frequency == frequency; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "no " << frequency << " request among " << ::testing::PrintToString(all);
+  }
   static std::vector<std::string> messages(const HistoricInsightViewController& screen) {
     std::vector<std::string> texts;
     for (const auto& card : screen.viewModel.cellModels)
@@ -362,7 +372,7 @@ TEST_F(HistoricInsightScreenTest, TheShippedMonthlyLinkOpensTheMonth) {
   auto screen = shown();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::monthly);
-  EXPECT_EQ(lastSent().frequency, "monthly");
+  EXPECT_TRUE(askedFor("monthly"));
   EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
 }
 
@@ -498,7 +508,7 @@ TEST_F(HistoricInsightScreenTest, ANewInsightsPushKeepsTheFetchedInsightsAndRelo
   settleRunLoop(app());
   auto screen = shown();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(lastSent().frequency, "weekly") << "the new insight's week is shown";
+  EXPECT_TRUE(askedFor("weekly")) << "the new insight's week is shown";
 
   const auto stored = vantaline::UserInsight::storedInsights();
   ASSERT_TRUE(stored);

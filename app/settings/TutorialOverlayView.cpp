@@ -923,12 +923,15 @@ bool TutorialOverlayView::fitMessageBlock() {
       area += tutorialoverlay::overlapArea(ink, kept);
     return area;
   };
-  auto covered = [&](Point origin) {
+  // How much of what the screen draws beneath (its texts, its long lines) the text's letters,
+  // with a chip's margin, would stand over.
+  auto over = [&](Point origin, const std::vector<Rect>& beneath) {
     double area = 0;
     for (const auto& ink : inkAt(origin))
-      area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), textBeneath_);
+      area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), beneath);
     return area;
   };
+  auto covered = [&](Point origin) { return over(origin, textBeneath_); };
   // Whether the text would stand beyond the cut-out from the arrow (the arrow above the control
   // and the text below it, and so on).
   const auto& v = visibleFrame;
@@ -1023,13 +1026,7 @@ bool TutorialOverlayView::fitMessageBlock() {
     messageBacking.reset();
   }
   const bool onArrowsSide = !across(*origin) && blocked(*origin) <= 0.5;
-  auto overLines = [&](Point at) {
-    double area = 0;
-    for (const auto& ink : inkAt(at))
-      area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), linesBeneath_);
-    return area;
-  };
-  if (covered(*origin) <= 0.5 && overLines(*origin) <= 0.5)
+  if (covered(*origin) <= 0.5 && over(*origin, linesBeneath_) <= 0.5)
     return onArrowsSide;
   // Over the screen's own texts or drawn lines: the text stands on a chip of the dimming's own
   // colour, so that what lies beneath does not show through its letters.

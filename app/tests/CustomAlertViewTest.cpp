@@ -279,6 +279,29 @@ std::shared_ptr<platform::ui::View> dimOfPresenter() {
   return window && !window->subviews().empty() ? window->subviews().front() : nullptr;
 }
 
+// The app in Arabic (its views made from then on right to left), or back in English.
+void speakArabic(bool arabic) {
+  vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+             : platform::ui::SemanticContentAttribute::unspecified);
+}
+
+// A close cross at the top right in English, at the top left in Arabic, as far in from its edge:
+// the English pass records that distance in `inFromEdge`, the Arabic pass checks it.
+void expectCrossAtItsCorner(const platform::graphics::Rect& cross,
+                            double width,
+                            bool arabic,
+                            double& inFromEdge) {
+  if (arabic) {
+    EXPECT_LT(cross.midX(), width / 4) << "card " << width;
+    EXPECT_DOUBLE_EQ(cross.minX(), inFromEdge);
+  } else {
+    EXPECT_GT(cross.midX(), width * 3 / 4) << "card " << width;
+    inFromEdge = width - cross.maxX();
+  }
+}
+
 TEST_F(OtherAlertViewsTest, TheInfoPopUpSpacesByPictureClosesSilentlyAndRaisesItsWindow) {
   struct Case {
     bool picture;
@@ -310,11 +333,8 @@ TEST_F(OtherAlertViewsTest, EveryCloseCrossIsATargetAFingerHitsOnTheTrailingSide
   std::map<std::string, double> inFromRight;
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    if (arabic) {
-      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          platform::ui::SemanticContentAttribute::forceRightToLeft);
-    }
+    if (arabic)
+      speakArabic(true);
     auto alert = CustomAlertView::create();
     alert->configure("Message", "OK", "Cancel", CustomAlertButtons::positiveAndDestructive,
                      std::nullopt, std::nullopt, "Title");
@@ -343,23 +363,13 @@ TEST_F(OtherAlertViewsTest, EveryCloseCrossIsATargetAFingerHitsOnTheTrailingSide
         EXPECT_FALSE(finding.kind == platform::ui::AuditKind::touchTarget &&
                      finding.view.find("\u2715") != std::string::npos)
             << finding.view << ": " << finding.detail;
-      const auto& card = *close->superview();
-      const auto cross = close->frame();
-      const double width = card.bounds().width();
-      if (arabic) {
-        EXPECT_LT(cross.midX(), width / 4) << "card " << width;
-        EXPECT_DOUBLE_EQ(cross.minX(), inFromRight[name]);
-      } else {
-        EXPECT_GT(cross.midX(), width * 3 / 4) << "card " << width;
-        inFromRight[name] = width - cross.maxX();
-      }
+      expectCrossAtItsCorner(close->frame(), close->superview()->bounds().width(), arabic,
+                             inFromRight[name]);
       presenter.hideAll();
       app().settle();
     }
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  speakArabic(false);
 }
 
 // The pop-ups laid out in code or from their own nibs put their close cross where the alerts
@@ -370,11 +380,8 @@ TEST_F(OtherAlertViewsTest, TheOtherPopUpsCloseCrossesStandTopLeftInArabic) {
   std::map<std::string, double> inFromRight;
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    if (arabic) {
-      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          platform::ui::SemanticContentAttribute::forceRightToLeft);
-    }
+    if (arabic)
+      speakArabic(true);
     auto devices = vantaline::CustomDeviceSelectionView::create();
     devices->titleTextLabel->setText("Select the device to sync");
     auto symptom = vantaline::ManualSymptomView::create();
@@ -396,22 +403,13 @@ TEST_F(OtherAlertViewsTest, TheOtherPopUpsCloseCrossesStandTopLeftInArabic) {
       presenter.show(view, config);
       app().settle();
       view->layoutIfNeeded();
-      const auto cross = close->frame();
-      const double width = close->superview()->bounds().width();
-      if (arabic) {
-        EXPECT_LT(cross.midX(), width / 4) << "card " << width;
-        EXPECT_DOUBLE_EQ(cross.minX(), inFromRight[name]);
-      } else {
-        EXPECT_GT(cross.midX(), width * 3 / 4) << "card " << width;
-        inFromRight[name] = width - cross.maxX();
-      }
+      expectCrossAtItsCorner(close->frame(), close->superview()->bounds().width(), arabic,
+                             inFromRight[name]);
       presenter.hideAll();
       app().settle();
     }
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  speakArabic(false);
 }
 
 TEST_F(OtherAlertViewsTest, TheDimClosesOnlyTheInfoPopUpMadeWhileVoiceOverRan) {

@@ -69,23 +69,20 @@ void layoutButtonBar(double width,
                      platform::ui::View& cancelButton,
                      platform::ui::View& setButton) {
   const platform::ui::Rect leading(16, 12, 100, 44);
-  const auto cancelFrame = mirroredForLayoutDirection(leading, width);
-  cancelButton.setFrame(cancelFrame);
-  // Cancel is a plain title: it lines up with the bar's edge as Set's box does with the other.
-  if (auto* button = dynamic_cast<platform::ui::Button*>(&cancelButton))
-    button->contentHorizontalAlignment = cancelFrame.origin.x == leading.origin.x
-                                             ? platform::ui::ContentHorizontalAlignment::left
-                                             : platform::ui::ContentHorizontalAlignment::right;
-  const auto setFrame =
-      mirroredForLayoutDirection(platform::ui::Rect(width - 116, 12, 100, 44), width);
-  setButton.setFrame(setFrame);
-  // A Set drawn as a plain title, without a box of its own, ends at the bar's other edge.
-  auto* set = dynamic_cast<platform::ui::Button*>(&setButton);
-  const auto fill = setButton.backgroundColor();
-  if (set && (!fill || fill->alpha == 0))
-    set->contentHorizontalAlignment = setFrame.origin.x == leading.origin.x
-                                          ? platform::ui::ContentHorizontalAlignment::left
-                                          : platform::ui::ContentHorizontalAlignment::right;
+  // A button drawn as a plain title (no box of its own) lines up with the bar's edge it stands
+  // at, as a boxed Set does with its box.
+  auto place = [&leading, width](platform::ui::View& view, const platform::ui::Rect& frame) {
+    const auto shown = mirroredForLayoutDirection(frame, width);
+    view.setFrame(shown);
+    auto* button = dynamic_cast<platform::ui::Button*>(&view);
+    const auto fill = view.backgroundColor();
+    if (button && (!fill || fill->alpha == 0))
+      button->contentHorizontalAlignment = shown.origin.x == leading.origin.x
+                                               ? platform::ui::ContentHorizontalAlignment::left
+                                               : platform::ui::ContentHorizontalAlignment::right;
+  };
+  place(cancelButton, leading);
+  place(setButton, platform::ui::Rect(width - 116, 12, 100, 44));
 }
 
 platform::ui::Rect sheetFrame() {

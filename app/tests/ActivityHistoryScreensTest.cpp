@@ -312,11 +312,6 @@ TEST_F(ActivityHistoryScreensTest, DateLabelsUseTheRegionFormatAndStayEmptyOffTh
   ASSERT_TRUE(march);
   ActivityHistoryXValueFormatter early({row({.steps = 100}, milliseconds(*march))});
   EXPECT_EQ(early.stringForValue(0, axis), "Mar 03");
-  // Given its page, the slots beside the row are labelled with the page's days only.
-  early.page = ActivityHistoryPage{*march, platform::Date(march->timeIntervalSince1970 + 86400)};
-  EXPECT_EQ(early.stringForValue(1, axis), "Mar 04");
-  EXPECT_EQ(early.stringForValue(-1, axis), "") << "Mar 02 lies before the page";
-  EXPECT_EQ(early.stringForValue(2, axis), "") << "Mar 05 lies after the page";
 }
 
 TEST_F(ActivityHistoryScreensTest, WelcomeAndNoDataStatesFollowTheStoredDays) {
@@ -606,10 +601,11 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   EXPECT_EQ(tooltips, (std::set<std::string>{"12,000", "6,400"}));
 }
 
-// A week with two days of steps fills the chart's four slots with days of that week, each
-// labelled as the rows' dates are ("Nov 05", day in two digits): the slots before the first bar
-// as far as the week starts, then those after the last bar.
-TEST_F(ActivityHistoryScreensTest, AShortWeeksChartDrawsItsOwnLabelledDays) {
+// A week with two days of steps fills the chart's four slots with days of that week, the slots
+// before the first bar as far as the week starts, then those after the last bar; only the bars'
+// days are labelled, as the rows' dates are ("Nov 05", day in two digits): a slot without a row
+// has no bar and no date.
+TEST_F(ActivityHistoryScreensTest, AShortWeeksChartLabelsOnlyItsBarsDaysInItsFourSlots) {
   tourSeen(true);
   storeGoal(10000);
   struct Case {
@@ -646,10 +642,12 @@ TEST_F(ActivityHistoryScreensTest, AShortWeeksChartDrawsItsOwnLabelledDays) {
     auto dayOfCase = [&](int offset) { return dayOf(static_cast<int>(i) + 1, offset); };
     auto& chart = *screen->activityGraphView->activityGraphView;
     std::vector<std::string> expected;
-    for (int slot = 0; slot < 4; ++slot)
-      expected.push_back(formattedDate(dayOfCase(c.firstSlot + slot), "MMM dd"));
+    for (const int offset : c.stored)
+      expected.push_back(formattedDate(dayOfCase(offset), "MMM dd"));
     EXPECT_EQ(drawnXAxisLabels(chart), expected);
     EXPECT_NEAR(chart.visibleXRange(), 4, 0.01) << "four slots, bars of their usual width";
+    // The leftmost slot is the case's first day, bar or not.
+    EXPECT_NEAR(chart.lowestVisibleX(), c.firstSlot - c.stored.front() - 0.5, 0.01);
     if (c.stored.front() == 0)
       draw("short-week");
   }

@@ -87,7 +87,6 @@ void configureXAxis(BarChartView& chart, const ActivityHistoryViewModel* model) 
   axis.spaceMin = 0.5;
   auto formatter = std::make_shared<ActivityHistoryXValueFormatter>(
       model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>());
-  formatter->page = activityHistoryPage(model);
   axis.setValueFormatter(formatter);
 }
 
@@ -131,8 +130,8 @@ int pageSlotsBeside(const std::vector<std::shared_ptr<HistoryActivityData>>& row
 // The x axis holds whole slots of one day, the last one's bar as far from the right edge as from
 // its neighbour, and at least the four slots the chart shows when the page has the days for them,
 // so that the bars of a short history keep the width they have in a long one. The slots added are
-// the page's own days beside the bars (the formatter labels them): before the first bar as far as
-// the page starts, then after the last one as far as the page ends.
+// the page's own days beside the bars, empty and unlabelled: before the first bar as far as the
+// page starts, then after the last one as far as the page ends.
 void fitWholeSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
   auto& axis = *chart.xAxis();
   axis.resetCustomAxisMin();
@@ -268,18 +267,15 @@ ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
 
 std::string ActivityHistoryXValueFormatter::stringForValue(double value,
                                                            const platform::charts::AxisBase&) {
-  const bool onRow = value >= 0 && value < static_cast<double>(dataSource.size());
-  if (!onRow && !page)
+  // A slot without a row (a day of the page without steps beside a short history's bars) has no
+  // bar and so no date.
+  if (!(value >= 0 && value < static_cast<double>(dataSource.size())))
     return "";
-  if (onRow) {
-    const auto& row = dataSource[static_cast<size_t>(value)];
-    const auto start = row ? row->stepsStart() : std::nullopt;
-    if (!start)
-      return "";
-    return formatter_.string(platform::Date(static_cast<double>(*start / 1000)));
-  }
-  const auto day = activityHistorySlotDay(dataSource, value);
-  return day && page->contains(*day) ? formatter_.string(*day) : "";
+  const auto& row = dataSource[static_cast<size_t>(value)];
+  const auto start = row ? row->stepsStart() : std::nullopt;
+  if (!start)
+    return "";
+  return formatter_.string(platform::Date(static_cast<double>(*start / 1000)));
 }
 
 ActivityHistoryGraphYValueFormatter::ActivityHistoryGraphYValueFormatter(

@@ -53,9 +53,6 @@ class ActivityHistoryXValueFormatter : public platform::charts::AxisValueFormatt
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
 
   const std::vector<std::shared_ptr<HistoryActivityData>> dataSource;
-  // When set, a slot beside the rows that falls on a day of this page is labelled with its day (a
-  // short history fills the chart's slots with its page's own days); unset, only rows are.
-  std::optional<ActivityHistoryPage> page;
 
  private:
   // One formatter for every label: the region's pattern in the app language.

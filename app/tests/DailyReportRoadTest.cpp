@@ -540,7 +540,7 @@ TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
         << "only got it stores the day";
   }
   removeSleep();
-  storeNight(61);
+  storeNight(7 * 60 + 1);
   auto report = openReport();
   ASSERT_TRUE(report);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-Card.png"));

@@ -410,7 +410,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   std::vector<Entry> list;
   for (int i = 0; i < 12; ++i)
     list.push_back({80.0 - i, 20.0 + i, 30.0 + i});
-  list.back().bodyFat = 18.456;
+  list.back().bodyFat = 30.456;
   list.back().manual = true;
   storeWeights(list);
   showDashboard(DashboardViewController::muscleFatTile);
@@ -420,7 +420,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
             static_cast<DashboardWeightViewDelegate*>(dashboard_.get()));
   ASSERT_EQ(card->viewModel->readingsArr.size(), 10u);
   EXPECT_DOUBLE_EQ(card->viewModel->readingsArr.front().measurement(), 78);
-  EXPECT_EQ(card->readingView->bodyFatValue->text(), "18.46%");
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.46%");
   EXPECT_EQ(card->readingView->skeletalMuscleValue->text(), "41%");
   EXPECT_EQ(card->readingView->visceralFatLevelValue->text(), "--");
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), localized("def_manual"));
@@ -473,8 +473,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
         continue;
       ++shown;
       tip->refreshContent(entry, h);
-      const bool below = tip->drawsBelow(p);
-      const auto box = tip->boxFor(p, below);
+      const auto box = tip->boxFor(p, tip->placementFor(p));
       SCOPED_TRACE("x " + std::to_string(entry->x) + ", y " + std::to_string(entry->y));
       EXPECT_LE(box.maxY(), labelsTop);
       const auto other = data->dataSet(h.dataSetIndex == 0 ? 1 : 0);
@@ -495,7 +494,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_EQ(card->readingView->bodyFatValue->text(), "22%");
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), "") << "the mark follows the reading";
   card->reloadView();
-  EXPECT_EQ(card->readingView->bodyFatValue->text(), "18.46%");
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.46%");
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardWithoutReadings) {

@@ -127,18 +127,29 @@ void BodyCompositionToolTipView::refreshContent(const platform::charts::EntryPtr
   entryX_ = entry ? entry->x : 0;
 }
 
-Rect BodyCompositionToolTipView::boxFor(platform::graphics::Point point, bool below) const {
+Rect BodyCompositionToolTipView::boxFor(platform::graphics::Point point,
+                                        Placement placement) const {
   const double w = markerSize.width;
-  const double h = markerSize.height;
-  const double ah = arrowSize.height;
-  return below ? Rect(point.x - w / 2, point.y + 5 + ah, w, h - ah)
-               : Rect(point.x - w / 2, point.y - 5 - h, w, h - ah);
+  const double h = markerSize.height - arrowSize.height;
+  const double gap = 5 + arrowSize.height;
+  switch (placement) {
+    case Placement::above:
+      return Rect(point.x - w / 2, point.y - 5 - markerSize.height, w, h);
+    case Placement::below:
+      return Rect(point.x - w / 2, point.y + gap, w, h);
+    case Placement::right:
+      return Rect(point.x + gap, point.y - h / 2, w, h);
+    case Placement::left:
+      return Rect(point.x - gap - w, point.y - h / 2, w, h);
+  }
+  return Rect();
 }
 
-bool BodyCompositionToolTipView::drawsBelow(platform::graphics::Point point) const {
+BodyCompositionToolTipView::Placement BodyCompositionToolTipView::placementFor(
+    platform::graphics::Point point) const {
   auto chart = chartView();
   if (!chart || !chart->data())
-    return false;
+    return Placement::above;
   // The circles of the other lines' points at this reading, in the chart's coordinates.
   std::vector<Rect> others;
   const auto& sets = chart->data()->dataSets();
@@ -152,45 +163,79 @@ bool BodyCompositionToolTipView::drawsBelow(platform::graphics::Point point) con
       others.push_back(Rect(p.x - r, p.y - r, 2 * r, 2 * r));
     }
   }
-  auto covers = [&](const Rect& box) {
-    return std::any_of(others.begin(), others.end(),
-                       [&](const Rect& circle) { return !box.intersection(circle).isEmpty(); });
+  // Each box with what stands between it and the point (its arrow).
+  auto withArrow = [&](Placement placement) {
+    const Rect box = boxFor(point, placement);
+    switch (placement) {
+      case Placement::above:
+        return Rect(box.minX(), box.minY(), box.width(), point.y - box.minY());
+      case Placement::below:
+        return Rect(box.minX(), point.y, box.width(), box.maxY() - point.y);
+      case Placement::right:
+        return Rect(point.x, box.minY(), box.maxX() - point.x, box.height());
+      case Placement::left:
+        return Rect(box.minX(), box.minY(), point.x - box.minX(), box.height());
+    }
+    return box;
   };
-  // Above, the box reaches down to the arrow's tip.
-  Rect above = boxFor(point, false);
-  above.size.height = point.y - above.minY();
-  if (!covers(above))
-    return false;
-  Rect below = boxFor(point, true);
-  below.origin.y = point.y;
-  below.size.height = boxFor(point, true).maxY() - point.y;
-  const double labelsTop = chart->viewPortHandler()->contentRect().maxY() + chart->xAxis()->yOffset;
-  return below.maxY() <= labelsTop && !covers(below);
+  const Rect content = chart->viewPortHandler()->contentRect();
+  const double labelsTop = content.maxY() + chart->xAxis()->yOffset;
+  const Rect area(0, 0, chart->bounds().width(), labelsTop);
+  auto clear = [&](Placement placement) {
+    const Rect box = withArrow(placement);
+    return std::none_of(others.begin(), others.end(),
+                        [&](const Rect& circle) { return !box.intersection(circle).isEmpty(); });
+  };
+  auto fits = [&](Placement placement) {
+    const Rect box = boxFor(point, placement);
+    return box.minX() >= area.minX() && box.maxX() <= area.maxX() && box.minY() >= area.minY() &&
+           box.maxY() <= area.maxY();
+  };
+  if (clear(Placement::above))
+    return Placement::above;
+  for (const auto placement : {Placement::below, Placement::right, Placement::left})
+    if (fits(placement) && clear(placement))
+      return placement;
+  return Placement::above;
 }
 
 void BodyCompositionToolTipView::draw(platform::graphics::GraphicsContext& context,
                                       platform::graphics::Point point) {
-  if (!label || !drawsBelow(point)) {
+  const Placement placement = label ? placementFor(point) : Placement::above;
+  if (placement == Placement::above) {
     GraphToolTipBase::draw(context, point);
     return;
   }
-  const double w = markerSize.width;
-  const double aw = arrowSize.width;
-  const Rect box = boxFor(point, true);
+  const double half = arrowSize.width / 2;
+  const Rect box = boxFor(point, placement);
   context.saveGState();
   context.setFillColor(color);
   context.fill(platform::graphics::Path::roundedRect(box, 3));
   platform::graphics::Path arrow;
-  arrow.moveTo({point.x - aw / 2, box.minY()});
-  arrow.lineTo({point.x, point.y + 5});
-  arrow.lineTo({point.x + aw / 2, box.minY()});
+  switch (placement) {
+    case Placement::below:
+      arrow.moveTo({point.x - half, box.minY()});
+      arrow.lineTo({point.x, point.y + 5});
+      arrow.lineTo({point.x + half, box.minY()});
+      break;
+    case Placement::right:
+      arrow.moveTo({box.minX(), point.y - half});
+      arrow.lineTo({point.x + 5, point.y});
+      arrow.lineTo({box.minX(), point.y + half});
+      break;
+    default:
+      arrow.moveTo({box.maxX(), point.y - half});
+      arrow.lineTo({point.x - 5, point.y});
+      arrow.lineTo({box.maxX(), point.y + half});
+      break;
+  }
   arrow.closePath();
   context.fill(arrow);
   platform::graphics::ParagraphStyle centred;
   centred.alignment = platform::graphics::TextAlignment::center;
-  context.drawText(
-      platform::graphics::AttributedString(*label, drawAttributes(), centred),
-      Rect(box.minX(), box.minY() + insets.top, w, markerSize.height - insets.top - insets.bottom));
+  context.drawText(platform::graphics::AttributedString(*label, drawAttributes(), centred),
+                   Rect(box.minX(), box.minY() + insets.top, box.width(),
+                        markerSize.height - insets.top - insets.bottom));
   context.restoreGState();
 }
 

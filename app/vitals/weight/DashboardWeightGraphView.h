@@ -67,10 +67,14 @@ class BodyCompositionToolTipView : public GraphToolTipBase {
   void draw(platform::graphics::GraphicsContext& context, platform::graphics::Point point) override;
   // 23 -> "23%", 23.45 -> "23.45%"; none for values without a whole 64-bit form.
   static std::optional<std::string> percentText(double value);
-  // The box (arrow excluded) drawn for the point; below it when `below`.
-  platform::ui::Rect boxFor(platform::graphics::Point point, bool below) const;
-  // Whether the box for the point of the last refreshed entry goes below it.
-  bool drawsBelow(platform::graphics::Point point) const;
+  // Where a value box stands from its point: above it unless that covers another line's point
+  // at the same reading; then below it, else beside it (right, else left), where that stays
+  // clear of the other points, of the date labels and of the chart's edges.
+  enum class Placement { above, below, right, left };
+  // The box (arrow excluded) drawn for the point at `placement`.
+  platform::ui::Rect boxFor(platform::graphics::Point point, Placement placement) const;
+  // Where the box for the point of the last refreshed entry goes.
+  Placement placementFor(platform::graphics::Point point) const;
 
  private:
   int dataSetIndex_ = 0;

@@ -156,6 +156,31 @@ TEST_F(BloodPressureDashboardTileTest, TheSegmentsSwitchBetweenPulseAndBloodPres
   }
 }
 
+// The switch is one rounded panel: at each of its four corners the tile's white shows, whichever
+// side is chosen, while the middle of either end is the panel's or the choice's colour.
+TEST_F(BloodPressureDashboardTileTest, TheSwitchIsRoundedAtBothEnds) {
+  showTile();
+  auto& control = *tile_->selectionView->segmentControl;
+  for (size_t chosen : {0u, 1u}) {
+    SCOPED_TRACE(chosen);
+    ASSERT_TRUE(app().tap(control.buttons.at(chosen)));
+    app().settle();
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image) << image.error().description();
+    const double scale = image->scale();
+    const auto frame = control.convertRectTo(control.bounds(), nullptr);
+    const auto at = [&](double x, double y) {
+      auto p = image->pixel(int(x * scale), int(y * scale));
+      return p ? int(p->red) + p->green + p->blue : -1;
+    };
+    for (double x : {frame.minX() + 1, frame.maxX() - 1})
+      for (double y : {frame.minY() + 1, frame.maxY() - 1})
+        EXPECT_GT(at(x, y), 3 * 250) << "the corner at " << x << "," << y << " is filled";
+    for (double x : {frame.minX() + 4, frame.maxX() - 4})
+      EXPECT_LT(at(x, frame.midY()), 3 * 245) << "no panel at the end at " << x;
+  }
+}
+
 TEST_F(BloodPressureDashboardTileTest, ExpandingTellsTheDashboardOnlyWhenThereIsOne) {
   storeReading(kNow - 600);
   showTile();

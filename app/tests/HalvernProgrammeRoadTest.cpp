@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,15 @@ class HalvernProgrammeRoadTest : public ::testing::Test {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     fs::create_directories(folder);
     return folder / ("Halvern-" + name + ".png");
+  }
+  // The colour the user sees filling a button, a little in from its top left corner.
+  static std::optional<platform::graphics::Pixel> fillOf(const platform::ui::Button& button) {
+    auto image = platform::ui::snapshotImage();
+    if (!image)
+      return std::nullopt;
+    const auto at = button.convertRectTo(button.bounds(), nullptr);
+    const double scale = image->scale();
+    return image->pixel(int((at.minX() + 6) * scale), int((at.minY() + 6) * scale));
   }
   template <class T>
   static std::shared_ptr<T> top() {
@@ -238,6 +248,9 @@ TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToThe
   EXPECT_EQ(asking->kitCodeTextField->text(), "");
   EXPECT_TRUE(asking->navigationController()->isNavigationBarHidden());
   ASSERT_TRUE(platform::ui::snapshot(gallery("Enrollment")));
+  ASSERT_TRUE(fillOf(*asking->physicianEnrolledYesButton));
+  EXPECT_EQ(fillOf(*asking->physicianEnrolledYesButton), fillOf(*asking->physicianEnrolledNoButton))
+      << "both answers are open alike";
   ASSERT_TRUE(app().tap(asking->learnMoreButton));
   auto learnMore = appTopScreen();
   ASSERT_NE(learnMore, asking);
@@ -256,6 +269,9 @@ TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToThe
   EXPECT_FALSE(screen->physicianEnrolledYesButton->isEnabled());
   EXPECT_EQ(screen->kitCodeTextField->text(), "K1");
   ASSERT_TRUE(platform::ui::snapshot(gallery("EnrollmentKitCode")));
+  ASSERT_TRUE(fillOf(*screen->physicianEnrolledYesButton));
+  EXPECT_NE(fillOf(*screen->physicianEnrolledYesButton), fillOf(*screen->physicianEnrolledNoButton))
+      << "the disabled yes looks unlike the open no";
 
   // The code as typed is kept when editing ends; it is never checked.
   ASSERT_TRUE(app().tap(screen->kitCodeTextField));
@@ -547,6 +563,9 @@ TEST_F(HalvernProgrammeRoadTest, AMemberIsAskedAtSignInAndPairsTheKitFromItsCode
   enrolment->closeKeyboard();
   EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::savedKitCode(), "HV-2041");
   ASSERT_TRUE(platform::ui::snapshot(gallery("EnrollmentAtSignIn")));
+  EXPECT_NE(fillOf(*enrolment->physicianEnrolledYesButton),
+            fillOf(*enrolment->physicianEnrolledNoButton))
+      << "the yes just tapped shows as taken";
   ASSERT_TRUE(app().tap(enrolment->kitCodeConfirmButton));
   run(5);
   auto list = top<HalvernDevicesListViewController>();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dashboard/DashboardViewController.h"
@@ -534,6 +535,25 @@ TEST_F(MenuScreensRoadTest, TheSyncHintStaysWithTheDashboardsSyncButton) {
   const auto at = sync->convertRectTo(sync->bounds(), window.get());
   EXPECT_FALSE(shown->visibleFrame.intersection(at).isEmpty())
       << "the cut-out holds the Sync button";
+  // The cut-out has the button's shape: no corner of the button lies under the dimming.
+  auto dimmed = platform::ui::snapshotImage();
+  ASSERT_TRUE(dimmed) << dimmed.error().description();
+  shown->setHidden(true);
+  auto plain = platform::ui::snapshotImage();
+  shown->setHidden(false);
+  ASSERT_TRUE(plain) << plain.error().description();
+  const double scale = dimmed->scale();
+  // Where each rounded corner of the border meets its straight edges, a point in from either.
+  const double r = sync->layer()->cornerRadius;
+  ASSERT_GT(r, 0);
+  for (const auto& [dx, dy] : {std::pair{1.0, r}, std::pair{r, 1.0}})
+    for (double x : {at.minX() + dx, at.maxX() - dx})
+      for (double y : {at.minY() + dy, at.maxY() - dy}) {
+        const auto p = dimmed->pixel(int(x * scale), int(y * scale));
+        const auto q = plain->pixel(int(x * scale), int(y * scale));
+        ASSERT_TRUE(p && q);
+        EXPECT_EQ(*p, *q) << "the button's border at " << x << "," << y << " is dimmed";
+      }
 }
 
 }  // namespace

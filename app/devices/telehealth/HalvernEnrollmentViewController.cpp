@@ -41,8 +41,9 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+template <class Kind = DayGreenNightBlueButton>
 std::shared_ptr<platform::ui::Button> optionButton(const std::string& key) {
-  auto button = std::make_shared<DayGreenNightBlueButton>();
+  auto button = std::make_shared<Kind>();
   button->setTitle(localized(key));
   button->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   button->layer()->cornerRadius = 4;
@@ -174,7 +175,8 @@ void HalvernEnrollmentViewController::setUpViews() {
     label->setTextColor(platform::graphics::Color::whiteColor());
 
   enrolmentOptionsContainer = std::make_shared<platform::ui::View>();
-  physicianEnrolledYesButton = he::optionButton("def_yes");
+  // Once answered, "yes" stays disabled beside the kit code entry: grey, so it shows as taken.
+  physicianEnrolledYesButton = he::optionButton<EnableGreenDisableGreyButton>("def_yes");
   physicianEnrolledNoButton = he::optionButton("def_no");
   connectPairingAction(*physicianEnrolledYesButton, me,
                        &HalvernEnrollmentViewController::showKitCodeEntry, "enrolledHalvernTap:");

@@ -277,6 +277,19 @@ TEST_F(BPDashboardReadingViewTest, TheCardReadsFromItsLeadingSideAndThePencilKee
         const auto [first, after] = readingOrder[i];
         EXPECT_TRUE(arabic ? first > after : first < after) << first << " then " << after;
       }
+      // The heart stands behind the pulse alone.
+      const auto& heart = *view_->backgroundImageView;
+      const auto behind = heart.convertRectTo(heart.bounds(), nullptr);
+      const auto drawn = [](const platform::ui::Label& label) {
+        return label.convertRectTo(label.drawnTextRect(), nullptr);
+      };
+      const auto pulse = drawn(*view_->pulseValueLabel);
+      EXPECT_LE(behind.minX(), pulse.minX());
+      EXPECT_GE(behind.maxX(), pulse.maxX());
+      const auto diastolic = drawn(*view_->diastolicValueLabel);
+      EXPECT_TRUE(behind.minX() >= diastolic.maxX() || behind.maxX() <= diastolic.minX())
+          << "heart " << behind.minX() << "-" << behind.maxX() << ", diastolic " << diastolic.minX()
+          << "-" << diastolic.maxX();
     }
     draw(arabic ? "ReadingView-ar" : "ReadingView-en");
   }

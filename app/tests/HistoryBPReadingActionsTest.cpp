@@ -477,6 +477,15 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
   EXPECT_EQ(withheld->readingsNotDisplayedLabel->text(),
             vantaline::localized("no_reading_display_afib"));
   EXPECT_FALSE(withheld->readingsNotDisplayedLabel->textIsCut()) << "the reason is read whole";
+  {
+    // Its AFib mark, the only one shown, starts under the time, on the row's texts' column.
+    const auto& afib = *withheld->afibDetectionImageView;
+    ASSERT_FALSE(afib.isHidden());
+    const auto mark = afib.convertRectTo(afib.bounds(), nullptr);
+    const auto& time = *withheld->timeLabel;
+    const auto text = time.convertRectTo(time.drawnTextRect(), nullptr);
+    EXPECT_NEAR(mark.minX(), text.minX(), 1.5);
+  }
   auto last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
       screen_->readingsTableView->cellForRow({0, 2}));
   ASSERT_TRUE(last);

@@ -316,14 +316,14 @@ TEST_F(HistoryWeightExtendedScreenTest, ShareReportsTheGraphsRangeOrTheListsVisi
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {
-  // Three readings on Tuesday (70, 72, 74 kg) and one on Monday (80 kg); the phone is on UTC.
+  // Three readings on Tuesday (71.5, 72, 72.5 kg) and one on Monday (73 kg); the phone is on UTC.
   {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
-    const std::vector<std::pair<int64_t, double>> readings = {{kNow - kDay, 70},
+    const std::vector<std::pair<int64_t, double>> readings = {{kNow - kDay, 71.5},
                                                               {kNow - kDay - kHour, 72},
-                                                              {kNow - kDay - 2 * kHour, 74},
-                                                              {kNow - 2 * kDay, 80}};
+                                                              {kNow - kDay - 2 * kHour, 72.5},
+                                                              {kNow - 2 * kDay, 73}};
     ASSERT_TRUE((*database)->write([&] {
       for (const auto& [seconds, kg] : readings) {
         vantaline::Weight w;
@@ -347,7 +347,7 @@ TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {
       if (std::find(values.begin(), values.end(), entry->y) == values.end())
         values.push_back(entry->y);
   std::sort(values.begin(), values.end());
-  EXPECT_EQ(values, (std::vector<double>{72, 80})) << "one average per day";
+  EXPECT_EQ(values, (std::vector<double>{72, 73})) << "one average per day";
   EXPECT_EQ(model.historyWeightReadings.size(), 4u) << "the list keeps every reading";
   picture(*navigation_->view(), "WeightExtendedWeekly");
 }

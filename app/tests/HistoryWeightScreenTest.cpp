@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
@@ -142,7 +143,8 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     app().settle();
     EXPECT_EQ(screen_->dateSegmentControl->selectedSegmentIndex, segment);
   }
-  // Readings this week at the UTC seconds (the phone is on UTC).
+  // Readings this week at the UTC seconds (the phone is on UTC): about 74.5 kg, a little more
+  // later in the day, as one person weighs.
   static void storeAt(const std::vector<int64_t>& seconds) {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
@@ -152,7 +154,9 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
         w.setStartDate(s * 1000);
         w.setTimeZone("0");
         w.updateMeasurementLocalDate();
-        w.setMeasurement(70 + static_cast<double>(s % 7));
+        const auto hourOfDay = static_cast<double>(s / kHour % 24);
+        const auto dayMark = static_cast<double>(s / kDay % 3);
+        w.setMeasurement(std::round((74 + 0.3 * dayMark + 0.05 * hourOfDay) * 10) / 10);
         (*database)->add(w, platform::db::UpdatePolicy::all);
       }
     }));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,7 +107,11 @@ class MedicationReportRoadTest : public ::testing::Test {
     m.setStartDate(vantaline::milliseconds(dayStart(20)));
     m.setId(m.medicineID() + "_" + std::to_string(m.startDate()));
     m.setMedicineName(name);
-    m.setDosage("10 mg");
+    // The strengths these medicines are taken in.
+    const std::map<std::string, std::string> doses = {
+        {"Aspirin", "100 mg"}, {"Lisinopril", "10 mg"}, {"Metformin", "500 mg"}};
+    const auto dose = doses.find(name);
+    m.setDosage(dose == doses.end() ? "10 mg" : dose->second);
     m.setFrequencyDay(1);
     std::vector<vantaline::ReminderDay> days;
     for (const char* day :

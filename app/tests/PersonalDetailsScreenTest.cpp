@@ -263,7 +263,6 @@ TEST_F(PersonalDetailsScreenTest, WeightsInStonesAndUnitSwitchesKeepTheKilograms
   auto& model = *screen->personalDetails;
   ASSERT_EQ(cell->weightSegmentedControl->buttonTitles.size(), 3u) << "stones in the EMEA regions";
   expectUnitTogglesInOneColumn(*cell);
-  drawGallery("Stones");
 
   typeEach(cell->weightTextField, "70");
   EXPECT_DOUBLE_EQ(model.weightValue, 70);
@@ -287,6 +286,9 @@ TEST_F(PersonalDetailsScreenTest, WeightsInStonesAndUnitSwitchesKeepTheKilograms
       vantaline::Util::unitPound, vantaline::Util::unitKilogram, 0, 147);
   EXPECT_NEAR(model.weightValue, kilogramsOf147, 1e-6);
   EXPECT_EQ(model.weightTextFieldString, "66.68");
+  screen->closeKeyboard();
+  app().settle();
+  drawGallery("Stones");
 }
 
 // The age group's reading order leaves out what is not shown: the picker while closed, and every

@@ -283,15 +283,16 @@ TEST_F(WeightGraphViewTest, TheDayViewsValueAxisHoldsTheNewestHoursReadings) {
     // edge, so the day view spans its full width) and evening, then two in the newest hour.
     add(newestHour - 26 * 3600 + 600, 72.4);
     add(newestHour - 13 * 3600 + 1200, 72.9);
-    add(newestHour + 600, 72);
-    add(newestHour + 2400, 95);
+    // Weighed once more in coat and shoes.
+    add(newestHour + 600, 72.2);
+    add(newestHour + 2400, 73.8);
   }));
   show(RF::all);
   const auto& entries = graph_->currentEntries();
   ASSERT_FALSE(entries.empty());
-  EXPECT_DOUBLE_EQ(entries.back()->y, 83.5);
-  EXPECT_EQ(graph_->visibleValueRange().second, 95);
-  EXPECT_GE(graph_->chartView->leftAxis()->axisMaximum(), 95);
+  EXPECT_NEAR(entries.back()->y, 73, 1e-9);
+  EXPECT_EQ(graph_->visibleValueRange().second, 73.8);
+  EXPECT_GE(graph_->chartView->leftAxis()->axisMaximum(), 73.8);
   // What the picture shows: each visible point stands apart from the next, a reading each.
   auto& chart = *graph_->chartView;
   std::vector<std::pair<platform::graphics::Point, double>> shown;  // centre, icon width

@@ -2,6 +2,8 @@
 // browser screen, the progress overlay and the process-wide navigation-bar appearance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/graphics/FontRegistry.h"
@@ -110,6 +112,53 @@ TEST_F(UiLayersAndOverlaysTest, ABorderStaysInsideItsViewAndAnEmptyViewShowsNone
       }
     EXPECT_EQ(red > 0, c.lineSeen) << red << " red pixels";
     EXPECT_EQ(outside, 0);
+  }
+}
+
+// A rounded button with a border in the page's colour (a red swipe button with its white edge)
+// shows its fill only inside the line: no sliver of the fill peeks out round the corners.
+TEST_F(UiLayersAndOverlaysTest, ARoundedBorderCoversTheFillUpToItsCorners) {
+  struct Case {
+    double radius, width;
+  } cases[] = {{4, 2}, {8, 2}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", line " << c.width);
+    auto page = std::make_shared<View>(Rect(0, 0, 60, 100));
+    page->setBackgroundColor(Color::whiteColor());
+    auto button = std::make_shared<View>(Rect(5, 10, 50, 80));
+    button->setBackgroundColor(Color::rgba(0.75, 0.1, 0.1));
+    button->layer()->cornerRadius = c.radius;
+    button->layer()->borderWidth = c.width;
+    button->layer()->borderColor = Color::whiteColor();
+    page->addSubview(button);
+    const double scale = 4;
+    auto picture = snapshotImage(*page, scale);
+    ASSERT_TRUE(picture);
+    // Inside the rounded rectangle `inset` points in from the button's edges.
+    const auto within = [&](double x, double y, double inset) {
+      const Rect box = button->frame().insetBy(inset, inset);
+      const double r = std::max(0.0, c.radius - inset);
+      if (!box.contains({x, y}))
+        return false;
+      const double cx = std::clamp(x, box.minX() + r, box.maxX() - r);
+      const double cy = std::clamp(y, box.minY() + r, box.maxY() - r);
+      return std::hypot(x - cx, y - cy) <= r;
+    };
+    int peeking = 0, inside = 0;
+    for (int py = 0; py < picture->pixelHeight(); ++py)
+      for (int px = 0; px < picture->pixelWidth(); ++px) {
+        const double x = (px + 0.5) / scale, y = (py + 0.5) / scale;
+        const bool red = picture->pixel(px, py)->green < 200;
+        // A quarter point clear of the line's edges, for the edges' smoothing.
+        const bool outside = !within(x, y, -0.25);
+        const bool onTheLine = within(x, y, 0.25) && !within(x, y, c.width - 0.25);
+        if ((outside || onTheLine) && red)
+          ++peeking;
+        if (within(x, y, c.width + 0.25) && red)
+          ++inside;
+      }
+    EXPECT_EQ(peeking, 0) << "fill pixels outside the line";
+    EXPECT_GT(inside, 0) << "the fill shows inside the line";
   }
 }
 

@@ -601,9 +601,11 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
     ctx.clip(shape);
     ctx.setStrokeColor(*l.borderColor);
     ctx.setLineWidth(l.borderWidth);
+    // The line's outer edge follows the rounded shape itself, so that it covers the background
+    // up to the corners: its centre line rounds by half the width less.
     Rect in = b.insetBy(l.borderWidth / 2, l.borderWidth / 2);
-    ctx.stroke(l.cornerRadius > 0 ? graphics::Path::roundedRect(in, l.cornerRadius)
-                                  : graphics::Path::rect(in));
+    const double r = l.cornerRadius - l.borderWidth / 2;
+    ctx.stroke(r > 0 ? graphics::Path::roundedRect(in, r) : graphics::Path::rect(in));
     ctx.restoreGState();
   }
   if (masked)

@@ -245,9 +245,11 @@ void BPDashboardReadingView::layoutContent() {
                                         guideLinesLabelHeightConstraint->constant()));
   bpLevelButton->setFrame(Rect(0, 0, inner, guidelinesDisplayLabel->frame().maxY()));
   const double valuesTop = top + bpreadingview::kValuesTop;
-  backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, bpreadingview::kValuesHeight));
   bpDetailsStackView->setFrame(Rect(16, valuesTop, inner, bpreadingview::kValuesHeight));
   const double column = inner / 3;
+  // The heart stands behind the pulse, whose texts turn white on the dark one.
+  place(*backgroundImageView,
+        Rect(16 + column * 2, valuesTop, column, bpreadingview::kValuesHeight), width);
   const std::shared_ptr<platform::ui::Label> columns[3][3] = {
       {systolicLabel, systolicValueLabel, systolicUnitLabel},
       {diastolicLabel, diastolicValueLabel, diastolicUnitLabel},

@@ -72,6 +72,7 @@ constexpr double kButtonsLine = 22;
 constexpr double kNotesLinkHeight = 18;
 constexpr double kNotesLineHeight = 18;
 constexpr double kLineGap = 4;
+constexpr double kIconGap = 4;
 constexpr double kBottomMargin = 8;
 // The content's side margins in the row (its texts start 8 points in, on the page's 16-point
 // margin) and the notes text's in the content.
@@ -110,6 +111,31 @@ double HistoryBPExtendedReadingTableViewCell::fittingHeight(double width) {
   return std::ceil(placeLines(width) + historybpextendedcell::kBottomMargin);
 }
 
+// The shown indicators stand side by side from the texts' column, in their nib order, and the
+// manual and nocturnal marks follow them: a lone indicator starts the line under the values.
+void HistoryBPExtendedReadingTableViewCell::packIconsLine() {
+  namespace cell = historybpextendedcell;
+  auto line = ihbErrorImageView ? ihbErrorImageView->superview() : nullptr;
+  if (!line)
+    return;
+  double x = 0;
+  for (const auto& icon : line->subviews()) {
+    if (icon->isHidden())
+      continue;
+    const auto frame = icon->frame();
+    icon->setFrame({x, frame.origin.y, frame.width(), frame.height()});
+    x += frame.width() + cell::kIconGap;
+  }
+  double next = line->frame().minX() + x;
+  for (const auto& mark : {manualReadingLabel, nocturnalReadingLabel}) {
+    if (!cell::shown(mark))
+      continue;
+    const auto frame = mark->frame();
+    mark->setFrame({next, frame.origin.y, frame.width(), frame.height()});
+    next += frame.width() + cell::kIconGap;
+  }
+}
+
 double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
   namespace cell = historybpextendedcell;
   const bool icons = cell::shown(ihbErrorImageView) || cell::shown(movementErrorImageView) ||
@@ -119,6 +145,7 @@ double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
   const bool buttons = cell::shown(quorelStackView) ||
                        (symptomsWidthConstraints && symptomsWidthConstraints->constant() > 0) ||
                        (consumedWidthConstraints && consumedWidthConstraints->constant() > 0);
+  packIconsLine();
   const double buttonsTop = cell::kIconsTop + (icons ? cell::kIconsLine : 0);
   const double linkTop = buttonsTop + (buttons ? cell::kButtonsLine : 0);
   cell::moveTo(quorelStackView, buttonsTop);

@@ -149,6 +149,8 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   void configureShown(const BloodPressure& reading, bool withheld);
   void configureDeviceIcon(const BloodPressure& reading);
   void disableIconTaps();
+  // Packs the shown indicators and marks of the line under the category from its start.
+  void packIconsLine();
   // Places the lines under the category for a row `width` wide; the bottom of the last shown.
   double placeLines(double width);
   std::optional<platform::ui::IndexPath> rowIndexPath_;

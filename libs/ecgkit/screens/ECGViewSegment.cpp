@@ -103,23 +103,9 @@ void ECGViewSegment::drawLayer(GraphicsContext& ctx) const {
     ctx.setFillColor(ecgBackground_->color());
     ctx.fillRect(platform::graphics::Rect(0, 0, w, h));
   }
-  if (index_ > 0) {
-    switch (displayMode_) {
-      case 0:
-        drawLead(1, ctx, 0);
-        break;
-      case 1:
-        drawLead(1, ctx, -h / 6);
-        drawLead(2, ctx, h / 6);
-        break;
-      default: {
-        double G = h / 3;
-        const double factors[6] = {-1, -0.6, -0.2, 0.2, 0.6, 1};
-        for (int32_t lead = 1; lead <= 6; ++lead)
-          drawLead(lead, ctx, factors[lead - 1] * G);
-      }
-    }
-  }
+  if (index_ > 0)
+    for (const auto& [lead, offset] : leadBaselines(displayMode_, h))
+      drawLead(lead, ctx, offset);
   ctx.restoreGState();
 }
 
@@ -154,6 +140,20 @@ void ECGViewSegment::drawLead(int32_t lead, GraphicsContext& ctx, double offset)
   }
   ctx.stroke(path);
   ctx.restoreGState();
+}
+
+std::vector<std::pair<int32_t, double>> ECGViewSegment::leadBaselines(int32_t displayMode,
+                                                                      double h) {
+  switch (displayMode) {
+    case 0:
+      return {{1, 0}};
+    case 1:
+      return {{1, -h / 6}, {2, h / 6}};
+    default: {
+      const double G = h / 3;
+      return {{1, -G}, {2, -0.6 * G}, {3, -0.2 * G}, {4, 0.2 * G}, {5, 0.6 * G}, {6, G}};
+    }
+  }
 }
 
 int16_t ECGViewSegment::ecgSampleForLeadNumber(int32_t lead, const ECGFrame& frame) {

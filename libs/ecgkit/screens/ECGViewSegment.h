@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../recording/ECGFrame.h"
@@ -43,6 +44,9 @@ class ECGViewSegment {
   void drawLayer(platform::graphics::GraphicsContext& context) const;
   void drawLead(int32_t lead, platform::graphics::GraphicsContext& context, double offset) const;
   static int16_t ecgSampleForLeadNumber(int32_t lead, const ECGFrame& frame);
+  // The leads a display mode draws (numbers 1 to 6), each with its baseline's distance from the
+  // middle of a strip of height h.
+  static std::vector<std::pair<int32_t, double>> leadBaselines(int32_t displayMode, double h);
 
   const std::shared_ptr<platform::ui::Layer>& layer() const { return layer_; }
   int64_t pos() const { return pos_; }

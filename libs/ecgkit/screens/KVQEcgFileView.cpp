@@ -9,6 +9,7 @@
 #include "interface/KVQUtils.h"
 #include "interface/ZQAssert.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "screens/ECGView.h"
 
 namespace ritmova {
 
@@ -174,6 +175,33 @@ void KVQEcgFileView::closeFile() {
 int64_t KVQEcgFileView::effectiveXScale() const {
   int64_t length = ECGViewSegment::segmentLengthForSampleRate(ecgSampleRate_);
   return std::clamp<int64_t>(xScale_, 1, std::max<int64_t>(1, 100 * length));
+}
+
+std::optional<double> KVQEcgFileView::firstRiseAbove(double y, double from, double to) {
+  if (!dataSource_ || ecgSampleRate_ <= 0 || to < std::max(from, 0.0))
+    return std::nullopt;
+  // As the segments draw: a sample apart along x, a file unit apart along y.
+  const double M = double(nMajorGridPixels_);
+  const double perSample = (double(effectiveXScale()) / 100) * 5 * M / ecgSampleRate_;
+  const double perUnit = (double(yScale_) / 100) * M / 1000;
+  const auto first = int64_t(std::ceil(std::max(from, 0.0) / perSample));
+  const auto count = int64_t(std::floor(to / perSample)) - first + 1;
+  if (count <= 0)
+    return std::nullopt;
+  std::vector<ECGFrame> frames(static_cast<size_t>(count));
+  const int64_t read = dataSource_->readFromPosition(first, count, frames.data());
+  const double h = bounds().size.height;
+  const auto baselines = ECGViewSegment::leadBaselines(displayMode(), h);
+  for (int64_t j = 0; j < read; ++j)
+    for (const auto& [lead, offset] : baselines) {
+      const int16_t v = ECGViewSegment::ecgSampleForLeadNumber(lead, frames[size_t(j)]);
+      if (v == kEcgMissingSample)
+        continue;
+      const double mid = h / 2 + offset;
+      if ((bInverted_ ? mid + perUnit * v : mid - perUnit * v) < y)
+        return perSample * double(first + j);
+    }
+  return std::nullopt;
 }
 
 uint64_t KVQEcgFileView::getPixelLength() const {

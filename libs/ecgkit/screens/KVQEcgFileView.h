@@ -111,6 +111,10 @@ class KVQEcgFileView : public platform::ui::View {
   Rect paperRect() const;
   // The x scale the drawing uses: xScale() held within 1 to 100 x the segment length.
   int64_t effectiveXScale() const;
+  // Where, between `from` and `to` points from the recording's start, the trace as drawn now
+  // (scales, inversion, the leads of the display mode) first rises above height y of the view
+  // (from its top); nullopt when it stays lower there or there is nothing to read.
+  std::optional<double> firstRiseAbove(double y, double from, double to);
 
   void draw(platform::graphics::GraphicsContext& context, const Rect& rect) override;
 

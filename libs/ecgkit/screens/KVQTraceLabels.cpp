@@ -104,18 +104,19 @@ std::shared_ptr<platform::ui::Label> makeScaleLabel() {
 }
 
 double leadInForScaleLabel(const platform::ui::Label& label,
-                           const KVQEcgFileView& fileView,
+                           KVQEcgFileView& fileView,
                            const platform::graphics::Rect& strip) {
   const platform::ui::Rect box = label.frame();
   if (label.isHidden() || box.maxY() <= strip.minY())
     return 0;
-  // A grid box is 5 mm of paper; at a vertical scale of 100 a millivolt is 10 mm.
-  const double pointsPerMillivolt =
-      fileView.majorGridPixelSize() / 5 * 10 * double(fileView.yScale()) / 100;
-  const double highestSwing = strip.minY() + strip.height() / 2 - 1.5 * pointsPerMillivolt;
-  if (highestSwing >= box.maxY())
+  // The label's rows with a line's width to spare, and its columns with 4 points to spare, in
+  // the file view's coordinates at rest.
+  const double below = box.maxY() - strip.minY() + 2;
+  const double left = box.minX() - strip.minX() - 4, right = box.maxX() - strip.minX() + 4;
+  if (!fileView.firstRiseAbove(below, left, right))
     return 0;
-  return std::ceil(box.maxX() - strip.minX()) + 4;
+  const auto first = fileView.firstRiseAbove(below, 0, right);
+  return first ? std::ceil(right - *first) : 0;
 }
 
 namespace {

@@ -38,11 +38,12 @@ std::shared_ptr<platform::ui::Label> makeScaleLabel();
 // The paper speed and gain the file view draws at: "25mm/s  10mm/mV" at scales of 100, "25mm/s
 // 5mm/mV" at a vertical scale of 50.
 std::string scaleLabelText(const KVQEcgFileView& fileView);
-// The blank paper a strip needs before its first sample so that at rest no beat lies under the
-// scale label, when the label stands over the strip (frames in the same coordinates) within reach
-// of a swing of 1.5 mV above the strip's baseline at the file view's gain; 0 otherwise.
+// The blank paper a strip needs before its first sample so that at rest no beat runs through
+// the scale label standing over it (frames in the same coordinates): none when the trace, as the
+// file view draws it, stays below the label's rows where the label covers it; otherwise just
+// enough to bring the first beat that reaches those rows past the label's right edge.
 double leadInForScaleLabel(const platform::ui::Label& label,
-                           const KVQEcgFileView& fileView,
+                           KVQEcgFileView& fileView,
                            const platform::graphics::Rect& strip);
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,

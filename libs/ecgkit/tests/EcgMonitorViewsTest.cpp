@@ -454,9 +454,44 @@ TEST_F(EcgMonitorViews, InstructionsForTheSixLeadDeviceAreNoView) {
   EXPECT_FALSE(ECGMonitorInstructionsView::create(nullptr, {}));
 }
 
+// The drawing tells the user where each hand goes: right under "Left hand" and "Right hand" lie
+// the two electrodes, and the line from "Logo Up" ends on the recorder's logo, idle or active.
 TEST_F(EcgMonitorViews, SingleLeadInstructionsPicture) {
   auto view = ECGMonitorInstructionsView::create(config(KVQDeviceTypeMobile), {});
   picture(view, host->view()->bounds(), "monitor-instructions-single-lead.png");
+  auto lead = std::dynamic_pointer_cast<ZQPulsorMobileLeadView>(view->hudView->customView());
+  ASSERT_TRUE(lead);
+  const auto close = [](const platform::graphics::Pixel& p, const char* hex) {
+    const auto c = platform::graphics::Color::fromHex(hex);
+    return c && std::abs(p.red - c->red * 255) <= 8 && std::abs(p.green - c->green * 255) <= 8 &&
+           std::abs(p.blue - c->blue * 255) <= 8;
+  };
+  struct Case {
+    bool initializing;
+    const char* electrode;
+    const char* logo;
+  };
+  for (const Case& c : {Case{false, "#D7DEE5", "#7B92AA"}, Case{true, "#B2E8DD", "#00B591"}}) {
+    SCOPED_TRACE(c.initializing);
+    lead->setInitializing(c.initializing);
+    harness->settle();
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const double scale = image->scale();
+    const auto at = [&](double x, double y) {
+      return image->pixel(int(x * scale), int(y * scale)).value_or(platform::graphics::Pixel{});
+    };
+    for (const auto& hand : {lead->leftHandLabel, lead->rightHandLabel}) {
+      SCOPED_TRACE(hand->text());
+      const Rect box = hand->convertRectTo(hand->bounds(), nullptr);
+      bool electrode = false;
+      for (double y = box.maxY(); y < box.maxY() + 24 && !electrode; y += 1 / scale)
+        electrode = close(at(box.midX(), y), c.electrode);
+      EXPECT_TRUE(electrode) << "an electrode lies under the caption";
+    }
+    const Rect line = lead->lineView->convertRectTo(lead->lineView->bounds(), nullptr);
+    EXPECT_TRUE(close(at(line.midX(), line.maxY() + 1), c.logo)) << "the line ends on the logo";
+  }
 }
 
 // The live trace area.

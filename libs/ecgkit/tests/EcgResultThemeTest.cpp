@@ -1,13 +1,14 @@
 // How a determination reads: the theme by result type (titles, colour, the description's three
 // texts), the coloured result bar (title, heart rate and its rounding, the information button
 // beside a long title), "Learn more" by determination, the one-button header, and a picture of
-// a result bar above its description; the screen that explains every finding.
+// a result bar above its description in their screen; the screen that explains every finding.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "EcgTraceTestSupport.h"
 #include "interface/KVQEcgEvaluation.h"
 #include "interface/KVQLocalizedString.h"
 #include "interface/KVQManager.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ViewController.h"
 #include "screens/KVQAlgorithmDeterminationsViewController.h"
 #include "screens/RecordingResultDescriptionView.h"
+#include "screens/RecordingResultView.h"
 #include "screens/ZQAlgorithmResultTheme.h"
 #include "screens/ZQEcgRecordingResultView.h"
 #include "screens/ZQRecordingResultHeaderView.h"
@@ -244,18 +246,41 @@ TEST_F(EcgResultTheme, HeaderButtonSitsAtTheTopRight) {
   EXPECT_EQ(taps, 1);
 }
 
+// The rows of box (points) that are all the panel's grey: how far the grey reaches from the
+// box's top edge down (or from its bottom edge up), in points.
+double greyReach(const platform::graphics::Image& image, const Rect& box, bool downward) {
+  const platform::graphics::Color grey = ZQColor::greyOne();
+  const auto near = [](uint8_t v, double c) { return std::abs(v - c * 255) <= 2; };
+  const int x0 = int(std::ceil(box.minX() * image.scale()));
+  const int x1 = int(std::floor(box.maxX() * image.scale()));
+  const int top = int(std::ceil(box.minY() * image.scale()));
+  const int bottom = int(std::floor(box.maxY() * image.scale()));
+  int rows = 0;
+  for (int i = 0; i < bottom - top; ++i, ++rows) {
+    const int y = downward ? top + i : bottom - 1 - i;
+    for (int x = x0; x < x1; ++x) {
+      auto p = image.pixel(x, y);
+      if (!p || !near(p->red, grey.red) || !near(p->green, grey.green) || !near(p->blue, grey.blue))
+        return rows / image.scale();
+    }
+  }
+  return rows / image.scale();
+}
+
+// An atrial-fibrillation result as its screen shows it: the bar over the strip, the description
+// on its grey panel with room above its first line and below the disclaimer's last.
 TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   // Set up as the app sets the kit up, so the texts name the app.
   KVQManager::setUpWithUIConfiguration(nullptr, nullptr);
-  auto bar = ZQEcgRecordingResultView::create(evaluation("afib", 96.6), {});
-  auto description = RecordingResultDescriptionView::create(std::string("afib"), false, {});
-  const double barHeight = bar->sizeThatFits({375, 200}).height;
-  bar->setFrame(Rect(0, 40, 375, barHeight));
-  const double height = description->sizeThatFits({375, 800}).height;
-  description->setFrame(Rect(0, 40 + barHeight, 375, height));
-  host->view()->addSubview(bar);
-  host->view()->addSubview(description);
+  const fs::path dir = platform::files::makeTemporaryDirectory("ecg-result-picture");
+  auto view = RecordingResultView::create(
+      ritmova::testing::traces::traceRecord(dir, false, 1, false, "afib", 30), false, {});
+  view->setFrame(host->view()->bounds());
+  host->view()->addSubview(view);
   harness->settle();
+  auto description = view->descriptionView;
+  ASSERT_TRUE(description && description->disclaimerLabel);
+  EXPECT_EQ(view->traceView->resultView->resultLabel->text(), "Possible Atrial Fibrillation");
   // "Learn more >" stands against the description's right margin, not centred in its button.
   auto& learn = *description->learnDeterminationButton;
   learn.layoutIfNeeded();
@@ -266,6 +291,22 @@ TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   EXPECT_TRUE(shot) << shot.error().description();
   for (const auto& text : harness->textsShown())
     EXPECT_EQ(text.find("(null)"), std::string::npos) << text;
+
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image);
+  const auto& first = *description->descriptionLabel;
+  const auto& last = *description->disclaimerLabel;
+  const Rect firstBox = first.convertRectTo(first.bounds(), nullptr);
+  const Rect lastBox = last.convertRectTo(last.bounds(), nullptr);
+  EXPECT_GE(greyReach(*image, Rect(firstBox.minX(), firstBox.minY() - 12, firstBox.size.width, 12),
+                      false),
+            12)
+      << "grey above the first line";
+  EXPECT_GE(greyReach(*image, Rect(lastBox.minX(), lastBox.maxY(), lastBox.size.width, 16), true),
+            16)
+      << "grey below the disclaimer's last line";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 // The findings screen.

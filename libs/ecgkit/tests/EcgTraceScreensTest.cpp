@@ -389,8 +389,9 @@ TEST_F(EcgTraceScreensTest, TheScaleLabelNamesTheGainTheStripIsDrawnAt) {
 
 // A clinician reads the scale and the invert button of a single-lead strip wherever it is
 // scrolled. A short strip at half gain, as the combined monitor's result shows it, has R waves
-// that reach the scale's corner: at rest the trace starts after the scale, and scrolled, its
-// beats pass behind the letters of both. A tall strip, out of the beats' reach, starts at once.
+// that reach the scale's corner: at rest the first of them stands just past the scale, upright
+// or inverted, and scrolled, the beats pass behind the letters of both. A tall strip, out of the
+// beats' reach, starts at once.
 TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   platform::ui::AppHarness harness;
   auto host = std::make_shared<platform::ui::ViewController>();
@@ -426,6 +427,17 @@ TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   ASSERT_TRUE(atRest);
   const Rect scale = block->scaleLabel->convertRectTo(block->scaleLabel->bounds(), nullptr);
   EXPECT_EQ(tracePixels(*atRest, scale), 0) << "no beat under the scale at rest";
+  // The blank paper ends where it must: the first beat that reaches the scale's rows stands
+  // just past the scale.
+  const double column = 1 / atRest->scale();
+  double reached = scale.maxX() + 100;
+  for (double x = 0; x < scale.maxX() + 100; x += column)
+    if (tracePixels(*atRest, Rect(x, scale.minY(), column, scale.size.height)) > 0) {
+      reached = x;
+      break;
+    }
+  EXPECT_GE(reached, scale.maxX());
+  EXPECT_LE(reached, scale.maxX() + 8) << "the first beat stands just past the scale";
   for (double offset : {0.0, 40.0, 120.0, 200.0, 290.0}) {
     SCOPED_TRACE(offset);
     block->ecgScrollView->scrollView()->setContentOffset({offset, 0});
@@ -446,6 +458,14 @@ TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   harness.settle();
   auto shot = platform::ui::snapshot(gallery() / "EcgKit-ShortSingleLeadStrip.png");
   EXPECT_TRUE(shot) << shot.error().description();
+  ASSERT_TRUE(harness.tap(block->invertButton()));
+  harness.settle();
+  for (const auto& v : boxes(*block))
+    v->setAlpha(0);
+  harness.settle();
+  auto inverted = platform::ui::snapshotImage();
+  ASSERT_TRUE(inverted);
+  EXPECT_EQ(tracePixels(*inverted, scale), 0) << "no inverted beat under the scale at rest";
 }
 
 // A peak cut by a strip's edge runs flat along it: no trace pixel may lie on the strip's first

@@ -1816,6 +1816,12 @@ bool at(const Place& place) {
   return screenId() == place.id && selectedTab() == place.tab;
 }
 
+// Whether the screen of the place is still the one in front, a pop-up over it or not.
+bool stillOn(const Place& place) {
+  const auto screenOf = [](const std::string& id) { return id.substr(0, id.find(" + ")); };
+  return screenOf(screenId()) == screenOf(place.id) && selectedTab() == place.tab;
+}
+
 bool goBack(ui::AppHarness& app, const Place& want) {
   for (int i = 0; i < 4 && !at(want); ++i)
     if (!stepBack(app, want))
@@ -2333,7 +2339,15 @@ class Crawler {
       return false;
     settleAfterTap(app());
     trace("  typed an invalid " + std::string(forms::kindName(*kind)) + " at " + place.id);
-    record(place.id, path, std::string("an invalid ") + forms::kindName(*kind));
+    // The form's answer is what its screen shows (a message in it, a pop-up over it); a form
+    // that went on to another screen took the value as valid.
+    if (stillOn(place))
+      record(place.id, path, std::string("an invalid ") + forms::kindName(*kind));
+    else
+      addFinding(place.id, "took-invalid", "form in " + place.id,
+                 std::string("went on to ") + screenId() + " with an invalid " +
+                     forms::kindName(*kind) + " typed",
+                 path);
     if (!at(place))
       goBack(app(), place);
     forms::clearInvalidValue(app());

@@ -100,15 +100,24 @@ std::string hintOf(const ui::TextField& field) {
                      field.accessibilityIdentifier + " " + field.textContentType;
   if (field.attributedPlaceholder)
     hint += " " + field.attributedPlaceholder->string();
-  auto row = field.superview();
-  if (row) {
+  // The labels of its row; where the row holds none (a field in a stack of its own), those of
+  // the nearest group around it that holds no other field in sight (the group's title).
+  for (auto row = field.superview(); row; row = row->superview()) {
     int labels = 0;
+    bool otherField = false;
+    std::string texts;
     row->collect([&](const std::shared_ptr<ui::View>& v) {
-      if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && labels < 3) {
-        hint += " " + label->text();
+      if (auto other = std::dynamic_pointer_cast<ui::TextField>(v)) {
+        otherField = otherField || (other.get() != &field && inSight(other));
+      } else if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && labels < 3) {
+        texts += " " + label->text();
         ++labels;
       }
     });
+    if (labels > 0 && (row == field.superview() || !otherField))
+      hint += texts;
+    if (labels > 0 || otherField)
+      break;
   }
   return lowered(hint);
 }
@@ -158,6 +167,8 @@ std::string numberFor(const ui::TextField& field, bool decimal) {
     return "8000";
   if (mentions(hint, {"lb"}))
     return "154";
+  if (mentions(hint, {"stride"}))
+    return "76";
   if (mentions(hint, {"height", "cm"}))
     return "170";
   if (mentions(hint, {"temperature", "°"}))
@@ -251,9 +262,12 @@ platform::Result<void> turnDatePicker(ui::AppHarness& app,
   return app.pickDate(picker, platform::Date(want));
 }
 
+// Types the value into the field; `endEditing`: then done with it, as a person taps the next
+// field or the keyboard's return.
 platform::Result<void> typeInto(ui::AppHarness& app,
                                 const std::shared_ptr<ui::TextField>& field,
-                                const std::string& value) {
+                                const std::string& value,
+                                bool endEditing = true) {
   scrollToShow(field);
   app.settle();
   if (auto wheel = std::dynamic_pointer_cast<ui::PickerView>(field->inputView)) {
@@ -271,11 +285,37 @@ platform::Result<void> typeInto(ui::AppHarness& app,
   auto typed = app.type(field, value);
   if (!typed)
     return typed;
-  // Done with the field, as a person taps the next one or the keyboard's return.
-  if (field->isFirstResponder())
+  if (endEditing && field->isFirstResponder())
     field->resignFirstResponder();
   app.settle();
   return {};
+}
+
+// The letters and digits of a text, without the separators and blanks a field adds as it shows
+// what was typed (a date's slashes, a number's grouping).
+std::string lettersAndDigits(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      out += c;
+  return out;
+}
+
+// Whether the field shows the value as typed (followed at most by a unit it adds), rather than
+// having refused some of its keystrokes.
+bool holds(const ui::TextField& field, const std::string& value) {
+  return lettersAndDigits(field.text()).rfind(lettersAndDigits(value), 0) == 0;
+}
+
+// Deletes the field's whole text, as a person chooses it all and taps the delete key.
+void clearField(ui::AppHarness& app, const std::shared_ptr<ui::TextField>& field) {
+  if (!field->isFirstResponder() && !app.tap(field))
+    return;
+  field->setSelectedRange({0, field->text().size()});
+  (void)app.deleteBackward();
+  if (field->isFirstResponder())
+    field->resignFirstResponder();
+  app.settle();
 }
 
 // The text of the button without the blanks around it.
@@ -292,8 +332,8 @@ std::string trimmed(const std::string& text) {
 std::shared_ptr<ui::Button> submitButton(const std::shared_ptr<ui::View>& root,
                                          const std::shared_ptr<ui::TextField>& lastField) {
   std::vector<std::string> titles;
-  for (const char* key :
-       {"def_next", "def_continue", "def_save", "def_submit", "def_done", "def_sign_in_login"})
+  for (const char* key : {"def_next", "def_continue", "def_save", "def_submit", "def_done",
+                          "def_sign_in_login", "premium_report_show_email_report"})
     titles.push_back(vantaline::localized(key));
   const double below = lastField->convertRectTo(lastField->bounds(), nullptr).maxY();
   std::shared_ptr<ui::Button> nearest;
@@ -439,13 +479,20 @@ std::optional<FieldKind> typeOneInvalidValue(ui::AppHarness& app,
       (void)crawlforms::typeInto(app, field, crawlforms::validValue(*field, kind));
       continue;
     }
-    wrong = field;
-    wrongKind = kind;
-    break;
+    const std::string invalid = *crawlforms::invalidValue(kind);
+    if (!crawlforms::typeInto(app, field, invalid, false))
+      continue;
+    if (crawlforms::holds(*field, invalid)) {
+      wrong = field;
+      wrongKind = kind;
+      break;
+    }
+    // The field refused the value as it was typed (a goal above its range): what it kept goes,
+    // it gets a valid value, and the next field is tried.
+    crawlforms::clearField(app, field);
+    (void)crawlforms::typeInto(app, field, crawlforms::validValue(*field, kind));
   }
   if (!wrong)
-    return std::nullopt;
-  if (!crawlforms::typeInto(app, wrong, *crawlforms::invalidValue(wrongKind)))
     return std::nullopt;
   crawlforms::typedWrong().push_back(wrong);
   app.settle();
@@ -465,8 +512,11 @@ std::optional<FieldKind> typeOneInvalidValue(ui::AppHarness& app,
     wrong->resignFirstResponder();
   app.settle();
   // On to the form's answer: its way on, when the form offers one in sight.
-  if (auto submit = crawlforms::submitButton(root, items.fields.back()))
+  if (auto submit = crawlforms::submitButton(root, items.fields.back())) {
+    crawlforms::scrollToShow(submit);
+    app.settle();
     (void)app.tap(submit);
+  }
   app.settle();
   return wrongKind;
 }

@@ -3,8 +3,9 @@
 // rule the app has, a name, a date in the field's format, a number within the range the field's
 // screen takes), each wheel in sight its first option other than the one shown, each date picker
 // a date within its range. A form is checked once with one invalid value of the first field that
-// has one (an address without its domain, a password too short, a number far out of range) before
-// it is filled validly.
+// has one and keeps it (an address without its domain, a password too short, a number far out of
+// range; a field that refuses the keystrokes gets a valid value instead) before it is filled
+// validly.
 #pragma once
 
 #include <memory>
@@ -37,10 +38,11 @@ std::string formOwner(const std::shared_ptr<platform::ui::View>& root);
 platform::Result<void> fill(platform::ui::AppHarness& app,
                             const std::shared_ptr<platform::ui::View>& root);
 
-// Types one invalid value into the first empty field under `root` that has one (valid values into
-// the fields before it) and taps the form's way on (its Next, Continue, Save, ... below the fields,
-// else at the right of the navigation bar) when it offers one: what the screen then shows is the
-// form's answer to the mistake. The kind typed wrong, or none when no field takes an invalid value.
+// Types one invalid value into the first empty field under `root` that has one and keeps it as
+// typed (valid values into the fields before it, and into a field that refused it) and taps the
+// form's way on (its Next, Continue, Save, E-mail report, ... below the fields, else at the right
+// of the navigation bar) when it offers one: what the screen then shows is the form's answer to
+// the mistake. The kind typed wrong, or none when no field keeps an invalid value.
 std::optional<FieldKind> typeOneInvalidValue(platform::ui::AppHarness& app,
                                              const std::shared_ptr<platform::ui::View>& root);
 

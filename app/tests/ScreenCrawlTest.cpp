@@ -22,9 +22,12 @@
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "tests/ScreenCrawl.h"
+#include "tests/ScreenCrawlForms.h"
 #include "user/UserProfileManager.h"
 
 namespace {
@@ -132,6 +135,70 @@ TEST(ScreenCrawlScrollTest, ATableScrolledToARowSettlesOnARowBoundary) {
     screencrawl::settleOnRowBoundary(table, cell);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, c.settled);
   }
+}
+
+// A number field that refuses a keystroke making its number `limit` or more, as a goal's
+// pressure field does.
+class BelowLimit : public platform::ui::TextFieldDelegate {
+ public:
+  explicit BelowLimit(long limit) : limit_(limit) {}
+  bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
+                                         platform::ui::TextRange range,
+                                         const std::string& typed) override {
+    if (typed.empty())
+      return true;
+    std::string text = field.text();
+    text.replace(range.location, range.length, typed);
+    return std::stol(text) < limit_;
+  }
+
+ private:
+  long limit_;
+};
+
+// A form of a systolic goal that refuses 231 and more, a height and a walking stride whose field
+// stands in a stack of its own under the group's title, both in centimetres: the invalid number
+// goes to the first field that keeps it (the refused one gets a valid value), and the stride
+// typed after it is one in the stride's range, not a height.
+TEST(ScreenCrawlFormsTest, TheInvalidNumberStandsInAFieldThatKeepsItAndTheRestIsValid) {
+  namespace ui = platform::ui;
+  ui::AppHarness harness;
+  auto screen = std::make_shared<ui::ViewController>();
+  harness.show(screen);
+  auto below231 = std::make_shared<BelowLimit>(231);
+  auto addRow = [&](double y, const std::string& title) {
+    auto row = std::make_shared<ui::View>(ui::Rect(0, y, 375, 100));
+    auto label = std::make_shared<ui::Label>(ui::Rect(16, 0, 200, 30));
+    label->setText(title);
+    row->addSubview(label);
+    auto field = std::make_shared<ui::TextField>(ui::Rect(0, 0, 343, 44));
+    field->keyboardType = ui::KeyboardType::numberPad;
+    field->setPlaceholder("cm");
+    // The title beside the field, or above the stack the field stands in.
+    auto stack = std::make_shared<ui::View>(ui::Rect(16, 40, 343, 44));
+    if (title == "Walking stride") {
+      stack->addSubview(field);
+      row->addSubview(stack);
+    } else {
+      field->setFrame(ui::Rect(16, 40, 343, 44));
+      row->addSubview(field);
+    }
+    screen->view()->addSubview(row);
+    return field;
+  };
+  auto systolic = addRow(80, "Systolic");
+  systolic->setDelegate(below231);
+  auto height = addRow(190, "Height");
+  auto stride = addRow(300, "Walking stride");
+  harness.settle();
+
+  const auto kind = screencrawl::forms::typeOneInvalidValue(harness, screen->view());
+  ASSERT_TRUE(kind);
+  EXPECT_EQ(*kind, screencrawl::forms::FieldKind::number);
+  EXPECT_EQ(systolic->text(), "130");
+  EXPECT_EQ(height->text(), "99999");
+  const double typedStride = std::stod(stride->text());
+  EXPECT_TRUE(typedStride >= 30.5 && typedStride <= 122) << stride->text();
 }
 
 TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {

@@ -38,6 +38,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -568,8 +569,30 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
 
   // E-mailed to another address with a note: the note pop-up, 0.2 s, the request, 0.6 s, the
   // message; the address stays in the profile and goes up with it.
-  ASSERT_TRUE(harness_->tap(screen->sendWhomButtons[1]));
-  harness_->settle();
+  // The recipient chosen, by its row or its button, is the one drawn chosen.
+  {
+    auto png = [](const std::optional<platform::graphics::Image>& image) {
+      return image ? image->pngData().value() : platform::Data();
+    };
+    const auto chosen = png(platform::ui::imageNamed("RadioButtonSelect"));
+    const auto notChosen = png(platform::ui::imageNamed("RadioButtonUnSelect"));
+    const struct {
+      std::shared_ptr<platform::ui::View> tapped;
+      size_t drawnChosen;
+    } choices[] = {{screen->sendToOtherView, 1},
+                   {screen->sendToMeView, 0},
+                   {screen->sendWhomButtons[0], 0},
+                   {screen->sendWhomButtons[1], 1}};
+    for (const auto& c : choices) {
+      ASSERT_TRUE(harness_->tap(c.tapped));
+      harness_->settle();
+      for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(png(screen->sendWhomButtons[i]->currentImage()) ==
+                    (i == c.drawnChosen ? chosen : notChosen))
+            << "after a tap on " << c.tapped->description() << ", recipient " << i
+            << (i == c.drawnChosen ? " is not drawn chosen" : " is drawn chosen");
+    }
+  }
   EXPECT_FALSE(screen->emailField->isHidden());
   screen->emailField->setText("");
   {

@@ -260,6 +260,8 @@ class Builder {
         b->setTitleColor(color(n["titleColor"]));
       if (n.contains("image"))
         b->setImage(image(n["image"]));
+      if (n.contains("selectedImage"))
+        b->setImage(image(n["selectedImage"]), ControlState::selected);
       if (n.contains("contentEdgeInsets"))
         b->contentEdgeInsets = insets(n["contentEdgeInsets"]);
       if (n.contains("contentHorizontalAlignment"))

@@ -517,6 +517,41 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
   EXPECT_EQ(overview->graphView->subviews().front()->frame(), platform::ui::Rect(0, 0, 325, 151));
 }
 
+// The history card's three value titles are one size, the 13 points of the others, in every
+// language: a title too long for its third of the row (heart rate in Arabic) wraps there, whole,
+// and the values stand in one row under the lowest title line.
+TEST_F(CardiogramViewsTest, TheHistoryCardsValueTitlesKeepOneSizeAndStandOverTheirValues) {
+  for (const char* language : {"en-US", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto history = vantaline::HistoryCardiogramTableViewCell::create();
+    history->configure(cardiogram("v-1", kCardiogramNowMs - 60000, std::nullopt, "0",
+                                  analysis(false, "65", "39", "14")));
+    history->layoutIfNeeded();
+    const auto& data = *history->dataView;
+    const auto in = [&](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), &data);
+    };
+    const std::pair<platform::ui::Label*, platform::ui::Label*> columns[] = {
+        {history->HRTitleLabel.get(), history->HRLabel.get()},
+        {history->HRVTitleLabel.get(), history->HRVLabel.get()},
+        {history->respirationTitleLabel.get(), history->respirationLabel.get()}};
+    double lowestTitle = 0;
+    for (const auto& [title, value] : columns)
+      lowestTitle = std::max(lowestTitle, in(*title).maxY());
+    const double valuesTop = columns[0].second->frame().minY();
+    for (const auto& [title, value] : columns) {
+      SCOPED_TRACE(title->text());
+      EXPECT_EQ(title->font().pointSize(), 13);
+      EXPECT_EQ(title->fontScaleForWidth(title->bounds().width()), 1) << "drawn at its size";
+      EXPECT_FALSE(title->textIsCut());
+      EXPECT_DOUBLE_EQ(value->frame().minY(), valuesTop) << value->text();
+      EXPECT_GT(in(*value).minY(), lowestTitle) << value->text();
+    }
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 // The cards run their chart from border to border: on a tablet (fifteen seconds shown) and on a
 // phone, in English and in Arabic, every time label of the history, latest-reading and overview
 // cards, the last two-digit one included, ends clear of the card's right border. The tablet's

@@ -161,6 +161,33 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   EXPECT_GT(inTile(tile->seeYourTrendButton).maxX(), inTile(tile->oxygenDateLabel).maxX() - 1);
 }
 
+// Down the card's left column the "SpO2" caption, the date line and the explanation link stand one
+// under another, the caption as clear of the date line as the date line is of the link, its line
+// whole in its own frame; in English and in Arabic.
+TEST_F(OxygenDashboardCardTest, TheCaptionStandsAsClearOfTheDateLineAsTheDateOfTheLink) {
+  stored(97, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  for (const char* language : {"en-US", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto tile = showCard();
+    ASSERT_TRUE(tile);
+    const auto line = [&](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), tile.get());
+    };
+    const auto caption = line(*tile->oxygenUnitLabel);
+    const auto date = line(*tile->oxygenDateLabel);
+    const auto link = line(*tile->understandingReadingLabel);
+    ASSERT_FALSE(caption.isEmpty() || date.isEmpty() || link.isEmpty());
+    EXPECT_LE(tile->oxygenUnitLabel->attributedText().size().height,
+              tile->oxygenUnitLabel->bounds().height())
+        << "the caption's line is whole in its frame";
+    EXPECT_GE(date.minY() - caption.maxY(), link.minY() - date.maxY())
+        << "caption ends at " << caption.maxY() << ", the date line runs " << date.minY() << " to "
+        << date.maxY() << ", the link starts at " << link.minY();
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 // The trend link's title is padded from its picture by spaces; the line runs under its words
 // only, not under a blank before them.
 TEST_F(OxygenDashboardCardTest, TheTrendLinkIsUnderlinedUnderItsWordsOnly) {

@@ -691,6 +691,43 @@ TEST_F(CompatibleDevicesRoadTest, CurrentInstructionsShowTheDeviceAndCheckBefore
   }
 }
 
+// The help link over the steps' heading takes as many lines as its words need (two in Arabic on a
+// phone): every line inside the link with the margins of a one-line link, the heading under it, in
+// English and in Arabic.
+// The Arabic page is drawn to build/app/gallery/Catalogue-CurrentInstructions-ar.png.
+TEST_F(CompatibleDevicesRoadTest, TheHelpLinkStandsWholeOverTheStepsHeading) {
+  using Instructions = vantaline::OtherDevicesPairingInstructionViewController;
+  for (const char* language : {"en-US", "ar"}) {
+    SCOPED_TRACE(language);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    launchSignedIn("DE", std::nullopt, true, language);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), language);
+    auto screen = push<Instructions>(
+        "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController",
+        [&](Instructions& s) { s.selectedDeviceModel = std::make_shared<PairDeviceModel>(); });
+    ASSERT_TRUE(screen);
+    screen->view()->layoutIfNeeded();
+    auto& link = *screen->findYourDeviceButton;
+    link.layoutIfNeeded();
+    const auto& title = *link.titleLabel();
+    const auto words = title.convertRectTo(title.drawnTextRect(), nullptr);
+    const auto frame = link.convertRectTo(link.bounds(), nullptr);
+    const auto& heading = *screen->onYourVELMODeviceLabel;
+    const auto headingWords = heading.convertRectTo(heading.drawnTextRect(), nullptr);
+    EXPECT_FALSE(title.textIsCut()) << title.text();
+    // A link keeps a button's margin of 6 points over its first line and under its last.
+    EXPECT_GE(words.minY(), frame.minY() + 6) << title.text();
+    EXPECT_LE(words.maxY(), frame.maxY() - 6) << title.text();
+    EXPECT_GE(headingWords.minY(), frame.maxY()) << heading.text();
+    if (std::string(language) == "ar") {
+      EXPECT_GE(title.textRangeRects(0, title.text().size()).size(), 2u) << "two lines";
+      EXPECT_TRUE(platform::ui::snapshot(gallery("CurrentInstructions-ar")));
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 // The legacy screen: the clock icon 14 x 14 at y -3.5; a legacy scan; the pairing screen gets no
 // migrated device; an offline full-offline user is refused; the skip is recorded as pairing's.
 TEST_F(CompatibleDevicesRoadTest, LegacyInstructionsUseTheClockAndALegacyScan) {

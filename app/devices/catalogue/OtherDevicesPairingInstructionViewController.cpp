@@ -1,5 +1,7 @@
 #include "devices/catalogue/OtherDevicesPairingInstructionViewController.h"
 
+#include <algorithm>
+
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/catalogue/CompatibleDevicesViewController.h"
@@ -231,8 +233,12 @@ void OtherDevicesPairingInstructionViewController::viewDidLayoutSubviews() {
   deviceView->setFrame({margin, y, width, 130});
   y += 138;
   if (!findYourDeviceButton->isHidden()) {
+    // The link wraps over as many lines as its words take at this width; the heading stands
+    // under its last line.
     findYourDeviceButton->setFrame({margin, y, width, 40});
-    y += 44;
+    const double link = std::max(40.0, findYourDeviceButton->intrinsicContentSize().height);
+    findYourDeviceButton->setFrame({margin, y, width, link});
+    y += link + 4;
   }
   onYourVELMODeviceLabel->setFrame({margin, y, width, 24});
   y += 28;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "analytics/WQAnalytics.h"
 #include "ecg/cardiogram/CardiogramCustomGraphView.h"
@@ -125,6 +127,25 @@ void placeUnitAfterValue(platform::ui::Label& value, platform::ui::Label& unit) 
   auto unitFrame = unit.frame();
   unit.setFrame(
       {value.frame().maxX() + 4, unitFrame.minY(), unitFrame.width(), unitFrame.height()});
+}
+
+// Titles over their values in columns side by side: each title as tall as its lines (a long
+// one wraps in its column), their tops in one row, and the values in one row under the tallest.
+constexpr double kValueTitlesTop = 30;
+void placeValueRow(const std::vector<std::pair<std::shared_ptr<platform::ui::Label>,
+                                               std::shared_ptr<platform::ui::Label>>>& columns) {
+  double bottom = kValueTitlesTop + 18;
+  for (const auto& [title, value] : columns) {
+    const auto frame = title->frame();
+    const double height =
+        std::max(18.0, std::ceil(title->sizeThatFits({frame.width(), 1e6}).height));
+    title->setFrame({frame.minX(), kValueTitlesTop, frame.width(), height});
+    bottom = std::max(bottom, kValueTitlesTop + height);
+  }
+  for (const auto& [title, value] : columns) {
+    const auto frame = value->frame();
+    value->setFrame({frame.minX(), bottom + 4, frame.width(), frame.height()});
+  }
 }
 
 }  // namespace cardiogramcells
@@ -297,10 +318,11 @@ HistoryCardiogramTableViewCell::HistoryCardiogramTableViewCell() {
   const double column = (inner - 20) / 3;
   auto valueColumn = [&](double x, std::shared_ptr<platform::ui::Label>& title,
                          std::shared_ptr<platform::ui::Label>& value) {
-    title = label(dataView, Rect(x, 30, column, 18), WQFonts::latoBold12());
-    // A third of the row: a longer translation ("heart rate" in Arabic) shrinks to fit it.
-    title->adjustsFontSizeToFitWidth = true;
-    title->minimumScaleFactor = 0.5;
+    title = label(dataView, Rect(x, cardiogramcells::kValueTitlesTop, column, 18),
+                  WQFonts::latoBold12());
+    // A third of the row: a longer translation ("heart rate" in Arabic) wraps in its column at
+    // the size of the other titles (see placeValueRow).
+    title->setNumberOfLines(0);
     value = label(dataView, Rect(x, 52, column, 24), WQFonts::latoRegular15());
   };
   valueColumn(10, HRTitleLabel, HRLabel);
@@ -359,6 +381,9 @@ void HistoryCardiogramTableViewCell::configure(const std::optional<Cardiogram>& 
   for (const auto& title :
        {physiologyTitleLabel, HRVTitleLabel, respirationTitleLabel, HRTitleLabel})
     title->setFont(fontNamed("Lato-Bold", 13));
+  cardiogramcells::placeValueRow({{HRTitleLabel, HRLabel},
+                                  {HRVTitleLabel, HRVLabel},
+                                  {respirationTitleLabel, respirationLabel}});
   // A reused cell shows only the chart of its latest configuration.
   for (const auto& old :
        std::vector<std::shared_ptr<platform::ui::View>>(cardiogramView->subviews()))

@@ -246,20 +246,22 @@ void DashboardOxygenView::layoutSubviews() {
   const auto place = [](platform::ui::View& view, const Rect& frame, double container) {
     view.setFrame(mirroredForLayoutDirection(frame, container));
   };
-  place(*latestReadingView, Rect(margin, 16, width, 140), bounds.width());
+  // The captions' row is as tall as the 24-point "SpO2" line, so that the date line below stands
+  // as far from it as the link stands from the date.
+  place(*latestReadingView, Rect(margin, 16, width, 146), bounds.width());
   place(*oxygenValueLabel, Rect(0, 0, width * 0.55, 120), width);
-  place(*oxygenUnitLabel, Rect(0, 116, width * 0.55, 24), width);
+  place(*oxygenUnitLabel, Rect(0, 116, width * 0.55, 30), width);
   place(*bpValueLabel, Rect(width * 0.55, 30, width * 0.45, 80), width);
-  place(*bpUnitLabel, Rect(width * 0.55, 116, width * 0.45, 24), width);
+  place(*bpUnitLabel, Rect(width * 0.55, 116, width * 0.45, 30), width);
   place(*appleHealthDataView, Rect(width - 14, 0, 14, 14), width);
-  place(*noReadingView, Rect(margin, 16, width, 140), bounds.width());
+  place(*noReadingView, Rect(margin, 16, width, 146), bounds.width());
   addNoDataReadingLabel->setFrame(Rect(0, 40, width, 60));
-  place(*oxygenDateLabel, Rect(margin, 160, width, 20), bounds.width());
-  place(*understandingReadingLabel, Rect(margin, 184, width, 20), bounds.width());
-  place(*oxygenRecordButton, Rect(margin, 216, 48, 48), bounds.width());
-  place(*recordNewReadingView, Rect(margin + 56, 216, width - 56, 48), bounds.width());
-  place(*manualReadingButton, Rect(margin, 272, width / 2, 40), bounds.width());
-  place(*seeYourTrendButton, Rect(margin + width / 2, 272, width / 2, 40), bounds.width());
+  place(*oxygenDateLabel, Rect(margin, 168, width, 20), bounds.width());
+  place(*understandingReadingLabel, Rect(margin, 192, width, 20), bounds.width());
+  place(*oxygenRecordButton, Rect(margin, 224, 48, 48), bounds.width());
+  place(*recordNewReadingView, Rect(margin + 56, 224, width - 56, 48), bounds.width());
+  place(*manualReadingButton, Rect(margin, 280, width / 2, 40), bounds.width());
+  place(*seeYourTrendButton, Rect(margin + width / 2, 280, width / 2, 40), bounds.width());
 }
 
 // --- Container

@@ -196,17 +196,22 @@ TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
   auto screen = open();
   ASSERT_TRUE(screen);
   size_t seen = vantaline::AnalyticsClient::shared().events().size();
-  // The duration list has its first entry last and opens on the shown value.
+  // The duration list moves its first entry to the end; the options file starts with 5 minutes,
+  // so the list reads from the shortest duration to the longest, and opens on the shown value.
   auto duration = row(*screen, 0, 0);
   ASSERT_TRUE(duration);
   ASSERT_TRUE(app().tap(duration->btnDropDown));
   auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
       vantaline::SwiftCustomMessage::current());
   ASSERT_TRUE(picker);
-  ASSERT_EQ(picker->pickerListArray.size(), 6u);
-  EXPECT_EQ(picker->pickerListArray.front(), format("ekg_recording_duration_in_minute", "1"));
-  EXPECT_EQ(picker->pickerListArray.back(), format("ekg_recording_duration_in_seconds", "30"));
-  EXPECT_EQ(picker->selectedIndex, std::optional<int>(5));
+  EXPECT_EQ(picker->pickerListArray,
+            (std::vector<std::string>{format("ekg_recording_duration_in_seconds", "30"),
+                                      format("ekg_recording_duration_in_minute", "1"),
+                                      format("ekg_recording_duration_in_minutes", "2"),
+                                      format("ekg_recording_duration_in_minutes", "3"),
+                                      format("ekg_recording_duration_in_minutes", "4"),
+                                      format("ekg_recording_duration_in_minutes", "5")}));
+  EXPECT_EQ(picker->selectedIndex, std::optional<int>(0));
   auto names = actionsSince(seen);
   EXPECT_TRUE(has(names, "EKG_SETTINGS_RECORDING_DURATION_ACTION"));
   EXPECT_TRUE(has(names, "EKG_SETTINGS_RECORDING_DURATION_POPUP"));

@@ -233,6 +233,12 @@ void MyMedicationsTableCell::configure(const MyMedicationsTableCellViewModel& mo
   endDateLabel->setText("");
 }
 
+double MyMedicationsTableCell::height(const MyMedicationsTableCellViewModel& model,
+                                      bool withEndDate) {
+  return (withEndDate ? kHeightWithEndDate : kHeight) -
+         (model.dosage.value_or("").empty() ? kDosageLine : 0);
+}
+
 void MyMedicationsTableCell::highlightWeekday(const std::string& day) {
   if (!weekdays->hasAttributedText() || day.empty())
     return;
@@ -283,11 +289,12 @@ void MyMedicationsTableCell::layoutSubviews() {
   place(titleLabel, {16, 12, std::max(0.0, width - 180), 22});
   place(editButton, {std::max(0.0, width - 160), 8, 72, 28});
   place(deleteButton, {std::max(0.0, width - 84), 8, 76, 28});
-  place(descriptionLabel, {16, 38, text, 18});
-  place(frequencyLabel, {16, 60, text, 18});
-  place(weekdays, {16, 84, text, 18});
-  place(reminderTimeLabel, {16, 106, text, 18});
-  place(endDateLabel, {16, 126, text, 16});
+  const double up = descriptionLabel->text().empty() ? kDosageLine : 0;
+  place(descriptionLabel, {16, 38, text, up > 0 ? 0.0 : 18.0});
+  place(frequencyLabel, {16, 60 - up, text, 18});
+  place(weekdays, {16, 84 - up, text, 18});
+  place(reminderTimeLabel, {16, 106 - up, text, 18});
+  place(endDateLabel, {16, 126 - up, text, 16});
   place(connectionImageView, {std::max(0.0, width - 40), 40, 24, 24});
   tapToSyncLabel->setFrame({16, 110, 0, 0});
   capStatusAndButtonStackView->setFrame({16, 110, 0, 0});

@@ -63,6 +63,11 @@ class MyMedicationsTableCell : public platform::ui::SwipeTableViewCell {
   static constexpr double kHeight = 156;
   // With the end-date line under the reminder times (the history's current medicines).
   static constexpr double kHeightWithEndDate = kHeight + 20;
+  // The dosage's line under the name; a card without a dosage (a reminder's, a medication's
+  // whose dosage was left empty) has none, and the lines under it move up.
+  static constexpr double kDosageLine = 22;
+  // The card's height for the model, with or without the end-date line.
+  static double height(const MyMedicationsTableCellViewModel& model, bool withEndDate = false);
   using Action = std::function<void()>;
   MyMedicationsTableCell();
 

@@ -77,6 +77,7 @@ class MyMedicationsView : public platform::ui::View,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath indexPath) override;
   bool canEditRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return true; }
   void layoutSubviews() override;
 

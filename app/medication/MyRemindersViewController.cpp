@@ -143,7 +143,12 @@ int MyRemindersViewController::numberOfRowsInSection(platform::ui::TableView&, i
 }
 
 double MyRemindersViewController::heightForRowAt(platform::ui::TableView&,
-                                                 platform::ui::IndexPath) {
+                                                 platform::ui::IndexPath ip) {
+  const EditedReminder item = viewModel.item(ip);
+  if (const auto* medication = std::get_if<UserMedication>(&item))
+    return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(*medication));
+  if (const auto* reminder = std::get_if<Reminder>(&item))
+    return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(*reminder));
   return MyMedicationsTableCell::kHeight;
 }
 

@@ -970,6 +970,45 @@ TEST_F(AddReminderTest, TheOnboardingsSetUpReminderLandsOnMyReminders) {
   EXPECT_TRUE(std::dynamic_pointer_cast<MyRemindersViewController>(appTopScreen()));
 }
 
+// Each card's lines stand one under the other from its name down: a dosage when the medication
+// has one, none left empty for a medication without a dosage or for a measurement; every card
+// keeps the same room under its last line.
+TEST_F(AddReminderTest, ReminderCardsLeaveNoEmptyLineUnderTheName) {
+  launch(false, [] {
+    auto dosed = medication("Metformin", {{8, false}});
+    dosed.setDosage("500 mg");
+    store(dosed);
+    store(medication("Aspirin", {{8, false}}));
+    store(makeReminder("W", "weight", 5, {{6, 30, {"monday", "friday"}}}));
+  });
+  auto list = openMyReminders();
+  ASSERT_TRUE(list);
+  auto& table = *list->remindersTableView;
+  ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+  ASSERT_EQ(table.numberOfRowsInSection(1), 1);
+  std::optional<double> roomUnder;
+  for (const IndexPath at : {IndexPath(0, 0), IndexPath(0, 1), IndexPath(1, 0)}) {
+    auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow(at));
+    ASSERT_TRUE(card) << at.section << "," << at.row;
+    SCOPED_TRACE(card->titleLabel->text());
+    card->layoutIfNeeded();
+    EXPECT_EQ(card->descriptionLabel->text(),
+              card->titleLabel->text() == "Metformin" ? "500 mg" : "");
+    std::vector<std::shared_ptr<platform::ui::Label>> lines{card->titleLabel};
+    for (const auto& line :
+         {card->descriptionLabel, card->frequencyLabel, card->weekdays, card->reminderTimeLabel})
+      if (!line->text().empty())
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), card->descriptionLabel->text().empty() ? 4u : 5u);
+    for (size_t i = 1; i < lines.size(); ++i)
+      EXPECT_LE(lines[i]->frame().minY() - lines[i - 1]->frame().maxY(), 6) << lines[i]->text();
+    const double under = card->backGroundView->bounds().height() - lines.back()->frame().maxY();
+    if (!roomUnder)
+      roomUnder = under;
+    EXPECT_DOUBLE_EQ(under, *roomUnder);
+  }
+}
+
 TEST_F(AddReminderTest, PicturesOfTheFilledFormAndOfBothSections) {
   launch(false, [] {
     store(medication("Aspirin", {{8, false}}));

@@ -138,14 +138,25 @@ TEST_F(BloodPressureGuidelineScreensTest, ESHScreenShowsTheShippedCategoriesAndT
   draw("ESHGuidelines");
 }
 
-// Both guideline tables: every range reads against its category's colour, the captions against
-// the legend, and each heading stands over its own value column.
+// Every guideline table, in the languages whose joining words are longest: every range reads
+// against its category's colour, the captions against the legend, each heading stands over its
+// own value column, and the joining words and ranges keep clear of the boxes' edges.
 TEST_F(BloodPressureGuidelineScreensTest, TablesReadAndTheirHeadingsStandOverTheirColumns) {
   start();
-  for (const std::string identifier :
-       {"UnderstandESHBPReadingsViewController", "UnderstandAHABPReadingsViewController"}) {
-    SCOPED_TRACE(identifier);
-    auto screen = open<UnderstandGuidelineReadingsViewController>(identifier);
+  struct Table {
+    const char* identifier;
+    const char* language;
+  };
+  const Table tables[] = {{"UnderstandESHBPReadingsViewController", "en-US"},
+                          {"UnderstandAHABPReadingsViewController", "en-US"},
+                          {"UnderstandAHABPReadingsViewController", "de-DE"},
+                          {"UnderstandAHABPReadingsViewController", "ja"},
+                          {"UnderstandJSHBPReadingsViewController", "ja"},
+                          {"UnderstandAHABPReadingsViewController", "ar"}};
+  for (const auto& table : tables) {
+    SCOPED_TRACE(std::string(table.identifier) + " " + table.language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(table.language);
+    auto screen = open<UnderstandGuidelineReadingsViewController>(table.identifier);
     ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings && screen->systolicLabel &&
                 screen->diastolicLabel);
     for (const auto& finding : platform::ui::auditScreen())
@@ -175,22 +186,36 @@ TEST_F(BloodPressureGuidelineScreensTest, TablesReadAndTheirHeadingsStandOverThe
           screen->tableViewUnderstandYourReadings->cellForRow({0, static_cast<int>(i)}));
       ASSERT_TRUE(cell);
       const auto box = cell->systolicView->bounds();
-      for (const auto& range : {cell->systolicValueLabel, cell->diastolicValueLabel})
+      for (const auto& range : {cell->systolicValueLabel, cell->diastolicValueLabel}) {
         EXPECT_LE(range->sizeThatFits({range->frame().width(), 1e6}).height, box.height() - 8)
             << range->text() << " stays inside its box";
+        // A range of one word ("135-144") shows at its full size with room on both sides.
+        if (range->text().find_first_of(" \n") == std::string::npos) {
+          EXPECT_LE(range->sizeThatFits({1e6, 1e6}).width, box.width() - 12) << range->text();
+        }
+      }
       if (cell->statusCombinationLabel->text().empty())
         continue;
       SCOPED_TRACE(cell->statusCombinationLabel->text());
       const auto word = inWindow(*cell->statusCombinationLabel);
-      EXPECT_GE(word.minX() + 0.01, inWindow(*cell->systolicView).maxX());
-      EXPECT_LE(word.maxX(), inWindow(*cell->diastolicView).minX() + 0.01);
-      EXPECT_GE(word.minY(), inWindow(*cell->systolicView).minY());
-      EXPECT_LE(word.maxY(), inWindow(*cell->systolicView).maxY());
-      EXPECT_EQ(cell->statusCombinationLabel->sizeThatFits({word.width(), 1e6}).height,
-                word.height())
-          << "the word shows whole";
+      const auto systolic = inWindow(*cell->systolicView);
+      const auto diastolic = inWindow(*cell->diastolicView);
+      const auto& leading = systolic.minX() < diastolic.minX() ? systolic : diastolic;
+      const auto& trailing = systolic.minX() < diastolic.minX() ? diastolic : systolic;
+      EXPECT_GE(word.minX() + 0.01, leading.maxX());
+      EXPECT_LE(word.maxX(), trailing.minX() + 0.01);
+      EXPECT_GE(word.minY(), systolic.minY());
+      EXPECT_LE(word.maxY(), systolic.maxY());
+      // The word, centred in its column, on one line and clear of both boxes.
+      const auto drawn = cell->statusCombinationLabel->sizeThatFits({1e6, 1e6});
+      EXPECT_EQ(drawn.height, word.height()) << "the word shows whole, on one line";
+      EXPECT_GE(word.midX() - drawn.width / 2 - leading.maxX(), 6);
+      EXPECT_GE(trailing.minX() - (word.midX() + drawn.width / 2), 6);
     }
+    if (std::string(table.language) == "de-DE")
+      draw("AHAGuidelines-de");
   }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlone) {

@@ -364,7 +364,13 @@ TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedications
             vantaline::localized("share_report_end_date") + ": Dec 13, 2023");
   EXPECT_FALSE(ending->endDateLabel->isHidden());
   EXPECT_GT(ending->endDateLabel->frame().size.width, 0);
-  EXPECT_EQ(table.rectForRow({0, 0}).size.height, vantaline::MyMedicationsTableCell::kHeight);
+  // Neither has a dosage: a line less than a full card, and the end date's line more.
+  EXPECT_EQ(
+      table.rectForRow({0, 0}).size.height,
+      vantaline::MyMedicationsTableCell::kHeight - vantaline::MyMedicationsTableCell::kDosageLine);
+  EXPECT_EQ(table.rectForRow({0, 1}).size.height,
+            vantaline::MyMedicationsTableCell::kHeightWithEndDate -
+                vantaline::MyMedicationsTableCell::kDosageLine);
   auto discontinued = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
       table.cellForRow({1, 0}));
   ASSERT_TRUE(discontinued);

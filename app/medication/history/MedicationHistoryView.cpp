@@ -124,10 +124,11 @@ double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
   if (indexPath.section != 0)
     return medicationhistory::kDiscontinuedRowHeight;
   const size_t row = static_cast<size_t>(indexPath.row);
-  const bool endDate =
-      row < viewModel.currentMedications.size() &&
-      !medicationcells::endDateText(viewModel.currentMedications[row].endDate()).empty();
-  return endDate ? MyMedicationsTableCell::kHeightWithEndDate : MyMedicationsTableCell::kHeight;
+  if (row >= viewModel.currentMedications.size())
+    return MyMedicationsTableCell::kHeight;
+  const MyMedicationsTableCellViewModel model(viewModel.currentMedications[row]);
+  return MyMedicationsTableCell::height(model,
+                                        !medicationcells::endDateText(model.endDate).empty());
 }
 
 void MedicationHistoryView::didSelectRowAt(platform::ui::TableView&,

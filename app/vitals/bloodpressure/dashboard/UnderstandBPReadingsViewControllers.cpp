@@ -98,16 +98,12 @@ void UnderstandGuidelineReadingsViewController::layOutLegend(double width) {
     label->adjustsFontSizeToFitWidth = true;
     label->minimumScaleFactor = 0.6;
   };
-  const auto columns = UnderstandReadingCell::valueColumns(width, joinsRanges());
+  const auto columns = UnderstandReadingCell::valueColumns(
+      width, UnderstandReadingCell::columnNeedsOf(understandReadings));
   place(systolicLabel, columns.systolicX, columns.width);
   place(upperNumberLabel, columns.systolicX, columns.width);
   place(diastolicLabel, columns.diastolicX, columns.width);
   place(lowerNumberLabel, columns.diastolicX, columns.width);
-}
-
-bool UnderstandGuidelineReadingsViewController::joinsRanges() const {
-  return std::any_of(understandReadings.begin(), understandReadings.end(),
-                     [](const platform::Dictionary& row) { return row.find("combination"); });
 }
 
 bool UnderstandGuidelineReadingsViewController::shouldAutorotate() {
@@ -130,7 +126,7 @@ UnderstandGuidelineReadingsViewController::cellForRowAt(platform::ui::TableView&
       fatalError("Error dequeuing or casting cell");
     cell->setBackgroundColor(platform::graphics::Color::clear());
     cell->details = understandReadings[row];
-    cell->joinsRanges = joinsRanges();
+    cell->columnNeeds = UnderstandReadingCell::columnNeedsOf(understandReadings);
     cell->configure();
     cell->accessibilityElements = {cell->statusValueLabel, cell->systolicValueLabel,
                                    cell->statusCombinationLabel, cell->diastolicValueLabel};

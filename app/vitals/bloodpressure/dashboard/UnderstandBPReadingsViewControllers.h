@@ -55,8 +55,6 @@ class UnderstandGuidelineReadingsViewController : public BaseViewController,
  private:
   // The headings over the value columns of rows `width` wide.
   void layOutLegend(double width);
-  // Whether any row of the table joins its two ranges with a word ("and", "or").
-  bool joinsRanges() const;
   std::string resourceName_;
 };
 

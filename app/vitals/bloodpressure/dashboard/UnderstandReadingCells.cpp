@@ -48,29 +48,47 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
 
 // The row from the leading side: the category, the systolic box, the word joining the two
 // ranges ("and", "or") in a column of its own, the diastolic box. The join column keeps the two
-// value columns, and the headings over them, apart.
-constexpr double kJoinWidth = 44;
+// value columns, and the headings over them, apart. The join column and the boxes leave their
+// texts clear of the boxes' edges; the category gives up room for that, down to a floor, and
+// wraps its lines.
 constexpr double kPlainSpace = 16;
+constexpr double kClearance = 7;
 constexpr double kStatusShare = 0.47;
+constexpr double kStatusFloor = 0.3;
 
 struct Columns {
   double statusWidth = 0;
   double boxWidth = 0;
   double systolicX = 0;
   double joinX = 0;
+  double joinWidth = 0;
   double diastolicX = 0;
 };
 
-Columns columnsFor(double width, bool joinsRanges) {
+Columns columnsFor(double width, const UnderstandReadingCell::ColumnNeeds& needs) {
   Columns c;
-  const double join = joinsRanges ? kJoinWidth : kPlainSpace;
+  c.joinWidth = needs.joiningWord > 0 ? needs.joiningWord + 2 * kClearance : kPlainSpace;
   const double room = std::max(0.0, width - 2 * kMargin - kGap);
   c.statusWidth = room * kStatusShare;
-  c.boxWidth = std::max(0.0, (room - c.statusWidth - join) / 2);
+  c.boxWidth = std::max(0.0, (room - c.statusWidth - c.joinWidth) / 2);
+  const double neededBox = needs.rangeWord + 2 * kClearance;
+  if (c.boxWidth < neededBox) {
+    c.boxWidth =
+        std::max(c.boxWidth, std::min(neededBox, (room - c.joinWidth - room * kStatusFloor) / 2));
+    c.statusWidth = std::max(0.0, room - 2 * c.boxWidth - c.joinWidth);
+  }
   c.systolicX = kMargin + c.statusWidth + kGap;
   c.joinX = c.systolicX + c.boxWidth;
-  c.diastolicX = c.joinX + join;
+  c.diastolicX = c.joinX + c.joinWidth;
   return c;
+}
+
+// The width of a text on one line in that font.
+double lineWidth(const std::string& text, const char* font, double size) {
+  platform::ui::Label label;
+  label.setFont(fontNamed(font, size));
+  label.setText(text);
+  return label.sizeThatFits(Size(1e6, 1e6)).width;
 }
 
 struct CellFrames {
@@ -84,12 +102,12 @@ struct CellFrames {
 
 CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   CellFrames f;
-  const auto c = columnsFor(width, cell.joinsRanges);
+  const auto c = columnsFor(width, cell.columnNeeds);
   const double labelWidth = std::max(0.0, c.statusWidth - 2 * kInset);
   const double statusHeight = cell.statusValueLabel->sizeThatFits(Size(labelWidth, 1e6)).height;
   const bool hasCombination = !cell.statusCombinationLabel->text().empty();
   const double combinationHeight =
-      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(kJoinWidth, 1e6)).height : 0;
+      hasCombination ? cell.statusCombinationLabel->sizeThatFits(Size(c.joinWidth, 1e6)).height : 0;
   // A range on three lines ("Higher", "than", "180") keeps clear of its box's edges.
   const double valueWidth = std::max(0.0, c.boxWidth - kInset);
   const double valueHeight =
@@ -102,7 +120,7 @@ CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   f.systolic = Rect(c.systolicX, kGap, c.boxWidth, boxHeight);
   // The joining word stands between the two boxes, in the middle of the row's height.
   f.combination =
-      Rect(c.joinX, kGap + (boxHeight - combinationHeight) / 2, kJoinWidth, combinationHeight);
+      Rect(c.joinX, kGap + (boxHeight - combinationHeight) / 2, c.joinWidth, combinationHeight);
   f.diastolic = Rect(c.diastolicX, kGap, c.boxWidth, boxHeight);
   f.height = boxHeight + kGap;
   // Read from the right in Arabic. The labels inside the boxes keep equal insets on both sides.
@@ -206,9 +224,36 @@ double UnderstandReadingCell::fittingHeight(double width) const {
   return cellFrames(*this, width).height;
 }
 
+UnderstandReadingCell::ColumnNeeds UnderstandReadingCell::columnNeedsOf(
+    const std::vector<platform::Dictionary>& rows) {
+  ColumnNeeds needs;
+  for (const auto& row : rows) {
+    if (const auto combination = textOf(row, "combination"))
+      needs.joiningWord =
+          std::max(needs.joiningWord, lineWidth(localized(*combination), "Lato-Regular", 13));
+    for (const char* key : {"systolic", "diastolic"}) {
+      const auto range = textOf(row, key);
+      if (!range)
+        continue;
+      // A range wraps between its words; each word stays whole.
+      std::string words = localized(*range);
+      std::replace(words.begin(), words.end(), '\n', ' ');
+      size_t start = 0;
+      while (start < words.size()) {
+        const size_t end = std::min(words.find(' ', start), words.size());
+        if (end > start)
+          needs.rangeWord = std::max(needs.rangeWord,
+                                     lineWidth(words.substr(start, end - start), "Lato-Bold", 15));
+        start = end + 1;
+      }
+    }
+  }
+  return needs;
+}
+
 UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double width,
-                                                                        bool joinsRanges) {
-  const auto c = columnsFor(width, joinsRanges);
+                                                                        const ColumnNeeds& needs) {
+  const auto c = columnsFor(width, needs);
   ValueColumns columns;
   columns.width = c.boxWidth;
   // Mirrored with the rows' boxes.

@@ -55,11 +55,16 @@ class UnderstandReadingCell : public platform::ui::TableViewCell {
     double diastolicX = 0;
     double width = 0;
   };
-  // `joinsRanges`: whether the table's rows join their two ranges with a word; the column
-  // between the boxes is as wide as such a word then, and a narrow space otherwise.
-  static ValueColumns valueColumns(double width, bool joinsRanges);
+  // What the texts of a table need of its columns, each as drawn on one line: its widest
+  // joining word ("and/or"; 0 when no row joins its ranges) and the widest word of its ranges.
+  struct ColumnNeeds {
+    double joiningWord = 0;
+    double rangeWord = 0;
+  };
+  static ColumnNeeds columnNeedsOf(const std::vector<platform::Dictionary>& rows);
+  static ValueColumns valueColumns(double width, const ColumnNeeds& needs);
   // Set by the table for each of its rows alike.
-  bool joinsRanges = true;
+  ColumnNeeds columnNeeds;
 
  private:
   void showValue(platform::ui::Label& label, const char* key);

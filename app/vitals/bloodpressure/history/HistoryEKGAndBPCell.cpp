@@ -209,7 +209,45 @@ void HistoryEKGAndBPCell::placeUnitsAfterValues() {
   placeUnitAfterValue(diastolicValueLabel.get(), diastolicUnitLabel.get());
 }
 
+void HistoryEKGAndBPCell::fitTitlesToTheirTexts() {
+  if (!ekgReadingTypeTitleLabel || !ekgTypeLabel || !bpmPulseUnitLabel)
+    return;
+  // A translation may be longer than the English the card was drawn for: the title grows along
+  // the row and pushes the result's start, the unit grows away from the card's edge, and neither
+  // is set smaller than the card's other texts.
+  constexpr double kTitleGap = 8;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  auto& title = *ekgReadingTypeTitleLabel;
+  auto titleFrame = title.frame();
+  if (const double text = title.intrinsicContentSize().width; text > titleFrame.width()) {
+    if (rightToLeft)
+      titleFrame.origin.x = titleFrame.maxX() - text;
+    titleFrame.size.width = text;
+    title.setFrame(titleFrame);
+  }
+  auto& result = *ekgTypeLabel;
+  auto resultFrame = result.frame();
+  if (rightToLeft && resultFrame.maxX() > titleFrame.minX() - kTitleGap) {
+    resultFrame.size.width = std::max(0.0, titleFrame.minX() - kTitleGap - resultFrame.minX());
+    result.setFrame(resultFrame);
+  } else if (!rightToLeft && resultFrame.minX() < titleFrame.maxX() + kTitleGap) {
+    const double start = titleFrame.maxX() + kTitleGap;
+    resultFrame.size.width = std::max(0.0, resultFrame.maxX() - start);
+    resultFrame.origin.x = start;
+    result.setFrame(resultFrame);
+  }
+  auto& unit = *bpmPulseUnitLabel;
+  auto unitFrame = unit.frame();
+  if (const double text = unit.intrinsicContentSize().width; text > unitFrame.width()) {
+    if (!rightToLeft)
+      unitFrame.origin.x = unitFrame.maxX() - text;
+    unitFrame.size.width = text;
+    unit.setFrame(unitFrame);
+  }
+}
+
 void HistoryEKGAndBPCell::placeSizeHeldParts() {
+  fitTitlesToTheirTexts();
   placeUnitsAfterValues();
   // The value block and the report link keep their nib size through constraints, which leave
   // their side placement to the card as it widens: the block spans the card between its
@@ -298,6 +336,35 @@ std::vector<platform::ui::Button*> HistoryEKGAndBPCell::tagButtons() const {
   return buttons;
 }
 
+void HistoryEKGAndBPCell::placeTagButtons(const std::vector<platform::ui::Button*>& buttons) {
+  if (!symptomsStackView)
+    return;
+  constexpr double kGap = 4;
+  const double width = symptomsStackView->bounds().size.width;
+  std::vector<double> asked;
+  double total = 0;
+  for (auto* button : buttons) {
+    if (button->superview().get() != symptomsStackView.get())
+      return;
+    asked.push_back(button->intrinsicContentSize().width);
+    total += asked.back();
+  }
+  const double room = width - kGap * static_cast<double>(buttons.size() - 1);
+  if (total <= 0 || room <= 0)
+    return;
+  // The room left over, or missing, is shared in the same proportion: a longer translation takes
+  // the width its title needs from the shorter ones beside it.
+  double x = 0;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const auto frame = buttons[i]->frame();
+    const double w = asked[i] * room / total;
+    const auto placed = mirroredForLayoutDirection({x, frame.minY(), w, frame.height()}, width);
+    if (placed != frame)
+      buttons[i]->setFrame(placed);
+    x += w + kGap;
+  }
+}
+
 void HistoryEKGAndBPCell::shareTagFontSize() {
   const auto buttons = tagButtons();
   if (buttons.empty())
@@ -309,6 +376,12 @@ void HistoryEKGAndBPCell::shareTagFontSize() {
   }
   // The buttons' widths first, then each title at its own size in its button.
   contentView()->layoutIfNeeded();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto& title = *buttons[i]->titleLabel();
+    if (title.font().pointSize() != tagFontSizes_[i])
+      title.setFont(title.font().withSize(tagFontSizes_[i]));
+  }
+  placeTagButtons(buttons);
   double shared = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < buttons.size(); ++i) {
     auto& title = *buttons[i]->titleLabel();
@@ -561,8 +634,8 @@ void HistoryEKGAndBPCell::setStaticTexts() {
   need(diastolicUnitLabel, "diastolicUnitLabel").setText(localized("def_mm_hg"));
   need(bpmPulseUnitLabel, "bpmPulseUnitLabel").setText(localized("def_bpm_title"));
   need(ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel").setText(localized("def_ekg") + ":");
-  // The row's titles have the widths of their English texts: a longer translation shrinks to
-  // fit them.
+  // The title and the unit grow to their texts (fitTitlesToTheirTexts); one that would still
+  // outgrow its row shrinks to fit.
   for (auto* title : {bpmPulseUnitLabel.get(), ekgReadingTypeTitleLabel.get()}) {
     title->adjustsFontSizeToFitWidth = true;
     title->minimumScaleFactor = 0.5;

@@ -293,13 +293,30 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     const std::string favorite = row->favoriteButton->currentTitle();
     const std::string systolic = row->systolicValueTitleLabel->text();
     const std::string note = row->noteButton->currentTitle();
+    const std::string normalResult = row->ekgTypeLabel->text();
     if (rightToLeft && width < 400)
       picture(*row, "ecg-row-ar");
+    // The longest result stands whole between its title and the pulse.
+    auto afib = recording("with-bp", 0, true);
+    EKGEvaluation possibleAfib;
+    possibleAfib.setPaiResult("afib");
+    possibleAfib.setAverageHeartRate(96.5f);
+    afib.setEvaluationResult(possibleAfib);
+    row->configure(afib);
+    row->setStaticTexts();
+    row->layoutIfNeeded();
+    EXPECT_FALSE(row->ekgTypeLabel->textIsCut()) << row->ekgTypeLabel->text();
+    {
+      const auto result = drawnText(row->ekgTypeLabel), pulse = drawnText(row->pulseValueLabel);
+      const auto title = drawnText(row->ekgReadingTypeTitleLabel);
+      EXPECT_GE(rightToLeft ? result.minX() - pulse.maxX() : pulse.minX() - result.maxX(), 8);
+      EXPECT_GE(rightToLeft ? title.minX() - result.maxX() : result.minX() - title.maxX(), 8);
+    }
     platform::ui::View::setDefaultSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::unspecified);
     RegionSettingsManager::shared().setAppLanguage("en-US");
     if (rightToLeft) {
-      EXPECT_EQ(row->ekgTypeLabel->text(), "طبيعي") << "the kit's result in Arabic";
+      EXPECT_EQ(normalResult, "طبيعي") << "the kit's result in Arabic";
       EXPECT_NE(favorite, localized("ekg_filter_options_item_1_type"));
       EXPECT_NE(systolic, localized("def_systolic"));
       EXPECT_EQ(note.find("Note"), std::string::npos) << note;

@@ -213,9 +213,8 @@ void HistoryEKGAndBPCell::fitTitlesToTheirTexts() {
   if (!ekgReadingTypeTitleLabel || !ekgTypeLabel || !bpmPulseUnitLabel)
     return;
   // A translation may be longer than the English the card was drawn for: the title grows along
-  // the row and pushes the result's start, the unit grows away from the card's edge, and neither
-  // is set smaller than the card's other texts.
-  constexpr double kTitleGap = 8;
+  // the row, the unit grows away from the card's edge, and neither is set smaller than the card's
+  // other texts.
   const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   auto& title = *ekgReadingTypeTitleLabel;
   auto titleFrame = title.frame();
@@ -224,17 +223,6 @@ void HistoryEKGAndBPCell::fitTitlesToTheirTexts() {
       titleFrame.origin.x = titleFrame.maxX() - text;
     titleFrame.size.width = text;
     title.setFrame(titleFrame);
-  }
-  auto& result = *ekgTypeLabel;
-  auto resultFrame = result.frame();
-  if (rightToLeft && resultFrame.maxX() > titleFrame.minX() - kTitleGap) {
-    resultFrame.size.width = std::max(0.0, titleFrame.minX() - kTitleGap - resultFrame.minX());
-    result.setFrame(resultFrame);
-  } else if (!rightToLeft && resultFrame.minX() < titleFrame.maxX() + kTitleGap) {
-    const double start = titleFrame.maxX() + kTitleGap;
-    resultFrame.size.width = std::max(0.0, resultFrame.maxX() - start);
-    resultFrame.origin.x = start;
-    result.setFrame(resultFrame);
   }
   auto& unit = *bpmPulseUnitLabel;
   auto unitFrame = unit.frame();
@@ -246,9 +234,37 @@ void HistoryEKGAndBPCell::fitTitlesToTheirTexts() {
   }
 }
 
+void HistoryEKGAndBPCell::placeResultAfterItsTitle() {
+  if (!ekgReadingTypeTitleLabel || !ekgTypeLabel ||
+      !sameParent(ekgTypeLabel.get(), pulseValueLabel.get()))
+    return;
+  // The result starts a gap after its title and ends where the card drew it, or further, as far
+  // as its text needs, up to a gap before the pulse.
+  constexpr double kGap = 8;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  const auto title = ekgReadingTypeTitleLabel->frame();
+  const auto pulse = pulseValueLabel->frame();
+  auto& result = *ekgTypeLabel;
+  const auto frame = result.frame();
+  const double text = result.intrinsicContentSize().width;
+  platform::ui::Rect placed = frame;
+  if (rightToLeft) {
+    const double start = title.minX() - kGap;
+    const double end = std::min(frame.minX(), std::max(start - text, pulse.maxX() + kGap));
+    placed = {end, frame.minY(), std::max(0.0, start - end), frame.height()};
+  } else {
+    const double start = title.maxX() + kGap;
+    const double end = std::max(frame.maxX(), std::min(start + text, pulse.minX() - kGap));
+    placed = {start, frame.minY(), std::max(0.0, end - start), frame.height()};
+  }
+  if (placed != frame)
+    result.setFrame(placed);
+}
+
 void HistoryEKGAndBPCell::placeSizeHeldParts() {
   fitTitlesToTheirTexts();
   placeUnitsAfterValues();
+  placeResultAfterItsTitle();
   // The value block and the report link keep their nib size through constraints, which leave
   // their side placement to the card as it widens: the block spans the card between its
   // separators, the link stands on the leading side, the right one in Arabic.
@@ -451,6 +467,7 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
     favoriteButton->setEnabled(false);
     need(ekgGraphDetailsButton, "ekgGraphDetailsButton").setEnabled(false);
     configureBloodPressure(std::nullopt);
+    setNeedsLayout();
     updateAccessibilityElements();
     return;
   }
@@ -500,6 +517,8 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
            {bpTypeTitleLabel, "bpTypeTitleLabel"},
            {bloodPressureTypeLabel, "bloodPressureTypeLabel"}})
     setLocalizedTextAlignment(need(label, name), platform::ui::TextAlignment::left);
+  // The result's, the tags' and the units' places follow their new texts (a reused row too).
+  setNeedsLayout();
   updateAccessibilityElements();
 }
 
@@ -649,6 +668,7 @@ void HistoryEKGAndBPCell::setStaticTexts() {
   // The e-mail button is a picture alone: it says what it sends.
   need(emailButton, "emailButton").accessibilityLabel =
       localized("premium_report_show_email_report");
+  setNeedsLayout();
   updateAccessibilityElements();
 }
 

@@ -162,6 +162,8 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   void placeUnitsAfterValues();
   // The result's title and the pulse's unit are at least as wide as their texts.
   void fitTitlesToTheirTexts();
+  // The result between its title and the pulse.
+  void placeResultAfterItsTitle();
 };
 
 void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);

@@ -1,5 +1,7 @@
 #include "insights/InsightView.h"
 
+#include <cmath>
+
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -19,11 +21,9 @@ namespace insightview {
 
 constexpr double kSide = 16;
 constexpr double kArrow = 12;
-// The portrait lines: a title line and two message lines fill the 55-point strip (an Arabic
-// line runs a little taller than a Latin one: its letters come from a face with deeper marks).
-constexpr double kPortraitFontSize = 14;
-constexpr double kTitleHeight = 17;
-constexpr double kMessageHeight = 37;
+// The portrait lines: a title line and up to two message lines, set so that the three keep a
+// margin from the 55-point strip's edges.
+constexpr double kPortraitFontSize = 13;
 
 std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines, double size) {
   auto label = std::make_shared<platform::ui::Label>();
@@ -85,9 +85,7 @@ void InsightView::configure(const std::string& message) {
 void InsightView::layoutSubviews() {
   platform::ui::View::layoutSubviews();
   using insightview::kArrow;
-  using insightview::kMessageHeight;
   using insightview::kSide;
-  using insightview::kTitleHeight;
   const auto size = bounds().size;
   const auto& screen = platform::ui::Screen::main();
   const bool padLandscape =
@@ -104,16 +102,19 @@ void InsightView::layoutSubviews() {
   }
   setLocalizedTextAlignment(*todaysInsightLabel, platform::ui::TextAlignment::left);
   const double textWidth = std::max(0.0, width - kArrow - 8);
-  const double top = std::max(0.0, (size.height - kTitleHeight - kMessageHeight) / 2);
+  // The title and the message's lines as drawn (an Arabic line runs a little taller than a Latin
+  // one: its letters come from a face with deeper marks) stand together in the strip's middle.
+  const double titleHeight = std::ceil(todaysInsightLabel->sizeThatFits({textWidth, 0}).height);
+  const double messageHeight = std::ceil(insightTextLabel->sizeThatFits({textWidth, 0}).height);
+  const double top = std::max(0.0, (size.height - titleHeight - messageHeight) / 2);
   // Mirrored under right to left: the texts lead at the right there, the arrow stands at the left
   // and points left, towards the end of the line.
   arrowImageView->setImage(themedviews::appearanceIsRightToLeft() ? mirroredArrow_ : arrow_);
   auto place = [&size](platform::ui::View& view, const platform::ui::Rect& frame) {
     view.setFrame(mirroredForLayoutDirection(frame, size.width));
   };
-  place(*todaysInsightLabel, platform::ui::Rect(kSide, top, textWidth, kTitleHeight));
-  place(*insightTextLabel,
-        platform::ui::Rect(kSide, top + kTitleHeight, textWidth, kMessageHeight));
+  place(*todaysInsightLabel, platform::ui::Rect(kSide, top, textWidth, titleHeight));
+  place(*insightTextLabel, platform::ui::Rect(kSide, top + titleHeight, textWidth, messageHeight));
   place(*arrowImageView, platform::ui::Rect(size.width - kSide - kArrow, (size.height - kArrow) / 2,
                                             kArrow, kArrow));
 }

@@ -26,9 +26,11 @@ constexpr const char* kFooterCell = "PremiumDescriptionAndHintCell";
 constexpr double kMargin = 16;
 // The title's space above and below, as its nib places it.
 constexpr double kTitleTop = 20;
+// A feature row of one line: its box, 4 pt inside the row, holds the line with the same space
+// above and below it.
 constexpr double kFeatureRowMinimum = 48;
-// The feature line's tick and its space on the left.
-constexpr double kFeatureTextInset = 56;
+// The feature line's label within the row: the box's margins and the tick's column beside it.
+constexpr double kFeatureLabelInset = 2 * kMargin + 48;
 
 platform::graphics::Font titleFont() {
   return fontNamed("Lato-Bold", 20);
@@ -189,9 +191,13 @@ double PremiumReportInfoViewController::heightForRowAt(platform::ui::TableView& 
     return pri::kTitleTop + pri::kMargin + wrappedTextHeight(headerText(), pri::titleFont(), width);
   const auto at = static_cast<size_t>(path.row - 1);
   const std::string line = at < premiumList.size() ? premiumList[at] : std::string();
-  return std::max(pri::kFeatureRowMinimum,
-                  pri::kMargin + wrappedTextHeight(line, pri::bodyFont(),
-                                                   width - pri::kFeatureTextInset + pri::kMargin));
+  // A longer line grows its row by the lines it adds: its text keeps the space a one-line row
+  // gives it in its box.
+  const double labelWidth = table.bounds().size.width - pri::kFeatureLabelInset;
+  const double oneLine = wrappedTextHeight("X", pri::bodyFont(), labelWidth);
+  return std::max(
+      pri::kFeatureRowMinimum,
+      pri::kFeatureRowMinimum - oneLine + wrappedTextHeight(line, pri::bodyFont(), labelWidth));
 }
 
 std::shared_ptr<platform::ui::View> PremiumReportInfoViewController::viewForFooterInSection(

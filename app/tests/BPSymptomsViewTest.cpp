@@ -352,6 +352,15 @@ TEST_F(CustomAccessoryViewTest, BothButtonsCarryTheReadingAndNothingGoesOutWitho
   // The bubble stays where it is.
   EXPECT_EQ(bubble->superview(), host->view());
   EXPECT_EQ(bubble->addNotesView->layer()->borderWidth, 1);
+  // The note's title keeps clear of its box's border on every side, whole and at its size.
+  auto& title = *bubble->addNotesButton->titleLabel();
+  const auto text = title.convertRectTo(title.drawnTextRect(), bubble->addNotesView.get());
+  const auto box = bubble->addNotesView->bounds();
+  for (double space : {text.minX() - box.minX(), box.maxX() - text.maxX(), text.minY() - box.minY(),
+                       box.maxY() - text.maxY()})
+    EXPECT_GE(space, 8) << title.text();
+  EXPECT_FALSE(title.textIsCut());
+  EXPECT_EQ(title.fontScaleForWidth(title.bounds().size.width), 1);
 }
 
 // A bubble over a chart point, drawn: above the point the pointer hangs down to it, below the

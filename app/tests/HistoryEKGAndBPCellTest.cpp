@@ -222,6 +222,11 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
   pairReading("with-bp", "after lunch");
   struct Place {
     platform::ui::Rect date, star, report, systolic, diastolic, symptoms, note, email;
+    std::vector<double> tagSizes;
+  };
+  // The size a title is drawn at in its box, after any shrinking to fit.
+  const auto drawnSize = [](const platform::ui::Label& label) {
+    return label.font().pointSize() * label.fontScaleForWidth(label.bounds().size.width);
   };
   const auto placesAt = [&](bool rightToLeft, double width) {
     platform::ui::View::setDefaultSemanticContentAttribute(
@@ -251,6 +256,14 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
           row->bpTypeTitleLabel, row->systolicValueTitleLabel, row->diastolicValueTitleLabel}) {
       EXPECT_FALSE(label->textIsCut()) << label->text();
     }
+    // A translation longer than the English takes the room its text needs: the result's
+    // title and the pulse's unit are drawn at their own sizes.
+    for (const auto& label : {row->ekgReadingTypeTitleLabel, row->bpmPulseUnitLabel})
+      EXPECT_EQ(drawnSize(*label), label->font().pointSize()) << label->text();
+    std::vector<double> tagSizes;
+    for (const auto& tag : {row->symptomButton, row->activityButton, row->dietButton,
+                            row->otherButton, row->noteButton})
+      tagSizes.push_back(drawnSize(*tag->titleLabel()));
     const auto titleText = in(row->ekgReadingTypeTitleLabel);
     const auto resultText = in(row->ekgTypeLabel);
     EXPECT_GE(
@@ -280,13 +293,30 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     const std::string favorite = row->favoriteButton->currentTitle();
     const std::string systolic = row->systolicValueTitleLabel->text();
     const std::string note = row->noteButton->currentTitle();
+    const std::string normalResult = row->ekgTypeLabel->text();
     if (rightToLeft && width < 400)
       picture(*row, "ecg-row-ar");
+    // The longest result stands whole between its title and the pulse.
+    auto afib = recording("with-bp", 0, true);
+    EKGEvaluation possibleAfib;
+    possibleAfib.setPaiResult("afib");
+    possibleAfib.setAverageHeartRate(96.5f);
+    afib.setEvaluationResult(possibleAfib);
+    row->configure(afib);
+    row->setStaticTexts();
+    row->layoutIfNeeded();
+    EXPECT_FALSE(row->ekgTypeLabel->textIsCut()) << row->ekgTypeLabel->text();
+    {
+      const auto result = drawnText(row->ekgTypeLabel), pulse = drawnText(row->pulseValueLabel);
+      const auto title = drawnText(row->ekgReadingTypeTitleLabel);
+      EXPECT_GE(rightToLeft ? result.minX() - pulse.maxX() : pulse.minX() - result.maxX(), 8);
+      EXPECT_GE(rightToLeft ? title.minX() - result.maxX() : result.minX() - title.maxX(), 8);
+    }
     platform::ui::View::setDefaultSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::unspecified);
     RegionSettingsManager::shared().setAppLanguage("en-US");
     if (rightToLeft) {
-      EXPECT_EQ(row->ekgTypeLabel->text(), "طبيعي") << "the kit's result in Arabic";
+      EXPECT_EQ(normalResult, "طبيعي") << "the kit's result in Arabic";
       EXPECT_NE(favorite, localized("ekg_filter_options_item_1_type"));
       EXPECT_NE(systolic, localized("def_systolic"));
       EXPECT_EQ(note.find("Note"), std::string::npos) << note;
@@ -295,7 +325,7 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
         card.bounds().size.width,
         Place{in(row->dateLabel), in(row->favoriteButton), in(row->analysisReportButton),
               in(row->systolicValueTitleLabel), in(row->diastolicValueTitleLabel),
-              in(row->symptomButton), in(row->noteButton), in(row->emailButton)}};
+              in(row->symptomButton), in(row->noteButton), in(row->emailButton), tagSizes}};
   };
   for (double width : {375.0, 768.0}) {
     SCOPED_TRACE(width);
@@ -313,7 +343,16 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
     EXPECT_EQ(rtl.systolic, mirrored(ltr.systolic));
     EXPECT_EQ(rtl.diastolic, mirrored(ltr.diastolic));
     EXPECT_GT(rtl.systolic.minX(), rtl.diastolic.maxX());
-    EXPECT_EQ(rtl.symptoms, mirrored(ltr.symptoms));
+    EXPECT_NEAR(cardWidth - rtl.symptoms.maxX(), ltr.symptoms.minX(), 0.5)
+        << "the tags from the right";
+    // The tags share the row by the widths their titles ask: the Arabic titles, one of them far
+    // longer than its English, read in one size, none smaller than the card's smallest text (the
+    // pulse's unit).
+    for (const auto& sizes : {ltr.tagSizes, rtl.tagSizes})
+      for (double size : sizes) {
+        EXPECT_EQ(size, sizes.front());
+        EXPECT_GE(size, 11);
+      }
     EXPECT_GT(rtl.symptoms.minX(), rtl.note.maxX()) << "the tags from the right";
     EXPECT_EQ(rtl.email, mirrored(ltr.email)) << "the e-mail button at the left";
     EXPECT_NEAR(cardWidth - rtl.date.maxX(), 12, 0.5);

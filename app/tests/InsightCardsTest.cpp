@@ -351,6 +351,42 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
   }
 }
 
+// On a phone the strip's title and its message of two lines stand in the strip's middle, clear
+// of its edges, in English and in Arabic.
+class InsightViewPhoneTest : public InsightViewPadTest {
+ protected:
+  InsightViewPhoneTest() { deviceProfile = "phone"; }
+};
+
+TEST_F(InsightViewPhoneTest, TheTitleAndTwoLinesStandClearOfTheStripsEdges) {
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+               : platform::ui::SemanticContentAttribute::unspecified);
+    auto strip = stripOnTheDashboard();
+    ASSERT_TRUE(strip);
+    ASSERT_FALSE(strip->isHidden());
+    const auto drawn = [&](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), strip.get());
+    };
+    const auto title = drawn(*strip->todaysInsightLabel);
+    const auto message = drawn(*strip->insightTextLabel);
+    EXPECT_GT(message.height(), 1.5 * title.height()) << "a message of two lines";
+    EXPECT_FALSE(strip->insightTextLabel->textIsCut());
+    EXPECT_GE(message.minY(), title.maxY()) << "the message under the title";
+    const double above = title.minY();
+    const double below = strip->bounds().height() - message.maxY();
+    EXPECT_NEAR(above, below, 1);
+    EXPECT_GE(above, 2);
+    if (arabic)
+      EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-Phone-ar")));
+    else
+      EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-Phone")));
+  }
+}
+
 // --- The banner ---
 
 class RecordingSectionDelegate : public vantaline::InsightNotificationSectionViewDelegate {

@@ -8,6 +8,7 @@
 // period screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -555,6 +556,28 @@ TEST_F(PremiumReportRoadTest, AUserWithoutCloudDataReadsTheInformationFromTheBun
              localized("premium_report_info_description"), localized("premium_report_info_hint")}));
   EXPECT_NE(header.find("Tandry"), std::string::npos) << header;
   EXPECT_EQ(requests("GET", "/static-contents"), 0u);
+  // Each feature stands in its box with the space a one-line feature has above and below it,
+  // the one that wraps to two lines as well.
+  auto& table = *info->premiumReportTableView;
+  std::vector<double> above, below, heights;
+  for (int row = 1; row < table.numberOfRowsInSection(0); ++row) {
+    auto line =
+        std::dynamic_pointer_cast<vantaline::PremiumListCell>(table.cellForRow(IndexPath{0, row}));
+    ASSERT_TRUE(line && line->titleLabel && line->backView) << row;
+    const auto text =
+        line->titleLabel->convertRectTo(line->titleLabel->drawnTextRect(), line->backView.get());
+    above.push_back(text.minY());
+    below.push_back(line->backView->bounds().size.height - text.maxY());
+    heights.push_back(text.height());
+  }
+  ASSERT_FALSE(heights.empty());
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()),
+            1.5 * *std::min_element(heights.begin(), heights.end()))
+      << "a feature of two lines";
+  for (size_t i = 0; i < heights.size(); ++i) {
+    EXPECT_NEAR(above[i], above.front(), 1) << i;
+    EXPECT_NEAR(below[i], below.front(), 1) << i;
+  }
 }
 
 // The family status asked on a new period screen: a skip keeps that screen from asking again, the

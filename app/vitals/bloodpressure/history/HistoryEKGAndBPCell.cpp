@@ -209,8 +209,62 @@ void HistoryEKGAndBPCell::placeUnitsAfterValues() {
   placeUnitAfterValue(diastolicValueLabel.get(), diastolicUnitLabel.get());
 }
 
+void HistoryEKGAndBPCell::fitTitlesToTheirTexts() {
+  if (!ekgReadingTypeTitleLabel || !ekgTypeLabel || !bpmPulseUnitLabel)
+    return;
+  // A translation may be longer than the English the card was drawn for: the title grows along
+  // the row, the unit grows away from the card's edge, and neither is set smaller than the card's
+  // other texts.
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  auto& title = *ekgReadingTypeTitleLabel;
+  auto titleFrame = title.frame();
+  if (const double text = title.intrinsicContentSize().width; text > titleFrame.width()) {
+    if (rightToLeft)
+      titleFrame.origin.x = titleFrame.maxX() - text;
+    titleFrame.size.width = text;
+    title.setFrame(titleFrame);
+  }
+  auto& unit = *bpmPulseUnitLabel;
+  auto unitFrame = unit.frame();
+  if (const double text = unit.intrinsicContentSize().width; text > unitFrame.width()) {
+    if (!rightToLeft)
+      unitFrame.origin.x = unitFrame.maxX() - text;
+    unitFrame.size.width = text;
+    unit.setFrame(unitFrame);
+  }
+}
+
+void HistoryEKGAndBPCell::placeResultAfterItsTitle() {
+  if (!ekgReadingTypeTitleLabel || !ekgTypeLabel ||
+      !sameParent(ekgTypeLabel.get(), pulseValueLabel.get()))
+    return;
+  // The result starts a gap after its title and ends where the card drew it, or further, as far
+  // as its text needs, up to a gap before the pulse.
+  constexpr double kGap = 8;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  const auto title = ekgReadingTypeTitleLabel->frame();
+  const auto pulse = pulseValueLabel->frame();
+  auto& result = *ekgTypeLabel;
+  const auto frame = result.frame();
+  const double text = result.intrinsicContentSize().width;
+  platform::ui::Rect placed = frame;
+  if (rightToLeft) {
+    const double start = title.minX() - kGap;
+    const double end = std::min(frame.minX(), std::max(start - text, pulse.maxX() + kGap));
+    placed = {end, frame.minY(), std::max(0.0, start - end), frame.height()};
+  } else {
+    const double start = title.maxX() + kGap;
+    const double end = std::max(frame.maxX(), std::min(start + text, pulse.minX() - kGap));
+    placed = {start, frame.minY(), std::max(0.0, end - start), frame.height()};
+  }
+  if (placed != frame)
+    result.setFrame(placed);
+}
+
 void HistoryEKGAndBPCell::placeSizeHeldParts() {
+  fitTitlesToTheirTexts();
   placeUnitsAfterValues();
+  placeResultAfterItsTitle();
   // The value block and the report link keep their nib size through constraints, which leave
   // their side placement to the card as it widens: the block spans the card between its
   // separators, the link stands on the leading side, the right one in Arabic.
@@ -298,6 +352,35 @@ std::vector<platform::ui::Button*> HistoryEKGAndBPCell::tagButtons() const {
   return buttons;
 }
 
+void HistoryEKGAndBPCell::placeTagButtons(const std::vector<platform::ui::Button*>& buttons) {
+  if (!symptomsStackView)
+    return;
+  constexpr double kGap = 4;
+  const double width = symptomsStackView->bounds().size.width;
+  std::vector<double> asked;
+  double total = 0;
+  for (auto* button : buttons) {
+    if (button->superview().get() != symptomsStackView.get())
+      return;
+    asked.push_back(button->intrinsicContentSize().width);
+    total += asked.back();
+  }
+  const double room = width - kGap * static_cast<double>(buttons.size() - 1);
+  if (total <= 0 || room <= 0)
+    return;
+  // The room left over, or missing, is shared in the same proportion: a longer translation takes
+  // the width its title needs from the shorter ones beside it.
+  double x = 0;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const auto frame = buttons[i]->frame();
+    const double w = asked[i] * room / total;
+    const auto placed = mirroredForLayoutDirection({x, frame.minY(), w, frame.height()}, width);
+    if (placed != frame)
+      buttons[i]->setFrame(placed);
+    x += w + kGap;
+  }
+}
+
 void HistoryEKGAndBPCell::shareTagFontSize() {
   const auto buttons = tagButtons();
   if (buttons.empty())
@@ -309,6 +392,12 @@ void HistoryEKGAndBPCell::shareTagFontSize() {
   }
   // The buttons' widths first, then each title at its own size in its button.
   contentView()->layoutIfNeeded();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto& title = *buttons[i]->titleLabel();
+    if (title.font().pointSize() != tagFontSizes_[i])
+      title.setFont(title.font().withSize(tagFontSizes_[i]));
+  }
+  placeTagButtons(buttons);
   double shared = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < buttons.size(); ++i) {
     auto& title = *buttons[i]->titleLabel();
@@ -378,6 +467,7 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
     favoriteButton->setEnabled(false);
     need(ekgGraphDetailsButton, "ekgGraphDetailsButton").setEnabled(false);
     configureBloodPressure(std::nullopt);
+    setNeedsLayout();
     updateAccessibilityElements();
     return;
   }
@@ -427,6 +517,8 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
            {bpTypeTitleLabel, "bpTypeTitleLabel"},
            {bloodPressureTypeLabel, "bloodPressureTypeLabel"}})
     setLocalizedTextAlignment(need(label, name), platform::ui::TextAlignment::left);
+  // The result's, the tags' and the units' places follow their new texts (a reused row too).
+  setNeedsLayout();
   updateAccessibilityElements();
 }
 
@@ -561,8 +653,8 @@ void HistoryEKGAndBPCell::setStaticTexts() {
   need(diastolicUnitLabel, "diastolicUnitLabel").setText(localized("def_mm_hg"));
   need(bpmPulseUnitLabel, "bpmPulseUnitLabel").setText(localized("def_bpm_title"));
   need(ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel").setText(localized("def_ekg") + ":");
-  // The row's titles have the widths of their English texts: a longer translation shrinks to
-  // fit them.
+  // The title and the unit grow to their texts (fitTitlesToTheirTexts); one that would still
+  // outgrow its row shrinks to fit.
   for (auto* title : {bpmPulseUnitLabel.get(), ekgReadingTypeTitleLabel.get()}) {
     title->adjustsFontSizeToFitWidth = true;
     title->minimumScaleFactor = 0.5;
@@ -576,6 +668,7 @@ void HistoryEKGAndBPCell::setStaticTexts() {
   // The e-mail button is a picture alone: it says what it sends.
   need(emailButton, "emailButton").accessibilityLabel =
       localized("premium_report_show_email_report");
+  setNeedsLayout();
   updateAccessibilityElements();
 }
 

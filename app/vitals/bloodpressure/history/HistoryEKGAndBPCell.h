@@ -141,6 +141,9 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   // The tag and note titles that shrink to fit take the smallest size any of them needs, so that
   // the row's tags read in one font size.
   void shareTagFontSize();
+  // The tag row shares its width as a stack view filling proportionally does: each button in
+  // proportion to the width its title asks at its own size.
+  void placeTagButtons(const std::vector<platform::ui::Button*>& buttons);
   // The size of each of those titles as loaded, in the order of tagButtons().
   std::vector<double> tagFontSizes_;
   // In a list of recordings only, the strip takes the height the collapsed blood-pressure part
@@ -157,6 +160,10 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   void showTraceScale();
   void placeTraceScaleLabel();
   void placeUnitsAfterValues();
+  // The result's title and the pulse's unit are at least as wide as their texts.
+  void fitTitlesToTheirTexts();
+  // The result between its title and the pulse.
+  void placeResultAfterItsTitle();
 };
 
 void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);

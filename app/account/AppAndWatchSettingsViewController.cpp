@@ -301,8 +301,10 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
       label->setupLabel();
       label->setFont(fontNamed("Lato-Bold", 15));
     }
-    cell->contentView()->layer()->borderWidth = 1;
-    cell->contentView()->layer()->borderColor = colorFromHexString("#E5EFF7", 1);
+    if (auto box = cell->watchSettingLabel ? cell->watchSettingLabel->superview() : nullptr) {
+      box->layer()->borderWidth = 1;
+      box->layer()->borderColor = colorFromHexString("#E5EFF7", 1);
+    }
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<AppHealthTrackingTableCell>(

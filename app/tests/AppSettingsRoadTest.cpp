@@ -393,17 +393,29 @@ TEST_F(AppSettingsRoadTest, SectionsFollowTheDeviceTheTabletTheRegionAndThePartn
       ASSERT_TRUE(cell->watchSettingLabel);
       EXPECT_EQ(cell->watchSettingLabel->text(), localized("watch_settings_title"));
       EXPECT_EQ(cell->watchSettingLabel->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
-      EXPECT_EQ(cell->contentView()->layer()->borderWidth, 1);
+      const auto box = cell->watchSettingLabel->superview();
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->layer()->borderWidth, 1);
       EXPECT_DOUBLE_EQ(table.rectForRow({Screen::linkedApps, 0}).size.height, 31);
       {
-        // The heading starts where the rows' titles do, in the tablet's narrower column.
+        // The heading starts where the rows' titles do, in the tablet's narrower column, and the
+        // watch row's frame spans that column: from the titles to the switches' ends.
         auto first = row<vantaline::AppSettingsTableCell>(*screen, {Screen::notifications, 0});
-        ASSERT_TRUE(first && first->settingsTitleLabel);
+        ASSERT_TRUE(first && first->settingsTitleLabel && first->notificationSegmentControl);
         screen->view()->layoutIfNeeded();
         const auto& heading = *screen->appSettingsLabel;
         const auto& rowTitle = *first->settingsTitleLabel;
-        EXPECT_NEAR(heading.convertRectTo(heading.bounds(), nullptr).minX(),
-                    rowTitle.convertRectTo(rowTitle.bounds(), nullptr).minX(), 1);
+        const double column = rowTitle.convertRectTo(rowTitle.bounds(), nullptr).minX();
+        EXPECT_NEAR(heading.convertRectTo(heading.bounds(), nullptr).minX(), column, 1);
+        const auto& control = *first->notificationSegmentControl;
+        const auto frame = box->convertRectTo(box->bounds(), nullptr);
+        EXPECT_NEAR(frame.minX(), column, 1);
+        EXPECT_NEAR(frame.maxX(), control.convertRectTo(control.bounds(), nullptr).maxX(), 1);
+        EXPECT_GT(cell->watchSettingLabel
+                      ->convertRectTo(cell->watchSettingLabel->drawnTextRect(), nullptr)
+                      .minX(),
+                  frame.minX() + 4)
+            << "the title inside its frame";
       }
       picture("Tablet.png");
       screen->didSelectRowAt(table, {Screen::linkedApps, 0});

@@ -92,6 +92,28 @@ TEST_F(AutoSleepSettingsTest, TwelveHourClockShowsPicksAndStoresOneClock) {
   EXPECT_EQ(picker->timePicker->titleForRow(1, 1), pm);
 }
 
+// "7 AM" reads as closely as "10 PM": each meridian follows its own hour's digits, also after a
+// pick changes the hour's width.
+TEST_F(AutoSleepSettingsTest, EachMeridianFollowsItsHourAtTheSameGap) {
+  storeWatch(22, 7, false);
+  auto screen = openScreen();
+  screen->view()->setFrame(platform::ui::Rect(0, 0, 375, 667));
+  auto gap = [&](const platform::ui::Label& hour, const platform::ui::Label& meridian) {
+    screen->view()->layoutIfNeeded();
+    const auto digits = hour.convertRectTo(hour.drawnTextRect(), nullptr);
+    const auto word = meridian.convertRectTo(meridian.drawnTextRect(), nullptr);
+    return word.minX() - digits.maxX();
+  };
+  const double tenPM = gap(*screen->startTimeLabel, *screen->startTimeMeridianLabel);
+  const double sevenAM = gap(*screen->endTimeLabel, *screen->endTimeMeridianLabel);
+  EXPECT_GT(tenPM, 2);
+  EXPECT_LE(tenPM, 12);
+  EXPECT_NEAR(sevenAM, tenPM, 1);
+  screen->autoSleepViewTag = AutoSleepViewTag::startTime;
+  screen->didSelectHour("9");
+  EXPECT_NEAR(gap(*screen->startTimeLabel, *screen->startTimeMeridianLabel), tenPM, 1) << "9 PM";
+}
+
 TEST_F(AutoSleepSettingsTest, WithoutWatchSettingsATwelveHourPickIsStoredAsTheDayHour) {
   auto screen = openScreen();
   EXPECT_EQ(screen->startTimeLabel->text(), "9");

@@ -13,6 +13,7 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
+#include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -235,7 +236,7 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
       screen_->cellForRowAt(table, {0, 0}));
   ASSERT_TRUE(first && first->weightReading);
   EXPECT_EQ(first->rightButtons().size(), 1u);
-  // The row's titles are read whole in their columns ("Resting metabolism" in its 80 points).
+  // The row's texts are read whole in their columns.
   first->layoutIfNeeded();
   first->contentView()->collect([](const std::shared_ptr<platform::ui::View>& view) {
     auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
@@ -266,6 +267,54 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
         header.allNotesToggleButton->convertRectTo(header.allNotesToggleButton->bounds(), &header);
     EXPECT_NEAR(label.midY(), check.midY(), 1) << "the caption beside its checkbox";
     EXPECT_LE(header.frame().maxY(), table.frame().minY() + 0.5);
+  }
+  {
+    // The rows show their values under the heading's column titles without repeating them, and a
+    // reading's "Sync failed" strip sits right under its own values, nearer them than the next
+    // reading, inside its own row.
+    auto heading = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+        table.headerViewForSection(0));
+    ASSERT_TRUE(heading);
+    const std::vector<std::string> titles{heading->bmiLabel->text(),
+                                          heading->restingMetabolismLabel->text(),
+                                          heading->weightLabel->text()};
+    auto top = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+        table.cellForRow({0, 0}));
+    auto second = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+        table.cellForRow({0, 1}));
+    ASSERT_TRUE(top && second) << "the first two rows are on screen";
+    // The drawn texts of a row outside its strip, in the window.
+    auto texts = [](vantaline::HistoryWeightExtendedTableCell& cell) {
+      std::vector<std::pair<std::string, platform::ui::Rect>> found;
+      cell.layoutIfNeeded();
+      cell.contentView()->collect([&](const std::shared_ptr<platform::ui::View>& view) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+        bool shown = label && !label->text().empty();
+        for (auto v = view; shown && v; v = v->superview())
+          shown = !v->isHidden() && v != cell.syncView;
+        if (shown)
+          found.emplace_back(label->text(), label->convertRectTo(label->drawnTextRect(), nullptr));
+      });
+      return found;
+    };
+    const auto mine = texts(*top);
+    const auto next = texts(*second);
+    ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(next.empty());
+    double ownBottom = 0, nextTop = 1e9;
+    for (const auto& [text, where] : mine) {
+      EXPECT_TRUE(std::find(titles.begin(), titles.end(), text) == titles.end())
+          << "\"" << text << "\" repeats its column's title";
+      ownBottom = std::max(ownBottom, where.maxY());
+    }
+    for (const auto& [text, where] : next)
+      nextTop = std::min(nextTop, where.minY());
+    ASSERT_FALSE(top->syncView->isHidden()) << "the reading waits for its upload";
+    const auto strip = top->syncView->convertRectTo(top->syncView->bounds(), nullptr);
+    const auto row = top->convertRectTo(top->bounds(), nullptr);
+    EXPECT_GE(strip.minY(), ownBottom);
+    EXPECT_LT(strip.minY() - ownBottom, nextTop - strip.maxY());
+    EXPECT_LE(strip.maxY(), row.maxY());
   }
   picture(*navigation_->view(), "WeightExtendedList");
 }

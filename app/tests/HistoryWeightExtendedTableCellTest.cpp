@@ -2,6 +2,8 @@
 // the note buttons and the device icon, and the row without a reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/AnalyticsEvents.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -92,6 +94,61 @@ TEST_F(HistoryWeightExtendedTableCellTest, SyncStripFollowsTheLastWeightSync) {
   EXPECT_EQ(taps, 1);
   changed.setSyncTimestamp(kNow * 1000);
   EXPECT_TRUE(row(changed)->syncView->isHidden());
+}
+
+// Whatever a row shows (a BMI category, the health-app marker, a note open or folded), the row is
+// as high as the screen asks for it: the sync-failed strip starts below everything else the row
+// shows, and ends inside the row.
+TEST_F(HistoryWeightExtendedTableCellTest, TheSyncStripFollowsTheRowsContentInsideItsHeight) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = true;
+  feature->cloudUserFromProfile = true;
+  struct Case {
+    const char* name;
+    double bmi;
+    const char* app;
+    const char* notes;
+    bool open;
+  };
+  for (const Case& c :
+       {Case{"plain", 0, "TDM", "", false}, Case{"category", 23.4, "TDM", "", false},
+        Case{"health marker", 23.4, "AH", "", false},
+        Case{"folded note", 0, "TDM", "Before breakfast", false},
+        Case{"open note", 23.4, "AH", "Before breakfast", true}}) {
+    SCOPED_TRACE(c.name);
+    Weight unsynced = reading(c.bmi, c.app, c.notes);
+    unsynced.setSyncTimestamp(100);
+    unsynced.setUpdatedTimestamp(kNow * 1000);
+    auto cell = row(unsynced);
+    cell->deviceModelIconView->setHidden(true);  // one device: the screen shows no icon
+    cell->configureNotes({0, 0}, std::nullopt,
+                         c.open ? std::vector<platform::ui::IndexPath>{{0, 0}}
+                                : std::vector<platform::ui::IndexPath>{});
+    const double height = HistoryWeightExtendedTableCell::rowHeight(
+        c.bmi > 0, std::string(c.app) == "AH", *c.notes != '\0', c.open, false);
+    cell->setFrame(platform::ui::Rect(0, 0, 375, height));
+    cell->contentView()->setFrame(cell->bounds());
+    cell->layoutIfNeeded();
+    ASSERT_FALSE(cell->syncView->isHidden());
+    const auto strip = cell->syncView->convertRectTo(cell->syncView->bounds(), cell.get());
+    EXPECT_LE(strip.maxY(), height);
+    double content = 0;
+    for (const std::shared_ptr<platform::ui::View>& view :
+         std::initializer_list<std::shared_ptr<platform::ui::View>>{
+             cell->dateLabel, cell->weightLabel, cell->bmiView, cell->WeightCategoryLabel,
+             cell->restingMetabolismView, cell->appleHealthDataView, cell->noteLabel,
+             cell->viewNoteButton, cell->editNoteButton}) {
+      bool shown = view->bounds().height() > 0;
+      for (auto v = view; shown && v; v = v->superview())
+        shown = !v->isHidden();
+      if (shown)
+        content = std::max(content, view->convertRectTo(view->bounds(), cell.get()).maxY());
+    }
+    EXPECT_GE(strip.minY(), content);
+    EXPECT_EQ(!cell->noteLabel->text().empty(), c.open);
+  }
 }
 
 TEST_F(HistoryWeightExtendedTableCellTest, AnEditAfterTheLastUploadIsUnsyncedOnlyForACloudUser) {

@@ -31,6 +31,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
@@ -516,6 +517,21 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeading
       EXPECT_NEAR(arrow.maxX(), box.maxX() - 12, 0.5);
     const auto value = place(screen->agaeGroupValueLabel);
     EXPECT_TRUE(rtl ? value.minX() >= arrow.maxX() : value.maxX() <= arrow.minX());
+    // "Select" stands as far inside its box as the typed name inside its field.
+    const double inset = platform::ui::TextField::horizontalTextInset;
+    if (rtl)
+      EXPECT_NEAR(box.maxX() - value.maxX(), inset, 0.5);
+    else
+      EXPECT_NEAR(value.minX() - box.minX(), inset, 0.5);
+    // Each question stands clear above its field, not on its edge.
+    for (const auto& [question, field] :
+         {std::pair{std::shared_ptr<platform::ui::Label>(screen->nameLabel),
+                    std::shared_ptr<platform::ui::View>(screen->nameTextField)},
+          std::pair{std::shared_ptr<platform::ui::Label>(screen->ageGroupLabel),
+                    screen->ageGroupBGView}}) {
+      SCOPED_TRACE(question->text());
+      EXPECT_GE(place(field).minY() - ink(question).maxY(), 8);
+    }
 
     const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     std::filesystem::create_directories(folder);

@@ -50,10 +50,15 @@ WatchSettingsTableCell::WatchSettingsTableCell() {
   declareOutlet("watchSettingLabel", watchSettingLabel);
   setFrame(Rect(0, 0, 375, 31));
   contentView()->setFrame(bounds());
-  auto label = std::make_shared<DefaultLabel>(Rect(16, 0, 343, 31));
+  // The label sits in a box as wide as the settings column around it (16 points in from each
+  // side); the owner draws the box's frame.
+  auto box = std::make_shared<View>(Rect(16, 0, 343, 31));
+  box->setAutoresizingMask(flexibleWidth | flexibleHeight);
+  contentView()->addSubview(box);
+  auto label = std::make_shared<DefaultLabel>(Rect(12, 0, 319, 31));
   label->setAutoresizingMask(flexibleWidth | flexibleHeight);
   label->setNumberOfLines(1);
-  contentView()->addSubview(label);
+  box->addSubview(label);
   watchSettingLabel = label;
 }
 

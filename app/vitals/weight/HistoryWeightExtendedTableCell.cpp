@@ -36,19 +36,22 @@ std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent, Rect fram
   return made;
 }
 
-// A titled value box: the title above its value label.
+// Where the row's parts end, from its top.
+constexpr double kValuesBottom = 46;
+constexpr double kCategoryBottom = 60;
+constexpr double kIconsBottom = 72;
+constexpr double kNoteHeight = 40;
+constexpr double kNoteButtonsHeight = 28;
+constexpr double kRowBottomSpace = 20;
+
+// A value box: its value on the line of the date and weight. The list's heading names the
+// column, so the row does not repeat it.
 std::shared_ptr<platform::ui::View> box(platform::ui::View& parent,
                                         Rect frame,
-                                        const std::string& titleKey,
                                         std::shared_ptr<platform::ui::Label>& value) {
   auto view = std::make_shared<platform::ui::View>(frame);
   parent.addSubview(view);
-  // A title a little wider than its column ("Resting metabolism") shrinks to be read whole.
-  auto title = label(*view, Rect(0, 0, frame.width(), 16), 11);
-  title->setText(localized(titleKey));
-  title->adjustsFontSizeToFitWidth = true;
-  title->minimumScaleFactor = 0.75;
-  value = label(*view, Rect(0, 16, frame.width(), 24), 15);
+  value = label(*view, Rect(0, 0, frame.width(), frame.height()), 15);
   value->setFont(fontNamed("Lato-Bold", 15));
   return view;
 }
@@ -56,6 +59,26 @@ std::shared_ptr<platform::ui::View> box(platform::ui::View& parent,
 }  // namespace extendedweightcell
 
 namespace ewc = extendedweightcell;
+
+double HistoryWeightExtendedTableCell::contentBottom(bool categoryShown,
+                                                     bool iconsShown,
+                                                     bool hasNote,
+                                                     bool noteOpen) {
+  double y =
+      iconsShown ? ewc::kIconsBottom : (categoryShown ? ewc::kCategoryBottom : ewc::kValuesBottom);
+  if (hasNote)
+    y += (noteOpen ? ewc::kNoteHeight : 0) + ewc::kNoteButtonsHeight;
+  return y;
+}
+
+double HistoryWeightExtendedTableCell::rowHeight(bool categoryShown,
+                                                 bool iconsShown,
+                                                 bool hasNote,
+                                                 bool noteOpen,
+                                                 bool synced) {
+  return contentBottom(categoryShown, iconsShown, hasNote, noteOpen) +
+         (synced ? 2 * syncHiddenHeight : syncShownBottom + syncShownHeight) + ewc::kRowBottomSpace;
+}
 
 bool isWeightReadingSynced(const Weight& reading) {
   auto feature = FeatureManager::shared().feature<CloudUser>();
@@ -73,14 +96,12 @@ HistoryWeightExtendedTableCell::HistoryWeightExtendedTableCell() {
   dateLabel = ewc::label(content, Rect(16, 10, 90, 36), 11);
   dateLabel->setNumberOfLines(2);
   weightLabel = ewc::label(content, Rect(110, 10, 100, 36), 22);
-  bmiView = ewc::box(content, Rect(210, 6, 70, 40), "def_bmi", bmiLabel);
-  WeightCategoryLabel = ewc::label(*bmiView, Rect(0, 40, 70, 14), 10);
-  restingMetabolismView =
-      ewc::box(content, Rect(285, 6, 80, 40), "def_resting_metabolism", restingMetabolismLabel);
-  visceralView = ewc::box(content, Rect(110, 6, 80, 40), "def_visceral_fat", visceralLabel);
-  bodyFatView = ewc::box(content, Rect(195, 6, 80, 40), "def_body_fat", bodyFatLabel);
-  skeletalView = ewc::box(content, Rect(280, 6, 85, 40),
-                          "muscle_fat_dashboard_skeletal_muscle_label", skeletalLabel);
+  bmiView = ewc::box(content, Rect(210, 10, 70, 36), bmiLabel);
+  WeightCategoryLabel = ewc::label(*bmiView, Rect(0, 34, 70, 14), 10);
+  restingMetabolismView = ewc::box(content, Rect(285, 10, 80, 36), restingMetabolismLabel);
+  visceralView = ewc::box(content, Rect(110, 10, 80, 36), visceralLabel);
+  bodyFatView = ewc::box(content, Rect(195, 10, 80, 36), bodyFatLabel);
+  skeletalView = ewc::box(content, Rect(280, 10, 85, 36), skeletalLabel);
   auto health = std::make_shared<platform::ui::ImageView>(Rect(16, 48, 16, 16));
   health->setImage(platform::ui::imageNamed("AppleHealthIcon"));
   appleHealthDataView = health;
@@ -258,14 +279,18 @@ void HistoryWeightExtendedTableCell::layoutSubviews() {
   auto date = dateLabel->frame();
   dateLabel->setFrame(platform::ui::Rect(dateLeadingConstraintForWeight, date.origin.y,
                                          date.width(), date.height()));
-  double y = 70;
-  const bool noteShown = !noteLabel->text().empty();
-  noteLabel->setFrame(platform::ui::Rect(16, y, b.width() - 32, noteShown ? 36 : 0));
-  y += noteShown ? 40 : 0;
-  viewNoteButton->setFrame(platform::ui::Rect(16, y, 180, 24));
-  editNoteButton->setFrame(platform::ui::Rect(200, y, 120, 24));
-  y += 28 + imageViewBottomConstraint;
-  syncView->setFrame(platform::ui::Rect(0, y, b.width(), syncViewHeightConstraint));
+  const bool categoryShown = !bmiView->isHidden() && !WeightCategoryLabel->isHidden();
+  const bool iconsShown = !appleHealthDataView->isHidden() || !deviceModelIconView->isHidden();
+  const bool hasNote = !viewNoteButton->isHidden();
+  const bool noteShown = hasNote && !noteLabel->text().empty();
+  double y = contentBottom(categoryShown, iconsShown, false, false);
+  noteLabel->setFrame(platform::ui::Rect(16, y + 4, b.width() - 32, noteShown ? 36 : 0));
+  y += noteShown ? ewc::kNoteHeight : 0;
+  viewNoteButton->setFrame(platform::ui::Rect(16, y + 2, 180, 24));
+  editNoteButton->setFrame(platform::ui::Rect(200, y + 2, 120, 24));
+  y += hasNote ? ewc::kNoteButtonsHeight : 0;
+  syncView->setFrame(
+      platform::ui::Rect(0, y + imageViewBottomConstraint, b.width(), syncViewHeightConstraint));
 }
 
 }  // namespace vantaline

@@ -31,6 +31,17 @@ class HistoryWeightExtendedTableCell : public platform::ui::SwipeTableViewCell {
   static constexpr double syncShownBottom = 16;
   static constexpr double syncHiddenHeight = 1;
 
+  // How far down a row's own content reaches: the values (with the BMI category under its value
+  // when shown), the health marker and device icon when shown, and the note's text and buttons
+  // when the reading has a note. The sync-failed strip follows right under it, so it reads as
+  // part of its own reading, and the row ends a little further down.
+  static double contentBottom(bool categoryShown, bool iconsShown, bool hasNote, bool noteOpen);
+  static double rowHeight(bool categoryShown,
+                          bool iconsShown,
+                          bool hasNote,
+                          bool noteOpen,
+                          bool synced);
+
   HistoryWeightExtendedTableCell();
 
   std::shared_ptr<platform::ui::Label> dateLabel;

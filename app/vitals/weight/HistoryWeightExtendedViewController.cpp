@@ -691,11 +691,12 @@ double HistoryWeightExtendedViewController::heightForRowAt(platform::ui::TableVi
   const auto& open = viewModel->expandedNotesCellIndexPaths;
   const bool noteOpen =
       !reading.notes().empty() && std::find(open.begin(), open.end(), path) != open.end();
-  double height = 100 + (noteOpen ? 40 : 0);
-  if (!isWeightReadingSynced(reading))
-    height += HistoryWeightExtendedTableCell::syncShownHeight +
-              HistoryWeightExtendedTableCell::syncShownBottom;
-  return height;
+  // The row's parts as cellForRowAt shows them.
+  const bool weightLayout = segmentControl->selectedSegmentIndex == 1;
+  const bool icons = reading.appData() == "AH" || viewModel->hasReadingsFromSeveralDevices();
+  return HistoryWeightExtendedTableCell::rowHeight(weightLayout && reading.bmi() > 0, icons,
+                                                   !reading.notes().empty(), noteOpen,
+                                                   isWeightReadingSynced(reading));
 }
 
 void HistoryWeightExtendedViewController::toggleAllNotes(bool on) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/Button.h"
@@ -192,6 +193,7 @@ void AutoSleepViewController::didSelectHour(const std::string& hour) {
       viewModel->sleepEndTime = *value;
   }
   (editsStart() ? startTimeLabel : endTimeLabel)->setText(hour);
+  view()->setNeedsLayout();
   viewModel->save();
 }
 
@@ -224,10 +226,16 @@ void AutoSleepViewController::viewDidLayoutSubviews() {
   startTitleLabel->setFrame(Rect(x, y, half, 22));
   endTitleLabel->setFrame(Rect(x + half, y, half, 22));
   y += 26;
-  startTimeLabel->setFrame(Rect(x, y, 50, 40));
-  startTimeMeridianLabel->setFrame(Rect(x + 52, y + 10, half - 52, 26));
-  endTimeLabel->setFrame(Rect(x + half, y, 50, 40));
-  endTimeMeridianLabel->setFrame(Rect(x + half + 52, y + 10, half - 52, 26));
+  // Each meridian follows its own hour, one gap after the hour's digits, whether "7" or "10".
+  const auto placeTime = [&](platform::ui::Label& hour, platform::ui::Label& meridian,
+                             double left) {
+    const double digits = std::min(std::ceil(hour.intrinsicContentSize().width), half);
+    hour.setFrame(Rect(left, y, digits, 40));
+    const double after = left + digits + 8;
+    meridian.setFrame(Rect(after, y + 10, std::max(0.0, left + half - after), 26));
+  };
+  placeTime(*startTimeLabel, *startTimeMeridianLabel, x);
+  placeTime(*endTimeLabel, *endTimeMeridianLabel, x + half);
   startTimeSelectionButton->setFrame(Rect(x, y - 26, half, 70));
   endTimeSelectionButton->setFrame(Rect(x + half, y - 26, half, 70));
 }

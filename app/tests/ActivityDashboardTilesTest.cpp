@@ -236,6 +236,12 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
       EXPECT_EQ(form->aerobicStepsLabel->text(), "1,200");
       EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
     }
+    // Each column's two values start on one line, whether or not an icon stands before them.
+    const auto left = [](platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), nullptr).minX();
+    };
+    EXPECT_DOUBLE_EQ(left(*form->aerobicStepsLabel), left(*form->milesInSWCLabel));
+    EXPECT_DOUBLE_EQ(left(*form->stepsInSWCLabel), left(*form->caloriesInSWCLabel));
     if (std::string(c.name) == "a quarter")
       drawGallery("Compact");
     if (std::string(c.name) == "twice the goal")

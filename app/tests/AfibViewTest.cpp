@@ -233,6 +233,15 @@ TEST_F(AfibViewTest, DetectedShowsLinksAndOkOpensTheHistory) {
   EXPECT_FALSE(view->linkStackView->isHidden());
   EXPECT_FALSE(view->exploreOptionsButton->isHidden());
   EXPECT_DOUBLE_EQ(view->linkStackViewHeight->constant(), 120);
+  // The two links read as one pair in the middle of their area: closer to each other than the
+  // first is to the message above it.
+  const auto onScreen = [](platform::ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+  const auto message = onScreen(*view->messageLabel);
+  const auto area = onScreen(*view->linkStackView);
+  const auto learn = onScreen(*view->learnMoreButton->titleLabel());
+  const auto explore = onScreen(*view->exploreOptionsButton->titleLabel());
+  EXPECT_LT(explore.minY() - learn.maxY(), learn.minY() - message.maxY());
+  EXPECT_NEAR(learn.minY() - area.minY(), area.maxY() - explore.maxY(), 1);
   EXPECT_EQ(view->dontShowDialogLabel->text(), localized("def_dont_show_message"));
   EXPECT_EQ(view->learnMoreButton->editTitle(), "learn_more_atrial_fibrillation");
   EXPECT_EQ(view->exploreOptionsButton->editTitle(),

@@ -14,6 +14,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -25,6 +26,7 @@
 #include "tests/DataTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 
 namespace apptest {
 namespace {
@@ -223,6 +225,39 @@ TEST_F(DiscardedReadingScreenTest, RightToLeftTheRowsAndButtonsStartOnTheRight) 
   EXPECT_DOUBLE_EQ(deleteFrame.maxX(), width - 16);
   EXPECT_DOUBLE_EQ(transferFrame.minX(), 16);
   EXPECT_LT(transferFrame.maxX(), deleteFrame.minX());
+}
+
+// The way back is the app's own back picture, as on its other pushed screens (mirrored when the
+// app reads from the right), not the bar's titled chevron; it leads back to the dashboard.
+TEST_F(DiscardedReadingScreenTest, BackIsTheAppsBackPictureInBothDirections) {
+  for (const char* language : {"en", "ar"}) {
+    SCOPED_TRACE(language);
+    storeWeight(82.4, 1);
+    const bool rightToLeft = std::string(language) == "ar";
+    if (rightToLeft) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
+    auto screen = open(/*asShipped=*/true);
+    auto bar = navigation_->navigationBar();
+    auto back = platform::ui::imageNamed("BackButton");
+    ASSERT_TRUE(back);
+    const auto expected = rightToLeft ? vantaline::themedviews::horizontallyFlipped(*back) : *back;
+    ASSERT_EQ(bar->leftButtons().size(), 1u);
+    auto shown = bar->leftButtons().front()->currentImage();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pngData(), expected.pngData());
+    EXPECT_TRUE(bar->leftButtons().front()->currentTitle().empty());
+    EXPECT_TRUE(!bar->backButton() || bar->backButton()->isHidden())
+        << "no titled chevron beside the picture";
+    EXPECT_TRUE(harness_->tapBarButton(vantaline::localized("def_back")).has_value());
+    harness_->advance(1);
+    EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+    if (rightToLeft) {
+      vantaline::RegionSettingsManager::shared().resetAppLanguage();
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
+  }
 }
 
 }  // namespace

@@ -262,6 +262,29 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   pickTime(*editor, 20);
   ASSERT_EQ(editor->remindersPerDay.size(), 2u);
   picture("Editor");
+  // The right column lines up: the count stands before its arrow, and "ADD" and each time's
+  // "Edit" end where that arrow ends.
+  {
+    const auto row = [&](int r) {
+      auto cell = std::dynamic_pointer_cast<vantaline::AddMedicationPropertiesTableViewCell>(
+          editor->addMedicationTableView->cellForRow({0, r}));
+      EXPECT_TRUE(cell) << r;
+      return cell;
+    };
+    const auto onScreen = [](platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), nullptr);
+    };
+    auto count = row(3);
+    ASSERT_TRUE(count);
+    const auto arrow = onScreen(*count->dropDownImageButton);
+    EXPECT_LE(onScreen(*count->propertiesValueLabel).maxX(), arrow.minX());
+    for (int r : {4, 5, 6}) {
+      SCOPED_TRACE(r);
+      auto cell = row(r);
+      ASSERT_TRUE(cell);
+      EXPECT_NEAR(onScreen(*cell->propertiesValueLabel).maxX(), arrow.maxX(), 4.5);
+    }
+  }
 
   standIn_->clearJournal();
   ASSERT_TRUE(editor->footerView);

@@ -448,6 +448,19 @@ TEST_F(MigratedDevicesRoadTest, TheTestInstructionsSayWhatToPressAndNoTestIsUnde
   EXPECT_EQ(text.find(model.dataTransferScreenTestMessage), std::string::npos) << text;
   EXPECT_EQ(instructions->pairTipLabel->text(), localized("td_device_transfer_status"));
   EXPECT_FALSE(instructions->dataTransferInstructionLabel->textIsCut()) << text;
+  // The button's icon heads the text that says to press it, not a lone mark halfway down to it
+  // (a label draws its lines in the middle of its height).
+  {
+    auto& label = *instructions->dataTransferInstructionLabel;
+    const auto icon = instructions->transferDescriptionIcon->convertRectTo(
+        instructions->transferDescriptionIcon->bounds(), nullptr);
+    const auto box = label.convertRectTo(label.bounds(), nullptr);
+    const double lines = label.sizeThatFits({box.width(), 10000}).height;
+    const double firstLineTop = box.minY() + (box.height() - lines) / 2;
+    EXPECT_GE(firstLineTop, icon.maxY());
+    EXPECT_LE(firstLineTop - icon.maxY(), 12);
+    EXPECT_DOUBLE_EQ(icon.minX(), box.minX()) << "on the text's starting edge";
+  }
   picture("MigratedDevices-test-instructions.png");
 }
 

@@ -167,6 +167,7 @@ void DiscardedReadingViewController::viewDidLoad() {
   numberOfDiscardedReadingLabel = headerView->numberOfDiscardedReadingLabel;
   discardedReadingTitleLabel = headerView->discardedReadingTitleLabel;
   discardedReadingSubtitleLabel = headerView->discardedReadingSubtitleLabel;
+  setBackButton();
   configureNavigationBarAppearance();
   const Color blue = *Color::fromHex("#0168B5");
   transferButton =

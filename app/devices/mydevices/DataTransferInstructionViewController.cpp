@@ -1,5 +1,7 @@
 #include "devices/mydevices/DataTransferInstructionViewController.h"
 
+#include <cmath>
+
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -23,6 +25,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -146,10 +149,17 @@ void DataTransferInstructionViewController::viewDidLayoutSubviews() {
   const platform::ui::Size icon = transferDescriptionIcon->image()
                                       ? transferDescriptionIcon->image()->size()
                                       : platform::ui::Size{48, 48};
+  // The instructions follow the pictures from the top: the button's icon heads the text that says
+  // to press it, on the text's starting edge, and the status follows the text.
+  const double iconTop = 24 + 180 + 12;
   transferDescriptionIcon->setFrame(
-      {(w - icon.width) / 2, 240 - icon.height / 2, icon.width, icon.height});
-  dataTransferInstructionLabel->setFrame({16, 272, w - 32, 120});
-  pairTipLabel->setFrame({16, 400, w - 32, 40});
+      mirroredForLayoutDirection({16, iconTop, icon.width, icon.height}, w));
+  const double textTop = iconTop + icon.height + 8;
+  const double textHeight =
+      std::ceil(dataTransferInstructionLabel->sizeThatFits({w - 32, 10000}).height);
+  dataTransferInstructionLabel->setFrame({16, textTop, w - 32, textHeight});
+  pairTipLabel->setFrame({16, textTop + textHeight + 16, w - 32,
+                          std::ceil(pairTipLabel->sizeThatFits({w - 32, 10000}).height)});
   nextButton->setFrame({16, bounds.size.height - 76, w - 32, 44});
   deviceImageView->setFrame({(w - 160) / 2, 24, 160, 200});
   instructionLabel->setFrame({16, 240, w - 32, 160});

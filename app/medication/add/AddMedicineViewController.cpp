@@ -403,6 +403,8 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
     cell->dropDownButton->setUserInteractionEnabled(true);
     cell->dropDownImageButton->setHidden(false);
     cell->upperLineView->setHidden(false);
+    if (cell->addButtonLeadingConstraint)
+      cell->addButtonLeadingConstraint->setConstant(viewModel.frequencyButtonLeadingConstant);
     cell->dropDownClickActionBlock = [weak](auto&, platform::ui::Button&) {
       if (auto screen = weak.lock())
         screen->frequencyTapped();
@@ -415,6 +417,9 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
   }
   cell->dropDownImageButton->setHidden(true);
   cell->upperLineView->setHidden(true);
+  // Without the arrow the value ends where the arrow would, under the count's arrow.
+  if (cell->addButtonLeadingConstraint)
+    cell->addButtonLeadingConstraint->setConstant(viewModel.frequencyLabelLeadingConstant);
   const bool none = remindersPerDay.empty();
   cell->propertiesTitleLabel->setText(
       localized(none ? "add_medication_set_first_reminder"

@@ -284,7 +284,9 @@ void ActivityDashboardView::layoutSubviews() {
   stepsInSWCLabel->setFrame(platform::ui::Rect(m + 30, rowTop - 2, half - 38, 28));
   headings_[0]->setFrame(platform::ui::Rect(m, rowTop + 30, half - 8, 18));
   figure(*viewAerobicSteps, m + half, rowTop - 2);
-  aerobicStepsLabel->setFrame(platform::ui::Rect(0, 0, half - 40, 28));
+  // The aerobic steps have no icon of their own: the value still stands in the values' column,
+  // under the distance after its icon, as the steps stand over the calories.
+  aerobicStepsLabel->setFrame(platform::ui::Rect(30, 0, half - 70, 28));
   aerobicHelpButton->setFrame(platform::ui::Rect(half - 36, 2, 24, 24));
   headings_[1]->setFrame(platform::ui::Rect(0, 32, half - 8, 18));
   const double second = rowTop + 70;

@@ -79,6 +79,13 @@ void AfibView::setup() {
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
   checkboxButton->setTitle("☑", platform::ui::ControlState::selected);
+  // The two links read as one pair: rows of a finger's height, together in the middle of their
+  // area, the rest of the area split above and below them.
+  constexpr double linkRowHeight = 44;
+  const double linkMargin = (linkAreaHeight - 2 * linkRowHeight) / 2;
+  linkStackView->spacing = 0;
+  linkStackView->isLayoutMarginsRelativeArrangement = true;
+  linkStackView->setLayoutMargins({linkMargin, 0, linkMargin, 0});
   popupConfig.position = platform::ui::MessagePosition::center;
   popupConfig.duration = std::nullopt;
   popupConfig.swipeToHide = false;

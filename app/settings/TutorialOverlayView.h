@@ -84,7 +84,7 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   static constexpr double arrowReach = 16;
   static constexpr double arrowClearance = 4;
   // The text's letters stand at most this far from the arrow's stroke.
-  static constexpr double messageReach = 20;
+  static constexpr double messageReach = 26;
   // The chip the text stands on reaches this far beyond its letters, across and down.
   static constexpr double messageChipPaddingX = 12;
   static constexpr double messageChipPaddingY = 9;

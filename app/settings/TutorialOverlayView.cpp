@@ -385,15 +385,31 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     overlay->keepMessageClearOfSkip();
     return overlay->fitMessageBlock();
   };
+  // One whose text stands by it clear of the screen's texts is taken before one whose text stands
+  // by it on its chip (the one whose chip hides the least of the screen's texts), and that before
+  // one whose text finds room only further off.
+  const ArrowPlacement* onChip = nullptr;
+  double onChipCovers = 0;
+  const ArrowPlacement* apart = nullptr;
   for (const auto& arrow : arrows) {
     overlay->placePointerArrow(arrow);
-    if (placeText())
+    const auto fit = placeText();
+    if (fit == MessageFit::byArrow && !overlay->messageBacking)
       return overlay;
+    // (An arrow that stands on the screen's texts is not taken for a text that hides less.)
+    if (fit == MessageFit::byArrow &&
+        (!onChip || (arrow.covered <= std::max(onChip->covered, 0.5) &&
+                     overlay->messageCovers_ < onChipCovers - 0.5))) {
+      onChip = &arrow;
+      onChipCovers = overlay->messageCovers_;
+    }
+    if (fit == MessageFit::onArrowsSide && !apart)
+      apart = &arrow;
   }
   if (arrows.empty())
     overlay->keepPointerArrowInside();
   else
-    overlay->placePointerArrow(arrows.front());
+    overlay->placePointerArrow(onChip ? *onChip : apart ? *apart : arrows.front());
   placeText();
   return overlay;
 }
@@ -786,7 +802,7 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
                            : side == above ? v.minY() - tip.y
                            : side == after ? tip.x - v.maxX()
                                            : v.minX() - tip.x;
-  const double gap = std::clamp(placedGap, 2.0, arrowReach);
+  const double gap = std::clamp(placedGap, arrowClearance, arrowReach);
   // Along the side, the tip keeps off the cut-out's corners.
   const double along = vertical ? v.width() : v.height();
   const double corner = std::min(along / 4, 16.0);
@@ -882,11 +898,11 @@ void TutorialOverlayView::keepPointerArrowInside() {
   pointerArrowFrame = arrowView->frame();
 }
 
-bool TutorialOverlayView::fitMessageBlock() {
+TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
   using platform::graphics::Point;
   using platform::graphics::Rect;
   if (!messageBlock)
-    return true;
+    return MessageFit::byArrow;
   auto area = bounds().insetBy(screenMargin, screenMargin);
   // Below the status bar: the text keeps the window's margin only where the safe area is lower.
   if (const double top = tutorialoverlay::safeTop(); top > area.minY())
@@ -924,7 +940,7 @@ bool TutorialOverlayView::fitMessageBlock() {
     return area;
   };
   // How much of what the screen draws beneath (its texts, its long lines) the text's letters,
-  // with a chip's margin, would stand over.
+  // with a margin, would stand over.
   auto over = [&](Point origin, const std::vector<Rect>& beneath) {
     double area = 0;
     for (const auto& ink : inkAt(origin))
@@ -939,15 +955,41 @@ bool TutorialOverlayView::fitMessageBlock() {
   const bool arrowBelow = !arrow.isEmpty() && arrow.minY() >= v.maxY() - 0.5;
   const bool arrowBefore = !arrow.isEmpty() && arrow.maxX() <= v.minX() + 0.5;
   const bool arrowAfter = !arrow.isEmpty() && arrow.minX() >= v.maxX() - 0.5;
-  auto across = [&](Point origin) {
+  auto lettersAt = [&](Point origin) {
     Rect letters;
     for (const auto& ink : inkAt(origin))
       letters = letters.isEmpty() ? ink : letters.unionWith(ink);
+    return letters;
+  };
+  auto across = [&](Point origin) {
+    const auto letters = lettersAt(origin);
     return (arrowAbove && letters.minY() >= v.maxY()) ||
            (arrowBelow && letters.maxY() <= v.minY()) ||
            (arrowBefore && letters.minX() >= v.maxX()) ||
            (arrowAfter && letters.maxX() <= v.minX());
   };
+  // Whether the letters stand by the arrow's stroke, so that arrow and text read as one tip.
+  auto byArrow = [&](Point origin) {
+    if (arrow.isEmpty())
+      return true;
+    const auto letters = lettersAt(origin);
+    const double dx = std::max({0.0, arrow.minX() - letters.maxX(), letters.minX() - arrow.maxX()});
+    const double dy = std::max({0.0, arrow.minY() - letters.maxY(), letters.minY() - arrow.maxY()});
+    return std::max(dx, dy) <= messageReach;
+  };
+  // Where the text stands on a chip, the chip too keeps off what the text must not cover.
+  auto chipBlocked = [&](Point origin) {
+    if (covered(origin) <= 0.5 && over(origin, linesBeneath_) <= 0.5)
+      return false;
+    const auto chip = lettersAt(origin).insetBy(-messageChipPaddingX, -messageChipPaddingY);
+    return tutorialoverlay::overlapArea(chip, kept) > 0.5;
+  };
+  // A place for the text on the arrow's side, clear of what it must not cover; and one of those by
+  // the arrow.
+  auto onSide = [&](Point origin) {
+    return !across(origin) && blocked(origin) <= 0.5 && !chipBlocked(origin);
+  };
+  auto beside = [&](Point origin) { return onSide(origin) && byArrow(origin); };
 
   // Where the placement put it first; then beside the arrow's tail, further out step by step.
   std::vector<Point> candidates = {inside(block.origin)};
@@ -980,23 +1022,32 @@ bool TutorialOverlayView::fitMessageBlock() {
           candidates.push_back(inside({arrow.minX() - out - w, y}));
     }
   }
-  // The first place on the arrow's side clear of what the text must not cover and of the
-  // screen's texts; failing that, the first near the arrow on its side not on what the text must
-  // not cover (the text then stands on a chip); and only when every one of those is taken, one
-  // beside the cut-out itself, on the arrow's side where that is free.
+  // The first place by the arrow, on its side, clear of what the text must not cover and of the
+  // screen's texts; failing that, the one of those places that stands over the least of the
+  // screen's texts (the text then stands on a chip); failing that, the same further off the arrow
+  // on its side, first one clear of the screen's texts; and only when every one of those is
+  // taken, one beside the cut-out itself, on the arrow's side where that is free.
   std::optional<Point> origin;
   for (const auto& candidate : candidates)
-    if (!across(candidate) && blocked(candidate) <= 0.5 && covered(candidate) <= 0.5) {
+    if (beside(candidate) && covered(candidate) <= 0.5) {
       origin = candidate;
       break;
     }
   double leastCovered = 0;
   if (!origin)
     for (const auto& candidate : candidates)
-      if (!across(candidate) && blocked(candidate) <= 0.5) {
-        origin = candidate;
-        break;
+      if (beside(candidate)) {
+        const double cover = covered(candidate);
+        if (!origin || cover < leastCovered - 0.5) {
+          origin = candidate;
+          leastCovered = cover;
+        }
       }
+  for (const bool clearOfTexts : {true, false})
+    for (const auto& candidate : candidates)
+      if (!origin && onSide(candidate) && (!clearOfTexts || covered(candidate) <= 0.5))
+        origin = candidate;
+  leastCovered = 0;
   if (!origin) {
     const double anchor = arrow.isEmpty() ? v.midX() : arrow.midX();
     double leastBlocked = 0;
@@ -1021,25 +1072,29 @@ bool TutorialOverlayView::fitMessageBlock() {
     }
   }
   messageBlock->setFrame({origin->x, origin->y, w, h});
+  messageCovers_ = covered(*origin);
   if (messageBacking) {
     messageBacking->removeFromSuperview();
     messageBacking.reset();
   }
-  const bool onArrowsSide = !across(*origin) && blocked(*origin) <= 0.5;
+  const auto fit = beside(*origin)   ? MessageFit::byArrow
+                   : onSide(*origin) ? MessageFit::onArrowsSide
+                                     : MessageFit::elsewhere;
   if (covered(*origin) <= 0.5 && over(*origin, linesBeneath_) <= 0.5)
-    return onArrowsSide;
+    return fit;
   // Over the screen's own texts or drawn lines: the text stands on a chip of the dimming's own
   // colour, so that what lies beneath does not show through its letters.
   Rect ink;
   for (const auto& part : inkAt(*origin))
     ink = ink.unionWith(part);
-  auto chip = std::make_shared<platform::ui::View>(ink.insetBy(-8, -6));
+  auto chip =
+      std::make_shared<platform::ui::View>(ink.insetBy(-messageChipPaddingX, -messageChipPaddingY));
   chip->setBackgroundColor(colorFromHexString("21223A", 1));
   chip->layer()->cornerRadius = 6;
   chip->setUserInteractionEnabled(false);
   insertSubviewBelow(chip, messageBlock.get());
   messageBacking = chip;
-  return onArrowsSide;
+  return fit;
 }
 
 void TutorialOverlayView::addSkipButton() {
@@ -1127,7 +1182,7 @@ void TutorialOverlayView::backSkipTitle() {
     for (const auto& control : controls) {
       const auto shown = window->convertRectTo(control, this);
       if (shown.minY() >= text.maxY() || shown.maxY() <= text.minY())
-        keepOff(shown, 2);
+        keepOff(shown, 4);
     }
   }
   const platform::graphics::Rect chipFrame(text.minX() - left, text.minY() - top,

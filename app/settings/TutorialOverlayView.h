@@ -79,8 +79,15 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   static constexpr double maximumMessageWidth = 300;
   // The text keeps this far from the window's edges.
   static constexpr double screenMargin = 16;
-  // The arrow's tip stands at most this far from the cut-out it points at.
+  // The arrow's tip stands at most this far from the cut-out it points at, and at least
+  // arrowClearance off it.
   static constexpr double arrowReach = 16;
+  static constexpr double arrowClearance = 4;
+  // The text's letters stand at most this far from the arrow's stroke.
+  static constexpr double messageReach = 26;
+  // The chip the text stands on reaches this far beyond its letters, across and down.
+  static constexpr double messageChipPaddingX = 12;
+  static constexpr double messageChipPaddingY = 9;
   // The arrow's image keeps this far from the window's edges.
   static constexpr double arrowMargin = 4;
 
@@ -180,11 +187,13 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   // Builds the step's text (and its header) where the placement puts it, taking away any built
   // before.
   void addMessageBlock(const TutorialOverlayContent& content);
+  // Where the text found its place: by the arrow, on the arrow's side of the cut-out but further
+  // off, or neither.
+  enum class MessageFit { byArrow, onArrowsSide, elsewhere };
   // Keeps the text inside the window's margins, off the cut-out, the arrow and Skip, on the
-  // arrow's side of the cut-out, and off the screen's texts where there is room; where there is
-  // none it stands on a chip. False when it found no place on the arrow's side clear of the
-  // cut-out, the arrow and Skip.
-  bool fitMessageBlock();
+  // arrow's side of the cut-out and by the arrow, and off the screen's texts where there is room;
+  // where there is none it stands on a chip.
+  MessageFit fitMessageBlock();
   void addSkipButton();
   // Moves the text off Skip's title when the placement put it there (a cut-out near the top).
   void keepMessageClearOfSkip();
@@ -197,6 +206,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::vector<platform::graphics::Rect> textBeneath_;
   // Where it draws long lines (traces, a chart's curves), in the overlay.
   std::vector<platform::graphics::Rect> linesBeneath_;
+  // How much of the screen's texts the placed text stands over (on its chip).
+  double messageCovers_ = 0;
 };
 
 // Pins the view's four edges to the other view's.

@@ -39,6 +39,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "tests/AppTestSupport.h"
 #include "tests/EcgRecordingTestSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardAddNotesView.h"
@@ -602,6 +603,9 @@ TEST_F(EcgHistoryScreenTest, TutorialStepsRunOnceInOrderAndAllAgainFromHelp) {
       if (!screen.currentTutorialOverlayItem)
         break;
       shown.push_back(screen.currentTutorialOverlayItem->name);
+      expectTutorialStepFits(*screen.tutorialOverlayView, shown.back());
+      expectTutorialTextReadable(*screen.tutorialOverlayView, shown.back());
+      expectTutorialTextByItsArrow(*screen.tutorialOverlayView, shown.back());
       screen.didDismissOverlay();
       app().settle();
     }
@@ -637,6 +641,12 @@ TEST_F(EcgHistoryScreenTest, RightToLeftPointsTheShareStepRight) {
   ASSERT_TRUE(screen);
   std::optional<vantaline::ArrowDirection> shareArrow;
   for (int i = 0; i < 10 && screen->currentTutorialOverlayItem; ++i) {
+    ASSERT_TRUE(screen->tutorialOverlayView);
+    expectTutorialStepFits(*screen->tutorialOverlayView, screen->currentTutorialOverlayItem->name);
+    expectTutorialTextReadable(*screen->tutorialOverlayView,
+                               screen->currentTutorialOverlayItem->name);
+    expectTutorialTextByItsArrow(*screen->tutorialOverlayView,
+                                 screen->currentTutorialOverlayItem->name);
     if (screen->currentTutorialOverlayItem->name == "TUTORIAL_OVERLAY_SHARE_READING") {
       ASSERT_TRUE(screen->tutorialOverlayView);
       shareArrow = screen->tutorialOverlayView->arrowDirection;

@@ -82,6 +82,7 @@ class HistoryBPExtendedTutorialTest : public HistoryBPExtendedScreenAppTest {
       shown.push_back({screen.currentTutorialOverlayItem->name, overlay.skipButton != nullptr});
       expectTutorialStepFits(overlay, shown.back().name);
       expectTutorialTextReadable(overlay, shown.back().name);
+      expectTutorialTextByItsArrow(overlay, shown.back().name);
       expectSkipClearOfTheScreen(overlay, shown.back().name);
       if (shown.back().name == stopAt)
         break;
@@ -243,6 +244,9 @@ TEST_F(HistoryBPExtendedTutorialTest, RightToLeftSwapsTheArrowsAndLaysTheOverlay
   std::map<std::string, vantaline::ArrowDirection> arrows;
   for (int i = 0; i < 8 && screen->currentTutorialOverlayItem && screen->tutorialOverlayView; ++i) {
     arrows[screen->currentTutorialOverlayItem->name] = screen->tutorialOverlayView->arrowDirection;
+    expectTutorialStepFits(*screen->tutorialOverlayView, screen->currentTutorialOverlayItem->name);
+    expectTutorialTextByItsArrow(*screen->tutorialOverlayView,
+                                 screen->currentTutorialOverlayItem->name);
     EXPECT_EQ(screen->tutorialOverlayView->semanticContentAttribute(),
               platform::ui::SemanticContentAttribute::forceLeftToRight);
     screen->didDismissOverlay();

@@ -99,6 +99,7 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
                        screen_->tutorialOverlayView->skipButton != nullptr});
       expectTutorialStepFits(*screen_->tutorialOverlayView, shown.back().name);
       expectTutorialTextReadable(*screen_->tutorialOverlayView, shown.back().name);
+      expectTutorialTextByItsArrow(*screen_->tutorialOverlayView, shown.back().name);
       expectSkipClearOfTheScreen(*screen_->tutorialOverlayView, shown.back().name);
       screen_->didDismissOverlay();
       app().advance(1);

@@ -1,10 +1,12 @@
 // What every tutorial step must show, whatever its screen: its text inside the window's margins
 // and off the control it explains, its arrow on the screen, and the arrow's point at that control
-// (under, over or beside it, within reach), not at a neighbour, with the text on the arrow's side.
+// (under, over or beside it, within reach, not touching it), not at a neighbour, with the text on
+// the arrow's side.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,10 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
   EXPECT_TRUE(reach.contains(tip))
       << "arrow's point " << tip.x << "," << tip.y << " away from the control " << cut.minX() << ","
       << cut.minY() << " " << cut.width() << "x" << cut.height();
+  const double clear = TutorialOverlayView::arrowClearance - tolerance;
+  EXPECT_FALSE(cut.insetBy(-clear, -clear).contains(tip))
+      << "arrow's point " << tip.x << "," << tip.y << " touches the control " << cut.minX() << ","
+      << cut.minY() << " " << cut.width() << "x" << cut.height();
   const bool inColumn = tip.x >= cut.minX() && tip.x <= cut.maxX();
   const bool inRow = tip.y >= cut.minY() && tip.y <= cut.maxY();
   EXPECT_TRUE(inColumn || inRow) << "arrow's point " << tip.x << "," << tip.y
@@ -71,6 +77,31 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
                        << " and the text at " << letters.minX() << "," << letters.minY()
                        << " on opposite sides of the control " << cut.minX() << "," << cut.minY()
                        << " " << cut.width() << "x" << cut.height();
+}
+
+// Arrow and text read as one tip: the step's letters stand within reach of the arrow's stroke.
+inline void expectTutorialTextByItsArrow(const vantaline::TutorialOverlayView& overlay,
+                                         const std::string& step) {
+  SCOPED_TRACE(step);
+  ASSERT_TRUE(overlay.messageBlock && overlay.arrowView);
+  platform::graphics::Rect letters;
+  for (const auto& part : overlay.messageBlock->subviews())
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(part)) {
+      const auto ink = label->convertRectTo(label->drawnTextRect(), &overlay);
+      if (!ink.isEmpty())
+        letters = letters.isEmpty() ? ink : letters.unionWith(ink);
+    }
+  ASSERT_FALSE(letters.isEmpty()) << "the step's text shows";
+  const auto arrow = overlay.arrowView->frame();
+  const auto stroke = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
+  const double apartX =
+      std::max({0.0, stroke.minX() - letters.maxX(), letters.minX() - stroke.maxX()});
+  const double apartY =
+      std::max({0.0, stroke.minY() - letters.maxY(), letters.minY() - stroke.maxY()});
+  EXPECT_LE(std::max(apartX, apartY), vantaline::TutorialOverlayView::messageReach + 0.5)
+      << "the text at " << letters.minX() << "," << letters.minY() << " " << letters.width() << "x"
+      << letters.height() << " stands apart from its arrow at " << arrow.minX() << ","
+      << arrow.minY();
 }
 
 // Where the screen under the overlay draws text, in the window: visible labels only.
@@ -93,6 +124,7 @@ inline void screenTexts(const platform::ui::View& view,
 // hides them (the overlay in its window).
 inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& overlay,
                                        const std::string& step) {
+  using vantaline::TutorialOverlayView;
   SCOPED_TRACE(step);
   ASSERT_TRUE(overlay.messageBlock);
   const auto window = overlay.superview();
@@ -113,7 +145,15 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
         continue;
       EXPECT_FALSE(backing.isEmpty())
           << "\"" << label->text() << "\" crosses a text at " << text.minX() << "," << text.minY();
-      EXPECT_EQ(backing.unionWith(ink), backing) << "\"" << label->text() << "\" off its chip";
+      // The chip reaches its padding beyond the letters, so that they do not run to its edges.
+      const auto padded = ink.insetBy(-TutorialOverlayView::messageChipPaddingX + 0.01,
+                                      -TutorialOverlayView::messageChipPaddingY + 0.01);
+      EXPECT_TRUE(backing.minX() <= padded.minX() && backing.maxX() >= padded.maxX() &&
+                  backing.minY() <= padded.minY() && backing.maxY() >= padded.maxY())
+          << "\"" << label->text() << "\" runs to its chip's edge or off it: letters " << ink.minX()
+          << "," << ink.minY() << " " << ink.width() << "x" << ink.height() << ", chip "
+          << backing.minX() << "," << backing.minY() << " " << backing.width() << "x"
+          << backing.height();
     }
   }
 }
@@ -143,9 +183,9 @@ inline void screenControls(const platform::ui::View& view,
     screenControls(*subview, window, clip, out);
 }
 
-// Skip's chip holds its title and reaches neither within 4 points of the cut-out nor onto any
-// control of the screen above or below the line of Skip's title (the bar's items beside the
-// title it hides on purpose).
+// Skip's chip holds its title and reaches within 4 points of neither the cut-out nor any control
+// of the screen above or below the line of Skip's title (the bar's items beside the title, a back
+// button, it hides on purpose).
 inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& overlay,
                                        const std::string& step) {
   SCOPED_TRACE(step);
@@ -175,7 +215,7 @@ inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& ove
   for (const auto& control : controls) {
     if (!offTheLine(control))
       continue;
-    EXPECT_TRUE(chip.intersection(control.insetBy(tolerance, tolerance)).isEmpty())
+    EXPECT_TRUE(chip.intersection(control.insetBy(-4 + tolerance, -4 + tolerance)).isEmpty())
         << "Skip's chip " << chip.minX() << "," << chip.minY() << " " << chip.width() << "x"
         << chip.height() << " on the control at " << control.minX() << "," << control.minY() << " "
         << control.width() << "x" << control.height();

@@ -4,6 +4,7 @@
 // modes, its policy links and the opt-out control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -168,6 +169,18 @@ class AccountSettingsDeletionTest : public ::testing::Test {
     settle();
     return static_cast<bool>(tapped);
   }
+  // Scrolls the form to its end, as a person scrolls down to its last button; answers the room
+  // left on screen under that button.
+  double scrollToEnd(AccountSettingsViewController& screen,
+                     const std::shared_ptr<platform::ui::View>& last) {
+    auto& scroll = *screen.scrollView;
+    const double end =
+        scroll.contentSize().height + scroll.contentInset.bottom - scroll.bounds().size.height;
+    scroll.setContentOffset({scroll.contentOffset().x, std::max(end, -scroll.contentInset.top)});
+    harness_->settle();
+    const auto shown = last->convertRectTo(last->bounds(), &scroll);
+    return scroll.bounds().maxY() - scroll.contentInset.bottom - shown.maxY();
+  }
   // Taps the label on the character at the byte offset of its text, placed as the tap test places
   // it: the text's used rectangle centred in the label.
   bool tapLabelCharacter(AccountSettingsViewController& screen,
@@ -241,6 +254,8 @@ TEST_F(AccountSettingsDeletionTest, TheRegionDecidesTheConfirmationsBeforeTheAcc
   for (const auto& c : cases) {
     SCOPED_TRACE(c.country);
     auto screen = start(c.country);
+    // The form's last button, with room under it at the end of the form.
+    EXPECT_GE(scrollToEnd(*screen, screen->deleteAccountButton), 24) << c.country;
     ASSERT_TRUE(tapInRow(*screen, screen->deleteAccountView, screen->deleteAccountButton));
     for (size_t i = 0; i < c.messages.size(); ++i) {
       ASSERT_TRUE(shownAlert()) << i;

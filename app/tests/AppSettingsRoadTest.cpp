@@ -148,10 +148,10 @@ class AppSettingsRoadTest : public ::testing::Test {
     return top<Screen>();
   }
 
-  // The row on screen (scrolled into view).
+  // The row on screen, scrolled into view as a person scrolls to it: no further than it takes.
   template <class Cell>
   std::shared_ptr<Cell> row(Screen& screen, IndexPath ip) {
-    screen.settingsTableview->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle, false);
+    screen.settingsTableview->scrollToRow(ip, platform::ui::TableViewScrollPosition::none, false);
     app().settle();
     return std::dynamic_pointer_cast<Cell>(screen.settingsTableview->cellForRow(ip));
   }

@@ -3718,18 +3718,32 @@ std::vector<Start> eventStarts() {
   Start olderHistory{"older-app-history-phone-en", User::cloudUser, "phone", "en-US", "JP"};
   olderHistory.open = [](ui::AppHarness& app) {
     pushFirstScreen(app, "AppAndWatchSettingsViewController");
-    // The linked apps' row lies below the fold: the list scrolled to each section until it shows.
+    // The linked apps' row lies below the fold: a person scrolls down only until its older
+    // app's link shows. Found by bringing each section's first row into sight; where the link
+    // sits in the list then tells how far that person scrolls from the top.
     auto navigation = topNavigation();
     auto table =
         navigation ? firstShown<ui::TableView>(navigation->topViewController()->view()) : nullptr;
     std::shared_ptr<vantaline::AppHealthTrackingTableCell> linked;
+    std::optional<ui::IndexPath> linkedPath;
     for (int section = 0; table && !linked && section < table->numberOfSections(); ++section)
       if (table->numberOfRowsInSection(section) > 0) {
-        table->scrollToRow(ui::IndexPath{section, 0}, ui::TableViewScrollPosition::top, false);
+        table->scrollToRow(ui::IndexPath{section, 0}, ui::TableViewScrollPosition::none, false);
         app.settle();
         linked = std::dynamic_pointer_cast<vantaline::AppHealthTrackingTableCell>(
             table->cellForRow(ui::IndexPath{section, 0}));
+        if (linked)
+          linkedPath = ui::IndexPath{section, 0};
       }
+    if (linked && linkedPath) {
+      const auto link =
+          linked->tandryButton->convertRectTo(linked->tandryButton->bounds(), table.get());
+      table->setContentOffset({table->contentOffset().x, -table->contentInset.top}, false);
+      table->scrollRectToVisible(link, false);
+      app.settle();
+      linked = std::dynamic_pointer_cast<vantaline::AppHealthTrackingTableCell>(
+          table->cellForRow(*linkedPath));
+    }
     tapInSight(app, linked ? linked->tandryButton : nullptr, "older app's link");
   };
   olderHistory.firstScreen = "HistoryDataMigrateViewController";

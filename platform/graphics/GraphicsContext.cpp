@@ -578,6 +578,15 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
     double x = bridge::characterExtent(*line, placed.index).first;
     Rect where(r.minX() + x + b.origin.x, r.minY() + line->baseline - (b.origin.y + b.size.height),
                b.size.width, b.size.height);
+    // The attachment holds its bounds on the line; its picture keeps its own proportions in
+    // them, as large as they allow and centred (a square icon in a wide slot is not squashed).
+    const Size own = attachment.image->size();
+    if (own.width > 0 && own.height > 0 && where.width() > 0 && where.height() > 0) {
+      const double scale = std::min(where.width() / own.width, where.height() / own.height);
+      const Size fitted{own.width * scale, own.height * scale};
+      where = Rect(where.midX() - fitted.width / 2, where.midY() - fitted.height / 2, fitted.width,
+                   fitted.height);
+    }
     if (laid.clipsHorizontally) {
       saveGState();
       clipToRect(r);

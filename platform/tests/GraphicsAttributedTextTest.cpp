@@ -143,6 +143,52 @@ TEST_F(GraphicsAttributedTextTest, AnAttachmentHoldsItsRoomOnTheLineAndIsDrawnTh
   EXPECT_NEAR(bottom - inkBottom, 10, 1.5);
 }
 
+TEST_F(GraphicsAttributedTextTest, AnAttachmentsPictureKeepsItsProportionsInItsBounds) {
+  struct Case {
+    int imageWidth, imageHeight;
+    Rect bounds;
+    // The red ink drawn, in points, and its left edge from the attachment's start.
+    double width, height, left;
+  };
+  const Case cases[] = {
+      {10, 10, Rect(0, -3, 32, 15), 15, 15, 8.5},  // a square icon in a wide slot
+      {10, 10, Rect(0, -3, 15, 32), 15, 15, 0},    // and in a tall one
+      {20, 10, Rect(0, -3, 30, 15), 30, 15, 0},    // a picture of the slot's own shape fills it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bounds.width());
+    TextAttachment attachment;
+    attachment.image = solidImage(c.imageWidth, c.imageHeight, Pixel{255, 0, 0, 255});
+    attachment.bounds = c.bounds;
+    AttributedString text("A", {regular});
+    text.append(AttributedString::withAttachment(attachment, {regular}));
+    text.append("B", {regular});
+    const double start = AttributedString("A", {regular}).size().width;
+    // The line keeps the whole slot.
+    EXPECT_NEAR(text.size().width,
+                start + c.bounds.width() + AttributedString("B", {regular}).size().width, 0.5);
+    auto context = BitmapContext::create({120, 60}, 2);
+    ASSERT_TRUE(context);
+    (*context)->drawText(text, Rect(0, 0, 120, 60));
+    Image drawn = (*context)->image();
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < drawn.pixelHeight(); ++y)
+      for (int x = 0; x < drawn.pixelWidth(); ++x) {
+        Pixel p = *drawn.pixel(x, y);
+        if (p.red > 200 && p.green < 50 && p.alpha > 200) {
+          left = left < 0 ? x : std::min(left, x);
+          right = std::max(right, x);
+          top = top < 0 ? y : std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    ASSERT_GE(left, 0);
+    EXPECT_NEAR((right - left + 1) / 2.0, c.width, 1);
+    EXPECT_NEAR((bottom - top + 1) / 2.0, c.height, 1);
+    EXPECT_NEAR(left / 2.0 - start, c.left, 1);
+  }
+}
+
 TEST_F(GraphicsAttributedTextTest, LineCountFollowsTheWidth) {
   AttributedString text("one two three four five six seven eight nine ten", {regular});
   double oneLine = text.size().width;

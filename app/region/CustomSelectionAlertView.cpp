@@ -234,8 +234,11 @@ void CustomSelectionAlertView::layoutSubviews() {
   optionsTableView->setFrame(platform::ui::Rect(kSelectionMargin, y, width, listHeight));
   y += listHeight + 12;
   const double half = (width - 12) / 2;
-  cancelButton->setFrame(platform::ui::Rect(kSelectionMargin, y, half, 40));
-  proceedButton->setFrame(platform::ui::Rect(kSelectionMargin + half + 12, y, half, 40));
+  // Cancel on the leading side, Proceed on the trailing one.
+  cancelButton->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(kSelectionMargin, y, half, 40), kSelectionCardWidth));
+  proceedButton->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(kSelectionMargin + half + 12, y, half, 40), kSelectionCardWidth));
   const double height = y + 40 + kSelectionMargin;
   subviews().front()->setFrame(platform::ui::Rect(16, 0, kSelectionCardWidth, height));
   if (std::abs(frame().size.height - height) > 0.5) {

@@ -77,6 +77,10 @@ void ShareReportNotesPopUpView::setUp() {
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
+  // The card is drawn left to right: in Arabic it reads from the right, Cancel on the leading side
+  // and the close cross on the trailing one.
+  if (!content->subviews().empty())
+    mirrorSubviewsForLayoutDirection(*content->subviews().front());
   popupConfig = modalPopupConfig();
   showCount("");
   showPlaceholder();

@@ -2,6 +2,7 @@
 // what a tap does (analytics, hiding first, handler then delegate) and the raised window level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "analytics/WQAnalytics.h"
@@ -9,21 +10,26 @@
 #include "devices/pairing/PairingErrorAlertView.h"
 #include "devices/registry/DeviceModelAlertView.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "region/CustomSelectionAlertView.h"
 #include "region/RegionSettingsManager.h"
+#include "reports/ShareReportNotesPopUpView.h"
 #include "shell/AppClasses.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
@@ -405,6 +411,75 @@ TEST_F(OtherAlertViewsTest, TheOtherPopUpsCloseCrossesStandTopLeftInArabic) {
       view->layoutIfNeeded();
       expectCrossAtItsCorner(close->frame(), close->superview()->bounds().width(), arabic,
                              inFromRight[name]);
+      presenter.hideAll();
+      app().settle();
+    }
+  }
+  speakArabic(false);
+}
+
+// Every pop-up with a pair of buttons side by side puts its cancelling button on the leading
+// side: the left one in English, the right one in Arabic, each as far in from its edge.
+TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
+  vantaline::registerAppClasses();
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  std::map<std::string, double> cancelInFromLeft;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    if (arabic)
+      speakArabic(true);
+    using vantaline::localized;
+    auto alert = CustomAlertView::create();
+    alert->configure(localized("delete_medication_confirm_message"), localized("def_yes"),
+                     localized("def_no"), CustomAlertButtons::positiveAndDestructive);
+    auto symptom = vantaline::ManualSymptomView::create();
+    symptom->configure(localized("ekg_symptom_name"), localized("def_save"),
+                       localized("def_cancel"));
+    auto selection = vantaline::CustomSelectionAlertView::create();
+    selection->alertTitleLabel->setText(localized("google_fit_select_app_to_sync_data_title"));
+    selection->configure(localized("apple_health_select_app_message"), localized("def_proceed"),
+                         localized("def_cancel"));
+    auto note = std::make_shared<vantaline::DashboardAddNotesView>();
+    note->titleTextLabel->setText(localized("def_add_note"));
+    note->positiveButton->setTitle(localized("def_add"));
+    note->destructiveButton->setTitle(localized("def_cancel"));
+    auto reportNote = std::make_shared<vantaline::ShareReportNotesPopUpView>();
+    const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
+                                 platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>,
+                                 std::shared_ptr<platform::ui::Button>>>
+        popUps{
+            {"alert", alert, alert->popupConfig, alert->destructiveButton, alert->positiveButton},
+            {"symptom name", symptom, symptom->popupConfig, symptom->destructiveButton,
+             symptom->positiveButton},
+            {"app selection", selection, selection->popupConfig, selection->cancelButton,
+             selection->proceedButton},
+            {"reading note", note, note->popupConfig, note->destructiveButton,
+             note->positiveButton},
+            {"report note", reportNote, reportNote->popupConfig, reportNote->cancelButton,
+             reportNote->positiveButton}};
+    for (const auto& [name, view, config, cancel, confirm] : popUps) {
+      SCOPED_TRACE(name);
+      presenter.show(view, config);
+      app().settle();
+      view->layoutIfNeeded();
+      const auto card = cancel->superview()->bounds();
+      const auto c = cancel->frame();
+      const auto ok = confirm->frame();
+      if (arabic) {
+        EXPECT_GE(c.minX(), ok.maxX());
+        EXPECT_DOUBLE_EQ(card.maxX() - c.maxX(), cancelInFromLeft[name]);
+      } else {
+        EXPECT_GE(ok.minX(), c.maxX());
+        cancelInFromLeft[name] = c.minX() - card.minX();
+      }
+      EXPECT_DOUBLE_EQ(c.minY(), ok.minY());
+      if (arabic) {
+        const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        ASSERT_TRUE(platform::files::createDirectories(folder));
+        std::string file = name;
+        std::replace(file.begin(), file.end(), ' ', '-');
+        EXPECT_TRUE(platform::ui::snapshot(folder / ("ButtonPair-" + file + "-ar.png")));
+      }
       presenter.hideAll();
       app().settle();
     }

@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -167,6 +168,57 @@ TEST_F(EditBPGoalPopUpTest, OpensWithTheStoredGoalAndTextsAndEditingHidesTheErro
   platform::ui::postKeyboardNotification(false);
   app().settle();
   EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), 0);
+}
+
+// In Arabic the card reads from the right: systolic before diastolic, Cancel before Save, and the
+// close cross in the top left corner, each as far in from its edge as in English.
+TEST_F(EditBPGoalPopUpTest, InArabicTheCardReadsFromTheRight) {
+  std::vector<platform::ui::Rect> english;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+      platform::ui::View::setDefaultLayoutDirection(
+          platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+    }
+    auto popUp = openPopUp();
+    ASSERT_TRUE(popUp);
+    popUp->view()->layoutIfNeeded();
+    const double width = popUp->popupView->bounds().width();
+    std::shared_ptr<platform::ui::View> cross;
+    for (const auto& sub : popUp->popupView->subviews())
+      if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(sub);
+          button && button->currentTitle() == "\u2715")
+        cross = button;
+    ASSERT_TRUE(cross);
+    const std::vector<std::shared_ptr<platform::ui::View>> views{
+        popUp->systolicTextField, popUp->diastolicTextField, popUp->cancelButton, popUp->saveButton,
+        cross};
+    for (size_t i = 0; i < views.size(); ++i) {
+      const auto at = views[i]->frame();
+      if (!arabic) {
+        english.push_back(at);
+        continue;
+      }
+      EXPECT_DOUBLE_EQ(at.minX(), width - english[i].maxX()) << i;
+      EXPECT_DOUBLE_EQ(at.minY(), english[i].minY()) << i;
+    }
+    if (arabic) {
+      EXPECT_GE(popUp->systolicTextField->frame().minX(),
+                popUp->diastolicTextField->frame().maxX());
+      EXPECT_GE(popUp->cancelButton->frame().minX(), popUp->saveButton->frame().maxX());
+      picture(*popUp->view(), "GoalPopUp-ar");
+    }
+    popUp->closeButton();
+    app().settle();
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::leftToRight);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 // A tap beside the fields ends the typing; the keyboard lifts the card above itself (in a 0.2 s

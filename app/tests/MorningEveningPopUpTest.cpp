@@ -107,8 +107,9 @@ TEST_F(MorningEveningPopUpTest, WithoutARecordTheDefaultsShowAndThePickerStartsT
 }
 
 // Each window reads "start to end" in the reading order of the language: the start box on the
-// left in English, on the right in Arabic, with "to" between them.
-TEST_F(MorningEveningPopUpTest, EachWindowReadsFromItsStartToItsEndInTheLanguagesOrder) {
+// left in English, on the right in Arabic, with "to" between them. Cancel and Save follow the
+// same order: Cancel on the leading side.
+TEST_F(MorningEveningPopUpTest, EachWindowAndTheButtonsReadInTheLanguagesOrder) {
   launch("GB");
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
@@ -139,6 +140,13 @@ TEST_F(MorningEveningPopUpTest, EachWindowReadsFromItsStartToItsEndInTheLanguage
       EXPECT_NEAR(leftmost.minX(), card.minX() + 16, 0.5);
       EXPECT_NEAR(rightmost.maxX(), card.maxX() - 16, 0.5);
     }
+    const auto cancel = frameOf(popUp_->cancelButton);
+    const auto save = frameOf(popUp_->saveButton);
+    const auto& leftButton = arabic ? save : cancel;
+    const auto& rightButton = arabic ? cancel : save;
+    EXPECT_GE(rightButton.minX(), leftButton.maxX());
+    EXPECT_NEAR(leftButton.minX(), card.minX() + 16, 0.5);
+    EXPECT_NEAR(rightButton.maxX(), card.maxX() - 16, 0.5);
     draw(arabic ? "MorningEveningPopUp-ar" : "MorningEveningPopUp-en");
     popUp_->destructiveButton();
     app().settle();

@@ -493,8 +493,11 @@ void CustomAlertView::layoutSubviews() {
   }
   if (!buttonsStackedVertically_ && !positiveButton->isHidden() && !destructiveButton->isHidden()) {
     const double half = (width - 12) / 2;
-    destructiveButton->setFrame(Rect(left, y, half, destructiveButtonHeight));
-    positiveButton->setFrame(Rect(left + half + 12, y, half, positiveButtonHeight));
+    // The destructive button on the leading side, the positive one on the trailing side.
+    destructiveButton->setFrame(
+        mirroredForLayoutDirection(Rect(left, y, half, destructiveButtonHeight), kWidth));
+    positiveButton->setFrame(
+        mirroredForLayoutDirection(Rect(left + half + 12, y, half, positiveButtonHeight), kWidth));
     y += std::max(positiveButtonHeight, destructiveButtonHeight) + 12;
   } else {
     place(positiveButton, positiveButtonHeight);

@@ -80,6 +80,10 @@ void DashboardAddNotesView::setUp() {
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
+  // The card is drawn left to right: in Arabic it reads from the right, Cancel on the leading side
+  // and the close cross on the trailing one.
+  if (holderView)
+    mirrorSubviewsForLayoutDirection(*holderView);
   if (holderView)
     holderView->isAccessibilityElement = false;
   for (const auto& element : std::initializer_list<std::shared_ptr<platform::ui::View>>{

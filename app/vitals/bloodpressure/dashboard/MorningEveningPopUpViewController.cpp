@@ -193,8 +193,10 @@ void MorningEveningPopUpViewController::viewDidLayoutSubviews() {
     timeErrorView->setFrame(Rect(card.x + 16, card.y + y, inner, errorHeight));
     y += errorHeight + 10;
   }
-  cancelButton->setFrame(Rect(16, y, (inner - 12) / 2, 44));
-  saveButton->setFrame(Rect(16 + (inner + 12) / 2, y, (inner - 12) / 2, 44));
+  // Cancel on the leading side, Save on the trailing one, as every button pair of the app.
+  cancelButton->setFrame(mirroredForLayoutDirection(Rect(16, y, (inner - 12) / 2, 44), width));
+  saveButton->setFrame(
+      mirroredForLayoutDirection(Rect(16 + (inner + 12) / 2, y, (inner - 12) / 2, 44), width));
 }
 
 void MorningEveningPopUpViewController::didPressMorningStart() {

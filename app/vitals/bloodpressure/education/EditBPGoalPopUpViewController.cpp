@@ -123,6 +123,9 @@ EditBPGoalPopUpViewController::~EditBPGoalPopUpViewController() {
 
 void EditBPGoalPopUpViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  // The card is drawn left to right: in Arabic it reads from the right (systolic first, Cancel on
+  // the leading side, the close cross on the trailing one).
+  mirrorSubviewsForLayoutDirection(*popupView);
   titleMessage->setText(localized("bp_goals_title"));
   descriptionLabel->setText(localized("bp_goals_description_message"));
   descriptionLabel->setTextColor(colorFromHexString("#3B4054", 1));

@@ -165,7 +165,12 @@ std::string numberFor(const ui::TextField& field, bool decimal) {
     return "85";
   if (mentions(hint, {"step"}))
     return "8000";
-  if (mentions(hint, {"lb"}))
+  // A weight in pounds where the field is for pounds: a row offering lb, kg and st whose field
+  // shows kg takes kilograms.
+  std::string own = field.placeholder();
+  if (field.attributedPlaceholder)
+    own += " " + field.attributedPlaceholder->string();
+  if (mentions(hint, {"lb"}) && !mentions(lowered(own), {"kg"}))
     return "154";
   if (mentions(hint, {"stride"}))
     return "76";

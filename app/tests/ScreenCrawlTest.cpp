@@ -201,6 +201,34 @@ TEST(ScreenCrawlFormsTest, TheInvalidNumberStandsInAFieldThatKeepsItAndTheRestIs
   EXPECT_TRUE(typedStride >= 30.5 && typedStride <= 122) << stride->text();
 }
 
+// A weight row offers lb, kg and st; its field takes the weight in the unit it shows.
+TEST(ScreenCrawlFormsTest, AWeightIsTypedInTheUnitItsFieldShows) {
+  namespace ui = platform::ui;
+  for (const auto& [unit, expected] : {std::pair<std::string, std::string>{"kg", "70.5"},
+                                       std::pair<std::string, std::string>{"lb", "154"}}) {
+    SCOPED_TRACE(unit);
+    ui::AppHarness harness;
+    auto screen = std::make_shared<ui::ViewController>();
+    harness.show(screen);
+    auto row = std::make_shared<ui::View>(ui::Rect(0, 80, 375, 100));
+    double x = 16;
+    for (const char* title : {"Weight", "lb", "kg", "st"}) {
+      auto label = std::make_shared<ui::Label>(ui::Rect(x, 0, 80, 30));
+      label->setText(title);
+      row->addSubview(label);
+      x += 90;
+    }
+    auto field = std::make_shared<ui::TextField>(ui::Rect(16, 40, 343, 44));
+    field->keyboardType = ui::KeyboardType::decimalPad;
+    field->setPlaceholder(unit);
+    row->addSubview(field);
+    screen->view()->addSubview(row);
+    harness.settle();
+    ASSERT_TRUE(screencrawl::forms::fill(harness, screen->view()));
+    EXPECT_EQ(field->text(), expected);
+  }
+}
+
 TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {
   platform::ui::AppHarness harness;  // the app's services, which a device record asks
   int starts = 0;

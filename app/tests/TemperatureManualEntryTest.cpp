@@ -126,6 +126,15 @@ TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
     (*box)->layoutIfNeeded();
     EXPECT_FALSE((*box)->errorLabel->textIsCut()) << (*box)->errorLabel->text();
   }
+  // Each limit stands on one line with its unit ("42.0 °C", never "42.0" then "°C.").
+  const auto& range = *screen_->temperatureErrorView->errorLabel;
+  for (const std::string limit : {"32.0", "42.0"}) {
+    const size_t at = range.text().find(limit);
+    ASSERT_NE(at, std::string::npos) << limit;
+    const size_t end = range.text().find(symbol, at);
+    ASSERT_NE(end, std::string::npos) << limit;
+    EXPECT_EQ(range.textRangeRects(at, end + symbol.size() - at).size(), 1u) << limit;
+  }
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("manual-entry-errors")));
 
   // A date field holding a number in the temperature range is no date; 9 characters neither.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "tests/DatabaseTestSupport.h"
@@ -27,10 +30,42 @@ inline std::filesystem::path weightGallery(const std::string& name) {
   return folder / ("WeightDashboard-" + name + ".png");
 }
 
-// The view alone, drawn into the gallery.
+// The view alone, drawn into the gallery, whole: a card whose scrolling content runs past its
+// frame on the dashboard is drawn as tall as that content, as a taller screen shows it, and gets
+// its frame back afterwards.
 inline bool drawToGallery(platform::ui::View& view, const std::string& name) {
   view.layoutIfNeeded();
+  const auto frame = view.frame();
+  double overflow = 0;
+  view.collect([&](const std::shared_ptr<platform::ui::View>& v) {
+    if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(v);
+        scroll && !scroll->isHidden())
+      overflow = std::max(overflow, scroll->contentSize().height - scroll->bounds().height());
+  });
+  if (overflow > 0.5) {
+    view.setFrame(platform::ui::Rect(frame.minX(), frame.minY(), frame.width(),
+                                     frame.height() + std::ceil(overflow)));
+    view.layoutIfNeeded();
+    // Then as tall as what it shows, with the card's 16-point margin under its last item.
+    double bottom = 0;
+    view.collect([&](const std::shared_ptr<platform::ui::View>& v) {
+      bool shown = v->subviews().empty() && v->bounds().height() > 0;
+      for (auto up = v; shown && up && up.get() != &view; up = up->superview())
+        shown = !up->isHidden() && up->alpha() > 0;
+      if (shown)
+        bottom = std::max(bottom, v->convertRectTo(v->bounds(), &view).maxY());
+    });
+    if (bottom > frame.height() && bottom + 16 < view.frame().height()) {
+      view.setFrame(
+          platform::ui::Rect(frame.minX(), frame.minY(), frame.width(), std::ceil(bottom + 16)));
+      view.layoutIfNeeded();
+    }
+  }
   auto image = platform::ui::snapshotImage(view);
+  if (overflow > 0.5) {
+    view.setFrame(frame);
+    view.layoutIfNeeded();
+  }
   if (!image)
     return false;
   auto png = image->pngData();

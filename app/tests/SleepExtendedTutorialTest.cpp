@@ -89,6 +89,12 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
         expectTutorialTextReadable(*overlay, item->name);
         expectSkipClearOfTheScreen(*overlay, item->name);
         expectArrowClearOfScreenTexts(*overlay, item->name);
+        if (item->name == "TUTORIAL_OVERLAY_SLEEP_TAP_BAR" &&
+            screen_->sleepGraphView->extendedGraphToolTipView) {
+          EXPECT_GE(overlay->visibleFrame.width(),
+                    screen_->sleepGraphView->extendedGraphToolTipView->frame().width())
+              << "the cut-out frames the night's label over the bar";
+        }
       }
       if (steps.size() == 1 && !pictureOfFirst.empty()) {
         EXPECT_TRUE(platform::ui::snapshot(gallery() / pictureOfFirst));

@@ -439,8 +439,10 @@ void SleepHistoryGraphView::addTutorialBarView() {
   if (bar.width() <= 0)
     return;
   const double tip = extendedGraphToolTipView->frame().height();
+  // The frame holds the bar and the night's label over it, which may be wider than the bar.
+  const double width = std::max(bar.width(), extendedGraphToolTipView->frame().width()) + 10;
   tutorialBarView = std::make_shared<platform::ui::View>(
-      shg::Rect(bar.minX() - 5, bar.minY() - tip - 5, bar.width() + 10, bar.height() + tip + 10));
+      shg::Rect(bar.midX() - width / 2, bar.minY() - tip - 5, width, bar.height() + tip + 10));
   addSubview(tutorialBarView);
 }
 

@@ -438,7 +438,7 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
   const Case cases[] = {
       // Limits rounded to what the fields show: a tenth of a kilogram, whole stones and pounds.
       {"kg", "10", "Enter a weight between 22.7 kg and 199.5 kg."},
-      {"st", "2", "Enter a weight between 3 st 8 lb and 31 st 6 lb."},
+      {"st", "2", "Enter a weight between 3\u00a0st 8\u00a0lb and 31\u00a0st 6\u00a0lb."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);

@@ -83,7 +83,8 @@ TEST_F(GoalsViewModelTest, StepsAndWeightLimitsRoundBeforeTheyCompare) {
   EXPECT_EQ(GoalsViewModel::weightGoalErrorMessage(UnitType::pound, 10),
             std::optional<std::string>("Enter a weight between 50 lb and 440 lb."));
   EXPECT_EQ(GoalsViewModel::weightGoalErrorMessage(UnitType::stones, 10),
-            std::optional<std::string>("Enter a weight between 3 st 8 lb and 31 st 6 lb."))
+            std::optional<std::string>(
+                "Enter a weight between 3\u00a0st 8\u00a0lb and 31\u00a0st 6\u00a0lb."))
       << "eight arguments: stones, label, pounds, label for each limit";
   platform::Locale::setCurrent(platform::Locale("de_DE"));
   EXPECT_EQ(GoalsViewModel::weightGoalErrorMessage(UnitType::kilogram, 10),

@@ -28,6 +28,10 @@ MyDayMedicationCell::MyDayMedicationCell() {
 
 void MyDayMedicationCell::awakeFromNib() {
   SwipeTableViewCell::awakeFromNib();
+  // The card's nib is drawn left to right: in Arabic it reads from the right, Consumed on the
+  // leading side.
+  if (medicationBackgroundView)
+    mirrorSubviewsForLayoutDirection(*medicationBackgroundView);
   setupViews();
 }
 

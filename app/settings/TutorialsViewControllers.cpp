@@ -18,6 +18,7 @@
 #include "settings/TutorialItemCollectionViewCell.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -193,6 +194,9 @@ TutorialDetailsViewController::TutorialDetailsViewController() {
 
 void TutorialDetailsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  // The pager's controls are drawn left to right: in Arabic Skip stands on the right, Next on the
+  // left.
+  mirrorSubviewsForLayoutDirection(*view());
   configureView();
   loadTutorialSlides();
 }

@@ -172,8 +172,12 @@ void IdeasViewController::viewWillLayoutSubviews() {
   place(*ideaDisclaimerLabel,
         heightForLabel(ideaDisclaimerLabel->text(), ideaDisclaimerLabel->font(), width), 24);
   const double half = (width - 16) / 2;
-  cancelButton->setFrame(platform::ui::Rect(24, y, half, 44));
-  submitButton->setFrame(platform::ui::Rect(24 + half + 16, y, half, 44));
+  // Cancel on the leading side, Submit on the trailing one.
+  const double screenWidth = view()->bounds().width();
+  cancelButton->setFrame(
+      mirroredForLayoutDirection(platform::ui::Rect(24, y, half, 44), screenWidth));
+  submitButton->setFrame(
+      mirroredForLayoutDirection(platform::ui::Rect(24 + half + 16, y, half, 44), screenWidth));
   const double inside = width - 10;
   ideaTextViewPlaceholderLabel->setFrame(
       platform::ui::Rect(9, 10, inside - 4,

@@ -487,6 +487,68 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
   speakArabic(false);
 }
 
+// The acknowledgement box stands on the leading side of its text, and the note pop-ups' counter
+// ends its box on the trailing side: left and right in English, right and left in Arabic.
+TEST_F(OtherAlertViewsTest, TheAcknowledgementBoxAndTheNoteCountersFollowTheLanguage) {
+  vantaline::registerAppClasses();
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    using vantaline::localized;
+    auto alert = CustomAlertView::create();
+    alert->configure(localized("changes_to_auto_sync_title"), localized("def_ok"), "",
+                     CustomAlertButtons::positiveOnly, std::nullopt,
+                     localized("i_understand_button_title"));
+    presenter.show(alert, alert->popupConfig);
+    app().settle();
+    alert->layoutIfNeeded();
+    const auto card = alert->checkBox->superview()->bounds();
+    const auto box = alert->checkBox->frame();
+    const auto text = alert->acknowledgeMessageLabel->frame();
+    EXPECT_DOUBLE_EQ(box.minY(), text.minY());
+    if (arabic) {
+      EXPECT_GE(box.minX(), text.maxX());
+      EXPECT_DOUBLE_EQ(card.maxX() - box.maxX(), 20);
+    } else {
+      EXPECT_GE(text.minX(), box.maxX());
+      EXPECT_DOUBLE_EQ(box.minX() - card.minX(), 20);
+    }
+    if (arabic) {
+      const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      ASSERT_TRUE(platform::files::createDirectories(folder));
+      EXPECT_TRUE(platform::ui::snapshot(folder / "AlertAcknowledgement-ar.png"));
+    }
+    presenter.hideAll();
+    app().settle();
+
+    auto note = std::make_shared<vantaline::DashboardAddNotesView>();
+    auto reportNote = std::make_shared<vantaline::ShareReportNotesPopUpView>();
+    const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
+                                 platform::ui::MessageConfig, std::shared_ptr<platform::ui::View>,
+                                 std::shared_ptr<platform::ui::Label>>>
+        notes{{"reading note", note, note->popupConfig, note->notesTextView, note->textLimitLabel},
+              {"report note", reportNote, reportNote->popupConfig, reportNote->notesTextView,
+               reportNote->textLimitLabel}};
+    for (const auto& [name, view, config, textBox, counter] : notes) {
+      SCOPED_TRACE(name);
+      presenter.show(view, config);
+      app().settle();
+      view->layoutIfNeeded();
+      const auto drawn =
+          counter->convertRectTo(counter->drawnTextRect(), textBox->superview().get());
+      const auto under = textBox->frame();
+      if (arabic)
+        EXPECT_NEAR(drawn.minX(), under.minX(), 1) << counter->text();
+      else
+        EXPECT_NEAR(drawn.maxX(), under.maxX(), 1) << counter->text();
+      presenter.hideAll();
+      app().settle();
+    }
+  }
+  speakArabic(false);
+}
+
 TEST_F(OtherAlertViewsTest, TheDimClosesOnlyTheInfoPopUpMadeWhileVoiceOverRan) {
   platform::ui::Accessibility::setVoiceOverRunning(true);
   auto info = CustomInfoAlertView::create();

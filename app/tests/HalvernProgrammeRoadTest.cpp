@@ -50,6 +50,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
@@ -675,6 +676,42 @@ TEST_F(HalvernProgrammeRoadTest, OnlyAMemberInARegionOfTheProgrammeIsAskedAndOnl
     EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::isEnrollmentDue(), c.asked)
         << c.country << " member " << c.member << " done " << c.done;
   }
+}
+
+// The question reads in the language's order: Yes on the leading side (the left in English, the
+// right in Arabic), No on the trailing one, each as far in from its edge.
+TEST_F(HalvernProgrammeRoadTest, YesLeadsTheQuestionInTheLanguagesOrder) {
+  launchSignedIn(false);
+  double yesInFromLeft = 0;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+               : platform::ui::SemanticContentAttribute::unspecified);
+    auto enrolment = openEnrolment();
+    ASSERT_TRUE(enrolment);
+    enrolment->view()->layoutIfNeeded();
+    const auto yes = enrolment->physicianEnrolledYesButton->convertRectTo(
+        enrolment->physicianEnrolledYesButton->bounds(), nullptr);
+    const auto no = enrolment->physicianEnrolledNoButton->convertRectTo(
+        enrolment->physicianEnrolledNoButton->bounds(), nullptr);
+    const double width = enrolment->view()->bounds().width();
+    EXPECT_DOUBLE_EQ(yes.minY(), no.minY());
+    if (arabic) {
+      EXPECT_GE(yes.minX(), no.maxX());
+      EXPECT_DOUBLE_EQ(width - yes.maxX(), yesInFromLeft);
+      ASSERT_TRUE(platform::ui::snapshot(gallery("Question-ar")));
+    } else {
+      EXPECT_GE(no.minX(), yes.maxX());
+      yesInFromLeft = yes.minX();
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(HalvernProgrammeRoadTest, TheProgrammePointsReadWholeInEveryLanguage) {

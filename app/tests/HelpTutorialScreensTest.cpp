@@ -21,7 +21,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "settings/TutorialItemCollectionViewCell.h"
 #include "settings/TutorialsViewControllers.h"
@@ -137,6 +139,43 @@ TEST_F(HelpTutorialScreensTest, ThePhoneGridShowsTheShippedTutorialsInTwoColumns
   EXPECT_EQ(pager->pageControl->currentPage(), 1);
   EXPECT_EQ(pager->skipButton->currentTitle(), localized("def_skip"));
   EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Pager")));
+}
+
+// The pager's controls read in the language's order: Skip on the leading side (the left in
+// English, the right in Arabic), Next on the trailing one, each as far in from its edge.
+TEST_F(HelpTutorialScreensTest, SkipLeadsThePagersControlsInTheLanguagesOrder) {
+  useResources(true);
+  auto grid = open();
+  ASSERT_TRUE(grid);
+  double skipInFromLeft = 0;
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+               : platform::ui::SemanticContentAttribute::unspecified);
+    auto pager = choose(*grid, 0);
+    ASSERT_TRUE(pager);
+    pager->view()->layoutIfNeeded();
+    const double width = pager->view()->bounds().width();
+    const auto skip = pager->skipButton->frame();
+    const auto next = pager->nextButton->frame();
+    EXPECT_DOUBLE_EQ(skip.minY(), next.minY());
+    if (arabic) {
+      EXPECT_GE(skip.minX(), next.maxX());
+      EXPECT_DOUBLE_EQ(width - skip.maxX(), skipInFromLeft);
+      EXPECT_DOUBLE_EQ(next.minX(), skipInFromLeft);
+      EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Pager-ar")));
+    } else {
+      EXPECT_GE(next.minX(), skip.maxX());
+      skipInFromLeft = skip.minX();
+    }
+    pager->dismiss(false);
+    settleRunLoop(app(), 1);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(HelpTutorialScreensTest, WithoutManualEntryTheManualReadingTutorialIsLeftOut) {

@@ -37,6 +37,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/PopupManager.h"
@@ -267,6 +268,29 @@ TEST_F(MenuScreensRoadTest, AnIdeaWithItsAreaReachesTheStandInThenANewDashboard)
   ASSERT_TRUE(newRoot);
   EXPECT_NE(newRoot, oldRoot) << "a new dashboard tab bar at the window's root";
   expectNoTokenLogged();
+}
+
+// In Arabic the form reads from the right: Cancel on the leading (right) side, Submit on the
+// left, each as far in from its edge as in English.
+TEST_F(MenuScreensRoadTest, InArabicCancelLeadsAtTheRightOfSubmit) {
+  launchSignedIn(false);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto ideas = openFromSideMenu<IdeasViewController>(localized("menu_ideas_title"));
+  ASSERT_TRUE(ideas);
+  ideas->view()->layoutIfNeeded();
+  const double width = ideas->cancelButton->superview()->bounds().width();
+  const auto cancel = ideas->cancelButton->frame();
+  const auto submit = ideas->submitButton->frame();
+  EXPECT_EQ(cancel.minY(), submit.minY());
+  EXPECT_GE(cancel.minX(), submit.maxX());
+  EXPECT_DOUBLE_EQ(width - cancel.maxX(), 24);
+  EXPECT_DOUBLE_EQ(submit.minX(), 24);
+  ASSERT_TRUE(platform::ui::snapshot(gallery("Ideas-ar")));
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(MenuScreensRoadTest, AnErrorCodeOrNoNetworkKeepsTheFormAndTellsWhy) {

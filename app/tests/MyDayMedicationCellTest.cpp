@@ -4,24 +4,35 @@
 // reminder time when it has one. The overview's medication row does not light up when touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/ReminderTime.h"
 #include "medication/MedicationDetailCell.h"
 #include "medication/MyDayMedicationCell.h"
+#include "medication/history/DayMedicationHistoryTableViewCell.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/View.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest::mydaymedicationcelltest {
 namespace {
@@ -108,6 +119,95 @@ TEST_F(MyDayMedicationCellTest, EachStatusShowsItsCard) {
     EXPECT_EQ(cell->medicineReminderTime->textColor(), text);
     EXPECT_EQ(cell->medicineImageView->backgroundColor(), colorFromHexString("#EFF5FA", 1));
   }
+}
+
+// Both dose rows read in the language's order: the picture and the name on the leading side,
+// Consumed before Skip, the left in English and the right in Arabic, each as far in from its edge.
+TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
+  vantaline::registerApplicationClassesAndRecords();
+  struct Row {
+    std::shared_ptr<platform::ui::View> cell, card, picture, name;
+    std::shared_ptr<vantaline::DayGreenNightBlueButton> consumed, skip;
+  };
+  auto myDay = [] {
+    auto cell = card();
+    if (!cell)
+      return Row{};
+    cell->medicineModel = vantaline::MyDayMedicationCellViewModel(Dictionary{
+        {"id", Value("MED_1")},
+        {"medicineName", Value("Lisinopril")},
+        {"dosage", Value("10 mg")},
+        {"reminderTime", Value::objectOrNull(std::make_shared<vantaline::ReminderTime>(20, 0))}});
+    cell->configure();
+    return Row{cell,
+               cell->medicationBackgroundView,
+               cell->medicineImageView,
+               cell->medicineName,
+               cell->medicationConsumedButton,
+               cell->medicationSkippedButton};
+  };
+  auto dayHistory = [] {
+    auto cell = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+        platform::ui::Storyboard::nibNamed("DayMedicationHistoryTableViewCell")
+            ->instantiateNib("DayMedicationHistoryTableViewCell", nullptr));
+    if (!cell)
+      return Row{};
+    cell->viewModel.emplace(
+        Dictionary{{"medicineName", Value("Lisinopril")}, {"status", Value("unconsumed")}});
+    cell->configure();
+    return Row{cell,
+               cell->medicineNameLabel ? cell->medicineNameLabel->superview() : nullptr,
+               cell->medicationPictureView,
+               cell->medicineNameLabel,
+               cell->medicationConsumedButton,
+               cell->medicationSkippedButton};
+  };
+  const std::vector<std::pair<const char*, std::function<Row()>>> rows{
+      {"MyDayMedicationCell", myDay}, {"DayMedicationHistoryTableViewCell", dayHistory}};
+  for (const auto& [nib, make] : rows) {
+    SCOPED_TRACE(nib);
+    std::vector<double> inFromLeft;
+    for (const bool arabic : {false, true}) {
+      SCOPED_TRACE(arabic ? "Arabic" : "English");
+      vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                 : platform::ui::SemanticContentAttribute::unspecified);
+      const Row row = make();
+      ASSERT_TRUE(row.cell && row.card && row.picture && row.name && row.consumed && row.skip);
+      row.consumed->configure(localized("medication_consumed_label"), false, std::nullopt,
+                              colorFromHexString("#009E6A", 1), nullptr);
+      row.skip->configure(localized("def_skip"), false, std::nullopt,
+                          colorFromHexString("#7B92AA", 1), nullptr);
+      row.cell->layoutIfNeeded();
+      const double width = row.card->bounds().width();
+      const std::vector<platform::ui::Rect> parts{row.picture->frame(), row.name->frame(),
+                                                  row.consumed->frame(), row.skip->frame()};
+      EXPECT_DOUBLE_EQ(parts[2].minY(), parts[3].minY());
+      if (!arabic) {
+        EXPECT_GE(parts[1].minX(), parts[0].maxX());
+        EXPECT_GE(parts[3].minX(), parts[2].maxX());
+        for (const auto& part : parts)
+          inFromLeft.push_back(part.minX());
+        continue;
+      }
+      EXPECT_GE(parts[0].minX(), parts[1].maxX());
+      EXPECT_GE(parts[2].minX(), parts[3].maxX());
+      for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_DOUBLE_EQ(width - parts[i].maxX(), inFromLeft[i]) << i;
+      const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      auto image = platform::ui::snapshotImage(*row.cell, 2);
+      ASSERT_TRUE(image);
+      auto png = image->pngData();
+      ASSERT_TRUE(png);
+      std::ofstream(folder / (std::string(nib) + "-ar.png"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->length()));
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 TEST_F(MyDayMedicationCellTest, TheOverviewsMedicationRowDoesNotLightUp) {

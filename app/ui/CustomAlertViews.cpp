@@ -485,10 +485,12 @@ void CustomAlertView::layoutSubviews() {
   if (pictureBelowDescription_)
     place(instructionImageView, CustomBottomImageAlert::bottomImageHeight);
   if (!checkBox->isHidden()) {
-    checkBox->setFrame(Rect(left, y, 22, 22));
+    // The box on the leading side, its text after it.
+    checkBox->setFrame(mirroredForLayoutDirection(Rect(left, y, 22, 22), kWidth));
     const double labelHeight =
         std::max(22.0, acknowledgeMessageLabel->sizeThatFits({width - 32, 10000}).height);
-    acknowledgeMessageLabel->setFrame(Rect(left + 32, y, width - 32, labelHeight));
+    acknowledgeMessageLabel->setFrame(
+        mirroredForLayoutDirection(Rect(left + 32, y, width - 32, labelHeight), kWidth));
     y += labelHeight + 12;
   }
   if (!buttonsStackedVertically_ && !positiveButton->isHidden() && !destructiveButton->isHidden()) {

@@ -225,6 +225,14 @@ void mirrorSubviews(platform::ui::View& container) {
     const platform::ui::Rect f = sub->frame();
     sub->setFrame(platform::ui::Rect(width - f.maxX(), f.minY(), f.width(), f.height()));
     sub->setAutoresizingMask(mirroredAutoresizingMask(sub->autoresizingMask()));
+    // A label set flush left or right in the drawing goes flush to the other side.
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub)) {
+      using platform::ui::TextAlignment;
+      if (label->textAlignment() == TextAlignment::left)
+        label->setTextAlignment(TextAlignment::right);
+      else if (label->textAlignment() == TextAlignment::right)
+        label->setTextAlignment(TextAlignment::left);
+    }
     if (typeid(*sub) == typeid(platform::ui::View))
       mirrorSubviews(*sub);
   }

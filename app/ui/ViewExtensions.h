@@ -16,8 +16,9 @@
 //  - mirrorSubviewsForLayoutDirection: under the forced right-to-left appearance, every subview
 //    of a container laid out in frames from the left (a nib drawn left to right) placed as far
 //    from the right edge as it stood from the left, its flexible side margin on the other side
-//    (a view without flexible side margins keeps its right margin instead of its left), and so
-//    on down through plain container views (the parts of other views are left to their own
+//    (a view without flexible side margins keeps its right margin instead of its left), a label
+//    set flush left or right set flush to the other side, and so on down through plain container
+//    views (the parts of other views are left to their own
 //    layout; constraints that place a view go on placing it). Unchanged otherwise. Once per
 //    loaded view.
 //  - heightForLabel: the height a word-wrapped label of that width needs.

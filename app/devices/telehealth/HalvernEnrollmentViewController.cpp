@@ -274,8 +274,9 @@ void HalvernEnrollmentViewController::viewDidLayoutSubviews() {
   y += question + 32;
   enrolmentOptionsContainer->setFrame({side, y, width, 48});
   const double half = (width - 16) / 2;
-  physicianEnrolledYesButton->setFrame({0, 0, half, 48});
-  physicianEnrolledNoButton->setFrame({half + 16, 0, half, 48});
+  // Yes on the leading side, No on the trailing one.
+  physicianEnrolledYesButton->setFrame(mirroredForLayoutDirection({0, 0, half, 48}, width));
+  physicianEnrolledNoButton->setFrame(mirroredForLayoutDirection({half + 16, 0, half, 48}, width));
   y += 48 + 24;
   halvernKitCodeContainer->setFrame({side, y, width, 160});
   kitCodeFieldTitleLabel->setFrame({0, 0, width, 22});

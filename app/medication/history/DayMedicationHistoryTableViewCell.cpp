@@ -7,6 +7,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -19,6 +20,14 @@ DayMedicationHistoryTableViewCell::DayMedicationHistoryTableViewCell() {
   declareOutlet("medicationConsumedButton", medicationConsumedButton);
   declareOutlet("medicationSkippedButton", medicationSkippedButton);
   declareOutlet("medicationUnConsumedButton", medicationUnConsumedButton);
+}
+
+void DayMedicationHistoryTableViewCell::awakeFromNib() {
+  SwipeTableViewCell::awakeFromNib();
+  // The card's nib is drawn left to right: in Arabic it reads from the right, Consumed on the
+  // leading side.
+  if (medicineNameLabel && medicineNameLabel->superview())
+    mirrorSubviewsForLayoutDirection(*medicineNameLabel->superview());
 }
 
 void DayMedicationHistoryTableViewCell::configure() {

@@ -29,6 +29,7 @@ class DayMedicationHistoryTableViewCell : public platform::ui::SwipeTableViewCel
   std::shared_ptr<DayGreenNightBlueButton> medicationSkippedButton;
   std::shared_ptr<DayGreenNightBlueButton> medicationUnConsumedButton;
 
+  void awakeFromNib() override;
   void configure();
 };
 

@@ -1,10 +1,12 @@
 #include "medication/MyDayMedicationCellViewModel.h"
 
+#include "base/AppLanguage.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "ui/HistoryDates.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -28,12 +30,14 @@ platform::Date reminderDateToday(const ReminderTime& time) {
       .value_or(now);
 }
 
+// As the daily overview writes an intake's time: the short time of the phone, converted to the
+// user's clock in the app's language.
 std::string reminderTimeText(const ReminderTime& time) {
-  const platform::Date today = reminderDateToday(time);
   platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale("en_US_POSIX"));
-  formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a");
-  return formatter.string(today);
+  formatter.setDateStyle(platform::DateFormatter::Style::none);
+  formatter.setTimeStyle(platform::DateFormatter::Style::short_);
+  return convertTimeString(formatter.string(reminderDateToday(time)),
+                           UserProfileManager::is24HourTime(), appLocalizedLanguage());
 }
 
 MyDayMedicationCellViewModel::MyDayMedicationCellViewModel()

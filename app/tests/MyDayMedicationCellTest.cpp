@@ -175,6 +175,12 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
                  : platform::ui::SemanticContentAttribute::unspecified);
       const Row row = make();
       ASSERT_TRUE(row.cell && row.card && row.picture && row.name && row.consumed && row.skip);
+      // The reminder's time is written in the app's language ("8:00 م", not "PM 8:00").
+      if (auto myDayCell = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(row.cell)) {
+        const std::string shown = myDayCell->medicineReminderTime->text();
+        EXPECT_EQ(shown.find("PM") == std::string::npos, arabic) << shown;
+        EXPECT_EQ(shown.find("\u0645") != std::string::npos, arabic) << shown;
+      }
       row.consumed->configure(localized("medication_consumed_label"), false, std::nullopt,
                               colorFromHexString("#009E6A", 1), nullptr);
       row.skip->configure(localized("def_skip"), false, std::nullopt,

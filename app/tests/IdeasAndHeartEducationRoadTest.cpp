@@ -287,7 +287,12 @@ TEST_F(MenuScreensRoadTest, InArabicCancelLeadsAtTheRightOfSubmit) {
   EXPECT_GE(cancel.minX(), submit.maxX());
   EXPECT_DOUBLE_EQ(width - cancel.maxX(), 24);
   EXPECT_DOUBLE_EQ(submit.minX(), 24);
-  ASSERT_TRUE(platform::ui::snapshot(gallery("Ideas-ar")));
+  // The screen alone: the tab bar below was built before the language changed.
+  auto picture = platform::ui::snapshotImage(*ideas->view());
+  ASSERT_TRUE(picture);
+  auto png = picture->pngData();
+  ASSERT_TRUE(png);
+  ASSERT_TRUE(platform::files::writeFileAtomically(gallery("Ideas-ar"), *png));
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");

@@ -20,6 +20,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -222,10 +223,7 @@ TEST_F(AddMedicineViewsTest, TheFrequencyPopUpReportsOnlyWhatSetConfirms) {
 TEST_F(AddMedicineViewsTest, TheFrequencyPopUpsCancelLeadsInEitherDirection) {
   for (bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en-US");
-    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-               : platform::ui::SemanticContentAttribute::unspecified);
+    apptest::speakArabic(arabic);
     auto popup = vantaline::FrequencyView::show(3, {});
     popup->layoutIfNeeded();
     const double width = popup->bounds().size.width;

@@ -25,6 +25,7 @@
 #include "reports/ShareReportNotesPopUpView.h"
 #include "shell/AppClasses.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
@@ -283,14 +284,6 @@ using OtherAlertViewsTest = AnalyticsAppTest;
 std::shared_ptr<platform::ui::View> dimOfPresenter() {
   auto window = platform::ui::MessagePresenter::shared().window();
   return window && !window->subviews().empty() ? window->subviews().front() : nullptr;
-}
-
-// The app in Arabic (its views made from then on right to left), or back in English.
-void speakArabic(bool arabic) {
-  vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-             : platform::ui::SemanticContentAttribute::unspecified);
 }
 
 // A close cross at the top right in English, at the top left in Arabic, as far in from its edge:

@@ -59,6 +59,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -685,10 +686,7 @@ TEST_F(HalvernProgrammeRoadTest, YesLeadsTheQuestionInTheLanguagesOrder) {
   double yesInFromLeft = 0;
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-               : platform::ui::SemanticContentAttribute::unspecified);
+    apptest::speakArabic(arabic);
     auto enrolment = openEnrolment();
     ASSERT_TRUE(enrolment);
     enrolment->view()->layoutIfNeeded();

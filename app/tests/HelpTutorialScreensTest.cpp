@@ -30,6 +30,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tests/HelpScreensTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -150,10 +151,7 @@ TEST_F(HelpTutorialScreensTest, SkipLeadsThePagersControlsInTheLanguagesOrder) {
   double skipInFromLeft = 0;
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-               : platform::ui::SemanticContentAttribute::unspecified);
+    apptest::speakArabic(arabic);
     auto pager = choose(*grid, 0);
     ASSERT_TRUE(pager);
     pager->view()->layoutIfNeeded();

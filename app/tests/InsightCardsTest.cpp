@@ -31,6 +31,7 @@
 #include "tests/DashboardTileSupport.h"
 #include "tests/DatabaseTestSupport.h"
 #include "tests/InsightTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -319,10 +320,7 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
   double englishIn = 0;
   for (bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en-US");
-    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-               : platform::ui::SemanticContentAttribute::unspecified);
+    apptest::speakArabic(arabic);
     auto strip = stripOnTheDashboard();
     ASSERT_TRUE(strip);
     ASSERT_FALSE(strip->isHidden());
@@ -361,10 +359,7 @@ class InsightViewPhoneTest : public InsightViewPadTest {
 TEST_F(InsightViewPhoneTest, TheTitleAndTwoLinesStandClearOfTheStripsEdges) {
   for (bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en-US");
-    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-               : platform::ui::SemanticContentAttribute::unspecified);
+    apptest::speakArabic(arabic);
     auto strip = stripOnTheDashboard();
     ASSERT_TRUE(strip);
     ASSERT_FALSE(strip->isHidden());

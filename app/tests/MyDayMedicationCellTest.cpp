@@ -30,6 +30,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -169,10 +170,7 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
     std::vector<double> inFromLeft;
     for (const bool arabic : {false, true}) {
       SCOPED_TRACE(arabic ? "Arabic" : "English");
-      vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-                 : platform::ui::SemanticContentAttribute::unspecified);
+      apptest::speakArabic(arabic);
       const Row row = make();
       ASSERT_TRUE(row.cell && row.card && row.picture && row.name && row.consumed && row.skip);
       // The reminder's time is written in the app's language ("8:00 م", not "PM 8:00").

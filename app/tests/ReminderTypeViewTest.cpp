@@ -16,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
@@ -147,10 +148,7 @@ TEST_F(ReminderTypeViewTest, InArabicCancelLeadsAtTheRight) {
   const std::vector<ReminderTypeOption> options{{"def_weight", 103}, {"def_blood_pressure", 101}};
   for (bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "ar" : "en-US");
-    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en-US");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        arabic ? platform::ui::SemanticContentAttribute::forceRightToLeft
-               : platform::ui::SemanticContentAttribute::unspecified);
+    apptest::speakArabic(arabic);
     auto view = open(options, std::nullopt);
     const double width = view->bounds().size.width;
     const auto cancel = view->cancelButton->frame(), set = view->setButton->frame();

@@ -30,6 +30,7 @@
 #include "devices/mydevices/ConnectedDeviceCollectionViewCell.h"
 #include "devices/mydevices/WatchSettingsViewModel.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "ecg/EKGDevice.h"
@@ -3128,6 +3129,45 @@ void addMonitorInPairingMode(sim::SimulatedRadio& radio) {
     monitorInPairingMode()(radio);
 }
 
+// A road's event where the pairing asks for the user number: the numbers the monitor reports
+// registered are `registered` (the others are offered free); the person waits for the question
+// up to two minutes.
+std::function<void(ui::AppHarness&)> userNumbersRegistered(std::vector<int32_t> registered) {
+  return [registered](ui::AppHarness& app) {
+    for (int second = 0; second < 120; second += 2) {
+      const auto chain = presentationChain();
+      if (auto users =
+              chain.empty()
+                  ? nullptr
+                  : std::dynamic_pointer_cast<vantaline::PairingUserSelectionViewController>(
+                        innermost(chain.back()))) {
+        if (users->registeredUsersForDevice == registered)
+          return;
+        std::string listed;
+        for (int32_t number : users->registeredUsersForDevice)
+          listed += (listed.empty() ? "" : ", ") + std::to_string(number);
+        throw std::runtime_error("the monitor reports the user numbers [" + listed +
+                                 "] registered");
+      }
+      app.advance(2.0);
+      app.settle();
+    }
+    throw std::runtime_error("the pairing did not ask for the user number");
+  };
+}
+
+// The road with the event `userNumbersRegistered` just before the user number is chosen.
+void checkUserNumbersOnTheWay(Start& start, std::vector<int32_t> registered) {
+  auto choice = std::find(start.road.begin(), start.road.end(),
+                          "Button \"1\" in PairingUserSelectionViewController");
+  if (choice == start.road.end())
+    throw std::logic_error(start.name + ": its road chooses no user number");
+  const long eventsBefore = std::count(start.road.begin(), choice, std::string("event"));
+  start.road.insert(choice, "event");
+  start.events.insert(start.events.begin() + eventsBefore,
+                      userNumbersRegistered(std::move(registered)));
+}
+
 // A new user's road on a fresh install: the welcome pages, the country, the sign-up, the
 // e-mail verification (the service confirms the address once the mail is sent) and the sign-in
 // (where the data stays on the phone: the terms), the questions about the user, the goals, the
@@ -3150,7 +3190,7 @@ std::vector<Start> newUserStarts() {
       "form in SetupHealthGoalViewController",
       "control in row 0.1 of SetupHealthGoalViewController titled {def_next}"};
   // After the e-mail verification: the sign-in with the password, the device selection, the
-  // sample monitor's pairing (user 1, taken already: used again) and its end.
+  // sample monitor's pairing (user 1, taken already: used again; user 2 is free) and its end.
   const std::vector<std::string> signInAndPair{
       "\"{def_sign_in}\" in EmailVerificationViewController",
       "form in SignInViewController",
@@ -3203,6 +3243,8 @@ std::vector<Start> newUserStarts() {
                   User::freshInstall, profile, language};
       start.road = !phone ? dutch : arabic ? german : american;
       start.radio = addMonitorInPairingMode;
+      // The sample monitor's user 1 measured already; user 2 is free.
+      checkUserNumbersOnTheWay(start, {1});
       start.depth = phoneEnglish ? 2 : 1;
       start.taps = phoneEnglish ? 150 : 40;
       starts.push_back(start);
@@ -3257,6 +3299,10 @@ std::vector<Start> newUserStarts() {
   if (newMonitorInPairingMode()) {
     Start firstReading{"first-reading-phone-en", User::freshInstall, "phone", "en-US"};
     firstReading.road = dutch;
+    // Its user numbers are both free: number 1 is used without the question whether to use it
+    // all the same.
+    firstReading.road.erase(std::find(firstReading.road.begin(), firstReading.road.end(),
+                                      "Button \"{def_yes}\" in window"));
     firstReading.depth = 1;
     firstReading.radio = newMonitorInPairingMode();
     // The reading is taken once the pairing is done; the first dashboard's transfer brings it.
@@ -3275,6 +3321,7 @@ std::vector<Start> newUserStarts() {
       }
       throw std::runtime_error("the dashboard did not walk the user through the first reading");
     });
+    checkUserNumbersOnTheWay(firstReading, {});
     firstReading.fromRoadsEnd = true;
     firstReading.taps = 20;
     starts.push_back(firstReading);

@@ -17,8 +17,12 @@ namespace crawldevices {
 
 // The sample monitor (the VBP-200) in pairing mode: two users, the first with a birth date and
 // readings of the day before the crawl's day and of that morning, not sent yet, as many as
-// `readings` (a monitor new from its box: none).
+// `readings`; the second with the birth date it leaves the factory with, so its number is free.
+// A monitor new from its box (no readings) has both numbers free.
 struct CrawlMonitor {
+  // The monitor counts a user number as registered once its birth date differs from this one.
+  static constexpr sim::Clock kFactoryBirthDate{1900, 1, 1};
+  static constexpr sim::Clock kUserBirthDate{1980, 5, 6};
   std::shared_ptr<sim::JorvelLinkDevice> device = sim::JorvelLinkDevice::create({}, "Monitor");
   std::shared_ptr<sim::ProprietaryCommands> commands = std::make_shared<sim::ProprietaryCommands>(
       sim::ProprietaryCommands::bloodPressureMonitorLayout());
@@ -33,7 +37,8 @@ struct CrawlMonitor {
     commands->setProductIndex(productIndex);
     image.productIndex = platform::Data(productIndex.bytes(), 11);
     image.clock = sim::Clock{2024, 3, 4, 9, 0, 0};
-    image.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    image.users[0].dateOfBirth = readings > 0 ? kUserBirthDate : kFactoryBirthDate;
+    image.users[1].dateOfBirth = kFactoryBirthDate;
     for (int i = 0; i < readings; ++i)
       measure(sim::Clock{2024, 3, 3 + i, 8, 15, 0}, 131 + i, 85, 64);
     write();
@@ -44,8 +49,10 @@ struct CrawlMonitor {
     advertiser.apply(*device);
     radio.addDevice(device);
   }
-  // A new reading of user 1, kept in the monitor's memory once written.
+  // A new reading of user 1, kept in the monitor's memory once written; user 1 then carries the
+  // birth date the pairing gave it.
   void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
+    image.users[0].dateOfBirth = kUserBirthDate;
     image.users[0].measure(time, systolic, diastolic, pulse);
   }
   void write() {

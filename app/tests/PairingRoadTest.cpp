@@ -1197,6 +1197,8 @@ TEST_F(PairingRoadTest, TheUserNumberSceneResumesWithTheChosenFreeNumber) {
   auto users = topAs<vantaline::PairingUserSelectionViewController>();
   EXPECT_EQ(users->registeredUsersForDevice, std::vector<int32_t>{1});
   EXPECT_EQ(users->title(), vantaline::localized("multi_user_device_title"));
+  EXPECT_NE(users->title(), users->titleLabel->text())
+      << "the bar names the step; the page's heading asks the question, not the same words again";
   EXPECT_TRUE(users->navigationItem().hidesBackButton);
   // The monitor with its button to press, and the user-number picture under it.
   EXPECT_TRUE(users->deviceImageView->image()) << monitorModel->deviceHighlightPairingImage;

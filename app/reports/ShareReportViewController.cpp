@@ -448,23 +448,26 @@ void ShareReportViewController::layoutContent() {
       return constraint->constant();
     return std::nullopt;
   };
-  // A line of the scene (the views that share a top) gives up the space down to the next line
-  // when all its views are hidden, else what its collapsed views give up.
+  // A line of the scene (the views that share a top) whose views are all hidden gives up itself
+  // and the space above it, so the line below keeps its own space to what stands above; else it
+  // gives up what its collapsed views give up.
   std::vector<double> tops;
   for (const auto& [weak, scene] : sceneFrames_)
     if (tops.empty() || tops.back() != scene.origin.y)
       tops.push_back(scene.origin.y);
   double removed = 0;
   double bottom = 0;
+  double sceneBottom = tops.empty() ? 0 : tops.front();
   for (size_t line = 0; line < tops.size(); ++line) {
     const double top = tops[line];
-    const double next = line + 1 < tops.size() ? tops[line + 1] : top;
     bool allHidden = true;
     double givenUp = 0;
+    double lineBottom = top;
     for (const auto& [weak, scene] : sceneFrames_) {
       auto view = weak.lock();
       if (!view || scene.origin.y != top)
         continue;
+      lineBottom = std::max(lineBottom, scene.maxY());
       double height = scene.size.height;
       if (auto constant = heightOf(emailLabelHeightLayoutConstraint, *view))
         height = *constant;
@@ -477,7 +480,8 @@ void ShareReportViewController::layoutContent() {
         bottom = std::max(bottom, top - removed + height);
       }
     }
-    removed += allHidden ? next - top : givenUp;
+    removed += allHidden ? lineBottom - std::min(sceneBottom, top) : givenUp;
+    sceneBottom = std::max(sceneBottom, lineBottom);
   }
   // The format rows one after the other, the PDF row as wide as its constraint allows.
   double x = 0;

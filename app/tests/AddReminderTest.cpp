@@ -1040,6 +1040,19 @@ TEST_F(AddReminderTest, PicturesOfTheFilledFormAndOfBothSections) {
                                           platform::ui::TableViewScrollPosition::top, false);
   app().settle();
   EXPECT_TRUE(platform::ui::snapshot(picture("MedicationForm")));
+  // Each set time reads apart from its row's caption, not run on from it.
+  for (int k = 1; k <= 3; ++k) {
+    auto time = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", k);
+    ASSERT_TRUE(time);
+    SCOPED_TRACE(time->reminderNameLabel->text());
+    const auto caption = time->reminderNameLabel->convertRectTo(
+        time->reminderNameLabel->drawnTextRect(), time.get());
+    const auto shown = time->reminderTimeLabel->convertRectTo(
+        time->reminderTimeLabel->drawnTextRect(), time.get());
+    ASSERT_FALSE(caption.isEmpty() || shown.isEmpty());
+    EXPECT_FALSE(time->reminderNameLabel->textIsCut());
+    EXPECT_GE(shown.minX() - caption.maxX(), 24);
+  }
   {
     // The medication's name is typed on a line, as on the add-medicine screen: an entry, not a
     // caption.

@@ -188,6 +188,13 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
       const std::vector<platform::ui::Rect> parts{row.picture->frame(), row.name->frame(),
                                                   row.consumed->frame(), row.skip->frame()};
       EXPECT_DOUBLE_EQ(parts[2].minY(), parts[3].minY());
+      // The day's intake mark stands level with the name it marks.
+      if (std::string(nib) == "DayMedicationHistoryTableViewCell") {
+        const auto name = std::dynamic_pointer_cast<platform::ui::Label>(row.name);
+        ASSERT_TRUE(name);
+        const auto text = name->convertRectTo(name->drawnTextRect(), row.card.get());
+        EXPECT_NEAR(parts[0].midY(), text.midY(), 1);
+      }
       if (!arabic) {
         EXPECT_GE(parts[1].minX(), parts[0].maxX());
         EXPECT_GE(parts[3].minX(), parts[2].maxX());

@@ -353,6 +353,25 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   EXPECT_TRUE(screen->showReportButton->isEnabled());
   expectChoicesInOneGrid(*screen, screen->csvView);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotCloud.png"));
+  {
+    // With no date error shown, "File format" stands as far below the dates as "Send to" below
+    // the formats.
+    ASSERT_TRUE(screen->endDateErrorView->isHidden());
+    const auto heading = [&](const char* key) -> std::shared_ptr<platform::ui::View> {
+      for (const auto& view : screen->startDateField->superview()->subviews())
+        if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+            label && label->text() == localized(key))
+          return label;
+      return nullptr;
+    };
+    const auto format = heading("share_report_file_format");
+    const auto sendTo = heading("share_report_send_to");
+    ASSERT_TRUE(format && sendTo);
+    const double underDates = format->frame().minY() - screen->startDateField->frame().maxY();
+    const double underFormats =
+        sendTo->frame().minY() - screen->xlsView->superview()->frame().maxY();
+    EXPECT_DOUBLE_EQ(underDates, underFormats);
+  }
 
   // Show: the share sheet of the workbook, its subject with both days of the period.
   leaveFileInCleanUpFolder();

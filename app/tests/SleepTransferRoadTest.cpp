@@ -10,6 +10,7 @@
 // service is installed here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "history/HistoryEmptyStateViews.h"
+#include "platform/charts/LineChartView.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -404,6 +406,37 @@ class SleepTransferRoadTest : public ::testing::Test {
       EXPECT_GE(graph.minY(), 0);
       EXPECT_LE(graph.maxY(), window->bounds().height() - window->safeAreaInsets().bottom + 0.5);
       EXPECT_GT(graph.size.height, window->bounds().height() / 2);
+
+      // Half the night is in view; every time stands under the slot it names, and a drag
+      // brings the night's end, the Stop mark, into view with its times.
+      auto& chart = view->graphView->chartView;
+      auto& formatter = *chart->xAxis()->valueFormatter();
+      const auto expectTimesUnderTheirSlots = [&] {
+        const auto labels = chart->xAxisLabelFrames();
+        ASSERT_GE(labels.size(), 2u);
+        for (const auto& label : labels) {
+          const double x = chart
+                               ->valueForTouchPoint({label.frame.midX(), 0},
+                                                    platform::charts::AxisDependency::left)
+                               .x;
+          EXPECT_NEAR(x, std::round(x), 0.05) << label.text;
+          EXPECT_EQ(formatter.stringForValue(std::round(x), *chart->xAxis()), label.text) << x;
+        }
+      };
+      const auto& entries = view->graphView->sleepDataChartEntries;
+      ASSERT_FALSE(entries.empty());
+      EXPECT_LT(chart->highestVisibleX(), entries.back().x) << "half the night at a time";
+      expectTimesUnderTheirSlots();
+      const auto content = chart->viewPortHandler()->contentRect();
+      for (int i = 0; i < 4 && chart->highestVisibleX() < entries.back().x; ++i)
+        ASSERT_TRUE(
+            app().drag(chart, {content.midX(), content.midY()}, {-content.size.width * 0.8, 0}, 4));
+      app().settle();
+      EXPECT_GE(chart->highestVisibleX(), entries.back().x) << "the night's end is reached";
+      EXPECT_EQ(entries.back().y, 3) << "the night ends on its Stop mark";
+      EXPECT_TRUE(platform::ui::snapshot(pictures / "SleepFullView-Phone-expanded-end.png"));
+      SCOPED_TRACE("at the night's end");
+      expectTimesUnderTheirSlots();
     }
     if (!view->editGoalButton->isHidden()) {
       // What stays under the expanded graph follows it at once, the goal button first.

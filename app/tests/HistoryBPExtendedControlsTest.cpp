@@ -625,6 +625,61 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   EXPECT_EQ(screen->viewModel->fetchType, RF::all);
 }
 
+// Under the extended graph's points each day in view is named once: a day's later readings leave
+// their day to the first one, and take it up when that one has scrolled out on the left (drawn
+// to build/app/gallery/BPGraph-ExtendedScreenOneDayOnce.png).
+TEST_F(HistoryBPExtendedControlsTest, TheExtendedGraphNamesEachDayInViewOnce) {
+  // Tuesday 11:00, then Wednesday 9:00, 10:00 and 11:00: positions 0 to 3, oldest first.
+  storeReadings({{kNow - 3 * kHour, 118, 76},
+                 {kNow - 2 * kHour, 126, 81},
+                 {kNow - kHour, 132, 84},
+                 {kNow - kDay - kHour, 121, 78}});
+  useRegionType("EXTENDED", false);
+  platform::UserDefaults::standard()->setInteger(
+      static_cast<int64_t>(RF::all), HistoryBPExtendedViewController::selectedGraphChoiceKey);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto graph = screen->extendedGraph();
+  ASSERT_TRUE(graph);
+  auto& chart = *graph->chartView;
+  ASSERT_EQ(screen->viewModel->readings.size(), 4u);
+  const std::string tuesday = "Tue\n7";
+  const std::string wednesday = "Wed\n8";
+  // The day texts drawn under the points in view, with their positions.
+  const auto drawnDays = [&] {
+    platform::graphics::RecordingContext ink(chart.bounds().size);
+    chart.draw(ink, chart.bounds());
+    std::vector<std::pair<double, std::string>> days;
+    const auto& axis = *chart.xAxis();
+    for (size_t i = 0; i < axis.entryCount(); ++i) {
+      const double x = axis.entries()[i];
+      if (!axis.label(i).empty() && x >= chart.lowestVisibleX() - 1e-9 &&
+          x <= chart.highestVisibleX() + 1e-9)
+        days.emplace_back(x, axis.label(i));
+    }
+    return days;
+  };
+  using Days = std::vector<std::pair<double, std::string>>;
+  const struct {
+    const char* name;
+    double from;  // the lowest x in view
+    Days days;
+  } cases[] = {
+      {"the oldest two", -0.5, {{0, tuesday}, {1, wednesday}}},
+      {"Wednesday's first two", 0.8, {{1, wednesday}}},
+      {"Wednesday's last two, its first out of view", 1.2, {{2, wednesday}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart.moveViewToX(c.from);
+    app().settle();
+    ASSERT_NEAR(chart.lowestVisibleX(), c.from, 0.01);
+    EXPECT_EQ(drawnDays(), c.days);
+    if (c.from > 0 && c.from < 1)
+      picture(*navigation_->view(), "ExtendedScreenOneDayOnce");
+  }
+}
+
 // --- the goal band and the graph controls ---
 
 TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {

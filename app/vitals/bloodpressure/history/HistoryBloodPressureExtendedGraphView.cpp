@@ -48,11 +48,13 @@ std::shared_ptr<platform::charts::LineDataSet> lineSet(std::vector<EntryPtr> ent
 }
 
 // Under each reading's point, its day: the weekday over the day of the month, as the other
-// history graphs write their days.
+// history graphs write their days. A day's later readings leave it to the first one, unless
+// that one has scrolled out of view on the left: each day in view is named once.
 class HistoryBloodPressureExtendedGraphViewDays : public platform::charts::AxisValueFormatter {
  public:
-  explicit HistoryBloodPressureExtendedGraphViewDays(std::vector<ReadingDate> days)
-      : days_(std::move(days)) {}
+  HistoryBloodPressureExtendedGraphViewDays(std::vector<ReadingDate> days,
+                                            std::weak_ptr<platform::charts::ChartViewBase> chart)
+      : days_(std::move(days)), chart_(std::move(chart)) {}
   std::string stringForValue(double value, const platform::charts::AxisBase&) override {
     if (!std::isfinite(value))
       return "";
@@ -60,15 +62,30 @@ class HistoryBloodPressureExtendedGraphViewDays : public platform::charts::AxisV
     if (std::abs(value - position) > 0.01 || position < 0 ||
         position >= static_cast<double>(days_.size()))
       return "";
-    const ReadingDate& day = days_[static_cast<size_t>(position)];
+    const auto index = static_cast<size_t>(position);
+    const ReadingDate& day = days_[index];
     const std::string language = appLocalizedLanguage();
     const int offset = static_cast<int>(day.timeZone);
+    if (index > 0 && sameDay(days_[index - 1], day) && previousInView(position))
+      return "";
     return dateString(day.date, offset, language, "EEE") + "\n" +
            dateString(day.date, offset, language, "d");
   }
 
  private:
+  static bool sameDay(const ReadingDate& a, const ReadingDate& b) {
+    const std::string language = appLocalizedLanguage();
+    return dateString(a.date, static_cast<int>(a.timeZone), language, "yyyy-MM-dd") ==
+           dateString(b.date, static_cast<int>(b.timeZone), language, "yyyy-MM-dd");
+  }
+  // Whether the reading before `position` is still in the visible window.
+  bool previousInView(double position) const {
+    auto chart = chart_.lock();
+    return !chart || chart->lowestVisibleX() <= position - 1 + 0.01;
+  }
+
   std::vector<ReadingDate> days_;
+  std::weak_ptr<platform::charts::ChartViewBase> chart_;
 };
 
 }  // namespace
@@ -162,7 +179,8 @@ void HistoryBloodPressureExtendedGraphView::updateChart() {
   xAxis.labelTextColor = colorFromHexString("#0A1F44", 1);
   xAxis.drawGridLinesEnabled = false;
   xAxis.axisLineColor = platform::graphics::Color::clear();
-  xAxis.setValueFormatter(std::make_shared<HistoryBloodPressureExtendedGraphViewDays>(days));
+  xAxis.setValueFormatter(
+      std::make_shared<HistoryBloodPressureExtendedGraphViewDays>(std::move(days), chartView));
   configureYAxis();
   chartView->notifyDataSetChanged();
 }

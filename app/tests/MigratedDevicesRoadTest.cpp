@@ -448,8 +448,9 @@ TEST_F(MigratedDevicesRoadTest, TheTestInstructionsSayWhatToPressAndNoTestIsUnde
   EXPECT_EQ(text.find(model.dataTransferScreenTestMessage), std::string::npos) << text;
   EXPECT_EQ(instructions->pairTipLabel->text(), localized("td_device_transfer_status"));
   EXPECT_FALSE(instructions->dataTransferInstructionLabel->textIsCut()) << text;
-  // The button's icon heads the text that says to press it, not a lone mark halfway down to it
-  // (a label draws its lines in the middle of its height).
+  // The button's icon marks the text that says to press it: beside its first line, on the
+  // starting edge, not a lone mark on a line of its own (a label draws its lines in the middle of
+  // its height).
   {
     auto& label = *instructions->dataTransferInstructionLabel;
     const auto icon = instructions->transferDescriptionIcon->convertRectTo(
@@ -457,9 +458,14 @@ TEST_F(MigratedDevicesRoadTest, TheTestInstructionsSayWhatToPressAndNoTestIsUnde
     const auto box = label.convertRectTo(label.bounds(), nullptr);
     const double lines = label.sizeThatFits({box.width(), 10000}).height;
     const double firstLineTop = box.minY() + (box.height() - lines) / 2;
-    EXPECT_GE(firstLineTop, icon.maxY());
-    EXPECT_LE(firstLineTop - icon.maxY(), 12);
-    EXPECT_DOUBLE_EQ(icon.minX(), box.minX()) << "on the text's starting edge";
+    const double firstLineBottom = firstLineTop + label.font().lineHeight();
+    EXPECT_LT(icon.maxX(), box.minX()) << "the icon stands before the text";
+    EXPECT_LE(box.minX() - icon.maxX(), 16);
+    EXPECT_LT(icon.minY(), firstLineBottom) << "beside the first line";
+    EXPECT_GT(icon.maxY(), firstLineTop) << "beside the first line";
+    const auto screen =
+        instructions->view()->convertRectTo(instructions->view()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(icon.minX(), screen.minX() + 16) << "on the starting edge";
   }
   picture("MigratedDevices-test-instructions.png");
 }

@@ -1,5 +1,6 @@
 #include "devices/mydevices/DataTransferInstructionViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "VelmoCommunicationLib.h"
@@ -149,17 +150,21 @@ void DataTransferInstructionViewController::viewDidLayoutSubviews() {
   const platform::ui::Size icon = transferDescriptionIcon->image()
                                       ? transferDescriptionIcon->image()->size()
                                       : platform::ui::Size{48, 48};
-  // The instructions follow the pictures from the top: the button's icon heads the text that says
-  // to press it, on the text's starting edge, and the status follows the text.
-  const double iconTop = 24 + 180 + 12;
-  transferDescriptionIcon->setFrame(
-      mirroredForLayoutDirection({16, iconTop, icon.width, icon.height}, w));
-  const double textTop = iconTop + icon.height + 8;
+  // Under the pictures the button's icon stands as the mark of the text that says to press it, on
+  // the text's starting edge beside its first line, and the status follows the text.
+  const double rowTop = 24 + 180 + 16;
+  const double textX = 16 + icon.width + 12;
+  const double textWidth = w - textX - 16;
   const double textHeight =
-      std::ceil(dataTransferInstructionLabel->sizeThatFits({w - 32, 10000}).height);
-  dataTransferInstructionLabel->setFrame({16, textTop, w - 32, textHeight});
-  pairTipLabel->setFrame({16, textTop + textHeight + 16, w - 32,
-                          std::ceil(pairTipLabel->sizeThatFits({w - 32, 10000}).height)});
+      std::ceil(dataTransferInstructionLabel->sizeThatFits({textWidth, 10000}).height);
+  dataTransferInstructionLabel->setFrame(
+      mirroredForLayoutDirection({textX, rowTop, textWidth, textHeight}, w));
+  const double firstLine = dataTransferInstructionLabel->font().lineHeight();
+  transferDescriptionIcon->setFrame(mirroredForLayoutDirection(
+      {16, rowTop + std::max(0.0, (firstLine - icon.height) / 2), icon.width, icon.height}, w));
+  const double rowBottom = std::max(rowTop + textHeight, transferDescriptionIcon->frame().maxY());
+  pairTipLabel->setFrame(
+      {16, rowBottom + 16, w - 32, std::ceil(pairTipLabel->sizeThatFits({w - 32, 10000}).height)});
   nextButton->setFrame({16, bounds.size.height - 76, w - 32, 44});
   deviceImageView->setFrame({(w - 160) / 2, 24, 160, 200});
   instructionLabel->setFrame({16, 240, w - 32, 160});

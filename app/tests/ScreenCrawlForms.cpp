@@ -333,14 +333,14 @@ std::string trimmed(const std::string& text) {
 
 // The form's submit button: the nearest enabled button in sight below the form's last field that
 // is titled as the app titles a form's way on (Next, Continue, Save, Submit, Done, Sign in, the
-// goals' "Next: set up the device"); else such a button at the right of the screen's navigation
-// bar.
+// goals' "Next: set up the device", the password reset's Reset password); else such a button at the
+// right of the screen's navigation bar.
 std::shared_ptr<ui::Button> submitButton(const std::shared_ptr<ui::View>& root,
                                          const std::shared_ptr<ui::TextField>& lastField) {
   std::vector<std::string> titles;
   for (const char* key :
        {"def_next", "def_continue", "def_save", "def_submit", "def_done", "def_sign_in_login",
-        "premium_report_show_email_report", "goals_next_device_setup"})
+        "premium_report_show_email_report", "goals_next_device_setup", "reset_password_label"})
     titles.push_back(vantaline::localized(key));
   const double below = lastField->convertRectTo(lastField->bounds(), nullptr).maxY();
   std::shared_ptr<ui::Button> nearest;

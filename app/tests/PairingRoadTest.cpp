@@ -1208,6 +1208,18 @@ TEST_F(PairingRoadTest, TheUserNumberSceneResumesWithTheChosenFreeNumber) {
   ASSERT_EQ(control.buttons.size(), 2u);
   EXPECT_EQ(control.buttons[0]->backgroundColor(), platform::graphics::Color::white(2.0 / 3.0));
   EXPECT_EQ(users->widthConstraint, 100);
+  // "Registered" keys the grey of the taken numbers: under the numbers, after a swatch of it.
+  {
+    const auto key = users->userRegisteredLabel->frame();
+    const auto swatch = users->registeredSwatch->frame();
+    EXPECT_EQ(users->userRegisteredLabel->text(), vantaline::localized("multi_user_registered"));
+    EXPECT_GE(key.minY(), control.frame().maxY()) << "the key stands under the numbers";
+    EXPECT_EQ(users->registeredSwatch->backgroundColor(), control.buttons[0]->backgroundColor());
+    EXPECT_LT(swatch.maxX(), key.minX());
+    EXPECT_GT(swatch.maxY(), key.minY());
+    EXPECT_LT(swatch.minY(), key.maxY());
+    EXPECT_FALSE(users->userRegisteredLabel->textIsCut());
+  }
   EXPECT_EQ(control.buttons[1]->accessibilityLabel,
             vantaline::localized("connected_devices_user_number") + " 2" +
                 vantaline::localized("def_button_deselected"));

@@ -179,8 +179,12 @@ void CustomUserSelection::buttonTapped(const Button& button) {
   sendActions(platform::ui::ControlEvent::touchUpInside);
 }
 
+CustomUserSelection::Color CustomUserSelection::unavailableColor() {
+  return us::lightGrey();
+}
+
 void CustomUserSelection::updateViewForUnavailableSpot(Button& button) {
-  button.setBackgroundColor(us::lightGrey());
+  button.setBackgroundColor(unavailableColor());
   setBorderColor(button, Color::clear());
   if (auto white = platform::ui::imageNamed("UserWhite"))
     button.setImage(*white);

@@ -33,6 +33,9 @@ class CustomUserSelection : public platform::ui::Control {
 
   CustomUserSelection();
 
+  // The fill of a number that is registered already (the screen's key shows it too).
+  static Color unavailableColor();
+
   std::vector<int> selectedUsers;
   platform::graphics::Font font;
   double width = 30;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <regex>
 
 #include "VelmoCommunicationLib.h"
@@ -74,6 +75,9 @@ void PairingUserSelectionViewController::viewDidLoad() {
   nextButton->setTitleColor(Color::whiteColor());
   userSelectionView = std::make_shared<CustomUserSelection>();
   userRegisteredLabel = std::make_shared<platform::ui::Label>();
+  registeredSwatch = std::make_shared<platform::ui::View>();
+  registeredSwatch->setBackgroundColor(CustomUserSelection::unavailableColor());
+  setCornerRadius(*registeredSwatch, 3);
   bothUserSelectableLabel = std::make_shared<LocalizedLabel>();
   bothUserSelectableLabel->setNumberOfLines(0);
   bothUserSelectableLabel->setText(localized("multi_user_both_selectable"));
@@ -81,7 +85,7 @@ void PairingUserSelectionViewController::viewDidLoad() {
   for (const std::shared_ptr<platform::ui::View>& child :
        std::vector<std::shared_ptr<platform::ui::View>>{
            titleLabel, descriptionLabel, deviceImageView, userSelectionImage, userSelectionView,
-           userRegisteredLabel, bothUserSelectableLabel, nextButton})
+           registeredSwatch, userRegisteredLabel, bothUserSelectableLabel, nextButton})
     view()->addSubview(child);
   std::weak_ptr<PairingUserSelectionViewController> weak = sharedOf(*this);
   nextButton->addTarget(
@@ -141,12 +145,21 @@ void PairingUserSelectionViewController::viewDidLayoutSubviews() {
     drawnWidth = std::min(width, 160 * image->size().width / image->size().height);
   userSelectionImage->setFrame({side + (width - drawnWidth) / 2, y, 64, 64});
   y += 176;
-  userRegisteredLabel->setFrame({side, y, width, 20});
-  y += 28;
   const double controlHeight = std::max(60.0, userSelectionView->frame().size.height);
   userSelectionView->setFrame(
       {(size.width - widthConstraint) / 2, y, widthConstraint, controlHeight});
   y += controlHeight + 12;
+  // "Registered" is the key of the grey numbers, so it stands under them with a swatch of their
+  // grey before it, the pair centred (a heading above the numbers read as if all were taken).
+  const double swatch = 14;
+  const double labelWidth =
+      std::min(width - swatch - 8, std::ceil(userRegisteredLabel->sizeThatFits({width, 20}).width));
+  const double keyLeft = (size.width - swatch - 8 - labelWidth) / 2;
+  registeredSwatch->setFrame(
+      mirroredForLayoutDirection({keyLeft, y + 3, swatch, swatch}, size.width));
+  userRegisteredLabel->setFrame(
+      mirroredForLayoutDirection({keyLeft + swatch + 8, y, labelWidth, 20}, size.width));
+  y += 28;
   bothUserSelectableLabel->setFrame({side, y, width, 40});
   nextButton->setFrame({side, size.height - view()->safeAreaInsets().bottom - 72, width, 48});
 }

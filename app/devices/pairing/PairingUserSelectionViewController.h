@@ -61,6 +61,8 @@ class PairingUserSelectionViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Button> nextButton;
   std::shared_ptr<CustomUserSelection> userSelectionView;
   std::shared_ptr<platform::ui::Label> userRegisteredLabel;
+  // The key of the registered style: a swatch of it before "Registered", under the numbers.
+  std::shared_ptr<platform::ui::View> registeredSwatch;
   std::shared_ptr<LocalizedLabel> bothUserSelectableLabel;
   double widthConstraint = 0;
   // The side margins of the content.

@@ -45,6 +45,12 @@ std::string scaleLabelText(const KVQEcgFileView& fileView);
 double leadInForScaleLabel(const platform::ui::Label& label,
                            KVQEcgFileView& fileView,
                            const platform::graphics::Rect& strip);
+// Lowers a single-lead trace just enough that its highest point stays a line's width below the
+// given boxes standing over the strip's top (frames in the same coordinates as `strip`), as far as
+// the strip's height leaves room under its lowest point; six stacked leads stay where they are.
+void lowerTraceBelowLabels(KVQEcgFileView& fileView,
+                           const platform::graphics::Rect& strip,
+                           const std::vector<std::shared_ptr<platform::ui::View>>& boxes);
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
                      PRJRect& strip,

@@ -3,10 +3,10 @@
 // before the first sample so that at rest no beat lies under them; the scale label
 // "25mm/s  10mm/mV" at the file view's scales of 100, naming the speed and gain it draws at
 // otherwise (for six leads centred in a row of its own over the strip, which starts
-// below it; otherwise over the strip, 16 points in, on a white backing of its own, with blank
-// paper before the first sample where a beat could reach it); the invert
-// button's title ("Invert: Off", navy with the state in teal); whether the status bar lies in
-// landscape.
+// below it; otherwise over the strip, 16 points in, on a white backing of its own, the single
+// trace lowered under it and the invert button as far as the strip allows, and blank paper before
+// the first sample only where a beat could still reach it); the invert button's title ("Invert:
+// Off", navy with the state in teal); whether the status bar lies in landscape.
 #pragma once
 
 #include <memory>

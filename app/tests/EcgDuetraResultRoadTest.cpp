@@ -261,6 +261,18 @@ TEST_F(EcgDuetraResultRoadTest, ATransferBringingTheLinkedReadingShowsIt) {
   ASSERT_TRUE(strip.ecgScrollView->fileView());
   EXPECT_EQ(strip.ecgScrollView->fileView()->yScale(), 50);
   EXPECT_EQ(strip.scaleLabel->text(), "25mm/s  5mm/mV");
+  // The short strip shows the recording from its first sample, and no beat along the whole
+  // recording reaches the rows of the scale or of the invert button, nor leaves the strip.
+  auto& fileView = *strip.ecgScrollView->fileView();
+  EXPECT_EQ(strip.ecgScrollView->leadIn(), 0) << "the trace starts at the strip's left edge";
+  const auto stripFrame = strip.ecgScrollView->frame();
+  const double labelsBottom =
+      std::max(strip.scaleLabel->frame().maxY(), strip.invertButton()->frame().maxY()) -
+      stripFrame.minY();
+  EXPECT_FALSE(fileView.firstRiseAbove(labelsBottom, 0, double(fileView.pixelLength())));
+  const auto span = fileView.traceSpan();
+  ASSERT_TRUE(span);
+  EXPECT_LE(span->second, stripFrame.size.height) << "the lowest point inside the strip";
   drawGallery(*result, "Reading");
 }
 

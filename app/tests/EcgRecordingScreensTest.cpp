@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "base/Milliseconds.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
@@ -441,6 +443,15 @@ TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
   ASSERT_EQ(data[vantaline::EKGInstructionType::inCorrect].size(), 2u);
   EXPECT_EQ(data[vantaline::EKGInstructionType::correct][0].fingerAnnotation,
             "ekg_instruction_thumbs_on_electrodes");
+  // Each row of a section shows a picture of its own, drawn from the app's images.
+  for (const auto& [type, rows] : data) {
+    std::set<std::string> pictures;
+    for (const auto& row : rows) {
+      EXPECT_TRUE(platform::ui::imageNamed(row.thumbImage)) << row.thumbImage;
+      EXPECT_TRUE(pictures.insert(row.thumbImage).second)
+          << row.fingerAnnotation << " repeats the picture " << row.thumbImage;
+    }
+  }
   app().show(vantaline::BaseNavigationController::make(instructions));
   app().settle();
   EXPECT_EQ(instructions->navigationItem().title,

@@ -105,7 +105,7 @@ void ECGViewSegment::drawLayer(GraphicsContext& ctx) const {
   }
   if (index_ > 0)
     for (const auto& [lead, offset] : leadBaselines(displayMode_, h))
-      drawLead(lead, ctx, offset);
+      drawLead(lead, ctx, offset + baselineShift_);
   ctx.restoreGState();
 }
 

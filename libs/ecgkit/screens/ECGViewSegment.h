@@ -36,6 +36,9 @@ class ECGViewSegment {
   void setYScale(int64_t percent) { yScalePercent_ = percent; }
   void setAntialiasing(bool on) { antialiasing_ = on; }
   void setInverted(bool on) { inverted_ = on; }
+  // How far every lead's baseline lies below where the display mode puts it, in points.
+  void setBaselineShift(double points) { baselineShift_ = points; }
+  double baselineShift() const { return baselineShift_; }
   bool isUsed() const { return used_; }
   bool isFull() const { return index_ == ecgBufferLength_; }
   bool isBetween(int64_t start, int64_t end) const;
@@ -75,6 +78,7 @@ class ECGViewSegment {
   int64_t yScalePercent_ = 100;
   bool antialiasing_ = false;
   bool inverted_ = false;
+  double baselineShift_ = 0;
   double contentScaleFactor_ = 1;
   int32_t ecgBufferLength_ = 0;
   int32_t ecgSampleRate_ = 0;

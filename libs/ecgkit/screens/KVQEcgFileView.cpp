@@ -197,11 +197,44 @@ std::optional<double> KVQEcgFileView::firstRiseAbove(double y, double from, doub
       const int16_t v = ECGViewSegment::ecgSampleForLeadNumber(lead, frames[size_t(j)]);
       if (v == kEcgMissingSample)
         continue;
-      const double mid = h / 2 + offset;
+      const double mid = h / 2 + offset + baselineShift_;
       if ((bInverted_ ? mid + perUnit * v : mid - perUnit * v) < y)
         return perSample * double(first + j);
     }
   return std::nullopt;
+}
+
+std::optional<std::pair<double, double>> KVQEcgFileView::traceSpan() {
+  if (!dataSource_ || ecgSampleRate_ <= 0 || totalSamples_ == 0)
+    return std::nullopt;
+  const double perUnit = (double(yScale_) / 100) * double(nMajorGridPixels_) / 1000;
+  std::vector<ECGFrame> frames(static_cast<size_t>(totalSamples_));
+  const int64_t read = dataSource_->readFromPosition(0, int64_t(totalSamples_), frames.data());
+  const double h = bounds().size.height;
+  const auto baselines = ECGViewSegment::leadBaselines(displayMode(), h);
+  std::optional<std::pair<double, double>> span;
+  for (int64_t j = 0; j < read; ++j)
+    for (const auto& [lead, offset] : baselines) {
+      const int16_t v = ECGViewSegment::ecgSampleForLeadNumber(lead, frames[size_t(j)]);
+      if (v == kEcgMissingSample)
+        continue;
+      const double mid = h / 2 + offset + baselineShift_;
+      const double y = bInverted_ ? mid + perUnit * v : mid - perUnit * v;
+      span =
+          span ? std::pair{std::min(span->first, y), std::max(span->second, y)} : std::pair{y, y};
+    }
+  return span;
+}
+
+void KVQEcgFileView::setBaselineShift(double points) {
+  if (points == baselineShift_)
+    return;
+  baselineShift_ = points;
+  for (auto& s : segments_) {
+    s->reset();
+    s->setBaselineShift(points);
+  }
+  setNeedsDisplay();
 }
 
 uint64_t KVQEcgFileView::getPixelLength() const {
@@ -265,6 +298,7 @@ std::shared_ptr<ECGViewSegment> KVQEcgFileView::createSegment(int64_t pos,
   resizeSegment(*segment, rect);
   segment->setAntialiasing(bAntialiasing_);
   segment->setInverted(bInverted_);
+  segment->setBaselineShift(baselineShift_);
   segment->setEcgBackground(ecgBackgroundColor_);
   segment->setTraceColor(traceColor_);
   segment->setPos(pos);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../interface/KVQEcgRecord.h"
@@ -115,6 +116,13 @@ class KVQEcgFileView : public platform::ui::View {
   // (scales, inversion, the leads of the display mode) first rises above height y of the view
   // (from its top); nullopt when it stays lower there or there is nothing to read.
   std::optional<double> firstRiseAbove(double y, double from, double to);
+  // The highest and the lowest point of the whole trace as drawn now, in heights of the view from
+  // its top; nullopt when there is nothing to read.
+  std::optional<std::pair<double, double>> traceSpan();
+  // Lowers every baseline by the given points (0: where the display mode puts them), so that a
+  // short strip can keep its beats clear of what stands over its top.
+  void setBaselineShift(double points);
+  double baselineShift() const { return baselineShift_; }
 
   void draw(platform::graphics::GraphicsContext& context, const Rect& rect) override;
 
@@ -136,6 +144,7 @@ class KVQEcgFileView : public platform::ui::View {
   uint64_t totalSamples_ = 0;
   int32_t ecgSampleRate_ = 300;
   bool bInverted_ = false;
+  double baselineShift_ = 0;
   bool bFilters_ = true;
   bool bAntialiasing_ = true;
   std::shared_ptr<ECGFile> ecgFile_;

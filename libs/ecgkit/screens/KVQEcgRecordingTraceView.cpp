@@ -80,6 +80,7 @@ void KVQEcgRecordingTraceView::layoutLabels() {
   ecgScrollView->setNeedsLayout();
   ecgScrollView->layoutIfNeeded();
   layoutLeadLabels(labels, *fileView, largeLayout, 10 + inset);
+  lowerTraceBelowLabels(*fileView, ecgScrollView->frame(), {scaleLabel});
   ecgScrollView->setLeadIn(
       std::max(leadInForLeadLabels(labels),
                leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame())));

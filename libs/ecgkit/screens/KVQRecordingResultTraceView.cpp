@@ -127,6 +127,9 @@ void KVQRecordingResultTraceView::layoutLabels() {
     // The labels stand over the strip, in this view's coordinates.
     double top = ecgScrollView->frame().minY();
     layoutLeadLabels(labels, *fileView, largeLayout, 10);
+    // A short strip lowers its trace under the scale and the invert button rather than letting
+    // its beats run behind them.
+    lowerTraceBelowLabels(*fileView, ecgScrollView->frame(), {scaleLabel, invertButton_});
     ecgScrollView->setLeadIn(
         std::max(leadInForLeadLabels(labels),
                  leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame())));
@@ -145,6 +148,8 @@ void KVQRecordingResultTraceView::invertTapped() {
   if (fileView) {
     fileView->invertECG();
     fileView->setNeedsDisplay();
+    // Upside down the trace reaches other heights: its place under the labels is found again.
+    setNeedsLayout();
   }
   bool inverted = fileView && fileView->inverted();
   invertButton_->setAttributedTitle(

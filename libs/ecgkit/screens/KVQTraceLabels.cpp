@@ -119,6 +119,30 @@ double leadInForScaleLabel(const platform::ui::Label& label,
   return first ? std::ceil(right - *first) : 0;
 }
 
+void lowerTraceBelowLabels(KVQEcgFileView& fileView,
+                           const platform::graphics::Rect& strip,
+                           const std::vector<std::shared_ptr<platform::ui::View>>& boxes) {
+  if (fileView.displayMode() != 0) {
+    fileView.setBaselineShift(0);
+    return;
+  }
+  double covered = 0;
+  for (const auto& box : boxes)
+    if (box && !box->isHidden())
+      covered = std::max(covered, box->frame().maxY() - strip.minY());
+  const double shift = fileView.baselineShift();
+  const auto span = fileView.traceSpan();
+  if (!span || covered <= 0) {
+    fileView.setBaselineShift(0);
+    return;
+  }
+  // The trace as the display mode places it, then lowered to clear the boxes with a line's width
+  // to spare, but no further than its lowest point can go inside the strip.
+  const double top = span->first - shift, bottom = span->second - shift;
+  const double room = std::max(0.0, std::floor(strip.size.height - 2 - bottom));
+  fileView.setBaselineShift(std::clamp(std::ceil(covered + 2 - top), 0.0, room));
+}
+
 namespace {
 // A length in millimetres as the scale label writes it: whole, or to a tenth ("12.5").
 std::string millimetres(double mm) {

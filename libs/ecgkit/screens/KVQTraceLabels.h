@@ -3,10 +3,10 @@
 // before the first sample so that at rest no beat lies under them; the scale label
 // "25mm/s  10mm/mV" at the file view's scales of 100, naming the speed and gain it draws at
 // otherwise (for six leads centred in a row of its own over the strip, which starts
-// below it; otherwise over the strip, 16 points in, on a white backing of its own, with blank
-// paper before the first sample where a beat could reach it); the invert
-// button's title ("Invert: Off", navy with the state in teal); whether the status bar lies in
-// landscape.
+// below it; otherwise over the strip, 16 points in, on a white backing of its own, the single
+// trace lowered under it and the invert button as far as the strip allows, and blank paper before
+// the first sample only where a beat could still reach it); the invert button's title ("Invert:
+// Off", navy with the state in teal); whether the status bar lies in landscape.
 #pragma once
 
 #include <memory>
@@ -45,6 +45,12 @@ std::string scaleLabelText(const KVQEcgFileView& fileView);
 double leadInForScaleLabel(const platform::ui::Label& label,
                            KVQEcgFileView& fileView,
                            const platform::graphics::Rect& strip);
+// Lowers a single-lead trace just enough that its highest point stays a line's width below the
+// given boxes standing over the strip's top (frames in the same coordinates as `strip`), as far as
+// the strip's height leaves room under its lowest point; six stacked leads stay where they are.
+void lowerTraceBelowLabels(KVQEcgFileView& fileView,
+                           const platform::graphics::Rect& strip,
+                           const std::vector<std::shared_ptr<platform::ui::View>>& boxes);
 void placeScaleLabel(PRJMapping& mapping,
                      const std::shared_ptr<platform::ui::Label>& label,
                      PRJRect& strip,

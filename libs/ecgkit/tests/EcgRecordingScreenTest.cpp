@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "EcgSingleLeadSupport.h"
+#include "analysis-interface/AlgorithmRunner.h"
 #include "interface/KVQError.h"
 #include "interface/KVQLocalizedString.h"
 #include "interface/KVQWebLinks.h"
@@ -583,10 +584,22 @@ TEST_F(EcgRecordingScreen, PicturesOfTheRecordingAndTheTooShortCard) {
       EXPECT_EQ(marked, 0);
     }
   }
-  // The card as a user meets it: over a recording that ended 8 seconds in, short of its 30.
-  screen->monitorView->showTooShortHUD(
-      "Recording too short", "Record for at least 30 seconds.", std::string("https://help"), [] {},
-      [] {});
+  // The card as a user meets it: the analysis found the recording too short to analyse, and the
+  // screen tells so with the analysis's own title and message, offering to save it or record
+  // again.
+  std::optional<platform::Error> tooShort;
+  AlgorithmRunnerResult analysis;
+  analysis.algorithmDetermination = "too_short";
+  KVQPaiProcessor::handleResultsForEcgRecord(
+      KVQEcgRecord::create("short", std::nullopt, nullptr, nullptr, std::nullopt, std::nullopt),
+      false, analysis, [&](std::shared_ptr<KVQEcgRecord>, std::optional<platform::Error> error) {
+        tooShort = error;
+      });
+  ASSERT_TRUE(tooShort);
+  screen->handleEvaluationError(tooShort);
+  ASSERT_TRUE(screen->monitorView->tooShortHudIsVisible());
+  EXPECT_EQ(screen->monitorView->tooShortHud->messageLabel->text(),
+            KVQLocalizedString::recordingTooShortMessage());
   // The pills' titles are white, and each pill is taller than its title.
   harness->settle();
   auto card = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(

@@ -388,10 +388,9 @@ TEST_F(EcgTraceScreensTest, TheScaleLabelNamesTheGainTheStripIsDrawnAt) {
 }
 
 // A clinician reads the scale and the invert button of a single-lead strip wherever it is
-// scrolled. A short strip at half gain, as the combined monitor's result shows it, has R waves
-// that reach the scale's corner: at rest the first of them stands just past the scale, upright
-// or inverted, and scrolled, the beats pass behind the letters of both. A tall strip, out of the
-// beats' reach, starts at once.
+// scrolled. A short strip at half gain, as the combined monitor's result shows it, would have R
+// waves reaching the scale's rows: its trace is lowered under the scale and the invert button,
+// upright or inverted, and starts at once at its first sample, as a tall strip does.
 TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   platform::ui::AppHarness harness;
   auto host = std::make_shared<platform::ui::ViewController>();
@@ -417,7 +416,7 @@ TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   block->setFrame(Rect(0, 40, 375, 134));
   host->view()->addSubview(block);
   harness.settle();
-  EXPECT_LE(block->ecgScrollView->leadIn(), 140) << "most of the strip shows the trace at rest";
+  EXPECT_EQ(block->ecgScrollView->leadIn(), 0) << "the trace starts at the strip's left edge";
   for (const auto& v : boxes(*block))
     v->setAlpha(0);
   harness.settle();
@@ -427,17 +426,15 @@ TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   ASSERT_TRUE(atRest);
   const Rect scale = block->scaleLabel->convertRectTo(block->scaleLabel->bounds(), nullptr);
   EXPECT_EQ(tracePixels(*atRest, scale), 0) << "no beat under the scale at rest";
-  // The blank paper ends where it must: the first beat that reaches the scale's rows stands
-  // just past the scale.
-  const double column = 1 / atRest->scale();
-  double reached = scale.maxX() + 100;
-  for (double x = 0; x < scale.maxX() + 100; x += column)
-    if (tracePixels(*atRest, Rect(x, scale.minY(), column, scale.size.height)) > 0) {
-      reached = x;
-      break;
-    }
-  EXPECT_GE(reached, scale.maxX());
-  EXPECT_LE(reached, scale.maxX() + 8) << "the first beat stands just past the scale";
+  // No beat anywhere along the recording reaches the rows of the scale or of the invert button,
+  // and the lowest point stays on the strip.
+  const Rect strip = block->ecgScrollView->frame();
+  const double covered =
+      std::max(block->scaleLabel->frame().maxY(), block->invertButton()->frame().maxY());
+  EXPECT_FALSE(
+      fileView->firstRiseAbove(covered - strip.minY(), 0, double(fileView->pixelLength())));
+  ASSERT_TRUE(fileView->traceSpan());
+  EXPECT_LE(fileView->traceSpan()->second, strip.size.height);
   for (double offset : {0.0, 40.0, 120.0, 200.0, 290.0}) {
     SCOPED_TRACE(offset);
     block->ecgScrollView->scrollView()->setContentOffset({offset, 0});
@@ -466,6 +463,9 @@ TEST_F(EcgTraceScreensTest, NoBeatRunsThroughTheScaleOrTheInvertButton) {
   auto inverted = platform::ui::snapshotImage();
   ASSERT_TRUE(inverted);
   EXPECT_EQ(tracePixels(*inverted, scale), 0) << "no inverted beat under the scale at rest";
+  EXPECT_EQ(block->ecgScrollView->leadIn(), 0);
+  EXPECT_FALSE(fileView->firstRiseAbove(covered - strip.minY(), 0, double(fileView->pixelLength())))
+      << "upside down, the trace is lowered anew";
 }
 
 // A peak cut by a strip's edge runs flat along it: no trace pixel may lie on the strip's first

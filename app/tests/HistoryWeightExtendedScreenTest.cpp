@@ -316,6 +316,15 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
     EXPECT_GE(strip.minY(), ownBottom);
     EXPECT_LT(strip.minY() - ownBottom, nextTop - strip.maxY());
     EXPECT_LE(strip.maxY(), row.maxY());
+    // Each value, "--" included, stands centred under its column's title.
+    auto middle = [](const platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), nullptr).midX();
+    };
+    for (auto [value, title] :
+         {std::pair{top->weightLabel, heading->weightLabel},
+          std::pair{top->bmiLabel, heading->bmiLabel},
+          std::pair{top->restingMetabolismLabel, heading->restingMetabolismLabel}})
+      EXPECT_NEAR(middle(*value), middle(*title), 2) << title->text() << ": " << value->text();
   }
   picture(*navigation_->view(), "WeightExtendedList");
 }

@@ -283,7 +283,7 @@ TEST_F(WeightFilteringRadioRoadTest, TheMeasuringStepTransfersFromThePairedScale
   EXPECT_NE(range->instructionLabel->text().find("72.0 " + vantaline::localized("def_kg")),
             std::string::npos);
   range->view()->layoutIfNeeded();
-  EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step-radio"));
+  EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step-after-scale-transfer"));
 }
 
 // The scale refuses the connects: the step shows the transfer error with try again, and trying

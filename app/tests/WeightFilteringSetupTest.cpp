@@ -191,6 +191,15 @@ TEST_F(WeightFilteringSetupTest, OnboardingMeasuresShowsTheRangeAndFinishes) {
             text("weight_filtering_scale_view_your_last_weight") + "\n72.0 " + text("def_kg"));
   EXPECT_FALSE(range->nextStepButton->isHidden());
   range->view()->layoutIfNeeded();
+  // Everything reads on the screen: the caption on the scale picture above the message, and the
+  // whole message, its range line included, above the finish button.
+  auto* screen = range->view().get();
+  const auto caption = range->mainImageView->latestWeightLabel->convertRectTo(
+      range->mainImageView->latestWeightLabel->bounds(), screen);
+  const auto message = range->messageLabel->convertRectTo(range->messageLabel->bounds(), screen);
+  const auto finish = range->nextStepButton->convertRectTo(range->nextStepButton->bounds(), screen);
+  EXPECT_GE(message.minY() - caption.maxY(), 16) << "the caption stands apart from the message";
+  EXPECT_LE(message.maxY(), finish.minY()) << "the range line shows above the button";
   EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step"));
   tap(*range->nextStepButton);
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(2));

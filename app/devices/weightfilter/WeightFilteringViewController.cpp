@@ -177,22 +177,32 @@ void WeightFilteringViewController::viewDidLayoutSubviews() {
       imageTopSpaceView.get(),    mainImageView.get(),
       imageBottomSpaceView.get(), secondaryImageView.get(),
       messageLabel.get(),         measurementLabel.get()};
+  const double buttonsTop = bounds.height() - 130;
+  const bool buttonShown = !nextStepButton->isHidden() || !alternativeButton->isHidden();
+  auto heightOf = [&](platform::ui::View* item) {
+    if (auto* text = dynamic_cast<platform::ui::Label*>(item))
+      return text->sizeThatFits(platform::ui::Size(inner, 1e6)).height;
+    return item->frame().height();
+  };
+  // The picture gives way on a short screen, so the texts under it stay above the buttons.
+  double others = y;
+  for (auto* item : items)
+    if (!item->isHidden() && item != mainImageView.get())
+      others += heightOf(item) + 12;
+  const double room = (buttonShown ? buttonsTop : bounds.height()) - others - 12;
+  const double pictureHeight = std::max(0.0, std::min({220.0, inner * 284 / 340, room}));
   for (auto* item : items) {
     if (item->isHidden())
       continue;
-    double height = item->frame().height();
+    double height = item == mainImageView.get() ? pictureHeight : heightOf(item);
     double width = inner;
-    if (auto* text = dynamic_cast<platform::ui::Label*>(item))
-      height = text->sizeThatFits(platform::ui::Size(inner, 1e6)).height;
-    else if (item == mainImageView.get())
-      height = std::min(220.0, inner * 284 / 340);
-    else if (item == secondaryImageView.get())
+    if (item == secondaryImageView.get())
       width = 40;
     item->setFrame(Rect((w - width) / 2, y, width, height));
     y += height + 12;
   }
   topStackView->setFrame(Rect(0, 0, w, bounds.height()));
-  bottomStackView->setFrame(Rect(0, bounds.height() - 130, w, 120));
+  bottomStackView->setFrame(Rect(0, buttonsTop, w, 120));
   double by = 0;
   for (auto* button : {nextStepButton.get(), alternativeButton.get()}) {
     if (button->isHidden())

@@ -1,6 +1,7 @@
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/AnalyticsEvents.h"
 #include "base/VitalDataCategory.h"
@@ -53,6 +54,7 @@ std::shared_ptr<platform::ui::View> box(platform::ui::View& parent,
   parent.addSubview(view);
   value = label(*view, Rect(0, 0, frame.width(), frame.height()), 15);
   value->setFont(fontNamed("Lato-Bold", 15));
+  value->setTextAlignment(platform::ui::TextAlignment::center);
   return view;
 }
 
@@ -98,6 +100,8 @@ HistoryWeightExtendedTableCell::HistoryWeightExtendedTableCell() {
   weightLabel = ewc::label(content, Rect(110, 10, 100, 36), 22);
   bmiView = ewc::box(content, Rect(210, 10, 70, 36), bmiLabel);
   WeightCategoryLabel = ewc::label(*bmiView, Rect(0, 34, 70, 14), 10);
+  weightLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  WeightCategoryLabel->setTextAlignment(platform::ui::TextAlignment::center);
   restingMetabolismView = ewc::box(content, Rect(285, 10, 80, 36), restingMetabolismLabel);
   visceralView = ewc::box(content, Rect(110, 10, 80, 36), visceralLabel);
   bodyFatView = ewc::box(content, Rect(195, 10, 80, 36), bodyFatLabel);
@@ -279,6 +283,25 @@ void HistoryWeightExtendedTableCell::layoutSubviews() {
   auto date = dateLabel->frame();
   dateLabel->setFrame(platform::ui::Rect(dateLeadingConstraintForWeight, date.origin.y,
                                          date.width(), date.height()));
+  // The values stand centred under the list heading's column titles: the heading parts its width
+  // less 8 points each side into equal columns 4 points apart, the time's first, then each value's
+  // in this order, then the device column when readings come from several devices.
+  std::vector<platform::ui::View*> values;
+  for (platform::ui::View* value :
+       {static_cast<platform::ui::View*>(weightLabel.get()), bmiView.get(),
+        restingMetabolismView.get(), bodyFatView.get(), skeletalView.get(), visceralView.get()})
+    if (!value->isHidden())
+      values.push_back(value);
+  const size_t columns = 1 + values.size() + (deviceModelIconView->isHidden() ? 0 : 1);
+  const double column = (b.width() - 16 - 4 * static_cast<double>(columns - 1)) / columns;
+  for (size_t i = 0; i < values.size(); ++i) {
+    auto* value = values[i];
+    const auto frame = value->frame();
+    value->setFrame(platform::ui::Rect(8 + static_cast<double>(i + 1) * (column + 4),
+                                       frame.origin.y, column, frame.height()));
+    for (const auto& part : value->subviews())
+      part->setFrame(platform::ui::Rect(0, part->frame().origin.y, column, part->frame().height()));
+  }
   const bool categoryShown = !bmiView->isHidden() && !WeightCategoryLabel->isHidden();
   const bool iconsShown = !appleHealthDataView->isHidden() || !deviceModelIconView->isHidden();
   const bool hasNote = !viewNoteButton->isHidden();

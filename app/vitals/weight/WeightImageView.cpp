@@ -133,6 +133,11 @@ platform::ui::Rect WeightImageView::displayedImageFrame() const {
 }
 
 void WeightImageView::layoutRangeLabels() {
+  updateRangeAnchors();
+  setNeedsLayout();
+}
+
+void WeightImageView::updateRangeAnchors() {
   const auto shown = displayedImageFrame();
   const double W = frame().width();
   const double H = frame().height();
@@ -143,11 +148,14 @@ void WeightImageView::layoutRangeLabels() {
   rightRangeYAnchor = *leftRangeYAnchor;
   latestWeightYAnchor = H / 2 - shown.height() * 11 / 142;
   rangeLabelWidth = 2 * d + 25;
-  setNeedsLayout();
 }
 
 void WeightImageView::layoutSubviews() {
   ImageView::layoutSubviews();
+  // The offsets follow the picture: the screen sizes this view after it was configured, so
+  // offsets counted from the earlier frame would put the labels off the picture.
+  if (leftRangeXAnchor)
+    updateRangeAnchors();
   const auto b = bounds();
   auto centre = [&](platform::ui::Label& label, double dx, double dy) {
     auto size = label.frame().size;

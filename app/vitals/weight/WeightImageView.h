@@ -47,6 +47,10 @@ class WeightImageView : public platform::ui::ImageView {
                                                         const std::string& unit);
   // The picture's frame as displayed (aspect fit); the bounds without a picture.
   platform::ui::Rect displayedImageFrame() const;
+
+ private:
+  // The label offsets for the current frame and picture.
+  void updateRangeAnchors();
 };
 
 }  // namespace vantaline

@@ -432,6 +432,9 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
     selection->alertTitleLabel->setText(localized("google_fit_select_app_to_sync_data_title"));
     selection->configure(localized("apple_health_select_app_message"), localized("def_proceed"),
                          localized("def_cancel"));
+    // The apps that wrote blood pressure readings, as the health store names them.
+    selection->setDataSources({{std::string("Pulse diary"), std::string("AppleHealthIcon"), "1"},
+                               {std::string("Heart log"), std::string("AppleHealthIcon"), "2"}});
     auto note = std::make_shared<vantaline::DashboardAddNotesView>();
     note->titleTextLabel->setText(localized("def_add_note"));
     note->positiveButton->setTitle(localized("def_add"));
@@ -466,6 +469,12 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
         cancelInFromLeft[name] = c.minX() - card.minX();
       }
       EXPECT_DOUBLE_EQ(c.minY(), ok.minY());
+      if (view == selection) {
+        // The apps to choose from stand between the question and the buttons.
+        EXPECT_EQ(selection->optionsTableView->visibleCells().size(), 2u);
+        EXPECT_GT(selection->optionsTableView->frame().height(), 0);
+        EXPECT_LE(selection->optionsTableView->frame().maxY(), c.minY());
+      }
       if (arabic) {
         const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
         ASSERT_TRUE(platform::files::createDirectories(folder));

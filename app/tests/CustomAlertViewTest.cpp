@@ -440,6 +440,9 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
     note->positiveButton->setTitle(localized("def_add"));
     note->destructiveButton->setTitle(localized("def_cancel"));
     auto reportNote = std::make_shared<vantaline::ShareReportNotesPopUpView>();
+    // The share report screen always tells where the report goes.
+    reportNote->messageTextLabel->setText(localized("registered_email_address") + "\n" +
+                                          "sam.reader@example.com");
     const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
                                  platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>,
                                  std::shared_ptr<platform::ui::Button>>>
@@ -469,6 +472,12 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
         cancelInFromLeft[name] = c.minX() - card.minX();
       }
       EXPECT_DOUBLE_EQ(c.minY(), ok.minY());
+      if (view == reportNote) {
+        // Under the title, the address the report goes to, whole.
+        EXPECT_FALSE(reportNote->messageTextLabel->textIsCut());
+        EXPECT_GE(reportNote->messageTextLabel->frame().minY(),
+                  reportNote->titleTextLabel->frame().maxY());
+      }
       if (view == selection) {
         // The apps to choose from stand between the question and the buttons.
         EXPECT_EQ(selection->optionsTableView->visibleCells().size(), 2u);
@@ -526,6 +535,9 @@ TEST_F(OtherAlertViewsTest, TheAcknowledgementBoxAndTheNoteCountersFollowTheLang
 
     auto note = std::make_shared<vantaline::DashboardAddNotesView>();
     auto reportNote = std::make_shared<vantaline::ShareReportNotesPopUpView>();
+    // The share report screen always tells where the report goes.
+    reportNote->messageTextLabel->setText(localized("registered_email_address") + "\n" +
+                                          "sam.reader@example.com");
     const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
                                  platform::ui::MessageConfig, std::shared_ptr<platform::ui::View>,
                                  std::shared_ptr<platform::ui::Label>>>

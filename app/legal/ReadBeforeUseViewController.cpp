@@ -47,7 +47,8 @@ void ReadBeforeUseViewController::viewDidLoad() {
   closeButton = std::make_shared<platform::ui::Button>();
   closeButton->setTitle(localized("def_close"));
   crossButton = std::make_shared<platform::ui::Button>();
-  crossButton->setTitle("X");
+  // The same cross as the app's other pop-ups close with.
+  crossButton->setTitle("\u2715");
   cardView = std::make_shared<platform::ui::View>();
   cardView->setBackgroundColor(platform::graphics::Color::whiteColor());
   cardView->layer()->cornerRadius = 12;

@@ -330,6 +330,15 @@ void RewardsHowToEarnTableViewCell::collapseButtonClicked() {
 
 void RewardsHowToEarnTableViewCell::layoutSubviews() {
   platform::ui::TableViewCell::layoutSubviews();
+  // The description starts just under the heading, whether it takes one line or its two: its box
+  // is as tall as its text, up to the two lines' room.
+  constexpr double descriptionRoom = 36;
+  auto description = howToEarnRewardsDescriptionLabel->frame();
+  description.size.height = std::min(
+      descriptionRoom,
+      howToEarnRewardsDescriptionLabel->sizeThatFits({description.size.width, descriptionRoom})
+          .height);
+  howToEarnRewardsDescriptionLabel->setFrame(description);
   auto frame = rewardsDetailsView->frame();
   frame.size.height = measuringTableViewHeight;
   rewardsDetailsView->setFrame(frame);

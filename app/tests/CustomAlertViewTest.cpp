@@ -432,11 +432,17 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
     selection->alertTitleLabel->setText(localized("google_fit_select_app_to_sync_data_title"));
     selection->configure(localized("apple_health_select_app_message"), localized("def_proceed"),
                          localized("def_cancel"));
+    // The apps that wrote blood pressure readings, as the health store names them.
+    selection->setDataSources({{std::string("Pulse diary"), std::string("AppleHealthIcon"), "1"},
+                               {std::string("Heart log"), std::string("AppleHealthIcon"), "2"}});
     auto note = std::make_shared<vantaline::DashboardAddNotesView>();
     note->titleTextLabel->setText(localized("def_add_note"));
     note->positiveButton->setTitle(localized("def_add"));
     note->destructiveButton->setTitle(localized("def_cancel"));
     auto reportNote = std::make_shared<vantaline::ShareReportNotesPopUpView>();
+    // The share report screen always tells where the report goes.
+    reportNote->messageTextLabel->setText(localized("registered_email_address") + "\n" +
+                                          "sam.reader@example.com");
     const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
                                  platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>,
                                  std::shared_ptr<platform::ui::Button>>>
@@ -466,6 +472,18 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
         cancelInFromLeft[name] = c.minX() - card.minX();
       }
       EXPECT_DOUBLE_EQ(c.minY(), ok.minY());
+      if (view == reportNote) {
+        // Under the title, the address the report goes to, whole.
+        EXPECT_FALSE(reportNote->messageTextLabel->textIsCut());
+        EXPECT_GE(reportNote->messageTextLabel->frame().minY(),
+                  reportNote->titleTextLabel->frame().maxY());
+      }
+      if (view == selection) {
+        // The apps to choose from stand between the question and the buttons.
+        EXPECT_EQ(selection->optionsTableView->visibleCells().size(), 2u);
+        EXPECT_GT(selection->optionsTableView->frame().height(), 0);
+        EXPECT_LE(selection->optionsTableView->frame().maxY(), c.minY());
+      }
       if (arabic) {
         const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
         ASSERT_TRUE(platform::files::createDirectories(folder));
@@ -517,6 +535,9 @@ TEST_F(OtherAlertViewsTest, TheAcknowledgementBoxAndTheNoteCountersFollowTheLang
 
     auto note = std::make_shared<vantaline::DashboardAddNotesView>();
     auto reportNote = std::make_shared<vantaline::ShareReportNotesPopUpView>();
+    // The share report screen always tells where the report goes.
+    reportNote->messageTextLabel->setText(localized("registered_email_address") + "\n" +
+                                          "sam.reader@example.com");
     const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
                                  platform::ui::MessageConfig, std::shared_ptr<platform::ui::View>,
                                  std::shared_ptr<platform::ui::Label>>>

@@ -33,6 +33,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -334,6 +335,37 @@ TEST_F(RewardsIntroductionTest, ThePagesFollowTheScreenTheyAreShownOn) {
     stop();
   }
   start("phone");
+}
+
+// Each way to earn points reads title, then description just under it, the same in every row
+// whether the description takes one line or two ("Record an EKG when you feel symptoms.").
+TEST_F(RewardsIntroductionTest, AWaysToEarnDescriptionStartsUnderItsTitleOnOneLineOrTwo) {
+  vantaline::registerRewardsBenefitsPages();
+  std::optional<double> firstLineTop;
+  for (const char* description :
+       {"Weigh yourself every week.",
+        "Record an EKG when you feel symptoms, and keep recording whenever you feel them."}) {
+    SCOPED_TRACE(description);
+    auto cell = std::dynamic_pointer_cast<vantaline::RewardsHowToEarnTableViewCell>(
+        platform::ui::Storyboard::nibNamed("RewardsHowToEarnTableViewCell")
+            ->instantiateNib("RewardsHowToEarnTableViewCell", nullptr));
+    ASSERT_TRUE(cell);
+    auto item =
+        std::make_shared<vantaline::RewardsBenefitsHowToEarn>(platform::Dictionary{}, "ekg");
+    item->rewardsBenefitsHowToEarnTitle = "Ways";
+    item->rewardsBenefitsHowToEarnHeader = description;
+    cell->rewardsBenefitsHowToEarnItem = item;
+    cell->configureCell();
+    cell->setFrame({0, 0, 375, 112});
+    cell->layoutIfNeeded();
+    const auto& label = *cell->howToEarnRewardsDescriptionLabel;
+    const double top = label.frame().minY() + label.drawnTextRect().minY();
+    EXPECT_GE(top, cell->howToEarnRewardsHeadingLabel->frame().maxY());
+    if (firstLineTop)
+      EXPECT_NEAR(top, *firstLineTop, 0.5);
+    else
+      firstLineTop = top;
+  }
 }
 
 TEST(RewardsIntroductionData, TheAnswerIsReadFieldByField) {

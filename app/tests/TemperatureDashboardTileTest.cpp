@@ -318,6 +318,13 @@ TEST_F(TemperatureDashboardTileTest, WithoutAReadingTheInvitationAndTheButtonsGo
   EXPECT_EQ(view.temperatureValueLabel->text(), "0");
   EXPECT_EQ(view.temperatureUnitLabel->text(), localized("temperature_celsius_symbol"))
       << "no profile: Celsius";
+  // No empty last-reading line between the invitation and the recording row, and the lone
+  // manual-entry link centred under that row.
+  const auto card = view.recordNewReadingView->frame();
+  EXPECT_DOUBLE_EQ(card.minY(), view.temperatureDateLabel->frame().minY());
+  const auto link = view.manualReadingButton->frame();
+  EXPECT_DOUBLE_EQ(link.midX(), card.midX());
+  EXPECT_GT(link.minY(), card.maxY());
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-no-reading")));
   view.switchButtonAction();
   view.takeNewReadingAction();

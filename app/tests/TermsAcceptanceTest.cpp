@@ -1161,6 +1161,8 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   readBeforeUse->view()->setBackgroundColor(platform::graphics::Color::rgba(0, 0, 0, 0.8));
   navigation_->present(readBeforeUse, false);
   settleRunLoop(app(), 2);
+  // Its corner shows the cross the app's other pop-ups close with, not a letter.
+  EXPECT_EQ(readBeforeUse->crossButton->currentTitle(), "\u2715");
   written = platform::ui::snapshot(folder / "ReadBeforeUse.png");
   ASSERT_TRUE(written) << written.error();
 }

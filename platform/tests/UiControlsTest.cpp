@@ -18,6 +18,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
@@ -714,4 +715,26 @@ TEST_F(UiControlsTest, AButtonOverATabBarSlotDrawsOnTheLinesOfTheSlot) {
   plain->setTabBarItemSlot(nullptr, {0, 0, 80, 49});
   app.window()->layoutIfNeeded();
   EXPECT_EQ(plain->imageView()->frame(), Rect(30, 8, 20, 20));
+}
+
+// The page dots read in the layout's direction, as the pages do: the first page's dot is the
+// leftmost left to right and the rightmost right to left, the row centred either way.
+TEST_F(UiControlsTest, PageDotsFollowTheLayoutDirection) {
+  struct Case {
+    SemanticContentAttribute direction;
+    bool firstOnTheRight;
+  } cases[] = {{SemanticContentAttribute::forceLeftToRight, false},
+               {SemanticContentAttribute::forceRightToLeft, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstOnTheRight ? "right to left" : "left to right");
+    PageControl dots(Rect(0, 0, 200, 26));
+    dots.setSemanticContentAttribute(c.direction);
+    dots.setNumberOfPages(4);
+    std::vector<double> middles;
+    for (int page = 0; page < 4; ++page)
+      middles.push_back(dots.dotFrame(page).midX());
+    for (int page = 1; page < 4; ++page)
+      EXPECT_EQ(middles[page] < middles[page - 1], c.firstOnTheRight) << page;
+    EXPECT_DOUBLE_EQ((middles.front() + middles.back()) / 2, 100);
+  }
 }

@@ -20,7 +20,12 @@ void PageControl::setCurrentPage(int page) {
 Rect PageControl::dotFrame(int page) const {
   const double row = pages_ * dotSize + std::max(0, pages_ - 1) * dotSpacing;
   const Rect b = bounds();
-  return Rect(b.midX() - row / 2 + page * (dotSize + dotSpacing), b.midY() - dotSize / 2, dotSize,
+  // The dots read in the layout's direction: right to left the first page's dot is the rightmost.
+  const int place =
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft
+          ? pages_ - 1 - page
+          : page;
+  return Rect(b.midX() - row / 2 + place * (dotSize + dotSpacing), b.midY() - dotSize / 2, dotSize,
               dotSize);
 }
 

@@ -1,5 +1,6 @@
-// PageControl: a row of page dots, one per page, centred in the control, the current page's dot
-// in its own colour; the current page stays within the pages. Main thread only.
+// PageControl: a row of page dots, one per page, centred in the control and read in the layout's
+// direction (the first page's dot rightmost right to left), the current page's dot in its own
+// colour; the current page stays within the pages. Main thread only.
 #pragma once
 
 #include "platform/graphics/Color.h"

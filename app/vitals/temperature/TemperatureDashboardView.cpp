@@ -375,7 +375,10 @@ void TemperatureStandardView::layoutSubviews() {
   place(*switchButton, Rect(markWidth + 4, 0, 44, 44), toggleWidth);
   place(*fahrenheitMarkLabel, Rect(markWidth + 4 + 44 + 4, 0, markWidth, 44), toggleWidth);
   place(*temperatureDateLabel, Rect(margin, 140, width, 20), bounds.width());
-  place(*recordNewReadingView, Rect(margin, 172, width, 64), bounds.width());
+  // Without a reading there is no last-reading line: the recording row takes its place under the
+  // invitation, and the rows below move up with it.
+  const double rise = noReadingView->isHidden() ? 0 : 32;
+  place(*recordNewReadingView, Rect(margin, 172 - rise, width, 64), bounds.width());
   for (const auto& part : recordNewReadingView->subviews()) {
     if (std::dynamic_pointer_cast<platform::ui::ImageView>(part))
       place(*part, Rect(8, 8, 40, 48), width);
@@ -383,8 +386,11 @@ void TemperatureStandardView::layoutSubviews() {
       part->setFrame(Rect(0, 0, width, 64));
   }
   place(*recordTemperatureLabel, Rect(64, 8, width - 72, 48), width);
-  place(*manualReadingButton, Rect(margin, 248, width / 2, 40), bounds.width());
-  place(*seeYourTrendButton, Rect(margin + width / 2, 248, width / 2, 40), bounds.width());
+  // The two links share the width under the recording row; the manual-entry link alone (no trend
+  // without a reading) stands centred under it.
+  const double linkWidth = seeYourTrendButton->isHidden() ? width : width / 2;
+  place(*manualReadingButton, Rect(margin, 248 - rise, linkWidth, 40), bounds.width());
+  place(*seeYourTrendButton, Rect(margin + width / 2, 248 - rise, width / 2, 40), bounds.width());
   auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     auto self = weak.lock();

@@ -28,6 +28,8 @@ using platform::ui::Rect;
 constexpr double rowHeight = 30;
 // The rows are drawn 30 pt high; their buttons take touches 44 pt high (and at least as wide).
 constexpr platform::ui::Size kTouchSize{44, 44};
+// The room the goal link's button keeps either side of its word.
+constexpr double kGoalLinkRoom = 6;
 
 std::shared_ptr<platform::ui::StackView> row(double spacing = 8) {
   auto stack = std::make_shared<platform::ui::StackView>(Rect(0, 0, 343, rowHeight));
@@ -130,6 +132,11 @@ void HistoryExtendedHeaderView::buildContent() {
   goalStackView = row();
   goalLabel = label(200, fontNamed("Lato-Bold", 14));
   goalEditButton = std::make_shared<CustomAddOrEditButton>(Rect(0, 0, 80, rowHeight));
+  // A little room either side of its word, so that the tour's cut-out around the button does
+  // not run along the letters; the row lets the button stand out past its trailing end by that
+  // room, so the word itself still ends the row (layoutSubviews()).
+  goalEditButton->contentEdgeInsets = {0, kGoalLinkRoom, 0, kGoalLinkRoom};
+  goalStackView->isLayoutMarginsRelativeArrangement = true;
   // The goal's text at the leading side, its link at the trailing one, level with the chart
   // row's controls below it.
   goalStackView->addArrangedSubview(goalLabel);
@@ -248,6 +255,10 @@ void HistoryExtendedHeaderView::layoutSubviews() {
     for (const auto& constraint : stack->constraints())
       if (constraint->firstAttribute() == platform::ui::LayoutAttribute::height)
         constraint->setConstant(height);
+  const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  goalStackView->setLayoutMargins(rightToLeft ? platform::ui::EdgeInsets{0, -kGoalLinkRoom, 0, 0}
+                                              : platform::ui::EdgeInsets{0, 0, 0, -kGoalLinkRoom});
   rows_->setFrame(bounds.insetBy(16, margin));
 }
 

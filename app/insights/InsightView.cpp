@@ -22,8 +22,11 @@ namespace insightview {
 constexpr double kSide = 16;
 constexpr double kArrow = 12;
 // The portrait lines: a title line and up to two message lines, set so that the three keep a
-// margin from the 55-point strip's edges.
+// margin from the 55-point strip's edges. Where a language's lines run taller (Arabic letters
+// come from a face with deeper marks), the size steps down until the margin holds.
 constexpr double kPortraitFontSize = 13;
+constexpr double kSmallestPortraitFontSize = 11;
+constexpr double kPortraitMargin = 3.5;
 
 std::shared_ptr<platform::ui::Label> whiteLabel(const char* font, int lines, double size) {
   auto label = std::make_shared<platform::ui::Label>();
@@ -102,11 +105,21 @@ void InsightView::layoutSubviews() {
   }
   setLocalizedTextAlignment(*todaysInsightLabel, platform::ui::TextAlignment::left);
   const double textWidth = std::max(0.0, width - kArrow - 8);
-  // The title and the message's lines as drawn (an Arabic line runs a little taller than a Latin
-  // one: its letters come from a face with deeper marks) stand together in the strip's middle.
-  const double titleHeight = std::ceil(todaysInsightLabel->sizeThatFits({textWidth, 0}).height);
-  const double messageHeight = std::ceil(insightTextLabel->sizeThatFits({textWidth, 0}).height);
-  const double top = std::max(0.0, (size.height - titleHeight - messageHeight) / 2);
+  // The title and the message's lines as drawn stand together in the strip's middle, clear of
+  // its edges.
+  double titleFit = 0, messageFit = 0;
+  for (double fontSize = insightview::kPortraitFontSize;; fontSize -= 0.5) {
+    todaysInsightLabel->setFont(fontNamed("Lato-Bold", fontSize));
+    insightTextLabel->setFont(fontNamed("Lato-Regular", fontSize));
+    titleFit = todaysInsightLabel->sizeThatFits({textWidth, 0}).height;
+    messageFit = insightTextLabel->sizeThatFits({textWidth, 0}).height;
+    if (titleFit + messageFit + 2 * insightview::kPortraitMargin <= size.height ||
+        fontSize <= insightview::kSmallestPortraitFontSize)
+      break;
+  }
+  const double titleHeight = std::ceil(titleFit);
+  const double messageHeight = std::ceil(messageFit);
+  const double top = std::max(0.0, (size.height - titleFit - messageFit) / 2);
   // Mirrored under right to left: the texts lead at the right there, the arrow stands at the left
   // and points left, towards the end of the line.
   arrowImageView->setImage(themedviews::appearanceIsRightToLeft() ? mirroredArrow_ : arrow_);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
@@ -145,6 +146,56 @@ TEST_F(DashboardWeightTourTest, AFirstRunShowsEveryStepOnceInOrder) {
   card_->loadTutorialOverlays(TutorialFetchType::data);
   app().settle();
   EXPECT_FALSE(card_->tutorialOverlayView) << "a second start has nothing left to show";
+}
+
+// The steps that point at a section of the card cut it out with room around its texts: no
+// line runs along the cut-out's edges.
+TEST_F(DashboardWeightTourTest, TheCutOutLeavesRoomAroundTheSectionsTexts) {
+  // The user picks the weight card and replays its tour from help.
+  markTutorialsSeen();
+  open();
+  chooseWeightTile();
+  card_->loadTutorialOverlays(TutorialFetchType::help);
+  app().settle();
+  auto* window = platform::ui::Application::shared().keyWindow().get();
+  const std::set<std::string> sections = {M::latestReadingStep, M::goalStep, M::lastReadingStep,
+                                          M::startReadingStep};
+  std::set<std::string> checked;
+  for (int i = 0; i < 20 && card_->tutorialOverlayView && card_->currentTutorialOverlayItem &&
+                  card_->tutorialFetchType == TutorialFetchType::help;
+       ++i) {
+    const std::string key = card_->currentTutorialOverlayItem->name;
+    if (sections.count(key)) {
+      SCOPED_TRACE(key);
+      checked.insert(key);
+      const auto cut = card_->tutorialOverlayView->visibleFrame;
+      std::function<void(platform::ui::View&)> walk = [&](platform::ui::View& view) {
+        if (view.isHidden())
+          return;
+        if (auto* label = dynamic_cast<platform::ui::Label*>(&view);
+            label && !label->drawnTextRect().isEmpty()) {
+          const auto text = label->convertRectTo(label->drawnTextRect(), window);
+          EXPECT_GE(text.minX() - cut.minX(), 6) << label->text();
+          EXPECT_GE(cut.maxX() - text.maxX(), 6) << label->text();
+          EXPECT_GE(text.minY() - cut.minY(), 2) << label->text();
+          EXPECT_LE(text.maxY(), cut.maxY()) << label->text();
+        }
+        for (const auto& sub : view.subviews())
+          walk(*sub);
+      };
+      walk(*(key == M::latestReadingStep ? card_->currentReadingView
+             : key == M::goalStep        ? card_->goalView
+             : key == M::lastReadingStep ? card_->lastReadingView
+                                         : card_->startingReadingView));
+      if (key == M::latestReadingStep) {
+        EXPECT_TRUE(
+            drawToGallery(*platform::ui::Application::shared().keyWindow(), "tour-latest-reading"));
+      }
+    }
+    card_->tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  EXPECT_EQ(checked, sections);
 }
 
 TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {

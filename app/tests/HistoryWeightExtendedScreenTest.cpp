@@ -677,6 +677,33 @@ TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithou
   EXPECT_FALSE(screen_->currentTutorialOverlayItem);
 }
 
+// The goal step's cut-out leaves room around "Add": the word's letters stand clear of its edges.
+TEST_F(HistoryWeightExtendedScreenTest, TheGoalStepsCutOutLeavesRoomAroundTheWord) {
+  storeTenWeeks();
+  markTutorialSeen(false);
+  openExtended();
+  bool seen = false;
+  for (int i = 0; i < 12 && screen_->currentTutorialOverlayItem && screen_->tutorialOverlayView;
+       ++i) {
+    if (screen_->currentTutorialOverlayItem->name == "TUTORIAL_OVERLAY_EDIT_GOAL") {
+      seen = true;
+      auto& button = *screen_->goalHeaderView->goalEditButton;
+      ASSERT_TRUE(button.isAdd());
+      const auto& title = *button.titleLabel();
+      const auto word = title.convertRectTo(title.drawnTextRect(), app().window().get());
+      const auto cut = screen_->tutorialOverlayView->visibleFrame;
+      EXPECT_GE(word.minX() - cut.minX(), 4) << "room before the word";
+      EXPECT_GE(cut.maxX() - word.maxX(), 4) << "room after the word";
+      EXPECT_GE(word.minY(), cut.minY());
+      EXPECT_LE(word.maxY(), cut.maxY());
+      picture(*app().window(), "WeightExtendedTourGoal");
+    }
+    screen_->didDismissOverlay();
+    app().advance(1);
+  }
+  EXPECT_TRUE(seen) << "the tour shows the goal step";
+}
+
 // A tour step dims the page around the control it points at: the dimmed page is not what the
 // person reads, so the screen audit holds none of its texts to a contrast ratio.
 TEST_F(HistoryWeightExtendedScreenTest, TheTourStepDimsThePageForTheAudit) {

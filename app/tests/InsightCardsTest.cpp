@@ -374,7 +374,7 @@ TEST_F(InsightViewPhoneTest, TheTitleAndTwoLinesStandClearOfTheStripsEdges) {
     const double above = title.minY();
     const double below = strip->bounds().height() - message.maxY();
     EXPECT_NEAR(above, below, 1);
-    EXPECT_GE(above, 2);
+    EXPECT_GE(above, 3.5) << "the lines clear of the strip's edges";
     if (arabic)
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-Phone-ar")));
     else

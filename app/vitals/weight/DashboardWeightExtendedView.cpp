@@ -510,29 +510,38 @@ void DashboardWeightExtendedView::layoutContent() {
   // Without readings the empty panel and the add button come first.
   const bool empty = !noReadingsView->isHidden();
   double y = empty ? 312 : 12;
-  currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
-  appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
+  // Each section the tour points at stands a little out from its texts, so that the tour's
+  // cut-out around it leaves room beside and above its lines; the texts keep their places.
+  constexpr double roomX = 8, roomY = 3;
+  auto at = [](double x, double top, double width, double height) {
+    return Rect(x + roomX, top + roomY, width, height);
+  };
+  auto section = [](platform::ui::View& box, double x, double top, double width, double height) {
+    box.setFrame(Rect(x - roomX, top - roomY, width + 2 * roomX, height + 2 * roomY));
+  };
+  currentReadingDateLabel->setFrame(at(0, 0, w - 40, kRow));
+  appleHealthDataView->setFrame(at(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
   // The large weight takes the height of its figures, so that the rows under it stay clear.
   const double weightHeight =
       std::max(56.0, std::ceil(currentWeightLabel->sizeThatFits({w, 1000}).height));
-  currentWeightLabel->setFrame(Rect(0, 28, w, weightHeight));
+  currentWeightLabel->setFrame(at(0, 28, w, weightHeight));
   const double belowWeight = 28 + weightHeight + 2;
   // The BMI line shares its row with the read-first link only while that link shows; a text
   // too long for its half runs on to a second line.
   const double bmiWidth = readThisFirstButton->isHidden() ? w : w / 2;
   const double bmiHeight =
       std::max(kRow, std::ceil(currentBMILabel->sizeThatFits({bmiWidth, 1000}).height));
-  currentBMILabel->setFrame(Rect(0, belowWeight, bmiWidth, bmiHeight));
-  readThisFirstButton->setFrame(Rect(w / 2, belowWeight, w / 2, 28));
+  currentBMILabel->setFrame(at(0, belowWeight, bmiWidth, bmiHeight));
+  readThisFirstButton->setFrame(at(w / 2, belowWeight, w / 2, 28));
   const double belowBMI = belowWeight + std::max(bmiHeight + 6, 30.0);
-  checkDiscaredReadingButton->setFrame(Rect(0, belowBMI, w, 30));
-  currentReadingView->setFrame(Rect(m, y, w, belowBMI + 34));
+  checkDiscaredReadingButton->setFrame(at(0, belowBMI, w, 30));
+  section(*currentReadingView, m, y, w, belowBMI + 34);
   y += belowBMI + 44;
-  goalView->setFrame(Rect(m, y, w, 80));
-  goalLabel->setFrame(Rect(0, 0, w / 2, kRow));
-  editGoalButton->setFrame(Rect(w / 2, 0, w / 2, 30));
-  goalWeightLabel->setFrame(Rect(0, 26, w, 28));
-  goalBMILabel->setFrame(Rect(0, 54, w, kRow));
+  section(*goalView, m, y, w, 80);
+  goalLabel->setFrame(at(0, 0, w / 2, kRow));
+  editGoalButton->setFrame(at(w / 2, 0, w / 2, 30));
+  goalWeightLabel->setFrame(at(0, 26, w, 28));
+  goalBMILabel->setFrame(at(0, 54, w, kRow));
   y += 86;
   if (!progressView->isHidden()) {
     progressView->setFrame(Rect(m, y, w, 90));
@@ -540,11 +549,11 @@ void DashboardWeightExtendedView::layoutContent() {
   }
   auto place = [&](platform::ui::View& box, platform::ui::Label& title, platform::ui::Label& date,
                    platform::ui::Label& weight, platform::ui::Label& bmi) {
-    box.setFrame(Rect(m, y, w, 84));
-    title.setFrame(Rect(0, 0, w / 2, kRow));
-    date.setFrame(Rect(w / 2, 0, w / 2, kRow));
-    weight.setFrame(Rect(0, 26, w, 28));
-    bmi.setFrame(Rect(0, 56, w, kRow));
+    section(box, m, y, w, 84);
+    title.setFrame(at(0, 0, w / 2, kRow));
+    date.setFrame(at(w / 2, 0, w / 2, kRow));
+    weight.setFrame(at(0, 26, w, 28));
+    bmi.setFrame(at(0, 56, w, kRow));
     y += 90;
   };
   place(*lastReadingView, *lastReadingTitleLabel, *lastReadingDateLabel, *lastReadingLabel,

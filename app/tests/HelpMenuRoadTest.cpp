@@ -761,9 +761,12 @@ class HelpMenuGuidesRoadTest : public HelpMenuRoadTest {
     ASSERT_TRUE(platform::files::writeTextAtomically(folder_ / "RoadVideos.json",
                                                      *platform::Json::serialize(Value(videos))));
     platform::Bundle::setResourceRoot(folder_);
+    // The video comes with its still for a thumbnail, as every video the service lists does.
+    const Dictionary still{{"url", Value(standIn_->baseURL() + "/images/video-mobile-ekg.png")}};
     const Dictionary snippet{{"title", Value("Recording an ECG")},
                              {"description", Value("Step by step")},
-                             {"resourceId", Value(Dictionary{{"videoId", Value("ecg")}})}};
+                             {"resourceId", Value(Dictionary{{"videoId", Value("ecg")}})},
+                             {"thumbnails", Value(Dictionary{{"default", Value(still)}})}};
     standIn_->setPlaylist(
         "road-key", "road-list",
         Value(Dictionary{{"items", Value(Array{Value(Dictionary{{"snippet", Value(snippet)}})})}}));
@@ -817,10 +820,13 @@ TEST_F(HelpMenuGuidesRoadTest, TheVideosTileListsTheRegionsVideosAndARowPlaysIt)
   ASSERT_EQ(list->viewModel.youtubeVideos.size(), 1u) << "the list the stand-in serves";
   auto names = eventNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "BP_VIDEO_TUTORIALS"), names.end());
-  draw("videos-list");
-
   auto row = list->videoListTableView->cellForRow(platform::ui::IndexPath{0, 0});
   ASSERT_TRUE(row);
+  auto video = std::dynamic_pointer_cast<vantaline::VideoTableViewCell>(row);
+  ASSERT_TRUE(video);
+  EXPECT_TRUE(video->videoThubmnailImageView->image()) << "the row shows the video's still";
+  draw("videos-list");
+
   ASSERT_TRUE(app().tap(row));
   settleRunLoop(app(), 1);
   names = eventNames();

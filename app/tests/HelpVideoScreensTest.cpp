@@ -144,11 +144,14 @@ class HelpVideoScreensTest : public HelpScreensTest {
 
 TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscapedKey) {
   useVideos(false, false);
-  const std::string thumbnail = standIn_->baseURL() + "/images/monitor-7.png";
-  standIn_->setPlaylist(kKey, kPrimary,
-                        playlistItems({playlistItem("ecg", "Recording an ECG", thumbnail),
-                                       playlistItem("other", "Not ours"), playlistItem("", "No id"),
-                                       playlistItem("combined", "The combined monitor")}));
+  // Every video the service lists has a still of its own for its thumbnail.
+  const std::string stills = standIn_->baseURL() + "/images/";
+  standIn_->setPlaylist(
+      kKey, kPrimary,
+      playlistItems(
+          {playlistItem("ecg", "Recording an ECG", stills + "video-mobile-ekg.png"),
+           playlistItem("other", "Not ours"), playlistItem("", "No id"),
+           playlistItem("combined", "The combined monitor", stills + "video-monitor-ekg.png")}));
   auto sink = std::make_shared<RecordingSink>();
   platform::Log::addSink(sink);
   auto screen = open();
@@ -175,8 +178,17 @@ TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscap
   ASSERT_TRUE(first);
   EXPECT_EQ(first->videoTitleLabel->text(), "Recording an ECG");
   EXPECT_EQ(first->videoDescriptionLabel->text(), "About Recording an ECG");
+  auto second = row(*screen, 1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->videoTitleLabel->text(), "The combined monitor");
   settleRunLoop(app(), 2);
-  EXPECT_TRUE(first->videoThubmnailImageView->image()) << "the thumbnail was downloaded";
+  // Each row shows its own video's still, not an empty box.
+  const auto firstStill = first->videoThubmnailImageView->image();
+  const auto secondStill = second->videoThubmnailImageView->image();
+  ASSERT_TRUE(firstStill) << "the first thumbnail was downloaded";
+  ASSERT_TRUE(secondStill) << "the second thumbnail was downloaded";
+  EXPECT_TRUE(firstStill->pngData().value() != secondStill->pngData().value())
+      << "two videos, two stills";
   // North-American users get the pairing FAQ link under the list.
   EXPECT_FALSE(screen->gotoFAQButton->isHidden());
   EXPECT_EQ(screen->gotoFAQButton->currentTitle(), localized("go_to_pairing_faqs_title"));

@@ -150,9 +150,9 @@ Array upsellProducts(const std::string& base) {
 }
 
 bool isPictureName(const std::string& name) {
-  static const std::set<std::string> names{"monitor-7.png", "monitor-ekg.png",
-                                           "wrist-3.png",   "mobile-ekg.png",
-                                           "scale-2.png",   "video-mobile-ekg.png"};
+  static const std::set<std::string> names{
+      "monitor-7.png", "monitor-ekg.png",      "wrist-3.png",          "mobile-ekg.png",
+      "scale-2.png",   "video-mobile-ekg.png", "video-monitor-ekg.png"};
   return names.count(name) > 0;
 }
 
@@ -295,20 +295,21 @@ std::string picturePNG(const std::string& name) {
   if (!context)
     return {};
   auto& draw = **context;
-  // A video's still: the product on an opaque pale ground, as a frame of the film shows it.
-  if (name.rfind("video-", 0) == 0) {
+  // A video's still ("video-" and the product's name): the product on an opaque pale ground, as a
+  // frame of the film shows it.
+  const bool still = name.rfind("video-", 0) == 0;
+  const std::string product = still ? name.substr(6) : name;
+  if (still) {
     draw.setFillColor(kProductPale);
     draw.fillRect(Rect(0, 0, 480, 400));
   }
-  if (name.rfind("video-mobile-ekg", 0) == 0)
-    drawProductMobileEcg(draw);
-  else if (name.rfind("monitor-ekg", 0) == 0)
+  if (product.rfind("monitor-ekg", 0) == 0)
     drawProductArmMonitor(draw, true);
-  else if (name.rfind("monitor", 0) == 0)
+  else if (product.rfind("monitor", 0) == 0)
     drawProductArmMonitor(draw, false);
-  else if (name.rfind("wrist", 0) == 0)
+  else if (product.rfind("wrist", 0) == 0)
     drawProductWristMonitor(draw);
-  else if (name.rfind("mobile-ekg", 0) == 0)
+  else if (product.rfind("mobile-ekg", 0) == 0)
     drawProductMobileEcg(draw);
   else
     drawProductScale(draw);

@@ -508,8 +508,8 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     }
     EXPECT_FALSE(vantaline::isTutorialOverlayShown());
     EXPECT_EQ(app().untappableReason(sync), std::nullopt);
-    // The card stays scrolled to the button the last step showed: what scrolled out of it is not
-    // drawn between or under the tiles above it.
+    // After the tour the page is back at its top: what scrolled out of it is not drawn between or
+    // under the tiles above it.
     for (const auto& finding : platform::ui::auditScreen())
       EXPECT_NE(finding.kind, platform::ui::AuditKind::hiddenText)
           << finding.view << ": " << finding.detail;

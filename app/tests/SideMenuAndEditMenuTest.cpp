@@ -453,6 +453,9 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   EXPECT_EQ(screen->rightButton()->title(), "Save");
   EXPECT_FALSE(screen->rightButton()->isEnabled());
   EXPECT_EQ(screen->rightButton()->alpha(), 0.5);
+  // The instructions stay true while editing: they name the Save the bar now shows, not only Edit.
+  for (const char* button : {"Edit", "Save"})
+    EXPECT_NE(screen->editMenuDescriptionLabel->text().find(button), std::string::npos) << button;
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
   EXPECT_TRUE(screen->rightButton()->isEnabled());
   app().settle();

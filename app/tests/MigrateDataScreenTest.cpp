@@ -189,6 +189,9 @@ TEST_F(MigrateDataScreenTest, TheProfilesOptionOpensThePromptAndStartOpensTheOld
   EXPECT_EQ(screen->takeMeToOldGlobalAppButton->titleForState(platform::ui::ControlState::normal)
                 .value_or("-"),
             localized("def_redirect_tandry"));
+  // This app bears the older app's name, so the prompt and its button say which one they mean.
+  EXPECT_NE(screen->descriptionLabel->text().find("older Tandry app"), std::string::npos);
+  EXPECT_EQ(localized("def_redirect_tandry"), "Open the older app");
   EXPECT_FALSE(screen->navigationItem().hidesBackButton) << "from the profile: a way back";
   EXPECT_FALSE(skipOffered(*screen));
   picture("MigrateData-prompt.png");

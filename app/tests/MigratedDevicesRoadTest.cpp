@@ -383,8 +383,11 @@ TEST_F(MigratedDevicesRoadTest, TheWatchAppsInstructionsExplainGoOnAndSkip) {
   ASSERT_TRUE(watch);
   EXPECT_EQ(watch->title(), localized("information_title"));
   const std::string text = watch->titleLabel->attributedText().string();
-  EXPECT_NE(text.find("Tandry watch app"), std::string::npos) << text;
-  EXPECT_NE(text.find("instead of to Tandry"), std::string::npos) << text;
+  // The watch app to remove is the older one: the text never sends the readings "to Tandry"
+  // away from this app, which bears the same name.
+  EXPECT_NE(text.find("older Tandry watch app"), std::string::npos) << text;
+  EXPECT_NE(text.find("to this app instead"), std::string::npos) << text;
+  EXPECT_EQ(text.find("to Tandry"), std::string::npos) << text;
   EXPECT_EQ(text.find("VELMO"), std::string::npos) << text;
   EXPECT_EQ(text.find("{AppName}"), std::string::npos) << text;
   EXPECT_EQ(text.find("helpIcon"), std::string::npos) << "the hint is drawn as its image";

@@ -159,6 +159,9 @@ void registerShopCells() {
         flow->scrollDirection = platform::ui::ScrollDirection::horizontal;
         flow->minimumInteritemSpacing = 0;
         flow->minimumLineSpacing = 0;
+        // The strip scrolls from one screen edge to the other; its cards start and end at the
+        // content margin, so the next card is seen running off the edge.
+        flow->sectionInset = {0, 16, 0, 16};
         return std::static_pointer_cast<platform::Object>(
             std::make_shared<platform::ui::CollectionView>(platform::ui::Rect(), flow));
       },

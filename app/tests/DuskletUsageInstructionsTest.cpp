@@ -16,6 +16,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/InstructionStepsSupport.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
 #include "vitals/sleep/DuskletUsageInstructionsViewController.h"
@@ -77,6 +78,12 @@ TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
     EXPECT_EQ(screen->deviceInstructionLabel->text(),
               vantaline::localized("dusklet_measurement_info"));
     expectSteps(*screen);
+    // The steps stand evenly apart, a one-line step as a step that wraps.
+    const auto gaps = vantaline::instructionsteps::gapsBetweenSteps(*screen->instructionsTableView);
+    ASSERT_EQ(gaps.size(), 4u);
+    for (size_t gap = 0; gap < gaps.size(); ++gap)
+      EXPECT_NEAR(gaps[gap], gaps.front(), 1) << "before step " << gap + 2;
+    EXPECT_GE(gaps.front(), 12);
     const auto table = screen->instructionsTableView->frame();
     const double width = platform::ui::Screen::main().bounds().width();
     if (std::string(c.profile) == "tablet") {

@@ -84,6 +84,23 @@ TEST_F(ShopScreenTest, TheMenuShopShowsTheBannerTwoFeaturedProductsAndAStripOfTh
   EXPECT_EQ(strip->productCollectionView->numberOfItemsInSection(0), 3);
   EXPECT_EQ(strip->otherProductLabel->text(), vantaline::localized("other_products_you_may_like"));
   picture("shop-menu.png");
+  {
+    // The strip runs to the screen's edges: its first card starts at the caption's margin and the
+    // next one runs off the right edge of the screen instead of being cut at the margin.
+    auto& collection = *strip->productCollectionView;
+    const auto stripInWindow = collection.convertRectTo(collection.bounds(), nullptr);
+    const double screenWidth = shop->view()->window()->bounds().width();
+    EXPECT_NEAR(stripInWindow.minX(), 0, 0.5);
+    EXPECT_NEAR(stripInWindow.maxX(), screenWidth, 0.5);
+    auto firstCard = collection.cellForItem({0, 0});
+    auto nextCard = collection.cellForItem({0, 1});
+    ASSERT_TRUE(firstCard && nextCard);
+    const auto caption =
+        strip->otherProductLabel->convertRectTo(strip->otherProductLabel->bounds(), nullptr);
+    EXPECT_NEAR(firstCard->convertRectTo(firstCard->bounds(), nullptr).minX(), caption.minX(), 0.5);
+    EXPECT_GT(nextCard->convertRectTo(nextCard->bounds(), nullptr).maxX(), screenWidth);
+    EXPECT_DOUBLE_EQ(firstCard->frame().size.width, collection.frame().size.width / 3 + 80);
+  }
   strip->productCollectionView->setFrame({0, 0, 300, 150});
   const auto size = strip->sizeForItemAt(*strip->productCollectionView, {0, 0});
   EXPECT_DOUBLE_EQ(size.width, 180);

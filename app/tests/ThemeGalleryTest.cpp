@@ -1,9 +1,15 @@
 // A gallery of the themed components, drawn to a PNG a person can look at:
 // build/app/gallery/ThemeGallery.png. Every segment preset left to right and right to left, the
-// four check-box states, the day selection view, a blue and a white themed screen, dashed and
-// rounded views.
+// four check-box states, the day selection view, the app's sign-in screen (blue) and terms screen
+// (white) as a phone shows them, dashed and rounded views.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "account/SignInCompletion.h"
+#include "account/SignInViewController.h"
+#include "account/TermsAndConditionsViewController.h"
+#include "account/UserAccount.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
@@ -13,7 +19,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "shell/CompositionRoot.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
@@ -30,8 +41,6 @@ using namespace vantaline;
 using platform::graphics::Color;
 using platform::graphics::Image;
 using platform::graphics::Rect;
-
-class BlueScreenStandIn : public BaseViewController {};
 
 class GalleryScreen : public BaseViewController {};
 
@@ -104,32 +113,78 @@ std::shared_ptr<platform::ui::ImageView> imageView(const Image& image, Rect fram
   return view;
 }
 
-// A themed screen inside a navigation controller, as shown on a phone.
-Image screenPicture(const std::shared_ptr<BaseViewController>& screen, const std::string& title) {
+// How many views of that class a user sees on the screen: shown, in a shown superview chain,
+// and at least partly inside the screen's bounds.
+template <class Kind>
+size_t visibleCount(platform::ui::View& screen) {
+  size_t count = 0;
+  for (const auto& view : screen.descendants<Kind>()) {
+    bool shown = true;
+    for (auto v = std::static_pointer_cast<platform::ui::View>(view); v && v.get() != &screen;
+         v = v->superview())
+      shown = shown && !v->isHidden() && v->alpha() > 0;
+    const auto frame = view->convertRectTo(view->bounds(), &screen);
+    if (shown && !frame.intersection(screen.bounds()).isEmpty())
+      ++count;
+  }
+  return count;
+}
+
+// A screen of the app as a user opens it on a phone, inside the app's navigation, in the
+// country the user chose, as the first screen of the navigation or pushed over another one: its
+// picture once it has appeared and themed itself. `check` looks at the shown screen.
+template <class Screen>
+Image screenPicture(const std::function<std::shared_ptr<Screen>()>& make,
+                    bool pushed,
+                    const std::function<void(Screen&)>& check) {
   platform::ui::AppHarness phone("phone");
-  registerViewClasses(platform::ui::ClassRegistry::shared());
-  platform::ui::ClassRegistry::shared().registerClass<BlueScreenStandIn>("SignInViewController");
-  screen->setTitle(title);
-  screen->loadViewIfNeeded();
-  auto link = std::make_shared<CustomTextColorThemeButton>(Rect(40, 200, 295, 30));
-  link->setTitle("Terms of use");
-  screen->view()->addSubview(link);
-  auto box = std::make_shared<CustomCheckBox>(Rect(40, 260, 24, 24));
-  box->layer()->borderWidth = 1.5;
-  screen->view()->addSubview(box);
-  auto navigation = std::make_shared<platform::ui::NavigationController>();
-  navigation->setViewControllers({screen}, false);
+  registerApplicationClassesAndRecords();
+  RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+  RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
+  auto screen = make();
+  if (!screen) {
+    ADD_FAILURE() << "the screen is made";
+    return Image();
+  }
+  auto navigation = std::make_shared<BaseNavigationController>();
+  if (pushed)
+    navigation->setViewControllers({std::make_shared<BaseViewController>(), screen}, false);
+  else
+    navigation->setViewControllers({screen}, false);
   phone.show(navigation);
-  box->setPadding(4);
-  box->setChecked(true);
   phone.settle();
+  check(*screen);
   auto image = platform::ui::snapshotImage(1);
   return image ? *image : Image();
 }
 
 TEST(ThemeGalleryTest, EveryThemedComponentDrawsIntoOneScene) {
-  Image blue = screenPicture(std::make_shared<BlueScreenStandIn>(), "Sign in");
-  Image white = screenPicture(std::make_shared<BaseViewController>(), "Settings");
+  // The sign-in screen (blue), the first screen of its navigation, and the terms screen a new
+  // account accepts (white), pushed after the sign-up, as a user in the United States sees them.
+  // Each shows its own controls: the sign-in its address and password fields, the terms their check
+  // boxes.
+  Image blue = screenPicture<SignInViewController>(
+      [] {
+        return platform::ui::Storyboard::named("Account")->instantiate<SignInViewController>(
+            "SignInViewController");
+      },
+      false,
+      [](SignInViewController& screen) {
+        EXPECT_GE(visibleCount<platform::ui::TextField>(*screen.view()), 2u);
+      });
+  Image white = screenPicture<TermsAndConditionsViewController>(
+      [] {
+        auto account = std::make_shared<UserAccount>();
+        account->email = "new.user@example.com";
+        account->name = "New User";
+        account->selectedCountry = "US";
+        return TermsAndConditionsViewController::instantiate(false, account,
+                                                             TermsAndConditionScreenFlow::signIn);
+      },
+      true,
+      [](TermsAndConditionsViewController& screen) {
+        EXPECT_GE(visibleCount<CustomCheckBox>(*screen.view()), 3u);
+      });
 
   platform::ui::AppHarness harness("tablet");
   registerViewClasses(platform::ui::ClassRegistry::shared());
@@ -184,7 +239,7 @@ TEST(ThemeGalleryTest, EveryThemedComponentDrawsIntoOneScene) {
   roundCorners(*rounded, 16, 2, colorFromHexString("#0168B5", 1));
   root.addSubview(rounded);
 
-  caption(root, "Themed screens: blue (sign-in) and white", Rect(360, 644, 400, 14));
+  caption(root, "Themed screens: sign-in (blue) and terms (white)", Rect(360, 644, 400, 14));
   root.addSubview(imageView(blue, Rect(360, 662, 180, 320)));
   root.addSubview(imageView(white, Rect(560, 662, 180, 320)));
   harness.settle();

@@ -1,5 +1,6 @@
 #include "vitals/sleep/DuskletUsageInstructionsViewController.h"
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +25,8 @@ void DuskletUsageInstructionsViewController::viewDidLoad() {
       [] { return std::make_shared<DuskletUsageInstructionsTableViewCell>(); });
   instructionsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this)));
+  instructionsTableView->setDelegate(
+      std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
   instructionsTableView->rowHeight = 64;
   root.addSubview(instructionsTableView);
   deviceInstructionLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
@@ -72,6 +75,15 @@ std::shared_ptr<platform::ui::TableViewCell> DuskletUsageInstructionsViewControl
   cell->instructionNumberLabel->setText(std::to_string(indexPath.row + 1));
   cell->instructionTitleLabel->setText(viewModel.instructions[size_t(indexPath.row)]);
   return cell;
+}
+
+double DuskletUsageInstructionsViewController::heightForRowAt(platform::ui::TableView& table,
+                                                              platform::ui::IndexPath indexPath) {
+  if (indexPath.row < 0 || size_t(indexPath.row) >= viewModel.instructions.size())
+    return table.rowHeight;
+  return DuskletUsageInstructionsTableViewCell::rowHeightFitting(
+      platform::graphics::AttributedString(viewModel.instructions[size_t(indexPath.row)]),
+      table.bounds().size.width, table.rowHeight);
 }
 
 void DuskletUsageInstructionsViewController::viewDidLayoutSubviews() {

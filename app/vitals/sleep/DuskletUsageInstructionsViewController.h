@@ -23,7 +23,8 @@ class DuskletUsageInstructionsViewControllerDelegate {
 };
 
 class DuskletUsageInstructionsViewController : public BaseViewController,
-                                               public platform::ui::TableViewDataSource {
+                                               public platform::ui::TableViewDataSource,
+                                               public platform::ui::TableViewDelegate {
  public:
   std::shared_ptr<platform::ui::TableView> instructionsTableView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
@@ -44,6 +45,9 @@ class DuskletUsageInstructionsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
+  // Each step's row fits its text with the same room above and below, so the steps stand evenly
+  // apart however many lines each one takes.
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
 };
 
 }  // namespace vantaline

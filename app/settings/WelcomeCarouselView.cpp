@@ -26,6 +26,9 @@ constexpr const char* kCellIdentifier = "CarouselCollectionViewCell";
 constexpr double kDotsHeight = 24;
 constexpr double kDotsWidth = 120;
 constexpr double kCardPadding = 20;
+// The strip sets its pages edge to edge: each page keeps this much clear room on either side of
+// its card, so the card in the middle and the one peeking beside it stand apart.
+constexpr double kCardSideMargin = 8;
 
 }  // namespace welcomecarousel
 
@@ -63,17 +66,18 @@ void WelcomeCarouselCellView::configure() {
 void WelcomeCarouselCellView::layoutSubviews() {
   View::layoutSubviews();
   using welcomecarousel::kCardPadding;
-  const auto b = bounds();
+  const double side = std::min(welcomecarousel::kCardSideMargin, bounds().width() / 4);
+  const auto b = Rect(side, 0, std::max(0.0, bounds().width() - 2 * side), bounds().height());
   backView->setFrame(b);
   const double inner = std::max(0.0, b.width() - 2 * kCardPadding);
   const double textHeight = label->sizeThatFits({inner, b.height()}).height;
   // The room the illustration may take: above the text, the card's padding around it.
-  const Rect area(kCardPadding, kCardPadding, inner,
+  const Rect area(b.minX() + kCardPadding, kCardPadding, inner,
                   std::max(0.0, b.height() - 3 * kCardPadding - textHeight));
   const auto image = imageView->image();
   if (!image || image->size().width <= 0 || image->size().height <= 0) {
     imageView->setFrame(area);
-    label->setFrame({kCardPadding, area.maxY() + kCardPadding, inner, textHeight});
+    label->setFrame({area.minX(), area.maxY() + kCardPadding, inner, textHeight});
     return;
   }
   // Never drawn larger than the picture is made (it would blur). The illustration and its caption
@@ -84,7 +88,7 @@ void WelcomeCarouselCellView::layoutSubviews() {
   const double w = image->size().width * scale, h = image->size().height * scale;
   const double top = kCardPadding + (area.height() - h) / 2;
   imageView->setFrame({area.midX() - w / 2, top, w, h});
-  label->setFrame({kCardPadding, top + h + kCardPadding, inner, textHeight});
+  label->setFrame({area.minX(), top + h + kCardPadding, inner, textHeight});
 }
 
 // --- The carousel

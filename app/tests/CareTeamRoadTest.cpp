@@ -324,6 +324,13 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
   EXPECT_EQ(weight->title->text(), "Weight");
   EXPECT_FALSE(weight->isSelectable()) << "a vital no longer offered is greyed";
   EXPECT_EQ(weight->title->alpha(), 0.3);
+  // "Remove member" starts where the card's name and captions start.
+  declined->layoutIfNeeded();
+  const auto& remove = declined->deleteButton->titleLabel();
+  ASSERT_FALSE(remove->text().empty());
+  EXPECT_NEAR(remove->convertRectTo(remove->bounds(), nullptr).minX(),
+              declined->nameLabel->convertRectTo(declined->nameLabel->bounds(), nullptr).minX(),
+              0.5);
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("list")));
   screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},

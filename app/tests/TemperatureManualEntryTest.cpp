@@ -147,8 +147,8 @@ TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
   EXPECT_TRUE(stored().empty());
 }
 
-// Each label's words stand clear of the field beside them, in both directions of writing: the
-// Arabic temperature label fills nearly its whole column.
+// Each label, with its colon, stands clear of the field beside it, in both directions of writing:
+// the Arabic temperature label fills nearly its whole column.
 TEST_F(TemperatureManualEntryTest, EveryLabelStandsClearOfItsField) {
   for (const auto& [profile, inArabic] :
        {std::pair{"phone", false}, std::pair{"phone", true}, std::pair{"tablet", true}}) {
@@ -165,11 +165,16 @@ TEST_F(TemperatureManualEntryTest, EveryLabelStandsClearOfItsField) {
         {screen_->unitLabelLabel.get(), screen_->temperatureTextField.get()}};
     for (const auto& [label, field] : rows) {
       SCOPED_TRACE(label->text());
+      // Like the other entry forms, every label ends with its colon.
+      ASSERT_FALSE(label->text().empty());
+      EXPECT_EQ(label->text().back(), ':');
       const auto words = label->convertRectTo(label->drawnTextRect(), screen_->view().get());
       const auto box = field->frame();
       const double gap = inArabic ? words.minX() - box.maxX() : box.minX() - words.maxX();
       EXPECT_GE(gap, 8);
       EXPECT_FALSE(label->textIsCut());
+      // Whole: a label even a fraction of a point wider than its column is drawn cut short.
+      EXPECT_LE(label->attributedText().size().width, label->bounds().width());
     }
     EXPECT_TRUE(platform::ui::snapshot(
         *delegate_->window(),

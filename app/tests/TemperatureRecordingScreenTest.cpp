@@ -187,6 +187,45 @@ TEST_F(TemperatureRecordingScreenTest, FailureCodesShowTheirTextsAndOkGoesBackTo
   EXPECT_EQ(top(), screen) << "the screen stays";
 }
 
+// The numbered steps: a step's wrapped lines start under its text, not under its number, and the
+// texts of all steps start at the same place; right to left, the same from the right edge.
+TEST_F(TemperatureRecordingScreenTest, EachStepsWrappedLinesLineUpWithItsText) {
+  for (bool inArabic : {false, true}) {
+    SCOPED_TRACE(inArabic ? "ar" : "en");
+    TearDown();
+    arabic = inArabic;
+    SetUp();
+    auto screen = openInstructions();
+    ASSERT_TRUE(screen);
+    screen->view()->layoutIfNeeded();
+    std::optional<double> textEdge;
+    bool wrapped = false;
+    int step = 0;
+    for (auto* label : {screen->topInstructionLabel.get(), screen->middleInstructionLabel.get(),
+                        screen->bottomInstructionLabel.get()}) {
+      ++step;
+      const std::string words =
+          localized("thermometer_instruction_message_" + std::to_string(step));
+      const auto at = label->text().find(words);
+      ASSERT_NE(at, std::string::npos) << label->text();
+      EXPECT_EQ(label->text().find(std::to_string(step)), 0u) << "the step's number first";
+      const auto lines = label->textRangeRects(at, words.size());
+      ASSERT_FALSE(lines.empty()) << label->text();
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+      wrapped = wrapped || lines.size() > 1;
+      for (const auto& line : lines) {
+        const double edge = inArabic ? line.maxX() : line.minX();
+        if (!textEdge)
+          textEdge = edge;
+        EXPECT_NEAR(edge, *textEdge, 0.5) << label->text();
+      }
+    }
+    EXPECT_TRUE(wrapped) << "a step long enough to wrap";
+    EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(),
+                                       gallery(inArabic ? "instructions-ar" : "instructions-en")));
+  }
+}
+
 TEST_F(TemperatureRecordingScreenTest, WithoutAThermometerInTheCatalogueTheScreenStaysIdle) {
   auto& registry = vantaline::ConnectedDeviceManager::shared();
   registry.setDeviceConfigList({});

@@ -168,7 +168,7 @@ TEST_F(WelcomeScreenTest, EachPageCentresItsPictureAndCaptionInTheCard) {
       auto page =
           std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(carousel.viewList[item]);
       page->layoutIfNeeded();
-      const auto card = page->bounds();
+      const auto card = page->backView->frame();
       const auto picture = page->imageView->frame();
       const auto caption = page->label->frame();
       SCOPED_TRACE(page->titleString.value_or(""));
@@ -182,6 +182,37 @@ TEST_F(WelcomeScreenTest, EachPageCentresItsPictureAndCaptionInTheCard) {
       carousel.pageControlSelectionAction(0);
       app().settle();
       drawWelcome("StartUp-Welcome-tablet.png");
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+// The strip sets its pages edge to edge; the white card in the middle and the card peeking beside
+// it still stand apart, on the phone and on the tablet, on every page.
+TEST_F(WelcomeScreenTest, TheCardBesideTheCentredOneStandsApartFromIt) {
+  for (const char* device : {"phone", "tablet"}) {
+    SCOPED_TRACE(device);
+    if (std::string(device) == "tablet")
+      platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+    auto screen = launch();
+    ASSERT_TRUE(screen);
+    auto& carousel = *screen->welcomeCarouselView;
+    ASSERT_EQ(carousel.viewList.size(), 3u);
+    auto card = [&](int item) {
+      auto page =
+          std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(carousel.viewList[item]);
+      page->layoutIfNeeded();
+      return page->backView->convertRectTo(page->backView->bounds(), nullptr);
+    };
+    for (int item = 0; item < 2; ++item) {
+      carousel.pageControlSelectionAction(item);
+      app().settle();
+      const auto centred = card(item), next = card(item + 1);
+      ASSERT_GT(centred.width(), 100);
+      EXPECT_GE(next.minX() - centred.maxX(), 12) << "after page " << item;
+      // Still the middle of the screen, the card as wide as most of the strip.
+      EXPECT_NEAR(centred.midX(), carousel.convertRectTo(carousel.bounds(), nullptr).midX(), 1);
     }
     TearDown();
     SetUp();

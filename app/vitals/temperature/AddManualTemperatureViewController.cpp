@@ -24,8 +24,9 @@ namespace manualtemperature {
 
 using platform::ui::Rect;
 
-// Labels take 40 % of the row, the field the rest.
-constexpr manualentry::RowMetrics kRows{0.4, 40, 0, 44, 12};
+// Labels take 42 % of the row, the field the rest: the Arabic temperature label with its unit
+// and colon fills nearly all of it on the phone.
+constexpr manualentry::RowMetrics kRows{0.42, 40, 0, 44, 12};
 
 // Digits with at most one decimal mark ("." or ",") and at most `places` digits after it.
 bool isValidNumber(const std::string& text, int places) {

@@ -1,5 +1,9 @@
 #include "vitals/temperature/HowToTakeReadingInstructionsViewController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -14,6 +18,30 @@
 #include "vitals/temperature/ThermometerMicrophone.h"
 
 namespace vantaline {
+
+namespace {
+
+// Step n of the instructions: its number, then its text at a tab stop; a wrapped line starts
+// under the text, not under the number. Every step takes the same stop, so the texts of all steps
+// line up.
+platform::graphics::AttributedString numberedStep(int number,
+                                                  const std::string& text,
+                                                  const platform::ui::Label& label,
+                                                  int steps) {
+  const platform::graphics::TextAttributes look(label.font(), label.textColor());
+  double numberWidth = 0;
+  for (int n = 1; n <= steps; ++n)
+    numberWidth =
+        std::max(numberWidth,
+                 platform::graphics::AttributedString(std::to_string(n) + ".", look).size().width);
+  const double stop = std::ceil(numberWidth) + 6;
+  platform::graphics::ParagraphStyle style;
+  style.tabStops = {stop};
+  style.headIndent = stop;
+  return platform::graphics::AttributedString(std::to_string(number) + ".\t" + text, look, style);
+}
+
+}  // namespace
 
 void HowToTakeReadingInstructionsViewController::loadView() {
   using platform::ui::Rect;
@@ -66,9 +94,13 @@ void HowToTakeReadingInstructionsViewController::viewWillAppear(bool animated) {
   if (auto* navigation = navigationController())
     navigation->updateNavigationBar();
   instructionsLabel->setText(localized("def_instructions_label"));
-  topInstructionLabel->setText("1. " + localized("thermometer_instruction_message_1"));
-  middleInstructionLabel->setText("2. " + localized("thermometer_instruction_message_2"));
-  bottomInstructionLabel->setText("3. " + localized("thermometer_instruction_message_3"));
+  int step = 0;
+  for (const auto& [label, key] :
+       std::initializer_list<std::pair<platform::ui::Label*, const char*>>{
+           {topInstructionLabel.get(), "thermometer_instruction_message_1"},
+           {middleInstructionLabel.get(), "thermometer_instruction_message_2"},
+           {bottomInstructionLabel.get(), "thermometer_instruction_message_3"}})
+    label->setAttributedText(numberedStep(++step, localized(key), *label, 3));
   audioPermissionDescriptionLabel->setText(
       replacingAppNamePlaceholder(localized("thermometer_instruction_data_transfer_message")));
   startTransferButton->setTitle(localized("def_start_transfer"));

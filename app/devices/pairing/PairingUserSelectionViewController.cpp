@@ -163,8 +163,7 @@ void PairingUserSelectionViewController::viewDidLayoutSubviews() {
   const double labelWidth =
       std::min(width - swatch - 8, std::ceil(userRegisteredLabel->sizeThatFits({width, 20}).width));
   const double keyLeft = (size.width - swatch - 8 - labelWidth) / 2;
-  registeredSwatch->setFrame(
-      mirroredForLayoutDirection({keyLeft, y - 1, swatch, 22}, size.width));
+  registeredSwatch->setFrame(mirroredForLayoutDirection({keyLeft, y - 1, swatch, 22}, size.width));
   userRegisteredLabel->setFrame(
       mirroredForLayoutDirection({keyLeft + swatch + 8, y, labelWidth, 20}, size.width));
   y += 28;

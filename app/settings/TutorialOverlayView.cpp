@@ -1185,6 +1185,9 @@ void TutorialOverlayView::backSkipTitle() {
         keepOff(shown, 4);
     }
   }
+  // Cut short above or below, the chip gives up as much on the other side: the title keeps to the
+  // chip's middle rather than sitting on its edge.
+  top = bottom = std::min(top, bottom);
   const platform::graphics::Rect chipFrame(text.minX() - left, text.minY() - top,
                                            text.width() + left + right,
                                            text.height() + top + bottom);

@@ -183,9 +183,9 @@ inline void screenControls(const platform::ui::View& view,
     screenControls(*subview, window, clip, out);
 }
 
-// Skip's chip holds its title and reaches within 4 points of neither the cut-out nor any control
-// of the screen above or below the line of Skip's title (the bar's items beside the title, a back
-// button, it hides on purpose).
+// Skip's chip holds its title in its middle and reaches within 4 points of neither the cut-out nor
+// any control of the screen above or below the line of Skip's title (the bar's items beside the
+// title, a back button, it hides on purpose).
 inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& overlay,
                                        const std::string& step) {
   SCOPED_TRACE(step);
@@ -199,6 +199,9 @@ inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& ove
   const auto chip = overlay.skipBacking->convertRectTo(overlay.skipBacking->bounds(), window);
   const auto title = skip->titleLabel()->convertRectTo(skip->titleLabel()->bounds(), window);
   EXPECT_GE(chip.height(), skip->titleLabel()->font().lineHeight() - 0.5) << "the chip holds Skip";
+  // A chip cut short above or below keeps Skip's line in its middle, not on its edge.
+  const auto band = overlay.convertRectTo(overlay.skipTitleBand(), window);
+  EXPECT_NEAR(chip.midY(), band.midY(), 0.5) << "Skip's chip " << chip.minY() << "-" << chip.maxY();
   constexpr double tolerance = 0.01;
   auto offTheLine = [&](const platform::graphics::Rect& r) {
     return r.minY() >= title.maxY() || r.maxY() <= title.minY();

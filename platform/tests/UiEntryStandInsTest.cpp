@@ -1,6 +1,7 @@
 // Row views and heights of a picker, the date picker's locale, typing and pasting at a text
 // field's caret and the delete key, and the presenter letting each message go once.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -151,6 +152,37 @@ TEST_F(UiEntryStandInsTest, ReusedRowViewsSpanTheirColumnSoEveryRowIsOneLine) {
     for (const auto& size : rows->fitted)
       EXPECT_NEAR(size.height, font.lineHeight(), 1.0);
   }
+}
+
+class NumberedRows : public PickerViewDataSource, public PickerViewDelegate {
+ public:
+  int numberOfComponents(PickerView&) override { return 1; }
+  int numberOfRowsInComponent(PickerView&, int) override { return 21; }
+  std::string titleForRow(PickerView&, int row, int) override { return std::to_string(row); }
+};
+
+// The row the wheel's edge cuts in half shows at half its shade, so the edge through its letters
+// barely shows; the rows wholly inside keep their shade.
+TEST_F(UiEntryStandInsTest, ARowTheWheelsEdgeCutsFadesWithWhatIsLeftOfIt) {
+  auto rows = std::make_shared<NumberedRows>();
+  // 32-point rows around the middle of 192 points: the third row up spans -16 to 16.
+  auto picker = std::make_shared<PickerView>(Rect(0, 0, 200, 192));
+  picker->setBackgroundColor(platform::graphics::Color::whiteColor());
+  picker->setDataSource(rows);
+  picker->setDelegate(rows);
+  picker->selectRow(10, 0);
+  auto image = snapshotImage(*picker, 1);
+  ASSERT_TRUE(image);
+  auto darkest = [&](int top, int bottom) {
+    int least = 255;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < image->pixelWidth(); ++x)
+        if (auto p = image->pixel(x, y))
+          least = std::min<int>(least, p->red);
+    return least;
+  };
+  EXPECT_GT(darkest(0, 16), 195) << "the half-cut row shows at half its shade";
+  EXPECT_LT(darkest(16, 48), 180) << "the row inside the wheel still shows";
 }
 
 TEST_F(UiEntryStandInsTest, TheDatePickerWritesTheTimeInItsLocale) {

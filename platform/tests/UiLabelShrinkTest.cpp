@@ -2,11 +2,13 @@
 // chooses, the text is laid out without an ellipsis for every width the shrinking can reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/graphics/CairoBridge.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 
 namespace {
 
@@ -39,6 +41,29 @@ TEST(UiLabelShrinkTest, AShrunkTextIsDrawnWholeAtEveryWidthItCanReach) {
           << text << " at " << width << " pt (scale " << scale << ")";
     }
   }
+}
+
+// A line a fraction of a point wider than its label counts as fitting and is drawn whole, as in a
+// wider label, not cut short with an ellipsis.
+TEST(UiLabelShrinkTest, ALineASliverWiderThanItsLabelIsDrawnWhole) {
+  const auto font = FontRegistry::shared().systemFont(15);
+  const std::string text = "Temperature (\u00B0F):";
+  const double full = AttributedString(text, {font, std::nullopt}).size().width;
+  auto drawnAt = [&](double width) {
+    Label label(Rect(0, 0, width, 24));
+    label.setFont(font);
+    label.setText(text);
+    label.setBackgroundColor(platform::graphics::Color::whiteColor());
+    EXPECT_FALSE(label.textIsCut()) << width;
+    return platform::ui::snapshotImage(label, 2);
+  };
+  const auto tight = drawnAt(full - 0.3);
+  const auto roomy = drawnAt(std::ceil(full) + 4);
+  ASSERT_TRUE(tight && roomy);
+  // The last column is the label's own fractional edge.
+  for (int y = 0; y < tight->pixelHeight(); ++y)
+    for (int x = 0; x + 1 < tight->pixelWidth(); ++x)
+      ASSERT_EQ(tight->pixel(x, y), roomy->pixel(x, y)) << "at " << x << "," << y;
 }
 
 }  // namespace

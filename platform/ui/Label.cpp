@@ -15,6 +15,9 @@ Font defaultFont() {
   return graphics::FontRegistry::shared().systemFont(17);
 }
 constexpr double kHuge = std::numeric_limits<double>::infinity();
+// How much wider than its label a single line may come out and still count as fitting: glyph
+// advances round differently at each size.
+constexpr double kWidthSlack = 0.5;
 }  // namespace
 
 Label::Label() : Label(Rect()) {}
@@ -154,7 +157,20 @@ void Label::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   if (text_.empty())
     return;
   AttributedString s = drawn(fontScaleForWidth(rect.size.width));
-  ctx.drawText(s, textRect(rect, s));
+  Rect box = rect;
+  // A line at most kWidthSlack wider than the label counts as fitting (textIsCut): it is drawn
+  // whole, over that sliver on its trailing side, rather than cut short with an ellipsis.
+  if (lines_ == 1) {
+    const double over = s.size().width - box.size.width;
+    if (over > 0 && over <= kWidthSlack) {
+      const auto alignment = resolvedTextAlignment(alignment_, *this);
+      const double shift = alignment == graphics::TextAlignment::right    ? over
+                           : alignment == graphics::TextAlignment::center ? over / 2
+                                                                          : 0;
+      box = Rect(box.origin.x - shift, box.origin.y, box.size.width + over, box.size.height);
+    }
+  }
+  ctx.drawText(s, textRect(box, s));
 }
 
 std::optional<size_t> Label::characterIndexAt(Point point) const {
@@ -236,7 +252,7 @@ bool Label::textIsCut() const {
   if (lines_ == 1) {
     Size whole = s.size();
     double lineHeight = std::min(whole.height, font_.lineHeight() * scale);
-    return whole.width > box.width + 0.5 || lineHeight > box.height + kSlack;
+    return whole.width > box.width + kWidthSlack || lineHeight > box.height + kSlack;
   }
   if (lines_ > 0 && s.lineCount(box.width) > lines_)
     return true;

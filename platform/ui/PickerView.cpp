@@ -93,9 +93,9 @@ double PickerView::rowHeightForComponent(int component) {
 
 // The wheel shows its selected row in a band across the middle and, above and below it, the
 // neighbouring rows as far as the wheel reaches, fainter the further they are from the middle;
-// a row the wheel's edge cuts shows in part, as on a turning wheel. Rows with
-// views of their own reuse the view the delegate gave last, so the selected row is drawn last
-// and keeps it.
+// a row the wheel's edge cuts shows in part, fainter with less of it left, as on a turning wheel.
+// Rows with views of their own reuse the view the delegate gave last, so the selected row is drawn
+// last and keeps it.
 void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   int n = numberOfComponents();
   if (n == 0)
@@ -123,7 +123,15 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
     for (int row : order) {
       const int distance = std::abs(row - selected);
       const double midY = rect.midY() + (row - selected) * h;
-      const double alpha = distance == 0 ? 1.0 : std::max(0.25, 0.7 - 0.15 * (distance - 1));
+      double alpha = distance == 0 ? 1.0 : std::max(0.25, 0.7 - 0.15 * (distance - 1));
+      // A row the wheel's edge cuts turns away: the less of it is left inside, the fainter it is,
+      // so the edge through its letters barely shows.
+      if (h > 0) {
+        const double inside = std::clamp(
+            (std::min(midY + h / 2, rect.maxY()) - std::max(midY - h / 2, rect.minY())) / h, 0.0,
+            1.0);
+        alpha *= inside;
+      }
       if (auto view = viewForRow(row, c)) {
         Size size = view->frame().size;
         view->setFrame(Rect(column.origin.x + (w - size.width) / 2, midY - size.height / 2,

@@ -75,9 +75,16 @@ void PairingUserSelectionViewController::viewDidLoad() {
   nextButton->setTitleColor(Color::whiteColor());
   userSelectionView = std::make_shared<CustomUserSelection>();
   userRegisteredLabel = std::make_shared<platform::ui::Label>();
+  // A small registered number: the grey button with its white person, not a box to tick.
   registeredSwatch = std::make_shared<platform::ui::View>();
   registeredSwatch->setBackgroundColor(CustomUserSelection::unavailableColor());
   setCornerRadius(*registeredSwatch, 3);
+  auto person = std::make_shared<platform::ui::ImageView>();
+  person->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  if (auto white = platform::ui::imageNamed("UserWhite"))
+    person->setImage(*white);
+  person->setFrame({3, 6, 10, 10});
+  registeredSwatch->addSubview(person);
   bothUserSelectableLabel = std::make_shared<LocalizedLabel>();
   bothUserSelectableLabel->setNumberOfLines(0);
   bothUserSelectableLabel->setText(localized("multi_user_both_selectable"));
@@ -151,12 +158,12 @@ void PairingUserSelectionViewController::viewDidLayoutSubviews() {
   y += controlHeight + 12;
   // "Registered" is the key of the grey numbers, so it stands under them with a swatch of their
   // grey before it, the pair centred (a heading above the numbers read as if all were taken).
-  const double swatch = 14;
+  // The small number keeps the buttons' upright shape.
+  const double swatch = 16;
   const double labelWidth =
       std::min(width - swatch - 8, std::ceil(userRegisteredLabel->sizeThatFits({width, 20}).width));
   const double keyLeft = (size.width - swatch - 8 - labelWidth) / 2;
-  registeredSwatch->setFrame(
-      mirroredForLayoutDirection({keyLeft, y + 3, swatch, swatch}, size.width));
+  registeredSwatch->setFrame(mirroredForLayoutDirection({keyLeft, y - 1, swatch, 22}, size.width));
   userRegisteredLabel->setFrame(
       mirroredForLayoutDirection({keyLeft + swatch + 8, y, labelWidth, 20}, size.width));
   y += 28;

@@ -870,6 +870,34 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
     }
     placements.push_back(*best);
   }
+  // Where the screen's texts crowd every side of the cut-out, a slanted arrow may stand clear of
+  // them off the corner it points into (one pointing up and left off the lower right corner).
+  const bool sideClear = std::any_of(placements.begin(), placements.end(),
+                                     [](const ArrowPlacement& p) { return p.covered <= 0.5; });
+  if (!sideClear && std::abs(way.x) > 0.3 && std::abs(way.y) > 0.3)
+    for (const auto& [acrossX, acrossY] : {std::pair{false, false}, std::pair{true, false},
+                                           std::pair{false, true}, std::pair{true, true}}) {
+      const auto transform = tutorialoverlay::mirrored(given, acrossX, acrossY);
+      const Point d = tutorialoverlay::turned(transform, shape.direction);
+      const Point offset = tutorialoverlay::tipOffset(shape, a, transform);
+      const Point corner{d.x < 0 ? v.maxX() : v.minX(), d.y < 0 ? v.maxY() : v.minY()};
+      std::optional<ArrowPlacement> best;
+      for (double g = arrowClearance; g <= arrowReach; g += 2) {
+        const Rect frame(corner.x - d.x * g - offset.x, corner.y - d.y * g - offset.y, a.width,
+                         a.height);
+        if (frame.minX() < arrowMargin || frame.maxX() > window.width() - arrowMargin ||
+            frame.minY() < top + arrowMargin || frame.maxY() > window.height() - arrowMargin)
+          continue;
+        const double covered =
+            tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
+        if (!best || covered < best->covered - 0.5)
+          best = ArrowPlacement{transform, frame, covered};
+        if (best->covered <= 0.5)
+          break;
+      }
+      if (best && best->covered <= 0.5)
+        placements.push_back(*best);
+    }
   // Those clear of the screen's texts keep their order; the others follow, fewest texts first.
   std::stable_sort(placements.begin(), placements.end(),
                    [](const ArrowPlacement& l, const ArrowPlacement& r) {

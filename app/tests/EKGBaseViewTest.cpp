@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
+#include "dashboard/DashboardViewController.h"
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
 #include "ecg/BloodPressureEKGDashboardTutorialManager.h"
@@ -32,9 +33,12 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/EcgTestSupport.h"
+#include "tests/TutorialOverlayFitSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -403,6 +407,8 @@ TEST_F(EKGBaseViewTutorialTest, SkipMarksTheWholeListOnlyForData) {
 
 // The steps drawn over the dashboard: the texts (the guideline step's European in an EMEA country),
 // the skip button on every step but the last, and the last step drawn again after a rotation.
+// Each step fits: its arrow points at its control and crosses none of the screen's texts (the
+// guideline badge sits tight between the date and the values), and Skip keeps off the controls.
 TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAndFollowARotation) {
   // A German user with the region's own configuration: the badge and the step both name the
   // European guideline.
@@ -410,18 +416,19 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
   vantaline::RegionSettingsManager::shared().loadRegionSettings("DE");
   pair(kPairedDuetra593);
   storeDuetraReading();
-  auto dashboard = platform::ui::Storyboard::named("Dashboard")
-                       ->instantiate<platform::ui::ViewController>("DashboardViewController");
+  // The dashboard as the app shows it, in its tab under its bar, on its blood pressure and ECG
+  // tile.
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      platform::ui::Storyboard::named("Dashboard")
+          ->instantiateViewController("DashboardViewController"));
   ASSERT_TRUE(dashboard);
-  delegate_->window()->setRootViewController(dashboard);
+  showDashboardAsItsTab(app(), dashboard);
+  vantaline::TutorialOverlayView::dismissAll();
+  dashboard->showBloodPressureWithECGTile();
   app().settle();
-  auto view = EKGBaseView::create(platform::ui::Rect(0, 80, 375, 480));
-  // Laid over the dashboard's own tiles as the tile's white page lies in the app, hiding them.
-  view->setBackgroundColor(platform::graphics::Color::whiteColor());
-  dashboard->view()->addSubview(view);
-  view->viewType = EKGViewType::bpAndEKG;
-  view->refresh();
-  app().settle();
+  auto view = dashboard->ekgBloodPressureView;
+  ASSERT_TRUE(view);
+  ASSERT_FALSE(view->isHidden());
   view->startTutorial(vantaline::TutorialFetchType::help);
   app().advance(0.6);
 
@@ -443,11 +450,15 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
     EXPECT_EQ(view->currentTutorialOverlayItem->name, step.key);
     auto overlay = view->tutorialOverlayView;
     ASSERT_TRUE(overlay) << step.key;
-    EXPECT_EQ(overlay->superview().get(), delegate_->window().get());
+    EXPECT_EQ(overlay->superview().get(), app().window().get());
     EXPECT_EQ(overlay->alpha(), 1);
     EXPECT_EQ(static_cast<bool>(overlay->skipButton), step.skip) << step.key;
     const auto texts = labelTexts(*overlay);
     EXPECT_NE(std::find(texts.begin(), texts.end(), step.text), texts.end()) << step.key;
+    expectTutorialStepFits(*overlay, step.key);
+    expectArrowClearOfScreenTexts(*overlay, step.key);
+    expectTutorialTextReadable(*overlay, step.key);
+    expectSkipClearOfTheScreen(*overlay, step.key);
     if (step.key == kGuide)
       snapshot("EKGBaseView_tutorial.png");
     if (step.key != kStart) {
@@ -460,16 +471,14 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
   auto before = view->tutorialOverlayView;
   const auto oldFrame = before->visibleFrame;
   platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::landscapeLeft);
-  view->setFrame(platform::ui::Rect(0, 40, 667, 300));
-  view->layoutSubviews();
   app().advance(0.6);
-  platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::portrait);
   auto after = view->tutorialOverlayView;
+  const auto target = view->ekgStartReadingView->superview()->convertRectTo(
+      view->ekgStartReadingView->frame(), app().window().get());
+  platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::portrait);
   ASSERT_TRUE(after);
   EXPECT_NE(after, before);
   EXPECT_FALSE(before->superview());
-  const auto target = view->ekgStartReadingView->superview()->convertRectTo(
-      view->ekgStartReadingView->frame(), delegate_->window().get());
   EXPECT_EQ(after->visibleFrame.origin.y, target.origin.y);
   EXPECT_EQ(after->visibleFrame.size.width, target.size.width);
   EXPECT_NE(after->visibleFrame.size.width, oldFrame.size.width);

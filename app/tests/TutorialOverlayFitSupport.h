@@ -1,7 +1,7 @@
 // What every tutorial step must show, whatever its screen: its text inside the window's margins
 // and off the control it explains, its arrow on the screen, and the arrow's point at that control
-// (under, over or beside it, within reach, not touching it), not at a neighbour, with the text on
-// the arrow's side.
+// (under, over or beside it, or off a corner pointing into it; within reach, not touching it),
+// not at a neighbour, with the text on the arrow's side.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,10 +64,15 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
       << cut.minY() << " " << cut.width() << "x" << cut.height();
   const bool inColumn = tip.x >= cut.minX() && tip.x <= cut.maxX();
   const bool inRow = tip.y >= cut.minY() && tip.y <= cut.maxY();
-  EXPECT_TRUE(inColumn || inRow) << "arrow's point " << tip.x << "," << tip.y
-                                 << " past the control's corner";
-  // The text stands on the arrow's side of the control, never beyond the control from it.
+  // Past a corner only pointing into it (a slanted arrow where texts crowd the control's sides):
+  // from the stroke's middle towards the control on both axes.
   const auto stroke = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
+  const double wayX = tip.x - stroke.midX(), wayY = tip.y - stroke.midY();
+  const bool intoCorner =
+      (tip.x > cut.maxX() ? wayX < 0 : wayX > 0) && (tip.y > cut.maxY() ? wayY < 0 : wayY > 0);
+  EXPECT_TRUE(inColumn || inRow || intoCorner)
+      << "arrow's point " << tip.x << "," << tip.y << " past the control's corner";
+  // The text stands on the arrow's side of the control, never beyond the control from it.
   ASSERT_FALSE(letters.isEmpty()) << "the step's text shows";
   const bool beyond = (stroke.maxY() <= cut.minY() + tolerance && letters.minY() >= cut.maxY()) ||
                       (stroke.minY() >= cut.maxY() - tolerance && letters.maxY() <= cut.minY()) ||

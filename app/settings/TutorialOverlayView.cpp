@@ -1213,12 +1213,17 @@ void TutorialOverlayView::backSkipTitle() {
         keepOff(shown, 4);
     }
   }
-  // Cut short above or below, the chip gives up as much on the other side: the title keeps to the
-  // chip's middle rather than sitting on its edge.
-  top = bottom = std::min(top, bottom);
+  // Cut short above or below, the chip keeps its place (it still holds the back button and stops
+  // short of the tabs) and the title moves to its middle rather than sitting on its edge.
   const platform::graphics::Rect chipFrame(text.minX() - left, text.minY() - top,
                                            text.width() + left + right,
                                            text.height() + top + bottom);
+  if (const double rise = (top - bottom) / 2; std::abs(rise) > 0.01) {
+    auto insets = button->contentEdgeInsets;
+    insets.bottom = std::max(0.0, insets.bottom + 2 * rise);
+    button->contentEdgeInsets = insets;
+    button->setNeedsLayout();
+  }
   auto chip = std::make_shared<platform::ui::View>(chipFrame);
   chip->setBackgroundColor(colorFromHexString("21223A", 1));
   chip->layer()->cornerRadius = 4;

@@ -204,9 +204,16 @@ inline void expectSkipClearOfTheScreen(const vantaline::TutorialOverlayView& ove
   const auto chip = overlay.skipBacking->convertRectTo(overlay.skipBacking->bounds(), window);
   const auto title = skip->titleLabel()->convertRectTo(skip->titleLabel()->bounds(), window);
   EXPECT_GE(chip.height(), skip->titleLabel()->font().lineHeight() - 0.5) << "the chip holds Skip";
-  // A chip cut short above or below keeps Skip's line in its middle, not on its edge.
+  // A chip cut short above or below keeps Skip's title in its middle, not on its edge.
   const auto band = overlay.convertRectTo(overlay.skipTitleBand(), window);
   EXPECT_NEAR(chip.midY(), band.midY(), 0.5) << "Skip's chip " << chip.minY() << "-" << chip.maxY();
+  skip->layoutIfNeeded();
+  if (const auto letters = skip->titleLabel()->drawnTextRect(); !letters.isEmpty()) {
+    const auto drawn = skip->titleLabel()->convertRectTo(letters, window);
+    EXPECT_NEAR(drawn.midY(), chip.midY(), 1.0)
+        << "Skip's letters " << drawn.minY() << "-" << drawn.maxY() << " on its chip "
+        << chip.minY() << "-" << chip.maxY();
+  }
   constexpr double tolerance = 0.01;
   auto offTheLine = [&](const platform::graphics::Rect& r) {
     return r.minY() >= title.maxY() || r.maxY() <= title.minY();

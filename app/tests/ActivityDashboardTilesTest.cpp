@@ -266,7 +266,9 @@ TEST_F(ActivityDashboardTilesTest, WithoutAGoalTheCompactRingStaysEmpty) {
     EXPECT_EQ(form->goalLabel->text(), localized("dashboard_goal_label"));
     EXPECT_EQ(form->stepLabel->text(), "");
     EXPECT_EQ(form->activityGraph->value(), 0);
+    EXPECT_FALSE(app().isShowingText("0%")) << "no share of a goal there is none of";
   }
+  drawGallery("NoGoal");
 }
 
 TEST_F(ActivityDashboardTilesTest, TheWatchUnitNamesTheDistance) {

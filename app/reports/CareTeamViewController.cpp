@@ -307,12 +307,29 @@ bool CareTeamViewController::checkConnection(bool dismissingPopup) {
 
 // ---- Save and delete ----
 
+void CareTeamViewController::startIndicatorShortly() {
+  if (pendingIndicator_)
+    pendingIndicator_->cancel();
+  std::weak_ptr<CareTeamViewController> weak = self();
+  pendingIndicator_ = platform::DispatchWorkItem::create([weak] {
+    if (auto screen = weak.lock())
+      screen->startLoadingIndicator();
+  });
+  platform::DispatchQueue::main()->asyncAfter(afterPopupDelay, pendingIndicator_);
+}
+
+void CareTeamViewController::stopIndicator() {
+  if (pendingIndicator_)
+    pendingIndicator_->cancel();
+  pendingIndicator_.reset();
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+}
+
 void CareTeamViewController::saveChanges() {
   auto screen = self();
-  platform::DispatchQueue::main()->asyncAfter(afterPopupDelay,
-                                              [screen] { screen->startLoadingIndicator(); });
+  startIndicatorShortly();
   viewModel->updateMembers(viewModel->newMemberList, [screen](const platform::Dictionary& answer) {
-    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+    screen->stopIndicator();
     if (!careteamscreen::succeeded(answer)) {
       screen->showFailure(answer);
       return;
@@ -329,10 +346,9 @@ void CareTeamViewController::deleteMember(size_t row) {
   if (row >= viewModel->newMemberList.size())
     return;
   auto screen = self();
-  platform::DispatchQueue::main()->asyncAfter(afterPopupDelay,
-                                              [screen] { screen->startLoadingIndicator(); });
+  startIndicatorShortly();
   viewModel->deleteMember(row, [screen](const platform::Dictionary& answer) {
-    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+    screen->stopIndicator();
     if (careteamscreen::succeeded(answer))
       screen->refreshAfterChange();
     else

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dispatch/DispatchWorkItem.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "reports/AddCareTeamMemberViewController.h"
@@ -118,7 +119,13 @@ class CareTeamViewController : public BaseViewController,
   void showContent(const std::shared_ptr<platform::ui::View>& shown,
                    const std::shared_ptr<platform::ui::View>& hidden);
 
+  // A save or a delete shows the activity indicator a moment after it starts; its answer
+  // cancels that start, so an answer within the moment leaves no indicator over the screen.
+  void startIndicatorShortly();
+  void stopIndicator();
+
   platform::NotificationCenter::Token unsavedObserver_;
+  std::shared_ptr<platform::DispatchWorkItem> pendingIndicator_;
 };
 
 }  // namespace vantaline

@@ -73,6 +73,8 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
       day.setDistance(activityMeasure<ActivityDistance>(today(), std::round(*steps * 0.075) / 100));
     day.setAerobicSteps(activityMeasure<ActivityAerobicSteps>(today(), 1200));
     day.setApp("TDM");
+    // Taken from the watch now, as a transfer stores it.
+    day.setTransferDate(milliseconds(platform::Clock::now()));
     store(day);
   }
   static void stepGoal(std::optional<int64_t> steps) {
@@ -232,6 +234,10 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
     EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
     EXPECT_EQ(form->milesInSWCLabel->text(), c.distanceText);
     EXPECT_EQ(form->milesHeadingInSWCLabel->text(), localized("def_km"));
+    // Today's figures are as recent as the watch's transfer, not the day's midnight.
+    if (c.steps) {
+      EXPECT_EQ(form->subTitleLabel->text(), "Last updated: Jan 08, 2025, 12:00 PM");
+    }
     if (c.steps && std::isfinite(*c.steps)) {
       EXPECT_EQ(form->aerobicStepsLabel->text(), "1,200");
       EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
@@ -260,7 +266,9 @@ TEST_F(ActivityDashboardTilesTest, WithoutAGoalTheCompactRingStaysEmpty) {
     EXPECT_EQ(form->goalLabel->text(), localized("dashboard_goal_label"));
     EXPECT_EQ(form->stepLabel->text(), "");
     EXPECT_EQ(form->activityGraph->value(), 0);
+    EXPECT_FALSE(app().isShowingText("0%")) << "no share of a goal there is none of";
   }
+  drawGallery("NoGoal");
 }
 
 TEST_F(ActivityDashboardTilesTest, TheWatchUnitNamesTheDistance) {

@@ -1,7 +1,6 @@
 // The activity tile's ring: the goal percentage with its cap and its goal of 0, the device rule of
-// the ring's font and widths, and the ring's move to the percentage on the virtual clock (drawn
-// to build/app/gallery/ActivityDashboardRing-*.png; the ring filled by a day's steps and goal is
-// drawn in its tile by ActivityDashboardTilesTest).
+// the ring's font and widths, and the ring's move to the percentage on the virtual clock (the
+// tile as a user sees it, with or without a goal, is drawn by ActivityDashboardTilesTest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,12 +74,6 @@ class ActivityDashboardRingTest : public ::testing::Test {
     harness_.settle();
     return tile;
   }
-  static void drawGallery(const std::string& name) {
-    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    std::filesystem::create_directories(folder);
-    auto written = platform::ui::snapshot(folder / ("ActivityDashboardRing-" + name + ".png"));
-    EXPECT_TRUE(written) << written.error().description();
-  }
   platform::ui::AppHarness harness_;
 };
 
@@ -120,7 +113,8 @@ TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
     EXPECT_EQ(value->text(), "--");
   EXPECT_EQ(tile->goalButton->currentTitle(), vantaline::localized("weight_add_goal"))
       << "no button without a title";
-  drawGallery("Empty");
+  // No picture here: the tile itself never asks for the share of a goal of 0 (it shows the
+  // no-goal state, drawn as ActivityDashboard-NoGoal by ActivityDashboardTilesTest).
 }
 
 // The first launch's sentence is read whole: a second line where it is longer than the tile is

@@ -407,6 +407,22 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
   EXPECT_FALSE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
   EXPECT_EQ(screen->saveChangeButtonOutlet->alpha(), 0.6);
   EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+  // The answer came before the indicator's moment: behind the message only the pop-up's own
+  // dimming, evenly over bars and list, and no spinner overlay left over the list.
+  ASSERT_TRUE(platform::ui::snapshot(gallery("saved")));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+
+  // After OK the list is neither dimmed nor blocked: a member's vitals open at a tap.
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 1.0));
+  EXPECT_FALSE(shownAlert());
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  screen->viewModel->selectedCellIndexPath.clear();
+  screen->tableView->reloadData();
+  scrollTo(0, platform::ui::TableViewScrollPosition::top);
+  ASSERT_TRUE(row(*screen, 0));
+  ASSERT_TRUE(app().tap(row(*screen, 0)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  EXPECT_EQ(screen->viewModel->selectedCellIndexPath.size(), 1u) << "the tap reached the list";
 }
 
 TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsked) {

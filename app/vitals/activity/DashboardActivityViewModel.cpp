@@ -23,6 +23,15 @@ namespace vantaline {
 
 namespace {
 
+// When a reading's figures were last taken: a device day's transfer (its start is the day's
+// midnight, which says nothing of when the steps were counted); the day's start when the day
+// carries no transfer time, and for a day of the health store.
+int64_t readingUpdateTime(const ActivityReading& reading) {
+  if (const auto* device = std::get_if<Activity>(&reading); device && device->transferDate() > 0)
+    return device->transferDate();
+  return readingStartDate(reading);
+}
+
 template <class T>
 std::optional<double> measurementOf(const std::optional<T>& measure) {
   return measure ? std::optional<double>(measure->measurement()) : std::nullopt;
@@ -100,7 +109,7 @@ void DashboardActivityViewModel::reloadData() {
   briskSteps = kind(device ? device->fastSteps() : std::nullopt);
   aerobicSteps = kind(device ? device->aerobicSteps() : std::nullopt);
   readingAppType = device ? device->app() : std::nullopt;
-  updatedTime = readingStartDate(reading);
+  updatedTime = readingUpdateTime(reading);
   stepsCount = readingSteps(reading);
   std::optional<double> kilometres;
   if (device) {
@@ -127,7 +136,7 @@ void DashboardActivityViewModel::loadLastReadingDate() {
   if (!all || all->empty())
     return;
   hasLastReadingDate = false;
-  updatedTime = readingStartDate(all->front());
+  updatedTime = readingUpdateTime(all->front());
 }
 
 void DashboardActivityViewModel::getNextTutorialOverlay(bool onlyUnseen, bool isDismissed) {

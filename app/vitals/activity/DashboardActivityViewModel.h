@@ -43,7 +43,8 @@ class DashboardActivityViewModel {
   DashboardActivityViewModel();
 
   // Loads today's reading: without one the figures are cleared and, for the compact tile, the
-  // start of the latest reading of any day is kept in updatedTime.
+  // latest reading of any day gives updatedTime. updatedTime is when the reading's figures were
+  // taken (a device day's transfer), not the start of its day.
   void reloadData();
   void resetValues();
   void loadLastReadingDate();

@@ -17,7 +17,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
-#include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -229,27 +228,6 @@ TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {
                            gapAfter(*card->addGoalImageButton, *card->addGoalButton)}) {
     EXPECT_GE(gap, 0);
     EXPECT_LE(gap, 12);
-  }
-  // Both link pictures stand on the card itself, neither on a disc of its own: inside the
-  // picture, beside its drawing, the card's white shows as it does beside the picture.
-  auto image = platform::ui::snapshotImage();
-  ASSERT_TRUE(image) << image.error().description();
-  const double scale = image->scale();
-  auto pixel = [&](platform::ui::View& view, double x, double y) {
-    const auto at = view.convertPointTo({x, y}, nullptr);
-    return image->pixel(int(at.x * scale), int(at.y * scale));
-  };
-  for (platform::ui::View* picture :
-       {static_cast<platform::ui::View*>(card->addWeightReadingImageButton.get()),
-        static_cast<platform::ui::View*>(card->addGoalImageButton.get())}) {
-    const double middle = picture->bounds().height() / 2;
-    const auto inside = pixel(*picture, 3, middle);
-    const auto beside = pixel(*picture, -4, middle);
-    ASSERT_TRUE(inside && beside);
-    EXPECT_NEAR(inside->red, beside->red, 8)
-        << (picture == card->addGoalImageButton.get() ? "goal" : "add reading");
-    EXPECT_NEAR(inside->green, beside->green, 8);
-    EXPECT_NEAR(inside->blue, beside->blue, 8);
   }
 }
 

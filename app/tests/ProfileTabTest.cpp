@@ -443,6 +443,15 @@ TEST_F(ProfileScreenTest, ThePhonesGridShowsBlueTitledTiles) {
       continue;
     EXPECT_EQ(tile->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
     EXPECT_FALSE(tile->titleLabel->text().empty());
+    // Each tile's picture shows on its blue: pale where the tile is blue.
+    auto icon = platform::ui::snapshotImage(*tile->iconImageView, 2);
+    ASSERT_TRUE(icon) << tile->titleLabel->text();
+    bool pale = false;
+    for (int y = 0; y < icon->pixelHeight() && !pale; ++y)
+      for (int x = 0; x < icon->pixelWidth() && !pale; ++x)
+        if (auto p = icon->pixel(x, y); p && p->alpha > 200 && p->red > 180)
+          pale = true;
+    EXPECT_TRUE(pale) << tile->titleLabel->text() << ": its picture is lost on the tile's blue";
   }
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);

@@ -588,8 +588,14 @@ TEST_F(MeasurementViewTest, ThePlainBandTablesTextsStandAboveTheLinesUnderTheirR
             platform::ui::IndexPath{0, row})
           shown = block;
     ASSERT_TRUE(shown) << "block " << row << " is on screen";
-    if (shown->readingBackView->isHidden())
+    if (shown->readingBackView->isHidden()) {
+      // A block without a table says what its measure means and why there is no range, in more
+      // than the one-line lead the blocks with a table have, and shows it whole.
+      const std::string text = shown->descriptionLabel->text();
+      EXPECT_GE(std::count(text.begin(), text.end(), '.'), 2) << text;
+      EXPECT_FALSE(shown->descriptionLabel->textIsCut()) << text;
       continue;
+    }
     ++tables;
     auto& table = *shown->readingsTableView;
     EXPECT_LE(table.frame().maxY(), shown->readingBackView->bounds().height()) << row;

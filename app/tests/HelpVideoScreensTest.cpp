@@ -53,9 +53,10 @@ constexpr const char* kSecondary = "more";
 // A play-list item of the video service's answer.
 Value playlistItem(const std::string& videoId,
                    const std::string& title,
-                   const std::string& thumbnail = "") {
+                   const std::string& thumbnail = "",
+                   const std::string& description = "") {
   Dictionary snippet{{"title", Value(title)},
-                     {"description", Value("About " + title)},
+                     {"description", Value(description.empty() ? "About " + title : description)},
                      {"resourceId", Value(Dictionary{{"videoId", Value(videoId)}})}};
   if (!thumbnail.empty())
     snippet.set("thumbnails",
@@ -149,9 +150,11 @@ TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscap
   standIn_->setPlaylist(
       kKey, kPrimary,
       playlistItems(
-          {playlistItem("ecg", "Recording an ECG", stills + "video-mobile-ekg.png"),
+          {playlistItem("ecg", "Recording an ECG", stills + "video-mobile-ekg.png",
+                        "Rest your fingers on the electrodes and hold still for 30 seconds."),
            playlistItem("other", "Not ours"), playlistItem("", "No id"),
-           playlistItem("combined", "The combined monitor", stills + "video-monitor-ekg.png")}));
+           playlistItem("combined", "The combined monitor", stills + "video-monitor-ekg.png",
+                        "Take your blood pressure and an ECG in one go.")}));
   auto sink = std::make_shared<RecordingSink>();
   platform::Log::addSink(sink);
   auto screen = open();
@@ -177,7 +180,8 @@ TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscap
   auto first = row(*screen, 0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->videoTitleLabel->text(), "Recording an ECG");
-  EXPECT_EQ(first->videoDescriptionLabel->text(), "About Recording an ECG");
+  EXPECT_EQ(first->videoDescriptionLabel->text(),
+            "Rest your fingers on the electrodes and hold still for 30 seconds.");
   auto second = row(*screen, 1);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->videoTitleLabel->text(), "The combined monitor");

@@ -161,6 +161,15 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   EXPECT_GT(inTile(tile->seeYourTrendButton).maxX(), inTile(tile->oxygenDateLabel).maxX() - 1);
 }
 
+// The explanation of the readings turns where the card turns orange, at 90: its normal range and
+// its low range meet there, so no level between them goes unexplained.
+TEST_F(OxygenDashboardCardTest, TheExplanationsRangesMeetAtTheCardsLimit) {
+  const std::string normal = localized("normal_oxygen_label");
+  const std::string low = localized("outside_normal_oxygen_label");
+  EXPECT_NE(normal.find("90%"), std::string::npos) << normal;
+  EXPECT_NE(low.find("90%"), std::string::npos) << low;
+}
+
 // Down the card's left column the "SpO2" caption, the date line and the explanation link stand one
 // under another, the caption as clear of the date line as the date line is of the link, its line
 // whole in its own frame; in English and in Arabic.

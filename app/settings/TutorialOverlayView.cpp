@@ -813,6 +813,16 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
   // As given first, then mirrored: on each side, the first placement inside the window whose
   // stroke crosses the fewest texts of the screen.
   std::vector<ArrowPlacement> placements;
+  // Keeps the place whose arrow covers the least of the screen's texts; true once one covers none.
+  auto keepLeastCovered = [&](std::optional<ArrowPlacement>& best,
+                              const platform::graphics::AffineTransform& transform,
+                              const Rect& frame) {
+    const double covered =
+        tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
+    if (!best || covered < best->covered - 0.5)
+      best = ArrowPlacement{transform, frame, covered};
+    return best->covered <= 0.5;
+  };
   for (const auto& [acrossX, acrossY] : {std::pair{false, false}, std::pair{true, false},
                                          std::pair{false, true}, std::pair{true, true}}) {
     Side mirroredSide = side;
@@ -861,11 +871,7 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
     for (double at : places) {
       const Point place = vertical ? Point{at, across} : Point{across, at};
       const Rect frame(place.x - offset.x, place.y - offset.y, a.width, a.height);
-      const double covered =
-          tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
-      if (!best || covered < best->covered - 0.5)
-        best = ArrowPlacement{transform, frame, covered};
-      if (best->covered <= 0.5)
+      if (keepLeastCovered(best, transform, frame))
         break;
     }
     placements.push_back(*best);
@@ -888,11 +894,7 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
         if (frame.minX() < arrowMargin || frame.maxX() > window.width() - arrowMargin ||
             frame.minY() < top + arrowMargin || frame.maxY() > window.height() - arrowMargin)
           continue;
-        const double covered =
-            tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
-        if (!best || covered < best->covered - 0.5)
-          best = ArrowPlacement{transform, frame, covered};
-        if (best->covered <= 0.5)
+        if (keepLeastCovered(best, transform, frame))
           break;
       }
       if (best && best->covered <= 0.5)

@@ -19,6 +19,7 @@
 #include "region/RegionSettingsManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "tests/ImageTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
@@ -224,13 +225,8 @@ TEST_F(BPDashboardReadingViewTest, TheCardReadsFromItsLeadingSideAndThePencilKee
   storeReading(kNow - 1800);
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    if (arabic) {
-      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          platform::ui::SemanticContentAttribute::forceRightToLeft);
-      platform::ui::View::setDefaultLayoutDirection(
-          platform::ui::UserInterfaceLayoutDirection::rightToLeft);
-    }
+    if (arabic)
+      apptest::speakArabicLaidOut(true);
     // A new view, made under the language's appearance.
     if (view_)
       view_->removeFromSuperview();
@@ -293,11 +289,7 @@ TEST_F(BPDashboardReadingViewTest, TheCardReadsFromItsLeadingSideAndThePencilKee
     }
     draw(arabic ? "ReadingView-ar" : "ReadingView-en");
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  platform::ui::View::setDefaultLayoutDirection(
-      platform::ui::UserInterfaceLayoutDirection::leftToRight);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  apptest::speakArabicLaidOut(false);
 }
 
 TEST_F(BPDashboardReadingViewTest, BeforeTheMorningStartYesterdaysWindowsCount) {

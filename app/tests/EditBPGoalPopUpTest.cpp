@@ -23,6 +23,7 @@
 #include "platform/ui/View.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -176,13 +177,8 @@ TEST_F(EditBPGoalPopUpTest, InArabicTheCardReadsFromTheRight) {
   std::vector<platform::ui::Rect> english;
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    if (arabic) {
-      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          platform::ui::SemanticContentAttribute::forceRightToLeft);
-      platform::ui::View::setDefaultLayoutDirection(
-          platform::ui::UserInterfaceLayoutDirection::rightToLeft);
-    }
+    if (arabic)
+      apptest::speakArabicLaidOut(true);
     auto popUp = openPopUp();
     ASSERT_TRUE(popUp);
     popUp->view()->layoutIfNeeded();
@@ -214,11 +210,7 @@ TEST_F(EditBPGoalPopUpTest, InArabicTheCardReadsFromTheRight) {
     popUp->closeButton();
     app().settle();
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  platform::ui::View::setDefaultLayoutDirection(
-      platform::ui::UserInterfaceLayoutDirection::leftToRight);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  apptest::speakArabicLaidOut(false);
 }
 
 // A tap beside the fields ends the typing; the keyboard lifts the card above itself (in a 0.2 s

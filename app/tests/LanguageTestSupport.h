@@ -14,4 +14,13 @@ inline void speakArabic(bool arabic) {
              : platform::ui::SemanticContentAttribute::unspecified);
 }
 
+// As speakArabic, and the views' layout direction follows: right to left in Arabic, left to right
+// in English.
+inline void speakArabicLaidOut(bool arabic) {
+  speakArabic(arabic);
+  platform::ui::View::setDefaultLayoutDirection(
+      arabic ? platform::ui::UserInterfaceLayoutDirection::rightToLeft
+             : platform::ui::UserInterfaceLayoutDirection::leftToRight);
+}
+
 }  // namespace apptest

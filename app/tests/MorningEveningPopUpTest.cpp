@@ -18,6 +18,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/ErrorView.h"
@@ -113,13 +114,8 @@ TEST_F(MorningEveningPopUpTest, EachWindowAndTheButtonsReadInTheLanguagesOrder) 
   launch("GB");
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    if (arabic) {
-      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-      platform::ui::View::setDefaultSemanticContentAttribute(
-          platform::ui::SemanticContentAttribute::forceRightToLeft);
-      platform::ui::View::setDefaultLayoutDirection(
-          platform::ui::UserInterfaceLayoutDirection::rightToLeft);
-    }
+    if (arabic)
+      apptest::speakArabicLaidOut(true);
     open();
     auto frameOf = [](const std::shared_ptr<platform::ui::View>& view) {
       return view->convertRectTo(view->bounds(), nullptr);
@@ -151,11 +147,7 @@ TEST_F(MorningEveningPopUpTest, EachWindowAndTheButtonsReadInTheLanguagesOrder) 
     popUp_->destructiveButton();
     app().settle();
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
-  platform::ui::View::setDefaultLayoutDirection(
-      platform::ui::UserInterfaceLayoutDirection::leftToRight);
-  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  apptest::speakArabicLaidOut(false);
 }
 
 TEST_F(MorningEveningPopUpTest, ARefusedSaveShowsItsMessageAndStoresNothing) {

@@ -69,8 +69,10 @@ constexpr const char* kHeartEducationPath = "/na/heart-education";
 constexpr const char* kMainPage =
     "<html><body style=\"margin: 16px\"><b>Heart education</b><br><br>Articles on your heart's "
     "health, chosen for "
-    "you.<br><br><b>Know your numbers</b><br>What your blood pressure readings tell you.<br><br>"
-    "<b>Resting heart rate</b><br>Why your pulse at rest matters.</body></html>";
+    "you.<br><br><a href=\"/na/heart-education/article-1\"><b>Know your numbers</b></a><br>What "
+    "your blood pressure readings tell you.<br><br><a "
+    "href=\"heart-education/article-2\"><b>Resting heart "
+    "rate</b></a><br>Why your pulse at rest matters.</body></html>";
 constexpr const char* kArticlePage =
     "<html><body style=\"margin: 16px\"><b>Know your numbers</b><br><br>A blood pressure reading "
     "has two numbers: the "
@@ -417,9 +419,18 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   auto backShown = [&] { return screen->navigationItem().leftBarButtonItem() != nullptr; };
   EXPECT_FALSE(backShown()) << "the main page";
 
-  // An article shows the back button; back to the main page hides it.
-  web.activateLink(heartEducation_ + "/article-1");
-  app().settle();
+  // The main page as the site serves it, its articles as links; a tap on one opens it, which
+  // shows the back button; back to the main page hides it.
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return web.shownText().find("Heart education") == 0; }, std::chrono::seconds(10)))
+      << web.shownText();
+  EXPECT_EQ(web.links(), (std::vector<std::string>{"/na/heart-education/article-1",
+                                                   "heart-education/article-2"}));
+  EXPECT_FALSE(web.linkAt({20, 20})) << "the page's heading is no link";
+  const auto article = web.pointOfLink("/na/heart-education/article-1");
+  ASSERT_TRUE(article);
+  ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducationMain")));
+  ASSERT_TRUE(app().tapAt(screen->heartEduWebView, *article));
   EXPECT_EQ(web.url(), heartEducation_ + "/article-1");
   EXPECT_TRUE(backShown());
   // The article as the site serves it, under the title.
@@ -435,8 +446,15 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
 
   // A "favorite" page shows none, even deep in the history; a link that is no web address
   // loads nothing.
-  web.activateLink(heartEducation_ + "/article-2");
+  // A link written beside the page's own address opens from the page's folder.
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return web.shownText().find("Heart education") == 0; }, std::chrono::seconds(10)));
+  const auto second = web.pointOfLink("heart-education/article-2");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(web.linkAt(*second), heartEducation_ + "/article-2");
+  ASSERT_TRUE(app().tapAt(screen->heartEduWebView, *second));
   app().settle();
+  EXPECT_EQ(web.url(), heartEducation_ + "/article-2");
   web.activateLink(heartEducation_ + "/favorite/3");
   app().settle();
   EXPECT_FALSE(backShown());

@@ -80,6 +80,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/TutorialOverlayManager.h"
@@ -1427,6 +1428,20 @@ std::vector<Target> targets(bool offerTabs = true) {
             out.back().quiet = !collection->allowsSelection;
           }
         }
+        return;
+      }
+      // The links of a web page: a finger on the first character each is drawn with.
+      if (auto web = std::dynamic_pointer_cast<ui::WebView>(view)) {
+        if (beyondEdge || !takesFinger(view))
+          return;
+        for (const auto& href : web->links())
+          add("link \"" + href + "\" in " + ownerName(*view), href,
+              tapOf(view,
+                    [href](const ui::View& shown) -> std::optional<ui::Point> {
+                      const auto* page = dynamic_cast<const ui::WebView*>(&shown);
+                      return page ? page->pointOfLink(href) : std::nullopt;
+                    }),
+              std::string(), false, view);
         return;
       }
       // The tab bar's items are tapped as the tabs below, from the root of a tab.
@@ -3463,9 +3478,10 @@ std::vector<Start> eventStarts() {
     service.setPicture(
         "/na/heart-education",
         "<html><body style=\"margin: 16px\"><b>Heart education</b><br><br>Articles on your heart's "
-        "health, chosen for you.<br><br><b>Know your numbers</b><br>What your "
-        "blood pressure readings tell you.<br><br><b>Resting heart rate</b><br>"
-        "Why your pulse at rest matters.</body></html>");
+        "health, chosen for you.<br><br><a href=\"/na/heart-education/know-your-numbers\"><b>Know "
+        "your numbers</b></a><br>What your blood pressure readings tell you.<br><br><a "
+        "href=\"/na/heart-education/resting-heart-rate\"><b>Resting heart rate</b></a><br>Why your "
+        "pulse at rest matters.</body></html>");
   };
   heart.depth = 1;
   heart.taps = 40;

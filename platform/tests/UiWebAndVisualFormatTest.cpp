@@ -278,6 +278,48 @@ TEST_F(UiWebAndVisualFormatTest, APageKeepsItsBodysMarginAndDrawsItsLinksAsLinks
   EXPECT_EQ(red.blueCount, 0) << "the page's own colour for the link";
 }
 
+// A finger on a link follows it as the page writes it, made absolute against the page's address
+// as a browser makes it; a tap beside the link, or on plain text, follows nothing.
+TEST_F(UiWebAndVisualFormatTest, ATapOnALinkFollowsItFromThePagesAddress) {
+  auto web = std::make_shared<WebView>(Rect(0, 0, 300, 120));
+  root->view()->addSubview(web);
+  auto recorder = std::make_shared<Recorder>();
+  web->setNavigationDelegate(recorder);
+  const struct {
+    const char* href;
+    const char* followed;
+  } links[] = {
+      {"https://other.example/a", "https://other.example/a"},
+      {"mailto:care@help.example.org", "mailto:care@help.example.org"},
+      {"//cdn.example/b", "https://cdn.example/b"},
+      {"/articles/1", "https://help.example.org/articles/1"},
+      {"next", "https://help.example.org/guide/next"},
+      {"?page=2", "https://help.example.org/guide/start?page=2"},
+      {"#top", "https://help.example.org/guide/start#top"},
+  };
+  for (const auto& link : links) {
+    web->loadHTMLString(std::string("Read <a href=\"") + link.href + "\">this article</a> now",
+                        "https://help.example.org/guide/start?token=t");
+    app.settle();
+    EXPECT_EQ(web->links(), std::vector<std::string>{link.href});
+    const auto at = web->pointOfLink(link.href);
+    ASSERT_TRUE(at) << link.href;
+    recorder->events.clear();
+    ASSERT_TRUE(app.tapAt(web, *at));
+    EXPECT_EQ(recorder->events.empty() ? "" : recorder->events.front(),
+              std::string("decide ") + link.followed + " link")
+        << link.href;
+  }
+  web->loadHTMLString("Read <a href=\"/a\">this</a> now", "https://help.example.org/");
+  app.settle();
+  recorder->events.clear();
+  EXPECT_FALSE(web->tapAt({WebView::pageMargin + 2, WebView::pageMargin + 6})) << "on \"Read\"";
+  EXPECT_FALSE(web->tapAt({250, 100})) << "below the text";
+  app.settle();
+  EXPECT_TRUE(recorder->events.empty());
+  EXPECT_EQ(web->pointOfLink("/b"), std::nullopt);
+}
+
 // Nothing is fetched, but a page loaded from an address is never a blank once it has come: it
 // shows its host as a heading over its address (without the query, which may hold a sign-in's
 // tokens), inside the margin; a failed load shows

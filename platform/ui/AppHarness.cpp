@@ -22,6 +22,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
 
@@ -250,6 +251,11 @@ Result<void> AppHarness::tapAt(const std::shared_ptr<View>& view, Point local) {
       tv->tapAt(tv->convertPointFrom(centre, nullptr));
       if (tv->isEditable)
         tv->becomeFirstResponder();
+      settle();
+      return {};
+    }
+    if (auto web = std::dynamic_pointer_cast<WebView>(v)) {
+      web->tapAt(web->convertPointFrom(centre, nullptr));
       settle();
       return {};
     }

@@ -106,9 +106,7 @@ void WebView::draw(graphics::GraphicsContext& context, const Rect& rect) {
   View::draw(context, rect);
   if (!page_ || page_->empty())
     return;
-  const Rect inside = insetRect(bounds(), pageInsets_);
-  context.drawText(*page_, Rect(inside.origin.x, inside.origin.y, std::max(0.0, inside.size.width),
-                                std::max(0.0, inside.size.height)));
+  context.drawText(*page_, pageRect());
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
@@ -128,6 +126,85 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
 void WebView::reload() {
   if (url_)
     navigate(*url_, NavigationType::reload);
+}
+
+Rect WebView::pageRect() const {
+  const Rect inside = insetRect(bounds(), pageInsets_);
+  return Rect(inside.origin.x, inside.origin.y, std::max(0.0, inside.size.width),
+              std::max(0.0, inside.size.height));
+}
+
+std::string WebView::absoluteAddress(const std::string& href) const {
+  const auto scheme = href.find(':');
+  if (scheme != std::string::npos && href.find_first_of("/?#") > scheme)
+    return href;
+  const std::string base = url_.value_or("");
+  const auto schemeEnd = base.find("://");
+  if (schemeEnd == std::string::npos)
+    return href;
+  if (href.rfind("//", 0) == 0)
+    return base.substr(0, schemeEnd + 1) + href;
+  const auto pathStart = base.find('/', schemeEnd + 3);
+  const std::string origin = base.substr(0, pathStart);
+  if (!href.empty() && href.front() == '/')
+    return origin + href;
+  const std::string page = base.substr(0, base.find_first_of("?#"));
+  if (href.empty() || href.front() == '?' || href.front() == '#')
+    return page + href;
+  // Beside the current page: in the folder its path ends in.
+  const auto folderEnd = page.rfind('/');
+  return (folderEnd == std::string::npos || folderEnd < schemeEnd + 3
+              ? page + "/"
+              : page.substr(0, folderEnd + 1)) +
+         href;
+}
+
+std::optional<std::string> WebView::linkAt(Point point) const {
+  if (!page_)
+    return std::nullopt;
+  const Rect box = pageRect();
+  auto index = page_->characterIndexAt({point.x - box.origin.x, point.y - box.origin.y}, box.size);
+  if (!index)
+    return std::nullopt;
+  size_t at = 0;
+  for (const auto& run : page_->runs()) {
+    if (*index < at + run.text.size())
+      return run.attributes.link ? std::optional(absoluteAddress(*run.attributes.link))
+                                 : std::nullopt;
+    at += run.text.size();
+  }
+  return std::nullopt;
+}
+
+std::optional<Point> WebView::pointOfLink(const std::string& url) const {
+  if (!page_)
+    return std::nullopt;
+  const Rect box = pageRect();
+  size_t at = 0;
+  for (const auto& run : page_->runs()) {
+    if (run.attributes.link == url && !run.text.empty())
+      if (auto character = page_->characterRect(at, box.size))
+        return Point{box.origin.x + character->midX(), box.origin.y + character->midY()};
+    at += run.text.size();
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> WebView::links() const {
+  std::vector<std::string> found;
+  if (page_)
+    for (const auto& run : page_->runs())
+      if (run.attributes.link &&
+          std::find(found.begin(), found.end(), *run.attributes.link) == found.end())
+        found.push_back(*run.attributes.link);
+  return found;
+}
+
+std::optional<std::string> WebView::tapAt(Point point) {
+  auto link = linkAt(point);
+  if (link)
+    activateLink(*link);
+  return link;
 }
 
 void WebView::activateLink(const std::string& url) {

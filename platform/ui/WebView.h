@@ -3,18 +3,17 @@
 // main queue: the navigation delegate decides (link activated, or other), then start, commit and
 // finish, or fail with the error scripted for that address, before or after the commit. A redirect
 // scripted for an address is a further navigation of kind other that the delegate decides. A
-// person's tap on a link is activateLink(). The page scrolls in scrollView(), a subview made on
-// first use whose delegate the owner may set. Finished and committed pages are kept in a history:
-// backList() holds the pages behind the current one (oldest first), goBack() and
-// goToBackListItem() return to one of them as a back-forward navigation, and a new page drops
-// whatever lay ahead of the current one.
-// A page given as an HTML string is drawn as the HTML reader reads a page (text, bold, italics,
-// line breaks, colour, links in the browser's look), laid out in the view's width inside the
-// body's margin: the page's own where its styles set one, else the browser's 8 points; a page
-// loaded from an address, once committed, draws where it is: its host as a heading over the whole
-// address. Only a local file ("file:" address) and a page served on this machine (a loopback
-// http or https address, fetched once committed) are read: each is drawn as its document, HTML
-// as above and any other text as it is; nothing else is fetched.
+// person's tap on a drawn link (tapAt) follows it as activateLink() does. The page scrolls in
+// scrollView(), a subview made on first use whose delegate the owner may set. Finished and
+// committed pages are kept in a history: backList() holds the pages behind the current one (oldest
+// first), goBack() and goToBackListItem() return to one of them as a back-forward navigation, and a
+// new page drops whatever lay ahead of the current one. A page given as an HTML string is drawn as
+// the HTML reader reads a page (text, bold, italics, line breaks, colour, links in the browser's
+// look), laid out in the view's width inside the body's margin: the page's own where its styles set
+// one, else the browser's 8 points; a page loaded from an address, once committed, draws where it
+// is: its host as a heading over the whole address. Only a local file ("file:" address) and a page
+// served on this machine (a loopback http or https address, fetched once committed) are read: each
+// is drawn as its document, HTML as above and any other text as it is; nothing else is fetched.
 #pragma once
 
 #include <functional>
@@ -93,6 +92,17 @@ class WebView : public View {
   }
   // A person follows a link in the page.
   void activateLink(const std::string& url);
+  // The address of the link drawn at `point` (view coordinates), made absolute against the
+  // current page's address as a browser does; nullopt where no link is drawn.
+  std::optional<std::string> linkAt(Point point) const;
+  // Where the link to `url` (as the page writes it) is drawn: the middle of its first character,
+  // for a finger to tap; nullopt when the page draws no such link.
+  std::optional<Point> pointOfLink(const std::string& url) const;
+  // The addresses the page's links are written with, in the page's order, once each.
+  std::vector<std::string> links() const;
+  // A person's tap at `point`: a link drawn there is followed as activateLink() follows it;
+  // answers the address followed, or nullopt.
+  std::optional<std::string> tapAt(Point point);
   void evaluateJavaScript(
       const std::string& script,
       std::function<void(const Value&, const std::optional<Error>&)> done = nullptr);
@@ -144,6 +154,10 @@ class WebView : public View {
                 NavigationType type,
                 std::optional<size_t> historyIndex = std::nullopt);
   static graphics::AttributedString addressPage(const std::string& url);
+  // Where the page's text is drawn inside the view.
+  Rect pageRect() const;
+  // A link's address as the page writes it, made absolute against the current page's address.
+  std::string absoluteAddress(const std::string& href) const;
   // Reads the document of a local file or a loopback page into the page drawn.
   void readDocument(const std::string& url);
   void recordInHistory(const std::string& url, NavigationType type, std::optional<size_t> index);

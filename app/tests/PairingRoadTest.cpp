@@ -2221,6 +2221,52 @@ TEST_F(PairingRoadTest, TheUnlinkIndicatorFollowsTheStepHoweverThePageChanges) {
   EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink-step-3-in-sight")));
 }
 
+// The unlink lead-in ends in a colon: the steps follow right under it, with the reason a device
+// was removed (when it was) read before it, never between. The step indicator stands clear of
+// the button below it.
+TEST_F(PairingRoadTest, TheUnlinkLeadInStandsRightAboveTheSteps) {
+  launchSignedIn();
+  struct Case {
+    vantaline::TestingViewType flow;
+    bool removed;
+    const char* picture;
+  };
+  for (const Case& c :
+       {Case{vantaline::TestingViewType::pairing, false, "Unlink-refused"},
+        Case{vantaline::TestingViewType::pairingUnmatched, true, "Unlink-unmatched"}}) {
+    SCOPED_TRACE(c.picture);
+    auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+        "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+        [&](vantaline::PairingAuthorizationErrorViewController& s) {
+          s.selectedDeviceModel = model("VBP-200");
+          s.testingFlowType = c.flow;
+        });
+    ASSERT_TRUE(screen);
+    const auto leadIn = screen->instructionDescriptionLabel->frame();
+    const auto removed = screen->deviceRemovedMessageLabel->frame();
+    const auto steps = screen->intructionsCollectionView->frame();
+    ASSERT_FALSE(screen->instructionDescriptionLabel->text().empty());
+    EXPECT_EQ(screen->instructionDescriptionLabel->text().back(), ':');
+    EXPECT_GT(leadIn.height(), 0);
+    EXPECT_GE(steps.minY(), leadIn.maxY());
+    EXPECT_LE(steps.minY() - leadIn.maxY(), 8) << "no room left between the lead-in and the steps";
+    EXPECT_EQ(!screen->deviceRemovedMessageLabel->text().empty(), c.removed);
+    if (c.removed) {
+      EXPECT_GT(removed.height(), 0);
+      EXPECT_LE(removed.maxY(), leadIn.minY()) << "the reason reads before the lead-in";
+      EXPECT_GE(removed.minY(), screen->titleLabel->frame().maxY());
+    } else {
+      EXPECT_EQ(removed.height(), 0) << "an empty message takes no room";
+    }
+    EXPECT_GE(screen->shareReportButton->frame().minY() - screen->pageControl->frame().maxY(), 20)
+        << "the step indicator stands clear of the share button";
+    EXPECT_LE(screen->restartPairingButton->frame().maxY(), screen->view()->bounds().maxY());
+    EXPECT_TRUE(platform::ui::snapshot(gallery(c.picture)));
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+}
+
 // A refused pairing: the steps' texts by flow, logs shared from the second button; a
 // full-offline user has no share button.
 TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {

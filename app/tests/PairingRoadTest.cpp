@@ -807,6 +807,42 @@ TEST_F(PairingRoadTest, InArabicTheSearchInstructionsReadWholeAboveTheButton) {
   EXPECT_TRUE(platform::ui::snapshot(gallery("Searching-ar")));
 }
 
+// The search screen names the model once in its heading and once in the steps under the
+// picture, in every language: a long model name read four times crowds out what to do.
+TEST_F(PairingRoadTest, TheSearchScreenNamesTheModelOnceInTheHeadingAndOnceInTheSteps) {
+  launchSignedIn();
+  const auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    refreshCatalogue();
+    auto monitorModel = model("VBP-200");
+    ASSERT_TRUE(monitorModel);
+    auto pairing = push<vantaline::PairingViewController>(
+        "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+          screen.selectedDeviceModel = monitorModel;
+          screen.viewType = PairingViewType::add;
+        });
+    ASSERT_TRUE(pairing);
+    EXPECT_EQ(count(pairing->titleLabel->text(), "VBP-200"), 1u) << pairing->titleLabel->text();
+    EXPECT_EQ(
+        count(pairing->descriptionLabel->text() + "\n" + pairing->tipLabel->text(), "VBP-200"), 1u)
+        << pairing->descriptionLabel->text() << " / " << pairing->tipLabel->text();
+    EXPECT_FALSE(pairing->tipLabel->text().empty());
+    if (std::string(language) == "en-US") {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("Searching")));
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 TEST_F(PairingRoadTest, TheDeviceListsAfterSignInMakeTheDefaultReminders) {
   launchSignedIn();
   auto reminders = [] {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -841,6 +842,31 @@ TEST_F(PairingRoadTest, TheSearchScreenNamesTheModelOnceInTheHeadingAndOnceInThe
     app().settle();
   }
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
+// Models of one line carry the line's name alike: where one "Body Composition Scale" has the
+// trade mark sign, every other does too, so a list of the line's models reads consistently.
+TEST_F(PairingRoadTest, ModelsOfOneLineWriteTheTradeMarkAlike) {
+  launchSignedIn();
+  const std::string mark = "\u2122";
+  std::map<std::string, std::set<std::string>> marked, plain;  // line name -> display names
+  for (const auto& value : vantaline::ConnectedDeviceManager::readDeviceModelsList()) {
+    const auto* entry = value.asDictionary();
+    ASSERT_TRUE(entry);
+    std::string name = entry->get("displayName").stringOr("");
+    const auto space = name.find(' ');
+    if (space == std::string::npos)
+      continue;
+    std::string line = name.substr(space + 1);
+    const bool hasMark = line.find(mark) != std::string::npos;
+    for (auto at = line.find(mark); at != std::string::npos; at = line.find(mark))
+      line.erase(at, mark.size());
+    (hasMark ? marked : plain)[line].insert(name);
+  }
+  EXPECT_TRUE(marked.count("Body Composition Scale")) << "the catalogue has marked lines";
+  for (const auto& [line, names] : marked)
+    EXPECT_FALSE(plain.count(line)) << line << ": " << ::testing::PrintToString(names)
+                                    << " against " << ::testing::PrintToString(plain[line]);
 }
 
 TEST_F(PairingRoadTest, TheDeviceListsAfterSignInMakeTheDefaultReminders) {

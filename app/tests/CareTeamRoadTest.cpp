@@ -941,8 +941,12 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
     EXPECT_EQ(!cell->nameErrorView->isHidden(), rows[i].nameMessage.has_value());
     EXPECT_EQ(!cell->emailErrorView->isHidden(), rows[i].emailMessage.has_value());
     if (rows[i].nameMessage) {
-      EXPECT_EQ(cell->nameErrorView->errorLabel->text(),
-                vantaline::localized(*rows[i].nameMessage));
+      const std::string shown = cell->nameErrorView->errorLabel->text();
+      EXPECT_EQ(shown, vantaline::localized(*rows[i].nameMessage));
+      // The name is the member's, and one word passes ("Ann"): the message neither speaks to the
+      // user about their own name nor asks for a first and a last name.
+      EXPECT_EQ(shown.find("your"), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("first and last"), std::string::npos) << shown;
     }
     if (rows[i].emailMessage) {
       EXPECT_EQ(cell->emailErrorView->errorLabel->text(),

@@ -117,6 +117,22 @@ class HalvernProgrammeRoadTest : public ::testing::Test {
     const double scale = image->scale();
     return image->pixel(int((at.minX() + 6) * scale), int((at.minY() + 6) * scale));
   }
+  // "Yes" taken: it keeps the answers' green fill while "no" shows the page through its outline,
+  // so the answer given is the one that stands out.
+  static void expectYesShownTaken(const vantaline::HalvernEnrollmentViewController& screen) {
+    const auto yes = fillOf(*screen.physicianEnrolledYesButton);
+    const auto no = fillOf(*screen.physicianEnrolledNoButton);
+    ASSERT_TRUE(yes && no);
+    EXPECT_EQ(*yes, (platform::graphics::Pixel{0x00, 0x9E, 0x6A, 0xFF})) << "yes is filled green";
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const auto& button = *screen.physicianEnrolledNoButton;
+    const auto at = button.convertRectTo(button.bounds(), nullptr);
+    const auto page =
+        image->pixel(int((at.minX() - 8) * image->scale()), int(at.midY() * image->scale()));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(*no, *page) << "no is an outline on the page";
+  }
   template <class T>
   static std::shared_ptr<T> top() {
     return std::dynamic_pointer_cast<T>(appTopScreen());
@@ -261,7 +277,7 @@ TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToThe
   app().settle();
 
   // Blanks around the code: the entry, the code without them, "yes" disabled.
-  defaults->setObject(platform::Value("  K1 "), "halvernKitCode");
+  defaults->setObject(platform::Value("  HV-2041 "), "halvernKitCode");
   auto screen = openEnrolment();
   ASSERT_TRUE(screen);
   run(1);
@@ -269,17 +285,18 @@ TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToThe
   EXPECT_EQ(screen->halvernKitCodeContainer->alpha(), 1);
   EXPECT_TRUE(screen->learnMoreContainerView->isHidden());
   EXPECT_FALSE(screen->physicianEnrolledYesButton->isEnabled());
-  EXPECT_EQ(screen->kitCodeTextField->text(), "K1");
+  EXPECT_EQ(screen->kitCodeTextField->text(), "HV-2041");
   ASSERT_TRUE(platform::ui::snapshot(gallery("EnrollmentKitCode")));
+  expectYesShownTaken(*screen);
   ASSERT_TRUE(fillOf(*screen->physicianEnrolledYesButton));
   EXPECT_NE(fillOf(*screen->physicianEnrolledYesButton), fillOf(*screen->physicianEnrolledNoButton))
       << "the disabled yes looks unlike the open no";
 
   // The code as typed is kept when editing ends; it is never checked.
   ASSERT_TRUE(app().tap(screen->kitCodeTextField));
-  ASSERT_TRUE(app().type("x"));
+  ASSERT_TRUE(app().type("7"));
   screen->closeKeyboard();
-  EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::savedKitCode(), "K1x");
+  EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::savedKitCode(), "HV-20417");
 
   // No kit devices waiting: the dashboard.
   ConnectedDeviceManager::shared().rpmKitEligibleDevicesList.reset();
@@ -568,6 +585,7 @@ TEST_F(HalvernProgrammeRoadTest, AMemberIsAskedAtSignInAndPairsTheKitFromItsCode
   EXPECT_NE(fillOf(*enrolment->physicianEnrolledYesButton),
             fillOf(*enrolment->physicianEnrolledNoButton))
       << "the yes just tapped shows as taken";
+  expectYesShownTaken(*enrolment);
   ASSERT_TRUE(app().tap(enrolment->kitCodeConfirmButton));
   run(5);
   auto list = top<HalvernDevicesListViewController>();

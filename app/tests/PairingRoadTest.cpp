@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -805,6 +806,67 @@ TEST_F(PairingRoadTest, InArabicTheSearchInstructionsReadWholeAboveTheButton) {
   EXPECT_LE(description.maxY(), tip.minY());
   EXPECT_LE(tip.maxY(), button.minY()) << "the tip's last line stands above the button";
   EXPECT_TRUE(platform::ui::snapshot(gallery("Searching-ar")));
+}
+
+// The search screen names the model once in its heading and once in the steps under the
+// picture, in every language: a long model name read four times crowds out what to do.
+TEST_F(PairingRoadTest, TheSearchScreenNamesTheModelOnceInTheHeadingAndOnceInTheSteps) {
+  launchSignedIn();
+  const auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    refreshCatalogue();
+    auto monitorModel = model("VBP-200");
+    ASSERT_TRUE(monitorModel);
+    auto pairing = push<vantaline::PairingViewController>(
+        "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
+          screen.selectedDeviceModel = monitorModel;
+          screen.viewType = PairingViewType::add;
+        });
+    ASSERT_TRUE(pairing);
+    EXPECT_EQ(count(pairing->titleLabel->text(), "VBP-200"), 1u) << pairing->titleLabel->text();
+    EXPECT_EQ(
+        count(pairing->descriptionLabel->text() + "\n" + pairing->tipLabel->text(), "VBP-200"), 1u)
+        << pairing->descriptionLabel->text() << " / " << pairing->tipLabel->text();
+    EXPECT_FALSE(pairing->tipLabel->text().empty());
+    if (std::string(language) == "en-US") {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("Searching")));
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
+// Models of one line carry the line's name alike: where one "Body Composition Scale" has the
+// trade mark sign, every other does too, so a list of the line's models reads consistently.
+TEST_F(PairingRoadTest, ModelsOfOneLineWriteTheTradeMarkAlike) {
+  launchSignedIn();
+  const std::string mark = "\u2122";
+  std::map<std::string, std::set<std::string>> marked, plain;  // line name -> display names
+  for (const auto& value : vantaline::ConnectedDeviceManager::readDeviceModelsList()) {
+    const auto* entry = value.asDictionary();
+    ASSERT_TRUE(entry);
+    std::string name = entry->get("displayName").stringOr("");
+    const auto space = name.find(' ');
+    if (space == std::string::npos)
+      continue;
+    std::string line = name.substr(space + 1);
+    const bool hasMark = line.find(mark) != std::string::npos;
+    for (auto at = line.find(mark); at != std::string::npos; at = line.find(mark))
+      line.erase(at, mark.size());
+    (hasMark ? marked : plain)[line].insert(name);
+  }
+  EXPECT_TRUE(marked.count("Body Composition Scale")) << "the catalogue has marked lines";
+  for (const auto& [line, names] : marked)
+    EXPECT_FALSE(plain.count(line)) << line << ": " << ::testing::PrintToString(names)
+                                    << " against " << ::testing::PrintToString(plain[line]);
 }
 
 TEST_F(PairingRoadTest, TheDeviceListsAfterSignInMakeTheDefaultReminders) {
@@ -2219,6 +2281,52 @@ TEST_F(PairingRoadTest, TheUnlinkIndicatorFollowsTheStepHoweverThePageChanges) {
     EXPECT_EQ(screen->deviceRemovedMessageLabel->isHidden(), m.page > 0);
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink-step-3-in-sight")));
+}
+
+// The unlink lead-in ends in a colon: the steps follow right under it, with the reason a device
+// was removed (when it was) read before it, never between. The step indicator stands clear of
+// the button below it.
+TEST_F(PairingRoadTest, TheUnlinkLeadInStandsRightAboveTheSteps) {
+  launchSignedIn();
+  struct Case {
+    vantaline::TestingViewType flow;
+    bool removed;
+    const char* picture;
+  };
+  for (const Case& c :
+       {Case{vantaline::TestingViewType::pairing, false, "Unlink-refused"},
+        Case{vantaline::TestingViewType::pairingUnmatched, true, "Unlink-unmatched"}}) {
+    SCOPED_TRACE(c.picture);
+    auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
+        "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
+        [&](vantaline::PairingAuthorizationErrorViewController& s) {
+          s.selectedDeviceModel = model("VBP-200");
+          s.testingFlowType = c.flow;
+        });
+    ASSERT_TRUE(screen);
+    const auto leadIn = screen->instructionDescriptionLabel->frame();
+    const auto removed = screen->deviceRemovedMessageLabel->frame();
+    const auto steps = screen->intructionsCollectionView->frame();
+    ASSERT_FALSE(screen->instructionDescriptionLabel->text().empty());
+    EXPECT_EQ(screen->instructionDescriptionLabel->text().back(), ':');
+    EXPECT_GT(leadIn.height(), 0);
+    EXPECT_GE(steps.minY(), leadIn.maxY());
+    EXPECT_LE(steps.minY() - leadIn.maxY(), 8) << "no room left between the lead-in and the steps";
+    EXPECT_EQ(!screen->deviceRemovedMessageLabel->text().empty(), c.removed);
+    if (c.removed) {
+      EXPECT_GT(removed.height(), 0);
+      EXPECT_LE(removed.maxY(), leadIn.minY()) << "the reason reads before the lead-in";
+      EXPECT_GE(removed.minY(), screen->titleLabel->frame().maxY());
+    } else {
+      EXPECT_EQ(removed.height(), 0) << "an empty message takes no room";
+    }
+    EXPECT_GE(screen->shareReportButton->frame().minY() - screen->pageControl->frame().maxY(), 20)
+        << "the step indicator stands clear of the share button";
+    EXPECT_LE(screen->restartPairingButton->frame().maxY(), screen->view()->bounds().maxY());
+    EXPECT_TRUE(platform::ui::snapshot(gallery(c.picture)));
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
 }
 
 // A refused pairing: the steps' texts by flow, logs shared from the second button; a

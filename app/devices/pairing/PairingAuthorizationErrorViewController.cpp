@@ -239,15 +239,26 @@ void PairingAuthorizationErrorViewController::viewDidLayoutSubviews() {
   const auto size = view()->bounds().size;
   const double width = size.width - 2 * spaceConstraint;
   double y = view()->safeAreaInsets().top + 16;
-  auto place = [&](const std::shared_ptr<platform::ui::View>& part, double height) {
+  auto place = [&](const std::shared_ptr<platform::ui::View>& part, double height,
+                   double gapBelow = 8) {
     part->setFrame({spaceConstraint, y, width, height});
-    y += height + 8;
+    y += height + gapBelow;
+  };
+  // A lead-in this flow gives no text takes no room. The reason a device was removed comes
+  // before the unlink lead-in, whose colon introduces the steps right under it. The lead-ins
+  // keep their room when paging hides them, so the steps stay where they are.
+  auto placeText = [&](const std::shared_ptr<platform::ui::Label>& label, double height) {
+    if (label->text().empty())
+      label->setFrame({spaceConstraint, y, width, 0});
+    else
+      place(label, height);
   };
   place(titleLabel, 52);
-  place(instructionDescriptionLabel, 44);
-  place(deviceRemovedMessageLabel, 44);
+  placeText(deviceRemovedMessageLabel, 44);
+  placeText(instructionDescriptionLabel, 44);
   place(intructionsCollectionView, 260);
-  place(pageControl, 12);
+  // The page indicator belongs to the steps above it, apart from the buttons below.
+  place(pageControl, 12, 24);
   place(shareReportButton, 44);
   place(restartPairingButton, 44);
   place(watchPairingvideoButton, 44);

@@ -56,6 +56,15 @@ constexpr const char* kProgrammePointKeys[] = {
     "halvern_learn_more_physician", "halvern_learn_more_kit", "halvern_learn_more_care_team",
     "halvern_learn_more_bluetooth", "halvern_learn_more_measurements"};
 
+// An answer to the question: open or taken, filled green; the answer not taken once the other
+// is, an outline on the dark page.
+void showAnswer(platform::ui::Button& button, bool filled) {
+  button.setBackgroundColor(filled ? std::optional(colorFromHexString("#009E6A", 1))
+                                   : std::nullopt);
+  button.layer()->borderWidth = filled ? 0 : 1;
+  button.layer()->borderColor = platform::graphics::Color::whiteColor();
+}
+
 bool kitModelInCatalogue(const std::string& identifier) {
   auto& registry = ConnectedDeviceManager::shared();
   for (const auto& model : registry.teleHealthDeviceConfigList())
@@ -175,9 +184,14 @@ void HalvernEnrollmentViewController::setUpViews() {
     label->setTextColor(platform::graphics::Color::whiteColor());
 
   enrolmentOptionsContainer = std::make_shared<platform::ui::View>();
-  // Once answered, "yes" stays disabled beside the kit code entry: grey, so it shows as taken.
-  physicianEnrolledYesButton = he::optionButton<EnableGreenDisableGreyButton>("def_yes");
-  physicianEnrolledNoButton = he::optionButton("def_no");
+  // Once answered, "yes" stays disabled beside the kit code entry and keeps its fill, so it shows
+  // as the answer taken; "no" turns to an outline.
+  physicianEnrolledYesButton = he::optionButton<platform::ui::Button>("def_yes");
+  physicianEnrolledNoButton = he::optionButton<platform::ui::Button>("def_no");
+  for (const auto& answer : {physicianEnrolledYesButton, physicianEnrolledNoButton}) {
+    answer->setTitleColor(platform::graphics::Color::whiteColor());
+    he::showAnswer(*answer, true);
+  }
   connectPairingAction(*physicianEnrolledYesButton, me,
                        &HalvernEnrollmentViewController::showKitCodeEntry, "enrolledHalvernTap:");
   connectPairingAction(*physicianEnrolledNoButton, me,
@@ -294,6 +308,8 @@ void HalvernEnrollmentViewController::closeKeyboard() {
 void HalvernEnrollmentViewController::showKitCodeEntry() {
   optionsContainersScrollView->setContentOffset({0, 0}, false);
   physicianEnrolledYesButton->setEnabled(false);
+  he::showAnswer(*physicianEnrolledYesButton, true);
+  he::showAnswer(*physicianEnrolledNoButton, false);
   halvernKitCodeContainer->setAlpha(1);
   auto learnMore = learnMoreContainerView;
   auto entry = halvernKitCodeContainer;

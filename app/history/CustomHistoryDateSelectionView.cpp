@@ -234,6 +234,20 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
       }
 }
 
+double CustomHistoryDateSelectionView::fittingHeight() const {
+  double height = dateFilterStackViewHeightConstraint->constant();
+  if (!customDateRangeView->isHidden())
+    height += datebar::rangeLineHeight;
+  const bool periods = dateSelectionType == DateSelectionType::weekly
+                           ? !weeklyDateList.empty()
+                           : (dateSelectionType == DateSelectionType::monthly ||
+                              dateSelectionType == DateSelectionType::halfYearly) &&
+                                 !monthsYearList.empty();
+  if (periods)
+    height += datebar::stripHeight;
+  return height;
+}
+
 std::string CustomHistoryDateSelectionView::allButtonTitle() const {
   return localized(viewType == ViewType::other ? "ekg_filter_options_item_0_title"
                                                : "day_history_label");

@@ -93,6 +93,10 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   FilterRowLayout filterRowLayout(double width) const;
   // The width of the filter row in the bar's current width.
   double filterRowFittingWidth() const;
+  // The height of what the bar shows: the filter row, the custom range line while it is shown,
+  // and the period strip while the filter has periods to step through (the day, year and custom
+  // filters have none, and their empty strip takes no room).
+  double fittingHeight() const;
 
   // Host operations.
   void configureFilterButtons();

@@ -162,9 +162,10 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   }
 
   // The bar and the header from the top inside the side spaces (neither while the graph is full
-  // screen): the bar's 40-point button row and its picker row while it shows, then the header
-  // `headerHeight` high; the custom readings entry below the button row. Answers the side margin,
-  // the width inside the spaces and the top of what follows.
+  // screen): the bar as high as what it shows (its button row, the range line, the period strip
+  // of a week or month filter), then the header `headerHeight` high; the custom readings entry
+  // below the button row. Answers the side margin, the width inside the spaces and the top of
+  // what follows.
   struct ListFrame {
     double margin;
     double width;
@@ -176,9 +177,8 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     const double width = view()->bounds().width() - 2 * margin;
     double y = 0;
     if (!isGraphFullScreen) {
-      const double bar = customDateSelectionView->isHidden()
-                             ? 0
-                             : 40 + customDatePickerViewHeightConstraint->constant();
+      const double bar =
+          customDateSelectionView->isHidden() ? 0 : customDateSelectionView->fittingHeight();
       customDateSelectionView->setFrame(Rect(margin, 0, width, bar));
       headerView->setFrame(Rect(margin, bar, width, headerHeight));
       y = bar + headerHeight;

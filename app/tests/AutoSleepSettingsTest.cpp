@@ -7,6 +7,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -160,6 +161,47 @@ TEST_F(AutoSleepSettingsTest, SwitchOffDisablesTheTimesAndOnlyAChangeIsSynced) {
   EXPECT_FALSE(screen->viewModel->isUpdated);
   EXPECT_FALSE(screen->autoSleepSwitch->isOn());
   EXPECT_EQ(screen->navigationItem().title, localized("auto_sleep_label"));
+}
+
+// With automatic sleep off the hours cannot be picked, and they look it: each time's title, hour
+// and meridian are drawn faded, and drawn in full again once the switch is on.
+TEST_F(AutoSleepSettingsTest, TheHoursLookInactiveWhileTheSwitchIsOff) {
+  storeWatch(22, 7, false, false);
+  auto screen = openScreen();
+  screen->view()->setFrame(platform::ui::Rect(0, 0, 375, 667));
+  // The darkest channel drawn over the label's text on white: near 0 for the navy digits, light
+  // when they are faded.
+  auto darkest = [&](const platform::ui::Label& label) {
+    screen->view()->layoutIfNeeded();
+    auto picture = platform::ui::snapshotImage(*screen->view(), 1);
+    EXPECT_TRUE(picture);
+    if (!picture)
+      return 0;
+    const auto area = label.convertRectTo(label.drawnTextRect(), screen->view().get());
+    int least = 255;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+      for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+        if (auto p = picture->pixel(x, y))
+          least = std::min({least, int(p->red), int(p->green), int(p->blue)});
+    return least;
+  };
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "switched on" : "switched off");
+    if (on) {
+      screen->autoSleepSwitch->setOn(true);
+      screen->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
+    }
+    for (const auto& label :
+         {screen->startTitleLabel, screen->startTimeLabel, screen->startTimeMeridianLabel,
+          screen->endTitleLabel, screen->endTimeLabel, screen->endTimeMeridianLabel}) {
+      SCOPED_TRACE(label->text());
+      if (on)
+        EXPECT_LT(darkest(*label), 110) << "drawn in full";
+      else
+        EXPECT_GT(darkest(*label), 140) << "drawn faded";
+    }
+  }
+  EXPECT_LT(darkest(*screen->autoSleepInfoLabel), 110) << "the explanation is always read";
 }
 
 }  // namespace

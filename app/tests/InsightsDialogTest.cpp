@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/InsightTestSupport.h"
@@ -88,9 +89,20 @@ class InsightsDialogTest : public InsightAppTest {
       return std::nullopt;
     return alert->messageLabel->text();
   }
+  // Three cards with the tips the app ships, as a user who has had them would see.
+  static std::string tip(int64_t type) {
+    switch (type) {
+      case 0:
+        return localized("insight_builtin_blood_pressure_message");
+      case 132:
+        return localized("insight_builtin_activity_message");
+      default:
+        return localized("insight_builtin_sleep_message");
+    }
+  }
   void storeThree() {
     for (int64_t type : {0, 132, 133})
-      storeInsight(insight(type, "Insight number " + std::to_string(type)));
+      storeInsight(insight(type, tip(type)));
   }
 };
 
@@ -181,7 +193,10 @@ TEST_F(InsightsDialogTest, PagesFollowTheScrollSurviveARotationAndNeedAWidth) {
     auto cell = std::dynamic_pointer_cast<vantaline::InsightCollectionViewCell>(
         row->cellForItem(platform::ui::IndexPath(0, 1)));
     ASSERT_TRUE(cell && cell->insightDetails);
-    EXPECT_NE(cell->insightDetails->lastHTML().find("Insight number 132"), std::string::npos);
+    EXPECT_NE(cell->insightDetails->lastHTML().find(tip(132)), std::string::npos);
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::rawText)
+          << "the card reads as a tip, not a stand-in: " << finding.view << " " << finding.detail;
     const auto area = cell->insightDetails->convertRectTo(cell->insightDetails->bounds(), nullptr);
     auto picture = platform::ui::snapshotImage(1);
     ASSERT_TRUE(picture);

@@ -492,6 +492,37 @@ TEST_F(TemperatureHistoryScreenTest, FiltersWithoutALoadDoNotLeaveTheIndicatorUp
   }
 }
 
+// The header's List row follows the filter buttons at once where the filter has no periods to
+// step through (Day, Year), and sits under the strip of weeks or months where it has.
+TEST_F(TemperatureHistoryScreenTest, TheListRowFollowsTheFiltersWithoutAnEmptyStripBetween) {
+  storeReadings(daily(60));
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  struct Case {
+    const char* name;
+    std::shared_ptr<platform::ui::Button> button;
+    double strip;  // the room between the buttons and the header, in points
+  };
+  const std::vector<Case> cases = {
+      {"week", bar.weeklyButton, 50},
+      {"month", bar.monthlyButton, 50},
+      {"year", bar.yearlyButton, 0},
+      {"day", bar.allButton, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(app().tap(c.button));
+    app().advance(1);
+    const auto buttons = c.button->convertRectTo(c.button->bounds(), nullptr);
+    auto header = screen->temperatureHeaderView;
+    const auto list = header->convertRectTo(header->bounds(), nullptr);
+    EXPECT_NEAR(list.minY() - buttons.maxY(), c.strip, 1);
+    const int periods = bar.calendarCollectionView->numberOfItemsInSection(0);
+    EXPECT_EQ(periods > 0, c.strip > 0) << periods << " periods in the strip";
+  }
+}
+
 TEST_F(TemperatureHistoryScreenTest, GuideLinesAndMarginsFollowTheReadingsInView) {
   for (auto [difference, margin] :
        std::vector<std::pair<double, double>>{{3, 5}, {60, 12}, {104, 20}, {105, 20}})

@@ -57,20 +57,26 @@ void AutoSleepViewController::viewDidLoad() {
   autoSleepInfoLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15));
   autoSleepInfoLabel->setNumberOfLines(0);
   autoSleepInfoLabel->setText(localized("auto_sleep_info_label_text"));
-  startTitleLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
-  startTitleLabel->setText(localized("sleep_start_label"));
-  endTitleLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
-  endTitleLabel->setText(localized("sleep_end_label"));
-  for (auto* label : {&startTimeLabel, &endTimeLabel})
-    *label = dashboardcard::addLabel(root, fontNamed("Lato-Bold", 28));
-  for (auto* label : {&startTimeMeridianLabel, &endTimeMeridianLabel})
-    *label = dashboardcard::addLabel(root, fontNamed("Lato-Regular", 17));
+  // Each time button holds its title, hour and meridian, so that they fade with it when it is
+  // disabled.
   startTimeSelectionButton = std::make_shared<platform::ui::Button>(Rect());
   endTimeSelectionButton = std::make_shared<platform::ui::Button>(Rect());
   startTimeSelectionButton->accessibilityLabel = localized("sleep_start_label");
   endTimeSelectionButton->accessibilityLabel = localized("sleep_end_label");
   root.addSubview(startTimeSelectionButton);
   root.addSubview(endTimeSelectionButton);
+  startTitleLabel =
+      dashboardcard::addLabel(*startTimeSelectionButton, WQFonts::latoRegular(15), "#5C6F84");
+  startTitleLabel->setText(localized("sleep_start_label"));
+  endTitleLabel =
+      dashboardcard::addLabel(*endTimeSelectionButton, WQFonts::latoRegular(15), "#5C6F84");
+  endTitleLabel->setText(localized("sleep_end_label"));
+  startTimeLabel = dashboardcard::addLabel(*startTimeSelectionButton, fontNamed("Lato-Bold", 28));
+  endTimeLabel = dashboardcard::addLabel(*endTimeSelectionButton, fontNamed("Lato-Bold", 28));
+  startTimeMeridianLabel =
+      dashboardcard::addLabel(*startTimeSelectionButton, fontNamed("Lato-Regular", 17));
+  endTimeMeridianLabel =
+      dashboardcard::addLabel(*endTimeSelectionButton, fontNamed("Lato-Regular", 17));
   auto weak = weakOf(*this);
   onButtonTap(*startTimeSelectionButton, weak, &AutoSleepViewController::startTimeButtonAction,
               "startTimeButtonAction:");
@@ -100,8 +106,7 @@ void AutoSleepViewController::refreshView() {
     setBackButton(colorFromHexString("#7D94AB", 1));
   setUpSwitch();
   const bool on = viewModel->autoSleepStatus;
-  startTimeSelectionButton->setEnabled(on);
-  endTimeSelectionButton->setEnabled(on);
+  setTimesEnabled(on);
   autoSleepSwitch->setOn(on);
   startTimeMeridianLabel->setText(viewModel->startTimeMeridian.value);
   endTimeMeridianLabel->setText(viewModel->stopTimeMeridian.value);
@@ -142,8 +147,15 @@ void AutoSleepViewController::switchChanged(platform::ui::Switch& sender) {
     return;
   viewModel->autoSleepStatus = sender.isOn();
   viewModel->save();
-  startTimeSelectionButton->setEnabled(sender.isOn());
-  endTimeSelectionButton->setEnabled(sender.isOn());
+  setTimesEnabled(sender.isOn());
+}
+
+void AutoSleepViewController::setTimesEnabled(bool on) {
+  for (const auto& button : {startTimeSelectionButton, endTimeSelectionButton}) {
+    button->setEnabled(on);
+    // The fade a disabled button gives its own title.
+    button->setAlpha(on ? 1 : 0.35);
+  }
 }
 
 void AutoSleepViewController::startTimeButtonAction() {
@@ -223,21 +235,20 @@ void AutoSleepViewController::viewDidLayoutSubviews() {
   autoSleepInfoLabel->setFrame(Rect(x, y, inner, 60));
   y += 80;
   const double half = inner / 2;
-  startTitleLabel->setFrame(Rect(x, y, half, 22));
-  endTitleLabel->setFrame(Rect(x + half, y, half, 22));
-  y += 26;
-  // Each meridian follows its own hour, one gap after the hour's digits, whether "7" or "10".
-  const auto placeTime = [&](platform::ui::Label& hour, platform::ui::Label& meridian,
-                             double left) {
+  startTimeSelectionButton->setFrame(Rect(x, y, half, 70));
+  endTimeSelectionButton->setFrame(Rect(x + half, y, half, 70));
+  // Inside each button: the title, then the hour with its meridian one gap after the hour's
+  // digits, whether "7" or "10".
+  const auto placeTime = [&](platform::ui::Label& title, platform::ui::Label& hour,
+                             platform::ui::Label& meridian) {
+    title.setFrame(Rect(0, 0, half, 22));
     const double digits = std::min(std::ceil(hour.intrinsicContentSize().width), half);
-    hour.setFrame(Rect(left, y, digits, 40));
-    const double after = left + digits + 8;
-    meridian.setFrame(Rect(after, y + 10, std::max(0.0, left + half - after), 26));
+    hour.setFrame(Rect(0, 26, digits, 40));
+    const double after = digits + 8;
+    meridian.setFrame(Rect(after, 36, std::max(0.0, half - after), 26));
   };
-  placeTime(*startTimeLabel, *startTimeMeridianLabel, x);
-  placeTime(*endTimeLabel, *endTimeMeridianLabel, x + half);
-  startTimeSelectionButton->setFrame(Rect(x, y - 26, half, 70));
-  endTimeSelectionButton->setFrame(Rect(x + half, y - 26, half, 70));
+  placeTime(*startTitleLabel, *startTimeLabel, *startTimeMeridianLabel);
+  placeTime(*endTitleLabel, *endTimeLabel, *endTimeMeridianLabel);
 }
 
 }  // namespace vantaline

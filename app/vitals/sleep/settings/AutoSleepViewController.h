@@ -72,6 +72,9 @@ class AutoSleepViewController : public BaseViewController, public AutosleepViewD
   bool editsStart() const { return autoSleepViewTag == AutoSleepViewTag::startTime; }
   void setUpCancelButton();
   void setUpSwitch();
+  // The time buttons take touches, and their hours read as active, only while automatic sleep
+  // is on.
+  void setTimesEnabled(bool on);
 };
 
 }  // namespace vantaline

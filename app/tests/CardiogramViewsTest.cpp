@@ -146,23 +146,23 @@ class CardiogramViewsTest : public AnalyticsAppTest {
   }
   // The chart draws a beating heart: in its eight visible seconds at 72 a minute, nine or ten
   // R waves stand well above the rest of the trace.
-  static void expectHeartbeats(vantaline::CardiogramCustomGraphView& chart) {
+  // The beats drawn in the chart's visible seconds read as the rate its card states: nine or ten
+  // of them in eight seconds at 72, each interval within a few percent of the rate.
+  static void expectHeartbeats(vantaline::CardiogramCustomGraphView& chart, double statedRate) {
     ASSERT_TRUE(chart.chartView && chart.chartView->lineData());
     const auto entries = chart.chartEntries();
-    double highest = 0;
+    ASSERT_FALSE(entries.empty());
+    std::vector<double> visible;
     for (const auto& entry : entries)
-      highest = std::max(highest, entry->y);
-    int peaks = 0;
-    bool above = false;
-    for (const auto& entry : entries) {
-      if (entry->x > chart.visibleSeconds())
-        break;
-      const bool now = entry->y > highest * 0.6;
-      peaks += now && !above;
-      above = now;
-    }
-    EXPECT_GE(peaks, 9);
-    EXPECT_LE(peaks, 10);
+      if (entry->x <= chart.visibleSeconds())
+        visible.push_back(entry->y);
+    const auto beats = sim::ecg::stripBeatSeconds(visible, double(entries.size()) / 60);
+    EXPECT_NEAR(double(beats.size()), statedRate * chart.visibleSeconds() / 60, 1.0);
+    const auto rates = sim::ecg::stripBeatRates(beats);
+    ASSERT_GE(rates.size(), 5u);
+    const auto [slowest, fastest] = std::minmax_element(rates.begin(), rates.end());
+    EXPECT_GE(*slowest, 0.96 * statedRate);
+    EXPECT_LE(*fastest, 1.04 * statedRate);
   }
   // build/app/gallery/Cardiogram-<name>.png
   static void drawGallery(const std::string& name) {
@@ -172,6 +172,40 @@ class CardiogramViewsTest : public AnalyticsAppTest {
     EXPECT_TRUE(written) << written.error().description();
   }
 };
+
+// --- The traces the screens are shown with
+
+// Every ECG trace the screens are shown with states the rate its own beats give, counted in its
+// samples: the partner app's heart rate over its minute and the recorder's over its ten seconds,
+// sinus and atrial fibrillation alike (the irregular beats of which average only about the rate
+// they were drawn at), at rates and seeds the screen crawl stores.
+TEST(EcgTraceRates, EveryStatedRateIsTheRateOfTheBeatsInTheTrace) {
+  struct Case {
+    double drawnAt;
+    bool afib;
+    uint64_t seed;
+  };
+  const auto measured = [](const std::vector<double>& millivolts, double hz) {
+    const auto beats = sim::ecg::stripBeatSeconds(millivolts, hz);
+    EXPECT_GE(beats.size(), 8u);
+    return beats.size() < 2 ? 0.0
+                            : 60.0 * double(beats.size() - 1) / (beats.back() - beats.front());
+  };
+  for (const Case& c : {Case{65, true, 1}, Case{74, false, 46}, Case{65, true, 91},
+                        Case{72, false, 7}, Case{72, true, 7}}) {
+    SCOPED_TRACE("partner " + std::to_string(c.seed));
+    std::vector<double> millivolts;
+    for (const auto& text : apptest::partnerCardiogramEnvelope(c.drawnAt, c.afib, c.seed))
+      millivolts.push_back(std::stod(text));
+    EXPECT_NEAR(measured(millivolts, 100),
+                apptest::partnerCardiogramRate(c.drawnAt, c.afib, c.seed), 0.75);
+  }
+  for (const Case& c : {Case{63, true, 1}, Case{93, false, 31}, Case{72, false, 1}}) {
+    SCOPED_TRACE("recorder " + std::to_string(c.seed));
+    EXPECT_NEAR(measured(apptest::syntheticRecording(c.drawnAt, c.afib, c.seed).millivolts, 300),
+                apptest::syntheticRecordingRate(c.drawnAt, c.afib, c.seed), 0.75);
+  }
+}
 
 // --- The chart
 
@@ -304,7 +338,7 @@ TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
       expectEachTextRightAfterTheOther(*data->heartRateValueLabel, *data->heartRateUnitLabel);
       expectEachTextRightAfterTheOther(*data->hrvValueLabel, *data->hrvUnitLabel);
       expectEachTextRightAfterTheOther(*data->respirationValueLabel, *data->respirationUnitLabel);
-      expectHeartbeats(*data->chart);
+      expectHeartbeats(*data->chart, std::stod(data->heartRateValueLabel->text()));
       drawGallery("card");
     } else {
       auto none = std::dynamic_pointer_cast<vantaline::CardiogramNoReadingCell>(cell);

@@ -5,6 +5,9 @@
 // status notification, the rate-the-app counter, the reading linked to the recording, and Done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "VelmoCommunicationLib.h"
 #include "analytics/AnalyticsClient.h"
 #include "data/UserProfile.h"
@@ -73,7 +76,8 @@ class EcgDuetraResultRoadTest : public EcgRecordingAppTest {
         "rec-duetra", int64_t{30'000}, config,
         std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeTessaroOne"),
         platform::Date(kRecordedAt / 1000), int64_t{0},
-        std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+        std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", syntheticRecordingRate(),
+                                                    false));
     finished->setOriginalPath(writeSyntheticRecording(app().sandbox() / "rec-duetra.jkw"));
     screen->finishRecording(finished);
     app().settle();
@@ -273,6 +277,15 @@ TEST_F(EcgDuetraResultRoadTest, ATransferBringingTheLinkedReadingShowsIt) {
   const auto span = fileView.traceSpan();
   ASSERT_TRUE(span);
   EXPECT_LE(span->second, stripFrame.size.height) << "the lowest point inside the strip";
+  // The rate over the strip is the one its beats are drawn at: every interval reads within a few
+  // percent of it.
+  ASSERT_TRUE(strip.resultView);
+  const double stated = std::stod(strip.resultView->bpmLabel->text());
+  const auto rates = drawnBeatRates(fileView);
+  ASSERT_GE(rates.size(), 8u);
+  const auto [slowest, fastest] = std::minmax_element(rates.begin(), rates.end());
+  EXPECT_GE(*slowest, 0.96 * stated);
+  EXPECT_LE(*fastest, 1.04 * stated);
   drawGallery(*result, "Reading");
 }
 

@@ -260,7 +260,10 @@ void storeYearOfReadings(platform::db::Database& database) {
       const bool afib = day % 90 == 1;
       const double heartRate = 62 + day % 20;
       evaluation.setPaiResult(afib ? "afib" : "normal");
-      evaluation.setAverageHeartRate(static_cast<float>(heartRate));
+      // The rate the analysis gives of the trace written below: the irregular beats of atrial
+      // fibrillation average only about the rate they were drawn at.
+      evaluation.setAverageHeartRate(static_cast<float>(
+          apptest::syntheticRecordingRate(heartRate, afib, static_cast<uint64_t>(day))));
       recording.setEvaluationResult(evaluation);
       // The newest recording of each recorder came back with a clinician's over-read: its row in
       // the ECG history offers the analysis report.
@@ -294,11 +297,12 @@ void storeYearOfReadings(platform::db::Database& database) {
       auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
           {"afibState", Value(afib ? "AFIB" : "NO_AFIB")},
           // The partner app's analysis: its verdict, heart rate, variability and respiration.
-          {"afibAnalysis",
-           Value(platform::Dictionary{{"afib", Value(afib ? "true" : "false")},
-                                      {"hr", Value(std::to_string(64 + day % 12))},
-                                      {"hrv", Value(std::to_string(38 + day % 9))},
-                                      {"respirationRate", Value(std::to_string(13 + day % 4))}})},
+          {"afibAnalysis", Value(platform::Dictionary{
+                               {"afib", Value(afib ? "true" : "false")},
+                               {"hr", Value(std::to_string(apptest::partnerCardiogramRate(
+                                          64 + day % 12, afib, static_cast<uint64_t>(day))))},
+                               {"hrv", Value(std::to_string(38 + day % 9))},
+                               {"respirationRate", Value(std::to_string(13 + day % 4))}})},
           {"graphEnvelope", Value(envelope)},
           {"graphEnvelopeFreq", Value("100")},
           {"measurement",

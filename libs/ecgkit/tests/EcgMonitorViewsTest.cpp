@@ -345,6 +345,44 @@ TEST_F(EcgMonitorViews, LeadIndicatorPicturesFollowTheStates) {
   EXPECT_NEAR((*mapping)[view->goodContactLabel].left(), 28, 0.5);
   EXPECT_NEAR(size.height, mapping->convexHull().height(), 0.5);
 
+  // Each caption stands centred under its electrode: the light pads across each picture, along
+  // the row that crosses most of them, lie within a few points of the captions' centres.
+  const auto pads = [](const std::optional<platform::graphics::Image>& image) {
+    std::vector<double> centres;
+    if (!image)
+      return centres;
+    const auto light = [&](int x, int y) {
+      const auto p = image->pixel(x, y);
+      return p && p->alpha > 128 && std::max({p->red, p->green, p->blue}) > 100;
+    };
+    int row = 0, most = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+      int count = 0;
+      for (int x = 0; x < image->pixelWidth(); ++x)
+        count += light(x, y);
+      if (count > most)
+        most = count, row = y;
+    }
+    int start = -1;
+    for (int x = 0; x <= image->pixelWidth(); ++x) {
+      const bool on = x < image->pixelWidth() && light(x, row);
+      if (on && start < 0)
+        start = x;
+      if (!on && start >= 0) {
+        centres.push_back((start + x) / 2.0 / image->scale());
+        start = -1;
+      }
+    }
+    return centres;
+  };
+  const auto frontPads = pads(view->quillonFrontImageView->image());
+  ASSERT_EQ(frontPads.size(), 2u);
+  EXPECT_NEAR(frontPads[0], (*mapping)[view->leftArmLabel].centerX(), 4);
+  EXPECT_NEAR(frontPads[1], (*mapping)[view->rightArmLabel].centerX(), 4);
+  const auto backPads = pads(view->quillonBackImageView->image());
+  ASSERT_EQ(backPads.size(), 1u);
+  EXPECT_NEAR(backPads[0], (*mapping)[view->leftLegLabel].centerX(), 4);
+
   // Its captions are light: it is shown on a dark backdrop.
   auto backdrop = std::make_shared<platform::ui::View>();
   backdrop->setBackgroundColor(ZQColor::navy());

@@ -3,7 +3,10 @@
 // view, the result buttons and their row, and a picture of a collapsed six-lead result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "EcgTraceTestSupport.h"
 #include "platform/testing/Reset.h"
@@ -11,9 +14,11 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
+#include "screens/ECGViewSegment.h"
 #include "screens/RecordingResultButtonView.h"
 #include "screens/RecordingResultDescriptionView.h"
 #include "screens/RecordingResultView.h"
+#include "sim/ecg/StripBeats.h"
 #include "ui/ZQImage.h"
 
 using namespace ritmova;
@@ -230,6 +235,54 @@ TEST_F(EcgResultViews, PictureOfACollapsedSixLeadResult) {
     for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x)
       trace += dark(*withTrace, x, y) && !dark(*namesOnly, x, y);
   EXPECT_EQ(trace, 0);
+}
+
+// What the collapsed six-lead strip shows agrees with its header: every beat-to-beat interval of
+// every lead, all along the recording, reads as the rate written over it, and each lead's beats
+// keep to their own row at 10 mm/mV: no lead's R waves climb to the dips of the lead above.
+TEST_F(EcgResultViews, SixLeadStripBeatsAtItsStatedRateInSeparateRows) {
+  auto view = show(true, true);
+  view->setExpanded(false);
+  harness->advance(0.3);
+  auto& fileView = *view->traceView->ecgScrollView->fileView();
+  ASSERT_TRUE(fileView.dataSource());
+  ASSERT_TRUE(view->traceView->resultView);
+  const double stated = std::stod(view->traceView->resultView->bpmLabel->text());
+  std::vector<ECGFrame> frames(fileView.totalSamples());
+  ASSERT_EQ(fileView.dataSource()->readFromPosition(0, int64_t(frames.size()), frames.data()),
+            int64_t(frames.size()));
+  // Points a file unit lifts the trace, and where each lead's baseline lies.
+  const double perUnit = (double(fileView.yScale()) / 100) * fileView.majorGridPixelSize() / 1000;
+  const auto baselines =
+      ECGViewSegment::leadBaselines(fileView.displayMode(), fileView.bounds().size.height);
+  ASSERT_EQ(baselines.size(), 6u);
+  std::vector<double> highest, lowest;
+  for (const auto& [lead, offset] : baselines) {
+    SCOPED_TRACE("lead " + std::to_string(lead));
+    std::vector<double> samples;
+    for (const auto& frame : frames)
+      samples.push_back(ECGViewSegment::ecgSampleForLeadNumber(lead, frame));
+    std::vector<double> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    highest.push_back(offset - (sorted.back() - median) * perUnit);
+    lowest.push_back(offset + (median - sorted.front()) * perUnit);
+    // aVR stands upside down: its beats are its deepest dips.
+    if (lead == 4)
+      for (double& v : samples)
+        v = -v;
+    const auto rates =
+        sim::ecg::stripBeatRates(sim::ecg::stripBeatSeconds(samples, fileView.ecgSampleRate()));
+    ASSERT_GE(rates.size(), 30u);
+    const auto [slowest, fastest] = std::minmax_element(rates.begin(), rates.end());
+    EXPECT_GE(*slowest, 0.96 * stated);
+    EXPECT_LE(*fastest, 1.04 * stated);
+  }
+  // A clear millimetre of paper between the rows.
+  const double millimetre = fileView.majorGridPixelSize() / 5;
+  for (size_t i = 1; i < baselines.size(); ++i)
+    EXPECT_GE(highest[i] - lowest[i - 1], millimetre)
+        << "lead " << baselines[i].first << " reaches the row above";
 }
 
 TEST_F(EcgResultViews, DescriptionByDetermination) {

@@ -32,19 +32,28 @@ inline zq::SampleRate jkwRate(int hz) {
   }
 }
 
+// The rate the trace recordings beat at, steady enough that every interval on a strip reads as it.
+constexpr double kTraceHeartRateBpm = 72;
+
 // Writes `seconds` of sinus rhythm at `hz` into path: lead I, or all six leads; upside down, as
-// a recorder held the wrong way round records it, when `upsideDown`.
-inline void writeTraceRecording(const std::string& path,
-                                double seconds,
-                                int hz,
-                                bool sixLeads,
-                                zq::MainsFrequency mains = zq::MainsFrequency::Hz50,
-                                bool upsideDown = false) {
+// a recorder held the wrong way round records it, when `upsideDown`. Lead I's R waves stand
+// 0.55 mV tall and lead II's half as tall again, as a normal heart's axis gives them, so that at
+// 10 mm/mV no lead's beats climb into the row of the lead above. Answers the mean rate of the
+// beats.
+inline double writeTraceRecording(const std::string& path,
+                                  double seconds,
+                                  int hz,
+                                  bool sixLeads,
+                                  zq::MainsFrequency mains = zq::MainsFrequency::Hz50,
+                                  bool upsideDown = false) {
   sim::ecg::SyntheticEcgSpec spec;
   spec.durationSeconds = seconds;
   spec.sampleRateHz = hz;
-  spec.heartRateBpm = 72;
-  std::vector<int16_t> one = sim::ecg::synthesizeEcg(spec).fileUnits();
+  spec.heartRateBpm = kTraceHeartRateBpm;
+  spec.variability = 0.25;
+  spec.rAmplitudeMv = 0.55;
+  const sim::ecg::SyntheticEcg rhythm = sim::ecg::synthesizeEcg(spec);
+  std::vector<int16_t> one = rhythm.fileUnits();
   if (upsideDown)
     for (int16_t& v : one)
       v = int16_t(-v);
@@ -77,11 +86,13 @@ inline void writeTraceRecording(const std::string& path,
     write(avf, zq::ECGLead::LeadAVF);
   }
   writer.Close();
+  return rhythm.meanHeartRateBpm();
 }
 
 // A record of the six-lead recorder over files in `dir`: "orig.jkw" and "enh.jkw" hold the same
-// recording; the evaluation says whether the analysis inverted it. A single-lead recording the
-// analysis inverted was recorded upside down, so that the strip, drawn inverted, stands upright.
+// recording; the evaluation gives its beats' rate and says whether the analysis inverted it. A
+// single-lead recording the analysis inverted was recorded upside down, so that the strip, drawn
+// inverted, stands upright.
 inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& dir,
                                                  bool sixLeads,
                                                  int64_t filterType,
@@ -91,7 +102,8 @@ inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& di
                                                  int hz = 300) {
   const std::string original = (dir / "orig.jkw").string(), enhanced = (dir / "enh.jkw").string();
   const bool upsideDown = inverted && !sixLeads;
-  writeTraceRecording(original, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
+  const double rate =
+      writeTraceRecording(original, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
   writeTraceRecording(enhanced, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
   auto record = std::make_shared<KVQEcgRecord>("T1", original, enhanced);
   auto config =
@@ -102,7 +114,7 @@ inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& di
   }
   record->setConfig(config);
   record->setDevice(std::make_shared<KVQDevice>(KVQDeviceTypeQuillon));
-  record->setEcgEvaluation(std::make_shared<KVQEcgEvaluation>("1", determination, 71.6, inverted));
+  record->setEcgEvaluation(std::make_shared<KVQEcgEvaluation>("1", determination, rate, inverted));
   return record;
 }
 

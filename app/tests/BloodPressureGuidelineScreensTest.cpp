@@ -11,6 +11,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
@@ -194,6 +195,10 @@ TEST_F(BloodPressureGuidelineScreensTest, TablesReadAndTheirHeadingsStandOverThe
           EXPECT_LE(range->sizeThatFits({1e6, 1e6}).width, box.width() - 12) << range->text();
         }
       }
+      // The category name stands level with its row's ranges, in the middle of its box.
+      const auto name = inWindow(*cell->statusValueLabel);
+      EXPECT_NEAR(name.midY(), inWindow(*cell->statusView).midY(), 1)
+          << cell->statusValueLabel->text();
       if (cell->statusCombinationLabel->text().empty())
         continue;
       SCOPED_TRACE(cell->statusCombinationLabel->text());
@@ -329,6 +334,52 @@ TEST_F(BloodPressureGuidelineScreensTest, TabletKeepsSixteenAndAHalfPercentFreeO
     EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
   EXPECT_TRUE(screen->shouldAutorotate());
   platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::portrait);
+}
+
+// On a tablet the category column is wide: a name breaks onto a second line only where it runs
+// out of room, so a name without a stage that fits the column stands on one line, as "Normal"
+// does.
+TEST_F(BloodPressureGuidelineScreensTest, OnATabletACategoryNameBreaksOnlyWhereItRunsOutOfRoom) {
+  harness_.reset();
+  harness_.emplace("tablet");
+  start();
+  struct Table {
+    const char* identifier;
+    const char* language;
+  };
+  const Table tables[] = {{"UnderstandAHABPReadingsViewController", "en-US"},
+                          {"UnderstandAHABPReadingsViewController", "de-DE"},
+                          {"UnderstandAHABPReadingsViewController", "ar"},
+                          {"UnderstandAHABPReadingsViewController", "ja"},
+                          {"UnderstandESHBPReadingsViewController", "en-US"},
+                          {"UnderstandESHBPReadingsViewController", "de-DE"}};
+  for (const auto& table : tables) {
+    SCOPED_TRACE(std::string(table.identifier) + " " + table.language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(table.language);
+    auto screen = open<UnderstandGuidelineReadingsViewController>(table.identifier);
+    ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
+    double oneLine = 0;
+    for (size_t i = 0; i < screen->understandReadings.size(); ++i) {
+      const auto* stage = screen->understandReadings[i].get("stage").asString();
+      if (stage && !stage->empty())
+        continue;
+      auto cell = std::dynamic_pointer_cast<UnderstandReadingCell>(
+          screen->tableViewUnderstandYourReadings->cellForRow({0, static_cast<int>(i)}));
+      ASSERT_TRUE(cell);
+      const auto& name = *cell->statusValueLabel;
+      const auto height = name.frame().height();
+      if (oneLine == 0)
+        oneLine = height;
+      // A name wider on one line than its column wraps, as it must.
+      platform::ui::Label unbounded;
+      unbounded.setAttributedText(name.attributedText());
+      if (unbounded.sizeThatFits({1e6, 1e6}).width > name.frame().width())
+        continue;
+      EXPECT_NEAR(height, oneLine, 0.5) << name.text();
+    }
+    EXPECT_GT(oneLine, 0);
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
 }  // namespace

@@ -179,6 +179,23 @@ TEST_F(EKGReadingScreenTest, TheRegionListsItsRecordersWithTheCombinedMonitorsCa
   EXPECT_FALSE(japan->proceedButton->isUserInteractionEnabled());
 }
 
+TEST_F(EKGReadingScreenTest, TheQuestionStandsCentredOverItsBuyLink) {
+  auto screen = open();
+  auto inWindow = [](const platform::ui::View& view, const platform::ui::Rect& rect) {
+    return view.convertRectTo(rect, nullptr);
+  };
+  const auto& question = *screen->doNotHaveDeviceLabel;
+  const auto asked = question.textRangeRects(0, question.text().size());
+  const auto& title = *screen->buyEKGDeviceButton->titleLabel();
+  // The link's words, without the spaces its title ends with.
+  const auto link = title.textRangeRects(0, vantaline::localized("buy_ekg_device_link").size());
+  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(link.size(), 1u);
+  EXPECT_NEAR(inWindow(question, asked[0]).midX(), inWindow(title, link[0]).midX(), 6)
+      << "the question reads as the heading of the link under it";
+  EXPECT_LT(inWindow(question, asked[0]).maxY(), inWindow(title, link[0]).minY());
+}
+
 TEST_F(EKGReadingScreenTest, AStandAloneRecorderOpensItsIntroduction) {
   auto screen = open();
   const int row = indexOf(*screen, false);

@@ -92,6 +92,8 @@ void EKGReadingViewController::viewDidLoad() {
   doNotHaveDeviceLabel =
       std::make_shared<platform::ui::Label>(Rect(16, height - 190, width - 32, 24));
   doNotHaveDeviceLabel->setText(localized("do_not_have_ekg_device_label"));
+  // The question heads the buy link, centred over it as the link is.
+  doNotHaveDeviceLabel->setTextAlignment(platform::ui::TextAlignment::center);
   root->addSubview(doNotHaveDeviceLabel);
   buyEKGDeviceButton = std::make_shared<platform::ui::Button>();
   buyEKGDeviceButton->setFrame(Rect(16, height - 162, width - 32, 28));

@@ -116,7 +116,8 @@ CellFrames cellFrames(const UnderstandReadingCell& cell, double width) {
   const double boxHeight = std::max({kMinimumBoxHeight, statusHeight + 2 * kInset,
                                      combinationHeight + 2 * kInset, valueHeight + 2 * kInset});
   f.status = Rect(kMargin, kGap, c.statusWidth, boxHeight);
-  f.statusLabel = Rect(kInset, kInset, labelWidth, statusHeight);
+  // The category name stands in the middle of its box's height, level with its row's ranges.
+  f.statusLabel = Rect(kInset, (boxHeight - statusHeight) / 2, labelWidth, statusHeight);
   f.systolic = Rect(c.systolicX, kGap, c.boxWidth, boxHeight);
   // The joining word stands between the two boxes, in the middle of the row's height.
   f.combination =

@@ -28,6 +28,7 @@ namespace vantaline {
 namespace termsscreen {
 
 constexpr double kStateHeaderHeight = 62;
+// The state header, the options' boxes and texts and the submit button keep one side margin.
 constexpr double kStateHeaderInset = 16;
 constexpr double kStateHeaderGap = 8;
 constexpr double kSignInBottomMargin = 40;
@@ -81,8 +82,9 @@ std::shared_ptr<UserAccount> TermsAndConditionsViewController::accountForm() {
 void TermsAndConditionsViewController::buildViews() {
   const auto bounds = view()->bounds();
   termsTableView = std::make_shared<platform::ui::TableView>(bounds);
-  agreeButton = std::make_shared<EnableGreenDisableGreyButton>(
-      platform::ui::Rect(20, 0, bounds.size.width - 40, termsscreen::kButtonHeight));
+  agreeButton = std::make_shared<EnableGreenDisableGreyButton>(platform::ui::Rect(
+      termsscreen::kStateHeaderInset, 0, bounds.size.width - 2 * termsscreen::kStateHeaderInset,
+      termsscreen::kButtonHeight));
   view()->addSubview(termsTableView);
   view()->addSubview(agreeButton);
 }
@@ -181,8 +183,9 @@ void TermsAndConditionsViewController::layoutViews() {
                            bounds.size.width - 2 * termsscreen::kStateHeaderInset, headerHeight));
   const double buttonY =
       bounds.size.height - submitButtonBottomConstraint - termsscreen::kButtonHeight;
-  agreeButton->setFrame(
-      platform::ui::Rect(20, buttonY, bounds.size.width - 40, termsscreen::kButtonHeight));
+  agreeButton->setFrame(platform::ui::Rect(termsscreen::kStateHeaderInset, buttonY,
+                                           bounds.size.width - 2 * termsscreen::kStateHeaderInset,
+                                           termsscreen::kButtonHeight));
   const double tableTop = top + headerHeight + termsscreen::kStateHeaderGap;
   const double tableBottom = agreeButton->isHidden() ? bounds.size.height : buttonY - 8;
   termsTableView->setFrame(

@@ -24,6 +24,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/RecordingContext.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
@@ -378,6 +379,32 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
           << "the form ends under its last button, with no blank page below it";
     }
     TearDown();
+  }
+}
+
+// The name, the e-mail address and the country are drawn without a frame: each value starts where
+// its caption above it starts, not indented from it.
+TEST_F(AccountSettingsScreenTest, EachValueStandsInLineWithItsCaption) {
+  signIn({""});
+  auto screen = openScreen();
+  ASSERT_TRUE(screen);
+  for (const auto& field :
+       {screen->nameTextField, screen->emailTextField, screen->countryTextField}) {
+    ASSERT_TRUE(field);
+    SCOPED_TRACE(field->text());
+    EXPECT_FALSE(field->text().empty());
+    std::shared_ptr<platform::ui::Label> caption;
+    for (const auto& sibling : field->superview()->subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sibling))
+        caption = label;
+    ASSERT_TRUE(caption);
+    platform::graphics::RecordingContext ctx(field->bounds().size);
+    field->draw(ctx, field->bounds());
+    const auto texts = ctx.operations(platform::graphics::OperationKind::drawText);
+    ASSERT_EQ(texts.size(), 1u);
+    const auto value = field->convertRectTo(texts[0].bounds, nullptr);
+    const auto words = caption->convertRectTo(caption->drawnTextRect(), nullptr);
+    EXPECT_NEAR(value.minX(), words.minX(), 1);
   }
 }
 

@@ -300,6 +300,19 @@ TEST_F(MedicationReportScreenTest, ThePeriodHeaderChangesSidesRightToLeft) {
     const auto button = screen->dateSelectionButton->frame();
     EXPECT_GE(button.size.height, 44);
     EXPECT_EQ(label.origin.x > button.origin.x, rightToLeft);
+    // The period text starts and the button's title ends at the 16-point side margins.
+    auto& title = *screen->dateSelectionButton->titleLabel();
+    const auto drawn = title.convertRectTo(title.drawnTextRect(), nullptr);
+    const auto period =
+        screen->dateLabel->convertRectTo(screen->dateLabel->drawnTextRect(), nullptr);
+    ASSERT_GT(drawn.size.width, 0);
+    if (rightToLeft) {
+      EXPECT_NEAR(drawn.minX(), 16, 1);
+      EXPECT_NEAR(period.maxX(), 375 - 16, 1);
+    } else {
+      EXPECT_NEAR(drawn.maxX(), 375 - 16, 1);
+      EXPECT_NEAR(period.minX(), 16, 1);
+    }
     EXPECT_TRUE(screen->dateLabel->adjustsFontSizeToFitWidth);
     EXPECT_EQ(screen->dateLabel->textAlignment(), rightToLeft
                                                       ? platform::graphics::TextAlignment::right

@@ -471,7 +471,7 @@ TEST_F(PersonalDetailsScreenTest, TheAgeGroupBoxPromptsUntilAGroupIsPicked) {
   const auto box = cell->ageGroupValueBackground->convertRectTo(
       cell->ageGroupValueBackground->bounds(), nullptr);
   const auto value = cell->ageGroupValue->convertRectTo(cell->ageGroupValue->bounds(), nullptr);
-  EXPECT_DOUBLE_EQ(value.minX() - box.minX(), platform::ui::TextField::horizontalTextInset);
+  EXPECT_DOUBLE_EQ(value.minX() - box.minX(), cell->heightCmsTextField->textRect().minX());
   // The box opens the list of age groups: an arrow at its trailing end, clear of the group.
   EXPECT_EQ(dropDownArrowFault(*cell->ageGroupValueBackground, cell->ageGroupArrow,
                                *cell->ageGroupValue, false),

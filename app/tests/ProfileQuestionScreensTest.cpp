@@ -518,7 +518,8 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeading
     const auto value = place(screen->agaeGroupValueLabel);
     EXPECT_TRUE(rtl ? value.minX() >= arrow.maxX() : value.maxX() <= arrow.minX());
     // "Select" stands as far inside its box as the typed name inside its field.
-    const double inset = platform::ui::TextField::horizontalTextInset;
+    const double inset = screen->nameTextField->textRect().minX();
+    EXPECT_GT(inset, 0) << "the name's field is framed";
     if (rtl)
       EXPECT_NEAR(box.maxX() - value.maxX(), inset, 0.5);
     else

@@ -1198,6 +1198,12 @@ void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
       EXPECT_NEAR(box.midY(), description.midY(), 0.5);
     }
   EXPECT_GE(options, 3);
+  // The submit button spans the width between the same margins as the boxes and their texts.
+  if (!terms.agreeButton->isHidden()) {
+    const auto submit = terms.agreeButton->frame();
+    EXPECT_DOUBLE_EQ(submit.minX(), 16);
+    EXPECT_DOUBLE_EQ(submit.maxX(), width - 16);
+  }
   int titles = 0;
   for (int section = 0; section < terms.termsTableView->numberOfSections(); ++section) {
     auto header = std::dynamic_pointer_cast<vantaline::TermsTopTitleHeader>(

@@ -60,12 +60,14 @@ TEST_F(TextFieldsTest, TheSuffixFollowsTheTextOnTheSideOfItsAlignment) {
   field.setFrame(platform::ui::Rect(10, 10, 200, 40));
   field.setText("72");
   field.suffix = "kg";
+  // Framed as the personal details' number fields are.
+  field.layer()->borderWidth = 1;
   EXPECT_FALSE(field.clipsToBounds());
   const platform::graphics::TextAttributes attributes(field.font(), field.textColor);
   const double t = platform::graphics::AttributedString("72", attributes).size().width;
   const double u = platform::graphics::AttributedString("kg", attributes).size().width;
   const double blank = platform::graphics::AttributedString(" ", attributes).size().width;
-  const double inset = platform::ui::TextField::horizontalTextInset;
+  const double inset = platform::ui::TextField::framedTextInset;
   ASSERT_GT(blank, 1);
   // The unit stands one blank from where the text is drawn ("72 kg", never "72kg").
   struct Case {

@@ -84,18 +84,19 @@ std::optional<platform::ui::Rect> SuffixTextField::suffixRect() const {
   const auto f = frame();
   // One blank between the number and its unit, as every weight the app writes has.
   const double blank = platform::graphics::AttributedString(" ", attributes).size().width;
-  const double inset = platform::ui::TextField::horizontalTextInset;
+  const auto text = textRect();
   double x = 0;
   switch (textAlignment) {
     case platform::ui::TextAlignment::center:
-      x = f.size.width * 0.5 + textSize.width * 0.5 + blank;
+      x = text.midX() + textSize.width * 0.5 + blank;
       break;
     case platform::ui::TextAlignment::right:
-      // Right-aligned text ends at the inset: the unit stands before it, a blank apart.
-      x = f.size.width - inset - textSize.width - blank - suffixSize.width;
+      // Right-aligned text ends where the field's text room ends: the unit stands before it, a
+      // blank apart.
+      x = text.maxX() - textSize.width - blank - suffixSize.width;
       break;
     default:
-      x = inset + textSize.width + blank;
+      x = text.minX() + textSize.width + blank;
   }
   const double y = f.size.height * 0.5 - std::ceil(textSize.height * 0.5);
   return platform::ui::Rect(x, y, suffixSize.width, textSize.height);

@@ -268,11 +268,63 @@ TEST_F(UiEntryStandInsTest, NaturalTextStandsAtTheLeadingSideOfTheViewsDirection
       view->draw(ctx, view->bounds());
       const auto texts = ctx.operations(platform::graphics::OperationKind::drawText);
       ASSERT_EQ(texts.size(), 1u);
-      const double inset = view == label.get() ? 0 : TextField::horizontalTextInset;
+      // A field without a frame draws its text where a label of its width does.
+      const double inset = 0;
       if (c.atRight)
         EXPECT_NEAR(texts[0].bounds.maxX(), 300 - inset, 1);
       else
         EXPECT_NEAR(texts[0].bounds.minX(), inset, 1);
+    }
+  }
+}
+
+// Where a field's text and placeholder stand: from the edges of a field without a frame (in line
+// with a label above it), inside the frame of a bordered one, after a left view and before a
+// right view that take the room at their side.
+TEST_F(UiEntryStandInsTest, AFieldsTextStandsInsideItsFrameOrAfterItsSideViews) {
+  struct Case {
+    const char* name;
+    double layerBorder;
+    TextBorderStyle style;
+    double leftView;
+    double rightView;
+    double left;
+    double right;
+  };
+  const double framed = TextField::framedTextInset;
+  const Case cases[] = {
+      {"no frame", 0, TextBorderStyle::none, 0, 0, 0, 0},
+      {"bordered layer", 1, TextBorderStyle::none, 0, 0, framed, framed},
+      {"rounded border style", 0, TextBorderStyle::roundedRect, 0, 0, framed, framed},
+      {"left padding view, no frame", 0, TextBorderStyle::none, 10, 0, 10, 0},
+      {"left padding view in a frame", 1, TextBorderStyle::none, 10, 0, 10, framed},
+      {"right view in a frame", 1, TextBorderStyle::none, 0, 30, framed, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool placeholder : {false, true}) {
+      for (TextAlignment alignment : {TextAlignment::left, TextAlignment::right}) {
+        auto field = std::make_shared<TextField>(Rect(0, 0, 300, 44));
+        field->layer()->borderWidth = c.layerBorder;
+        field->borderStyle = c.style;
+        if (c.leftView > 0)
+          field->leftView = std::make_shared<View>(Rect(0, 0, c.leftView, 44));
+        if (c.rightView > 0)
+          field->rightView = std::make_shared<View>(Rect(0, 0, c.rightView, 44));
+        if (placeholder)
+          field->setPlaceholder("cm");
+        else
+          field->setText("172");
+        field->textAlignment = alignment;
+        platform::graphics::RecordingContext ctx({300, 44});
+        field->draw(ctx, field->bounds());
+        const auto texts = ctx.operations(platform::graphics::OperationKind::drawText);
+        ASSERT_EQ(texts.size(), 1u);
+        if (alignment == TextAlignment::left)
+          EXPECT_NEAR(texts[0].bounds.minX(), c.left, 1) << "placeholder " << placeholder;
+        else
+          EXPECT_NEAR(texts[0].bounds.maxX(), 300 - c.right, 1) << "placeholder " << placeholder;
+      }
     }
   }
 }

@@ -287,6 +287,8 @@ class Builder {
         f->keyboardType = static_cast<KeyboardType>(n["keyboardType"].intValue());
       if (n.contains("secure"))
         f->isSecureTextEntry = n["secure"].boolValue();
+      if (n.contains("borderStyle"))
+        f->borderStyle = static_cast<TextBorderStyle>(n["borderStyle"].intValue());
       if (n.contains("alignment"))
         f->textAlignment = static_cast<TextAlignment>(n["alignment"].intValue());
     }

@@ -107,8 +107,18 @@ Size TextField::intrinsicContentSize() const {
   return {noIntrinsicMetric, std::ceil(font_.lineHeight() + 8)};
 }
 
-void TextField::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
-  Rect inner = rect.insetBy(horizontalTextInset, 0);
+Rect TextField::textRect() const {
+  const bool framed = borderStyle != TextBorderStyle::none || layer()->borderWidth > 0;
+  const double frameInset = framed ? framedTextInset : 0;
+  const double left = leftView ? leftView->frame().size.width : frameInset;
+  const double right = rightView ? rightView->frame().size.width : frameInset;
+  const Rect b = bounds();
+  return Rect(b.origin.x + left, b.origin.y, std::max(0.0, b.size.width - left - right),
+              b.size.height);
+}
+
+void TextField::draw(graphics::GraphicsContext& ctx, const Rect&) {
+  const Rect inner = textRect();
   AttributedString s;
   if (!text_.empty()) {
     std::string shown = isSecureTextEntry ? std::string() : text_;

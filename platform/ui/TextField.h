@@ -39,10 +39,16 @@ enum class TextFieldViewMode { never = 0, whileEditing = 1, unlessEditing = 2, a
 
 enum class TextAutocorrectionType { default_ = 0, no = 1, yes = 2 };
 
+// The frame the field draws itself, as the platform numbers them.
+enum class TextBorderStyle { none = 0, line = 1, bezel = 2, roundedRect = 3 };
+
 class TextField : public Control {
  public:
-  // The text (or placeholder) is drawn this far inside the field's left and right edges.
-  static constexpr double horizontalTextInset = 6;
+  // Inside a field that shows a frame (a border style, or a border on its layer) the text (or
+  // placeholder) stands this far from the frame at each side, as the values of the app's framed
+  // choice boxes do. A field without a frame draws its text from its edges, in line with a label
+  // above it. A left or right view takes the room at its side instead.
+  static constexpr double framedTextInset = 12;
 
   TextField();
   explicit TextField(Rect frame);
@@ -71,6 +77,7 @@ class TextField : public Control {
   ReturnKeyType returnKeyType = ReturnKeyType::default_;
   bool isSecureTextEntry = false;
   TextAutocorrectionType autocorrectionType = TextAutocorrectionType::default_;
+  TextBorderStyle borderStyle = TextBorderStyle::none;
   // The kind of content the keyboard may suggest ("one-time-code", ...); empty: none.
   std::string textContentType;
   std::shared_ptr<View> inputView;
@@ -96,6 +103,10 @@ class TextField : public Control {
   // editing is not in the state its mode asks for) or the delegate refused.
   TextFieldViewMode clearButtonMode = TextFieldViewMode::never;
   bool pressClearButton();
+
+  // Where the text or the placeholder is drawn: the bounds less the room of the left and right
+  // views, or of the frame's insets where there is no view at that side.
+  Rect textRect() const;
 
   Size intrinsicContentSize() const override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;

@@ -265,6 +265,10 @@ void MedicationReportViewController::viewDidLayoutSubviews() {
   dateLabel->setFrame(
       {mirrored ? margin + width - 16 - labelWidth : margin + 16, top + 6, labelWidth, 32});
   dateSelectionButton->setFrame({mirrored ? margin + 16 : margin + width - 112, top, 96, 44});
+  // Its title ends at the side margin, as the period text starts at the other one.
+  dateSelectionButton->contentHorizontalAlignment =
+      mirrored ? platform::ui::ContentHorizontalAlignment::left
+               : platform::ui::ContentHorizontalAlignment::right;
   top += 52;
   const double height = std::max(0.0, size.height - insets.bottom - top);
   reportsTableView->setFrame({margin, top, width, height});

@@ -300,10 +300,12 @@ class HistoricInsightTabletTest : public HistoricInsightScreenTest {
   HistoricInsightTabletTest() { deviceProfile = "tablet"; }
 };
 
-const Array kSeeded{insight(132, "Pressure steady today", "daily", wall(kApr10) + 10 * 3600000),
+// Each insight is written at the start of its period about the period before it: the April
+// insight, from 1 April, tells of March; the 10 April ones of the 9th.
+const Array kSeeded{insight(132, "Pressure steady yesterday", "daily", wall(kApr10) + 10 * 3600000),
                     insight(134, "Slept well", "daily", wall(kApr10) + 11 * 3600000),
                     insight(133, "A stronger week", "weekly", wall(kApr7) + 3600000),
-                    insight(135, "Weight held in April", "monthly", wall(kApr1) + 3600000),
+                    insight(135, "Weight held in March", "monthly", wall(kApr1) + 3600000),
                     insight(133, "An older week", "weekly", wall(kMar31) + 7200000)};
 
 TEST_F(HistoricInsightScreenTest, TheMenuOpensTodaysInsightsAndEachFrequencyAsksForItsPeriod) {
@@ -316,7 +318,8 @@ TEST_F(HistoricInsightScreenTest, TheMenuOpensTodaysInsightsAndEachFrequencyAsks
   EXPECT_FALSE(screen->navigationItem().rightBarButtonItem());
   const Sent today{wall(kApr10), wall(kApr10) + 86399000, "daily", "TDM"};
   ASSERT_EQ(sent(), std::vector<Sent>{today});
-  EXPECT_EQ(messages(*screen), (std::vector<std::string>{"Pressure steady today", "Slept well"}));
+  EXPECT_EQ(messages(*screen),
+            (std::vector<std::string>{"Pressure steady yesterday", "Slept well"}));
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
   EXPECT_EQ(screen->tableView->numberOfSections(), 1);
   EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
@@ -361,7 +364,7 @@ TEST_F(HistoricInsightScreenTest, TheDeepLinksPageThreeOpensTheMonth) {
   // asked for, and its answer is what the screen shows.
   const auto all = sent();
   EXPECT_NE(std::find(all.begin(), all.end(), april), all.end()) << ::testing::PrintToString(all);
-  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in March"});
 }
 
 TEST_F(HistoricInsightScreenTest, TheShippedMonthlyLinkOpensTheMonth) {
@@ -373,7 +376,7 @@ TEST_F(HistoricInsightScreenTest, TheShippedMonthlyLinkOpensTheMonth) {
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::monthly);
   EXPECT_TRUE(askedFor("monthly"));
-  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in March"});
 }
 
 // The header over the cards: its strip follows the frequency, and a tapped day, week or month
@@ -446,7 +449,8 @@ TEST_F(HistoricInsightScreenTest, TheHeadersStripFollowsTheFrequencyAndATappedPe
   EXPECT_EQ(header->monthLabelStr, "April");
   EXPECT_TRUE(app().isShowingText("2024"));
   EXPECT_TRUE(app().isShowingText("April"));
-  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in April"});
+  EXPECT_TRUE(app().isShowingText("Based on the previous month"));
+  EXPECT_EQ(messages(*screen), std::vector<std::string>{"Weight held in March"});
   EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-Monthly.png")));
 }
 

@@ -280,20 +280,17 @@ TEST_F(HistoryBPExtendedControlsTest, TheStripMarksThePeriodTheChartShows) {
     app().advance(1);
     if (c.fetch == RF::weekly) {
       picture(*navigation_->view(), "ExtendedScreenWeekStrip");
-      // The week's one reading: its day written under it, the point clear of the plot's edge.
+      // The week's one reading: its time and day written under it, the point clear of the
+      // plot's edge.
       auto graph = screen->extendedGraph();
       ASSERT_TRUE(graph);
       auto& chart = *graph->chartView;
       ASSERT_EQ(screen->viewModel->readings.size(), 1u);
       const auto& reading = screen->viewModel->readings.front();
-      const auto day = vantaline::readingDate(reading.startDate(), reading.timeZone());
-      const std::string language = vantaline::appLocalizedLanguage();
-      const int offset = static_cast<int>(day.timeZone);
       EXPECT_TRUE(chart.xAxis()->enabled);
       ASSERT_TRUE(chart.xAxis()->valueFormatter());
       EXPECT_EQ(chart.xAxis()->valueFormatter()->stringForValue(0, *chart.xAxis()),
-                vantaline::dateString(day.date, offset, language, "EEE") + "\n" +
-                    vantaline::dateString(day.date, offset, language, "d"));
+                "11:00 AM\nWed 8");
       const auto point =
           chart.pixelForValues(0, reading.systolic(), platform::charts::AxisDependency::left);
       const auto plot = chart.viewPortHandler()->contentRect();
@@ -625,10 +622,12 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   EXPECT_EQ(screen->viewModel->fetchType, RF::all);
 }
 
-// Under the extended graph's points each day in view is named once: a day's later readings leave
-// their day to the first one, and take it up when that one has scrolled out on the left (drawn
-// to build/app/gallery/BPGraph-ExtendedScreenOneDayOnce.png).
-TEST_F(HistoryBPExtendedControlsTest, TheExtendedGraphNamesEachDayInViewOnce) {
+// Under the extended graph's points each reading tells its time, and each day in view is named
+// once under its first reading's time: a day's later readings leave their day to the first one,
+// and take it up when that one has scrolled out on the left (drawn to
+// build/app/gallery/BPGraph-ExtendedScreenOneDayOnce.png).
+TEST_F(HistoryBPExtendedControlsTest,
+       UnderTheExtendedGraphEachReadingTellsItsTimeAndEachDayIsNamedOnce) {
   // Tuesday 11:00, then Wednesday 9:00, 10:00 and 11:00: positions 0 to 3, oldest first.
   storeReadings({{kNow - 3 * kHour, 118, 76},
                  {kNow - 2 * kHour, 126, 81},
@@ -643,9 +642,7 @@ TEST_F(HistoryBPExtendedControlsTest, TheExtendedGraphNamesEachDayInViewOnce) {
   ASSERT_TRUE(graph);
   auto& chart = *graph->chartView;
   ASSERT_EQ(screen->viewModel->readings.size(), 4u);
-  const std::string tuesday = "Tue\n7";
-  const std::string wednesday = "Wed\n8";
-  // The day texts drawn under the points in view, with their positions.
+  // The texts drawn under the points in view, with their positions.
   const auto drawnDays = [&] {
     platform::graphics::RecordingContext ink(chart.bounds().size);
     chart.draw(ink, chart.bounds());
@@ -665,9 +662,11 @@ TEST_F(HistoryBPExtendedControlsTest, TheExtendedGraphNamesEachDayInViewOnce) {
     double from;  // the lowest x in view
     Days days;
   } cases[] = {
-      {"the oldest two", -0.5, {{0, tuesday}, {1, wednesday}}},
-      {"Wednesday's first two", 0.8, {{1, wednesday}}},
-      {"Wednesday's last two, its first out of view", 1.2, {{2, wednesday}}},
+      {"the oldest two", -0.5, {{0, "11:00 AM\nTue 7"}, {1, "9:00 AM\nWed 8"}}},
+      {"Wednesday's three", 0.8, {{1, "9:00 AM\nWed 8"}, {2, "10:00 AM"}, {3, "11:00 AM"}}},
+      {"Wednesday's last two, its first out of view",
+       1.2,
+       {{2, "10:00 AM\nWed 8"}, {3, "11:00 AM"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -675,6 +674,13 @@ TEST_F(HistoryBPExtendedControlsTest, TheExtendedGraphNamesEachDayInViewOnce) {
     app().settle();
     ASSERT_NEAR(chart.lowestVisibleX(), c.from, 0.01);
     EXPECT_EQ(drawnDays(), c.days);
+    // Each text stands whole inside the chart, the newest at the right edge too.
+    for (const auto& label : chart.xAxisLabelFrames()) {
+      if (label.text.empty())
+        continue;
+      EXPECT_GE(label.frame.minX(), 0) << label.text;
+      EXPECT_LE(label.frame.maxX(), chart.bounds().width()) << label.text;
+    }
     if (c.from > 0 && c.from < 1)
       picture(*navigation_->view(), "ExtendedScreenOneDayOnce");
   }

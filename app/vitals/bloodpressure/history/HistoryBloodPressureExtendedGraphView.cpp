@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
+#include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -47,9 +48,9 @@ std::shared_ptr<platform::charts::LineDataSet> lineSet(std::vector<EntryPtr> ent
   return set;
 }
 
-// Under each reading's point, its day: the weekday over the day of the month, as the other
-// history graphs write their days. A day's later readings leave it to the first one, unless
-// that one has scrolled out of view on the left: each day in view is named once.
+// Under each reading's point, its time of day, and under the time its day ("Wed 8"). A day's
+// later readings leave the day to the first one, unless that one has scrolled out of view on
+// the left: each day in view is named once, and every reading tells when it was taken.
 class HistoryBloodPressureExtendedGraphViewDays : public platform::charts::AxisValueFormatter {
  public:
   HistoryBloodPressureExtendedGraphViewDays(std::vector<ReadingDate> days,
@@ -66,9 +67,10 @@ class HistoryBloodPressureExtendedGraphViewDays : public platform::charts::AxisV
     const ReadingDate& day = days_[index];
     const std::string language = appLocalizedLanguage();
     const int offset = static_cast<int>(day.timeZone);
+    const std::string time = timeOfDayText(day.date, offset);
     if (index > 0 && sameDay(days_[index - 1], day) && previousInView(position))
-      return "";
-    return dateString(day.date, offset, language, "EEE") + "\n" +
+      return time;
+    return time + "\n" + dateString(day.date, offset, language, "EEE") + " " +
            dateString(day.date, offset, language, "d");
   }
 
@@ -178,6 +180,8 @@ void HistoryBloodPressureExtendedGraphView::updateChart() {
   xAxis.labelFont = appFont(FontStyle::bold, 10);
   xAxis.labelTextColor = colorFromHexString("#0A1F44", 1);
   xAxis.drawGridLinesEnabled = false;
+  // The newest reading's time stays whole when the chart is dragged to put it at the right edge.
+  xAxis.avoidFirstLastClippingEnabled = true;
   xAxis.axisLineColor = platform::graphics::Color::clear();
   xAxis.setValueFormatter(
       std::make_shared<HistoryBloodPressureExtendedGraphViewDays>(std::move(days), chartView));

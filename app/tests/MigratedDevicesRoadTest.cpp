@@ -864,6 +864,8 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
   EXPECT_TRUE(result()->isTestSuccessful);
   EXPECT_EQ(result()->subTitleLabel->text(), model.dataSyncResultScreenSuccessMessage);
   picture("MigratedDevices-result.png");
+  EXPECT_EQ(apptest::mainButtonLookFault(*result()->pairButton), std::nullopt)
+      << "rounded and bold, as the flow's other main buttons";
 
   // The monitor goes up with this app's marker, and no later upload takes the marker back.
   const auto posted = devicePosts();

@@ -49,6 +49,8 @@ void DataTransferInstructionViewController::viewDidLoad() {
   view()->setBackgroundColor(platform::graphics::Color::whiteColor());
   nextButton = std::make_shared<DayGreenNightBlueButton>();
   beginTestButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*nextButton);
+  applyMainButtonLook(*beginTestButton);
   dataTransferInstructionLabel = std::make_shared<platform::ui::Label>();
   dataTransferInstructionLabel->setNumberOfLines(0);
   pairTipLabel = std::make_shared<platform::ui::Label>();

@@ -109,6 +109,7 @@ void TDGlobalMigrateDataViewController::viewDidLoad() {
   descriptionLabel->setTextAlignment(platform::ui::TextAlignment::center);
   descriptionLabel->setNumberOfLines(0);
   takeMeToOldGlobalAppButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*takeMeToOldGlobalAppButton);
   view()->addSubview(statusImageView);
   view()->addSubview(descriptionLabel);
   view()->addSubview(takeMeToOldGlobalAppButton);

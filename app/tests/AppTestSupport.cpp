@@ -353,6 +353,31 @@ std::optional<std::string> errorBoxFault(const vantaline::ErrorView& box,
   return "no white text drawn in " + where(message);
 }
 
+std::optional<std::string> mainButtonLookFault(platform::ui::Button& button) {
+  const auto font = button.titleLabel()->font();
+  if (font.name() != "Lato-Bold" || std::abs(font.pointSize() - 15) > 0.01)
+    return "the title reads in " + font.name() + " " + std::to_string(font.pointSize());
+  auto image = platform::ui::snapshotImage(1);
+  if (!image)
+    return "no picture: " + image.error().description();
+  const auto frame = button.convertRectTo(button.bounds(), nullptr);
+  const auto green = vantaline::colorFromHexString("#009E6A", 1);
+  auto isGreen = [&](double x, double y) {
+    const auto p = image->pixel(int(x), int(y));
+    return p && std::abs(p->red - green.red * 255) < 12 &&
+           std::abs(p->green - green.green * 255) < 12 && std::abs(p->blue - green.blue * 255) < 12;
+  };
+  if (!isGreen(frame.minX() + 1, frame.midY()))
+    return "no green drawn at the middle of the left edge";
+  for (const auto& corner :
+       {std::pair{frame.minX(), frame.minY()}, std::pair{frame.maxX() - 1, frame.minY()},
+        std::pair{frame.minX(), frame.maxY() - 1}, std::pair{frame.maxX() - 1, frame.maxY() - 1}})
+    if (isGreen(corner.first, corner.second))
+      return "a square corner at " + std::to_string(int(corner.first)) + "," +
+             std::to_string(int(corner.second));
+  return std::nullopt;
+}
+
 std::optional<platform::graphics::Pixel> inkOf(const platform::ui::Label& label) {
   const auto text = label.drawnTextRect();
   if (text.isEmpty())

@@ -20,6 +20,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -132,6 +133,11 @@ std::optional<std::string> dropDownArrowFault(platform::ui::View& box,
 // window): the colour the text reads in, as far as the pixels show it. nullopt without a picture
 // or text.
 std::optional<platform::graphics::Pixel> inkOf(const platform::ui::Label& label);
+
+// What is wrong with a screen's main green button as the user sees it on screen, or nullopt when
+// nothing is: its green must fill the middle of its left edge but leave its outermost corner
+// pixels to what lies behind (rounded corners), and its title must read in Lato-Bold 15.
+std::optional<std::string> mainButtonLookFault(platform::ui::Button& button);
 
 // A new temporary folder (its name begins with `prefix`) that holds links to the shipped
 // resources, except the files named in `leftOut`, and the region file `regionFile` (the

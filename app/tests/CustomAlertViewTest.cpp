@@ -507,10 +507,12 @@ TEST_F(OtherAlertViewsTest, TheAcknowledgementBoxAndTheNoteCountersFollowTheLang
     SCOPED_TRACE(arabic ? "Arabic" : "English");
     speakArabic(arabic);
     using vantaline::localized;
+    // The one alert that asks for an acknowledgement: leaving the cloud.
     auto alert = CustomAlertView::create();
-    alert->configure(localized("changes_to_auto_sync_title"), localized("def_ok"), "",
-                     CustomAlertButtons::positiveOnly, std::nullopt,
-                     localized("i_understand_button_title"));
+    alert->configure(localized("cloud_opt_out_dialog_message"), localized("def_confirm"),
+                     localized("def_cancel"), CustomAlertButtons::positiveAndDestructive,
+                     std::nullopt, localized("understand_and_agree_label"));
+    alert->setTag(102);
     presenter.show(alert, alert->popupConfig);
     app().settle();
     alert->layoutIfNeeded();
@@ -518,6 +520,13 @@ TEST_F(OtherAlertViewsTest, TheAcknowledgementBoxAndTheNoteCountersFollowTheLang
     const auto box = alert->checkBox->frame();
     const auto text = alert->acknowledgeMessageLabel->frame();
     EXPECT_DOUBLE_EQ(box.minY(), text.minY());
+    // What is to be acknowledged reads whole above the box.
+    const auto message = alert->messageLabel->convertRectTo(alert->messageLabel->bounds(),
+                                                            alert->checkBox->superview().get());
+    EXPECT_FALSE(alert->messageLabel->isHidden());
+    EXPECT_EQ(alert->messageLabel->text(), localized("cloud_opt_out_dialog_message"));
+    EXPECT_FALSE(alert->messageLabel->textIsCut());
+    EXPECT_LE(message.maxY(), box.minY());
     if (arabic) {
       EXPECT_GE(box.minX(), text.maxX());
       EXPECT_DOUBLE_EQ(card.maxX() - box.maxX(), 20);

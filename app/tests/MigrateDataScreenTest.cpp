@@ -248,8 +248,11 @@ TEST_F(MigrateDataScreenTest, EachStatusShowsItsTextsImageAndButton) {
                   .value_or("-"),
               localized(c.button));
     EXPECT_TRUE(screen->navigationItem().hidesBackButton) << "pushed by the migration: no way back";
-    if (c.status == Status::completed && std::string(c.appRoot) == "TD")
+    if (c.status == Status::completed && std::string(c.appRoot) == "TD") {
       picture("MigrateData-completed.png");
+      // The main button looks as the flow's other main buttons: rounded, its title bold.
+      EXPECT_EQ(apptest::mainButtonLookFault(*screen->takeMeToOldGlobalAppButton), std::nullopt);
+    }
   }
   // While the readings are being copied the texts stay those of before.
   auto screen = pushedFor(Status::failed);

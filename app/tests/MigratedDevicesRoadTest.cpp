@@ -466,6 +466,13 @@ TEST_F(MigratedDevicesRoadTest, TheTestInstructionsSayWhatToPressAndNoTestIsUnde
     EXPECT_LE(box.minX() - icon.maxX(), 16);
     EXPECT_LT(icon.minY(), firstLineBottom) << "beside the first line";
     EXPECT_GT(icon.maxY(), firstLineTop) << "beside the first line";
+    // Level with that line's letters, which stand lower than a plain line's: the line grows
+    // above them to hold the button's picture in the text.
+    ASSERT_TRUE(label.firstBaseline());
+    const auto font = label.font();
+    const double letters = box.minY() + *label.firstBaseline() - font.ascender() +
+                           (font.ascender() - font.descender()) / 2;
+    EXPECT_NEAR(icon.midY(), letters, 1) << "level with the first line's letters";
     const auto screen =
         instructions->view()->convertRectTo(instructions->view()->bounds(), nullptr);
     EXPECT_DOUBLE_EQ(icon.minX(), screen.minX() + 16) << "on the starting edge";
@@ -864,6 +871,8 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
   EXPECT_TRUE(result()->isTestSuccessful);
   EXPECT_EQ(result()->subTitleLabel->text(), model.dataSyncResultScreenSuccessMessage);
   picture("MigratedDevices-result.png");
+  EXPECT_EQ(apptest::mainButtonLookFault(*result()->pairButton), std::nullopt)
+      << "rounded and bold, as the flow's other main buttons";
 
   // The monitor goes up with this app's marker, and no later upload takes the marker back.
   const auto posted = devicePosts();

@@ -414,6 +414,12 @@ TEST_F(MigrationChoiceTest, AddModeTicksAreExclusiveAndNextSendsTheChoice) {
   EXPECT_EQ(ticked(*screen), std::vector<int64_t>{2});
   tick(*screen, 4);
   EXPECT_EQ(ticked(*screen), std::vector<int64_t>{4});
+  // This app bears the older app's name: the text says which of the two the readings come from.
+  auto heading = std::dynamic_pointer_cast<vantaline::HistoryDataMigrateTitleTableViewCell>(
+      screen->historyTransferTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(heading);
+  EXPECT_NE(heading->descriptionLabel->text().find("older Tandry app"), std::string::npos)
+      << heading->descriptionLabel->text();
   galleryPicture(delegate_, "HistoryDataMigrate-Add.png");
 
   ASSERT_TRUE(app().tap(screen->nextButton));
@@ -507,6 +513,8 @@ TEST_F(MigrationChoiceTest, SettingsModeLocksTheStoredActivityAndSavesAChange) {
             vantaline::replacingAppNamePlaceholder(
                 vantaline::localized("sso_migration_choose_data_settings")));
   EXPECT_EQ(title->descriptionLabel->text().find("{AppName}"), std::string::npos);
+  EXPECT_NE(title->descriptionLabel->text().find("older Tandry app"), std::string::npos)
+      << title->descriptionLabel->text();
   galleryPicture(delegate_, "HistoryDataMigrate-Settings.png");
 
   tick(*screen, 2);

@@ -42,6 +42,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -440,7 +441,12 @@ TEST_F(MyDevicesRoadTest, DevicesPairedFromTheEmptyScreenBecomeCards) {
   // The message starts at the left edge of its label, as its second line does.
   auto confirmation = shownAlert();
   ASSERT_TRUE(confirmation && confirmation->messageLabel);
-  EXPECT_EQ(confirmation->messageLabel->attributedText().string().substr(0, 8), "Transfer");
+  // It names the monitor's transfer button, whose icon follows the button's name, not a verb of
+  // the sentence.
+  const std::string shown = confirmation->messageLabel->attributedText().string();
+  const std::string icon(platform::graphics::AttributedString::attachmentCharacter);
+  EXPECT_EQ(shown.rfind("Press the Transfer " + icon + " button", 0), 0u) << shown;
+  EXPECT_EQ(shown.find(icon, shown.find(icon) + 1), std::string::npos) << "one icon: " << shown;
   // Behind it the two cards stand within the screen's margins, side by side, each card with
   // its device's name.
   {

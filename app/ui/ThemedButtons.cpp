@@ -33,6 +33,11 @@ void DayGreenNightBlueButton::applyTheme() {
   titleLabel()->adjustsFontSizeToFitWidth = true;
 }
 
+void applyMainButtonLook(platform::ui::Button& button) {
+  setCornerRadius(button, 4);
+  button.titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+}
+
 void DayGreenNightBlueButton::configure(const std::optional<std::string>& title,
                                         bool showsImage,
                                         const std::optional<platform::graphics::Image>& image,

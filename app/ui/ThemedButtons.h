@@ -53,6 +53,11 @@ class DayGreenNightBlueButton : public ThemeObservingView<platform::ui::Button> 
   std::shared_ptr<platform::ui::LayoutConstraint> widthConstraint_;
 };
 
+// The look the app's scenes give a screen's main green button: corners rounded by 4 and the
+// title in Lato-Bold 15. Screens that place their DayGreenNightBlueButton in code give it this
+// look, so that a flow's buttons look alike whether a scene or code made them.
+void applyMainButtonLook(platform::ui::Button& button);
+
 // A button with one fixed look: `Style` names it.
 enum class TextColorButtonStyle { whiteNightBlue, blackNightWhite, blueNightGrey, blueNightWhite };
 

@@ -49,6 +49,8 @@ void DataTransferInstructionViewController::viewDidLoad() {
   view()->setBackgroundColor(platform::graphics::Color::whiteColor());
   nextButton = std::make_shared<DayGreenNightBlueButton>();
   beginTestButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*nextButton);
+  applyMainButtonLook(*beginTestButton);
   dataTransferInstructionLabel = std::make_shared<platform::ui::Label>();
   dataTransferInstructionLabel->setNumberOfLines(0);
   pairTipLabel = std::make_shared<platform::ui::Label>();
@@ -159,9 +161,16 @@ void DataTransferInstructionViewController::viewDidLayoutSubviews() {
       std::ceil(dataTransferInstructionLabel->sizeThatFits({textWidth, 10000}).height);
   dataTransferInstructionLabel->setFrame(
       mirroredForLayoutDirection({textX, rowTop, textWidth, textHeight}, w));
-  const double firstLine = dataTransferInstructionLabel->font().lineHeight();
+  // Centred on the letters of the first line: that line grows above its letters to hold the
+  // inline picture of the button, so its top is no guide.
+  const auto font = dataTransferInstructionLabel->font();
+  const double letters = font.ascender() - font.descender();
+  const double lettersTop =
+      dataTransferInstructionLabel->firstBaseline().value_or(font.ascender()) - font.ascender();
   transferDescriptionIcon->setFrame(mirroredForLayoutDirection(
-      {16, rowTop + std::max(0.0, (firstLine - icon.height) / 2), icon.width, icon.height}, w));
+      {16, rowTop + std::max(0.0, lettersTop + (letters - icon.height) / 2), icon.width,
+       icon.height},
+      w));
   const double rowBottom = std::max(rowTop + textHeight, transferDescriptionIcon->frame().maxY());
   pairTipLabel->setFrame(
       {16, rowBottom + 16, w - 32, std::ceil(pairTipLabel->sizeThatFits({w - 32, 10000}).height)});

@@ -63,6 +63,7 @@ void DataSyncResultViewController::viewDidLoad() {
   testButton = std::make_shared<platform::ui::Button>();
   testButton->setTitleColor(colorFromHexString("#0168B5", 1));
   pairButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*pairButton);
   for (const std::shared_ptr<platform::ui::View>& child :
        std::vector<std::shared_ptr<platform::ui::View>>{deviceImageView, subTitleLabel,
                                                         descriptionLabel, pairButton, testButton})

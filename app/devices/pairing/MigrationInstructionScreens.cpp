@@ -82,6 +82,7 @@ void TelehealthMigrationInstructionViewController::viewDidLoad() {
   instructionImageView = std::make_shared<platform::ui::ImageView>();
   instructionImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   nextPairingButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*nextPairingButton);
   view()->addSubview(instructionImageView);
   view()->addSubview(tipLabel);
   view()->addSubview(nextPairingButton);
@@ -171,6 +172,7 @@ void KVMigrationInstructionsViewController::viewDidLoad() {
   titleLabel->setNumberOfLines(0);
   titleLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   confirmButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*confirmButton);
   view()->addSubview(intructionsCollectionView);
   view()->addSubview(titleLabel);
   view()->addSubview(confirmButton);

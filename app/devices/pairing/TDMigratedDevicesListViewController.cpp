@@ -162,6 +162,7 @@ void TDMigratedDevicesListViewController::viewDidLoad() {
   deviceListTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   testingButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*testingButton);
   testingButton->setTitle(localized("td_device_next_test_label"));
   connectPairingAction(*testingButton, me, &TDMigratedDevicesListViewController::nextTap,
                        "nextTap:");

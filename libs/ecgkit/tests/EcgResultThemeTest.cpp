@@ -1,7 +1,8 @@
 // How a determination reads: the theme by result type (titles, colour, the description's three
 // texts), the coloured result bar (title, heart rate and its rounding, the information button
 // beside a long title), "Learn more" by determination, the one-button header, and a picture of
-// a result bar above its description in their screen; the screen that explains every finding.
+// a result bar above its description in their screen, over a strip in the rhythm it names; the
+// screen that explains every finding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,12 +20,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
+#include "screens/ECGViewSegment.h"
 #include "screens/KVQAlgorithmDeterminationsViewController.h"
 #include "screens/RecordingResultDescriptionView.h"
 #include "screens/RecordingResultView.h"
 #include "screens/ZQAlgorithmResultTheme.h"
 #include "screens/ZQEcgRecordingResultView.h"
 #include "screens/ZQRecordingResultHeaderView.h"
+#include "sim/ecg/StripBeats.h"
 #include "ui/ZQColor.h"
 #include "ui/ZQFont.h"
 
@@ -267,8 +270,31 @@ double greyReach(const platform::graphics::Image& image, const Rect& box, bool d
   return rows / image.scale();
 }
 
+// Seconds along the strip of every beat the picture draws: the trace's highest dark pixel in
+// each pixel column of box (points), below the texts on the paper, read as a sample of a trace
+// swept at `pointsPerSecond`.
+std::vector<double> drawnBeatSeconds(const platform::graphics::Image& image,
+                                     const Rect& box,
+                                     double pointsPerSecond) {
+  const double scale = image.scale();
+  std::vector<double> heights;
+  for (int x = int(std::ceil(box.minX() * scale)); x < int(std::floor(box.maxX() * scale)); ++x) {
+    double height = 0;
+    for (int y = int(std::ceil(box.minY() * scale)); y < int(std::floor(box.maxY() * scale)); ++y) {
+      auto p = image.pixel(x, y);
+      if (p && p->red < 100 && p->green < 100 && p->blue < 100) {
+        height = box.maxY() * scale - y;
+        break;
+      }
+    }
+    heights.push_back(height);
+  }
+  return sim::ecg::stripBeatSeconds(heights, pointsPerSecond * scale);
+}
+
 // An atrial-fibrillation result as its screen shows it: the bar over the strip, the description
-// on its grey panel with room above its first line and below the disclaimer's last.
+// on its grey panel with room above its first line and below the disclaimer's last, and a strip
+// that a reader would take for atrial fibrillation: beats at irregular intervals, no P wave.
 TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   // Set up as the app sets the kit up, so the texts name the app.
   KVQManager::setUpWithUIConfiguration(nullptr, nullptr);
@@ -305,6 +331,55 @@ TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   EXPECT_GE(greyReach(*image, Rect(lastBox.minX(), lastBox.maxY(), lastBox.size.width, 16), true),
             16)
       << "grey below the disclaimer's last line";
+
+  // The beats drawn on the strip come irregularly: neighbouring intervals differ by far more
+  // than a sinus rhythm's few percent.
+  auto& strip = *view->traceView->ecgScrollView;
+  auto& fileView = *strip.fileView();
+  const auto& scaleLabel = *view->traceView->scaleLabel;
+  const Rect stripBox = strip.convertRectTo(strip.bounds(), nullptr);
+  const double paperTop = scaleLabel.convertRectTo(scaleLabel.bounds(), nullptr).maxY();
+  const auto beats = drawnBeatSeconds(
+      *image, Rect(stripBox.minX(), paperTop, stripBox.size.width, stripBox.maxY() - paperTop),
+      fileView.majorGridPixelSize() * 5);
+  ASSERT_GE(beats.size(), 3u) << "beats drawn";
+  double widest = 0;
+  for (size_t i = 2; i < beats.size(); ++i) {
+    const double a = beats[i - 1] - beats[i - 2], b = beats[i] - beats[i - 1];
+    widest = std::max(widest, std::max(a, b) / std::min(a, b));
+  }
+  EXPECT_GE(widest, 1.15) << "the largest ratio of neighbouring drawn intervals";
+
+  // No P wave: averaged over every beat of the recording, the trace where a P wave would stand
+  // stays on the level it holds before it, whereas a sinus P wave lifts it by a quarter of the
+  // R wave.
+  ASSERT_TRUE(fileView.dataSource());
+  std::vector<ECGFrame> frames(fileView.totalSamples());
+  ASSERT_EQ(fileView.dataSource()->readFromPosition(0, int64_t(frames.size()), frames.data()),
+            int64_t(frames.size()));
+  std::vector<double> samples;
+  for (const auto& frame : frames)
+    samples.push_back(ECGViewSegment::ecgSampleForLeadNumber(1, frame));
+  const double hz = fileView.ecgSampleRate();
+  const auto recorded = sim::ecg::stripBeatSeconds(samples, hz);
+  ASSERT_GE(recorded.size(), 30u);
+  // The mean of the trace from `from` to `to` seconds before each beat.
+  auto meanBefore = [&](double from, double to) {
+    double sum = 0;
+    int count = 0;
+    for (double beat : recorded)
+      for (int i = int((beat - from) * hz); i < int((beat - to) * hz); ++i)
+        if (i >= 0 && i < int(samples.size())) {
+          sum += samples[size_t(i)];
+          ++count;
+        }
+    return count ? sum / count : 0.0;
+  };
+  const double level = meanBefore(0.32, 0.26);
+  const double rWave = meanBefore(0.005, -0.005) - level;
+  ASSERT_GT(rWave, 0);
+  EXPECT_LT((meanBefore(0.19, 0.13) - level) / rWave, 0.1)
+      << "a P wave's rise before the beats, of the R wave's height";
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

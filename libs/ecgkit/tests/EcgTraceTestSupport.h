@@ -32,28 +32,44 @@ inline zq::SampleRate jkwRate(int hz) {
   }
 }
 
-// The rate the trace recordings beat at, steady enough that every interval on a strip reads as it.
+// The rate the sinus trace recordings beat at, steady enough that every interval on a strip reads
+// as it.
 constexpr double kTraceHeartRateBpm = 72;
 
-// Writes `seconds` of sinus rhythm at `hz` into path: lead I, or all six leads; upside down, as
-// a recorder held the wrong way round records it, when `upsideDown`. Lead I's R waves stand
-// 0.55 mV tall and lead II's half as tall again, as a normal heart's axis gives them, so that at
-// 10 mm/mV no lead's beats climb into the row of the lead above. Answers the mean rate of the
-// beats.
+// The rhythm a heart with this determination beats in: atrial fibrillation for "afib", slow or
+// fast beats for "bradycardia" and "tachycardia", sinus rhythm for the rest.
+inline sim::ecg::Rhythm traceRhythm(const std::string& determination) {
+  if (determination == "afib")
+    return sim::ecg::Rhythm::AtrialFibrillation;
+  if (determination == "bradycardia")
+    return sim::ecg::Rhythm::Bradycardia;
+  if (determination == "tachycardia")
+    return sim::ecg::Rhythm::Tachycardia;
+  return sim::ecg::Rhythm::Sinus;
+}
+
+// Writes `seconds` of `rhythm` at `hz` into path: lead I, or all six leads; upside down, as a
+// recorder held the wrong way round records it, when `upsideDown`. Sinus rhythm beats at
+// kTraceHeartRateBpm, the others at their usual rates (atrial fibrillation irregularly, without
+// P waves). Lead I's R waves stand 0.55 mV tall and lead II's half as tall again, as a normal
+// heart's axis gives them, so that at 10 mm/mV no lead's beats climb into the row of the lead
+// above. Answers the mean rate of the beats.
 inline double writeTraceRecording(const std::string& path,
                                   double seconds,
                                   int hz,
                                   bool sixLeads,
                                   zq::MainsFrequency mains = zq::MainsFrequency::Hz50,
-                                  bool upsideDown = false) {
+                                  bool upsideDown = false,
+                                  sim::ecg::Rhythm rhythm = sim::ecg::Rhythm::Sinus) {
   sim::ecg::SyntheticEcgSpec spec;
   spec.durationSeconds = seconds;
   spec.sampleRateHz = hz;
-  spec.heartRateBpm = kTraceHeartRateBpm;
+  spec.rhythm = rhythm;
+  spec.heartRateBpm = rhythm == sim::ecg::Rhythm::Sinus ? kTraceHeartRateBpm : 0;
   spec.variability = 0.25;
   spec.rAmplitudeMv = 0.55;
-  const sim::ecg::SyntheticEcg rhythm = sim::ecg::synthesizeEcg(spec);
-  std::vector<int16_t> one = rhythm.fileUnits();
+  const sim::ecg::SyntheticEcg heart = sim::ecg::synthesizeEcg(spec);
+  std::vector<int16_t> one = heart.fileUnits();
   if (upsideDown)
     for (int16_t& v : one)
       v = int16_t(-v);
@@ -86,11 +102,12 @@ inline double writeTraceRecording(const std::string& path,
     write(avf, zq::ECGLead::LeadAVF);
   }
   writer.Close();
-  return rhythm.meanHeartRateBpm();
+  return heart.meanHeartRateBpm();
 }
 
 // A record of the six-lead recorder over files in `dir`: "orig.jkw" and "enh.jkw" hold the same
-// recording; the evaluation gives its beats' rate and says whether the analysis inverted it. A
+// recording, in the rhythm its determination names; the evaluation gives its beats' rate and says
+// whether the analysis inverted it. A
 // single-lead recording the analysis inverted was recorded upside down, so that the strip, drawn
 // inverted, stands upright.
 inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& dir,
@@ -102,9 +119,11 @@ inline std::shared_ptr<KVQEcgRecord> traceRecord(const std::filesystem::path& di
                                                  int hz = 300) {
   const std::string original = (dir / "orig.jkw").string(), enhanced = (dir / "enh.jkw").string();
   const bool upsideDown = inverted && !sixLeads;
-  const double rate =
-      writeTraceRecording(original, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
-  writeTraceRecording(enhanced, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown);
+  const sim::ecg::Rhythm rhythm = traceRhythm(determination);
+  const double rate = writeTraceRecording(original, seconds, hz, sixLeads, zq::MainsFrequency::Hz50,
+                                          upsideDown, rhythm);
+  writeTraceRecording(enhanced, seconds, hz, sixLeads, zq::MainsFrequency::Hz50, upsideDown,
+                      rhythm);
   auto record = std::make_shared<KVQEcgRecord>("T1", original, enhanced);
   auto config =
       KVQEcgRecordingConfig::create(KVQDeviceTypeQuillon, sixLeads ? 2 : 1, filterType, nullptr);

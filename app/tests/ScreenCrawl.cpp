@@ -450,6 +450,17 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // opens the rewards screen, whose redeem button leads on.
   defaults->setBool(true, "rewardsBenefitsIntroduction");
   standIn.setRewardsAccount(kEmail, sim::WebServiceStandIn::RewardsAccount{12345, 5000, 5, "USD"});
+  // The service offers every account the vitals its care-team reports carry, members or not: the
+  // care team's add-member form lists them (the care-team start sets a team of its own).
+  auto offered = [](const char* type, const char* title) {
+    return Value(platform::Dictionary{{"active", Value(int64_t{1})},
+                                      {"enabled", Value(int64_t{1})},
+                                      {"title", Value(title)},
+                                      {"type", Value(type)}});
+  };
+  standIn.setCareTeam(kEmail, {},
+                      {offered("BP", "Blood pressure"), offered("WT", "Weight"),
+                       offered("TEMP", "Temperature"), offered("ECG", "ECG")});
   // Each device's local name carries its model's group and included group in hexadecimal (the
   // device models' list gives them in decimal: the VBP-200 is 0 and 512), so that its card shows
   // the model's name and picture.

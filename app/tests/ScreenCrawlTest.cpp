@@ -247,6 +247,30 @@ TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {
   EXPECT_GE(starts, 3) << "the older app's starts store their devices";
 }
 
+// The cloud user's account is offered the vitals the service's care-team reports carry, as every
+// account is: the care team's add-member form lists them to tick instead of saying there are none.
+TEST(ScreenCrawlFixtureTest, TheCloudUsersAddMemberFormOffersTheServicesVitals) {
+  screencrawl::Start cloud;
+  for (const auto& start : screencrawl::allStarts())
+    if (start.name == "cloud-phone-en")
+      cloud = start;
+  ASSERT_EQ(cloud.name, "cloud-phone-en");
+  std::vector<std::string> shown;
+  const auto visit = screencrawl::visit(cloud,
+                                        {"Button \"More\" in DashboardTabBarViewController",
+                                         "item 0.3 \"Care Team\" in MenuViewController",
+                                         "Button \"Add member\" in CareTeamViewController"},
+                                        [&](auto& app) { shown = app.textsShown(); });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "AddCareTeamMemberViewController");
+  auto showsText = [&](const std::string& text) {
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  };
+  for (const char* vital : {"Blood pressure", "Weight", "Temperature", "ECG"})
+    EXPECT_TRUE(showsText(vital)) << vital << " among " << ::testing::PrintToString(shown);
+  EXPECT_FALSE(showsText("There are no vitals you can share yet."));
+}
+
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   const fs::path folder = platform::testing::fixturesFolder().parent_path() / "screens";
   std::error_code ec;

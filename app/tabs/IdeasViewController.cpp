@@ -22,6 +22,7 @@
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -86,8 +87,7 @@ void IdeasViewController::buildViews() {
   ideaAreasDropDownButton = std::make_shared<platform::ui::Button>();
   ideaAreasDropDownButton->setTitleColor(colorFromHexString(is::kInk, 1));
   ideaAreasDropDownButton->contentHorizontalAlignment =
-      platform::ui::ContentHorizontalAlignment::left;
-  ideaAreasDropDownButton->contentEdgeInsets = {0, 12, 0, 12 + is::kArrowSize + 8};
+      platform::ui::ContentHorizontalAlignment::leading;
   ideaAreasArrow = std::make_shared<platform::ui::ImageView>(platform::ui::imageNamed("DownArrow"));
   ideaAreasArrow->setUserInteractionEnabled(false);
   ideaAreasDropDownButton->addSubview(ideaAreasArrow);
@@ -162,6 +162,16 @@ void IdeasViewController::viewWillLayoutSubviews() {
   place(*screenTitle, heightForLabel(screenTitle->text(), screenTitle->font(), width), 10);
   place(*screenDescription,
         heightForLabel(screenDescription->text(), screenDescription->font(), width), 20);
+  // The area's title reads from the box's leading edge and stops short of the arrow at its
+  // trailing end (its left end right to left).
+  const double arrowRoom = 12 + is::kArrowSize + 8;
+  const platform::ui::EdgeInsets titleRoom = themedviews::appearanceIsRightToLeft()
+                                                 ? platform::ui::EdgeInsets{0, arrowRoom, 0, 12}
+                                                 : platform::ui::EdgeInsets{0, 12, 0, arrowRoom};
+  if (!(ideaAreasDropDownButton->contentEdgeInsets == titleRoom)) {
+    ideaAreasDropDownButton->contentEdgeInsets = titleRoom;
+    ideaAreasDropDownButton->setNeedsLayout();
+  }
   place(*ideaAreasDropDownButton, 44, 16);
   ideaAreasArrow->setFrame(mirroredForLayoutDirection(
       platform::ui::Rect(width - 12 - is::kArrowSize, (44 - is::kArrowSize) / 2, is::kArrowSize,

@@ -272,9 +272,10 @@ TEST_F(MenuScreensRoadTest, AnIdeaWithItsAreaReachesTheStandInThenANewDashboard)
   expectNoTokenLogged();
 }
 
-// In Arabic the form reads from the right: Cancel on the leading (right) side, Submit on the
+// In Arabic the form reads from the right: the area box's title against its right edge with the
+// arrow at its left end, clear of each other; Cancel on the leading (right) side, Submit on the
 // left, each as far in from its edge as in English.
-TEST_F(MenuScreensRoadTest, InArabicCancelLeadsAtTheRightOfSubmit) {
+TEST_F(MenuScreensRoadTest, InArabicTheFormReadsFromTheRight) {
   launchSignedIn(false);
   vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
   platform::ui::View::setDefaultSemanticContentAttribute(
@@ -289,6 +290,13 @@ TEST_F(MenuScreensRoadTest, InArabicCancelLeadsAtTheRightOfSubmit) {
   EXPECT_GE(cancel.minX(), submit.maxX());
   EXPECT_DOUBLE_EQ(width - cancel.maxX(), 24);
   EXPECT_DOUBLE_EQ(submit.minX(), 24);
+  auto& area = *ideas->ideaAreasDropDownButton;
+  area.layoutIfNeeded();
+  const auto title = area.titleLabel()->frame();
+  const auto arrow = ideas->ideaAreasArrow->frame();
+  EXPECT_DOUBLE_EQ(area.bounds().width() - title.maxX(), 12) << "the title starts at the right";
+  EXPECT_DOUBLE_EQ(arrow.minX(), 12) << "the arrow stands at the left end";
+  EXPECT_GE(title.minX(), arrow.maxX()) << "the title clear of the arrow";
   // The screen alone: the tab bar below was built before the language changed.
   auto picture = platform::ui::snapshotImage(*ideas->view());
   ASSERT_TRUE(picture);

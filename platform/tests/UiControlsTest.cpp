@@ -325,6 +325,38 @@ TEST_F(UiControlsTest, ARightToLeftButtonPutsItsPictureRightOfItsTitle) {
   }
 }
 
+// A button's content set against its leading or trailing edge follows its layout direction (the
+// leading edge is the right one right to left); left and right stay where they are.
+TEST_F(UiControlsTest, LeadingAndTrailingContentFollowTheButtonsDirection) {
+  const struct {
+    ContentHorizontalAlignment alignment;
+    bool rightToLeft;
+    bool againstRight;
+  } cases[] = {{ContentHorizontalAlignment::leading, false, false},
+               {ContentHorizontalAlignment::leading, true, true},
+               {ContentHorizontalAlignment::trailing, false, true},
+               {ContentHorizontalAlignment::trailing, true, false},
+               {ContentHorizontalAlignment::left, true, false},
+               {ContentHorizontalAlignment::right, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.alignment)) +
+                 (c.rightToLeft ? " right to left" : " left to right"));
+    auto button = std::make_shared<Button>(Rect(0, 0, 200, 44));
+    button->setTitle("Choose");
+    button->contentEdgeInsets = {0, 12, 0, 44};
+    button->contentHorizontalAlignment = c.alignment;
+    button->setSemanticContentAttribute(c.rightToLeft ? SemanticContentAttribute::forceRightToLeft
+                                                      : SemanticContentAttribute::forceLeftToRight);
+    button->layoutIfNeeded();
+    const auto title = button->titleLabel()->frame();
+    ASSERT_GT(title.width(), 0);
+    if (c.againstRight)
+      EXPECT_DOUBLE_EQ(title.maxX(), 200 - 44);
+    else
+      EXPECT_DOUBLE_EQ(title.minX(), 12);
+  }
+}
+
 // A picture that points a way is drawn mirrored in a right-to-left view and as it is elsewhere;
 // a picture not marked so is never mirrored. The arrow's ink is on its left half.
 TEST_F(UiControlsTest, APictureMarkedToFlipIsMirroredOnlyRightToLeft) {

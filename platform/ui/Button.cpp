@@ -226,10 +226,18 @@ void Button::layoutSubviews() {
   double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;
   Size t = titleSize(std::max(0.0, content.size.width - iw));
   double tw = std::min(t.width, std::max(0.0, content.size.width - iw));
+  // Right to left the picture stands after the title, on the reading's leading (right) side.
+  const bool rightToLeft =
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  ContentHorizontalAlignment alignment = contentHorizontalAlignment;
+  if (alignment == ContentHorizontalAlignment::leading)
+    alignment = rightToLeft ? ContentHorizontalAlignment::right : ContentHorizontalAlignment::left;
+  else if (alignment == ContentHorizontalAlignment::trailing)
+    alignment = rightToLeft ? ContentHorizontalAlignment::left : ContentHorizontalAlignment::right;
   double x = content.midX() - (iw + tw) / 2;
-  if (contentHorizontalAlignment == ContentHorizontalAlignment::left)
+  if (alignment == ContentHorizontalAlignment::left)
     x = content.minX();
-  else if (contentHorizontalAlignment == ContentHorizontalAlignment::right)
+  else if (alignment == ContentHorizontalAlignment::right)
     x = content.maxX() - (iw + tw);
   // With the content centred, an edge inset moves its part by half the difference of the two
   // opposite insets and keeps its size.
@@ -237,9 +245,6 @@ void Button::layoutSubviews() {
     return Rect(r.origin.x + (in.left - in.right) / 2, r.origin.y + (in.top - in.bottom) / 2,
                 r.size.width, r.size.height);
   };
-  // Right to left the picture stands after the title, on the reading's leading (right) side.
-  const bool rightToLeft =
-      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
   const double imageX = rightToLeft ? x + tw : x;
   const double titleX = rightToLeft ? x : x + iw;
   imageView_->setFrame(moved(Rect(imageX, content.midY() - ih / 2, iw, ih), imageEdgeInsets));

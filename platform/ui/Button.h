@@ -1,12 +1,13 @@
 // Button: a control with a title (plain or attributed), title colour, image and background image
 // for each state, falling back to the normal state's; content, title and image insets. Its title
 // label and image view are subviews placed by layout, together in the content area: centred, or
-// against its left or right edge as contentHorizontalAlignment asks; an image or title edge
-// inset moves its part (by half the difference of opposite insets) without resizing it. Its
-// intrinsic size is the title and image side by side plus the content insets. While highlighted
+// against its left or right edge as contentHorizontalAlignment asks (leading and trailing name the
+// edge by the button's layout direction: leading is the right edge right to left); an image or
+// title edge inset moves its part (by half the difference of opposite insets) without resizing it.
+// Its intrinsic size is the title and image side by side plus the content insets. While highlighted
 // (or disabled) the image is dimmed when the matching adjusts-image flag is on (both are, at
-// first); a template image takes the image view's tint. A button laid over a tab bar's item slot
-// (a "More" button in place of an item) may be given that slot: it then draws its picture and its
+// first); a template image takes the image view's tint. A button laid over a tab bar's item slot (a
+// "More" button in place of an item) may be given that slot: it then draws its picture and its
 // one-line title as the bar draws its items, on the bar's item lines centred on the slot
 // (TabBarController::itemPictureFrame, itemTitleFrame), and its title and image edge insets, which
 // stack the two on a phone's own metrics, do not move them.
@@ -27,7 +28,7 @@ namespace platform::ui {
 enum class ButtonType { system, custom };
 
 // Where a button's image and title sit, side by side, across its content area.
-enum class ContentHorizontalAlignment { center, left, right };
+enum class ContentHorizontalAlignment { center, left, right, leading, trailing };
 
 class Button : public Control {
  public:

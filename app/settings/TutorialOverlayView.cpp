@@ -817,8 +817,9 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
   auto keepLeastCovered = [&](std::optional<ArrowPlacement>& best,
                               const platform::graphics::AffineTransform& transform,
                               const Rect& frame) {
-    const double covered =
-        tutorialoverlay::overlapArea(tutorialoverlay::arrowInk(frame), textBeneath_);
+    const double covered = tutorialoverlay::overlapArea(
+        tutorialoverlay::arrowInk(frame).insetBy(-arrowTextClearance, -arrowTextClearance),
+        textBeneath_);
     if (!best || covered < best->covered - 0.5)
       best = ArrowPlacement{transform, frame, covered};
     return best->covered <= 0.5;

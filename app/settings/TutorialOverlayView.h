@@ -90,6 +90,9 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   static constexpr double messageChipPaddingY = 9;
   // The arrow's image keeps this far from the window's edges.
   static constexpr double arrowMargin = 4;
+  // Where it can, the arrow's stroke keeps this far from the screen's texts, so that it never
+  // stands against a word of the control it points at.
+  static constexpr double arrowTextClearance = 4;
 
   using View::View;
 

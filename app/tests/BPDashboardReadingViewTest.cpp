@@ -4,6 +4,7 @@
 // day), Quorel averages, the nocturnal heart, the instructions without a reading, and the taps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionSettingsManager.h"
@@ -352,6 +354,62 @@ TEST_F(BPDashboardReadingViewTest, ValuesColoursAndTheHeartFollowTheLatestReadin
   EXPECT_TRUE(shows(*view_->backgroundImageView, "BPDarkHeartSymbol"));
   EXPECT_EQ(view_->pulseLabel->textColor(), vantaline::colorFromHexString("#ffffff", 1));
   EXPECT_EQ(view_->pulseUnitLabel->textColor(), vantaline::colorFromHexString("#ffffff", 1));
+}
+
+// White pulse texts on the dark heart, and navy ones on the faded heart, read only where the heart
+// stands behind every one of their strokes with room around them: none on the heart's top notch or
+// past its edges. The strokes are the pixels the texts change in a drawing of the view.
+TEST_F(BPDashboardReadingViewTest, ThePulseTextsStandInsideTheHeart) {
+  launch("GB");
+  storeReading(kNow - 600, 152, 95, 124);
+  show();
+  ASSERT_EQ(view_->pulseValueLabel->text(), "124");
+  for (const int64_t mode : {0, 3}) {
+    SCOPED_TRACE(mode == 3 ? "dark heart" : "faded heart");
+    auto model = std::make_shared<vantaline::BloodPressureDashboardViewModel>();
+    ASSERT_TRUE(model->latestReading);
+    vantaline::BloodPressure shown(model->latestReading->detachedCopy());
+    shown.setMeasurementMode(mode);
+    model->latestReading = shown;
+    view_->viewModel = model;
+    view_->showReading();
+    view_->layoutIfNeeded();
+    const std::vector<platform::ui::Label*> texts = {
+        view_->pulseLabel.get(), view_->pulseValueLabel.get(), view_->pulseUnitLabel.get()};
+    auto withTexts = platform::ui::snapshotImage(*view_, 2);
+    ASSERT_TRUE(withTexts) << withTexts.error();
+    for (auto* text : texts)
+      text->setHidden(true);
+    auto withoutTexts = platform::ui::snapshotImage(*view_, 2);
+    for (auto* text : texts)
+      text->setHidden(false);
+    ASSERT_TRUE(withoutTexts) << withoutTexts.error();
+    const auto onHeart = [&](int x, int y) {
+      const auto p = withoutTexts->pixel(x, y);
+      return p && (p->red < 245 || p->green < 245 || p->blue < 245);
+    };
+    constexpr int kRoom = 4;  // 2 points at the drawing's scale
+    int strokes = 0;
+    int bare = 0;
+    for (int y = 0; y < withTexts->pixelHeight(); ++y)
+      for (int x = withTexts->pixelWidth() / 2; x < withTexts->pixelWidth(); ++x) {
+        const auto a = withTexts->pixel(x, y);
+        const auto b = withoutTexts->pixel(x, y);
+        if (std::abs(a->red - b->red) + std::abs(a->green - b->green) +
+                std::abs(a->blue - b->blue) <
+            60)
+          continue;
+        ++strokes;
+        bool covered = true;
+        for (int dy : {-kRoom, 0, kRoom})
+          for (int dx : {-kRoom, 0, kRoom})
+            covered = covered && onHeart(x + dx, y + dy);
+        if (!covered)
+          ++bare;
+      }
+    EXPECT_GT(strokes, 200) << "the pulse texts are drawn";
+    EXPECT_EQ(bare, 0) << "stroke pixels without the heart around them";
+  }
 }
 
 TEST_F(BPDashboardReadingViewTest, WithoutReadingsTheInstructionsShow) {

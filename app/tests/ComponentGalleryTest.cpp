@@ -81,6 +81,7 @@ struct Gallery {
   std::shared_ptr<GalleryPages> pages;
   std::shared_ptr<platform::ui::CollectionView> carousel;
   std::shared_ptr<CustomPageControlView> pageControl;
+  std::shared_ptr<DayBlueNightGreyBackgroundLabel> banner;
 };
 
 std::shared_ptr<platform::ui::Label> caption(platform::ui::View& into,
@@ -122,9 +123,13 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   link->setText("DayBlueNightGrey");
   add(link);
   link->applyTheme(true);
+  // A plain label on its themed background: a text a size smaller than its neighbours', centred,
+  // leaves the blue showing on either side.
   auto banner = std::make_shared<DayBlueNightGreyBackgroundLabel>(Rect(8, 98, 170, 20));
-  banner->setText(" DayBlueNightGreyBackground");
-  banner->setFont(fontNamed("Lato-Regular", 12));
+  banner->setText("DayBlueNightGreyBackground");
+  banner->setFont(fontNamed("Lato-Regular", 11));
+  banner->setTextAlignment(platform::ui::TextAlignment::center);
+  g.banner = banner;
   banner->setTextColor(Color::whiteColor());
   add(banner);
   banner->themeChangeAction();
@@ -332,6 +337,10 @@ TEST(ComponentGalleryTest, EveryComponentDrawsOnAPhoneEitherWay) {
     auto pixel = image->pixel(rtl ? image->pixelWidth() - 1 - 170 : 170, 100);
     ASSERT_TRUE(pixel);
     EXPECT_EQ(*pixel, (platform::graphics::Pixel{0x00, 0x58, 0x9A, 255}));
+    // Its text stands clear of the background's ends.
+    const auto text = gallery.banner->drawnTextRect();
+    EXPECT_GE(text.minX(), 4) << "text from " << text.minX();
+    EXPECT_LE(text.maxX(), gallery.banner->bounds().width() - 4) << "text to " << text.maxX();
     // Read from the leading side, as its user reads: the first column before the second, the
     // first page of the carousel before the second one in its middle, and the second dot lit.
     auto root = gallery.screen->view();

@@ -25,6 +25,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
@@ -347,6 +348,30 @@ TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnc
     if (i == 2) {
       EXPECT_EQ(page.tutorialOverlayView->arrowDirection, vantaline::ArrowDirection::bottomLeft);
       draw("SymptomsTutorial");
+      // The arrow's white strokes stand clear of the add-a-symptom line beside it.
+      auto picture = platform::ui::snapshotImage(1);
+      ASSERT_TRUE(picture) << picture.error();
+      const auto arrow = page.tutorialOverlayView->arrowView->frame();
+      double strokeLeft = arrow.maxX();
+      double strokeTop = arrow.maxY();
+      double strokeBottom = arrow.minY();
+      for (int y = static_cast<int>(arrow.minY()); y < static_cast<int>(arrow.maxY()); ++y) {
+        for (int x = static_cast<int>(arrow.minX()); x < static_cast<int>(arrow.maxX()); ++x) {
+          const auto p = picture->pixel(x, y);
+          if (!p || p->red <= 200 || p->green <= 200)
+            continue;
+          strokeLeft = std::min(strokeLeft, double(x));
+          strokeTop = std::min(strokeTop, double(y));
+          strokeBottom = std::max(strokeBottom, y + 1.0);
+        }
+      }
+      ASSERT_LT(strokeLeft, arrow.maxX()) << "the arrow is drawn";
+      const auto& add = *page.addSymptomLabel;
+      const auto line = add.convertRectTo(add.drawnTextRect(), app().window().get());
+      const bool besideTheLine = strokeTop < line.maxY() && strokeBottom > line.minY();
+      if (besideTheLine) {
+        EXPECT_GE(strokeLeft - line.maxX(), 4) << "the arrow's stroke against the line's text";
+      }
     }
     page.tutorialOverlayView->dismiss(false, 0);
     app().settle();

@@ -814,6 +814,15 @@ TEST_F(HistoryWeightExtendedScreenTest, TourInListModeOpensTheFirstRowsDeleteBut
       EXPECT_TRUE((opened->swipeState() == platform::ui::SwipeState::showingRight))
           << "the row's delete button is shown";
       picture(*app().window(), "WeightExtendedTourDelete");
+      // The red button stands as high as its row, the row's sync line included, and no higher.
+      const auto* window = app().window().get();
+      const auto rowRect = opened->convertRectTo(opened->bounds(), window);
+      ASSERT_FALSE(opened->rightButtons().empty());
+      for (const auto& button : opened->rightButtons()) {
+        const auto drawn = button->convertRectTo(button->bounds(), window);
+        EXPECT_DOUBLE_EQ(drawn.minY(), rowRect.minY());
+        EXPECT_DOUBLE_EQ(drawn.maxY(), rowRect.maxY());
+      }
     }
     screen_->didDismissOverlay();
     app().advance(1);

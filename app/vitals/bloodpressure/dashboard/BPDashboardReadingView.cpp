@@ -51,6 +51,20 @@ constexpr double kRequiredBlockTop = 90;
 constexpr double kValuesTop = 70;
 constexpr double kValuesHeight = 130;
 constexpr double kRoomBelowValues = 40;
+// The heart behind the pulse holds its three texts, the title under the notch between its lobes
+// and the unit above its tip: the artwork drawn at up to 0.97 of its size, its stroke kept 3 pt
+// inside the pulse column, its top a point above the values.
+constexpr double kHeartScale = 0.97;
+constexpr double kHeartInkWidthShare = 109.0 / 140;
+constexpr double kHeartClearance = 3;
+constexpr double kHeartTop = -1;
+// The rows of every column, the pulse's inside the heart: the drawn lines of the title, the
+// value and the unit follow one another without crossing.
+struct ValueRow {
+  double top;
+  double height;
+};
+constexpr ValueRow kValueRows[3] = {{25, 17}, {42, 42}, {83, 15}};
 // Under the line that points at the add button, before the button.
 constexpr double kRoomBelowInstructions = 8;
 
@@ -248,18 +262,30 @@ void BPDashboardReadingView::layoutContent() {
   bpDetailsStackView->setFrame(Rect(16, valuesTop, inner, bpreadingview::kValuesHeight));
   const double column = inner / 3;
   // The heart stands behind the pulse, whose texts turn white on the dark one.
-  place(*backgroundImageView,
-        Rect(16 + column * 2, valuesTop, column, bpreadingview::kValuesHeight), width);
+  {
+    using namespace bpreadingview;
+    const auto artwork = backgroundImageView->image() ? backgroundImageView->image()->size()
+                                                      : platform::graphics::Size(140, 130);
+    const double scale =
+        std::min(kHeartScale, (column - 2 * kHeartClearance) /
+                                  std::max(1.0, artwork.width * kHeartInkWidthShare));
+    const double heartWidth = artwork.width * scale;
+    place(*backgroundImageView,
+          Rect(16 + column * 2.5 - heartWidth / 2, valuesTop + kHeartTop, heartWidth,
+               artwork.height * scale),
+          width);
+  }
   const std::shared_ptr<platform::ui::Label> columns[3][3] = {
       {systolicLabel, systolicValueLabel, systolicUnitLabel},
       {diastolicLabel, diastolicValueLabel, diastolicUnitLabel},
       {pulseLabel, pulseValueLabel, pulseUnitLabel}};
-  for (int i = 0; i < 3; ++i) {
-    place(*columns[i][0], Rect(column * i, 10, column, 20), inner);
-    place(*columns[i][1], Rect(column * i, 36, column, 44), inner);
-    place(*columns[i][2], Rect(column * i, 84, column, 16), inner);
-  }
-  place(*dashedSeparatorView, Rect(width / 3 * 2, valuesTop + 14, 1, 90), width);
+  for (int i = 0; i < 3; ++i)
+    for (int r = 0; r < 3; ++r) {
+      const auto& row = bpreadingview::kValueRows[r];
+      place(*columns[i][r], Rect(column * i, row.top, column, row.height), inner);
+    }
+  // Between the diastolic and the pulse column, clear of the heart's widest point.
+  place(*dashedSeparatorView, Rect(16 + column * 2, valuesTop + 14, 1, 90), width);
   // The instructions stack from the top: the title, the numbered steps as tall as their rows,
   // then the line that points at the add button, which the host sets right under this block.
   const auto fitted = [inner](const platform::ui::Label& label) {

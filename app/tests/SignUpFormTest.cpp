@@ -210,7 +210,8 @@ TEST_F(SignUpFormTest, ChosenCountrySetsTheRuleTheStateRowAndTheNotices) {
 }
 
 // The country and state boxes open lists: each shows an arrow at its trailing end, clear of the
-// country or the state prompt, on the left in Arabic.
+// country or the state prompt, on the left in Arabic. Every box's text stands inside its grey
+// fill, at the reading side, never against the box's edge.
 TEST_F(SignUpFormTest, TheCountryAndStateBoxesShowAnArrowAtTheirTrailingEnds) {
   for (const std::string language : {"en", "ar"}) {
     SCOPED_TRACE(language);
@@ -218,6 +219,14 @@ TEST_F(SignUpFormTest, TheCountryAndStateBoxesShowAnArrowAtTheirTrailingEnds) {
     RegionSettingsManager::applyLayoutDirection();
     auto screen = openSignUp("US");
     ASSERT_FALSE(screen->stateView->isHidden());
+    for (const auto& field :
+         {screen->nameTextField, screen->emailTextField, screen->passwordTextField,
+          screen->confirmPasswordTextField, screen->countryTextField, screen->stateTextField}) {
+      SCOPED_TRACE(field->placeholder());
+      const auto text = field->textRect();
+      const double start = language == "ar" ? field->bounds().maxX() - text.maxX() : text.minX();
+      EXPECT_GE(start, 8) << "the text starts against the box's edge";
+    }
     for (const auto& [field, arrow] : {std::pair{screen->countryTextField, screen->countryArrow},
                                        std::pair{screen->stateTextField, screen->stateArrow}}) {
       SCOPED_TRACE(field->text().empty() ? field->placeholder() : field->text());

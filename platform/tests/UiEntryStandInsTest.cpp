@@ -290,15 +290,23 @@ TEST_F(UiEntryStandInsTest, AFieldsTextStandsInsideItsFrameOrAfterItsSideViews) 
     double rightView;
     double left;
     double right;
+    bool filled = false;
+    bool rightToLeft = false;
   };
   const double framed = TextField::framedTextInset;
   const Case cases[] = {
       {"no frame", 0, TextBorderStyle::none, 0, 0, 0, 0},
       {"bordered layer", 1, TextBorderStyle::none, 0, 0, framed, framed},
       {"rounded border style", 0, TextBorderStyle::roundedRect, 0, 0, framed, framed},
+      {"filled box", 0, TextBorderStyle::none, 0, 0, framed, framed, true},
+      {"filled box, right to left", 0, TextBorderStyle::none, 0, 0, framed, framed, true, true},
       {"left padding view, no frame", 0, TextBorderStyle::none, 10, 0, 10, 0},
       {"left padding view in a frame", 1, TextBorderStyle::none, 10, 0, 10, framed},
+      {"left padding view in a frame, right to left", 1, TextBorderStyle::none, 10, 0, framed, 10,
+       false, true},
       {"right view in a frame", 1, TextBorderStyle::none, 0, 30, framed, 30},
+      {"right view in a frame, right to left", 1, TextBorderStyle::none, 0, 30, 30, framed, false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +315,10 @@ TEST_F(UiEntryStandInsTest, AFieldsTextStandsInsideItsFrameOrAfterItsSideViews) 
         auto field = std::make_shared<TextField>(Rect(0, 0, 300, 44));
         field->layer()->borderWidth = c.layerBorder;
         field->borderStyle = c.style;
+        if (c.filled)
+          field->setBackgroundColor(platform::graphics::Color(0.95, 0.95, 0.97));
+        if (c.rightToLeft)
+          field->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
         if (c.leftView > 0)
           field->leftView = std::make_shared<View>(Rect(0, 0, c.leftView, 44));
         if (c.rightView > 0)

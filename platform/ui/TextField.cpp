@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -108,10 +109,17 @@ Size TextField::intrinsicContentSize() const {
 }
 
 Rect TextField::textRect() const {
-  const bool framed = borderStyle != TextBorderStyle::none || layer()->borderWidth > 0;
+  // A filled box shows its edges as a border does.
+  const auto fill = backgroundColor();
+  const bool framed = borderStyle != TextBorderStyle::none || layer()->borderWidth > 0 ||
+                      (fill && fill->alpha > 0.01);
   const double frameInset = framed ? framedTextInset : 0;
-  const double left = leftView ? leftView->frame().size.width : frameInset;
-  const double right = rightView ? rightView->frame().size.width : frameInset;
+  double left = leftView ? leftView->frame().size.width : frameInset;
+  double right = rightView ? rightView->frame().size.width : frameInset;
+  // The left view stands at the leading side: the right one in a right-to-left field.
+  if (effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft &&
+      (leftView || rightView))
+    std::swap(left, right);
   const Rect b = bounds();
   return Rect(b.origin.x + left, b.origin.y, std::max(0.0, b.size.width - left - right),
               b.size.height);

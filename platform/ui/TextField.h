@@ -46,8 +46,9 @@ class TextField : public Control {
  public:
   // Inside a field that shows a frame (a border style, or a border on its layer) the text (or
   // placeholder) stands this far from the frame at each side, as the values of the app's framed
-  // choice boxes do. A field without a frame draws its text from its edges, in line with a label
-  // above it. A left or right view takes the room at its side instead.
+  // choice boxes do; a filled background is such a frame. A field without a frame draws its text
+  // from its edges, in line with a label above it. A left or right view takes the room at its
+  // side instead, the left one at the leading side (the right in a right-to-left field).
   static constexpr double framedTextInset = 12;
 
   TextField();

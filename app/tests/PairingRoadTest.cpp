@@ -179,6 +179,21 @@ class PairingRoadTest : public ::testing::Test {
     return nullptr;
   }
 
+  // The search screen for a new device of the model, in the catalogue of the language set now;
+  // nothing when the catalogue has no such model.
+  std::shared_ptr<vantaline::PairingViewController> searchForNewDevice(
+      const std::string& identifier) {
+    refreshCatalogue();
+    auto chosen = model(identifier);
+    if (!chosen)
+      return nullptr;
+    return push<vantaline::PairingViewController>("Pairing", "PairingViewController",
+                                                  [&](vantaline::PairingViewController& screen) {
+                                                    screen.selectedDeviceModel = chosen;
+                                                    screen.viewType = PairingViewType::add;
+                                                  });
+  }
+
   // The navigation controller the user sees in the app's own window, and its top screen.
   static std::shared_ptr<platform::ui::NavigationController> appNavigation() {
     return ::apptest::appNavigation();
@@ -786,14 +801,7 @@ TEST_F(PairingRoadTest, InArabicTheSearchInstructionsReadWholeAboveTheButton) {
   vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
-  refreshCatalogue();
-  auto monitorModel = model("VBP-200");
-  ASSERT_TRUE(monitorModel);
-  auto pairing = push<vantaline::PairingViewController>(
-      "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
-        screen.selectedDeviceModel = monitorModel;
-        screen.viewType = PairingViewType::add;
-      });
+  auto pairing = searchForNewDevice("VBP-200");
   ASSERT_TRUE(pairing);
   app().settle();
   auto inWindow = [](const platform::ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
@@ -821,14 +829,7 @@ TEST_F(PairingRoadTest, TheSearchScreenNamesTheModelOnceInTheHeadingAndOnceInThe
   for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
     SCOPED_TRACE(language);
     vantaline::RegionSettingsManager::shared().setAppLanguage(language);
-    refreshCatalogue();
-    auto monitorModel = model("VBP-200");
-    ASSERT_TRUE(monitorModel);
-    auto pairing = push<vantaline::PairingViewController>(
-        "Pairing", "PairingViewController", [&](vantaline::PairingViewController& screen) {
-          screen.selectedDeviceModel = monitorModel;
-          screen.viewType = PairingViewType::add;
-        });
+    auto pairing = searchForNewDevice("VBP-200");
     ASSERT_TRUE(pairing);
     EXPECT_EQ(count(pairing->titleLabel->text(), "VBP-200"), 1u) << pairing->titleLabel->text();
     EXPECT_EQ(

@@ -25,12 +25,42 @@ std::shared_ptr<DefaultLabel> title(const std::string& key, double size = 14) {
   return label;
 }
 
-// A column: its title over its unit (when it has one).
+// A column: its title over its unit (when it has one), set as one block in the middle of the row.
+// Each line takes the height its text needs at the column's own width, so a column whose title
+// fits one line sets it on the same line as its neighbours' titles, and the units share the line
+// below; a column without a unit text centres its title alone.
+class Column : public platform::ui::StackView {
+ public:
+  using StackView::StackView;
+
+  void layoutSubviews() override {
+    Rect area = bounds();
+    if (isLayoutMarginsRelativeArrangement) {
+      const auto m = layoutMargins();
+      area = Rect(area.origin.x + m.left, area.origin.y + m.top, area.size.width - m.left - m.right,
+                  area.size.height - m.top - m.bottom);
+    }
+    std::vector<std::pair<View*, double>> lines;
+    double total = 0;
+    for (const auto& view : arrangedSubviews()) {
+      if (view->isHidden())
+        continue;
+      const double height = view->sizeThatFits({area.size.width, 0}).height;
+      lines.emplace_back(view.get(), height);
+      total += height;
+    }
+    double y = area.origin.y + std::max(0.0, (area.size.height - total) / 2);
+    for (auto [view, height] : lines) {
+      view->setFrame(Rect(area.origin.x, y, area.size.width, height));
+      y += height;
+    }
+  }
+};
+
 std::shared_ptr<platform::ui::StackView> column(
     std::initializer_list<std::shared_ptr<DefaultLabel>> labels) {
-  auto stack = std::make_shared<platform::ui::StackView>(Rect(0, 0, 60, 44));
+  auto stack = std::make_shared<Column>(Rect(0, 0, 60, 44));
   stack->axis = platform::ui::LayoutConstraintAxis::vertical;
-  stack->distribution = platform::ui::StackViewDistribution::fillEqually;
   for (const auto& label : labels)
     stack->addArrangedSubview(label);
   return stack;
@@ -72,7 +102,8 @@ void HistoryWeightExtendedTableHeader::build() {
   auto row = std::make_shared<platform::ui::StackView>(bounds());
   row->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   row->distribution = platform::ui::StackViewDistribution::fillEqually;
-  row->alignment = platform::ui::StackViewAlignment::center;
+  // Every column spans the row's height and centres its own lines.
+  row->alignment = platform::ui::StackViewAlignment::fill;
   row->spacing = 4;
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{

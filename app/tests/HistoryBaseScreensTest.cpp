@@ -799,6 +799,31 @@ TEST_F(HistoryBaseScreensTest, TheOtherVitalsHeadersNameTheirColumnsAndUnits) {
   EXPECT_EQ(goal.string(), "Goal\nachieved");
 }
 
+// The blood-oxygen list's header: "Blood oxygen" and "Pulse" stand on one line and "%" and "bpm"
+// on the next, the two lines together in the middle of the row, as wide as the phone or narrower
+// (a title that needs one line at the column's width must not be set as if it needed two).
+TEST_F(HistoryBaseScreensTest, OxygenHeaderSetsTitlesAndUnitsOnCommonLines) {
+  for (double width : {375.0, 320.0}) {
+    auto header =
+        vantaline::HistoryWeightExtendedTableHeader::create(platform::ui::Rect(0, 0, width, 70));
+    header->configure(0, vantaline::VitalDataCategory::bloodOxygen);
+    header->layoutIfNeeded();
+    const auto frameOf = [&](const std::shared_ptr<vantaline::DefaultLabel>& label) {
+      label->superview()->layoutIfNeeded();
+      return label->convertRectTo(label->bounds(), header.get());
+    };
+    const auto title = frameOf(header->weightLabel), unit = frameOf(header->weightUnitLabel);
+    const auto pulse = frameOf(header->bmiLabel), bpm = frameOf(header->bmiUnitLabel);
+    EXPECT_NEAR(title.midY(), pulse.midY(), 0.5) << width;
+    EXPECT_NEAR(unit.midY(), bpm.midY(), 0.5) << width;
+    EXPECT_NEAR((title.minY() + unit.maxY()) / 2, 35, 1) << width;
+    EXPECT_NEAR(frameOf(header->timeLabel).midY(), 35, 1) << width;
+    // Title and unit stand line on line, not half the row apart.
+    EXPECT_LE(unit.minY() - title.maxY(), 1) << width;
+    EXPECT_GE(unit.minY() - title.maxY(), -0.5) << width;
+  }
+}
+
 // ---- Sleep history ----
 
 std::shared_ptr<vantaline::HistorySleepExtendedViewController> sleepScreen() {

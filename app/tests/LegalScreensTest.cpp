@@ -4,6 +4,7 @@
 // information by profile country, and the licences with their folding entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -268,6 +269,21 @@ TEST_F(LegalScreensTest, TheNoticeIsBuiltAsHtmlAndItsFormLinkOpensInTheBrowser) 
         blue += p.blue > 150 && p.red < 80 && p.green < 80;
       }
     EXPECT_GT(blue, 40) << "the request form's link";
+    // The notice's lines keep 16 points from the screen's edges, as the other pages' texts do.
+    const auto shown = page->webView->convertRectTo(page->webView->bounds(), nullptr);
+    const double screenWidth = page->view()->window()->bounds().size.width;
+    int left = picture->pixelWidth(), right = -1;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+      for (int x = 0; x < picture->pixelWidth(); ++x) {
+        auto p = *picture->pixel(x, y);
+        if (p.red < 128 || p.blue < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    ASSERT_GE(right, 0) << "the notice is drawn";
+    EXPECT_GE(shown.minX() + left, 16);
+    EXPECT_GE(screenWidth - (shown.minX() + right + 1), 16);
   }
   const auto& scripts = page->webView->evaluatedScripts();
   ASSERT_GE(scripts.size(), 2u);

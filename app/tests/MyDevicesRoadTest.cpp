@@ -460,6 +460,14 @@ TEST_F(MyDevicesRoadTest, DevicesPairedFromTheEmptyScreenBecomeCards) {
     EXPECT_GE(right.minX() - left.maxX(), screen->minimumSpacingBetweenItem);
     EXPECT_GE(screenWidth - right.maxX(), screen->spacingBetweenItem);
     EXPECT_FALSE(first->deviceNameTextView->text().empty());
+    // Each card's on/off switch keeps in from the card's borders as its other content does.
+    for (const auto& shownCard : {first, second}) {
+      const auto border = shownCard->convertRectTo(shownCard->bounds(), nullptr);
+      const auto& control = *shownCard->autoSyncSegmentControl;
+      const auto onOff = control.convertRectTo(control.bounds(), nullptr);
+      EXPECT_GE(onOff.minX() - border.minX(), 12) << shownCard->deviceNameTextView->text();
+      EXPECT_GE(border.maxX() - onOff.maxX(), 12) << shownCard->deviceNameTextView->text();
+    }
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("SyncAllConfirmation")));
   auto defaults = platform::UserDefaults::standard();

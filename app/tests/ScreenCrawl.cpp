@@ -525,8 +525,10 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   medication.setMedicineID("MED_0007");
   medication.setStartDate(keptMedicationStart());
   medication.setId(keptMedicationId());
+  // Picked from the medicine list, whose names carry their strength: the user's dosage is how
+  // many tablets a dose is.
   medication.setMedicineName("Lisinopril 10 mg");
-  medication.setDosage("10 mg");
+  medication.setDosage("1 tablet");
   medication.setFrequencyDay(2);
   std::vector<vantaline::ReminderDay> days;
   for (const char* day :

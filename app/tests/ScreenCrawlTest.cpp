@@ -12,20 +12,24 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "medication/MyMedicationsCells.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 #include "tests/ScreenCrawlForms.h"
 #include "user/UserProfileManager.h"
@@ -269,6 +273,35 @@ TEST(ScreenCrawlFixtureTest, TheCloudUsersAddMemberFormOffersTheServicesVitals) 
   for (const char* vital : {"Blood pressure", "Weight", "Temperature", "ECG"})
     EXPECT_TRUE(showsText(vital)) << vital << " among " << ::testing::PrintToString(shown);
   EXPECT_FALSE(showsText("There are no vitals you can share yet."));
+}
+
+// The cloud user's medication card reads each fact once: the dosage line under the name does not
+// repeat what the name already shows.
+TEST(ScreenCrawlFixtureTest, TheMedicationCardsDosageIsNotTheNamesStrengthAgain) {
+  screencrawl::Start tablet;
+  for (const auto& start : screencrawl::allStarts())
+    if (start.name == "cloud-tablet-en")
+      tablet = start;
+  ASSERT_EQ(tablet.name, "cloud-tablet-en");
+  std::vector<std::pair<std::string, std::string>> cards;
+  const auto visit = screencrawl::visit(tablet, {"tab 2 \"Medication\""}, [&](auto&) {
+    std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
+      if (auto cell = dynamic_cast<const vantaline::MyMedicationsTableCell*>(&view))
+        cards.emplace_back(cell->titleLabel->text(), cell->descriptionLabel->text());
+      for (const auto& sub : view.subviews())
+        walk(*sub);
+    };
+    auto window = platform::ui::Application::shared().keyWindow();
+    ASSERT_TRUE(window);
+    walk(*window);
+  });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "MedicationViewController");
+  ASSERT_FALSE(cards.empty()) << "the medication tab shows the kept medication's card";
+  for (const auto& [title, dosage] : cards) {
+    EXPECT_FALSE(dosage.empty()) << title;
+    EXPECT_EQ(title.find(dosage), std::string::npos) << title << " / " << dosage;
+  }
 }
 
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {

@@ -88,6 +88,8 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   autoSyncStackView = std::make_shared<platform::ui::StackView>();
   autoSyncStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
   autoSyncStackView->spacing = 4;
+  // Each row keeps its own width, centred: the switch is narrower than the card's content.
+  autoSyncStackView->alignment = platform::ui::StackViewAlignment::center;
   autoSyncLabel = std::make_shared<platform::ui::Label>();
   autoSyncLabel->setFont(fontNamed("Lato-Regular", 13));
   autoSyncLabel->setTextAlignment(platform::graphics::TextAlignment::center);
@@ -346,6 +348,11 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});
   y += deviceImageViewHeight + 4;
   autoSyncStackView->setFrame({6, y, w - 12, 52});
+  // The on/off switch keeps 12 points from the card's borders, as the edit and transfer buttons'
+  // contents do, while its title above may still take the card's width.
+  const auto switchFrame = autoSyncSegmentControl->frame();
+  autoSyncSegmentControl->setFrame(
+      {switchFrame.origin.x, switchFrame.origin.y, std::max(0.0, w - 24), switchFrame.size.height});
   autoSyncLabelWhenEnabledByDefault->setFrame({6, y, w - 12, 52});
   y += 56;
   syncAllView->setFrame({6, y, w - 12, 30});

@@ -298,6 +298,52 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
   EXPECT_FALSE(presenter->presentedViewController());
 }
 
+// The trace takes the whole room between the result row and the more bar, on a phone and on a
+// tablet, with the panel collapsed or grown: nothing stands empty under the paper.
+void expectTraceDownToTheMoreBar(EKGReadingGraphViewController& graph, const char* picture) {
+  for (const double panel : {EKGReadingGraphViewController::kCollapsedHeight,
+                             EKGReadingGraphViewController::kExpandedHeight}) {
+    SCOPED_TRACE("panel " + std::to_string(int(panel)));
+    graph.moreViewHeight->setConstant(panel);
+    auto root = graph.view();
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+    const auto trace = graph.ekgScrollView->frame();
+    const auto more = graph.moreView->frame();
+    EXPECT_DOUBLE_EQ(more.size.height, panel);
+    EXPECT_DOUBLE_EQ(more.maxY(), root->bounds().maxY());
+    EXPECT_DOUBLE_EQ(trace.maxY(), more.minY()) << "the paper reaches the more bar";
+    EXPECT_GE(trace.minY(), graph.ekgPaiResultView->superview()->frame().maxY());
+    EXPECT_DOUBLE_EQ(graph.ekgScrollView->mainFileView->bounds().size.height, trace.size.height)
+        << "the grid fills the trace's height";
+    if (panel == EKGReadingGraphViewController::kCollapsedHeight) {
+      const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(gallery);
+      EXPECT_TRUE(platform::ui::snapshot(gallery / picture));
+    }
+  }
+}
+
+TEST_F(EcgReadingGraphTest, TheTraceRunsDownToTheMoreBarOnAPhone) {
+  recording("rec-t", 2);
+  auto graph = openFromHistory();
+  ASSERT_TRUE(graph);
+  expectTraceDownToTheMoreBar(*graph, "EcgReadingGraph-Phone.png");
+}
+
+class EcgReadingGraphTabletTest : public EcgReadingGraphTest {
+ protected:
+  EcgReadingGraphTabletTest() { deviceProfile = "tablet"; }
+};
+
+TEST_F(EcgReadingGraphTabletTest, TheTraceRunsDownToTheMoreBarOnATablet) {
+  recording("rec-t", 2);
+  auto graph = openFromHistory();
+  ASSERT_TRUE(graph);
+  EXPECT_GT(graph->view()->bounds().size.height, 900) << "the tablet's full height";
+  expectTraceDownToTheMoreBar(*graph, "EcgReadingGraph-Tablet.png");
+}
+
 TEST_F(EcgReadingGraphTest, FileViewKeepsOneTraceAndTheStripHasItsFrame) {
   auto first = recording("rec-a", 1);
   auto second = recording("rec-b", 2);

@@ -2286,25 +2286,36 @@ TEST_F(PairingRoadTest, TheUnlinkIndicatorFollowsTheStepHoweverThePageChanges) {
 
 // The unlink lead-in ends in a colon: the steps follow right under it, with the reason a device
 // was removed (when it was) read before it, never between. The step indicator stands clear of
-// the button below it.
+// the button below it. Each case is set up as its opener sets it; the headline holds for a
+// refused pairing and for a device removed from its record alike, and only the refused pairing,
+// which the user reached by pushing, has a way back.
 TEST_F(PairingRoadTest, TheUnlinkLeadInStandsRightAboveTheSteps) {
   launchSignedIn();
   struct Case {
     vantaline::TestingViewType flow;
+    vantaline::PairingViewType viewType;
     bool removed;
+    const char* rightButton;
     const char* picture;
   };
   for (const Case& c :
-       {Case{vantaline::TestingViewType::pairing, false, "Unlink-refused"},
-        Case{vantaline::TestingViewType::pairingUnmatched, true, "Unlink-unmatched"}}) {
+       {Case{vantaline::TestingViewType::pairing, vantaline::PairingViewType::add, false, "Skip",
+             "Unlink-refused"},
+        Case{vantaline::TestingViewType::pairingUnmatched,
+             vantaline::PairingViewType::pairingUnmatched, true, "Cancel", "Unlink-unmatched"}}) {
     SCOPED_TRACE(c.picture);
     auto screen = push<vantaline::PairingAuthorizationErrorViewController>(
         "OtherDevicesPairing", "PairingAuthorizationErrorViewController",
         [&](vantaline::PairingAuthorizationErrorViewController& s) {
           s.selectedDeviceModel = model("VBP-200");
           s.testingFlowType = c.flow;
+          s.viewType = c.viewType;
         });
     ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->titleLabel->text(), "The device is not paired with the app.");
+    EXPECT_EQ(screen->navigationItem().hidesBackButton, c.removed);
+    ASSERT_TRUE(screen->navigationItem().rightBarButtonItem());
+    EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title, c.rightButton);
     const auto leadIn = screen->instructionDescriptionLabel->frame();
     const auto removed = screen->deviceRemovedMessageLabel->frame();
     const auto steps = screen->intructionsCollectionView->frame();

@@ -267,6 +267,54 @@ TEST_F(UiSceneTest, AnAlertActionRunsItsHandlerOnce) {
   EXPECT_FALSE(app.tapAlertButton("Delete"));
 }
 
+// An action sheet lays out as a phone's: without a title or message it starts with its first row,
+// hairlines part its rows, and its cancel action stands in a card of its own under the others,
+// all at the foot of the screen; a tap on cancel still runs its handler.
+TEST_F(UiSceneTest, AnActionSheetSetsItsCancelApartUnderItsRows) {
+  auto form = std::make_shared<FormScreen>("form", log);
+  app.show(form);
+  for (const bool titled : {false, true}) {
+    SCOPED_TRACE(titled ? "titled" : "actions only");
+    auto sheet = AlertController::create(titled ? "Change picture" : "", "",
+                                         AlertControllerStyle::actionSheet);
+    int cancels = 0;
+    auto take = AlertAction::create("Take photo", AlertActionStyle::default_, nullptr);
+    auto choose = AlertAction::create("Choose photo", AlertActionStyle::default_, nullptr);
+    auto cancel =
+        AlertAction::create("Cancel", AlertActionStyle::cancel, [&](auto&) { ++cancels; });
+    sheet->addAction(cancel);
+    sheet->addAction(take);
+    sheet->addAction(choose);
+    form->present(sheet, false);
+    app.settle();
+    auto frame = [](const std::shared_ptr<View>& v) {
+      return v->convertRectTo(v->bounds(), nullptr);
+    };
+    const Rect first = frame(sheet->buttonForAction(take.get()));
+    const Rect second = frame(sheet->buttonForAction(choose.get()));
+    const Rect last = frame(sheet->buttonForAction(cancel.get()));
+    const Rect card = frame(sheet->buttonForAction(take.get())->superview());
+    EXPECT_EQ(second.minY(), first.maxY()) << "the rows follow in their order";
+    EXPECT_NEAR(last.minY(), second.maxY() + 8, 0.5) << "cancel stands apart, under the rows";
+    EXPECT_NEAR(last.maxY(), Screen::main().bounds().height() - 8, 0.5);
+    EXPECT_NE(sheet->buttonForAction(cancel.get())->superview(),
+              sheet->buttonForAction(take.get())->superview());
+    if (titled)
+      EXPECT_GT(first.minY() - card.minY(), 30) << "the title stands over the rows";
+    else
+      EXPECT_EQ(first.minY(), card.minY()) << "no empty header over the first row";
+    // A hairline over the second row, none over the first of an untitled sheet.
+    int lines = 0;
+    for (const auto& v : sheet->buttonForAction(take.get())->superview()->subviews())
+      if (!std::dynamic_pointer_cast<Button>(v) && !std::dynamic_pointer_cast<Label>(v) &&
+          v->frame().height() <= 1)
+        ++lines;
+    EXPECT_EQ(lines, titled ? 2 : 1);
+    ASSERT_TRUE(app.tapAlertButton("Cancel"));
+    EXPECT_EQ(cancels, 1);
+  }
+}
+
 TEST_F(UiSceneTest, ANewRootDropsPresentedScreens) {
   auto form = std::make_shared<FormScreen>("form", log);
   app.show(form);

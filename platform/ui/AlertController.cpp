@@ -78,11 +78,17 @@ void AlertController::loadView() {
   });
   root->setBackgroundColor(Color::white(0, 0.4));
   setView(root);
-  card_ = std::make_shared<View>();
-  card_->setBackgroundColor(Color::white(0.97));
-  card_->layer()->cornerRadius = 13;
-  card_->setClipsToBounds(true);
-  root->addSubview(card_);
+  auto makeCard = [&root] {
+    auto card = std::make_shared<View>();
+    card->setBackgroundColor(Color::white(0.97));
+    card->layer()->cornerRadius = 13;
+    card->setClipsToBounds(true);
+    root->addSubview(card);
+    return card;
+  };
+  card_ = makeCard();
+  cancelCard_ = makeCard();
+  cancelCard_->setHidden(true);
   auto& fonts = graphics::FontRegistry::shared();
   titleLabel_ = std::make_shared<Label>();
   titleLabel_->setFont(fonts.systemFont(17, graphics::SystemFontWeight::semibold));
@@ -125,12 +131,34 @@ void AlertController::loadView() {
 
 void AlertController::layoutCard() {
   Rect b = view()->bounds();
-  double width = preferredStyle == AlertControllerStyle::alert ? 270 : b.size.width - 16;
+  const bool sheet = preferredStyle == AlertControllerStyle::actionSheet;
+  double width = sheet ? b.size.width - 16 : 270;
   // An action sheet anchored as a popover: a popover's width, below the anchor.
   const std::optional<Rect> anchor = popoverSourceRect();
   if (anchor)
     width = std::min(304.0, b.size.width - 16);
-  double y = 20;
+  // A sheet's rows are taller than an alert's; at the foot of the screen its cancel action stands
+  // apart in a card of its own.
+  const double rowHeight = sheet ? 57 : 44;
+  std::shared_ptr<Button> cancel;
+  if (sheet && !anchor)
+    for (size_t i = 0; i < actions_.size(); ++i)
+      if (actions_[i]->style() == AlertActionStyle::cancel)
+        cancel = buttons_[i];
+  for (auto& line : separators_)
+    line->removeFromSuperview();
+  separators_.clear();
+  auto hairline = [&](const std::shared_ptr<View>& card, Rect frame) {
+    auto line = std::make_shared<View>(frame);
+    line->setBackgroundColor(Color::white(0.24, 0.29));
+    card->addSubview(line);
+    separators_.push_back(line);
+  };
+  // A header only where there is a title, a message or a field to show: a sheet of actions alone
+  // starts with its first row.
+  const bool header =
+      !titleLabel_->text().empty() || !messageLabel_->text().empty() || !textFields_.empty();
+  double y = header || !sheet ? 20 : 0;
   auto placeLabel = [&](const std::shared_ptr<Label>& l) {
     if (l->text().empty()) {
       l->setFrame(Rect());
@@ -143,25 +171,36 @@ void AlertController::layoutCard() {
   };
   placeLabel(titleLabel_);
   placeLabel(messageLabel_);
-  y += 12;
+  if (header || !sheet)
+    y += 12;
   for (auto& f : textFields_) {
     f->setFrame(Rect(16, y, width - 32, 28));
     y += 32;
   }
-  bool sideBySide = preferredStyle == AlertControllerStyle::alert && buttons_.size() == 2;
+  const double line = 1.0 / std::max(1.0, Screen::main().scale());
+  bool sideBySide = !sheet && buttons_.size() == 2;
   if (sideBySide) {
-    buttons_[0]->setFrame(Rect(0, y, width / 2, 44));
-    buttons_[1]->setFrame(Rect(width / 2, y, width / 2, 44));
-    y += 44;
+    buttons_[0]->setFrame(Rect(0, y, width / 2, rowHeight));
+    buttons_[1]->setFrame(Rect(width / 2, y, width / 2, rowHeight));
+    hairline(card_, Rect(0, y, width, line));
+    hairline(card_, Rect(width / 2, y, line, rowHeight));
+    y += rowHeight;
   } else {
+    bool first = true;
     for (auto& btn : buttons_) {
-      btn->setFrame(Rect(0, y, width, 44));
-      y += 44;
+      if (btn == cancel)
+        continue;
+      card_->addSubview(btn);
+      if (!first || header || !sheet)
+        hairline(card_, Rect(0, y, width, line));
+      first = false;
+      btn->setFrame(Rect(0, y, width, rowHeight));
+      y += rowHeight;
     }
   }
   double x = (b.size.width - width) / 2;
-  double top = preferredStyle == AlertControllerStyle::alert ? (b.size.height - y) / 2
-                                                             : b.size.height - y - 8;
+  const double cancelRoom = cancel ? rowHeight + 8 : 0;
+  double top = sheet ? b.size.height - y - 8 - cancelRoom : (b.size.height - y) / 2;
   if (anchor) {
     x = std::clamp(anchor->origin.x + anchor->size.width / 2 - width / 2, 8.0,
                    std::max(8.0, b.size.width - width - 8));
@@ -169,6 +208,12 @@ void AlertController::layoutCard() {
     view()->setBackgroundColor(Color::clear());
   }
   card_->setFrame(Rect(x, top, width, y));
+  cancelCard_->setHidden(!cancel);
+  if (cancel) {
+    cancelCard_->addSubview(cancel);
+    cancel->setFrame(Rect(0, 0, width, rowHeight));
+    cancelCard_->setFrame(Rect(x, top + y + 8, width, rowHeight));
+  }
 }
 
 // --- Popover anchor

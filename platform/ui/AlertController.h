@@ -100,6 +100,10 @@ class AlertController : public ViewController {
   std::vector<std::shared_ptr<TextField>> textFields_;
   std::vector<std::shared_ptr<Button>> buttons_;
   std::shared_ptr<View> card_;
+  // An action sheet's cancel action stands in a card of its own under the others.
+  std::shared_ptr<View> cancelCard_;
+  // The hairlines between the header and the buttons, and between buttons.
+  std::vector<std::shared_ptr<View>> separators_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<Label> messageLabel_;
   bool handled_ = false;

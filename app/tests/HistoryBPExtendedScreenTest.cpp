@@ -84,7 +84,8 @@ TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
   }
 }
 
-// The goal link's title is written in sentence case and keeps the abbreviation in capitals.
+// The goal link's title is written in sentence case and keeps the abbreviation in capitals; its
+// button, which has no title, shows the pencil of the other histories' goal buttons.
 TEST_F(HistoryBPExtendedScreenTest, TheGoalLinkKeepsTheAbbreviationInCapitals) {
   storeReadings({{kNow - kHour}});
   useHistoryType("EXTENDED");
@@ -92,6 +93,9 @@ TEST_F(HistoryBPExtendedScreenTest, TheGoalLinkKeepsTheAbbreviationInCapitals) {
   ASSERT_TRUE(screen);
   ASSERT_TRUE(screen->editGoalLabel);
   EXPECT_EQ(screen->editGoalLabel->text(), "Set or edit BP goals");
+  ASSERT_TRUE(screen->editGoalBtn);
+  EXPECT_TRUE(screen->editGoalBtn->currentTitle().empty());
+  EXPECT_TRUE(screen->editGoalBtn->currentImage()) << "a button with neither title nor picture";
 }
 
 TEST_F(HistoryBPExtendedScreenTest, TheListSideIsSavedAndRestoredAndAPoppedScreenIsReleased) {

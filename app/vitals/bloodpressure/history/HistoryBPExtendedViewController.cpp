@@ -1007,6 +1007,8 @@ void HistoryBPExtendedViewController::setUpView() {
   nocturnalReadingLabel->setText(historybpscreen::legendText(localized("def_nocturnal_reading")));
   regularReadingLabel->setText(historybpscreen::legendText(localized("def_regular_reading")));
   editGoalBtn->setTitle("");
+  // Without a title the button is the history screens' blue pencil.
+  editGoalBtn->setImage(platform::ui::imageNamed("HistoryEditGoal"));
   editGoalBtn->accessibilityLabel = localized("def_edit");
   editGoalLabel->setText(historybpscreen::firstLetterUpper(localized("bp_goals_title")));
   afibDetectionLabel->setFont(fontNamed("Lato-Bold", 16));

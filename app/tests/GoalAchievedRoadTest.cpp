@@ -14,13 +14,10 @@
 namespace {
 
 TEST(GoalAchievedRoadTest, TheStepGoalNotificationShowsTheGoalGroupedInEnglish) {
-  screencrawl::Start start;
-  for (const auto& candidate : screencrawl::allStarts())
-    if (candidate.name == "notifications-phone-en")
-      start = candidate;
-  ASSERT_EQ(start.name, "notifications-phone-en");
+  const auto start = screencrawl::startNamed("notifications-phone-en");
+  ASSERT_TRUE(start);
   std::vector<std::string> shown;
-  auto visit = screencrawl::visit(start, {"notification \"an activity goal reached\""},
+  auto visit = screencrawl::visit(*start, {"notification \"an activity goal reached\""},
                                   [&](platform::ui::AppHarness& app) { shown = app.textsShown(); });
   EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
   EXPECT_EQ(visit.screen, "DashboardViewController > ActivityGoalAchievedViewController");

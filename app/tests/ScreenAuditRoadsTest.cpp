@@ -42,9 +42,8 @@ using platform::ui::AuditKind;
 using platform::ui::auditKindName;
 
 screencrawl::Start startNamed(const std::string& name) {
-  for (const auto& start : screencrawl::allStarts())
-    if (start.name == name)
-      return start;
+  if (auto start = screencrawl::startNamed(name))
+    return *start;
   ADD_FAILURE() << "no start " << name;
   return {};
 }

@@ -4126,6 +4126,13 @@ void serveHelpPages(sim::WebServiceStandIn& service) {
                        "talk to your doctor.</body></html>");
 }
 
+std::optional<Start> startNamed(const std::string& name) {
+  for (auto& start : allStarts())
+    if (start.name == name)
+      return std::move(start);
+  return std::nullopt;
+}
+
 std::vector<Start> allStarts() {
   std::vector<Start> starts;
   const std::vector<std::pair<User, std::string>> users{

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +135,8 @@ std::vector<vantaline::ConnectedDevice> olderAppDevices(User user, const std::st
 // with a medication on the tablet); the older app's users, the new user and, from My devices, the
 // user without a device on the phone in English.
 std::vector<Start> allStarts();
+// The start of that name among allStarts(); nothing when there is none.
+std::optional<Start> startNamed(const std::string& name);
 
 // Puts the sample blood-pressure monitor in pairing mode on the radio (two users, the first with
 // two readings not sent yet): a device of the link family, which the test program's simulators

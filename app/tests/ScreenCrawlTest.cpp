@@ -254,13 +254,10 @@ TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {
 // The cloud user's account is offered the vitals the service's care-team reports carry, as every
 // account is: the care team's add-member form lists them to tick instead of saying there are none.
 TEST(ScreenCrawlFixtureTest, TheCloudUsersAddMemberFormOffersTheServicesVitals) {
-  screencrawl::Start cloud;
-  for (const auto& start : screencrawl::allStarts())
-    if (start.name == "cloud-phone-en")
-      cloud = start;
-  ASSERT_EQ(cloud.name, "cloud-phone-en");
+  const auto cloud = screencrawl::startNamed("cloud-phone-en");
+  ASSERT_TRUE(cloud);
   std::vector<std::string> shown;
-  const auto visit = screencrawl::visit(cloud,
+  const auto visit = screencrawl::visit(*cloud,
                                         {"Button \"More\" in DashboardTabBarViewController",
                                          "item 0.3 \"Care Team\" in MenuViewController",
                                          "Button \"Add member\" in CareTeamViewController"},
@@ -278,13 +275,10 @@ TEST(ScreenCrawlFixtureTest, TheCloudUsersAddMemberFormOffersTheServicesVitals) 
 // The cloud user's medication card reads each fact once: the dosage line under the name does not
 // repeat what the name already shows.
 TEST(ScreenCrawlFixtureTest, TheMedicationCardsDosageIsNotTheNamesStrengthAgain) {
-  screencrawl::Start tablet;
-  for (const auto& start : screencrawl::allStarts())
-    if (start.name == "cloud-tablet-en")
-      tablet = start;
-  ASSERT_EQ(tablet.name, "cloud-tablet-en");
+  const auto tablet = screencrawl::startNamed("cloud-tablet-en");
+  ASSERT_TRUE(tablet);
   std::vector<std::pair<std::string, std::string>> cards;
-  const auto visit = screencrawl::visit(tablet, {"tab 2 \"Medication\""}, [&](auto&) {
+  const auto visit = screencrawl::visit(*tablet, {"tab 2 \"Medication\""}, [&](auto&) {
     std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
       if (auto cell = dynamic_cast<const vantaline::MyMedicationsTableCell*>(&view))
         cards.emplace_back(cell->titleLabel->text(), cell->descriptionLabel->text());

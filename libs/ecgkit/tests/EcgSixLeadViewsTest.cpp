@@ -158,6 +158,17 @@ TEST_F(EcgSixLeadViews, PictureOfTheSixLeadViewWithLeadOneInContact) {
   host->view()->addSubview(card);
   harness->settle();
   picture("EcgKit-SixLeadLeadView.png");
+  // The hands' captions stand on the device's upper corners, each clear of the line that runs
+  // down from "Logo Up" between them, with or without contact.
+  for (const ZQLeadState state : {ZQLeadStateNoContact, ZQLeadStateGoodContact}) {
+    SCOPED_TRACE(state);
+    card->setLead1State(state, state);
+    card->setNeedsLayout();
+    harness->settle();
+    const Rect line = card->lineView->frame();
+    EXPECT_GE(line.minX() - card->leftHandLabel->frame().maxX(), 8);
+    EXPECT_GE(card->rightHandLabel->frame().minX() - line.maxX(), 8);
+  }
 }
 
 // Microphone permission.

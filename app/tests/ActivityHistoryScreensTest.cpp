@@ -854,6 +854,57 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
   }
 }
 
+// The extended list's figures stand under their column headings, each starting where its heading
+// does and drawn whole within its column, and the steps read at the size of the burned calories
+// beside them; also a long day's counts on a phone.
+TEST_F(ActivityHistoryScreensTest, TheExtendedListsFiguresStandUnderTheirHeadings) {
+  tourSeen(true);
+  storeGoal(10000);
+  storeDay(today(), {.steps = 18240, .calories = 1040.5});
+  platform::UserDefaults::standard()->setBool(
+      true, HistoryActivityExtendedViewController::viewTypeListKey);
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->isListMode());
+  auto cell = std::dynamic_pointer_cast<HistoryActivityExtendedTableViewCell>(
+      screen->readingTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(cell) << "the day's row in sight";
+  ASSERT_EQ(cell->stepsCountLabel->text(), "18,240");
+  const auto inWindow = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  const struct {
+    platform::ui::Label* heading;
+    platform::ui::Label* value;
+    platform::ui::Label* next;  // the next column's heading; none for the last
+  } columns[] = {
+      {screen->dateColumnHeader.get(), cell->dateLabel.get(), screen->stepsColumnHeader.get()},
+      {screen->stepsColumnHeader.get(), cell->stepsCountLabel.get(),
+       screen->burnedColumnHeader.get()},
+      {screen->burnedColumnHeader.get(), cell->caloriesBurnedLabel.get(),
+       screen->goalsColumnHeader.get()},
+      {screen->burnedColumnSubHeader.get(), cell->caloriesBurnedLabel.get(), nullptr},
+      {screen->goalsColumnHeader.get(), cell->goalPercentageLabel.get(), nullptr},
+      {screen->goalsColumnSubHeader.get(), cell->goalPercentageLabel.get(), nullptr},
+  };
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.heading->text());
+    EXPECT_NEAR(inWindow(*c.value).minX(), inWindow(*c.heading).minX(), 0.5) << c.value->text();
+    EXPECT_FALSE(c.value->textIsCut()) << c.value->text();
+    if (c.next) {
+      const auto drawn = c.value->convertRectTo(c.value->drawnTextRect(), nullptr);
+      EXPECT_LE(drawn.maxX() + 8, inWindow(*c.next).minX())
+          << c.value->text() << " runs into " << c.next->text();
+    }
+  }
+  const auto burned = cell->caloriesBurnedLabel->attributedText();
+  ASSERT_FALSE(burned.runs().empty());
+  ASSERT_TRUE(burned.runs().front().attributes.font);
+  EXPECT_EQ(cell->stepsCountLabel->font().pointSize(),
+            burned.runs().front().attributes.font->pointSize());
+  draw("extended-list-columns");
+}
+
 // Share on the extended history hands the share report the period the screen shows.
 TEST_F(ActivityHistoryScreensTest, TheExtendedShareHandsTheShownPeriodToTheShareReport) {
   tourSeen(true);

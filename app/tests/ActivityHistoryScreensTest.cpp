@@ -653,6 +653,43 @@ TEST_F(ActivityHistoryScreensTest, AShortWeeksChartLabelsOnlyItsBarsDaysInItsFou
   }
 }
 
+// A whole week has more days than the chart's four slots: it opens on the newest four, and a drag
+// to the right brings the week's first days, which the list also shows, into sight.
+TEST_F(ActivityHistoryScreensTest, AFullWeeksFirstDaysAreADragAwayInTheCompactChart) {
+  tourSeen(true);
+  const auto thisWeek = startOfDay(startOfWeek(platform::Clock::now()).value());
+  auto dayOfLastWeek = [&](int offset) {
+    return platform::Calendar::current()
+        .dateByAdding(platform::Calendar::Component::day, offset - 7, thisWeek)
+        .value();
+  };
+  for (int offset = 0; offset < 7; ++offset)
+    storeDay(milliseconds(dayOfLastWeek(offset)) + 9 * 3'600'000, {.steps = 4000.0 + 500 * offset});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  screen->previousAction();
+  app().settle();
+  ASSERT_EQ(screen->dataModel->readingsDataSource.size(), 7u) << "the list holds the week";
+  auto days = [&](int from, int to) {
+    std::vector<std::string> out;
+    for (int offset = from; offset <= to; ++offset)
+      out.push_back(formattedDate(dayOfLastWeek(offset), "MMM dd"));
+    return out;
+  };
+  auto& chart = *screen->activityGraphView->activityGraphView;
+  // The dates under the bars the chart draws now.
+  auto drawnDays = [&chart] {
+    EXPECT_TRUE(platform::ui::snapshotImage(chart));
+    return drawnXAxisLabels(chart);
+  };
+  EXPECT_EQ(drawnDays(), days(3, 6)) << "the newest four days";
+  const auto area = chart.viewPortHandler()->contentRect();
+  ASSERT_TRUE(app().drag(screen->activityGraphView->activityGraphView, {area.midX(), area.midY()},
+                         {area.width(), 0}, 4));
+  app().settle();
+  EXPECT_EQ(drawnDays(), days(0, 3)) << "the week's first days";
+}
+
 // The compact chart keeps the standard 8 points from the sides of its area, and its bars end no
 // nearer the screen's right edge than the rows' texts start from its left; in portrait and on the
 // full-screen chart of a turned phone.

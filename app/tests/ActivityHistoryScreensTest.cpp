@@ -653,6 +653,43 @@ TEST_F(ActivityHistoryScreensTest, AShortWeeksChartLabelsOnlyItsBarsDaysInItsFou
   }
 }
 
+// A whole week has more days than the chart's four slots: it opens on the newest four, and a drag
+// to the right brings the week's first days, which the list also shows, into sight.
+TEST_F(ActivityHistoryScreensTest, AFullWeeksFirstDaysAreADragAwayInTheCompactChart) {
+  tourSeen(true);
+  const auto thisWeek = startOfDay(startOfWeek(platform::Clock::now()).value());
+  auto dayOfLastWeek = [&](int offset) {
+    return platform::Calendar::current()
+        .dateByAdding(platform::Calendar::Component::day, offset - 7, thisWeek)
+        .value();
+  };
+  for (int offset = 0; offset < 7; ++offset)
+    storeDay(milliseconds(dayOfLastWeek(offset)) + 9 * 3'600'000, {.steps = 4000.0 + 500 * offset});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  screen->previousAction();
+  app().settle();
+  ASSERT_EQ(screen->dataModel->readingsDataSource.size(), 7u) << "the list holds the week";
+  auto days = [&](int from, int to) {
+    std::vector<std::string> out;
+    for (int offset = from; offset <= to; ++offset)
+      out.push_back(formattedDate(dayOfLastWeek(offset), "MMM dd"));
+    return out;
+  };
+  auto& chart = *screen->activityGraphView->activityGraphView;
+  // The dates under the bars the chart draws now.
+  auto drawnDays = [&chart] {
+    EXPECT_TRUE(platform::ui::snapshotImage(chart));
+    return drawnXAxisLabels(chart);
+  };
+  EXPECT_EQ(drawnDays(), days(3, 6)) << "the newest four days";
+  const auto area = chart.viewPortHandler()->contentRect();
+  ASSERT_TRUE(app().drag(screen->activityGraphView->activityGraphView, {area.midX(), area.midY()},
+                         {area.width(), 0}, 4));
+  app().settle();
+  EXPECT_EQ(drawnDays(), days(0, 3)) << "the week's first days";
+}
+
 // The compact chart keeps the standard 8 points from the sides of its area, and its bars end no
 // nearer the screen's right edge than the rows' texts start from its left; in portrait and on the
 // full-screen chart of a turned phone.
@@ -852,6 +889,57 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
     EXPECT_TRUE(inHeader(*header.goalLabel));
     draw(c.list ? "extended-list" : "extended-chart");
   }
+}
+
+// The extended list's figures stand under their column headings, each starting where its heading
+// does and drawn whole within its column, and the steps read at the size of the burned calories
+// beside them; also a long day's counts on a phone.
+TEST_F(ActivityHistoryScreensTest, TheExtendedListsFiguresStandUnderTheirHeadings) {
+  tourSeen(true);
+  storeGoal(10000);
+  storeDay(today(), {.steps = 18240, .calories = 1040.5});
+  platform::UserDefaults::standard()->setBool(
+      true, HistoryActivityExtendedViewController::viewTypeListKey);
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->isListMode());
+  auto cell = std::dynamic_pointer_cast<HistoryActivityExtendedTableViewCell>(
+      screen->readingTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(cell) << "the day's row in sight";
+  ASSERT_EQ(cell->stepsCountLabel->text(), "18,240");
+  const auto inWindow = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  const struct {
+    platform::ui::Label* heading;
+    platform::ui::Label* value;
+    platform::ui::Label* next;  // the next column's heading; none for the last
+  } columns[] = {
+      {screen->dateColumnHeader.get(), cell->dateLabel.get(), screen->stepsColumnHeader.get()},
+      {screen->stepsColumnHeader.get(), cell->stepsCountLabel.get(),
+       screen->burnedColumnHeader.get()},
+      {screen->burnedColumnHeader.get(), cell->caloriesBurnedLabel.get(),
+       screen->goalsColumnHeader.get()},
+      {screen->burnedColumnSubHeader.get(), cell->caloriesBurnedLabel.get(), nullptr},
+      {screen->goalsColumnHeader.get(), cell->goalPercentageLabel.get(), nullptr},
+      {screen->goalsColumnSubHeader.get(), cell->goalPercentageLabel.get(), nullptr},
+  };
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.heading->text());
+    EXPECT_NEAR(inWindow(*c.value).minX(), inWindow(*c.heading).minX(), 0.5) << c.value->text();
+    EXPECT_FALSE(c.value->textIsCut()) << c.value->text();
+    if (c.next) {
+      const auto drawn = c.value->convertRectTo(c.value->drawnTextRect(), nullptr);
+      EXPECT_LE(drawn.maxX() + 8, inWindow(*c.next).minX())
+          << c.value->text() << " runs into " << c.next->text();
+    }
+  }
+  const auto burned = cell->caloriesBurnedLabel->attributedText();
+  ASSERT_FALSE(burned.runs().empty());
+  ASSERT_TRUE(burned.runs().front().attributes.font);
+  EXPECT_EQ(cell->stepsCountLabel->font().pointSize(),
+            burned.runs().front().attributes.font->pointSize());
+  draw("extended-list-columns");
 }
 
 // Share on the extended history hands the share report the period the screen shows.

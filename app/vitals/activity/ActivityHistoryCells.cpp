@@ -386,9 +386,14 @@ void ActivityHistoryTableViewCell::layoutSubviews() {
 HistoryActivityExtendedTableViewCell::HistoryActivityExtendedTableViewCell() {
   auto& content = *contentView();
   dateLabel = ac::label(content, ac::Rect(16, 14, 90, 34), WQFonts::latoBold12());
-  stepsCountLabel = ac::label(content, ac::Rect(106, 14, 90, 34), fontNamed("Lato-Black", 20));
+  stepsCountLabel = ac::label(content, ac::Rect(106, 14, 90, 34), fontNamed("Lato-Black", 24));
   caloriesBurnedLabel = ac::label(content, ac::Rect(196, 14, 80, 34), fontNamed("Lato-Black", 24));
   goalPercentageLabel = ac::label(content, ac::Rect(276, 10, 64, 40), fontNamed("Lato-Black", 28));
+  // A long count (18,240 steps, 1,040.5 kcal) fits its quarter of a phone's row a size smaller.
+  for (auto* figure : {stepsCountLabel.get(), caloriesBurnedLabel.get()}) {
+    figure->adjustsFontSizeToFitWidth = true;
+    figure->minimumScaleFactor = 0.5;
+  }
   appleHealthDataView = ac::healthBadge(content);
   collapseCellButton = ac::arrowButton(content);
   readingView = std::make_shared<platform::ui::View>(ac::Rect(0, closedHeight, 375, 0));
@@ -431,9 +436,11 @@ void HistoryActivityExtendedTableViewCell::configure(std::shared_ptr<HistoryActi
   dateLabel->setFont(dateLabel->text() == "--" ? fontNamed("Lato-Black", 28)
                                                : WQFonts::latoBold12());
   goalPercentageLabel->setAttributedText(viewModel.attributedGoalPercentage(day));
+  // The steps read at the size of the burned calories beside them.
+  const auto figures = fontNamed("Lato-Black", mainScreenIsPhone() ? 24 : 30);
+  stepsCountLabel->setFont(figures);
   stepsCountLabel->setText(activityStepsText(day ? day->steps() : std::nullopt));
-  caloriesBurnedLabel->setAttributedText(
-      activityCaloriesText(day, fontNamed("Lato-Black", mainScreenIsPhone() ? 24 : 30)));
+  caloriesBurnedLabel->setAttributedText(activityCaloriesText(day, figures));
   appleHealthDataView->setHidden(!ac::isHealthStoreDay(day));
   const auto activity = day ? day->activity : std::nullopt;
   distanceCoveredValueLabel->setText(activityDistanceText(activity));
@@ -443,6 +450,14 @@ void HistoryActivityExtendedTableViewCell::configure(std::shared_ptr<HistoryActi
   ac::turnArrow(*collapseCellButton, open);
   cellSeparatorImageView->setHidden(open);
   setNeedsLayout();
+}
+
+platform::ui::Rect HistoryActivityExtendedTableViewCell::column(double rowWidth,
+                                                                int index,
+                                                                double y,
+                                                                double height) {
+  const double quarter = std::max(0.0, rowWidth - 56) / 4;
+  return ac::Rect(16 + quarter * index, y, quarter, height);
 }
 
 double HistoryActivityExtendedTableViewCell::height() const {
@@ -463,11 +478,16 @@ void HistoryActivityExtendedTableViewCell::btnHelpAction(platform::ui::Button& s
 void HistoryActivityExtendedTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
-  const double columns = std::max(0.0, width - 56);
-  dateLabel->setFrame(ac::Rect(16, 14, columns * 0.25, 34));
-  stepsCountLabel->setFrame(ac::Rect(16 + columns * 0.25, 14, columns * 0.27, 34));
-  caloriesBurnedLabel->setFrame(ac::Rect(16 + columns * 0.52, 14, columns * 0.24, 34));
-  goalPercentageLabel->setFrame(ac::Rect(16 + columns * 0.76, 10, columns * 0.24, 40));
+  // Each figure keeps a gutter before the next column's.
+  const auto figure = [&](int index, double y, double height) {
+    auto frame = column(width, index, y, height);
+    frame.size.width = std::max(0.0, frame.size.width - 8);
+    return frame;
+  };
+  dateLabel->setFrame(figure(0, 14, 34));
+  stepsCountLabel->setFrame(figure(1, 14, 34));
+  caloriesBurnedLabel->setFrame(figure(2, 14, 34));
+  goalPercentageLabel->setFrame(figure(3, 10, 40));
   appleHealthDataView->setFrame(ac::Rect(16, 46, 16, 16));
   collapseCellButton->setFrame(ac::Rect(width - 40, 14, 36, 36));
   const double details = readingViewHeightConstraint->constant();

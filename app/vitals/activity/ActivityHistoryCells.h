@@ -134,6 +134,9 @@ class HistoryActivityExtendedTableViewCell : public platform::ui::SwipeTableView
   void layoutSubviews() override;
   // The row's height with its details open or closed.
   double height() const;
+  // Column index (0 date, 1 steps, 2 burned, 3 goal) of a row of the given width, as the list's
+  // headings stand over them: equal quarters from the side inset to the arrow.
+  static platform::ui::Rect column(double rowWidth, int index, double y, double height);
 };
 
 }  // namespace vantaline

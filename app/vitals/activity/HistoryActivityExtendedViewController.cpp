@@ -462,7 +462,6 @@ void HistoryActivityExtendedViewController::viewDidLayoutSubviews() {
   readingView->setFrame(Rect(0, 0, width, rest.height()));
   const double headings = readingHeaderViewHeight->constant();
   readingViewHeader->setFrame(Rect(0, 0, width, headings));
-  const double column = std::max(0.0, width - 56) / 4;
   const std::vector<
       std::pair<std::shared_ptr<platform::ui::Label>, std::shared_ptr<platform::ui::Label>>>
       columns = {{dateColumnHeader, nullptr},
@@ -470,10 +469,11 @@ void HistoryActivityExtendedViewController::viewDidLayoutSubviews() {
                  {burnedColumnHeader, burnedColumnSubHeader},
                  {goalsColumnHeader, goalsColumnSubHeader}};
   for (size_t i = 0; i < columns.size(); ++i) {
-    const double x = 16 + column * static_cast<double>(i);
-    columns[i].first->setFrame(Rect(x, 14, column, 22));
+    const int index = static_cast<int>(i);
+    columns[i].first->setFrame(HistoryActivityExtendedTableViewCell::column(width, index, 14, 22));
     if (columns[i].second)
-      columns[i].second->setFrame(Rect(x, 36, column, 18));
+      columns[i].second->setFrame(
+          HistoryActivityExtendedTableViewCell::column(width, index, 36, 18));
   }
   readingTableView->setFrame(Rect(0, headings, width, std::max(0.0, rest.height() - headings)));
   customReadingsDateSelectionView->setFrame(Rect(margin, y, width, 300));

@@ -92,6 +92,23 @@ Dictionary analysis(bool afib,
                     {"respirationRate", Value(respiration)}};
 }
 
+// One evening of the user's partner-app cardiograms, which the latest-reading card and the history
+// are both drawn with, newest first: sinus at 9:13 PM (the card's latest reading), atrial
+// fibrillation at 8:13 PM (an irregular trace, stated at the rate of its beats), sinus at 7:13 PM.
+constexpr int kAfibOfTheEvening = 1;
+void storeTheEveningsCardiograms() {
+  for (int i = 0; i < 3; ++i) {
+    const bool afib = i == kAfibOfTheEvening;
+    auto recorded = cardiogram(
+        "s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000, std::nullopt, "0",
+        afib
+            ? analysis(true, std::to_string(apptest::partnerCardiogramRate(72, true)), "96.3", "15")
+            : analysis(false),
+        afib ? apptest::partnerCardiogramEnvelope(72, true) : sinusEnvelope());
+    storeRecord(recorded);
+  }
+}
+
 class CardiogramViewsTest : public AnalyticsAppTest {
  protected:
   void SetUp() override {
@@ -317,7 +334,7 @@ TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.stored)
-      store(cardiogram("card-1", kCardiogramNowMs - 3600000, std::nullopt, "0", analysis(false)));
+      storeTheEveningsCardiograms();
     vantaline::SivaroManager::shared().cardioRecordingIsInProgress = c.inProgress;
     card->refresh();
     app().settle();
@@ -334,6 +351,9 @@ TEST_F(CardiogramViewsTest, TheCardShowsTheLatestReadingProcessingOrNothing) {
       auto data = std::dynamic_pointer_cast<vantaline::CardiogramDataCell>(cell);
       ASSERT_TRUE(data);
       EXPECT_EQ(data->heartRateValueLabel->text(), "72");
+      EXPECT_EQ(data->statusLabel->text(), vantaline::localized("cardiogram_no_afib_detected"));
+      EXPECT_EQ(data->dateLabel->text(),
+                vantaline::localized("def_last_reading") + ": Nov 14, 2023, 9:13 PM");
       expectEachTextRightAfterTheOther(*data->statusTitleLabel, *data->statusLabel);
       expectEachTextRightAfterTheOther(*data->heartRateValueLabel, *data->heartRateUnitLabel);
       expectEachTextRightAfterTheOther(*data->hrvValueLabel, *data->hrvUnitLabel);
@@ -719,11 +739,7 @@ TEST_F(CardiogramViewsTest, AnUnopenableDatabaseGivesEmptyListsAndNoLatestReadin
 
 TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCustomRange) {
   useWidth(375);  // the window's width, for the picture
-  // The newest was analysed as atrial fibrillation: its envelope has the irregular rhythm of one.
-  for (int i = 0; i < 3; ++i)
-    store(cardiogram("s-" + std::to_string(i), kCardiogramNowMs - (i + 1) * 3600000, std::nullopt,
-                     "0", analysis(i == 0),
-                     i == 0 ? apptest::partnerCardiogramEnvelope(72, true) : sinusEnvelope()));
+  storeTheEveningsCardiograms();
   auto defaults = platform::UserDefaults::standard();
   auto open = [&]() {
     auto screen = platform::ui::Storyboard::named("Cardiogram")
@@ -744,8 +760,16 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
   // The chart fills its card from border to border.
   {
     auto& table = *first->cardiogramTableView;
-    auto cell = std::dynamic_pointer_cast<vantaline::HistoryCardiogramTableViewCell>(
-        table.cellForRow({0, 0}));
+    const auto card = [&](int row) {
+      return std::dynamic_pointer_cast<vantaline::HistoryCardiogramTableViewCell>(
+          table.cellForRow({0, row}));
+    };
+    // The newest card is the latest-reading card's recording, with its verdict.
+    ASSERT_TRUE(card(0));
+    EXPECT_EQ(card(0)->dateAndTimeLabel->text(), "Nov 14, 2023, 9:13 PM");
+    EXPECT_EQ(card(0)->resultLabel->text(),
+              " " + vantaline::localized("cardiogram_no_afib_detected"));
+    auto cell = card(kAfibOfTheEvening);
     ASSERT_TRUE(cell);
     std::shared_ptr<platform::ui::View> chart;
     for (const auto& view : cell->cardiogramView->subviews())

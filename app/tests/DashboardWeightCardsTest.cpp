@@ -50,6 +50,23 @@ void expectWholeInCard(const platform::ui::View& card,
   }
 }
 
+// The captions and values of the card's reading start on the line of its date (the box that holds
+// them draws no border), the BMI column half-way across.
+void expectReadingOnTheDatesLine(const platform::ui::Label& date,
+                                 std::initializer_list<const platform::ui::Label*> firstColumn,
+                                 std::initializer_list<const platform::ui::Label*> bmiColumn) {
+  const auto textStart = [](const platform::ui::Label& label) {
+    return label.convertRectTo(label.drawnTextRect(), nullptr).minX();
+  };
+  const double line = textStart(date);
+  for (const auto* label : firstColumn)
+    EXPECT_NEAR(textStart(*label), line, 0.5) << label->text();
+  for (const auto* label : bmiColumn)
+    EXPECT_NEAR(textStart(*label),
+                textStart(**firstColumn.begin()) + label->superview()->bounds().width() / 2, 0.5)
+        << label->text();
+}
+
 class DashboardWeightCardsTest : public WeightDashboardAppTest {
  protected:
   void TearDown() override {
@@ -132,6 +149,11 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
     ASSERT_TRUE(caption) << "no caption over " << c.value->text();
     EXPECT_EQ(caption->text(), localized(c.key));
   }
+  expectReadingOnTheDatesLine(
+      *card->lastReadingValueLabel,
+      {card->weightBodyCompositionTitleLabel.get(), card->weightBodyCompositionValueLabel.get(),
+       card->restingMetabolismTitleLabel.get(), card->restingMetabolismValueLabel.get()},
+      {card->bmiBodyCompositionTitleLabel.get(), card->bmiBodyCompositionValueLabel.get()});
   // Readings without a BMI leave its category line empty (no "--" without a caption).
   EXPECT_EQ(card->bmiCategoryValueLabel->text(), "");
   // The newest reading is the panel's, as the graph shows it.
@@ -218,6 +240,10 @@ TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {
   EXPECT_EQ(card->isManualReadingLabel->text(), "");
   EXPECT_TRUE(card->addGoalButton->isAdd());
   EXPECT_FALSE(card->graphView->noReadingsView->isHidden());
+  card->layoutIfNeeded();
+  expectReadingOnTheDatesLine(*card->lastReadingLabel,
+                              {card->weightTitleLabel.get(), card->weightValueLabel.get()},
+                              {card->bmititleLabel.get(), card->bmiValueLabel.get()});
   EXPECT_TRUE(drawToGallery(*card, "standard-card-empty"));
   // The words of each link stand right after its picture.
   const auto gapAfter = [&](platform::ui::View& picture, platform::ui::Button& link) {

@@ -4055,6 +4055,22 @@ std::vector<Start> eventStarts() {
                                  display.set("CARDIOGRAM_AVAILABLE", Value(true));
                                }));
   };
+  // The service wrote this morning's daily insight, on the previous day's blood pressure: the
+  // insights screen, on a Monday, shows it under last week's snapshot.
+  cardiogram.service = [](sim::WebServiceStandIn& service) {
+    // This morning at 8:00 on Berlin's wall clock, read as UTC (the scale of the service's
+    // insight dates): two hours before the crawl's 10:00, plus Berlin's hour ahead in March.
+    const int64_t morning = milliseconds(kNow - 2 * 3600 + 3600);
+    service.setHistoricalInsights(
+        kEmail, platform::Array{Value(platform::Dictionary{
+                    {"typeCode", Value(int64_t{132})},
+                    {"title", Value("Today's insight")},
+                    {"message",
+                     Value("Your blood pressure yesterday, 119/75 mmHg, was in the normal range.")},
+                    {"messageId", Value("crawl-daily-insight")},
+                    {"frequency", Value("daily")},
+                    {"createdDate", Value(morning)}})});
+  };
   cardiogram.open = [](ui::AppHarness& app) { openMenuEntry(app, "SIVARO"); };
   cardiogram.firstScreen = "CardiogramViewController";
   cardiogram.depth = 1;

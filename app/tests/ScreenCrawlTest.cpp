@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "insights/HistoricInsightViewController.h"
 #include "medication/MyMedicationsCells.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 #include "tests/ScreenCrawlForms.h"
+#include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
 namespace {
@@ -270,6 +272,46 @@ TEST(ScreenCrawlFixtureTest, TheCloudUsersAddMemberFormOffersTheServicesVitals) 
   for (const char* vital : {"Blood pressure", "Weight", "Temperature", "ECG"})
     EXPECT_TRUE(showsText(vital)) << vital << " among " << ::testing::PrintToString(shown);
   EXPECT_FALSE(showsText("There are no vitals you can share yet."));
+}
+
+// The cardiogram user opens the insights on a Monday: under last week's snapshot stands the day's
+// insight the service wrote on the previous day's reading, and the line over the snapshot says what
+// it is based on, instead of an empty band between the day strip and the snapshot.
+TEST(ScreenCrawlFixtureTest, TheCardiogramUsersInsightsShowTheDaysInsight) {
+  const auto start = screencrawl::startNamed("cardiogram-phone-en");
+  ASSERT_TRUE(start);
+  std::vector<std::string> shown, cards;
+  const auto visit = screencrawl::visit(
+      *start,
+      {"row 0.0 \"Cardiogram\" in CardiogramViewController",
+       "Button \"More\" in DashboardTabBarViewController",
+       "item 0.0 \"Insights\" in MenuViewController"},
+      [&](platform::ui::AppHarness& app) {
+        shown = app.textsShown();
+        std::shared_ptr<vantaline::HistoricInsightViewController> screen;
+        std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
+          if (auto owner = std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
+                  view.owningViewController()))
+            screen = owner;
+          for (const auto& sub : view.subviews())
+            walk(*sub);
+        };
+        auto window = platform::ui::Application::shared().keyWindow();
+        ASSERT_TRUE(window);
+        walk(*window);
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->viewModel.showsVitalTiles()) << "a Monday: last week's snapshot";
+        for (const auto& card : screen->viewModel.cellModels)
+          cards.push_back(card.message.value_or(""));
+      });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "HistoricInsightViewController");
+  EXPECT_EQ(cards, std::vector<std::string>{
+                       "Your blood pressure yesterday, 119/75 mmHg, was in the normal range."});
+  EXPECT_NE(
+      std::find(shown.begin(), shown.end(), vantaline::localized("history_insight_last_yesterday")),
+      shown.end())
+      << ::testing::PrintToString(shown);
 }
 
 // The cloud user's medication card reads each fact once: the dosage line under the name does not

@@ -288,11 +288,12 @@ void DashboardWeightView::layoutContent() {
   // Plain layout.
   lastReadingLabel->setFrame(Rect(m, 8, w * 0.7, kCardRow));
   isManualReadingLabel->setFrame(Rect(m + w * 0.7, 8, w * 0.3, kCardRow));
+  // The box draws no border: its captions and values start on the line of the reading's date.
   weightReadingWithoutMuscleFatBorderView->setFrame(Rect(m, 40, w, 80));
-  weightTitleLabel->setFrame(Rect(12, 8, w / 2 - 12, 20));
-  weightValueLabel->setFrame(Rect(12, 32, w / 2 - 12, 40));
-  bmititleLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 20));
-  bmiValueLabel->setFrame(Rect(w / 2 + 12, 32, w / 2 - 24, 40));
+  weightTitleLabel->setFrame(Rect(0, 8, w / 2 - 12, 20));
+  weightValueLabel->setFrame(Rect(0, 32, w / 2 - 12, 40));
+  bmititleLabel->setFrame(Rect(w / 2, 8, w / 2, 20));
+  bmiValueLabel->setFrame(Rect(w / 2, 32, w / 2, 40));
   addWeightReadingImageButton->setFrame(Rect(m, 136, 32, 32));
   addWeightButton->setFrame(Rect(m + 36, 132, w / 2 - 40, 40));
   addGoalImageButton->setFrame(Rect(m + w / 2, 136, 32, 32));
@@ -307,14 +308,14 @@ void DashboardWeightView::layoutContent() {
   lastReadingValueLabel->setFrame(Rect(0, 0, w * 0.7, kCardRow));
   manualValueLabel->setFrame(Rect(w * 0.7, 0, w * 0.3, kCardRow));
   displahyReadingView->setFrame(Rect(m, 40, w, 150));
-  // Each value under its caption, as in the plain layout's box.
-  weightBodyCompositionTitleLabel->setFrame(Rect(12, 8, w / 2 - 12, 20));
-  weightBodyCompositionValueLabel->setFrame(Rect(12, 28, w / 2 - 12, 40));
-  bmiBodyCompositionTitleLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 20));
-  bmiBodyCompositionValueLabel->setFrame(Rect(w / 2 + 12, 28, w / 2 - 24, 40));
-  bmiCategoryValueLabel->setFrame(Rect(w / 2 + 12, 68, w / 2 - 24, 20));
-  restingMetabolismTitleLabel->setFrame(Rect(12, 86, w - 24, 20));
-  restingMetabolismValueLabel->setFrame(Rect(12, 106, w - 24, 40));
+  // Each value under its caption, on the date's line as in the plain layout's box.
+  weightBodyCompositionTitleLabel->setFrame(Rect(0, 8, w / 2 - 12, 20));
+  weightBodyCompositionValueLabel->setFrame(Rect(0, 28, w / 2 - 12, 40));
+  bmiBodyCompositionTitleLabel->setFrame(Rect(w / 2, 8, w / 2, 20));
+  bmiBodyCompositionValueLabel->setFrame(Rect(w / 2, 28, w / 2, 40));
+  bmiCategoryValueLabel->setFrame(Rect(w / 2, 68, w / 2, 20));
+  restingMetabolismTitleLabel->setFrame(Rect(0, 86, w, 20));
+  restingMetabolismValueLabel->setFrame(Rect(0, 106, w, 40));
   understandYourReadingView->setFrame(Rect(m, 200, w, 40));
   weightAndGoalButtonStackView->setFrame(Rect(m, 250, w, 40));
   addGoalImageBodyCompositionButton->setFrame(Rect(0, 4, 32, 32));

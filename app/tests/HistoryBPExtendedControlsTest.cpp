@@ -72,6 +72,24 @@ void expectMarkerBefore(const platform::ui::Label& text, const platform::ui::Vie
   EXPECT_NEAR(m.midY(), t.midY(), 1) << text.text();
 }
 
+// The goal band runs across the chart's plot, where the grid lines run, and stops at its sides:
+// the axis texts beside the plot ("135", "GOAL", "85") stand on the page, not on the band.
+void expectBandAcrossThePlot(const HistoryBPExtendedViewController& screen) {
+  std::shared_ptr<platform::charts::LineChartView> chart;
+  if (auto graph = screen.extendedGraph())
+    chart = graph->chartView;
+  else if (auto graph = screen.compressedGraph())
+    chart = graph->chartView;
+  ASSERT_TRUE(chart);
+  ASSERT_FALSE(screen.graphBackgroundView->isHidden());
+  const auto plot = chart->convertRectTo(chart->viewPortHandler()->contentRect(), nullptr);
+  const auto band =
+      screen.graphBackgroundView->convertRectTo(screen.graphBackgroundView->bounds(), nullptr);
+  ASSERT_GT(plot.width(), 0);
+  EXPECT_NEAR(band.minX(), plot.minX(), 1) << "the band runs behind the axis texts";
+  EXPECT_NEAR(band.maxX(), plot.maxX(), 1) << "the band runs past the grid lines";
+}
+
 class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
  protected:
   void TearDown() override {
@@ -752,16 +770,21 @@ TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {
     EXPECT_EQ(!screen->graphBackgroundView->isHidden(), k.shown);
     EXPECT_NEAR(screen->graphBackgroundViewTopConstraint->constant(), top, 0.01);
     EXPECT_NEAR(screen->graphBackgroundViewBottomConstraint->constant(), bottom, 0.01);
-    if (k.shown && k.goals) {
-      // As drawn: the band runs from the chart's systolic goal line down to its diastolic one
-      // (it once ended between them, at the caption).
+    if (k.shown) {
       app().settle();
       screen->updateGoalBand();
       app().settle();
+      expectBandAcrossThePlot(*screen);
+    }
+    if (k.shown && k.goals) {
+      // As drawn: the band runs from the chart's systolic goal line down to its diastolic one
+      // (it once ended between them, at the caption).
       // Drawn once, so that the chart's scale is the one on screen.
       picture(*navigation_->view(), std::string(k.name) == "goals"
                                         ? "ExtendedScreenGoalBand"
                                         : "ExtendedScreenCompressedGoalBand");
+      // Still so once drawn: the axis texts the chart draws take their room beside the plot.
+      expectBandAcrossThePlot(*screen);
       std::shared_ptr<platform::charts::LineChartView> chart;
       if (auto graph = screen->extendedGraph())
         chart = graph->chartView;
@@ -908,6 +931,7 @@ TEST_F(HistoryBPExtendedControlsTest, APhoneTurnedOnTheChartSideExpandsTheGraph)
   app().advance(0.2);
   EXPECT_NE(screen->graphBackgroundViewTopConstraint->constant(), -1);
   picture(*navigation_->view(), "ExtendedScreenExpanded");
+  expectBandAcrossThePlot(*screen);
   {
     // The two rows of pills stand apart by a phone's gap: the chosen "Blood pressure" and "Goal"
     // read as two pills, not one block.

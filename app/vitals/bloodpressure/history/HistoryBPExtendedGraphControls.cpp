@@ -312,18 +312,22 @@ void HistoryBPExtendedViewController::updateGoalBand() {
   view()->setNeedsLayout();
 }
 
-std::optional<std::pair<double, double>> HistoryBPExtendedViewController::goalBandEdgesFromChart()
+std::shared_ptr<platform::charts::LineChartView> HistoryBPExtendedViewController::goalBandChart()
     const {
   std::shared_ptr<platform::charts::LineChartView> chart;
-  std::shared_ptr<platform::ui::View> graph;
-  if (auto extended = extendedGraph()) {
+  if (auto extended = extendedGraph())
     chart = extended->chartView;
-    graph = extended;
-  } else if (auto compressed = compressedGraph()) {
+  else if (auto compressed = compressedGraph())
     chart = compressed->chartView;
-    graph = compressed;
-  }
-  if (!chart || !graph || chart->isHidden() || !historyBloodPressureExtendedGraphView)
+  if (!chart || chart->isHidden() || !historyBloodPressureExtendedGraphView)
+    return nullptr;
+  return chart;
+}
+
+std::optional<std::pair<double, double>> HistoryBPExtendedViewController::goalBandEdgesFromChart()
+    const {
+  const auto chart = goalBandChart();
+  if (!chart)
     return std::nullopt;
   const auto formatter = chart->leftAxis()->valueFormatter();
   std::optional<std::pair<double, double>> goals;
@@ -350,20 +354,52 @@ std::optional<std::pair<double, double>> HistoryBPExtendedViewController::goalBa
   return std::pair{top, bottom};
 }
 
+std::optional<std::pair<double, double>> HistoryBPExtendedViewController::goalBandSidesFromChart()
+    const {
+  const auto chart = goalBandChart();
+  if (!chart)
+    return std::nullopt;
+  const auto content = chart->viewPortHandler()->contentRect();
+  if (!(content.width() > 0))
+    return std::nullopt;
+  const auto inContainer = [&](double x) {
+    return chart
+        ->convertPointTo(platform::ui::Point(x, content.minY()),
+                         historyBloodPressureExtendedGraphView.get())
+        .x;
+  };
+  const double left = inContainer(content.minX());
+  const double right = inContainer(content.maxX());
+  if (!std::isfinite(left) || !std::isfinite(right) || !(right > left))
+    return std::nullopt;
+  return std::pair{left, right};
+}
+
 void HistoryBPExtendedViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
-  // The band spans the goal lines the chart draws: its scale is only known once the chart is
-  // laid out, so the band's constants place it until then.
+  // The band spans the goal lines the chart draws, across the plot where its grid lines run
+  // (not behind the axis labels beside it): the chart's scale and plot are only known once it
+  // is laid out, so the band's constants place it until then.
   if (!graphBackgroundView || graphBackgroundView->isHidden())
     return;
   // The host sizes its graph in its own layout, which runs after this one: sized first, the
   // chart's scale is that of the frame it is drawn in.
   historyBloodPressureExtendedGraphView->layoutIfNeeded();
-  if (const auto edges = goalBandEdgesFromChart()) {
-    const auto container = historyBloodPressureExtendedGraphView->frame();
-    graphBackgroundView->setFrame(platform::ui::Rect(
-        0, container.minY() + edges->first, container.size.width, edges->second - edges->first));
+  // The graph may have set its axis (bounds, labels) after its chart last laid itself out: laid
+  // out for them now, the chart maps values and its plot where its next drawing puts them.
+  if (const auto chart = goalBandChart())
+    chart->notifyDataSetChanged();
+  const auto container = historyBloodPressureExtendedGraphView->frame();
+  auto band = graphBackgroundView->frame();
+  if (const auto sides = goalBandSidesFromChart()) {
+    band.origin.x = container.minX() + sides->first;
+    band.size.width = sides->second - sides->first;
   }
+  if (const auto edges = goalBandEdgesFromChart()) {
+    band.origin.y = container.minY() + edges->first;
+    band.size.height = edges->second - edges->first;
+  }
+  graphBackgroundView->setFrame(band);
 }
 
 void HistoryBPExtendedViewController::syncGraphToVisibleRows() {

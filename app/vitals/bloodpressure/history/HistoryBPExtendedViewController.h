@@ -34,6 +34,9 @@
 namespace platform {
 struct Notification;
 }
+namespace platform::charts {
+class LineChartView;
+}
 
 namespace vantaline {
 
@@ -220,6 +223,11 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // draws the systolic and the diastolic goal it labels; none before the chart has a scale or
   // while it labels no goals.
   std::optional<std::pair<double, double>> goalBandEdgesFromChart() const;
+  // The goal band's left and right in the graph container's coordinates: the sides of the plot
+  // the chart draws its grid lines across; none before the chart is laid out.
+  std::optional<std::pair<double, double>> goalBandSidesFromChart() const;
+  // The chart of the inner graph (extended or compressed) while it is shown; none otherwise.
+  std::shared_ptr<platform::charts::LineChartView> goalBandChart() const;
   void viewDidLayoutSubviews() override;
   // COMPRESSED: the chart moves to the first visible row of the list.
   void syncGraphToVisibleRows();

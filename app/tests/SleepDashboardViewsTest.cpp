@@ -402,19 +402,25 @@ TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
   view->layoutIfNeeded();
   const auto full = picture(*view, "SleepFullView.png");
   {
-    // The level texts ("Start/Stop" ... "Asleep") and the times keep the view's 16-point margin:
-    // nothing of the chart is drawn against the left edge, and the last time ends inside it.
+    // The level texts ("Start/Stop" ... "Asleep"), the line and the times keep the view's
+    // 16-point margin on both sides: nothing of the chart is drawn against the left edge, and
+    // the line, its pulses and the last time end before the right edge.
     auto& chart = *view->graphView->chartView;
     const auto frame = chart.convertRectTo(chart.bounds(), view.get());
-    int inked = 0;
-    for (int y = int(frame.minY()); y < int(frame.maxY()); ++y)
-      for (int x = 0; x < 16; ++x)
-        if (auto p = full.pixel(x, y); p && (p->red < 200 || p->green < 200 || p->blue < 200))
-          ++inked;
-    EXPECT_EQ(inked, 0) << "pixels drawn in the left margin";
+    const auto inkedIn = [&](int fromX, int toX) {
+      int inked = 0;
+      for (int y = int(frame.minY()); y < int(frame.maxY()); ++y)
+        for (int x = fromX; x < toX; ++x)
+          if (auto p = full.pixel(x, y); p && (p->red < 200 || p->green < 200 || p->blue < 200))
+            ++inked;
+      return inked;
+    };
+    EXPECT_EQ(inkedIn(0, 16), 0) << "pixels drawn in the left margin";
+    EXPECT_EQ(inkedIn(int(frame.maxX()) - 16, int(frame.maxX())), 0)
+        << "pixels drawn in the right margin";
     const auto labels = chart.xAxisLabelFrames();
     ASSERT_FALSE(labels.empty());
-    EXPECT_LE(labels.back().frame.maxX(), chart.bounds().width() - 8) << labels.back().text;
+    EXPECT_LE(labels.back().frame.maxX(), chart.bounds().width() - 16) << labels.back().text;
   }
   EXPECT_EQ(overlappingXAxisLabels(*view->graphView->chartView), std::vector<std::string>{})
       << "the night's times stand apart under its graph";

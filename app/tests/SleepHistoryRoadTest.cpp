@@ -348,6 +348,23 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
           return y > linkBottom && y < headingTop;
         });
     EXPECT_TRUE(lineBetween) << "no line ends the open row";
+
+    // The big percentage says what it measures: the goal caption stands after it on its line,
+    // whole inside the row.
+    const auto& share = *cell->goalAchievedValuelabel;
+    auto caption =
+        labelShowing(cell->dropDownView, vantaline::localized("activity_goal_achieved_label"));
+    ASSERT_TRUE(caption) << "nothing names " << share.text();
+    EXPECT_FALSE(caption->isHidden());
+    const auto number = drawn(share), words = drawn(*caption);
+    EXPECT_GE(words.minX(), number.maxX() + 4) << "the caption against the percentage";
+    const auto baseline = [window](const platform::ui::Label& label) {
+      return label.convertPointTo({0, label.firstBaseline().value_or(-100)}, window).y;
+    };
+    EXPECT_NEAR(baseline(*caption), baseline(share), 1) << "the caption off the percentage's line";
+    EXPECT_FALSE(caption->textIsCut());
+    EXPECT_LE(words.maxX(), cell->convertRectTo(cell->bounds(), window).maxX())
+        << "the caption runs out of the row";
   }
   gallery("OpenRow");
 

@@ -21,7 +21,8 @@ namespace vantaline {
 
 namespace {
 
-// The left margin of the sleep tile and of the full view, where the level texts start.
+// The side margin of the sleep tile and of the full view: the level texts start at it on the
+// left, and the plot with its last time ends at it on the right.
 constexpr double kLevelTextMargin = 16;
 
 }  // namespace
@@ -220,6 +221,9 @@ void SleepGraphView::setUpChart() {
   chart.doubleTapToZoomEnabled = false;
   chart.setScaleMinima(graphScaling, 1);
   chart.extraLeftOffset = 10;
+  // The chart keeps its own minimum offset on the right; the rest of the margin is added, so the
+  // line and the time under its end stop where the level texts start on the other side.
+  chart.extraRightOffset = std::max(0.0, kLevelTextMargin - chart.minOffset);
   chart.noDataFont = fontNamed("Lato-Regular", 15);
   chart.noDataTextColor = sleepgraph::hex(textHex);
   configureXAxis();

@@ -154,6 +154,7 @@ SleepHistoryIndividualDayTableViewCell::SleepHistoryIndividualDayTableViewCell()
   auto& drop = *dropDownView;
   goalAchievedValuelabel = addSleepRowLabel(drop, fontNamed("Lato-Black", 22));
   const auto title = WQFonts::latoRegular(14);
+  goalAchievedTitleLabel = addSleepRowLabel(drop, title);
   const auto value = fontNamed("Lato-Bold", 16);
   awakeTimeTitleLabel = addSleepRowLabel(drop, title);
   awakeTimeValueLabel = addSleepRowLabel(drop, value);
@@ -201,6 +202,7 @@ SleepHistoryIndividualDayTableViewCell::SleepHistoryIndividualDayTableViewCell()
   awakeTimeTitleLabel->setText(localized("asleep_time_label") + ":");
   highMovementTitleLabel->setText(localized("high_movement_label") + ":");
   lowMovementTitleLabel->setText(localized("low_movement_label") + ":");
+  goalAchievedTitleLabel->setText(localized("activity_goal_achieved_label"));
   sleepAnalysisButton->setTitle(localized("def_sleep_analysis"));
 }
 
@@ -299,7 +301,20 @@ void SleepHistoryIndividualDayTableViewCell::layoutSubviews() {
   ipadCollapseView->setFrame(sdc::Rect(margin + width - 48, 24, 44, 44));
   dashedGridLines.front()->setFrame(sdc::Rect(margin, closedHeight - 1, width, 1));
   dropDownView->setFrame(sdc::Rect(margin, closedHeight, width, sdc::kDropHeight));
-  goalAchievedValuelabel->setFrame(sdc::Rect(10, 0, width - 20, sdc::kRowHeight));
+  // The percentage as wide as its text, its caption after it on the same line.
+  const double goalWidth =
+      std::min(goalAchievedValuelabel->intrinsicContentSize().width, std::max(0.0, width - 20));
+  goalAchievedValuelabel->setFrame(sdc::Rect(10, 0, goalWidth, sdc::kRowHeight));
+  const double captionX = 10 + goalWidth + 8;
+  auto caption = sdc::Rect(captionX, 0, std::max(0.0, width - 10 - captionX), sdc::kRowHeight);
+  goalAchievedTitleLabel->setFrame(caption);
+  // The caption stands on the percentage's baseline.
+  if (const auto number = goalAchievedValuelabel->firstBaseline(),
+      words = goalAchievedTitleLabel->firstBaseline();
+      number && words) {
+    caption.origin.y += *number - *words;
+    goalAchievedTitleLabel->setFrame(caption);
+  }
   const std::shared_ptr<platform::ui::Label> rows[][3] = {
       {awakeTimeTitleLabel, awakeTimeValueLabel, awakeTimeTextLabel},
       {highMovementTitleLabel, highMovementValueLabel, highMovementTextLabel},

@@ -61,6 +61,8 @@ class SleepHistoryIndividualDayTableViewCell : public platform::ui::TableViewCel
   std::shared_ptr<platform::ui::View> dropDownView;
   std::shared_ptr<platform::ui::Label> totalSleepTimeValueLabel, sleepStartTimeLabel,
       sleepEndTimeLabel, goalAchievedValuelabel;
+  // The caption after the share of the goal, so that the percentage says what it measures.
+  std::shared_ptr<platform::ui::Label> goalAchievedTitleLabel;
   std::shared_ptr<platform::ui::Label> awakeTimeValueLabel, lowMovementValueLabel,
       highMovementValueLabel;
   std::shared_ptr<platform::ui::Label> awakeTimeTextLabel, lowMovementTextLabel,

@@ -160,15 +160,47 @@ TEST_F(EditBPGoalPopUpTest, OpensWithTheStoredGoalAndTextsAndEditingHidesTheErro
   EXPECT_TRUE(popUp->bloodPressureErrorView->isHidden());
   EXPECT_EQ(storedGoal(), std::make_pair(int64_t{135}, int64_t{85}));
 
-  // The keyboard lifts the card by keyboard + card + 150 - screen height; hiding puts it back.
+  // The keyboard lifts the card until it ends 16 points above the keyboard; hiding puts it back.
   platform::ui::postKeyboardNotification(true);
   app().settle();
-  const double lift = platform::ui::keyboardHeight() + popUp->popupView->frame().size.height + 150 -
-                      platform::ui::Screen::main().bounds().size.height;
-  EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), lift);
+  const auto card = popUp->popupView->convertRectTo(popUp->popupView->bounds(), nullptr);
+  EXPECT_DOUBLE_EQ(card.maxY(), platform::ui::Screen::main().bounds().size.height -
+                                    platform::ui::keyboardHeight() - 16);
   platform::ui::postKeyboardNotification(false);
   app().settle();
   EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), 0);
+}
+
+// Cancel and Save stand under the fields with no empty band between; a message of a failed check
+// pushes them down to make room for itself, and they close up again when it goes. The card ends
+// a margin under them.
+TEST_F(EditBPGoalPopUpTest, TheButtonsStandUnderTheFieldsOrTheMessage) {
+  auto popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  auto box = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  auto expectUnder = [&](const platform::ui::View& above, const char* what) {
+    SCOPED_TRACE(what);
+    const auto buttons = box(*popUp->cancelButton);
+    EXPECT_EQ(buttons.minY(), box(*popUp->saveButton).minY());
+    EXPECT_GE(buttons.minY() - box(above).maxY(), 16);
+    EXPECT_LE(buttons.minY() - box(above).maxY(), 24) << "no empty band over the buttons";
+    const double margin = box(*popUp->popupView).maxY() - buttons.maxY();
+    EXPECT_GE(margin, 16);
+    EXPECT_LE(margin, 24);
+  };
+  expectUnder(*popUp->systolicTextField, "no message");
+  popUp->positiveButton();
+  app().settle();
+  ASSERT_FALSE(popUp->bloodPressureErrorView->isHidden());
+  EXPECT_GE(box(*popUp->bloodPressureErrorView).minY(), box(*popUp->systolicTextField).maxY());
+  expectUnder(*popUp->bloodPressureErrorView, "the message");
+  ASSERT_TRUE(popUp->systolicTextField->delegate());
+  popUp->systolicTextField->delegate()->textFieldDidBeginEditing(*popUp->systolicTextField);
+  app().settle();
+  ASSERT_TRUE(popUp->bloodPressureErrorView->isHidden());
+  expectUnder(*popUp->systolicTextField, "the message gone");
 }
 
 // In Arabic the card reads from the right: systolic before diastolic, Cancel before Save, and the

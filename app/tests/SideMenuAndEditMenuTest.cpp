@@ -4,6 +4,7 @@
 // in edit mode are drawn to build/app/gallery/SideMenu-<profile>.png and EditMenu-<profile>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/NotificationExtensions.h"
@@ -381,6 +382,40 @@ TEST_P(SideMenuTest, BackgroundTapReturnsToThePreviousTabAndPostsMenuDismissed) 
   EXPECT_TRUE(tabs->chosen.empty());
   auto posted = app().notificationsPosted();
   EXPECT_EQ(std::count(posted.begin(), posted.end(), "menuDismissed"), 1);
+}
+
+// A title keeps clear of its cell's dividers: the longest ones break onto a second line
+// instead of running from one divider to the next.
+TEST_P(SideMenuTest, TitlesKeepClearOfTheirCellsDividers) {
+  auto tabs = showTabBar();
+  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HISTORY", "INSIGHTS", "PREMIUM_REPORTS",
+              "REWARDS", "CARE_TEAM", "AFIB_REPORT", "EditMenu"});
+  auto menu = tabs->openMenu();
+  app().settle();
+  auto shown = cells(*menu);
+  const std::string premium = localized(entry("PREMIUM_REPORTS").name);
+  ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& cell) {
+    return cell && cell->menuLabel && cell->menuLabel->text() == premium;
+  })) << "the longest title is in the grid";
+  auto picture = platform::ui::snapshotImage(*app().window(), 1);
+  ASSERT_TRUE(picture);
+  for (auto& cell : shown) {
+    ASSERT_TRUE(cell && cell->menuLabel);
+    SCOPED_TRACE(cell->menuLabel->text());
+    const auto box = cell->convertRectTo(cell->bounds(), nullptr);
+    const auto title = cell->menuLabel->convertRectTo(cell->menuLabel->bounds(), nullptr);
+    // The title's ink: the dark text, apart from the light grey dividers.
+    int first = -1, last = -1;
+    for (int y = int(title.minY()); y < int(title.maxY()); ++y)
+      for (int x = int(box.minX()); x < int(box.maxX()); ++x)
+        if (auto p = picture->pixel(x, y); p && p->red < 150) {
+          first = first < 0 ? x : std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_GE(first, 0) << "the title shows";
+    EXPECT_GE(first - box.minX(), 8) << "clear of the leading divider";
+    EXPECT_GE(box.maxX() - 1 - last, 8) << "clear of the trailing divider";
+  }
 }
 
 TEST_P(SideMenuTest, StaleCellIndexGivesAnEmptyCell) {

@@ -213,6 +213,11 @@ class TelehealthPairingScreenRoadTest : public ::testing::Test {
     EXPECT_EQ(step3->titleLabel->text(), step3->selectedTelehealthDeviceModel->instructionForStep3);
     EXPECT_EQ(step3->descriptionLabel->text(),
               step3->selectedTelehealthDeviceModel->instructionMessageForStep3);
+    // The heading stands as far from the text under it as that text from the tip.
+    const auto heading = step3->titleLabel->frame();
+    const auto body = step3->descriptionLabel->frame();
+    EXPECT_GE(body.minY() - heading.maxY(), 16) << "the heading keeps clear of the text";
+    EXPECT_GE(step3->tipLabel->frame().minY() - body.maxY(), 16);
     EXPECT_EQ(step3->nextButton->currentTitle(), localized("def_next"));
     EXPECT_TRUE(app().tap(step3->nextButton));
     auto intro = top<TeleHealthPairingIntroViewController>();

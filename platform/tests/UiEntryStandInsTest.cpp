@@ -161,28 +161,53 @@ class NumberedRows : public PickerViewDataSource, public PickerViewDelegate {
   std::string titleForRow(PickerView&, int row, int) override { return std::to_string(row); }
 };
 
-// The row the wheel's edge cuts in half shows at half its shade, so the edge through its letters
-// barely shows; the rows wholly inside keep their shade.
-TEST_F(UiEntryStandInsTest, ARowTheWheelsEdgeCutsFadesWithWhatIsLeftOfIt) {
+// A wheel shows its choice in the middle of its height and the rows whose titles fit wholly inside
+// it, the same number above as below: no title is sliced by the wheel's top or bottom edge,
+// whatever is left over stays empty, and the rows fade towards the edges.
+TEST_F(UiEntryStandInsTest, TheWheelShowsWholeRowsOnlyAndAsManyAboveAsBelow) {
   auto rows = std::make_shared<NumberedRows>();
-  // 32-point rows around the middle of 192 points: the third row up spans -16 to 16.
-  auto picker = std::make_shared<PickerView>(Rect(0, 0, 200, 192));
-  picker->setBackgroundColor(platform::graphics::Color::whiteColor());
-  picker->setDataSource(rows);
-  picker->setDelegate(rows);
-  picker->selectRow(10, 0);
-  auto image = snapshotImage(*picker, 1);
-  ASSERT_TRUE(image);
-  auto darkest = [&](int top, int bottom) {
-    int least = 255;
-    for (int y = top; y < bottom; ++y)
-      for (int x = 0; x < image->pixelWidth(); ++x)
-        if (auto p = image->pixel(x, y))
-          least = std::min<int>(least, p->red);
-    return least;
+  struct Case {
+    double height;
+    int each;  // whole rows of 32 points on each side of the choice
   };
-  EXPECT_GT(darkest(0, 16), 195) << "the half-cut row shows at half its shade";
-  EXPECT_LT(darkest(16, 48), 180) << "the row inside the wheel still shows";
+  // 260: the hour wheel under a 40-point heading in a 300-point pop-up (3.56 rows a side). The
+  // last: the second rows' empty margins reach a point past the edges, their titles fit.
+  const double title = platform::graphics::FontRegistry::shared().systemFont(21).lineHeight();
+  const double margins = 2 * (2 * 32 + title / 2 + 1);
+  for (const Case c : {Case{192, 2}, Case{216, 2}, Case{260, 3}, Case{64, 0}, Case{margins, 2}}) {
+    SCOPED_TRACE(c.height);
+    auto picker = std::make_shared<PickerView>(Rect(0, 0, 200, c.height));
+    picker->setBackgroundColor(platform::graphics::Color::whiteColor());
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    picker->selectRow(10, 0);
+    auto image = snapshotImage(*picker, 1);
+    ASSERT_TRUE(image);
+    // The darkest red of the picture's rows from `top` to `bottom` (points at scale 1).
+    auto darkest = [&](double top, double bottom) {
+      int least = 255;
+      for (int y = std::max(0, int(top)); y < std::min(image->pixelHeight(), int(bottom)); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+          if (auto p = image->pixel(x, y))
+            least = std::min<int>(least, p->red);
+      return least;
+    };
+    const double h = 32, mid = c.height / 2;
+    int previous = darkest(mid - h / 2, mid + h / 2);
+    EXPECT_LT(previous, 100) << "the choice";
+    for (int d = 1; d <= c.each; ++d) {
+      const int above = darkest(mid - h / 2 - d * h, mid + h / 2 - d * h);
+      const int below = darkest(mid - h / 2 + d * h, mid + h / 2 + d * h);
+      EXPECT_LT(above, 235) << "row " << d << " above";
+      EXPECT_LT(below, 235) << "row " << d << " below";
+      EXPECT_NEAR(above, below, 8) << "row " << d << " shows alike on both sides";
+      EXPECT_GT(above, previous) << "row " << d << " is fainter than the one nearer the middle";
+      previous = above;
+    }
+    const double wholeTop = mid - h / 2 - c.each * h, wholeBottom = mid + h / 2 + c.each * h;
+    EXPECT_EQ(darkest(0, wholeTop), 255) << "nothing between the top edge and the rows";
+    EXPECT_EQ(darkest(wholeBottom, c.height), 255) << "nothing under the rows";
+  }
 }
 
 TEST_F(UiEntryStandInsTest, TheDatePickerWritesTheTimeInItsLocale) {

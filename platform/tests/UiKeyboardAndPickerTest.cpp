@@ -141,7 +141,8 @@ TEST(PickerRowsTest, TheWheelShowsTheRowsAroundItsChoice) {
   EXPECT_TRUE(inkAt(*image, 108 + h, h * 0.6));
   EXPECT_FALSE(inkAt(*image, 108 - h, h * 0.6)) << "no row above the first";
 
-  // A wheel too short for a whole row beside its choice shows the neighbours its edges cut.
+  // A wheel too short for a whole row beside its choice shows its choice alone: no neighbour
+  // sliced by its edges.
   auto shortWheel = std::make_shared<PickerView>(Rect(0, 0, 320, 2 * h));
   shortWheel->setBackgroundColor(Color::white(1));
   shortWheel->setDataSource(rows);
@@ -149,8 +150,9 @@ TEST(PickerRowsTest, TheWheelShowsTheRowsAroundItsChoice) {
   shortWheel->selectRow(4, 0);
   image = snapshotImage(*shortWheel, 2);
   ASSERT_TRUE(image);
-  EXPECT_TRUE(inkAt(*image, h / 4, h / 2)) << "the row above, in part";
-  EXPECT_TRUE(inkAt(*image, 2 * h - h / 4, h / 2)) << "the row below, in part";
+  EXPECT_TRUE(inkAt(*image, h, h * 0.6)) << "the choice";
+  EXPECT_FALSE(inkAt(*image, h / 4, h / 2)) << "no part of the row above";
+  EXPECT_FALSE(inkAt(*image, 2 * h - h / 4, h / 2)) << "no part of the row below";
 
   // A time wheel shows the minutes around its choice, none past its latest date.
   auto clock = std::make_shared<DatePicker>();

@@ -91,11 +91,11 @@ double PickerView::rowHeightForComponent(int component) {
   return height.value_or(32);
 }
 
-// The wheel shows its selected row in a band across the middle and, above and below it, the
-// neighbouring rows as far as the wheel reaches, fainter the further they are from the middle;
-// a row the wheel's edge cuts shows in part, fainter with less of it left, as on a turning wheel.
-// Rows with views of their own reuse the view the delegate gave last, so the selected row is drawn
-// last and keeps it.
+// The wheel shows its selected row in a band across the middle of its height and, above and below
+// it, the neighbouring rows whose titles (or views) fit wholly inside the wheel, fainter the
+// further they are from the middle: the same count above and below, and no title cut by the
+// wheel's edge (a row's empty margin may reach past it). Rows with views of their own reuse the
+// view the delegate gave last, so the selected row is drawn last and keeps it.
 void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   int n = numberOfComponents();
   if (n == 0)
@@ -112,6 +112,10 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
     ctx.setFillColor(Color::white(0.94));
     ctx.fill(graphics::Path::rect(Rect(column.origin.x, rect.midY() - h / 2, w, h)));
     const int reach = h > 0 ? static_cast<int>(std::ceil((rect.size.height / 2 - h / 2) / h)) : 0;
+    // Whether a neighbour's content, `height` high around its row's middle, lies inside the wheel.
+    auto fits = [&](double midY, double height) {
+      return std::abs(midY - rect.midY()) + height / 2 <= rect.size.height / 2 + 0.01;
+    };
     ctx.saveGState();
     ctx.clipToRect(column);
     std::vector<int> order;
@@ -123,17 +127,11 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
     for (int row : order) {
       const int distance = std::abs(row - selected);
       const double midY = rect.midY() + (row - selected) * h;
-      double alpha = distance == 0 ? 1.0 : std::max(0.25, 0.7 - 0.15 * (distance - 1));
-      // A row the wheel's edge cuts turns away: the less of it is left inside, the fainter it is,
-      // so the edge through its letters barely shows.
-      if (h > 0) {
-        const double inside = std::clamp(
-            (std::min(midY + h / 2, rect.maxY()) - std::max(midY - h / 2, rect.minY())) / h, 0.0,
-            1.0);
-        alpha *= inside;
-      }
+      const double alpha = distance == 0 ? 1.0 : std::max(0.25, 0.7 - 0.15 * (distance - 1));
       if (auto view = viewForRow(row, c)) {
         Size size = view->frame().size;
+        if (distance > 0 && !fits(midY, size.height))
+          continue;
         view->setFrame(Rect(column.origin.x + (w - size.width) / 2, midY - size.height / 2,
                             size.width, size.height));
         ctx.saveGState();
@@ -142,6 +140,8 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
         ctx.restoreGState();
         continue;
       }
+      if (distance > 0 && !fits(midY, font.lineHeight()))
+        continue;
       AttributedString s;
       if (auto styled = attributedTitleForRow(row, c)) {
         s = *styled;

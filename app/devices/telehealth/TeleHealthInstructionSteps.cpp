@@ -294,11 +294,11 @@ void TeleHealthInstructionsStep3ViewController::viewDidLayoutSubviews() {
         {frame.origin.x + inset, frame.origin.y, frame.size.width - 2 * inset, frame.size.height});
     return;
   }
-  // The description sits between the title and the tip.
+  // The description sits between the title and the tip, as far from each.
   const auto titleFrame = titleLabel->frame();
   const double width = titleFrame.size.width;
   const double height = descriptionLabel->sizeThatFits({width, 10000}).height;
-  const double y = titleFrame.origin.y + titleFrame.size.height + 8;
+  const double y = titleFrame.origin.y + titleFrame.size.height + 16;
   descriptionLabel->setFrame({titleFrame.origin.x, y, width, height});
   double below = y + height + 16;
   if (!tipLabel->isHidden()) {

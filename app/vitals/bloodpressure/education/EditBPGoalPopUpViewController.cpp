@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/education/EditBPGoalPopUpViewController.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/NotificationExtensions.h"
@@ -146,7 +147,7 @@ void EditBPGoalPopUpViewController::viewDidLoad() {
     systolicTextField->setText(std::to_string(*goalViewModel.systolicValue));
   if (goalViewModel.diastolicValue)
     diastolicTextField->setText(std::to_string(*goalViewModel.diastolicValue));
-  bloodPressureErrorView->setHidden(true);
+  hideError();
   auto weak = weakOf(*this);
   onViewTap(*view(), weak, &EditBPGoalPopUpViewController::tappedOnView);
   auto& center = platform::NotificationCenter::defaultCenter();
@@ -165,8 +166,15 @@ void EditBPGoalPopUpViewController::keyboardWillShow(const platform::Notificatio
       platform::ui::keyboardFrame(notification.userInfo, platform::ui::keyboardFrameEndUserInfoKey);
   if (!frame)
     return;
-  const double screenHeight = platform::ui::Screen::main().bounds().size.height;
-  const double lift = frame->size.height + popupView->frame().size.height + 150 - screenHeight;
+  // The card rises until its bottom stands a margin above the keyboard, no further than its top
+  // stays clear of the status bar; a card already clear of the keyboard stays where it rests.
+  constexpr double kMargin = 16;
+  const auto bounds = view()->bounds();
+  const double keyboardTop = platform::ui::Screen::main().bounds().size.height - frame->size.height;
+  const double height = popupView->frame().size.height;
+  const double restingTop = bounds.midY() - height / 2;
+  const double room = std::max(0.0, restingTop - view()->safeAreaInsets().top - kMargin);
+  const double lift = std::clamp(restingTop + height - (keyboardTop - kMargin), 0.0, room);
   platform::ui::View::animate(0.2, [this, lift] {
     popviewXAxisConstraint->setConstant(lift);
     view()->layoutIfNeeded();
@@ -183,6 +191,27 @@ void EditBPGoalPopUpViewController::viewWillAppear(bool animated) {
   view()->setBackgroundColor(platform::graphics::Color{0, 0, 0, 0.7});
 }
 
+void EditBPGoalPopUpViewController::fitCardToMessage() {
+  view()->layoutIfNeeded();
+  constexpr double kGap = 24, kMargin = 20;
+  const auto& above = bloodPressureErrorView->isHidden()
+                          ? static_cast<const platform::ui::View&>(*systolicTextField)
+                          : static_cast<const platform::ui::View&>(*bloodPressureErrorView);
+  const double top = above.frame().maxY() + kGap;
+  for (auto* button : {saveButton.get(), cancelButton.get()}) {
+    auto frame = button->frame();
+    if (frame.origin.y != top)
+      button->setFrame({frame.origin.x, top, frame.size.width, frame.size.height});
+  }
+  const double height = top + cancelButton->frame().size.height + kMargin;
+  for (const auto& constraint : popupView->constraints())
+    if (constraint->firstItem() == popupView && !constraint->secondItem() &&
+        constraint->firstAttribute() == platform::ui::LayoutAttribute::height &&
+        constraint->constant() != height)
+      constraint->setConstant(height);
+  view()->layoutIfNeeded();
+}
+
 void EditBPGoalPopUpViewController::tappedOnView() {
   view()->endEditing(true);
 }
@@ -197,13 +226,14 @@ void EditBPGoalPopUpViewController::textFieldDidChange(platform::ui::TextField& 
 
 void EditBPGoalPopUpViewController::hideError() {
   bloodPressureErrorView->setHidden(true);
+  fitCardToMessage();
 }
 
 void EditBPGoalPopUpViewController::showError(const std::string& key) {
   bloodPressureErrorView->errorLabel->setText(localized(key));
   bloodPressureErrorView->setHidden(false);
   bloodPressureErrorView->errorLabel->invalidateIntrinsicContentSize();
-  view()->setNeedsLayout();
+  fitCardToMessage();
 }
 
 void EditBPGoalPopUpViewController::positiveButton() {

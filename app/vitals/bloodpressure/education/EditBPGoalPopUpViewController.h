@@ -69,8 +69,8 @@ class EditBPGoalPopUpViewController : public BaseViewController {
   // A tap anywhere on the pop-up outside a field: the typing ends.
   void tappedOnView();
   void textFieldDidChange(platform::ui::TextField& field);
-  // Lifts the card above the keyboard's end frame in a 0.2 s animation; a notice without one
-  // leaves it in place.
+  // Lifts the card, in a 0.2 s animation, until it ends a margin above the keyboard's end frame
+  // (its top kept clear of the status bar); a notice without one leaves it in place.
   void keyboardWillShow(const platform::Notification& notification);
   void keyboardWillHide();
 
@@ -81,6 +81,9 @@ class EditBPGoalPopUpViewController : public BaseViewController {
   platform::NotificationCenter::Token keyboardHide_;
   void hideError();
   void showError(const std::string& key);
+  // Cancel and Save stand under the fields, or under the message while a failed check shows
+  // one, and the card ends a margin under them.
+  void fitCardToMessage();
 };
 
 }  // namespace vantaline

@@ -314,6 +314,21 @@ TEST_F(DaySymptomsRoadTest, ThePageReadsInGermanWithEveryTextWhole) {
     EXPECT_FALSE(label->textIsCut());
   }
   EXPECT_FALSE(page.noDiscomfortLabel->isHidden() && page.noDiscomfortLabel->textIsCut());
+  {
+    // The add row's text is the whole text of the row, on two lines here; the plus stands before
+    // its first line, so that the second line starts under the text and not under the plus.
+    page.layoutIfNeeded();
+    const auto& add = *page.addSymptomLabel;
+    EXPECT_EQ(add.text(), "Symptom hinzufügen, das nicht aufgeführt ist");
+    ASSERT_GT(add.attributedText().lineCount(add.bounds().width()), 1);
+    ASSERT_TRUE(page.addSymptomSign);
+    const auto text = add.convertRectTo(add.drawnTextRect(), page.addSymptomView.get());
+    const auto sign = page.addSymptomSign->convertRectTo(page.addSymptomSign->drawnTextRect(),
+                                                         page.addSymptomView.get());
+    EXPECT_EQ(page.addSymptomSign->text(), "+");
+    EXPECT_LT(sign.maxX(), text.minX()) << "the plus stands before the text's lines";
+    EXPECT_LT(sign.minY(), text.minY() + add.font().lineHeight()) << "on the first line";
+  }
   draw("SymptomsOfTheDay-de");
 }
 

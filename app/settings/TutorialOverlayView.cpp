@@ -1186,27 +1186,29 @@ void TutorialOverlayView::backSkipTitle() {
   constexpr double padX = 8, padY = 7;
   const platform::graphics::Rect text(band.minX(), band.midY() - textHeight / 2, band.width(),
                                       textHeight);
-  // The chip keeps the gap the step's text keeps from the cut-out, and stops short of the
-  // screen's controls above and below the title's line (the tabs under the bar): those stay
-  // framed by the dimming instead of touching the chip. The bar's items beside the title, a back
-  // button, it hides.
+  // The chip stands clearly apart from the cut-out (Skip is not read as part of the control the
+  // step explains), and stops short of the screen's controls above and below the title's line
+  // (the tabs under the bar): those stay framed by the dimming instead of touching the chip. The
+  // bar's items beside the title, a back button, it hides.
   double top = padY, bottom = padY, left = padX, right = padX;
-  // Gives up the padding on the side of `other` that would bring the chip within `gap` of it.
+  // Gives up the padding on the side of `other` that would bring the chip within `gap` of it; a
+  // side may give up more than its own padding, as long as the chip still holds the title (the
+  // title then moves to the chip's middle, below).
   auto keepOff = [&](const platform::graphics::Rect& other, double gap) {
     const platform::graphics::Rect chip(text.minX() - left, text.minY() - top,
                                         text.width() + left + right, text.height() + top + bottom);
     if (!tutorialoverlay::overlapping(chip, other.insetBy(-gap, -gap)))
       return;
     if (other.minY() >= text.maxY())
-      bottom = std::max(0.0, std::min(bottom, other.minY() - gap - text.maxY()));
+      bottom = std::max(-top, std::min(bottom, other.minY() - gap - text.maxY()));
     else if (other.maxY() <= text.minY())
-      top = std::max(0.0, std::min(top, text.minY() - other.maxY() - gap));
+      top = std::max(-bottom, std::min(top, text.minY() - other.maxY() - gap));
     else if (other.minX() >= text.maxX())
       right = std::max(0.0, std::min(right, other.minX() - gap - text.maxX()));
     else if (other.maxX() <= text.minX())
       left = std::max(0.0, std::min(left, text.minX() - other.maxX() - gap));
   };
-  keepOff(visibleFrame, 4);
+  keepOff(visibleFrame, skipCutoutGap);
   if (auto window = platform::ui::Application::shared().keyWindow()) {
     std::vector<platform::graphics::Rect> controls;
     tutorialoverlay::collectControls(*window, *window, window->bounds(), controls);

@@ -88,6 +88,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   // The chip the text stands on reaches this far beyond its letters, across and down.
   static constexpr double messageChipPaddingX = 12;
   static constexpr double messageChipPaddingY = 9;
+  // Skip's chip keeps this far from the cut-out.
+  static constexpr double skipCutoutGap = 8;
   // The arrow's image keeps this far from the window's edges.
   static constexpr double arrowMargin = 4;
   // Where it can, the arrow's stroke keeps this far from the screen's texts, so that it never

@@ -374,17 +374,35 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
           self->removeOnTap();
       }));
   overlay->addPointerArrow(content);
-  const auto arrows = overlay->pointerArrowPlacements();
+  // The arrow keeps the wider room off the screen's texts where the side it takes leaves it.
+  auto arrows = overlay->pointerArrowPlacements();
+  if (const auto roomy = overlay->pointerArrowPlacements(arrowTextRoom);
+      !arrows.empty() && !roomy.empty() && roomy.front().covered <= 0.5 &&
+      roomy.front().transform == arrows.front().transform)
+    arrows = roomy;
   if (content.showsSkipButton)
     overlay->addSkipButton();
   // The arrow's places best first: the first beside which the text finds room on the arrow's
   // side of the cut-out, so that the arrow never points at the control from one side while the
   // text stands on the other.
-  auto placeText = [&] {
+  auto placeText = [&](std::optional<double> width = std::nullopt) {
     overlay->addMessageBlock(content);
+    if (width && overlay->messageBlock) {
+      const auto block = overlay->messageBlock->frame();
+      const double height = tutorialoverlay::restackLabels(*overlay->messageBlock, *width);
+      overlay->messageBlock->setFrame({block.minX(), block.minY(), *width, height});
+    }
     overlay->keepMessageClearOfSkip();
     return overlay->fitMessageBlock();
   };
+  // Other widths of the text, tried where at its own width it finds room by the arrow only over
+  // the screen (a wide panel leaves the room beside it for a narrower or a wider text).
+  std::vector<double> otherWidths;
+  {
+    const double room = overlay->bounds().width() - 2 * screenMargin;
+    for (double width = maximumMessageWidth; width <= room; width += 60)
+      otherWidths.push_back(width);
+  }
   // One whose text stands by it clear of the screen's texts is taken before one whose text stands
   // by it on its chip (the one whose chip hides the least of the screen's texts), and that before
   // one whose text finds room only further off.
@@ -396,6 +414,11 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     const auto fit = placeText();
     if (fit == MessageFit::byArrow && !overlay->messageBacking)
       return overlay;
+    if (fit == MessageFit::byArrow && arrow.covered <= 0.5)
+      for (const double width : otherWidths)
+        if (placeText(width) == MessageFit::byArrow && !overlay->messageBacking)
+          return overlay;
+    placeText();
     // (An arrow that stands on the screen's texts is not taken for a text that hides less.)
     if (fit == MessageFit::byArrow &&
         (!onChip || (arrow.covered <= std::max(onChip->covered, 0.5) &&
@@ -768,8 +791,8 @@ platform::graphics::Point TutorialOverlayView::arrowTip() const {
   return {frame.minX() + offset.x, frame.minY() + offset.y};
 }
 
-std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArrowPlacements()
-    const {
+std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArrowPlacements(
+    double clearance) const {
   using platform::graphics::Point;
   using platform::graphics::Rect;
   if (!arrowView)
@@ -818,8 +841,7 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
                               const platform::graphics::AffineTransform& transform,
                               const Rect& frame) {
     const double covered = tutorialoverlay::overlapArea(
-        tutorialoverlay::arrowInk(frame).insetBy(-arrowTextClearance, -arrowTextClearance),
-        textBeneath_);
+        tutorialoverlay::arrowInk(frame).insetBy(-clearance, -clearance), textBeneath_);
     if (!best || covered < best->covered - 0.5)
       best = ArrowPlacement{transform, frame, covered};
     return best->covered <= 0.5;

@@ -374,17 +374,35 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
           self->removeOnTap();
       }));
   overlay->addPointerArrow(content);
-  const auto arrows = overlay->pointerArrowPlacements();
+  // The arrow keeps the wider room off the screen's texts where the side it takes leaves it.
+  auto arrows = overlay->pointerArrowPlacements();
+  if (const auto roomy = overlay->pointerArrowPlacements(arrowTextRoom);
+      !arrows.empty() && !roomy.empty() && roomy.front().covered <= 0.5 &&
+      roomy.front().transform == arrows.front().transform)
+    arrows = roomy;
   if (content.showsSkipButton)
     overlay->addSkipButton();
   // The arrow's places best first: the first beside which the text finds room on the arrow's
   // side of the cut-out, so that the arrow never points at the control from one side while the
   // text stands on the other.
-  auto placeText = [&] {
+  auto placeText = [&](std::optional<double> width = std::nullopt) {
     overlay->addMessageBlock(content);
+    if (width && overlay->messageBlock) {
+      const auto block = overlay->messageBlock->frame();
+      const double height = tutorialoverlay::restackLabels(*overlay->messageBlock, *width);
+      overlay->messageBlock->setFrame({block.minX(), block.minY(), *width, height});
+    }
     overlay->keepMessageClearOfSkip();
     return overlay->fitMessageBlock();
   };
+  // Other widths of the text, tried where at its own width it finds room by the arrow only over
+  // the screen (a wide panel leaves the room beside it for a narrower or a wider text).
+  std::vector<double> otherWidths;
+  {
+    const double room = overlay->bounds().width() - 2 * screenMargin;
+    for (double width = maximumMessageWidth; width <= room; width += 60)
+      otherWidths.push_back(width);
+  }
   // One whose text stands by it clear of the screen's texts is taken before one whose text stands
   // by it on its chip (the one whose chip hides the least of the screen's texts), and that before
   // one whose text finds room only further off.
@@ -396,6 +414,11 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     const auto fit = placeText();
     if (fit == MessageFit::byArrow && !overlay->messageBacking)
       return overlay;
+    if (fit == MessageFit::byArrow && arrow.covered <= 0.5)
+      for (const double width : otherWidths)
+        if (placeText(width) == MessageFit::byArrow && !overlay->messageBacking)
+          return overlay;
+    placeText();
     // (An arrow that stands on the screen's texts is not taken for a text that hides less.)
     if (fit == MessageFit::byArrow &&
         (!onChip || (arrow.covered <= std::max(onChip->covered, 0.5) &&
@@ -768,8 +791,8 @@ platform::graphics::Point TutorialOverlayView::arrowTip() const {
   return {frame.minX() + offset.x, frame.minY() + offset.y};
 }
 
-std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArrowPlacements()
-    const {
+std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArrowPlacements(
+    double clearance) const {
   using platform::graphics::Point;
   using platform::graphics::Rect;
   if (!arrowView)
@@ -818,8 +841,7 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
                               const platform::graphics::AffineTransform& transform,
                               const Rect& frame) {
     const double covered = tutorialoverlay::overlapArea(
-        tutorialoverlay::arrowInk(frame).insetBy(-arrowTextClearance, -arrowTextClearance),
-        textBeneath_);
+        tutorialoverlay::arrowInk(frame).insetBy(-clearance, -clearance), textBeneath_);
     if (!best || covered < best->covered - 0.5)
       best = ArrowPlacement{transform, frame, covered};
     return best->covered <= 0.5;
@@ -1186,27 +1208,29 @@ void TutorialOverlayView::backSkipTitle() {
   constexpr double padX = 8, padY = 7;
   const platform::graphics::Rect text(band.minX(), band.midY() - textHeight / 2, band.width(),
                                       textHeight);
-  // The chip keeps the gap the step's text keeps from the cut-out, and stops short of the
-  // screen's controls above and below the title's line (the tabs under the bar): those stay
-  // framed by the dimming instead of touching the chip. The bar's items beside the title, a back
-  // button, it hides.
+  // The chip stands clearly apart from the cut-out (Skip is not read as part of the control the
+  // step explains), and stops short of the screen's controls above and below the title's line
+  // (the tabs under the bar): those stay framed by the dimming instead of touching the chip. The
+  // bar's items beside the title, a back button, it hides.
   double top = padY, bottom = padY, left = padX, right = padX;
-  // Gives up the padding on the side of `other` that would bring the chip within `gap` of it.
+  // Gives up the padding on the side of `other` that would bring the chip within `gap` of it; a
+  // side may give up more than its own padding, as long as the chip still holds the title (the
+  // title then moves to the chip's middle, below).
   auto keepOff = [&](const platform::graphics::Rect& other, double gap) {
     const platform::graphics::Rect chip(text.minX() - left, text.minY() - top,
                                         text.width() + left + right, text.height() + top + bottom);
     if (!tutorialoverlay::overlapping(chip, other.insetBy(-gap, -gap)))
       return;
     if (other.minY() >= text.maxY())
-      bottom = std::max(0.0, std::min(bottom, other.minY() - gap - text.maxY()));
+      bottom = std::max(-top, std::min(bottom, other.minY() - gap - text.maxY()));
     else if (other.maxY() <= text.minY())
-      top = std::max(0.0, std::min(top, text.minY() - other.maxY() - gap));
+      top = std::max(-bottom, std::min(top, text.minY() - other.maxY() - gap));
     else if (other.minX() >= text.maxX())
       right = std::max(0.0, std::min(right, other.minX() - gap - text.maxX()));
     else if (other.maxX() <= text.minX())
       left = std::max(0.0, std::min(left, text.minX() - other.maxX() - gap));
   };
-  keepOff(visibleFrame, 4);
+  keepOff(visibleFrame, skipCutoutGap);
   if (auto window = platform::ui::Application::shared().keyWindow()) {
     std::vector<platform::graphics::Rect> controls;
     tutorialoverlay::collectControls(*window, *window, window->bounds(), controls);

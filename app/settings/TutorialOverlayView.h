@@ -88,11 +88,15 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   // The chip the text stands on reaches this far beyond its letters, across and down.
   static constexpr double messageChipPaddingX = 12;
   static constexpr double messageChipPaddingY = 9;
+  // Skip's chip keeps this far from the cut-out.
+  static constexpr double skipCutoutGap = 8;
   // The arrow's image keeps this far from the window's edges.
   static constexpr double arrowMargin = 4;
   // Where it can, the arrow's stroke keeps this far from the screen's texts, so that it never
-  // stands against a word of the control it points at.
+  // stands against a word of the control it points at; where the screen leaves room, the wider
+  // arrowTextRoom.
   static constexpr double arrowTextClearance = 4;
+  static constexpr double arrowTextRoom = 8;
 
   using View::View;
 
@@ -183,7 +187,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   // The places that aim the arrow's tip at the cut-out from each side it may stand at, inside
   // the window, best first: those clear of the screen's texts in the order of the sides tried,
   // then the others by the texts they cross. Empty when no side leaves room.
-  std::vector<ArrowPlacement> pointerArrowPlacements() const;
+  // A place covers a text when the arrow's stroke stands within `clearance` of it.
+  std::vector<ArrowPlacement> pointerArrowPlacements(double clearance = arrowTextClearance) const;
   void placePointerArrow(const ArrowPlacement& placement);
   // Keeps the arrow inside the window where no side of the cut-out leaves room for it.
   void keepPointerArrowInside();

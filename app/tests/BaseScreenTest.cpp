@@ -21,8 +21,10 @@
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -318,6 +320,16 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
   ASSERT_TRUE(held);
   EXPECT_EQ(held->hour, 21);
 
+  // Each button's title, shrunk where it must be, keeps a margin inside the button's edges.
+  app().settle();
+  for (const auto& button : {alert->positiveButton, alert->destructiveButton}) {
+    SCOPED_TRACE(button->currentTitle());
+    const auto& title = *button->titleLabel();
+    const auto text = title.convertRectTo(title.drawnTextRect(), button.get());
+    EXPECT_GE(text.minX(), 8);
+    EXPECT_LE(text.maxX(), button->bounds().width() - 8);
+    EXPECT_FALSE(title.textIsCut());
+  }
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "BaseScreenReminder.png"));

@@ -204,6 +204,34 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
     ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "signed in, the dashboard shows";
   }
 
+  // The step's arrow, as drawn (its white strokes), stands at least `apart` points off the end of
+  // the add-a-symptom line when it stands beside it.
+  void expectArrowClearOfTheAddLine(vantaline::SymptomsView& page, double apart) {
+    auto picture = platform::ui::snapshotImage(1);
+    ASSERT_TRUE(picture) << picture.error();
+    const auto arrow = page.tutorialOverlayView->arrowView->frame();
+    double strokeLeft = arrow.maxX();
+    double strokeTop = arrow.maxY();
+    double strokeBottom = arrow.minY();
+    for (int y = static_cast<int>(arrow.minY()); y < static_cast<int>(arrow.maxY()); ++y) {
+      for (int x = static_cast<int>(arrow.minX()); x < static_cast<int>(arrow.maxX()); ++x) {
+        const auto p = picture->pixel(x, y);
+        if (!p || p->red <= 200 || p->green <= 200)
+          continue;
+        strokeLeft = std::min(strokeLeft, double(x));
+        strokeTop = std::min(strokeTop, double(y));
+        strokeBottom = std::max(strokeBottom, y + 1.0);
+      }
+    }
+    ASSERT_LT(strokeLeft, arrow.maxX()) << "the arrow is drawn";
+    const auto& add = *page.addSymptomLabel;
+    const auto line = add.convertRectTo(add.drawnTextRect(), app().window().get());
+    const bool besideTheLine = strokeTop < line.maxY() && strokeBottom > line.minY();
+    if (besideTheLine) {
+      EXPECT_GE(strokeLeft - line.maxX(), apart) << "the arrow's stroke against the line's text";
+    }
+  }
+
   std::shared_ptr<vantaline::DashboardViewController> dashboard_;
   std::shared_ptr<vantaline::BaseNavigationController> navigation_;
   std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
@@ -314,6 +342,21 @@ TEST_F(DaySymptomsRoadTest, ThePageReadsInGermanWithEveryTextWhole) {
     EXPECT_FALSE(label->textIsCut());
   }
   EXPECT_FALSE(page.noDiscomfortLabel->isHidden() && page.noDiscomfortLabel->textIsCut());
+  {
+    // The add row's text is the whole text of the row, on two lines here; the plus stands before
+    // its first line, so that the second line starts under the text and not under the plus.
+    page.layoutIfNeeded();
+    const auto& add = *page.addSymptomLabel;
+    EXPECT_EQ(add.text(), "Symptom hinzufügen, das nicht aufgeführt ist");
+    ASSERT_GT(add.attributedText().lineCount(add.bounds().width()), 1);
+    ASSERT_TRUE(page.addSymptomSign);
+    const auto text = add.convertRectTo(add.drawnTextRect(), page.addSymptomView.get());
+    const auto sign = page.addSymptomSign->convertRectTo(page.addSymptomSign->drawnTextRect(),
+                                                         page.addSymptomView.get());
+    EXPECT_EQ(page.addSymptomSign->text(), "+");
+    EXPECT_LT(sign.maxX(), text.minX()) << "the plus stands before the text's lines";
+    EXPECT_LT(sign.minY(), text.minY() + add.font().lineHeight()) << "on the first line";
+  }
   draw("SymptomsOfTheDay-de");
 }
 
@@ -348,30 +391,7 @@ TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnc
     if (i == 2) {
       EXPECT_EQ(page.tutorialOverlayView->arrowDirection, vantaline::ArrowDirection::bottomLeft);
       draw("SymptomsTutorial");
-      // The arrow's white strokes stand clear of the add-a-symptom line beside it.
-      auto picture = platform::ui::snapshotImage(1);
-      ASSERT_TRUE(picture) << picture.error();
-      const auto arrow = page.tutorialOverlayView->arrowView->frame();
-      double strokeLeft = arrow.maxX();
-      double strokeTop = arrow.maxY();
-      double strokeBottom = arrow.minY();
-      for (int y = static_cast<int>(arrow.minY()); y < static_cast<int>(arrow.maxY()); ++y) {
-        for (int x = static_cast<int>(arrow.minX()); x < static_cast<int>(arrow.maxX()); ++x) {
-          const auto p = picture->pixel(x, y);
-          if (!p || p->red <= 200 || p->green <= 200)
-            continue;
-          strokeLeft = std::min(strokeLeft, double(x));
-          strokeTop = std::min(strokeTop, double(y));
-          strokeBottom = std::max(strokeBottom, y + 1.0);
-        }
-      }
-      ASSERT_LT(strokeLeft, arrow.maxX()) << "the arrow is drawn";
-      const auto& add = *page.addSymptomLabel;
-      const auto line = add.convertRectTo(add.drawnTextRect(), app().window().get());
-      const bool besideTheLine = strokeTop < line.maxY() && strokeBottom > line.minY();
-      if (besideTheLine) {
-        EXPECT_GE(strokeLeft - line.maxX(), 4) << "the arrow's stroke against the line's text";
-      }
+      expectArrowClearOfTheAddLine(page, 8);
     }
     page.tutorialOverlayView->dismiss(false, 0);
     app().settle();
@@ -463,6 +483,23 @@ TEST_F(DaySymptomsTabletRoadTest, ATutorialStepFollowsItsTargetOnlyWhenTheTarget
   apptest::expectTutorialStepFits(*page.tutorialOverlayView, "tablet landscape");
   apptest::expectTutorialTextReadable(*page.tutorialOverlayView, "tablet landscape");
   apptest::expectSkipClearOfTheScreen(*page.tutorialOverlayView, "tablet landscape");
+  {
+    // Beside the narrow panel the screen leaves room: the text stands there clear of the offered
+    // symptoms' pictures and names (on no chip hiding them), and the arrow clear of the add line.
+    const auto& step = *page.tutorialOverlayView;
+    EXPECT_FALSE(step.messageBacking) << "the text stands on a chip over the screen";
+    const auto block = step.messageBlock->frame();
+    auto& offered = *page.defaultSymptomsCollectionView;
+    for (int row = 0; row < offered.numberOfItemsInSection(0); ++row) {
+      auto chip = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+          offered.cellForItem({0, row}));
+      ASSERT_TRUE(chip && chip->symptomImageView);
+      const auto& picture = *chip->symptomImageView;
+      const auto drawn = picture.convertRectTo(picture.bounds(), window.get());
+      EXPECT_TRUE(drawn.intersection(block).isEmpty()) << chip->shownTitle() << "'s picture";
+    }
+    expectArrowClearOfTheAddLine(page, 8);
+  }
   draw("SymptomsTutorial-tablet-landscape");
   // Under the step the tab bar is the turned screen's: every tab titled and drawn, and the
   // more-menu button in the last slot, clear of the tabs before it.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/AnalyticsClient.h"
+#include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/recording/EKGResultScenes.h"
 #include "ecg/results/LumetricViewController.h"

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
 #include "ui/Localization.h"
 
 namespace apptest::eventsscreentest {

@@ -12,6 +12,7 @@
 #include "tests/TutorialOverlayFitSupport.h"
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 
 namespace apptest::historybpextendedtutorialtest {
 namespace {

@@ -589,6 +589,31 @@ TEST_F(MyDiaryScreenTest, TheSymptomGridsFollowWhatIsNoted) {
       EXPECT_DOUBLE_EQ(offered.frame().height(), ((left + 2) / 3) * 92 + 2);
     }
   }
+  // Chips side by side and row under row stand apart: the grid's white shows between two chips'
+  // faces, not just a hairline.
+  {
+    auto picture = platform::ui::snapshotImage(noted, 1);
+    ASSERT_TRUE(picture) << picture.error();
+    const auto first = noted.cellForItem({0, 0});
+    const auto beside = noted.cellForItem({0, 1});
+    const auto below = noted.cellForItem({1, 0});
+    ASSERT_TRUE(first && beside && below);
+    const auto isWhite = [&](double x, double y) {
+      const auto p = picture->pixel(static_cast<int>(x), static_cast<int>(y));
+      return p && p->red > 240 && p->green > 240 && p->blue > 240;
+    };
+    const auto a = first->frame(), b = beside->frame(), c = below->frame();
+    EXPECT_FALSE(isWhite(a.midX(), a.midY())) << "the chip's face is drawn";
+    // The white points across the meeting of two cells, 4 points into each.
+    const auto whiteAcross = [&](double meeting, double at, bool sideways) {
+      int white = 0;
+      for (double step = meeting - 4; step < meeting + 4; step += 1)
+        white += sideways ? isWhite(step, at) : isWhite(at, step);
+      return white;
+    };
+    EXPECT_GE(whiteAcross((a.maxX() + b.minX()) / 2, a.midY(), true), 5) << "side by side";
+    EXPECT_GE(whiteAcross((a.maxY() + c.minY()) / 2, a.midX(), false), 5) << "row under row";
+  }
   view.scrollView->setContentOffset({0, 0}, false);
   app().settle();
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-grids")));

@@ -242,17 +242,19 @@ TEST_F(TutorialOverlayTest, SkipSitsAgainstTheLeadingEdgeUnderTheStatusBar) {
   platform::ui::View::setDefaultLayoutDirection(Direction::leftToRight);
 }
 
-// A control near the top of the window, where Skip is: on every placement the step's text stays
-// off Skip's title, and the overlay is faded in by present(). Three placements are drawn into the
-// gallery.
+// A control near the top of the window, where Skip is (on the left, below it; on the right, where
+// the steps that point up and to the left find their controls): on every placement the step's
+// text stays off Skip's title, and the overlay is faded in by present(). Two placements are drawn
+// into the gallery, each at a control of its side.
 TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
   using D = vantaline::ArrowDirection;
   const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(gallery);
   for (int raw = 0; raw <= static_cast<int>(D::bottomLeftCenter); ++raw) {
     const auto direction = static_cast<D>(raw);
+    const platform::graphics::Rect left(16, 90, 120, 40), right(239, 90, 120, 40);
     for (const platform::graphics::Rect& place :
-         {platform::graphics::Rect(150, 40, 80, 30), platform::graphics::Rect(16, 90, 120, 40)}) {
+         {platform::graphics::Rect(150, 40, 80, 30), left, right}) {
       SCOPED_TRACE(::testing::Message() << raw << " at y " << place.minY());
       auto target = showReadingScreen(place);
       vantaline::TutorialOverlayContent content;
@@ -277,20 +279,23 @@ TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
       EXPECT_TRUE(apart) << "text " << block.minX() << "," << block.minY() << " " << block.width()
                          << "x" << block.height() << " over Skip " << title.minX() << ","
                          << title.minY();
-      // Skip's chip stays as far from the cut-out as the text does, and still holds its title.
+      // Skip's chip stands clearly apart from the cut-out, and still holds its title.
       ASSERT_TRUE(overlay->skipBacking);
       const auto chip = overlay->skipBacking->frame();
       const auto cut = overlay->visibleFrame;
-      const bool clear = chip.maxY() <= cut.minY() - 4 || cut.maxY() + 4 <= chip.minY() ||
-                         chip.maxX() <= cut.minX() - 4 || cut.maxX() + 4 <= chip.minX();
+      constexpr double apartBy = 8;
+      const bool clear = chip.maxY() <= cut.minY() - apartBy ||
+                         cut.maxY() + apartBy <= chip.minY() ||
+                         chip.maxX() <= cut.minX() - apartBy || cut.maxX() + apartBy <= chip.minX();
       EXPECT_TRUE(clear) << "Skip's chip ends at " << chip.maxY() << ", the cut-out starts at "
                          << cut.minY();
       EXPECT_GE(chip.height(), skip->titleLabel()->font().lineHeight());
       apptest::expectSkipClearOfTheScreen(*overlay, "over the reading's screen");
-      const char* drawn = direction == D::top       ? "TutorialOverlay-top.png"
-                          : direction == D::topLeft ? "TutorialOverlay-topLeft.png"
-                                                    : nullptr;
-      if (drawn && place.minY() == 90) {
+      const char* drawn = direction == D::top && place == left ? "TutorialOverlay-top.png"
+                          : direction == D::topLeft && place == right
+                              ? "TutorialOverlay-topLeft.png"
+                              : nullptr;
+      if (drawn) {
         EXPECT_TRUE(platform::ui::snapshot(gallery / drawn).has_value());
       }
       vantaline::TutorialOverlayView::dismissAll();

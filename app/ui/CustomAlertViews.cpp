@@ -48,6 +48,8 @@ using platform::ui::Rect;
 
 constexpr double kWidth = 300;
 constexpr double kMargin = 20;
+// Room a positive or destructive button keeps on either side of its title.
+constexpr double kButtonTitleMargin = 10;
 
 // The close button's frame: the cross keeps the place and size it is drawn at, and the frame grows
 // around it to a target a finger hits (44 pt). A collapsed button stays as it is. `drawn` is
@@ -321,6 +323,9 @@ void CustomAlertView::configure(const std::string& message,
   for (auto& button : {positiveButton, destructiveButton}) {
     button->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
     button->titleLabel()->adjustsFontSizeToFitWidth = true;
+    // The title shrinks to the width inside a margin, so that it keeps off the rounded edges.
+    button->contentEdgeInsets.left = alertviews::kButtonTitleMargin;
+    button->contentEdgeInsets.right = alertviews::kButtonTitleMargin;
   }
   applyButtons(buttons, true);
   if (acknowledgeText) {

@@ -83,10 +83,16 @@ DiaryChoiceView<Item>::DiaryChoiceView() : View(platform::ui::Rect(0, 0, 343, 26
 
   addSymptomView = std::make_shared<platform::ui::View>();
   addSymptomView->accessibilityIdentifier = "diaryAddItem";
+  addSymptomSign = std::make_shared<platform::ui::Label>();
+  addSymptomSign->setFont(fontNamed("Lato-Bold", 16));
+  addSymptomSign->setTextColor(colorFromHexString("#0168B5", 1));
+  addSymptomSign->setText("+");
+  addSymptomSign->isAccessibilityElement = false;
   addSymptomLabel = std::make_shared<platform::ui::Label>();
   addSymptomLabel->setFont(fontNamed("Lato-Bold", 16));
   addSymptomLabel->setTextColor(colorFromHexString("#0168B5", 1));
   addSymptomLabel->setNumberOfLines(2);
+  addSymptomView->addSubview(addSymptomSign);
   addSymptomView->addSubview(addSymptomLabel);
 
   scrollView->addSubview(todaysSymptomsView);
@@ -114,7 +120,7 @@ void DiaryChoiceView<Item>::setTexts(const std::string& todays,
   noDiscomfortLabel->setText(localized(nothingNoted));
   availableSymptomsLabel->setText(available);
   availableSymptomsLabel->setupLabel();
-  addSymptomLabel->setText("+  " + localized(add));
+  addSymptomLabel->setText(localized(add));
   setLocalizedTextAlignment(*addSymptomLabel, platform::ui::TextAlignment::left);
 }
 
@@ -232,12 +238,25 @@ void DiaryChoiceView<Item>::placeViews() {
   // The add row right under the noted items, in sight however many are offered below.
   const double addWidth = panelWidth(todaysSymptomsViewWidthConstraint);
   if (!addSymptomView->isHidden()) {
-    // One line in most languages; a longer text takes a second one.
-    const double labelWidth = std::max(0.0, addWidth - 2 * inset);
+    // One line in most languages; a longer text takes a second one, which starts under the
+    // first line's text and not under the plus.
+    const double signWidth = std::ceil(addSymptomSign->sizeThatFits({1000, 1000}).width);
+    const double signGap = 8;
+    const double labelWidth = std::max(0.0, addWidth - 2 * inset - signWidth - signGap);
     const double rowHeight = std::max(
         addRowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height) + 8);
     addSymptomView->setFrame(Rect((width - addWidth) / 2, bottom + 4, addWidth, rowHeight));
-    addSymptomLabel->setFrame(Rect(inset, 0, labelWidth, rowHeight));
+    // The plus on the first line, on the side the text starts from.
+    const double firstLine = std::ceil(addSymptomLabel->font().lineHeight());
+    const double textTop =
+        (rowHeight -
+         std::min(rowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height))) /
+        2;
+    const bool rightToLeft = addSymptomLabel->textAlignment() == platform::ui::TextAlignment::right;
+    const double signX = rightToLeft ? addWidth - inset - signWidth : inset;
+    const double labelX = rightToLeft ? inset : inset + signWidth + signGap;
+    addSymptomSign->setFrame(Rect(signX, textTop, signWidth, firstLine));
+    addSymptomLabel->setFrame(Rect(labelX, 0, labelWidth, rowHeight));
     bottom = addSymptomView->frame().maxY() - diarychoice::panelGap / 2;
   }
   if (!defaultSymptomsView->isHidden())
@@ -302,8 +321,8 @@ std::shared_ptr<platform::ui::CollectionViewCell> DiaryChoiceView<Item>::cellFor
   if (!shown)
     return cell;
   cell->configure(*shown);
-  cell->setBackgroundColor(shown->selected ? colorFromHexString("#0168B5", 1)
-                                           : colorFromHexString("#EFF5FA", 1));
+  cell->setChipColor(shown->selected ? colorFromHexString("#0168B5", 1)
+                                     : colorFromHexString("#EFF5FA", 1));
   if (cell->symptomLabel)
     cell->symptomLabel->setTextColor(shown->selected ? colorFromHexString("#FFFFFF", 1)
                                                      : colorFromHexString("#0A1F44", 1));

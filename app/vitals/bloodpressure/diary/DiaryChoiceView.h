@@ -57,8 +57,10 @@ class DiaryChoiceView : public platform::ui::View,
   std::shared_ptr<platform::ui::View> defaultSymptomsView;
   std::shared_ptr<DefaultLabel> availableSymptomsLabel;
   std::shared_ptr<platform::ui::CollectionView> defaultSymptomsCollectionView;
-  // The add row: a tap opens the name pop-up.
+  // The add row: a tap opens the name pop-up. A plus stands on the leading side and the text
+  // beside it, so that a text that wraps goes on under its own first line.
   std::shared_ptr<platform::ui::View> addSymptomView;
+  std::shared_ptr<platform::ui::Label> addSymptomSign;
   std::shared_ptr<platform::ui::Label> addSymptomLabel;
   // Sizes the layout follows: the grids' heights and the panels' widths.
   std::shared_ptr<platform::ui::LayoutConstraint> todaysSymptomsCollectionViewHeightConstraint;

@@ -13,6 +13,7 @@
 namespace vantaline {
 
 SymptomCollectionViewCell::SymptomCollectionViewCell() {
+  declareOutlet("chipView", chipView);
   declareOutlet("symptomImageView", symptomImageView);
   declareOutlet("symptomLabel", symptomLabel);
   declareOutlet("symptomLabelYconstraint", symptomLabelYconstraint);
@@ -26,6 +27,13 @@ void SymptomCollectionViewCell::registerIn(platform::ui::CollectionView& collect
       return chip;
     return std::make_shared<platform::ui::CollectionViewCell>();
   });
+}
+
+void SymptomCollectionViewCell::setChipColor(const platform::graphics::Color& color) {
+  if (chipView)
+    chipView->setBackgroundColor(color);
+  else
+    setBackgroundColor(color);
 }
 
 void SymptomCollectionViewCell::show(const std::string& title, const std::string& image) {

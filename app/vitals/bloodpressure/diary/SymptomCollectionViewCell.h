@@ -2,7 +2,8 @@
 // symptom or consumed item as the views offer it, or a reading's stored entry by its key (a
 // catalogue entry takes the catalogue's title and picture, a typed entry its text). With a picture
 // the title sits symptomLabelYValue (20) below the centre, without one it is centred. Its content
-// is the nib "SymptomCollectionViewCell".
+// is the nib "SymptomCollectionViewCell": the chip is drawn a few points inside the cell, so that
+// chips the grids lay a point or two apart stand clearly apart.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/CollectionView.h"
 #include "ui/PlatformUiForward.h"
@@ -26,12 +28,17 @@ class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
   // cells).
   static void registerIn(platform::ui::CollectionView& collectionView);
 
+  // The chip's face (its colour and rounded corners).
+  std::shared_ptr<platform::ui::View> chipView;
   std::shared_ptr<platform::ui::ImageView> symptomImageView;
   std::shared_ptr<platform::ui::Label> symptomLabel;
   std::shared_ptr<platform::ui::LayoutConstraint> symptomLabelYconstraint;
   // The catalogue symptoms matching the key shown last as a symptom.
   std::vector<SymptomInfo> symptoms;
   double symptomLabelYValue = 20;
+
+  // The chip's colour (a cell without its face takes it whole).
+  void setChipColor(const platform::graphics::Color& color);
 
   void configure(const SymptomInfo& symptom);
   void configure(const WhatIConsumed& item);

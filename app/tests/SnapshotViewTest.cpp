@@ -37,7 +37,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
-#include "screen/BaseNavigationController.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
@@ -57,12 +57,14 @@ const char* kEmail = "vitals@example.com";
 
 class SnapshotViewTest : public VitalsAppTest {
  protected:
-  // The dashboard as the launched app makes it, in its navigation stack; its overview is the
-  // snapshot of the shipped (extended) region.
+  // The dashboard as the launched app makes it, in the navigation stack its tab gives it (titled
+  // as the shipped tab entry titles it); its overview is the snapshot of the shipped (extended)
+  // region.
   std::shared_ptr<SnapshotView> showDashboard() {
     dashboard_ = platform::ui::Storyboard::named("Dashboard")
                      ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
-    app().show(vantaline::BaseNavigationController::make(dashboard_));
+    app().show(vantaline::DashboardTabBarViewController::tabNavigation(
+        dashboard_, vantaline::localized("Dashboard")));
     app().settle();
     // The strip lights the first vital; the overview tile brings the snapshot to the front.
     platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{99}));
@@ -194,6 +196,7 @@ TEST_F(SnapshotViewTest, TheLaunchedDashboardShowsTodaysSnapshot) {
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->cellTableView->numberOfRowsInSection(0), 2);
   EXPECT_TRUE(app().isShowingText(vantaline::localized("menu_medication_title")));
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("Dashboard"))) << "the bar's title";
 
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -117,7 +118,9 @@ class MyDevicesRoadTest : public ::testing::Test {
   platform::ui::AppHarness& app() { return *harness_; }
 
   // A user with personal details signed in at the stand-in, and the app started and settled.
-  void launchSignedIn(const std::string& country = "US", bool fullOffline = false) {
+  void launchSignedIn(const std::string& country = "US",
+                      bool fullOffline = false,
+                      const std::string& locale = "en-US") {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
     markUserSignedIn(kEmail);
     vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
@@ -126,7 +129,7 @@ class MyDevicesRoadTest : public ::testing::Test {
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
     profile.setCountry(country);
-    profile.setLocale("en-US");
+    profile.setLocale(locale);
     profile.setIsSynced(true);
     profile.setIsFullOffline(fullOffline);
     profile.setHeightUnit("cms");
@@ -1068,6 +1071,62 @@ TEST_F(MyDevicesRoadTest, DataTransferInstructionsSkipADeviceAlreadyPaired) {
   EXPECT_FALSE(defaults->boolForKey("isPairFlowToDashboard"));
   auto root = vantaline::AppDelegate::current()->window()->rootViewController();
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+}
+
+// A user without a device opens my devices on a phone or a tablet, in English or Arabic, in a
+// country that offers telehealth devices (US) and in one that does not (DE). Nothing is listed, so
+// the pair button (and the telehealth button under it where offered) stands as one group in the
+// middle of the screen between its bars, not under a blank page at the bottom. Drawn to
+// build/app/gallery/MyDevices-NoDevice-<profile>-<language>-<country>.png.
+TEST_F(MyDevicesRoadTest, WithNoDeviceThePairButtonsStandInTheMiddle) {
+  struct Case {
+    const char* profile;
+    const char* language;
+    const char* country;
+    bool telehealth;
+  };
+  const Case cases[] = {{"phone", "en-US", "US", true},
+                        {"phone", "en-US", "DE", false},
+                        {"phone", "ar", "DE", false},
+                        {"tablet", "en-US", "US", true},
+                        {"tablet", "ar", "DE", false}};
+  bool first = true;
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.profile) + "-" + c.language + "-" + c.country;
+    SCOPED_TRACE(name);
+    if (!first)
+      TearDown();
+    first = false;
+    profile_ = c.profile;
+    SetUp();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    launchSignedIn(c.country, false, c.language);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), c.language);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(top(), screen);
+    EXPECT_TRUE(screen->devicesCollectionView->isHidden());
+    EXPECT_TRUE(screen->addNewDeviceButton->isHidden());
+    EXPECT_TRUE(screen->telehealthButton->isHidden());
+    ASSERT_FALSE(screen->pairButton->isHidden());
+    EXPECT_EQ(screen->pairButton->currentTitle(), localized("connected_device_add_new_device"));
+    ASSERT_EQ(!screen->teleHealthButtonWhenNoDeviceAvailable->isHidden(), c.telehealth);
+    // The screen's own area, between the navigation bar and the tab bar, in window points.
+    const auto area = screen->view()->convertRectTo(screen->view()->bounds(), nullptr);
+    const auto pair = screen->pairButton->convertRectTo(screen->pairButton->bounds(), nullptr);
+    auto group = pair;
+    if (c.telehealth) {
+      auto& other = *screen->teleHealthButtonWhenNoDeviceAvailable;
+      const auto telehealth = other.convertRectTo(other.bounds(), nullptr);
+      EXPECT_GE(telehealth.minY(), pair.maxY()) << "the telehealth button under the pair button";
+      EXPECT_LE(telehealth.minY(), pair.maxY() + 16) << "close enough to read as one group";
+      group = group.unionWith(telehealth);
+    }
+    EXPECT_NEAR(group.midY(), area.midY(), 1) << "the group in the middle of the screen";
+    EXPECT_GE(group.minY(), area.minY());
+    EXPECT_LE(group.maxY(), area.maxY());
+    EXPECT_TRUE(platform::ui::snapshot(gallery("NoDevice-" + name)));
+  }
 }
 
 class MyDevicesTabletTest : public MyDevicesRoadTest {

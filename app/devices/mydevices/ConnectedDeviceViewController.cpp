@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
@@ -271,10 +272,17 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
   const double buttonHeight = 44;
   const double bottom = h - margin;
   telehealthButton->setFrame({margin, bottom - buttonHeight, w - 2 * margin, buttonHeight});
-  teleHealthButtonWhenNoDeviceAvailable->setFrame(telehealthButton->frame());
   addNewDeviceButton->setFrame(
       {margin, bottom - 2 * buttonHeight - 8, w - 2 * margin, buttonHeight});
-  pairButton->setFrame(addNewDeviceButton->frame());
+  // With no device listed there is nothing above the buttons: the pair button, and under it the
+  // telehealth button where the region offers one, stand as one group in the middle of the screen
+  // instead of under a blank page.
+  const bool telehealthUnderPair = !teleHealthButtonWhenNoDeviceAvailable->isHidden();
+  const double group = buttonHeight + (telehealthUnderPair ? 8 + buttonHeight : 0);
+  const double groupTop = std::round((h - group) / 2);
+  pairButton->setFrame({margin, groupTop, w - 2 * margin, buttonHeight});
+  teleHealthButtonWhenNoDeviceAvailable->setFrame(
+      {margin, groupTop + buttonHeight + 8, w - 2 * margin, buttonHeight});
   connectedDevicesStackView->setFrame({0, 0, w, addNewDeviceButton->frame().origin.y - 8});
   // On a phone two cards and the space between them take the width less a margin on each side
   // (their width is (screen - 3 spaces) / 2); an iPad centres its cards with the section insets.
@@ -297,6 +305,8 @@ void ConnectedDeviceViewController::closeKeyboard() {
 // --- The list ---
 
 void ConnectedDeviceViewController::reloadDeviceList() {
+  // Which buttons show decides where they stand.
+  view()->setNeedsLayout();
   connectedDevicesStackView->setHidden(true);
   devicesCollectionView->setHidden(true);
   pairButton->setHidden(false);

@@ -154,12 +154,18 @@ TEST_F(EcgMonitorViews, CardInLandscapePutsAWideCustomViewAtTheRightEdge) {
 }
 
 TEST_F(EcgMonitorViews, CardPicturesInPortraitAndLandscape) {
+  auto lead = ZQPulsorMobileLeadView::create();
   auto portrait = ZQEcgMonitorHUDView::createWithLink(
       KVQLocalizedString::touchTheElectrodesToStartRecording(),
-      KVQLocalizedString::yourRecordingWillStartOnceContactOnElectrodes(),
-      ZQPulsorMobileLeadView::create(), KVQLocalizedString::iNeedHelp(), [] {});
+      KVQLocalizedString::yourRecordingWillStartOnceContactOnElectrodes(), lead,
+      KVQLocalizedString::iNeedHelp(), [] {});
   const auto size = portrait->sizeThatFits({343, 600});
   picture(portrait, Rect(16, 80, 343, size.height), "monitor-card-portrait.png");
+  // The hands' captions on the recorder's upper corners each stand clear of the line that runs
+  // down from "Logo Up" between them.
+  const Rect line = lead->lineView->frame();
+  EXPECT_GE(line.minX() - lead->leftHandLabel->frame().maxX(), 8);
+  EXPECT_GE(lead->rightHandLabel->frame().minX() - line.maxX(), 8);
   portrait->removeFromSuperview();
 
   harness->rotate(InterfaceOrientation::landscapeLeft);

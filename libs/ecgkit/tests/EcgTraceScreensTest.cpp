@@ -483,8 +483,8 @@ void expectNoPeakCut(const platform::ui::View& strip, bool bottom = true) {
 }
 
 // Pictures a person looks at: a live six-lead sweep after a wrap, a scrolled six-lead strip and
-// the preview screen. Both strips are as tall as a phone gives them, so at 10 mm/mV the first
-// lead's 1.2 mV R waves stay whole.
+// the preview screen. Both strips are as tall as a phone gives them and show the same heart in
+// the same six leads, so at 10 mm/mV every beat stays whole.
 TEST_F(EcgTraceScreensTest, Pictures) {
   platform::ui::AppHarness harness;
   auto host = std::make_shared<platform::ui::ViewController>();
@@ -497,19 +497,16 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   live->setBackgroundColor(platform::graphics::Color::patternImage(*kvq_imageNamed("ecggrid.png")));
   host->view()->addSubview(live);
   live->startRenderingEcg();
-  sim::ecg::SyntheticEcgSpec spec;
-  spec.durationSeconds = 4;
-  spec.heartRateBpm = 72;
-  auto samples = sim::ecg::synthesizeEcg(spec).fileUnits();
-  size_t next = 0;
+  // The recorder's frames, a beat tick at every R peak.
+  const sim::ecg::SyntheticEcg heart = traceHeart(4, 300);
+  const auto samples = heart.fileUnits();
+  size_t next = 0, beat = 0;
   auto feeder = platform::Timer::scheduledTimer(1.0 / 300, true, [&](platform::Timer&) {
     if (next >= samples.size())
       return;
-    const int a = samples[next], b = samples[next] * 3 / 2;
-    live->addECGFrame(ECGFrame{{int16_t(a), int16_t(b), int16_t(b - a), int16_t(-(a + b) / 2),
-                                int16_t(a - b / 2), int16_t(b - a / 2)}});
-    if (next % 250 == 0)
-      live->showNormalBeatWithSampleCountDelay(0);
+    live->addECGFrame(limbLeadFrame(samples[next]));
+    for (; beat < heart.beats.size() && size_t(heart.beats[beat].sample) <= next; ++beat)
+      live->showNormalBeatWithSampleCountDelay(int64_t(next) - heart.beats[beat].sample);
     ++next;
   });
   harness.advance(3.5);  // past the wrap at 2.5 s
@@ -518,6 +515,35 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   auto liveShot = platform::ui::snapshot(gallery() / "EcgKit-LiveSixLeadSweep.png");
   EXPECT_TRUE(liveShot) << liveShot.error().description();
   expectNoPeakCut(*live, false);
+  // Each lead keeps to its own row at 10 mm/mV: all across the sweep, lead names and beat ticks
+  // aside, a millimetre of clear paper or more parts every lead's trace from the next one's.
+  {
+    for (const auto& label : live->labels())
+      label->setAlpha(0);
+    for (const auto& mark : live->annotations())
+      mark->layer()->hidden = true;
+    harness.settle();
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const double scale = image->scale();
+    const Rect f = live->convertRectTo(live->bounds(), nullptr);
+    const double millimetre = 200 * live->pointsPerSampleUnit();  // 0.1 mV
+    const int left = int(f.minX() * scale), right = int(f.maxX() * scale);
+    int clearGaps = 0, lastInk = -1;
+    for (int y = int(f.minY() * scale); y < int(f.maxY() * scale); ++y) {
+      bool ink = false;
+      for (int x = left; x < right && !ink; ++x) {
+        auto p = image->pixel(x, y);
+        ink = p && p->red < 100 && p->green < 100 && p->blue < 100;
+      }
+      if (!ink)
+        continue;
+      if (lastInk >= 0 && (y - lastInk - 1) / scale >= millimetre)
+        ++clearGaps;
+      lastInk = y;
+    }
+    EXPECT_EQ(clearGaps, 5) << "six rows of trace, each clear of the next";
+  }
   live->stopRenderingEcg();
   live->removeFromSuperview();
 

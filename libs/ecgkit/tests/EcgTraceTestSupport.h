@@ -1,6 +1,7 @@
 // Recordings for the trace views' tests, synthesised by sim/ecg and written with the kit's writer:
-// lead I alone, or the six limb leads (II from a second synthesis, III and the augmented leads
-// derived from I and II), and records that point at them.
+// lead I alone, or the six limb leads (II half as tall again as I, III and the augmented leads
+// derived from I and II), and records that point at them; the live sweep's frames come from the
+// same heart and leads.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "interface/KVQEcgRecordingConfig.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Reset.h"
+#include "recording/ECGFrame.h"
 #include "recording/core/JKWWriter.h"
 #include "sim/ecg/SyntheticEcg.h"
 
@@ -48,12 +50,38 @@ inline sim::ecg::Rhythm traceRhythm(const std::string& determination) {
   return sim::ecg::Rhythm::Sinus;
 }
 
+// Lead I's R waves stand 0.55 mV tall, so that at 10 mm/mV no limb lead's beats climb into the
+// row of the lead above.
+constexpr double kTraceLeadOneRMv = 0.55;
+
+// The heart the trace recordings and the live sweep show: `seconds` of `rhythm` at `hz` as lead I
+// sees it. Sinus rhythm beats at kTraceHeartRateBpm, the others at their usual rates (atrial
+// fibrillation irregularly, without P waves).
+inline sim::ecg::SyntheticEcg traceHeart(double seconds,
+                                         int hz,
+                                         sim::ecg::Rhythm rhythm = sim::ecg::Rhythm::Sinus) {
+  sim::ecg::SyntheticEcgSpec spec;
+  spec.durationSeconds = seconds;
+  spec.sampleRateHz = hz;
+  spec.rhythm = rhythm;
+  spec.heartRateBpm = rhythm == sim::ecg::Rhythm::Sinus ? kTraceHeartRateBpm : 0;
+  spec.variability = 0.25;
+  spec.rAmplitudeMv = kTraceLeadOneRMv;
+  return sim::ecg::synthesizeEcg(spec);
+}
+
+// The six limb leads at an instant whose lead I reads `leadOne` (file units): lead II half as tall
+// again, as a normal heart's axis gives it, and III and the augmented leads derived from I and II
+// as the body makes them (III = II - I, aVR = -(I + II) / 2, aVL = I - II / 2, aVF = II - I / 2).
+inline ECGFrame limbLeadFrame(int16_t leadOne) {
+  const int a = leadOne, b = leadOne * 3 / 2;
+  return ECGFrame{{int16_t(a), int16_t(b), int16_t(b - a), int16_t(-(a + b) / 2),
+                   int16_t(a - b / 2), int16_t(b - a / 2)}};
+}
+
 // Writes `seconds` of `rhythm` at `hz` into path: lead I, or all six leads; upside down, as a
-// recorder held the wrong way round records it, when `upsideDown`. Sinus rhythm beats at
-// kTraceHeartRateBpm, the others at their usual rates (atrial fibrillation irregularly, without
-// P waves). Lead I's R waves stand 0.55 mV tall and lead II's half as tall again, as a normal
-// heart's axis gives them, so that at 10 mm/mV no lead's beats climb into the row of the lead
-// above. Answers the mean rate of the beats.
+// recorder held the wrong way round records it, when `upsideDown`: the heart of traceHeart() in
+// the leads of limbLeadFrame(). Answers the mean rate of the beats.
 inline double writeTraceRecording(const std::string& path,
                                   double seconds,
                                   int hz,
@@ -61,14 +89,7 @@ inline double writeTraceRecording(const std::string& path,
                                   zq::MainsFrequency mains = zq::MainsFrequency::Hz50,
                                   bool upsideDown = false,
                                   sim::ecg::Rhythm rhythm = sim::ecg::Rhythm::Sinus) {
-  sim::ecg::SyntheticEcgSpec spec;
-  spec.durationSeconds = seconds;
-  spec.sampleRateHz = hz;
-  spec.rhythm = rhythm;
-  spec.heartRateBpm = rhythm == sim::ecg::Rhythm::Sinus ? kTraceHeartRateBpm : 0;
-  spec.variability = 0.25;
-  spec.rAmplitudeMv = 0.55;
-  const sim::ecg::SyntheticEcg heart = sim::ecg::synthesizeEcg(spec);
+  const sim::ecg::SyntheticEcg heart = traceHeart(seconds, hz, rhythm);
   std::vector<int16_t> one = heart.fileUnits();
   if (upsideDown)
     for (int16_t& v : one)
@@ -85,21 +106,17 @@ inline double writeTraceRecording(const std::string& path,
   };
   write(one, zq::ECGLead::LeadI);
   if (sixLeads) {
-    std::vector<int16_t> two(one.size()), three(one.size()), avr(one.size()), avl(one.size()),
-        avf(one.size());
-    for (size_t i = 0; i < one.size(); ++i) {
-      const int a = one[i], b = one[i] * 3 / 2;
-      two[i] = int16_t(b);
-      three[i] = int16_t(b - a);
-      avr[i] = int16_t(-(a + b) / 2);
-      avl[i] = int16_t(a - b / 2);
-      avf[i] = int16_t(b - a / 2);
+    std::vector<int16_t> leads[5];
+    for (int16_t v : one) {
+      const ECGFrame frame = limbLeadFrame(v);
+      for (int lead = 0; lead < 5; ++lead)
+        leads[lead].push_back(frame.leads[lead + 1]);
     }
-    write(two, zq::ECGLead::LeadII);
-    write(three, zq::ECGLead::LeadIII);
-    write(avr, zq::ECGLead::LeadAVR);
-    write(avl, zq::ECGLead::LeadAVL);
-    write(avf, zq::ECGLead::LeadAVF);
+    write(leads[0], zq::ECGLead::LeadII);
+    write(leads[1], zq::ECGLead::LeadIII);
+    write(leads[2], zq::ECGLead::LeadAVR);
+    write(leads[3], zq::ECGLead::LeadAVL);
+    write(leads[4], zq::ECGLead::LeadAVF);
   }
   writer.Close();
   return heart.meanHeartRateBpm();

@@ -12,6 +12,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -168,6 +169,46 @@ TEST_F(UiDrawOnDemandTest, AKeptTextFieldDrawingFollowsEveryChangeOfItsText) {
   TextField plain(Rect(0, 0, 200, 40));
   plain.setText("170");
   EXPECT_FALSE(plain.dirtyRect()) << "a field never marked keeps drawing afresh";
+}
+
+TEST_F(UiDrawOnDemandTest, AKeptLabelDrawingFollowsEveryChangeOfHowItsTextLooks) {
+  auto inked = [](const Image& image) {
+    int count = 0;
+    for (int x = 0; x < image.pixelWidth(); ++x)
+      for (int y = 0; y < image.pixelHeight(); ++y)
+        count += image.pixel(x, y)->alpha > 0;
+    return count;
+  };
+  AppHarness harness;
+  Label label(Rect(0, 0, 200, 40));
+  label.setText("aVR");
+  label.setTextColor(Color::black());
+  label.setNeedsDisplay();
+  const int shown = inked(render(label));
+  ASSERT_GT(shown, 0);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool empty;
+  };
+  const Step steps[] = {
+      {"colour cleared", [&] { label.setTextColor(Color::clear()); }, true},
+      {"colour back", [&] { label.setTextColor(Color::black()); }, false},
+      {"right aligned", [&] { label.setTextAlignment(TextAlignment::right); }, false},
+      {"larger font", [&] { label.setFont(label.font().withSize(30)); }, false},
+      {"no text", [&] { label.setAttributedText(std::nullopt); }, true},
+  };
+  int previous = shown;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    const int now = inked(render(label));
+    if (step.empty)
+      EXPECT_EQ(now, 0) << "nothing is left of the old drawing";
+    else
+      EXPECT_NE(now, previous) << "the drawing shows the change";
+    previous = now;
+  }
 }
 
 TEST_F(UiDrawOnDemandTest, TheStoreKeepsThePixelsOfTheScreen) {

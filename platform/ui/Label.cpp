@@ -32,6 +32,7 @@ void Label::setText(std::string text) {
   setNeedsLayout();
   if (auto s = superview())
     s->setNeedsLayout();
+  setNeedsDisplayIfRetained();
 }
 
 void Label::setAttributedText(std::optional<AttributedString> text) {
@@ -39,18 +40,36 @@ void Label::setAttributedText(std::optional<AttributedString> text) {
   text_ = attributed_ ? attributed_->string() : std::string();
   if (auto s = superview())
     s->setNeedsLayout();
+  setNeedsDisplayIfRetained();
 }
 
 void Label::setFont(Font font) {
   font_ = std::move(font);
   if (auto s = superview())
     s->setNeedsLayout();
+  setNeedsDisplayIfRetained();
+}
+
+void Label::setTextColor(Color c) {
+  textColor_ = c;
+  setNeedsDisplayIfRetained();
+}
+
+void Label::setTextAlignment(TextAlignment a) {
+  alignment_ = a;
+  setNeedsDisplayIfRetained();
+}
+
+void Label::setLineBreakMode(LineBreakMode m) {
+  lineBreak_ = m;
+  setNeedsDisplayIfRetained();
 }
 
 void Label::setNumberOfLines(int n) {
   lines_ = std::max(0, n);
   if (auto s = superview())
     s->setNeedsLayout();
+  setNeedsDisplayIfRetained();
 }
 
 AttributedString Label::attributedText() const {

@@ -27,13 +27,13 @@ class Label : public View {
   const Font& font() const { return font_; }
   void setFont(Font font);
   Color textColor() const { return textColor_; }
-  void setTextColor(Color c) { textColor_ = c; }
+  void setTextColor(Color c);
   TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(TextAlignment a) { alignment_ = a; }
+  void setTextAlignment(TextAlignment a);
   int numberOfLines() const { return lines_; }
   void setNumberOfLines(int n);
   LineBreakMode lineBreakMode() const { return lineBreak_; }
-  void setLineBreakMode(LineBreakMode m) { lineBreak_ = m; }
+  void setLineBreakMode(LineBreakMode m);
   bool adjustsFontSizeToFitWidth = false;
   double minimumScaleFactor = 0;
   double preferredMaxLayoutWidth = 0;

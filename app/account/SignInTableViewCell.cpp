@@ -665,6 +665,11 @@ bool SignInTableViewCell::textFieldShouldChangeCharactersIn(platform::ui::TextFi
 
 // --- Layout ---
 
+namespace {
+// The room above the e-mail label below the hint, at the constant 5.
+constexpr double kEmailLabelGap = 10;
+}  // namespace
+
 void SignInTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const double width = contentView()->bounds().size.width;
@@ -688,7 +693,10 @@ void SignInTableViewCell::layoutSubviews() {
   }
   place(signInLabel, 28, 6);
   place(tandryHintLabel, 36, 6);
-  y += std::max(0.0, emailLabelTopConstraints + 5);
+  // Below the hint the e-mail label stands by its constant (5 outside North America). Where the
+  // hint is hidden the constant (-50) draws the label up over the hint's place, which takes no
+  // room here: the label keeps the room it has below the hint, below the heading instead.
+  y += tandryHintLabel->isHidden() ? kEmailLabelGap : std::max(0.0, emailLabelTopConstraints + 5);
   place(emailLabel, 16, 2);
   place(emailTextField, 40, 0);
   place(emailErrorStackView, 1, 12);

@@ -160,8 +160,10 @@ void registerShopCells() {
         flow->minimumInteritemSpacing = 0;
         flow->minimumLineSpacing = 0;
         // The strip scrolls from one screen edge to the other; its cards start and end at the
-        // content margin, so the next card is seen running off the edge.
-        flow->sectionInset = {0, 16, 0, 16};
+        // content margin, so the next card is seen running off the edge. A card's picture and
+        // title stand 4 points inside its cell (8 points between two cards): the cells start 4
+        // points before the margin, so the first card lines up with the caption above it.
+        flow->sectionInset = {0, 12, 0, 12};
         return std::static_pointer_cast<platform::Object>(
             std::make_shared<platform::ui::CollectionView>(platform::ui::Rect(), flow));
       },

@@ -1082,6 +1082,43 @@ TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
             2);
 }
 
+// Each question's dashed line above it runs the whole row, up to the right edge beyond its No
+// button, on a phone and on a tablet's wider rows alike.
+TEST_F(DailyTagsTest, EachRowsDashedLineSpansTheRow) {
+  auto delegate = launchSignedIn();
+  auto screen =
+      platform::ui::Storyboard::named("MyDiary")
+          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  ASSERT_TRUE(screen);
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+  app().show(navigation);
+  navigation->pushViewController(screen, false);
+  app().settle();
+  auto& table = *screen->routinesTableView;
+  ASSERT_GT(table.numberOfRowsInSection(0), 1);
+  for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+    SCOPED_TRACE(row);
+    auto cell = table.cellForRow({0, row});
+    ASSERT_TRUE(cell);
+    const double width = cell->bounds().size.width;
+    ASSERT_GT(width, 320);
+    auto picture = platform::ui::snapshotImage(*cell, 2);
+    ASSERT_TRUE(picture);
+    // The line's dashes along the row's top edge, in its right-hand part past the No button's
+    // left edge, and in the row's last dash length.
+    auto dashesBetween = [&](double from, double to) {
+      int found = 0;
+      for (int x = static_cast<int>(from * 2); x < static_cast<int>(to * 2); ++x)
+        if (auto p = picture->pixel(x, 0); p && p->alpha > 0 && !(p->red == 255 && p->blue == 255))
+          ++found;
+      return found;
+    };
+    EXPECT_GT(dashesBetween(width - 60, width - 8), 20);
+    EXPECT_GT(dashesBetween(width - 8, width), 0);
+  }
+}
+
 // Done on the screen with no answer stores an empty, unsynced day; the profile synchronisation it
 // asks for carries the day to the stand-in after the profile, and only the accepted upload marks
 // it synced: a refused one leaves it waiting for the next synchronisation.

@@ -28,6 +28,7 @@ namespace {
 
 using vantaline::ShopItemInfo;
 using vantaline::ShopItemTableViewCell;
+using vantaline::ShopOtherItemCollectionViewCell;
 using vantaline::ShopOtherProductTableViewCell;
 using vantaline::ShopViewController;
 
@@ -85,8 +86,9 @@ TEST_F(ShopScreenTest, TheMenuShopShowsTheBannerTwoFeaturedProductsAndAStripOfTh
   EXPECT_EQ(strip->otherProductLabel->text(), vantaline::localized("other_products_you_may_like"));
   picture("shop-menu.png");
   {
-    // The strip runs to the screen's edges: its first card starts at the caption's margin and the
-    // next one runs off the right edge of the screen instead of being cut at the margin.
+    // The strip runs to the screen's edges: its first card's picture and title start at the
+    // caption's margin, as the featured cards above do, and the next card runs off the right edge
+    // of the screen instead of being cut at the margin.
     auto& collection = *strip->productCollectionView;
     const auto stripInWindow = collection.convertRectTo(collection.bounds(), nullptr);
     const double screenWidth = shop->view()->window()->bounds().width();
@@ -97,7 +99,16 @@ TEST_F(ShopScreenTest, TheMenuShopShowsTheBannerTwoFeaturedProductsAndAStripOfTh
     ASSERT_TRUE(firstCard && nextCard);
     const auto caption =
         strip->otherProductLabel->convertRectTo(strip->otherProductLabel->bounds(), nullptr);
-    EXPECT_NEAR(firstCard->convertRectTo(firstCard->bounds(), nullptr).minX(), caption.minX(), 0.5);
+    auto card = std::dynamic_pointer_cast<ShopOtherItemCollectionViewCell>(firstCard);
+    ASSERT_TRUE(card);
+    auto inWindow = [](platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr);
+    };
+    EXPECT_NEAR(inWindow(*card->productImageView).minX(), caption.minX(), 0.5);
+    EXPECT_NEAR(inWindow(*card->productTitleLabel).minX(), caption.minX(), 0.5);
+    auto featured = row<ShopItemTableViewCell>(*shop, 2);
+    ASSERT_TRUE(featured);
+    EXPECT_NEAR(inWindow(*featured->productTitleLabel).minX(), caption.minX(), 0.5);
     EXPECT_GT(nextCard->convertRectTo(nextCard->bounds(), nullptr).maxX(), screenWidth);
     EXPECT_DOUBLE_EQ(firstCard->frame().size.width, collection.frame().size.width / 3 + 80);
   }

@@ -529,6 +529,27 @@ TEST_F(SignInScreenTest, ACountryChoiceIsTheWholeTextCountry) {
       << "an unlisted code changes nothing";
 }
 
+// Where the region has no hint under the heading (North America), the e-mail address's label
+// keeps the distance from the heading that it keeps from the hint elsewhere, instead of standing
+// against the heading.
+TEST_F(SignInScreenTest, TheEmailLabelKeepsItsGapBelowTheHeadingWithoutTheHint) {
+  auto cell = SignInTableViewCell::create();
+  cell->showForm(true);
+  cell->applyCountry(std::string("DE"));
+  cell->emailLabel->setHidden(false);
+  cell->setFrame({0, 0, 375, 900});
+  cell->setNeedsLayout();
+  cell->layoutIfNeeded();
+  ASSERT_FALSE(cell->signInLabel->isHidden());
+  const double belowHint = cell->emailLabel->frame().minY() - cell->tandryHintLabel->frame().maxY();
+  EXPECT_GE(belowHint, 12);
+  cell->applyCountry(std::string("US"));
+  ASSERT_TRUE(cell->tandryHintLabel->isHidden());
+  cell->setNeedsLayout();
+  cell->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(cell->emailLabel->frame().minY() - cell->signInLabel->frame().maxY(), belowHint);
+}
+
 TEST_F(SignInScreenTest, TheCountryPickerOfTheFirstStartLeadsToTheForm) {
   vantaline::RegionSettingsManager::shared().saveCountrySelection(std::nullopt);
   vantaline::RegionSettingsManager::shared().setSelectedCountry(std::nullopt);

@@ -47,6 +47,8 @@ class ListScreen : public LoggingScreen, public TableViewDataSource, public Tabl
   using LoggingScreen::LoggingScreen;
   std::shared_ptr<TableView> table;
   std::vector<std::string> rows;
+  // Each cell's size as the table handed it out, before the table placed it.
+  std::vector<Size> sizesHandedOut;
 
   void viewDidLoad() override {
     LoggingScreen::viewDidLoad();
@@ -64,6 +66,7 @@ class ListScreen : public LoggingScreen, public TableViewDataSource, public Tabl
   std::shared_ptr<TableViewCell> cellForRowAt(TableView& t, IndexPath ip) override {
     auto cell = t.dequeueReusableCell("ReadingCell", ip);
     cell->textLabel()->setText(rows.at(static_cast<size_t>(ip.row)));
+    sizesHandedOut.push_back(cell->bounds().size);
     return cell;
   }
   void didSelectRowAt(TableView&, IndexPath ip) override {
@@ -148,6 +151,19 @@ TEST_F(UiSceneTest, ScrollingReusesAScreenfulOfCells) {
   auto cell = table->cellForRow({0, 480});
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->textLabel()->text(), "Reading 480");
+}
+
+// A cell handed out for a row is already the row's size, new or reused: what a cell draws at its
+// size while it is configured spans the row.
+TEST_F(UiSceneTest, ACellHandedOutForARowHasTheRowsSize) {
+  auto list = std::make_shared<ListScreen>("list", log);
+  app.show(NavigationController::create(list));
+  list->table->setContentOffset({0, 44 * 40});
+  list->table->layoutIfNeeded();
+  ASSERT_GT(list->table->cellsCreated(), 0u);
+  ASSERT_GT(list->sizesHandedOut.size(), list->table->cellsCreated());
+  for (const auto& size : list->sizesHandedOut)
+    EXPECT_EQ(size, (Size{list->table->bounds().size.width, 44}));
 }
 
 TEST_F(UiSceneTest, TappingARowPushesTheDetailInLifeCycleOrder) {

@@ -720,6 +720,26 @@ TEST_F(LocalizationKeysTest, TheArabicTableCallsPairingOneWay) {
   EXPECT_TRUE(otherForm.empty()) << "pairing written the other way:" << otherForm;
 }
 
+TEST_F(LocalizationKeysTest, ArabicFieldCaptionsWriteThePressureUnitInArabic) {
+  // A field caption names the pressure unit as the readings beside it write it.
+  const auto table = arabicTable();
+  ASSERT_TRUE(table.isDictionary());
+  auto textOf = [&](const std::string& key) {
+    const auto found = table.asDictionary()->find(key);
+    return found && found->asString() ? *found->asString() : std::string();
+  };
+  const std::string unit = textOf("def_mm_hg");
+  ASSERT_EQ(unit, "ملم زئبق");
+  for (const char* key :
+       {"share_report_offline_bp_systolic_mmhg_title",
+        "share_report_offline_bp_diastolic_mmhg_title", "medical_conditions_systolic_label",
+        "medical_conditions_diastolic_label"}) {
+    const auto caption = textOf(key);
+    EXPECT_NE(caption.find("(" + unit + ")"), std::string::npos) << key << ": " << caption;
+    EXPECT_EQ(caption.find("mmHg"), std::string::npos) << key << ": " << caption;
+  }
+}
+
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {
   const auto kitPath = platform::Bundle::main().pathForResource("RitmovaKitAssets", "bundle");
   ASSERT_TRUE(kitPath);

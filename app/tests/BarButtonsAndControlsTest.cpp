@@ -13,6 +13,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseViewController.h"
 #include "ui/BarButtons.h"
@@ -142,6 +143,51 @@ TEST_F(BarButtonsAndControlsTest, OnlyTheSharePictureIsMirroredRightToLeft) {
       EXPECT_TRUE(button.imageView()->isTemplate);
     }
   }
+}
+
+TEST_F(BarButtonsAndControlsTest, TheLinkButtonDrawsAsItsOwnMirrorRightToLeft) {
+  // As drawn: left to right the picture stands right of the title with its arrow up and to the
+  // right; right to left it stands left of the title with its arrow up and to the left, the way
+  // the share picture beside it points.
+  for (bool rtl : {false, true}) {
+    rightToLeft(rtl);
+    auto screen = std::make_shared<BaseViewController>();
+    screen->loadViewIfNeeded();
+    screen->view()->setBackgroundColor(Color::whiteColor());
+    auto link = std::make_shared<CustomRightImageBarButton>(Rect(100, 200, 0, 0));
+    link->setTitle("Website");
+    link->applyTheme();
+    screen->view()->addSubview(link);
+    harness.show(screen);
+    harness.settle();
+    const auto root = screen->view().get();
+    const auto title = link->titleLabel()->convertRectTo(link->titleLabel()->bounds(), root);
+    const auto picture = link->imageView()->convertRectTo(link->imageView()->bounds(), root);
+    if (rtl)
+      EXPECT_LE(picture.maxX(), title.minX() + 0.5) << "picture left of the title";
+    else
+      EXPECT_GE(picture.minX(), title.maxX() - 0.5) << "picture right of the title";
+    auto image = platform::ui::snapshotImage(1);
+    ASSERT_TRUE(image) << image.error();
+    // Where the picture's upper third is inked: the arrow's head leans the way the title reads.
+    double inked = 0, sumX = 0;
+    const int x0 = static_cast<int>(picture.minX()), y0 = static_cast<int>(picture.minY());
+    const int w = static_cast<int>(picture.width()), h = static_cast<int>(picture.height());
+    ASSERT_GT(w, 4);
+    for (int y = y0; y < y0 + h / 3; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        if (auto p = image->pixel(x, y); p && p->red + p->green + p->blue < 3 * 160) {
+          inked += 1;
+          sumX += x - x0 + 0.5;
+        }
+    ASSERT_GT(inked, 0) << "rtl " << rtl;
+    const double lean = sumX / inked - w / 2.0;
+    if (rtl)
+      EXPECT_LT(lean, -1) << "the arrow points left";
+    else
+      EXPECT_GT(lean, 1) << "the arrow points right";
+  }
+  rightToLeft(false);
 }
 
 TEST_F(BarButtonsAndControlsTest, ANavigationColourWrapsTheTitleOnceBetweenWords) {

@@ -237,6 +237,13 @@ TEST_F(EditBPGoalPopUpTest, InArabicTheCardReadsFromTheRight) {
       EXPECT_GE(popUp->systolicTextField->frame().minX(),
                 popUp->diastolicTextField->frame().maxX());
       EXPECT_GE(popUp->cancelButton->frame().minX(), popUp->saveButton->frame().maxX());
+      // The captions name the unit in Arabic, as the readings do, and show it whole.
+      for (const auto& caption : {popUp->systolicLabel, popUp->diastolicToLabel}) {
+        EXPECT_NE(caption->text().find(vantaline::localized("def_mm_hg")), std::string::npos)
+            << caption->text();
+        EXPECT_EQ(caption->text().find("mmHg"), std::string::npos) << caption->text();
+        EXPECT_FALSE(caption->textIsCut()) << caption->text();
+      }
       picture(*popUp->view(), "GoalPopUp-ar");
     }
     popUp->closeButton();

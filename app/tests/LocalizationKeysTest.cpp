@@ -686,6 +686,60 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
   EXPECT_EQ(checked, 4u);
 }
 
+// The Arabic table as shipped (an empty value when it cannot be read).
+platform::Value arabicTable() {
+  const auto path = platform::Bundle::main().pathForResource("Localizable", "json", "ar.lproj");
+  EXPECT_TRUE(path);
+  if (!path)
+    return {};
+  const auto text = platform::files::readText(*path);
+  EXPECT_TRUE(text) << *path;
+  if (!text)
+    return {};
+  auto table = platform::Json::parse(*text);
+  EXPECT_TRUE(table && table->isDictionary());
+  return table ? *table : platform::Value();
+}
+
+TEST_F(LocalizationKeysTest, TheArabicTableCallsPairingOneWay) {
+  // One word for pairing on every page: a screen's title and its button never disagree.
+  const auto table = arabicTable();
+  ASSERT_TRUE(table.isDictionary());
+  const std::string pairing = "إقران", otherWord = "اقتران";
+  size_t withPairing = 0;
+  std::string otherForm;
+  for (const auto& [key, value] : *table.asDictionary()) {
+    const auto* shown = value.asString();
+    if (!shown)
+      continue;
+    withPairing += shown->find(pairing) != std::string::npos;
+    if (shown->find(otherWord) != std::string::npos)
+      otherForm += "\n  \"" + key + "\": \"" + *shown + "\"";
+  }
+  EXPECT_GT(withPairing, 40u);
+  EXPECT_TRUE(otherForm.empty()) << "pairing written the other way:" << otherForm;
+}
+
+TEST_F(LocalizationKeysTest, ArabicFieldCaptionsWriteThePressureUnitInArabic) {
+  // A field caption names the pressure unit as the readings beside it write it.
+  const auto table = arabicTable();
+  ASSERT_TRUE(table.isDictionary());
+  auto textOf = [&](const std::string& key) {
+    const auto found = table.asDictionary()->find(key);
+    return found && found->asString() ? *found->asString() : std::string();
+  };
+  const std::string unit = textOf("def_mm_hg");
+  ASSERT_EQ(unit, "ملم زئبق");
+  for (const char* key :
+       {"share_report_offline_bp_systolic_mmhg_title",
+        "share_report_offline_bp_diastolic_mmhg_title", "medical_conditions_systolic_label",
+        "medical_conditions_diastolic_label"}) {
+    const auto caption = textOf(key);
+    EXPECT_NE(caption.find("(" + unit + ")"), std::string::npos) << key << ": " << caption;
+    EXPECT_EQ(caption.find("mmHg"), std::string::npos) << key << ": " << caption;
+  }
+}
+
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {
   const auto kitPath = platform::Bundle::main().pathForResource("RitmovaKitAssets", "bundle");
   ASSERT_TRUE(kitPath);

@@ -354,7 +354,7 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
       "in PairingDeviceSelectionViewController"};
   std::vector<std::string> toPairing = toPairingIntro;
   toPairing.push_back(
-      "Button \"  \u0627\u0628\u062f\u0623 \u0627\u0644\u0627\u0642\u062a\u0631\u0627\u0646  "
+      "Button \"  \u0627\u0628\u062f\u0623 \u0627\u0644\u0625\u0642\u0631\u0627\u0646  "
       "\" in PairingIntroViewController");
   const std::string overview =
       "CustomTileButton \"\u0627\u0644\u0645\u0644\u062e\u0635 "

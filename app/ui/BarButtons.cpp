@@ -183,6 +183,10 @@ void CustomRightImageBarButton::configureButton() {
     picture = platform::ui::imageNamed(*shownImage_);
   if (picture) {
     contentWidth = picture->size().width;
+    // The link's arrow points the way its reader reads, as the share picture's does: right to
+    // left it is mirrored (the button's own mirroring is undone by its image view's).
+    if (themedviews::appearanceIsRightToLeft())
+      picture = themedviews::horizontallyFlipped(*picture);
     Button::setImage(picture);
     // A gap of 5 between title and picture: right to left the picture stands on the title's
     // other side, so the insets turn round.

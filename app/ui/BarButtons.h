@@ -4,7 +4,8 @@
 //    (contentCenter); a navigation colour wraps the title onto two lines clear of the screen's
 //    title when the screen gives that title's width (without the width the title stays whole).
 //    Its size: image + title + offsetWidth (offsetWidthForCenteredButton when centred) by height.
-//  - CustomRightImageBarButton: a title followed by an image on its right.
+//  - CustomRightImageBarButton: a title followed by an image on its right (right to left: on its
+//    left, the image mirrored so that its arrow points the way the title reads).
 // Both restyle on "themeChange" and through applyTheme(), and stop observing when they go away.
 #pragma once
 

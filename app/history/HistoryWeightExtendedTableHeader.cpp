@@ -83,8 +83,10 @@ std::shared_ptr<HistoryWeightExtendedTableHeader> HistoryWeightExtendedTableHead
 void HistoryWeightExtendedTableHeader::build() {
   using namespace tableheader;
   setBackgroundColor(platform::graphics::Color::fromHex("#EFF5FA"));
+  // The main value's title reads at the size of the time title beside it; the further columns
+  // keep 14 to fit their narrower widths.
   timeLabel = title("def_time_label", 16);
-  weightLabel = title("def_weight");
+  weightLabel = title("def_weight", 16);
   weightUnitLabel = title("def_kg");
   weightUnitLabel->setFont(fontNamed("Lato-Regular", 14));
   bmiLabel = title("def_bmi");

@@ -141,6 +141,9 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
     EXPECT_EQ(header->frame().minY(), table.bounds().minY());
     EXPECT_EQ(header->weightLabel->text(), localized("def_temperature"));
     EXPECT_EQ(header->weightUnitLabel->text(), localized("temperature_celsius_symbol"));
+    // "Temperature" reads as large and bold as "Time" beside it.
+    EXPECT_EQ(header->weightLabel->font().name(), header->timeLabel->font().name());
+    EXPECT_EQ(header->weightLabel->font().pointSize(), header->timeLabel->font().pointSize());
     const auto firstShown = table.indexPathsForVisibleRows();
     ASSERT_FALSE(firstShown.empty());
     EXPECT_GE(table.rectForRow(firstShown.front()).minY() + 1, header->frame().maxY());

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/foundation/Locale.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
@@ -96,7 +97,7 @@ TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
       EXPECT_TRUE(screen->doneButton->isHidden());
       EXPECT_FALSE(screen->navigationItem().hidesBackButton);
       EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()) << "the standard back button";
-      EXPECT_NEAR(table.origin.y + table.size.height + 80,
+      EXPECT_NEAR(screen->deviceInstructionLabel->frame().maxY(),
                   screen->view()->bounds().height() - screen->view()->safeAreaInsets().bottom - 20,
                   0.5)
           << "no room kept for Done";
@@ -115,6 +116,52 @@ TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
       EXPECT_TRUE(platform::ui::snapshot(folder / ("Dusklet-" + std::string(c.profile) + ".png")));
     }
   }
+}
+
+// Every step reads whole on the first sight of the screen: the last line of step 5 stands inside
+// the steps' room and above the note, in English, German (the longest steps) and Arabic (from the
+// right), on a phone with Done below.
+TEST(DuskletUsageInstructionsTest, EveryStepReadsWholeAboveTheNote) {
+  struct Case {
+    const char* language;
+    bool rightToLeft;
+  };
+  for (const auto& c : {Case{"en-US", false}, Case{"de-DE", false}, Case{"ar", true}}) {
+    SCOPED_TRACE(c.language);
+    platform::ui::AppHarness app("phone");
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    vantaline::registerApplicationClassesAndRecords();
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        c.rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                      : platform::ui::SemanticContentAttribute::forceLeftToRight);
+    auto screen = pushed(app, false);
+    ASSERT_TRUE(screen);
+    auto& table = *screen->instructionsTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), 5);
+    const auto frame = table.frame();
+    for (int row = 0; row < 5; ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+          table.cellForRow({0, row}));
+      ASSERT_TRUE(cell) << "step " << row + 1 << " is on screen";
+      cell->layoutIfNeeded();
+      const auto& words = *cell->instructionTitleLabel;
+      const double textBottom = table.rectForRow({0, row}).minY() + words.frame().minY() +
+                                words.drawnTextRect().maxY() - table.contentOffset().y;
+      EXPECT_LE(textBottom, frame.size.height + 0.5) << "step " << row + 1 << " is cut";
+    }
+    EXPECT_GE(screen->deviceInstructionLabel->frame().minY(), frame.maxY())
+        << "the note stands below the steps";
+    EXPECT_LE(screen->deviceInstructionLabel->frame().maxY(), screen->doneButton->frame().minY())
+        << "the note stands above Done";
+    if (c.rightToLeft) {
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(platform::ui::snapshot(folder / "Dusklet-phone-ar.png"));
+    }
+  }
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
 }
 
 // Under right-to-left each step reads from the right: its number at the right edge of the row and

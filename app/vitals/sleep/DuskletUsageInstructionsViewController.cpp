@@ -14,6 +14,11 @@
 
 namespace vantaline {
 
+namespace {
+// The room between the last step and the note below the steps.
+constexpr double kNoteGap = 12;
+}  // namespace
+
 void DuskletUsageInstructionsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   auto& root = *view();
@@ -27,7 +32,9 @@ void DuskletUsageInstructionsViewController::viewDidLoad() {
       std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this)));
   instructionsTableView->setDelegate(
       std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
-  instructionsTableView->rowHeight = 64;
+  // A one-line step's row; a step that wraps adds only its extra lines, so the five steps and the
+  // note fit above Done on a phone.
+  instructionsTableView->rowHeight = 48;
   root.addSubview(instructionsTableView);
   deviceInstructionLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
   deviceInstructionLabel->setNumberOfLines(0);
@@ -96,12 +103,14 @@ void DuskletUsageInstructionsViewController::viewDidLayoutSubviews() {
   titleLabel->setFrame(platform::ui::Rect(x, y, w, 26));
   y += 36;
   const double doneRoom = doneButtonHeight > 0 ? doneButtonHeight + 20 : 0;
-  const double info = 80;
   const double bottom = bounds.height() - insets.bottom - 20;
-  const double tableHeight = std::max(0.0, bottom - doneRoom - info - y);
+  // The note stands above Done as high as its own lines; the steps take the room above it and
+  // end clear of it, so no step's last line runs under the note.
+  const double info = deviceInstructionLabel->sizeThatFits({w, 100000}).height;
+  const double infoTop = bottom - doneRoom - info;
+  const double tableHeight = std::max(0.0, infoTop - kNoteGap - y);
   instructionsTableView->setFrame(platform::ui::Rect(x, y, w, tableHeight));
-  y += tableHeight;
-  deviceInstructionLabel->setFrame(platform::ui::Rect(x, y, w, info));
+  deviceInstructionLabel->setFrame(platform::ui::Rect(x, infoTop, w, info));
   doneButton->setFrame(platform::ui::Rect(x, bottom - doneButtonHeight, w, doneButtonHeight));
 }
 

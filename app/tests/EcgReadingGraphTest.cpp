@@ -36,18 +36,31 @@ namespace {
 using vantaline::EKGReadingGraphViewController;
 using vantaline::HistoryEKGViewController;
 
-// Ten seconds of sinus rhythm as a six-lead recorder stores it: leads I and II as measured (lead II
-// a little taller) and the four leads the recorder derives from them, III = II - I,
-// aVR = -(I + II) / 2, aVL = I - II / 2 and aVF = II - I / 2.
-std::string writeSixLeadRecording(const std::filesystem::path& path) {
+// Ten seconds of sinus rhythm as a six-lead recorder stores it: the heart of syntheticRecording(),
+// steady enough that every interval reads as its rate, with lead I's R waves 0.55 mV tall so that
+// at 10 mm/mV no lead climbs into the row of the lead above; lead II half as tall again, as a
+// normal heart's axis gives it, and the four leads the recorder derives from them,
+// III = II - I, aVR = -(I + II) / 2, aVL = I - II / 2 and aVF = II - I / 2.
+sim::ecg::SyntheticEcg sixLeadHeart() {
   sim::ecg::SyntheticEcgSpec rhythm;
   rhythm.durationSeconds = 10;
   rhythm.sampleRateHz = 300;
   rhythm.heartRateBpm = 72;
-  rhythm.rAmplitudeMv = 1.0;
-  const std::vector<int16_t> one = sim::ecg::synthesizeEcg(rhythm).fileUnits();
-  rhythm.rAmplitudeMv = 1.4;
-  const std::vector<int16_t> two = sim::ecg::synthesizeEcg(rhythm).fileUnits();
+  rhythm.variability = 0.25;
+  rhythm.rAmplitudeMv = 0.55;
+  return sim::ecg::synthesizeEcg(rhythm);
+}
+
+// What the recorder's analysis says of that recording: the mean rate of its beats.
+float sixLeadRate() {
+  return float(sixLeadHeart().meanHeartRateBpm());
+}
+
+std::string writeSixLeadRecording(const std::filesystem::path& path) {
+  const std::vector<int16_t> one = sixLeadHeart().fileUnits();
+  std::vector<int16_t> two;
+  for (int16_t v : one)
+    two.push_back(int16_t(v * 3 / 2));
   const size_t count = std::min(one.size(), two.size());
   std::vector<std::vector<int16_t>> leads(6, std::vector<int16_t>(count));
   for (size_t n = 0; n < count; ++n) {
@@ -221,7 +234,7 @@ TEST_F(EcgReadingGraphTest, AverageRateTexts) {
 }
 
 TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
-  recording("rec-m", 2, false, 2);
+  recording("rec-m", 2, false, 2, "normal", sixLeadRate());
   auto graph = openFromHistory();
   ASSERT_TRUE(graph);
   EXPECT_EQ(*graph->moreAndLessButton->titleForState(platform::ui::ControlState::normal), "MORE");
@@ -246,6 +259,37 @@ TEST_F(EcgReadingGraphTest, MoreLessPanelTitleWidthsAndCancel) {
                    graph->ekgPaiResultWidthConstraint->constant() +
                        graph->ekgAverageHeartRateWidthConstraint->constant());
   EXPECT_GT(graph->ekgPaiResultWidthConstraint->constant(), 52);
+  // The rate beside the result is the one the beats are drawn at: every interval reads within a
+  // few percent of it.
+  auto& strip = *graph->ekgScrollView->mainFileView;
+  const double stated = std::stod(rate.text());
+  const auto rates = drawnBeatRates(strip);
+  ASSERT_GE(rates.size(), 8u);
+  const auto [slowest, fastest] = std::minmax_element(rates.begin(), rates.end());
+  EXPECT_GE(*slowest, 0.96 * stated) << rate.text();
+  EXPECT_LE(*fastest, 1.04 * stated) << rate.text();
+  // Each lead keeps to its own row: across the strip a millimetre of paper without trace or more
+  // parts every lead's trace from the next one's.
+  {
+    auto image = platform::ui::snapshotImage(strip);
+    ASSERT_TRUE(image);
+    const double scale = image->scale();
+    const double millimetre = strip.majorGridPixelSize() / 5;
+    int clearGaps = 0, lastInk = -1;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+      bool ink = false;
+      for (int x = 0; x < image->pixelWidth() && !ink; ++x) {
+        auto p = image->pixel(x, y);
+        ink = p && p->red < 100 && p->blue > p->red + 40;
+      }
+      if (!ink)
+        continue;
+      if (lastInk >= 0 && (y - lastInk - 1) / scale >= millimetre)
+        ++clearGaps;
+      lastInk = y;
+    }
+    EXPECT_EQ(clearGaps, 5) << "six rows of trace, each clear of the next";
+  }
   const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(gallery);
   ASSERT_TRUE(platform::ui::snapshot(gallery / "EcgReadingGraph-Compact.png"));

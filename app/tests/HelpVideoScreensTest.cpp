@@ -5,6 +5,7 @@
 // FAQ link, and the player with its variables, its error alert and its cancel button.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -137,6 +138,31 @@ class HelpVideoScreensTest : public HelpScreensTest {
       count += entry.path == sim::WebServiceStandIn::playlistItemsPath;
     return count;
   }
+  // The points of the thumbnail's rim (three points in from its edges, its rounded corners left
+  // out) that show something other than the still's pale ground: the product drawn out to, or past,
+  // the thumbnail's edge.
+  static int inkOnTheRim(platform::ui::View& thumbnail) {
+    auto picture = platform::ui::snapshotImage(thumbnail, 1);
+    EXPECT_TRUE(picture);
+    if (!picture)
+      return -1;
+    const int width = picture->pixelWidth();
+    const int height = picture->pixelHeight();
+    const platform::graphics::Pixel ground{0xD6, 0xE6, 0xF4, 0xFF};
+    int ink = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool rim = y < 3 || y >= height - 3 || x < 3 || x >= width - 3;
+        const bool corner = (y < 6 || y >= height - 6) && (x < 6 || x >= width - 6);
+        if (!rim || corner)
+          continue;
+        const auto p = picture->pixel(x, y);
+        if (!p || std::abs(p->red - ground.red) > 40 || std::abs(p->green - ground.green) > 40 ||
+            std::abs(p->blue - ground.blue) > 40)
+          ++ink;
+      }
+    return ink;
+  }
   static std::shared_ptr<VideoTableViewCell> row(VideoPlayListViewController& screen, int index) {
     return std::dynamic_pointer_cast<VideoTableViewCell>(
         screen.videoListTableView->cellForRow(platform::ui::IndexPath{0, index}));
@@ -193,6 +219,10 @@ TEST_F(HelpVideoScreensTest, TheListShowsTheAllowedVideosWithItsTitleAndTheEscap
   ASSERT_TRUE(secondStill) << "the second thumbnail was downloaded";
   EXPECT_TRUE(firstStill->pngData().value() != secondStill->pngData().value())
       << "two videos, two stills";
+  // Each still's drawing stands inside its thumbnail with a margin: the ECG recorder's spike does
+  // not run off the top, the combined monitor does not sit on the bottom edge.
+  EXPECT_EQ(inkOnTheRim(*first->videoThubmnailImageView), 0) << "Recording an ECG";
+  EXPECT_EQ(inkOnTheRim(*second->videoThubmnailImageView), 0) << "The combined monitor";
   // North-American users get the pairing FAQ link under the list.
   EXPECT_FALSE(screen->gotoFAQButton->isHidden());
   EXPECT_EQ(screen->gotoFAQButton->currentTitle(), localized("go_to_pairing_faqs_title"));

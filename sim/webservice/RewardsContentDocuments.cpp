@@ -163,6 +163,7 @@ using platform::graphics::Color;
 using platform::graphics::Path;
 using platform::graphics::Point;
 using platform::graphics::Rect;
+using platform::graphics::Size;
 
 Color productColor(int rgb) {
   return Color::rgba(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
@@ -291,17 +292,25 @@ void drawProductScale(BitmapContext& draw) {
 }  // namespace
 
 std::string picturePNG(const std::string& name) {
-  auto context = BitmapContext::create({480, 400}, 1, false);
+  // A video's still ("video-" and the product's name) is a frame of the film: 16:9, the product
+  // drawn smaller in its middle on an opaque pale ground, with a margin all round, so a thumbnail
+  // that fills its box with the frame shows the whole product.
+  const bool still = name.rfind("video-", 0) == 0;
+  const std::string product = still ? name.substr(6) : name;
+  const Size canvas = still ? Size(480, 270) : Size(480, 400);
+  auto context = BitmapContext::create(canvas, 1, false);
   if (!context)
     return {};
   auto& draw = **context;
-  // A video's still ("video-" and the product's name): the product on an opaque pale ground, as a
-  // frame of the film shows it.
-  const bool still = name.rfind("video-", 0) == 0;
-  const std::string product = still ? name.substr(6) : name;
   if (still) {
     draw.setFillColor(kProductPale);
-    draw.fillRect(Rect(0, 0, 480, 400));
+    draw.fillRect(Rect(0, 0, canvas.width, canvas.height));
+    // The product pictures keep to y 40..380 of their 480 x 400; at 0.6 that is 204 points, set in
+    // the frame's middle.
+    constexpr double kStillScale = 0.6;
+    draw.translateBy((canvas.width - 480 * kStillScale) / 2,
+                     (canvas.height - 340 * kStillScale) / 2 - 40 * kStillScale);
+    draw.scaleBy(kStillScale, kStillScale);
   }
   if (product.rfind("monitor-ekg", 0) == 0)
     drawProductArmMonitor(draw, true);

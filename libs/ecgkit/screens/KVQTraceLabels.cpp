@@ -62,8 +62,7 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
                         : h / 2 + c * double(float((d - 5) / 5)) - kTraceLabelsLeadHeight - 2;
       double w = std::ceil(labels[i]->sizeThatFits({40, kTraceLabelsLeadHeight}).width) + 8;
       labels[i]->setFrame(platform::ui::Rect(x, y, std::min(w, 40.0), kTraceLabelsLeadHeight));
-      // A backing of its own, so a beat scrolling under the name passes behind its letters.
-      labels[i]->setBackgroundColor(platform::graphics::Color::whiteColor());
+      // No backing: a beat scrolling under the name stays in sight through its letters.
       labels[i]->setTextAlignment(platform::graphics::TextAlignment::center);
       labels[i]->setHidden(false);
     }

@@ -571,6 +571,20 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     EXPECT_GT(tracePixels(*labelOnly, box), 0);
     EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*labelOnly, box), 4);
   }
+  // The lead names stand on the paper without a box of their own: scrolled here, the first beat
+  // runs through the names of the leads whose R waves rise (I, II and aVF) and stays in sight.
+  {
+    auto withTrace = platform::ui::snapshotImage();
+    strip->ecgScrollView->setHidden(true);
+    auto namesOnly = platform::ui::snapshotImage();
+    strip->ecgScrollView->setHidden(false);
+    ASSERT_TRUE(withTrace && namesOnly);
+    for (size_t lead : {0u, 1u, 5u}) {
+      const auto& name = *strip->labels[lead];
+      const Rect box = name.convertRectTo(name.bounds(), nullptr);
+      EXPECT_GT(tracePixels(*withTrace, box) - tracePixels(*namesOnly, box), 20) << name.text();
+    }
+  }
 
   platform::ui::AppHarness previewHarness;
   // Set up as the app sets the kit up, so the texts name the app.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -229,11 +230,14 @@ void storeYearOfReadings(platform::db::Database& database) {
       bp.setEkgID("crawl-ecg-" + std::to_string(day));
     store(database, bp);
     if (day % 2 == 1) {
+      // The scale keeps its user's height (1.80 m) and stores each reading's BMI of it, to one
+      // decimal as it shows it.
+      const double kilograms = 78.0 - (day % 40) * 0.1;
       vantaline::Weight weight;
       weight.setStartDate(start);
-      weight.setMeasurement(78.0 - (day % 40) * 0.1);
-      weight.setWeightInLbs((78.0 - (day % 40) * 0.1) * 2.20462);
-      weight.setBmi(24.1);
+      weight.setMeasurement(kilograms);
+      weight.setWeightInLbs(kilograms * 2.20462);
+      weight.setBmi(std::round(kilograms / (1.80 * 1.80) * 10) / 10);
       weight.setBodyFatPercentage(22.5);
       weight.setSkeletalMusclePercentage(31.0);
       weight.setUserNumberInDevice(1);

@@ -35,6 +35,7 @@
 #include "tests/ScreenCrawlForms.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
+#include "vitals/weight/DashboardWeightExtendedView.h"
 
 namespace {
 
@@ -338,6 +339,47 @@ TEST(ScreenCrawlFixtureTest, TheMedicationCardsDosageIsNotTheNamesStrengthAgain)
     EXPECT_FALSE(dosage.empty()) << title;
     EXPECT_EQ(title.find(dosage), std::string::npos) << title << " / " << dosage;
   }
+}
+
+// The cloud user's weight card: the current, the previous and the starting reading each show the
+// BMI of its weight at one height (the scale's user), not one BMI for different weights.
+TEST(ScreenCrawlFixtureTest, TheWeightCardsBMIsAreOfTheirWeightsAtOneHeight) {
+  const auto start = screencrawl::startNamed("cloud-phone-en");
+  ASSERT_TRUE(start);
+  // Each reading's weight and BMI as shown, both to one decimal.
+  std::vector<std::pair<std::string, std::string>> shown;
+  const auto visit = screencrawl::visit(
+      *start, {"CustomTileButton \"Weight\" in DashboardViewController"}, [&](auto&) {
+        std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
+          if (auto card = dynamic_cast<const vantaline::DashboardWeightExtendedView*>(&view)) {
+            shown = {{card->currentWeightLabel->text(), card->currentBMILabel->text()},
+                     {card->lastReadingLabel->text(), card->lastBMILabel->text()},
+                     {card->startingWeightLabel->text(), card->startingBMILabel->text()}};
+            return;
+          }
+          for (const auto& sub : view.subviews())
+            walk(*sub);
+        };
+        auto window = platform::ui::Application::shared().keyWindow();
+        ASSERT_TRUE(window);
+        walk(*window);
+      });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  ASSERT_EQ(shown.size(), 3u) << "the dashboard shows the extended weight card";
+  auto number = [](const std::string& text) {
+    const auto at = text.find_first_of("0123456789");
+    return at == std::string::npos ? -1.0 : std::stod(text.substr(at));
+  };
+  // The squared heights each rounded pair allows; one height lies in all of them.
+  double low = 0, high = 1e9;
+  for (const auto& [weight, bmi] : shown) {
+    const double kg = number(weight), index = number(bmi);
+    ASSERT_GT(kg, 0) << weight;
+    ASSERT_GT(index, 0) << bmi;
+    low = std::max(low, (kg - 0.05) / (index + 0.05));
+    high = std::min(high, (kg + 0.05) / (index - 0.05));
+  }
+  EXPECT_LE(low, high) << ::testing::PrintToString(shown);
 }
 
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {

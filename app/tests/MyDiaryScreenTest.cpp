@@ -940,6 +940,22 @@ class DailyTagsTest : public MyDiaryScreenTest {
     profile.setIsSynced(false);
     storeRecord(profile);
   }
+  // The tags screen from its storyboard, pushed on a navigation stack as the dashboard pushes it.
+  std::pair<std::shared_ptr<vantaline::BaseNavigationController>,
+            std::shared_ptr<vantaline::TellUsAboutYourViewController>>
+  pushTagsScreen() {
+    auto screen = platform::ui::Storyboard::named("MyDiary")
+                      ->instantiate<vantaline::TellUsAboutYourViewController>(
+                          "TellUsAboutYourViewController");
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    if (!screen)
+      return {navigation, screen};
+    navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+    app().show(navigation);
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return {navigation, screen};
+  }
   size_t tagUploads() const {
     const auto journal = standIn_->journal();
     return static_cast<size_t>(std::count_if(journal.begin(), journal.end(), [](const auto& entry) {
@@ -1031,15 +1047,8 @@ TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
   profile.setCountry(std::string("US"));
   profile.setPersonalPreferences({{"drinkAlcohol", 0}});
   storeRecord(profile);
-  auto screen =
-      platform::ui::Storyboard::named("MyDiary")
-          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  auto [navigation, screen] = pushTagsScreen();
   ASSERT_TRUE(screen);
-  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
-  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
-  app().show(navigation);
-  navigation->pushViewController(screen, false);
-  app().settle();
   EXPECT_EQ(screen->navigationItem().title, vantaline::localized("tell_us_about_your_day_label"));
   auto& table = *screen->routinesTableView;
   const int rows = table.numberOfRowsInSection(0);
@@ -1086,15 +1095,8 @@ TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
 // button, on a phone and on a tablet's wider rows alike.
 TEST_F(DailyTagsTest, EachRowsDashedLineSpansTheRow) {
   auto delegate = launchSignedIn();
-  auto screen =
-      platform::ui::Storyboard::named("MyDiary")
-          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  auto [navigation, screen] = pushTagsScreen();
   ASSERT_TRUE(screen);
-  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
-  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
-  app().show(navigation);
-  navigation->pushViewController(screen, false);
-  app().settle();
   auto& table = *screen->routinesTableView;
   ASSERT_GT(table.numberOfRowsInSection(0), 1);
   for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
@@ -1128,15 +1130,8 @@ TEST_F(DailyTagsTest, DoneWithNoAnswersSendsTheEmptyDayWithTheProfile) {
   standIn_->clearJournal();
   standIn_->addFault("/sync/user-tag", sim::WebServiceStandIn::Fault::withStatus(500));
   storeEditedProfile();
-  auto screen =
-      platform::ui::Storyboard::named("MyDiary")
-          ->instantiate<vantaline::TellUsAboutYourViewController>("TellUsAboutYourViewController");
+  auto [navigation, screen] = pushTagsScreen();
   ASSERT_TRUE(screen);
-  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
-  navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
-  app().show(navigation);
-  navigation->pushViewController(screen, false);
-  app().settle();
   ASSERT_TRUE(screen->footer && screen->footer->footerButton);
   ASSERT_TRUE(app().tap(screen->footer->footerButton));
   app().settle();

@@ -290,16 +290,13 @@ TEST(ScreenCrawlFixtureTest, TheCardiogramUsersInsightsShowTheDaysInsight) {
       [&](platform::ui::AppHarness& app) {
         shown = app.textsShown();
         std::shared_ptr<vantaline::HistoricInsightViewController> screen;
-        std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
-          if (auto owner = std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
-                  view.owningViewController()))
-            screen = owner;
-          for (const auto& sub : view.subviews())
-            walk(*sub);
-        };
         auto window = platform::ui::Application::shared().keyWindow();
         ASSERT_TRUE(window);
-        walk(*window);
+        window->collect([&](const std::shared_ptr<platform::ui::View>& view) {
+          if (auto owner = std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(
+                  view->owningViewController()))
+            screen = owner;
+        });
         ASSERT_TRUE(screen);
         EXPECT_TRUE(screen->viewModel.showsVitalTiles()) << "a Monday: last week's snapshot";
         for (const auto& card : screen->viewModel.cellModels)
@@ -322,15 +319,10 @@ TEST(ScreenCrawlFixtureTest, TheMedicationCardsDosageIsNotTheNamesStrengthAgain)
   ASSERT_TRUE(tablet);
   std::vector<std::pair<std::string, std::string>> cards;
   const auto visit = screencrawl::visit(*tablet, {"tab 2 \"Medication\""}, [&](auto&) {
-    std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
-      if (auto cell = dynamic_cast<const vantaline::MyMedicationsTableCell*>(&view))
-        cards.emplace_back(cell->titleLabel->text(), cell->descriptionLabel->text());
-      for (const auto& sub : view.subviews())
-        walk(*sub);
-    };
     auto window = platform::ui::Application::shared().keyWindow();
     ASSERT_TRUE(window);
-    walk(*window);
+    for (const auto& cell : window->descendants<vantaline::MyMedicationsTableCell>())
+      cards.emplace_back(cell->titleLabel->text(), cell->descriptionLabel->text());
   });
   EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
   EXPECT_EQ(visit.screen, "MedicationViewController");
@@ -350,19 +342,15 @@ TEST(ScreenCrawlFixtureTest, TheWeightCardsBMIsAreOfTheirWeightsAtOneHeight) {
   std::vector<std::pair<std::string, std::string>> shown;
   const auto visit = screencrawl::visit(
       *start, {"CustomTileButton \"Weight\" in DashboardViewController"}, [&](auto&) {
-        std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
-          if (auto card = dynamic_cast<const vantaline::DashboardWeightExtendedView*>(&view)) {
-            shown = {{card->currentWeightLabel->text(), card->currentBMILabel->text()},
-                     {card->lastReadingLabel->text(), card->lastBMILabel->text()},
-                     {card->startingWeightLabel->text(), card->startingBMILabel->text()}};
-            return;
-          }
-          for (const auto& sub : view.subviews())
-            walk(*sub);
-        };
         auto window = platform::ui::Application::shared().keyWindow();
         ASSERT_TRUE(window);
-        walk(*window);
+        const auto weightCards = window->descendants<vantaline::DashboardWeightExtendedView>();
+        if (weightCards.empty())
+          return;
+        const auto& card = *weightCards.front();
+        shown = {{card.currentWeightLabel->text(), card.currentBMILabel->text()},
+                 {card.lastReadingLabel->text(), card.lastBMILabel->text()},
+                 {card.startingWeightLabel->text(), card.startingBMILabel->text()}};
       });
   EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
   ASSERT_EQ(shown.size(), 3u) << "the dashboard shows the extended weight card";

@@ -414,11 +414,13 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     const auto fit = placeText();
     if (fit == MessageFit::byArrow && !overlay->messageBacking)
       return overlay;
-    if (fit == MessageFit::byArrow && arrow.covered <= 0.5)
+    if (fit == MessageFit::byArrow && arrow.covered <= 0.5 && !otherWidths.empty()) {
       for (const double width : otherWidths)
         if (placeText(width) == MessageFit::byArrow && !overlay->messageBacking)
           return overlay;
-    placeText();
+      // Back at the text's own width, for the comparison below.
+      placeText();
+    }
     // (An arrow that stands on the screen's texts is not taken for a text that hides less.)
     if (fit == MessageFit::byArrow &&
         (!onChip || (arrow.covered <= std::max(onChip->covered, 0.5) &&

@@ -118,13 +118,9 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
   // Handed out for a row, the cell already has that row's size, so that what its configuration
   // draws at its frame (a dashed line, a shadow path) spans the row rather than the nib's width.
   // Only rows the table has measured: a height asked for while measuring takes no new measure.
-  if (geometryValid_ && indexPath.section >= 0 &&
-      indexPath.section < static_cast<int>(geometry_.size()) && indexPath.row >= 0 &&
-      indexPath.row < static_cast<int>(geometry_[indexPath.section].rowTops.size())) {
-    const auto& g = geometry_[indexPath.section];
-    cell->setFrame(
-        Rect(0, g.rowTops[indexPath.row], bounds().size.width, g.rowHeights[indexPath.row]));
-  }
+  if (geometryValid_ && indexPath.row >= 0 &&
+      indexPath.row < numberOfRowsInSection(indexPath.section))
+    cell->setFrame(rectForRow(indexPath));
   return cell;
 }
 

@@ -243,15 +243,12 @@ void DiaryChoiceView<Item>::placeViews() {
     const double signWidth = std::ceil(addSymptomSign->sizeThatFits({1000, 1000}).width);
     const double signGap = 8;
     const double labelWidth = std::max(0.0, addWidth - 2 * inset - signWidth - signGap);
-    const double rowHeight = std::max(
-        addRowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height) + 8);
+    const double textHeight = std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height);
+    const double rowHeight = std::max(addRowHeight, textHeight + 8);
     addSymptomView->setFrame(Rect((width - addWidth) / 2, bottom + 4, addWidth, rowHeight));
     // The plus on the first line, on the side the text starts from.
     const double firstLine = std::ceil(addSymptomLabel->font().lineHeight());
-    const double textTop =
-        (rowHeight -
-         std::min(rowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height))) /
-        2;
+    const double textTop = (rowHeight - std::min(rowHeight, textHeight)) / 2;
     const bool rightToLeft = addSymptomLabel->textAlignment() == platform::ui::TextAlignment::right;
     const double signX = rightToLeft ? addWidth - inset - signWidth : inset;
     const double labelX = rightToLeft ? inset : inset + signWidth + signGap;

@@ -190,6 +190,7 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
     int rightButtons;
     bool centred;
   } cases[] = {{"Detail", 2, true},
+               {"Weight history", 2, false},
                {"Blood pressure history", 2, false},
                {"A title far too long for any space the buttons of this bar leave", 2, false}};
   for (const auto& c : cases) {
@@ -223,6 +224,13 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
     EXPECT_GE(title.width(), std::min(needed, rightEdge - leftEdge - 16));
     if (c.centred) {
       EXPECT_DOUBLE_EQ(title.midX(), bar->bounds().midX());
+    } else if (needed <= rightEdge - leftEdge - 16) {
+      // Too wide for the middle but not for the space: moved off the middle only as far as the
+      // buttons that reach further in ask, keeping the bar's 8-pt gap to them.
+      const bool leftReachesFurther =
+          bar->bounds().midX() - leftEdge < rightEdge - bar->bounds().midX();
+      EXPECT_DOUBLE_EQ(leftReachesFurther ? title.minX() - leftEdge : rightEdge - title.maxX(), 8);
+      EXPECT_DOUBLE_EQ(title.width(), needed);
     }
   }
 }

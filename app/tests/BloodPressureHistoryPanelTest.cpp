@@ -55,6 +55,10 @@ TEST_F(BloodPressureHistoryPanelTest, TheSwitchShowsOnlyForBloodPressureWithRead
   EXPECT_FALSE(panel_->understandYourReadingView->isHidden());
   EXPECT_FALSE(panel_->bloodPressureGraphView->enableLongPressPopupAction);
   picture(*panel_, "standard-panel");
+  // The two captions of the row under the graph read in one type.
+  const auto& caption = panel_->understandYourReadingLabel->font();
+  EXPECT_EQ(panel_->showGoalsLabel->font().postScriptName(), caption.postScriptName());
+  EXPECT_EQ(panel_->showGoalsLabel->font().pointSize(), caption.pointSize());
   panel_->bloodPressureGraphView->graphViewType = GraphType::pulse;
   panel_->refreshGraph();
   EXPECT_TRUE(panel_->showGoalsView->isHidden());

@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
@@ -262,6 +263,24 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
             actions_.end());
   EXPECT_EQ(actions_.back(), "HISTORY_WEIGHT_PREVIOUS");
   picture(*navigation_->view(), "WeightCompactEmptyMonth");
+  {
+    // The goal link's text ends where the graph's expand control under it ends.
+    auto* root = navigation_->view().get();
+    auto picture = platform::ui::snapshotImage(*root, 1);
+    ASSERT_TRUE(picture);
+    const auto inkEnd = [&](const platform::ui::View& view) {
+      const auto box = view.convertRectTo(view.bounds(), root);
+      int end = -1;
+      for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y)
+        for (int x = 0; x < picture->pixelWidth(); ++x)
+          if (auto p = picture->pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 60)
+            end = std::max(end, x);
+      return end;
+    };
+    const int icon = inkEnd(*screen_->graphView->expandButton);
+    ASSERT_GT(icon, 0);
+    EXPECT_NEAR(inkEnd(*screen_->editGoalButton), icon, 2);
+  }
   expectFirstRowLinedUp(table);
 }
 

@@ -103,6 +103,7 @@ void HistoryWeightViewController::buildLayout() {
         platform::ui::Rect(width - 120, 0, 112, hws::kGoalHeight));
     editGoalButton->setAddTitle("def_add_goal");
     editGoalButton->setEditTitle("def_edit_goal");
+    editGoalButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::right;
     root->addSubview(editGoalButton);
   }
   if (!understandYourReadingView) {
@@ -270,7 +271,10 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
   dateLabel->setFrame(platform::ui::Rect(40, 4, std::max(0.0, inner - 80), 36));
   y += hws::kDateHeight;
   if (!editGoalButton->isHidden()) {
-    editGoalButton->setFrame(platform::ui::Rect(bounds.width() - 128, y, 120, hws::kGoalHeight));
+    // The link ends on the content column's right edge, where the selector under it and the
+    // graph's expand control end.
+    editGoalButton->setFrame(
+        platform::ui::Rect(margin + inner - 8 - 120, y, 120, hws::kGoalHeight));
     y += hws::kGoalHeight;
   }
   if (!segmentControlContainer->isHidden()) {

@@ -46,6 +46,8 @@ HistoryBPGraphView::HistoryBPGraphView(Rect frame) : View(frame) {
   understandYourReadingLabel->setFont(appFont(FontStyle::regular, 13));
   showGoalsLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, width / 2 - kSpacing, 36));
   showGoalsLabel->setText(localized("graph_view_show_goal"));
+  // The switch's caption reads in the type of the caption beside it on the same row.
+  showGoalsLabel->setFont(appFont(FontStyle::regular, 13));
   showGoalsLabel->setTextAlignment(platform::ui::TextAlignment::right);
   showGoalsLabel->setTextColor(colorFromHexString("#0168B5", 1));
   understandYourReadingView->addSubview(understandYourReadingLabel);

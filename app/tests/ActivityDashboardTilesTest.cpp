@@ -255,9 +255,12 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
   }
 }
 
+// The day's figures still show without a goal: the watch that counted the steps measured the
+// distance too.
 TEST_F(ActivityDashboardTilesTest, WithoutAGoalTheCompactRingStaysEmpty) {
   useActivityType("STANDARD");
   walk(2549);
+  watchUnit(0);
   for (const auto goal : {std::optional<int64_t>(), std::optional<int64_t>(0)}) {
     stepGoal(goal);
     auto form = showTile<ActivityDashboardView>();
@@ -267,6 +270,9 @@ TEST_F(ActivityDashboardTilesTest, WithoutAGoalTheCompactRingStaysEmpty) {
     EXPECT_EQ(form->stepLabel->text(), "");
     EXPECT_EQ(form->activityGraph->value(), 0);
     EXPECT_FALSE(app().isShowingText("0%")) << "no share of a goal there is none of";
+    EXPECT_EQ(form->stepsInSWCLabel->text(), "2,549");
+    EXPECT_EQ(form->milesInSWCLabel->text(), "1.91");
+    EXPECT_EQ(form->milesHeadingInSWCLabel->text(), localized("def_km"));
   }
   drawGallery("NoGoal");
 }

@@ -280,11 +280,24 @@ TEST_F(DashboardTilesTest, ADisabledTileIsGreyedAndSelectable) {
   pair(kPairedDuetra337);
   saveSwitches({{"ekg", false}});
   auto bar = showBar();
+  // The dashboard's side margin, so the picture shows the bar as the dashboard draws it.
+  constexpr double kMargin = 16;
+  bar->setInspectableValue("margin", Value(kMargin));
   bar->reloadTiles(false);
   ASSERT_EQ(tags(*bar), (Ids{99, 101, 107, 102, 103}));
   EXPECT_EQ(bar->tiles[3]->alpha(), 0.5);
   EXPECT_EQ(bar->tiles[1]->alpha(), 1.0);
   reported();
+  // At rest the row starts one margin in from the screen's edge, the greyed tile after the lit
+  // ones.
+  const auto inWindow = [](const auto& tile) {
+    return tile->convertRectTo(tile->bounds(), nullptr);
+  };
+  EXPECT_NEAR(inWindow(bar->tiles.front()).minX(), kMargin, 0.5);
+  EXPECT_LT(inWindow(bar->tiles[3]).minX(), bar->bounds().width()) << "a greyed tile in sight";
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardTilesStrip.png"));
   // Scrolled as far as the selected tile's leading edge: it stays whole in sight, with both
   // greyed tiles beside it.
   auto selected = std::find_if(bar->tiles.begin(), bar->tiles.end(),
@@ -297,9 +310,6 @@ TEST_F(DashboardTilesTest, ADisabledTileIsGreyedAndSelectable) {
   };
   EXPECT_TRUE(inSight(*selected)) << "the selected tile stands whole in the strip";
   EXPECT_TRUE(inSight(bar->tiles[3])) << "a greyed tile stands whole beside it";
-  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardTilesStrip.png"));
 
   vantaline::WQAnalytics::shared().isBPDashboardScreenTracked = true;
   bar->setContentOffset({100, 0});

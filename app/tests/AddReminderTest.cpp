@@ -680,7 +680,8 @@ TEST_F(AddReminderTest, TheAddTimeRowAddsAMinuteAfterTheLastUpToTen) {
   auto second = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 4);
   ASSERT_TRUE(second);
   EXPECT_THAT(second->reminderTimeLabel->text(), ::testing::StartsWith("9:32"));
-  EXPECT_EQ(second->reminderNameLabel->text(), localized("add_medication_set_reminder") + " 4");
+  EXPECT_EQ(second->reminderNameLabel->text(), "Reminder time 4")
+      << "a time already set is named, not offered to be added";
 
   for (int hour = 10; hour < 16; ++hour)
     form->viewModel.addReminderTime(at(hour, 0), true);

@@ -1110,7 +1110,7 @@ TEST_F(CapwellPairingRoadTest, ACapsOpeningsBecomeIntakesAndOnlyStoredOnesAreAck
   ASSERT_FALSE(day.viewModel.medicineList.empty());
   EXPECT_EQ(day.viewModel.medicineList[0]["status"], Value("consumed"))
       << "my day reloaded after the announcement";
-  // The taken dose offers "Mark as not taken", its ring drawn light on the red button.
+  // The taken dose offers "Mark as not consumed", its ring drawn light on the red button.
   {
     auto cell = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(
         day.medicationTableView->cellForRow({0, 0}));

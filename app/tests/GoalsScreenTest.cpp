@@ -446,12 +446,15 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
         c.unit,
         [](UserGoals& g) {
           g.setSteps(6000);
+          g.setSleepGoal(480);
           g.setSystolic(130);
           g.setDiastolic(85);
         },
         "GB");
     auto goals = open(ViewType::edit);
     ASSERT_TRUE(goals);
+    // Goals as the app sets them up: the default sleep goal of 8 hours beside the others.
+    EXPECT_EQ(goals->sleepHoursTextField->text(), "8 " + vantaline::localized("def_hrs"));
     replaceText(goals->weightTextField, c.typed);
     app().settle();
     ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));

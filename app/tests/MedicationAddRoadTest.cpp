@@ -60,6 +60,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
 
 namespace apptest {
@@ -359,7 +360,16 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
             vantaline::colorFromHexString("#BF1919", 1));
   // Its one button undoes the intake and says so: it does not read as the dose's state.
   ASSERT_FALSE(cards[0]->medicationUnConsumedButton->isHidden());
-  EXPECT_EQ(cards[0]->medicationUnConsumedButton->currentTitle(), "Mark as not taken");
+  auto& undo = *cards[0]->medicationUnConsumedButton;
+  EXPECT_EQ(undo.currentTitle(), "Mark as not consumed") << "in the words of its Consumed button";
+  // As wide as its ring and title with its extra width, not the width it was drawn with first.
+  ASSERT_TRUE(undo.currentImage());
+  EXPECT_NEAR(
+      undo.frame().width(),
+      undo.currentImage()->size().width +
+          vantaline::themedviews::textWidth(undo.currentTitle(), undo.titleLabel()->font()) +
+          undo.offsetWidth,
+      0.5);
   picture("MyDayTaken");
 
   // History: one of today's two doses taken.

@@ -22,6 +22,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
@@ -123,12 +124,13 @@ TEST_F(MyDayMedicationCellTest, EachStatusShowsItsCard) {
 }
 
 // Both dose rows read in the language's order: the picture and the name on the leading side,
-// Consumed before Skip, the left in English and the right in Arabic, each as far in from its edge.
+// Consumed before Skip and a taken dose's undo button where Consumed stands, the left in English
+// and the right in Arabic, each as far in from its edge.
 TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
   vantaline::registerApplicationClassesAndRecords();
   struct Row {
     std::shared_ptr<platform::ui::View> cell, card, picture, name;
-    std::shared_ptr<vantaline::DayGreenNightBlueButton> consumed, skip;
+    std::shared_ptr<vantaline::DayGreenNightBlueButton> consumed, skip, unconsumed;
   };
   auto myDay = [] {
     auto cell = card();
@@ -145,7 +147,8 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
                cell->medicineImageView,
                cell->medicineName,
                cell->medicationConsumedButton,
-               cell->medicationSkippedButton};
+               cell->medicationSkippedButton,
+               cell->medicationUnConsumedButton};
   };
   auto dayHistory = [] {
     auto cell = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
@@ -161,7 +164,8 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
                cell->medicationPictureView,
                cell->medicineNameLabel,
                cell->medicationConsumedButton,
-               cell->medicationSkippedButton};
+               cell->medicationSkippedButton,
+               cell->medicationUnConsumedButton};
   };
   const std::vector<std::pair<const char*, std::function<Row()>>> rows{
       {"MyDayMedicationCell", myDay}, {"DayMedicationHistoryTableViewCell", dayHistory}};
@@ -172,7 +176,8 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
       SCOPED_TRACE(arabic ? "Arabic" : "English");
       apptest::speakArabic(arabic);
       const Row row = make();
-      ASSERT_TRUE(row.cell && row.card && row.picture && row.name && row.consumed && row.skip);
+      ASSERT_TRUE(row.cell && row.card && row.picture && row.name && row.consumed && row.skip &&
+                  row.unconsumed);
       // The reminder's time is written in the app's language ("8:00 م", not "PM 8:00").
       if (auto myDayCell = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(row.cell)) {
         const std::string shown = myDayCell->medicineReminderTime->text();
@@ -183,10 +188,16 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
                               colorFromHexString("#009E6A", 1), nullptr);
       row.skip->configure(localized("def_skip"), false, std::nullopt,
                           colorFromHexString("#7B92AA", 1), nullptr);
+      // A taken dose's undo button, as wide as its ring and title, stands where Consumed does.
+      row.unconsumed->configure(localized("def_mark_unconsumed"), true,
+                                platform::ui::imageNamed("Unconsumed"),
+                                colorFromHexString("#BF1919", 1), nullptr);
       row.cell->layoutIfNeeded();
       const double width = row.card->bounds().width();
       const std::vector<platform::ui::Rect> parts{row.picture->frame(), row.name->frame(),
-                                                  row.consumed->frame(), row.skip->frame()};
+                                                  row.consumed->frame(), row.skip->frame(),
+                                                  row.unconsumed->frame()};
+      EXPECT_DOUBLE_EQ(parts[4].minY(), parts[2].minY());
       EXPECT_DOUBLE_EQ(parts[2].minY(), parts[3].minY());
       // The day's intake mark stands level with the name it marks.
       if (std::string(nib) == "DayMedicationHistoryTableViewCell") {

@@ -495,6 +495,10 @@ TEST_F(MeasurementViewTest, TheShippedTablesByAgeGiveEachGenderItsOwnRows) {
           shown = block;
     ASSERT_TRUE(shown) << "the table by age of block " << row << " is on screen";
     ++tables;
+    // Its bands are percentages, and the heading over the table says so.
+    ASSERT_TRUE(shown->understandBodyFatPercenatgeTilteLabel);
+    EXPECT_NE(shown->understandBodyFatPercenatgeTilteLabel->text().find("(%)"), std::string::npos)
+        << shown->understandBodyFatPercenatgeTilteLabel->text();
     auto& table = *shown->bodyFatPercentageTableView;
     const int n = table.dataSource()->numberOfRowsInSection(table, 0);
     ASSERT_EQ(n % 2, 1) << "a header and two groups of the same size, block " << row;

@@ -28,6 +28,7 @@
 #include "ui/PickerPopupLayout.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -160,13 +161,13 @@ void PasswordResetViewController::buildViews() {
     line->setUserInteractionEnabled(false);
     line->setAutoresizingMask(platform::ui::flexibleWidth);
     parent.addSubview(line);
+    return line;
   };
-  underline(*root, emailTextField->frame());
+  emailLine_ = underline(*root, emailTextField->frame());
   underline(*countryView, countryTextField->frame());
-  // The form keeps its 20-point margins at whatever width the screen is shown (a tablet's too).
-  for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
-           emailTextField, countryView, countryTextField, showPickerButton, errorView, resetButton,
-           messageLabel})
+  // The country's field and picker button follow the width the layout gives the country row.
+  for (const auto& part :
+       std::vector<std::shared_ptr<platform::ui::View>>{countryTextField, showPickerButton})
     part->setAutoresizingMask(platform::ui::flexibleWidth);
 }
 
@@ -300,18 +301,38 @@ void PasswordResetViewController::viewDidLayoutSubviews() {
 }
 
 void PasswordResetViewController::layOutBelowErrorBox() {
-  if (!errorView || !resetButton || !messageLabel)
+  if (!errorView || !resetButton || !messageLabel || !emailTextField || !countryView)
     return;
+  // The form stands 20 points in from the sides of its column: the whole width on a phone, the
+  // middle two thirds on a tablet.
+  constexpr double formInset = 20;
+  const double side = padHorizontalMargin(0.67, defaultSideMargin) + formInset;
+  const double width = std::max(0.0, view()->bounds().size.width - 2 * side);
+  auto across = [&](platform::ui::View& part) {
+    auto frame = part.frame();
+    frame.origin.x = side;
+    frame.size.width = width;
+    part.setFrame(frame);
+  };
+  for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+           emailTextField, countryView, emailLine_, errorView, resetButton, messageLabel})
+    if (part)
+      across(*part);
+  // The country row takes its room only where a country is asked for; without it the error box
+  // and the button stand that much higher, under the e-mail field.
+  constexpr double countryRoom = 56, boxTop = 150, buttonTop = 200, boxHeight = 36,
+                   gapAboveButton = 14, gapBelowButton = 16;
+  const double lift = countryView->isHidden() ? countryRoom : 0;
   // A message that wraps (a longer language's, on a narrow phone) makes the box taller: the
   // button and the message below move down with it and keep the form's gaps, instead of the box
   // growing onto the button.
-  constexpr double buttonTop = 200, boxHeight = 36, gapAboveButton = 14, gapBelowButton = 16;
-  double top = buttonTop;
+  double top = buttonTop - lift;
   if (!errorView->isHidden()) {
     auto box = errorView->frame();
+    box.origin.y = boxTop - lift;
     box.size.height = errorView->heightFitting(box.width(), boxHeight);
     errorView->setFrame(box);
-    top = std::max(buttonTop, box.maxY() + gapAboveButton);
+    top = std::max(top, box.maxY() + gapAboveButton);
   }
   auto button = resetButton->frame();
   button.origin.y = top;

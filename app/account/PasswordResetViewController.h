@@ -97,9 +97,12 @@ class PasswordResetViewController : public BaseViewController,
 
  private:
   void buildViews();
-  // The red box as tall as its message, and the button and the message label below it.
+  // The form across its column; the red box as tall as its message, and the button and the
+  // message label below it.
   void layOutBelowErrorBox();
   bool messageLabelTappable_ = false;
+  // The e-mail field's white line.
+  std::shared_ptr<platform::ui::View> emailLine_;
 };
 
 }  // namespace vantaline

@@ -1,5 +1,6 @@
 #include "account/SetupHealthGoalViewController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -195,6 +197,18 @@ void SetHealthGoals::setUpView() {
   goalform::styleLabel(weightGoalLabel, localized("weight_goal_label"), "Lato-Bold", 18);
   goalform::styleLabel(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
   goalform::styleLabel(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
+  // The units stand in one column at the form's trailing side, as wide as the widest of them:
+  // the pressure and steps boxes end at one edge, and every row ends at the form's margin as the
+  // weight field does.
+  double unitColumn = 0;
+  for (const auto& unit : {systolicUnit, diastolicUnit, stepsPerDayLabel})
+    if (unit)
+      unitColumn = std::max(unitColumn, std::ceil(unit->intrinsicContentSize().width));
+  for (const auto& unit : {systolicUnit, diastolicUnit, stepsPerDayLabel})
+    if (unit)
+      platform::ui::LayoutConstraint::constant(unit, platform::ui::LayoutAttribute::width,
+                                               unitColumn)
+          ->setActive(true);
 
   if (weightTextField) {
     // The empty field names the unit it takes, the one selected above it (the profile's, which

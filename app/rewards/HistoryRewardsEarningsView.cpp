@@ -1,6 +1,7 @@
 #include "rewards/HistoryRewardsEarningsView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
@@ -145,6 +146,24 @@ void HistoryRewardsEarningsView::layoutSubviews() {
   wireTable();
   if (dateSelectionView && rewardsEarningsTableView)
     rewardsrangepanel::place(*dateSelectionView, *rewardsEarningsTableView);
+  fitModeButtonToItsTitle();
+}
+
+void HistoryRewardsEarningsView::fitModeButtonToItsTitle() {
+  if (!monthOrDateSelectionButton || !dateLabel)
+    return;
+  // The mode button is as wide as its title and starts where the date line above it starts:
+  // its centred title then lines up with that line instead of floating inside a wider button.
+  auto& button = *monthOrDateSelectionButton;
+  const auto line = dateLabel->frame();
+  const double width =
+      std::min(std::ceil(button.titleLabel()->intrinsicContentSize().width), line.width());
+  auto frame = button.frame();
+  const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  frame.origin.x = rightToLeft ? line.maxX() - width : line.minX();
+  frame.size.width = width;
+  button.setFrame(frame);
 }
 
 void HistoryRewardsEarningsView::updateModeAndDates() {
@@ -179,6 +198,7 @@ void HistoryRewardsEarningsView::updateModeAndDates() {
       dateLabel->setText(earningsview::dayText(model.startDate) + " - " +
                          earningsview::dayText(model.endDate));
   }
+  fitModeButtonToItsTitle();
   WQAnalytics::shared().trackScreen(isMonthly() ? earningsview::kMonthlyScreen
                                                 : earningsview::kDailyScreen);
 }

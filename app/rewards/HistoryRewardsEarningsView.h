@@ -77,6 +77,8 @@ class HistoryRewardsEarningsView : public platform::ui::View,
   void setUpView();
   void wireTable();
   void updateModeAndDates();
+  // The mode button as wide as its title, from the date line's leading edge.
+  void fitModeButtonToItsTitle();
   void setUpDateSelectionView();
   void fetchEarnings();
   void handleFetchResult(const std::optional<platform::Dictionary>& failure,

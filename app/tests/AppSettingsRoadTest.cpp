@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "account/ProfileViewController.h"
 #include "account/ProfileViewModel.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
@@ -70,6 +73,8 @@ struct Launch {
   bool bodyComposition = false;
   bool ppwDevice = false;
   bool bodyCompositionScale = false;
+  // A recording of the user's ECG is stored.
+  bool ecgRecording = false;
 };
 
 class AppSettingsRoadTest : public ::testing::Test {
@@ -121,6 +126,11 @@ class AppSettingsRoadTest : public ::testing::Test {
       scale.setIsActive(1);
       scale.setApp("TDM");
       storeRecord(scale);
+    }
+    if (how.ecgRecording) {
+      vantaline::EKGRecord recording;
+      recording.setUuid("settings-ecg-recording");
+      storeRecord(recording);
     }
     delegate_ = vantaline::launchApplication();
     settleRunLoop(app());
@@ -347,6 +357,30 @@ TEST_F(AppSettingsRoadTest, WeightOffTakesMuscleAndFatAlongForABodyCompositionUs
   ASSERT_TRUE(flip(muscleFat->trackingControlSegment, true));
   EXPECT_FALSE(storedTracking()["musclefat"]);
   EXPECT_EQ(trackingRow(*screen, "musclefat")->trackingControlSegment->selectedIndex(), 2);
+}
+
+// Each tracked vital's row shows a picture of its own: no two vitals share one (the ECG row's is
+// not the blood pressure row's).
+TEST_F(AppSettingsRoadTest, EachTrackedVitalShowsAnIconOfItsOwn) {
+  launch({.ecgRecording = true});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  std::set<std::string> keys;
+  for (const auto& item : screen->viewModel->appTrackingItems())
+    keys.insert(item.key);
+  ASSERT_TRUE(keys.count("bp") && keys.count("ekg"))
+      << "both rows are listed: " << ::testing::PrintToString(keys);
+  std::map<std::string, std::string> vitalOfPicture;
+  for (const auto& key : keys) {
+    auto cell = trackingRow(*screen, key);
+    ASSERT_TRUE(cell && cell->trackingImageView) << key;
+    const auto& image = cell->trackingImageView->image();
+    ASSERT_TRUE(image && !image->isEmpty()) << key << " shows a picture";
+    auto png = image->pngData();
+    ASSERT_TRUE(png) << key;
+    const auto [at, own] = vitalOfPicture.emplace(png->toString(), key);
+    EXPECT_TRUE(own) << key << " shows the picture of " << at->second;
+  }
 }
 
 TEST_F(AppSettingsRoadTest, SectionsFollowTheDeviceTheTabletTheRegionAndThePartnerService) {

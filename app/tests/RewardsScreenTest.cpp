@@ -923,6 +923,30 @@ TEST_F(RewardsHistoryScreenTest,
   picture("RewardsHistory-Redemptions.png");
 }
 
+// In either mode the link to the other mode starts where the date line above it starts, and shows
+// its whole title.
+TEST_F(RewardsHistoryScreenTest, TheModeLinkLinesUpWithTheDateLine) {
+  beforeLaunch_ = [this] { seedHistory(); };
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  for (const char* mode : {"daily", "monthly"}) {
+    SCOPED_TRACE(mode);
+    if (std::string(mode) == "monthly") {
+      ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+      settleRunLoop(app());
+    }
+    earnings.layoutIfNeeded();
+    const auto& title = *earnings.monthOrDateSelectionButton->titleLabel();
+    const auto& line = *earnings.dateLabel;
+    const auto titleText = title.convertRectTo(title.drawnTextRect(), nullptr);
+    const auto lineText = line.convertRectTo(line.drawnTextRect(), nullptr);
+    EXPECT_NEAR(titleText.minX(), lineText.minX(), 1) << title.text();
+    EXPECT_LE(title.intrinsicContentSize().width, title.bounds().size.width + 0.5)
+        << title.text() << " shows whole";
+  }
+}
+
 TEST_F(RewardsHistoryScreenTest, AMonthIsFetchedOnlyWhenItChangesAndARangeOnlyWhenItIsNew) {
   beforeLaunch_ = [this] { seedHistory(); };
   auto rewards = openHistory();

@@ -80,6 +80,8 @@ class SetupHealthGoalTest : public AnalyticsAppTest {
     vantaline::launchApplication();
     settleRunLoop(app());
     vantaline::RegionSettingsManager::shared().setAppLanguage(locale_);
+    // The screen reads in the language's direction (right to left in Arabic).
+    vantaline::RegionSettingsManager::applyLayoutDirection();
     screen_ = platform::ui::Storyboard::named("SetupProfile")
                   ->instantiate<SetupHealthGoalViewController>("SetupHealthGoalViewController");
     ASSERT_TRUE(screen_);
@@ -266,6 +268,46 @@ TEST_F(SetupHealthGoalTest, TheGoalHeadingsReadAsOneSetAndStandEquallyFarFromThe
     SetUp();
   }
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+}
+
+// Every row of the form ends at the form's trailing margin, in each language and either reading
+// direction: the units stand whole in one column there, so the pressure and steps boxes end at one
+// edge, and the weight field reaches the margin as well.
+TEST_F(SetupHealthGoalTest, EveryRowEndsAtTheMarginWithTheUnitsInOneColumn) {
+  for (const char* language : {"en-US", "de-DE", "ar"}) {
+    SCOPED_TRACE(language);
+    locale_ = language;
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    start();
+    app().settle();
+    const bool rightToLeft = form_->effectiveUserInterfaceLayoutDirection() ==
+                             platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+    EXPECT_EQ(rightToLeft, std::string(language) == "ar");
+    auto frame = [](const std::shared_ptr<platform::ui::View>& view) {
+      return view->convertRectTo(view->bounds(), nullptr);
+    };
+    // How far in from the form's trailing side a view ends.
+    const auto form = frame(form_->formStackView);
+    auto shortOfTheEdge = [&](const std::shared_ptr<platform::ui::View>& view) {
+      const auto shown = frame(view);
+      return rightToLeft ? shown.minX() - form.minX() : form.maxX() - shown.maxX();
+    };
+    for (const auto& unit : {form_->systolicUnit, form_->diastolicUnit, form_->stepsPerDayLabel}) {
+      EXPECT_NEAR(shortOfTheEdge(unit), 0, 0.5) << unit->text();
+      EXPECT_LE(unit->intrinsicContentSize().width, unit->bounds().size.width + 0.5)
+          << unit->text() << " shows whole";
+    }
+    const auto boxEdge = shortOfTheEdge(form_->systolicValue);
+    EXPECT_GT(boxEdge, 0);
+    EXPECT_NEAR(shortOfTheEdge(form_->diastolicValue), boxEdge, 0.5);
+    EXPECT_NEAR(shortOfTheEdge(form_->stepsValue), boxEdge, 0.5);
+    EXPECT_NEAR(shortOfTheEdge(form_->weightTextField), 0, 0.5);
+    TearDown();
+    SetUp();
+  }
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  vantaline::RegionSettingsManager::applyLayoutDirection();
 }
 
 // The empty weight field names the unit selected above it, the profile's, whatever the region's

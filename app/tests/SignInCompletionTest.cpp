@@ -604,25 +604,49 @@ class PasswordResetOnTabletTest : public PasswordResetTest {
 };
 
 // On the tablet the field, its line, the error box, the button and the message (and the country
-// field where one is asked for) run across the screen 20 points in from each side, as on the phone.
-TEST_F(PasswordResetOnTabletTest, TheFormTakesTheScreensWidth) {
-  auto screen = showReset("ada@example");
-  reset(*screen);
-  ASSERT_FALSE(screen->errorView->isHidden());
-  const double width = screen->view()->bounds().size.width;
-  ASSERT_GT(width, 700);
-  auto root = screen->view();
-  for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
-           screen->emailTextField, screen->countryView, screen->errorView, screen->resetButton,
-           screen->messageLabel}) {
-    const auto frame = part->convertRectTo(part->bounds(), root.get());
-    EXPECT_DOUBLE_EQ(frame.minX(), 20) << part->description();
-    EXPECT_DOUBLE_EQ(frame.maxX(), width - 20) << part->description();
+// field where one is asked for) stand in the middle two thirds of the screen, 20 points in from
+// the column's sides, as the sign-in form does. The error box stands under the field it speaks of:
+// under the country field where one is asked for, else right under the e-mail field.
+TEST_F(PasswordResetOnTabletTest, TheFormStandsInTheMiddleOfTheScreen) {
+  for (const bool asksForCountry : {false, true}) {
+    SCOPED_TRACE(asksForCountry ? "with the country field" : "without the country field");
+    if (asksForCountry)
+      vantaline::RegionSettingsManager::shared().saveCountrySelection(std::nullopt);
+    auto screen = showReset("ada@example");
+    ASSERT_EQ(screen->countryView->isHidden(), !asksForCountry);
+    if (asksForCountry) {
+      // The picker takes its first country at once.
+      ASSERT_TRUE(app().tap(screen->showPickerButton));
+      platform::ui::MessagePresenter::shared().hide();
+      settle();
+    }
+    reset(*screen);
+    ASSERT_FALSE(screen->errorView->isHidden());
+    const double width = screen->view()->bounds().size.width;
+    ASSERT_GT(width, 700);
+    const double side = width * (1 - 0.67) / 2 + 20;
+    auto root = screen->view();
+    auto frameOf = [&](const platform::ui::View& part) {
+      return part.convertRectTo(part.bounds(), root.get());
+    };
+    for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+             screen->emailTextField, screen->countryView, screen->errorView, screen->resetButton,
+             screen->messageLabel}) {
+      EXPECT_NEAR(frameOf(*part).minX(), side, 0.5) << part->description();
+      EXPECT_NEAR(frameOf(*part).maxX(), width - side, 0.5) << part->description();
+    }
+    EXPECT_DOUBLE_EQ(screen->countryTextField->frame().size.width,
+                     screen->countryView->bounds().size.width);
+    EXPECT_TRUE(apptest::hasLightLineAlongBottom(*screen->emailTextField, *root));
+    const double above = asksForCountry ? frameOf(*screen->countryView).maxY()
+                                        : frameOf(*screen->emailTextField).maxY();
+    const double gap = frameOf(*screen->errorView).minY() - above;
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 16) << "the error box stands right under the field above it";
+    expectBoxClearAboveTheButton(*screen);
+    if (!asksForCountry)
+      drawGallery("PasswordReset-Tablet");
   }
-  EXPECT_DOUBLE_EQ(screen->countryTextField->frame().size.width,
-                   screen->countryView->bounds().size.width);
-  EXPECT_TRUE(apptest::hasLightLineAlongBottom(*screen->emailTextField, *root));
-  drawGallery("PasswordReset-Tablet");
 }
 
 TEST_F(PasswordResetTest, TheLinkOpensOneCharacterLate) {

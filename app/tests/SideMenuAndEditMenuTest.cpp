@@ -20,9 +20,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/EditMenuTutorialManager.h"
 #include "settings/TutorialOverlayView.h"
@@ -32,6 +36,7 @@
 #include "tabs/EditMenuViewController.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
 #include "tests/TabBarTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/Localization.h"
@@ -129,13 +134,13 @@ class MenuTabBar : public DashboardTabBarViewController {
             dynamic_cast<platform::ui::NavigationController*>(viewControllers()[placeholder].get()))
       nav->pushViewController(screen, false);
   }
+  // The user taps "More": the tab bar opens the side menu as the app does.
   std::shared_ptr<MenuViewController> openMenu() {
-    auto menu = platform::ui::Storyboard::named("MenuStoryBoard")
-                    ->instantiate<MenuViewController>("MenuViewController");
-    menu->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
-    menu->delegate = std::dynamic_pointer_cast<MenuTabBar>(shared_from_this());
-    present(menu, true);
-    return menu;
+    moreMenuButtonClicked();
+    std::shared_ptr<platform::ui::ViewController> shown = shared_from_this();
+    while (shown->presentedViewController())
+      shown = shown->presentedViewController();
+    return std::dynamic_pointer_cast<MenuViewController>(shown);
   }
 };
 
@@ -147,12 +152,24 @@ class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterfa
     harness_.emplace(GetParam());
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     registerAppClasses();
+    // A country whose tab bar has the side menu under "More".
+    auto& regions = RegionSettingsManager::shared();
+    regions.saveCountrySelection(std::string("DE"));
+    regions.setSelectedCountry(std::string("DE"));
+    // The user keeps data in the cloud: the screens under the tabs open without the cloud opt-in.
+    auto cloud =
+        std::dynamic_pointer_cast<CloudUser>(FeatureManager::shared().feature<CloudUser>());
+    ASSERT_TRUE(cloud);
+    cloud->isRegionCloudCapable = true;
+    cloud->cloudUserFromProfile = true;
+    // A user who has been through the tutorials: no step of a tab's screen covers the menu.
+    markTutorialsSeen();
     // The tab bar works out its entries from the app's database (paired devices, profile).
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     delegate_ = std::make_shared<AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
     delegate_->setWindow(app().window());
-    useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "INSIGHTS", "HEART_EDUCATION", "SHOP",
+    useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "INSIGHTS", "HEART_EDUCATION", "SHOP",
                 "IDEAS", "SIVARO", "EditMenu"});
   }
   void TearDown() override {
@@ -161,28 +178,24 @@ class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterfa
     AnalyticsAppTest::TearDown();
   }
   static void useEntries(std::vector<std::string> ids) {
-    tabIds() = ids;
     std::vector<Menu> list;
     for (auto& id : ids)
       list.push_back(entry(id));
     MenuListModel::setFactory([list] { return std::make_shared<ListModel>(list); });
   }
-  // The ids of the entries in use, the first four being the tabs.
-  static std::vector<std::string>& tabIds() {
-    static std::vector<std::string> ids;
-    return ids;
-  }
+  // The tab bar as the app builds it from the stored order the menu screens read: the first
+  // four entries are the tabs, the placeholder under "More" follows them.
   std::shared_ptr<MenuTabBar> showTabBar() {
     auto tabs = std::make_shared<MenuTabBar>();
-    std::vector<std::shared_ptr<platform::ui::ViewController>> screens;
-    for (int i = 0; i < 5; ++i) {
-      auto root = std::make_shared<BaseViewController>();
-      // The side menu's placeholder tab has no title, as in the app.
-      root->setTitle(i < 4 ? localized(entry(tabIds().at(i)).name) : "");
-      screens.push_back(BaseNavigationController::make(root));
-    }
-    tabs->setViewControllers(screens, false);
-    labelTabsAsShipped(*tabs);
+    EXPECT_EQ(tabs->disableTabIndex, static_cast<int>(MenuTabBar::placeholder))
+        << "the region's layout has the side menu";
+    auto model = MenuListModel::make();
+    model->prepareMenu();
+    std::vector<Menu> configs = model->tabBarItemList();
+    std::erase_if(configs, [](const Menu& menu) { return !menu.isEnabled; });
+    configs.insert(configs.begin() + MenuTabBar::placeholder, configs[MenuTabBar::placeholder - 1]);
+    tabs->tabBarConfigs = configs;
+    tabs->setUpTabs();
     app().show(tabs);
     app().settle();
     return tabs;
@@ -200,11 +213,11 @@ class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
+  useEntries({"DASHBOARD", "MYREMINDERS", "INSIGHTS", "SHOP", "HEART_EDUCATION", "MEDICATION",
+              "IDEAS", "SIVARO", "EditMenu"});
   auto tabs = showTabBar();
   tabs->badge = "3";
   platform::ui::Application::shared().setApplicationIconBadgeNumber(3);
-  useEntries({"DASHBOARD", "REMINDERS", "INSIGHTS", "SHOP", "HEART_EDUCATION", "MEDICATION",
-              "IDEAS", "SIVARO", "EditMenu"});
   auto menu = tabs->openMenu();
   app().settle();
 
@@ -257,6 +270,8 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_EQ(blankTabs(*tabs), std::vector<size_t>{}) << "every tab shows its title and picture";
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{MenuTabBar::placeholder})
+      << "the open menu lights \"More\" alone";
   EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("SideMenu-") + GetParam() + ".png")));
   // The sheet's More button, in the tab bar's place, shows its dots clear of the sheet's edge
   // and its title under them inside the bar.
@@ -286,9 +301,9 @@ TEST_P(SideMenuTest, AShortRowsLeadingDividerLinesUpWithTheDividersAbove) {
     const bool rightToLeft = direction == UserInterfaceLayoutDirection::rightToLeft;
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
     platform::ui::View::setDefaultLayoutDirection(direction);
-    auto tabs = showTabBar();
-    useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HISTORY", "INSIGHTS", "SHOP", "IDEAS",
+    useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "INSIGHTS", "SHOP", "IDEAS",
                 "SIVARO", "HEART_EDUCATION", "EditMenu"});
+    auto tabs = showTabBar();
     auto menu = tabs->openMenu();
     app().settle();
     platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
@@ -324,9 +339,9 @@ TEST_P(SideMenuTest, AShortRowsLeadingDividerLinesUpWithTheDividersAbove) {
 TEST_P(SideMenuTest, RightToLeftTheGridReadsFromTheRight) {
   using platform::ui::UserInterfaceLayoutDirection;
   platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::rightToLeft);
-  auto tabs = showTabBar();
-  useEntries({"DASHBOARD", "REMINDERS", "INSIGHTS", "SHOP", "HEART_EDUCATION", "MEDICATION",
+  useEntries({"DASHBOARD", "MYREMINDERS", "INSIGHTS", "SHOP", "HEART_EDUCATION", "MEDICATION",
               "IDEAS", "SIVARO", "EditMenu"});
+  auto tabs = showTabBar();
   auto menu = tabs->openMenu();
   app().settle();
   platform::ui::View::setDefaultLayoutDirection(UserInterfaceLayoutDirection::leftToRight);
@@ -373,7 +388,7 @@ TEST_P(SideMenuTest, BackgroundTapReturnsToThePreviousTabAndPostsMenuDismissed) 
   tabs->lastIndexSelectedBeforeMenu = 2;
   auto menu = tabs->openMenu();
   app().settle();
-  tabs->setSelectedIndex(MenuTabBar::placeholder);
+  tabs->setSelectedIndex(1);
   ASSERT_TRUE(app().tapAt(menu->backgroundView, {10, 10}));
   app().advance(1);
 
@@ -387,9 +402,9 @@ TEST_P(SideMenuTest, BackgroundTapReturnsToThePreviousTabAndPostsMenuDismissed) 
 // A title keeps clear of its cell's dividers: the longest ones break onto a second line
 // instead of running from one divider to the next.
 TEST_P(SideMenuTest, TitlesKeepClearOfTheirCellsDividers) {
-  auto tabs = showTabBar();
-  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HISTORY", "INSIGHTS", "PREMIUM_REPORTS",
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "INSIGHTS", "PREMIUM_REPORTS",
               "REWARDS", "CARE_TEAM", "AFIB_REPORT", "EditMenu"});
+  auto tabs = showTabBar();
   auto menu = tabs->openMenu();
   app().settle();
   auto shown = cells(*menu);
@@ -442,15 +457,18 @@ class EditMenuTest : public SideMenuTest {
     for (const char* key : {"TUTORIAL_OVERLAY_EDIT", "TUTORIAL_OVERLAY_DRAG_MENU"})
       platform::UserDefaults::standard()->setBool(seen, key);
   }
+  // The edit menu as the tab bar opens its side-menu entry: the only screen of the placeholder's
+  // stack, under the lit "More".
   std::shared_ptr<EditMenuViewController> showEditMenu(const std::shared_ptr<MenuTabBar>& tabs) {
-    auto screen = platform::ui::Storyboard::named("MenuStoryBoard")
-                      ->instantiate<EditMenuViewController>("EditMenuViewController");
+    tabs->setSelectedIndex(MenuTabBar::placeholder);
+    tabs->selectMoreMenuButton();
+    tabs->openMenuItem(entry("EditMenu"));
+    app().settle();
     auto* nav = dynamic_cast<platform::ui::NavigationController*>(
         tabs->viewControllers()[MenuTabBar::placeholder].get());
-    nav->pushViewController(screen, false);
-    tabs->setSelectedIndex(MenuTabBar::placeholder);
-    app().settle();
-    return screen;
+    EXPECT_TRUE(nav && nav->viewControllers().size() == 1u);
+    return nav ? std::dynamic_pointer_cast<EditMenuViewController>(nav->topViewController())
+               : nullptr;
   }
   static std::vector<std::string> stored() {
     std::vector<std::string> names;
@@ -467,17 +485,36 @@ class EditMenuTest : public SideMenuTest {
   }
 };
 
-TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
-  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+// Six entries, the first four the tabs: the list shows the four between the fixed ends, in the
+// order the tab bar shows them, and a move saved is stored.
+TEST_P(EditMenuTest, SixItemsShowFourRowsAndSavingAMoveStoresTheOrder) {
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "HEART_EDUCATION", "EditMenu"});
   auto tabs = showTabBar();
   auto screen = showEditMenu(tabs);
+  ASSERT_TRUE(screen);
 
-  EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 3);
-  auto first =
-      std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->cellTitleLabel->text(), localized(entry("REMINDERS").name));
+  // The tabs are the list's first four, whole in their items, the placeholder under "More"
+  // after them; the rows are the entries after the fixed first one.
+  const std::vector<std::string> ids = {"DASHBOARD", "MYREMINDERS",     "MEDICATION",
+                                        "HISTORY",   "HEART_EDUCATION", "EditMenu"};
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(tabs->viewControllers().at(i)->tabBarItem().title, localized(entry(ids[i]).name))
+        << "tab " << i;
+  EXPECT_EQ(tabs->viewControllers().at(MenuTabBar::placeholder)->tabBarItem().title, "");
+  EXPECT_EQ(blankTabs(*tabs), std::vector<size_t>{}) << "every tab shows its title and picture";
+  tabs->tabBarView()->layoutIfNeeded();
+  for (const auto& finding : platform::ui::auditViews({tabs->tabBarView()}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText) << finding.view;
+  ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 4);
+  for (int row = 0; row < 4; ++row) {
+    auto cell = std::dynamic_pointer_cast<EditMenuTableCell>(
+        screen->tableView->cellForRow(IndexPath{0, row}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->cellTitleLabel->text(), localized(entry(ids[row + 1]).name)) << row;
+  }
+  // Opened from the side menu the screen is its tab's root: no back control, "More" lit.
   EXPECT_FALSE(screen->navigationItem().leftBarButtonItem());
+  EXPECT_EQ(slotsLookingSelected(*tabs), std::vector<size_t>{MenuTabBar::placeholder});
   EXPECT_EQ(screen->rightButton()->title(), "Edit");
 
   // Edit mode: save disabled until the order differs; a move and its undo disable it again.
@@ -491,23 +528,23 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   // The instructions stay true while editing: they name the Save the bar now shows, not only Edit.
   for (const char* button : {"Edit", "Save"})
     EXPECT_NE(screen->editMenuDescriptionLabel->text().find(button), std::string::npos) << button;
-  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 3}, IndexPath{0, 0}));
   EXPECT_TRUE(screen->rightButton()->isEnabled());
   app().settle();
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("EditMenu-") + GetParam() + ".png")));
-  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 0}, IndexPath{0, 2}));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 0}, IndexPath{0, 3}));
   EXPECT_FALSE(screen->rightButton()->isEnabled());
-  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
+  ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 3}, IndexPath{0, 0}));
   ASSERT_TRUE(app().tap(screen->rightButton()));
 
   EXPECT_FALSE(screen->editModeEnabled);
   EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("heartEducationIndex"), 1);
-  EXPECT_EQ(stored(), (std::vector<std::string>{"DASHBOARD", "HEART_EDUCATION", "REMINDERS",
-                                                "MEDICATION", "EditMenu"}));
+  EXPECT_EQ(stored(), (std::vector<std::string>{"DASHBOARD", "HEART_EDUCATION", "MYREMINDERS",
+                                                "MEDICATION", "HISTORY", "EditMenu"}));
   const auto& list = screen->viewModel->tabBarItemList();
-  ASSERT_EQ(list.size(), 5u);
+  ASSERT_EQ(list.size(), 6u);
   for (size_t i = 0; i < list.size(); ++i)
     EXPECT_EQ(list[i].isPrimary, i < 4) << i;
   app().advance(0.5);
@@ -518,7 +555,7 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
 // The right button is set in the bar's type, as Cancel beside it is, and stands whole on the
 // bar in either mode, in English and in the longer German words.
 TEST_P(EditMenuTest, TheRightButtonIsSetLikeCancelAndStandsWholeOnTheBar) {
-  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "HEART_EDUCATION", "EditMenu"});
   for (const char* language : {"en-US", "de-DE"}) {
     SCOPED_TRACE(language);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
@@ -548,13 +585,11 @@ TEST_P(EditMenuTest, TheRightButtonIsSetLikeCancelAndStandsWholeOnTheBar) {
     const auto& cancel = *bar->leftButtons().front()->titleLabel();
     EXPECT_EQ(cancel.text(), localized("def_cancel"));
     EXPECT_EQ(cancel.font().pointSize(), screen->rightButton()->titleLabel()->font().pointSize());
-    screen->navigationController()->popViewController(false);
-    app().settle();
   }
 }
 
 TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
-  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "HEART_EDUCATION", "EditMenu"});
   auto tabs = showTabBar();
   auto screen = showEditMenu(tabs);
   ASSERT_TRUE(app().tap(screen->rightButton()));
@@ -569,21 +604,22 @@ TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
   auto first =
       std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->cellTitleLabel->text(), localized(entry("REMINDERS").name));
+  EXPECT_EQ(first->cellTitleLabel->text(), localized(entry("MYREMINDERS").name));
   EXPECT_EQ(tabs->rebuilt, 0);
 }
 
 TEST_P(EditMenuTest, LeavingTheScreenWhileEditingDiscardsTheMoves) {
-  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "HEART_EDUCATION", "EditMenu"});
   auto tabs = showTabBar();
   auto screen = showEditMenu(tabs);
   ASSERT_TRUE(app().tap(screen->rightButton()));
   ASSERT_TRUE(screen->tableView->userMoveRow(IndexPath{0, 2}, IndexPath{0, 0}));
-  screen->navigationController()->popViewController(false);
+  // The user taps another tab.
+  tabs->tabBarDidSelectItem(0);
   app().advance(1);
 
   EXPECT_FALSE(screen->editModeEnabled);
-  EXPECT_EQ(screen->viewModel->editedTabBarItemList().front().id, "REMINDERS");
+  EXPECT_EQ(screen->viewModel->editedTabBarItemList().front().id, "MYREMINDERS");
   EXPECT_FALSE(platform::UserDefaults::standard()->dataForKey("tabBarRearrangeList"));
 }
 
@@ -612,7 +648,7 @@ std::shared_ptr<TutorialOverlayView> shownOverlay(platform::ui::AppHarness& app)
 TEST_P(EditMenuTest, TutorialShowsTheEditStepOnceThenTheDragStepAtAReorderControl) {
   auto defaults = platform::UserDefaults::standard();
   markTutorialSeen(false);
-  useEntries({"DASHBOARD", "REMINDERS", "MEDICATION", "HEART_EDUCATION", "EditMenu"});
+  useEntries({"DASHBOARD", "MYREMINDERS", "MEDICATION", "HISTORY", "HEART_EDUCATION", "EditMenu"});
   auto tabs = showTabBar();
   auto screen = showEditMenu(tabs);
   EXPECT_FALSE(shownOverlay(app()));

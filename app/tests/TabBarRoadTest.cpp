@@ -237,6 +237,52 @@ TEST_F(TabBarRoadTest, TheMoreSlotShowsTheMorePictureAndLightsForEveryScreenList
   EXPECT_TRUE(showsPicture(kMoreSlot, "MoreUnselected"));
 }
 
+// A page chosen in the side menu becomes the only screen of the tab under "More": it has nothing
+// to go back to, so it shows no back control, and "More" alone is lit while it is shown.
+TEST_F(TabBarRoadTest, ASidePageOpensAsTheMoreTabsOnlyScreenWithoutABackControl) {
+  launchSignedIn("tabs.pages@example.org", "DE");
+  ASSERT_TRUE(tabs_->moreMenuButton);
+  const size_t placeholder = static_cast<size_t>(tabs_->disableTabIndex);
+  struct Case {
+    const char* id;
+    const char* screen;
+  } cases[] = {{"REMINDERS", "RemindersViewController"},
+               {"CARE_TEAM", "CareTeamViewController"},
+               {"EditMenu", "EditMenuViewController"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto& entries = tabs_->menuItems();
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const vantaline::Menu& e) { return e.id == c.id; });
+    ASSERT_NE(entry, entries.end()) << "the side menu lists it";
+    const std::string name = localized(entry->name);
+    auto opened = app().tapAt(tabs_->moreMenuButton, {10, 10});
+    ASSERT_TRUE(opened) << opened.error().description();
+    settleRunLoop(app());
+    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
+        vantaline::AppDelegate::current()->window()->topViewController());
+    ASSERT_TRUE(menu) << "the side menu is open";
+    std::shared_ptr<platform::ui::View> cell;
+    for (const auto& shown : menu->menuCollectionView->visibleCells())
+      if (auto item = std::dynamic_pointer_cast<vantaline::MenuCollectionViewCell>(shown))
+        if (item->menuLabel && item->menuLabel->text() == name)
+          cell = item;
+    ASSERT_TRUE(cell) << name;
+    ASSERT_TRUE(app().tap(cell));
+    settleRunLoop(app(), 1);
+
+    ASSERT_EQ(topName(), c.screen);
+    EXPECT_EQ(tabs_->selectedIndex(), placeholder);
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs_->viewControllers().at(placeholder));
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_FALSE(topScreen()->navigationItem().leftBarButtonItem());
+    EXPECT_TRUE(stack->navigationBar()->leftButtons().empty());
+    EXPECT_EQ(slotsLookingSelected(*tabs_), std::vector<size_t>{placeholder});
+  }
+}
+
 class TabBarTabletRoadTest : public TabBarRoadTest {
  protected:
   TabBarTabletRoadTest() { deviceProfile = "tablet"; }

@@ -24,6 +24,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
@@ -379,6 +380,32 @@ TEST_F(InsightViewPhoneTest, TheTitleAndTwoLinesStandClearOfTheStripsEdges) {
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-Phone-ar")));
     else
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-Phone")));
+  }
+}
+
+// The strip's arrow as the screen draws it points to where the line ends: right in English, left
+// in Arabic, where a ">" would read as "back".
+TEST_F(InsightViewPhoneTest, TheDrawnArrowPointsTowardsTheLinesEnd) {
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "ar" : "en-US");
+    apptest::speakArabic(arabic);
+    auto strip = stripOnTheDashboard();
+    ASSERT_TRUE(strip);
+    auto screen = platform::ui::snapshotImage();
+    ASSERT_TRUE(screen);
+    const double scale = screen->scale();
+    const auto box = strip->arrowImageView->convertRectTo(strip->arrowImageView->bounds(), nullptr);
+    // The white ink of the arrow's middle row: its mean stands at the arrow's tip.
+    const int row = static_cast<int>(box.midY() * scale);
+    double sum = 0, count = 0;
+    for (int x = static_cast<int>(box.minX() * scale); x < static_cast<int>(box.maxX() * scale);
+         ++x)
+      if (auto p = screen->pixel(x, row); p && p->red > 200 && p->green > 200 && p->blue > 200) {
+        sum += x;
+        ++count;
+      }
+    ASSERT_GT(count, 0) << "a white arrow drawn";
+    EXPECT_EQ(sum / count > box.midX() * scale, !arabic) << "the tip in the right half";
   }
 }
 

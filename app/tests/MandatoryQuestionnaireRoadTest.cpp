@@ -694,6 +694,23 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
   stones = weightRow(*screen);
   EXPECT_EQ(stones->detailTextField->text(), "10 " + localized("def_stone"));
   EXPECT_EQ(stones->weightSecondaryTextField->text(), "5 " + localized("def_lb"));
+  // The feet and inch boxes above read as the stone and pound fields do: from the same inset.
+  {
+    auto height = heightRow(*screen);
+    auto weight = weightRow(*screen);
+    ASSERT_TRUE(height && weight);
+    auto window = vantaline::AppDelegate::current()->window();
+    window->layoutIfNeeded();
+    auto textStart = [&](const std::shared_ptr<platform::ui::TextField>& field) {
+      return field->convertRectTo(field->textRect(), window.get()).minX();
+    };
+    auto titleStart = [&](const std::shared_ptr<platform::ui::Button>& button) {
+      auto label = button->titleLabel();
+      return label->convertRectTo(label->drawnTextRect(), window.get()).minX();
+    };
+    EXPECT_NEAR(titleStart(height->feetButton), textStart(weight->detailTextField), 1);
+    EXPECT_NEAR(titleStart(height->inchesButton), textStart(weight->weightSecondaryTextField), 1);
+  }
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("stones")));
   EXPECT_EQ(auditFindings(), Texts());

@@ -863,6 +863,8 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
       EXPECT_EQ(test->title(), "");
       app().settle();
       picture("MigratedDevices-testing.png");
+      // The bar drawn over the testing state carries no title, not the searching state's.
+      EXPECT_EQ(test->navigationController()->navigationBar()->titleLabel()->text(), "");
     }
     return result() != nullptr;
   })) << stack()->topViewController()->className();

@@ -405,4 +405,8 @@ TEST_F(UiSceneTest, ATitleSetAsTheScreenAppearsShowsInItsBar) {
   navigation->view()->setNeedsLayout();
   app.settle();
   EXPECT_EQ(navigation->navigationBar()->titleLabel()->text(), "Notes");
+  // The screen's own title, emptied while it is shown, leaves the bar without one.
+  screen->setTitle("");
+  app.settle();
+  EXPECT_EQ(navigation->navigationBar()->titleLabel()->text(), "");
 }

@@ -86,6 +86,9 @@ void ViewController::setStoryboard(const std::shared_ptr<Storyboard>& sb,
 void ViewController::setTitle(std::string title) {
   title_ = std::move(title);
   navigationItem_.title = title_;
+  // The bar takes a title changed while the screen is shown at its next layout.
+  if (auto* navigation = navigationController(); navigation && navigation->isViewLoaded())
+    navigation->view()->setNeedsLayout();
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {

@@ -80,7 +80,7 @@ void MyDayView::setUpView() {
                        nib->instantiateNib(MyDayMedicationCell::reuseIdentifier, nullptr))
                  : nullptr;
     });
-    medicationTableView->rowHeight = 132;
+    medicationTableView->rowHeight = 138;
   }
   refresh(false);
   if (medicationTableView)

@@ -222,6 +222,31 @@ class MedicationTabRoadTest : public ::testing::Test {
         out.push_back(row);
     return out;
   }
+  // What keeps a card's buttons from reading as its own: a shown button less than 8 pt under the
+  // reminder line, or one standing out of the card, or the card out of its row.
+  static std::optional<std::string> buttonRoomFault(vantaline::MyDayMedicationCell& row) {
+    row.layoutIfNeeded();
+    const auto& card = *row.medicationBackgroundView;
+    const auto cardAt = card.convertRectTo(card.bounds(), &row);
+    if (cardAt.maxY() > row.bounds().maxY() + 0.5)
+      return "the card ends at " + std::to_string(cardAt.maxY()) + " in a row of " +
+             std::to_string(row.bounds().height());
+    const auto& time = *row.medicineReminderTime;
+    if (time.text().empty())
+      return "no reminder line";
+    const double textBottom = time.convertRectTo(time.drawnTextRect(), &row).maxY();
+    for (const auto& button : {row.medicationConsumedButton, row.medicationSkippedButton,
+                               row.medicationUnConsumedButton}) {
+      if (button->isHidden())
+        continue;
+      const auto at = button->convertRectTo(button->bounds(), &row);
+      if (at.minY() - textBottom < 8)
+        return "a button " + std::to_string(at.minY() - textBottom) + " pt under the reminders";
+      if (at.maxY() > cardAt.maxY() + 0.5)
+        return "a button ends below the card";
+    }
+    return std::nullopt;
+  }
   std::vector<sim::WebServiceStandIn::JournalEntry> posts(const std::string& path) const {
     std::vector<sim::WebServiceStandIn::JournalEntry> found;
     for (const auto& entry : standIn_->journal())
@@ -298,6 +323,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
     EXPECT_FALSE(shown[i]->medicationConsumedButton->isHidden());
     EXPECT_FALSE(shown[i]->medicationSkippedButton->isHidden());
     EXPECT_TRUE(shown[i]->medicationUnConsumedButton->isHidden());
+    EXPECT_EQ(buttonRoomFault(*shown[i]), std::nullopt) << "open dose " << i;
   }
   EXPECT_TRUE(page.addMedicationPlaceholderView->isHidden());
   EXPECT_EQ(page.dateLabel->text().rfind(localized("medication_my_day_label") + " - ", 0), 0u)
@@ -332,6 +358,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
   EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
   EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
   EXPECT_FALSE(shown[1]->medicationConsumedButton->isHidden()) << "the evening dose is open";
+  EXPECT_EQ(buttonRoomFault(*shown[0]), std::nullopt) << "the taken dose";
   EXPECT_EQ(page.viewModel.medicineList[1].asDictionary()->get("freqIndex"), Value(int64_t{2}));
   pending = pendingIdentifiers();
   EXPECT_EQ(std::find(pending.begin(), pending.end(), morning), pending.end())

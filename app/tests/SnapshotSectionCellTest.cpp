@@ -311,6 +311,30 @@ TEST_F(SnapshotSectionCellTest, MedicinesHaveHeadersOverTheirIntakes) {
               vantaline::SnapshotSectionTitleCellViewModel::medicationStatusTitle(e.status));
     EXPECT_EQ(line->medicationSeperatorLineView->isHidden(), e.separatorHidden);
   }
+  // Each name heads its doses: it starts no further in than their times, and its line under it
+  // spans no wider than theirs.
+  const platform::ui::View* table = cell->cellTableView.get();
+  for (int section = 0; section < 2; ++section) {
+    SCOPED_TRACE(section);
+    auto header = std::dynamic_pointer_cast<vantaline::SnapshotDisableCell>(
+        cell->cellTableView->headerViewForSection(section));
+    auto line = row<vantaline::MedicationDetailCell>(*cell, section, 0);
+    ASSERT_TRUE(header && line);
+    const auto& name = *header->titleLabel;
+    const auto nameRects = name.textRangeRects(1, name.text().size() - 1);
+    ASSERT_FALSE(nameRects.empty());
+    const auto nameAt = name.convertRectTo(nameRects[0], table);
+    const auto& time = *line->medicationTimeLabel;
+    const auto timeAt = time.convertRectTo(time.drawnTextRect(), table);
+    EXPECT_LE(nameAt.minX(), timeAt.minX() + 0.5)
+        << "name " << nameAt.minX() << ", time " << timeAt.minX();
+    const auto& under = *header->bottomSeperatorView;
+    const auto& between = *line->medicationSeperatorLineView;
+    const auto underAt = under.convertRectTo(under.bounds(), table);
+    const auto betweenAt = between.convertRectTo(between.bounds(), table);
+    EXPECT_GE(underAt.minX(), betweenAt.minX() - 0.5);
+    EXPECT_LE(underAt.maxX(), betweenAt.maxX() + 0.5);
+  }
   // Three reloads, one recogniser; a tap on a header acts once.
   int recognizers = 0;
   for (const auto& gesture : cell->gestureRecognizers())

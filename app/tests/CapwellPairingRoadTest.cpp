@@ -67,6 +67,7 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
@@ -676,6 +677,38 @@ TEST_F(CapwellPairingRoadTest, TheResultMarginsFollowTheDevice) {
     for (const auto& constraint : *result->spaceConstraints)
       EXPECT_NEAR(constraint->constant(), margin, 1e-9);
   }
+}
+
+// The intro's tip sits centred under the centred title and picture, on a phone and a tablet, in
+// English and in Arabic.
+TEST_F(CapwellPairingRoadTest, TheIntroTipIsCentredLikeTheTitle) {
+  for (const std::string profile : {"phone", "tablet"}) {
+    for (const bool arabic : {false, true}) {
+      SCOPED_TRACE(profile + (arabic ? " Arabic" : " English"));
+      harness_.reset();
+      harness_.emplace(profile);
+      apptest::speakArabicLaidOut(arabic);
+      vantaline::registerApplicationClassesAndRecords();
+      auto intro =
+          platform::ui::Storyboard::named("CapwellPairing")
+              ->instantiate<CapwellPairingIntroViewController>("CapwellPairingIntroViewController");
+      ASSERT_TRUE(intro);
+      vantaline::CapwellDeviceModel model;
+      model.introductionMessage = "Pair your cap to keep its readings in the app.";
+      model.pairingTipMessage = platform::graphics::AttributedString(
+          "Hold the button of the device until the symbol blinks.");
+      intro->selectedDeviceModel = model;
+      app().show(vantaline::BaseNavigationController::make(intro));
+      app().settle();
+      const double middle = intro->view()->bounds().size.width / 2;
+      for (const auto& label : {intro->titleLabel, intro->tipLabel}) {
+        const auto drawn = label->convertRectTo(label->drawnTextRect(), intro->view().get());
+        ASSERT_GT(drawn.size.width, 0);
+        EXPECT_NEAR(drawn.origin.x + drawn.size.width / 2, middle, 1) << label->text();
+      }
+    }
+  }
+  apptest::speakArabicLaidOut(false);
 }
 
 // The order screens, shown by the test in a flow the medication tab presents (nothing in the app

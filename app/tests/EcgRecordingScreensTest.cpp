@@ -334,6 +334,52 @@ std::shared_ptr<vantaline::EKGVelmoDuetraIntroViewController> showDeviceIntro(
   return intro;
 }
 
+// The height of a small letter ("x") as `font` draws it, measured on its ink.
+double smallLetterHeight(const platform::graphics::Font& font) {
+  auto letter = std::make_shared<platform::ui::Label>(platform::graphics::Rect{0, 0, 40, 40});
+  letter->setFont(font);
+  letter->setTextColor(platform::graphics::Color::black());
+  letter->setText("x");
+  constexpr double kScale = 4;
+  auto picture = platform::ui::snapshotImage(*letter, kScale);
+  if (!picture)
+    return 0;
+  int inked = 0;
+  for (int y = 0; y < picture->pixelHeight(); ++y)
+    for (int x = 0; x < picture->pixelWidth(); ++x)
+      if (auto p = picture->pixel(x, y); p && p->alpha > 128) {
+        ++inked;
+        break;
+      }
+  return inked / kScale;
+}
+
+// Each step's bullet sits midway up the small letters of its first line, as a list bullet does,
+// not up at the capitals.
+TEST_F(EcgRecordingScreensTest, TheDeviceIntroBulletsSitMidwayUpTheirFirstLine) {
+  startSignedIn("KVQDeviceTypeTessaroOne");
+  auto intro = showDeviceIntro(app(), true);
+  ASSERT_TRUE(intro);
+  const int rows = intro->introTableView->numberOfRowsInSection(0);
+  ASSERT_GT(rows, 0);
+  for (int row = 0; row < rows; ++row) {
+    auto cell = std::dynamic_pointer_cast<vantaline::EKGVelmoDuetraIntroCell>(
+        intro->introTableView->cellForRow({0, row}));
+    ASSERT_TRUE(cell);
+    const auto& label = cell->labelDescription;
+    SCOPED_TRACE(label->text());
+    const double xHeight = smallLetterHeight(label->font());
+    ASSERT_GT(xHeight, 4);
+    const auto baseline = label->firstBaseline();
+    ASSERT_TRUE(baseline);
+    const double lineMiddle = label->convertPointTo({0, *baseline}, cell.get()).y - xHeight / 2;
+    const auto bullet =
+        cell->viewBulletPoint->convertRectTo(cell->viewBulletPoint->bounds(), cell.get());
+    EXPECT_FALSE(cell->viewBulletPoint->isHidden());
+    EXPECT_NEAR(bullet.origin.y + bullet.size.height / 2, lineMiddle, 0.75);
+  }
+}
+
 TEST_F(EcgRecordingScreensTest, TheDeviceIntroShowsTheDisclaimerUntilTheFirstRecording) {
   startSignedIn("KVQDeviceTypeTessaroOne");
   auto intro = showDeviceIntro(app(), true);

@@ -480,14 +480,16 @@ TEST_F(HalvernProgrammeRoadTest, LearnMoreShowsTheProgrammeMessagesOnceEachWithT
   auto message = [](platform::Value key, platform::Value text) {
     return platform::Dictionary{{"key", std::move(key)}, {"msg", std::move(text)}};
   };
+  // The programme's steps in the order it sends them; their icon keys (1, 5, 3) are not sorted,
+  // so the rows follow the messages rather than the keys.
   enrolment->halvernData = {
-      message(platform::Value(int64_t{3}), platform::Value("Your readings reach your care team.")),
+      message(platform::Value(int64_t{1}), platform::Value("A physician enrols you.")),
       message(platform::Value(int64_t{0}), platform::Value("no icon 0")),
       message(platform::Value(int64_t{6}), platform::Value("no icon 6")),
       message(platform::Value("2"), platform::Value("a text key")),
       message(platform::Value(int64_t{1}), platform::Value(int64_t{7})),
-      message(platform::Value(int64_t{1}), platform::Value("A physician enrols you.")),
       message(platform::Value(int64_t{5}), platform::Value("Measure every morning.")),
+      message(platform::Value(int64_t{3}), platform::Value("Your readings reach your care team.")),
   };
   ASSERT_TRUE(app().tap(enrolment->learnMoreButton));
   app().settle();
@@ -498,9 +500,9 @@ TEST_F(HalvernProgrammeRoadTest, LearnMoreShowsTheProgrammeMessagesOnceEachWithT
     std::string icon;
     std::string text;
   };
-  const std::vector<Row> expected{{"HalvernCorvanta", "Your readings reach your care team."},
-                                  {"HalvernPhysician", "A physician enrols you."},
-                                  {"HalvernMeasurements", "Measure every morning."}};
+  const std::vector<Row> expected{{"HalvernPhysician", "A physician enrols you."},
+                                  {"HalvernMeasurements", "Measure every morning."},
+                                  {"HalvernCorvanta", "Your readings reach your care team."}};
   auto expectRows = [&] {
     auto& table = *learnMore->attributesTableView;
     ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<int>(expected.size()));

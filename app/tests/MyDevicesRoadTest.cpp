@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/AppLanguage.h"
@@ -875,6 +878,55 @@ TEST_F(MyDevicesRoadTest, SyncAllAndUnpairActOnTheDeviceTapped) {
   EXPECT_EQ(body->asDictionary()->get("deviceLocalName"), Value("nodarvix_00000200a2"));
   EXPECT_FALSE(stored("nodarvix_00000200a2"));
   EXPECT_TRUE(stored("nodarvix_00000200a3"));
+}
+
+// A card's user row follows its name at the same distance whether the name takes one line or
+// wraps to two.
+TEST_F(MyDevicesRoadTest, TheUserRowFollowsTheNameOnEveryCard) {
+  launchSignedIn();
+  for (const auto& [localName, shown, updated] :
+       std::vector<std::tuple<std::string, std::string, int64_t>>{
+           {"nodarvix_00000200a1", "VBP-200", 2000},
+           {"nodarvix_00000200a2", "VBP-200 Upper Arm Monitor\u2122", 1000}}) {
+    ConnectedDevice device;
+    device.setDeviceLocalName(localName);
+    device.setUuid("UUID-" + localName);
+    device.setName("VBP-200");
+    device.setModelName("VBP-200");
+    device.setDisplayName(shown);
+    device.setApp("TDM");
+    device.setIsActive(1);
+    device.setIsSynced(true);
+    device.setUserNumberInDevice(1);
+    device.setUserNumberList({1});
+    device.setUpdatedTimestamp(updated);
+    storeRecord(device);
+  }
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  std::vector<double> gaps;
+  std::set<double> nameLines;
+  for (int row = 0; row < 2; ++row) {
+    auto cell = card(*screen, row);
+    ASSERT_TRUE(cell);
+    const auto& name = *cell->deviceNameTextView;
+    SCOPED_TRACE(name.text());
+    ASSERT_FALSE(cell->userNumberStackView->isHidden());
+    const auto first = name.pointOfCharacter(0);
+    const auto last = name.pointOfCharacter(name.text().size() - 1);
+    ASSERT_TRUE(first && last);
+    const double lineHeight = name.font().lineHeight();
+    nameLines.insert(std::round((last->y - first->y) / lineHeight) + 1);
+    const double nameBottom = name.convertPointTo(*last, cell.get()).y + lineHeight / 2;
+    const auto& user = *cell->userNumberLabel;
+    const double userTop = user.convertRectTo(user.drawnTextRect(), cell.get()).origin.y;
+    gaps.push_back(userTop - nameBottom);
+    EXPECT_GE(gaps.back(), 3) << "the user row touches the name";
+  }
+  EXPECT_EQ(nameLines, (std::set<double>{1, 2}));
+  ASSERT_EQ(gaps.size(), 2u);
+  EXPECT_NEAR(gaps[0], gaps[1], 0.5);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("NameAndUserRow")));
 }
 
 // The order: the digits of the name (of the model name in an EMEA country), compared as numbers,

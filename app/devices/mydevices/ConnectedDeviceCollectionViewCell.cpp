@@ -73,6 +73,8 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   deviceNameTextView = name;
   deviceNameTextView->setFont(fontNamed("Lato-Bold", 15));
   deviceNameTextView->textAlignment = platform::graphics::TextAlignment::center;
+  // Two lines of the name (a long model name wraps) fit the name's slot.
+  deviceNameTextView->textContainerInset = {4, 0, 4, 0};
   userNumberStackView = std::make_shared<platform::ui::StackView>();
   userNumberLabel = std::make_shared<DefaultLabel>();
   userNumberLabel->setFont(fontNamed("Lato-Regular", 13));
@@ -342,9 +344,15 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   editButton->setFrame({30, 0, half - 30, 28});
   double y = 34;
   deviceNameTextView->setFrame({6, y, w - 12, 44});
-  y += 44;
-  userNumberStackView->setFrame({6, y, w - 12, userNumberStackView->isHidden() ? 0.0 : 20.0});
-  y += 22;
+  // The user row follows the name's last line, at the same distance on a card whose name takes
+  // one line as on one whose name wraps; the picture keeps its place below a two-line name.
+  const auto& name = *deviceNameTextView;
+  const int nameLines =
+      std::max(1, name.attributedText().lineCount(w - 12 - 2 * name.lineFragmentPadding));
+  const double nameBottom = y + name.textContainerInset.top + nameLines * name.font().lineHeight();
+  userNumberStackView->setFrame(
+      {6, nameBottom + 2, w - 12, userNumberStackView->isHidden() ? 0.0 : 20.0});
+  y = std::max(y + 44 + 22, nameBottom + 2 + 22);
   deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});
   y += deviceImageViewHeight + 4;
   autoSyncStackView->setFrame({6, y, w - 12, 52});

@@ -33,6 +33,7 @@ void CapwellPairingIntroViewController::viewDidLoad() {
   titleLabel->setTextAlignment(platform::ui::TextAlignment::center);
   tipLabel = std::make_shared<platform::ui::Label>();
   tipLabel->setNumberOfLines(0);
+  tipLabel->setTextAlignment(platform::ui::TextAlignment::center);
   pairingIntroImageView = std::make_shared<platform::ui::ImageView>();
   pairingIntroImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   nextButton = std::make_shared<platform::ui::Button>();

@@ -247,6 +247,8 @@ ShownHeader showHeader(platform::ui::AppHarness& app) {
   shown.header->nocturnalReadingStackView->setHidden(false);
   shown.header->temperatureStackView->setHidden(false);
   shown.header->calenderButton->setHidden(false);
+  // The unit row shows only on the temperature screen, which always sets the user's unit.
+  shown.header->setTemperatureUnit(false);
   auto screen = std::make_shared<platform::ui::ViewController>();
   screen->view()->addSubview(shown.header);
   app.show(screen);
@@ -256,6 +258,10 @@ ShownHeader showHeader(platform::ui::AppHarness& app) {
 
 TEST_F(HistoryBaseScreensTest, TheHeadersChartListStateIsTheExpandButtonsVisibility) {
   auto [header, calls] = showHeader(app());
+  // Celsius chosen: its symbol is lit and the toggle is not selected.
+  EXPECT_EQ(header->celsiusLabel->textColor(), vantaline::colorFromHexString("#0168B5", 1));
+  EXPECT_EQ(header->fahrenheitLabel->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+  EXPECT_FALSE(header->temperatureUnitToggleButton->isSelected());
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("header")));
   EXPECT_EQ(header->selectionViewLabel->text(), localized("def_list"));
   EXPECT_EQ(header->selectionViewButton->accessibilityLabel, localized("def_list"));

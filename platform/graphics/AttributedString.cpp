@@ -431,6 +431,9 @@ LaidOutText layoutText(const AttributedString& text,
       }
     }
   }
+  // A word too long for its line breaks between two letters as a phone breaks it, with no
+  // hyphen added at the break.
+  insert(attributes, pango_attr_insert_hyphens_new(FALSE), 0, plain.size());
   pango_layout_set_text(layout, plain.data(), int(plain.size()));
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);

@@ -616,3 +616,32 @@ TEST_F(GraphicsTextTest, ArabicMarksStayClearOfTheNextLine) {
     EXPECT_LE(rows.back().second, 2 * (20 + measured.height) + 1);
   }
 }
+
+// A word longer than its line is broken between two letters and drawn with only its own
+// letters: nothing is added at the break (a note of 200 x's shows 200 letters, never a hyphen
+// the user did not type).
+TEST_F(GraphicsTextTest, ALongWordBreaksWithoutAnAddedHyphen) {
+  struct Case {
+    const char* name;
+    std::string text;
+    LineBreakMode mode;
+  };
+  const Case cases[] = {
+      {"one long word, word wrapping", std::string(60, 'x'), LineBreakMode::byWordWrapping},
+      {"after a short word", "Felt " + std::string(60, 'x'), LineBreakMode::byWordWrapping},
+      {"one long word, character wrapping", std::string(60, 'x'), LineBreakMode::byCharWrapping},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bridge::LaidOutText laid =
+        bridge::layoutText(text(c.text, {.lineBreakMode = c.mode}), 120, std::nullopt);
+    ASSERT_GT(laid.lines.size(), 2u) << "the word is broken";
+    int glyphs = 0;
+    for (const auto& line : laid.lines)
+      for (GSList* run = line.line->runs; run; run = run->next)
+        glyphs += static_cast<PangoGlyphItem*>(run->data)->glyphs->num_glyphs;
+    const int spaces = int(std::count(c.text.begin(), c.text.end(), ' '));
+    EXPECT_GE(glyphs, int(c.text.size()) - spaces) << "every letter drawn";
+    EXPECT_LE(glyphs, int(c.text.size())) << "a glyph the text does not hold";
+  }
+}

@@ -175,8 +175,11 @@ void HistoryWeightExtendedTableHeader::configure(int segmentIndex, VitalDataCate
     time.setFont(bold16);
     requiredOutlet(weightLabel, "HistoryWeightExtendedTableHeader", "weightLabel")
         .setText(localized("sleep_start_label"));
-    requiredOutlet(bmiLabel, "HistoryWeightExtendedTableHeader", "bmiLabel")
-        .setText(localized("sleep_end_label"));
+    // The end title reads at the size of the date and start titles beside it (the layout's 14 is
+    // for the weight list's narrower BMI column).
+    auto& end = requiredOutlet(bmiLabel, "HistoryWeightExtendedTableHeader", "bmiLabel");
+    end.setText(localized("sleep_end_label"));
+    end.setFont(bold16);
     requiredOutlet(restingMetabolismLabel, "HistoryWeightExtendedTableHeader",
                    "restingMetabolismLabel")
         .setAttributedText(twoLineAttributedString(localized("activity_goal_achieved_label"), "\n",

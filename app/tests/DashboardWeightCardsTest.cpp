@@ -343,6 +343,21 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
   EXPECT_LE(card->currentBMILabel->sizeThatFits({bmi.width(), 1000}).height, bmi.height())
       << "the BMI line whole beside the link";
   EXPECT_GE(card->checkDiscaredReadingButton->frame().minY(), bmi.maxY());
+  // The right column's links start where its dates do, not centred in the column.
+  {
+    const auto startOf = [&](platform::ui::View& view) {
+      view.layoutIfNeeded();
+      return view.convertRectTo(view.bounds(), card.get()).minX();
+    };
+    const double dates = startOf(*card->lastReadingDateLabel);
+    EXPECT_DOUBLE_EQ(startOf(*card->startingDateLabel), dates);
+    for (platform::ui::Button* link :
+         {card->readThisFirstButton.get(),
+          static_cast<platform::ui::Button*>(card->editGoalButton.get())}) {
+      link->layoutIfNeeded();
+      EXPECT_NEAR(startOf(*link->titleLabel()), dates, 1) << link->titleLabel()->text();
+    }
+  }
   EXPECT_TRUE(drawToGallery(*card, "extended-card-read-first"));
   dashboard_->reloadWeightAfterManualEntry();
   app().settle();
@@ -436,7 +451,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   std::vector<Entry> list;
   for (int i = 0; i < 12; ++i)
     list.push_back({80.0 - i, 20.0 + i, 30.0 + i});
-  list.back().bodyFat = 30.456;
+  list.back().bodyFat = 30.5;  // a scale reports body fat to a tenth
   list.back().manual = true;
   storeWeights(list);
   showDashboard(DashboardViewController::muscleFatTile);
@@ -446,7 +461,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
             static_cast<DashboardWeightViewDelegate*>(dashboard_.get()));
   ASSERT_EQ(card->viewModel->readingsArr.size(), 10u);
   EXPECT_DOUBLE_EQ(card->viewModel->readingsArr.front().measurement(), 78);
-  EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.46%");
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.5%");
   EXPECT_EQ(card->readingView->skeletalMuscleValue->text(), "41%");
   EXPECT_EQ(card->readingView->visceralFatLevelValue->text(), "--");
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), localized("def_manual"));
@@ -520,7 +535,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_EQ(card->readingView->bodyFatValue->text(), "22%");
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), "") << "the mark follows the reading";
   card->reloadView();
-  EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.46%");
+  EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.5%");
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardWithoutReadings) {

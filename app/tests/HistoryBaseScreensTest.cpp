@@ -799,6 +799,9 @@ TEST_F(HistoryBaseScreensTest, TheOtherVitalsHeadersNameTheirColumnsAndUnits) {
   EXPECT_EQ(sleep->timeLabel->text(), localized("def_date_label"));
   EXPECT_EQ(sleep->weightLabel->text(), localized("sleep_start_label"));
   EXPECT_EQ(sleep->bmiLabel->text(), localized("sleep_end_label"));
+  // Date, start and end read as one row of titles.
+  for (const auto& title : {sleep->timeLabel, sleep->weightLabel, sleep->bmiLabel})
+    EXPECT_EQ(title->font().pointSize(), 16) << title->text();
   EXPECT_TRUE(sleep->weightUnitLabel->isHidden());
   EXPECT_FALSE(sleep->restingMetabolismView->isHidden());
   const auto goal = sleep->restingMetabolismLabel->attributedText();

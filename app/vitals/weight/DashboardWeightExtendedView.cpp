@@ -96,6 +96,9 @@ DashboardWeightExtendedView::DashboardWeightExtendedView(Rect frame)
   readThisFirstButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 100, 30));
   readThisFirstButton->setTitleColor(colorFromHexString("#0168B5", 1));
   currentReadingView->addSubview(readThisFirstButton);
+  // The links of the right column start where its dates do.
+  readThisFirstButton->contentHorizontalAlignment =
+      platform::ui::ContentHorizontalAlignment::leading;
   checkDiscaredReadingButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 100, 30));
   checkDiscaredReadingButton->setTitleColor(colorFromHexString("#0168B5", 1));
   currentReadingView->addSubview(checkDiscaredReadingButton);
@@ -105,6 +108,7 @@ DashboardWeightExtendedView::DashboardWeightExtendedView(Rect frame)
   goalWeightLabel = addLabel(*goalView, WQFonts::latoRegular(20));
   goalBMILabel = addLabel(*goalView, WQFonts::latoRegular(13));
   editGoalButton = addButton(*goalView);
+  editGoalButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::leading;
   progressView = std::make_shared<CustomProgressBarView>(Rect(0, 0, 340, 90));
   // The goal bar fills in the app's blue over a pale track, both seen on the white card.
   progressView->setProgressTintColor(colorFromHexString("#0168B5", 1));

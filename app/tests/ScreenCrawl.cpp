@@ -530,9 +530,9 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   medication.setStartDate(keptMedicationStart());
   medication.setId(keptMedicationId());
   // Picked from the medicine list, whose names carry their strength: the user's dosage is how
-  // many tablets a dose is.
+  // many tablets a dose is, typed in the user's own language.
   medication.setMedicineName("Lisinopril 10 mg");
-  medication.setDosage("1 tablet");
+  medication.setDosage(start.language.rfind("ar", 0) == 0 ? "قرص واحد" : "1 tablet");
   medication.setFrequencyDay(2);
   std::vector<vantaline::ReminderDay> days;
   for (const char* day :

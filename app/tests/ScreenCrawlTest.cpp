@@ -313,23 +313,34 @@ TEST(ScreenCrawlFixtureTest, TheCardiogramUsersInsightsShowTheDaysInsight) {
 }
 
 // The cloud user's medication card reads each fact once: the dosage line under the name does not
-// repeat what the name already shows.
+// repeat what the name already shows, and the user typed it in the app's language (no Latin
+// letters on the Arabic card).
 TEST(ScreenCrawlFixtureTest, TheMedicationCardsDosageIsNotTheNamesStrengthAgain) {
-  const auto tablet = screencrawl::startNamed("cloud-tablet-en");
-  ASSERT_TRUE(tablet);
-  std::vector<std::pair<std::string, std::string>> cards;
-  const auto visit = screencrawl::visit(*tablet, {"tab 2 \"Medication\""}, [&](auto&) {
-    auto window = platform::ui::Application::shared().keyWindow();
-    ASSERT_TRUE(window);
-    for (const auto& cell : window->descendants<vantaline::MyMedicationsTableCell>())
-      cards.emplace_back(cell->titleLabel->text(), cell->descriptionLabel->text());
-  });
-  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
-  EXPECT_EQ(visit.screen, "MedicationViewController");
-  ASSERT_FALSE(cards.empty()) << "the medication tab shows the kept medication's card";
-  for (const auto& [title, dosage] : cards) {
-    EXPECT_FALSE(dosage.empty()) << title;
-    EXPECT_EQ(title.find(dosage), std::string::npos) << title << " / " << dosage;
+  for (const char* name : {"cloud-tablet-en", "cloud-tablet-ar"}) {
+    SCOPED_TRACE(name);
+    const bool arabic = std::string(name).ends_with("-ar");
+    const auto tablet = screencrawl::startNamed(name);
+    ASSERT_TRUE(tablet);
+    std::vector<std::pair<std::string, std::string>> cards;
+    const std::string tab = arabic ? "tab 2 \"الأدوية\"" : "tab 2 \"Medication\"";
+    const auto visit = screencrawl::visit(*tablet, {tab}, [&](auto&) {
+      auto window = platform::ui::Application::shared().keyWindow();
+      ASSERT_TRUE(window);
+      for (const auto& cell : window->descendants<vantaline::MyMedicationsTableCell>())
+        cards.emplace_back(cell->titleLabel->text(), cell->descriptionLabel->text());
+    });
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.screen, "MedicationViewController");
+    ASSERT_FALSE(cards.empty()) << "the medication tab shows the kept medication's card";
+    for (const auto& [title, dosage] : cards) {
+      EXPECT_FALSE(dosage.empty()) << title;
+      EXPECT_EQ(title.find(dosage), std::string::npos) << title << " / " << dosage;
+      if (arabic) {
+        EXPECT_TRUE(std::none_of(dosage.begin(), dosage.end(), [](unsigned char c) {
+          return std::isalpha(c) != 0;
+        })) << dosage;
+      }
+    }
   }
 }
 

@@ -153,6 +153,42 @@ TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {
   }
 }
 
+// The six standard symptoms' chips each show a picture of their own, and the dry cough's is not
+// the sticking plaster it used to borrow. A chosen chip tints its picture white, so a picture's
+// details must be cut out of it: none is painted in white, which the tint would blot out.
+TEST(ImageCatalogueCheck, EachSymptomShowsAPictureOfItsOwn) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer(catalogue,
+                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  auto drawn = [&](const ImageEntry& entry) {
+    auto png = renderer.render(entry, 2);
+    EXPECT_TRUE(png) << entry.name;
+    return png ? png->toString() : std::string();
+  };
+  ImageEntry plaster = catalogue.entries().at("SymptomDryCough");
+  plaster.source = ImageSource::glyph;
+  plaster.glyph = "healing";
+  plaster.drawing.clear();
+  std::map<std::string, std::string> symptomOfPicture{{drawn(plaster), "a sticking plaster"}};
+  for (const char* name : {"SymptomDryCough", "SymptomHeadache", "SymptomDizziness",
+                           "SymptomPalpitation", "SymptomHotFlash", "SymptomSwollenness"}) {
+    ASSERT_TRUE(catalogue.contains(name)) << name;
+    const std::string png = drawn(catalogue.entries().at(name));
+    const auto [at, own] = symptomOfPicture.emplace(png, name);
+    EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+    auto picture = platform::graphics::Image::decode(platform::Data::fromString(png), 2);
+    ASSERT_TRUE(picture) << name;
+    int white = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+      for (int x = 0; x < picture->pixelWidth(); ++x) {
+        auto pixel = picture->pixel(x, y);
+        white += pixel->alpha > 128 && pixel->red > 0x80 && pixel->green > 0x80;
+      }
+    EXPECT_EQ(white, 0) << name << " is painted partly in white";
+  }
+}
+
 TEST(ImageReferencesTest, CodeNamesPicturesInLookupsAndNameVariables) {
   const std::string code = R"(
     void f(bool on) {

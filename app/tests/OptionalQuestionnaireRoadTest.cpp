@@ -274,6 +274,24 @@ class OptionalQuestionnaireRoadTest : public ::testing::Test {
     settleRunLoop(app(), 3);
   }
   Texts chosen(Screen& screen) { return screen.viewModel->diseasesArray.value_or(Texts()); }
+  // The rows in sight that the section's pinned heading covers in part: a user sees only a sliver
+  // of them (the edge of a check box) under the heading.
+  std::vector<int> partlyCoveredRows(Screen& screen, int section) {
+    auto& t = table(screen);
+    auto header = t.headerViewForSection(section);
+    std::vector<int> rows;
+    if (!header)
+      return rows;
+    const double headerBottom = t.floatingHeaderTop(section) + header->frame().height();
+    for (const auto& path : t.indexPathsForVisibleRows()) {
+      if (path.section != section)
+        continue;
+      const auto r = t.rectForRow(path);
+      if (r.minY() < headerBottom - 0.5 && r.maxY() > headerBottom + 0.5)
+        rows.push_back(path.row);
+    }
+    return rows;
+  }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
@@ -324,6 +342,12 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
   describe(*screen, "left lung");
   add(*screen, Screen::otherComplaints, "Back pain");
   EXPECT_EQ(screen->viewModel->otherDiseasesComplaintsArray, Texts{"Back pain"});
+  // The described entry right under its pinned heading: no disease row peeks out half-hidden
+  // beneath the heading.
+  table(*screen).scrollToRow(IndexPath{Screen::chronicDiseases, oncology},
+                             platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  EXPECT_EQ(partlyCoveredRows(*screen, Screen::chronicDiseases), std::vector<int>());
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("answers")));
   EXPECT_EQ(auditFindings(), std::vector<std::string>());

@@ -385,10 +385,6 @@ void HistoryBPExtendedViewController::viewDidLayoutSubviews() {
   // The host sizes its graph in its own layout, which runs after this one: sized first, the
   // chart's scale is that of the frame it is drawn in.
   historyBloodPressureExtendedGraphView->layoutIfNeeded();
-  // The graph may have set its axis (bounds, labels) after its chart last laid itself out: laid
-  // out for them now, the chart maps values and its plot where its next drawing puts them.
-  if (const auto chart = goalBandChart())
-    chart->notifyDataSetChanged();
   const auto container = historyBloodPressureExtendedGraphView->frame();
   auto band = graphBackgroundView->frame();
   if (const auto sides = goalBandSidesFromChart()) {

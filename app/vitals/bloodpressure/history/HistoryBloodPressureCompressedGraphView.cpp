@@ -187,6 +187,9 @@ void HistoryBloodPressureCompressedGraphView::reloadChart() {
   configureXAxis();
   setChartData();
   configureYAxis();
+  // Laid out for its new axis now, the chart maps values and its plot where its next drawing
+  // puts them (the screen's goal band is read from it).
+  chartView->notifyDataSetChanged();
   reselectAfterReload();
 }
 
@@ -439,6 +442,8 @@ void HistoryBloodPressureCompressedGraphView::updateAverageLabel(const ReadingDa
   formatter->limitLineValue = limitLineValue;
   formatter->minMaxRange = minMaxRange;
   chartView->leftAxis()->setValueFormatter(formatter);
+  // The axis labels' width sets the plot's left edge.
+  chartView->notifyDataSetChanged();
 }
 
 void HistoryBloodPressureCompressedGraphView::updateDateLabel(int64_t lowerX, int64_t upperX) {

@@ -259,4 +259,51 @@ TEST(LocalizationCoverageTest, NoPairingOrTransferTextCallsTheDeviceAPhone) {
   }
 }
 
+// The pop-up of a watch that was not found heads with "not found, check it is in pairing mode";
+// its message tells the user something more and does not say the heading's advice again, in any
+// language. The advice is the heading after its first sentence; the message shares no run with
+// it as long as half of it.
+TEST(LocalizationCoverageTest, TheWatchNotFoundMessageDoesNotRepeatItsHeadingsAdvice) {
+  auto codePoints = [](const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+      const unsigned char lead = static_cast<unsigned char>(text[i]);
+      const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+      for (size_t k = 1; k < length && i + k < text.size(); ++k)
+        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      out.push_back(point);
+      i += length;
+    }
+    return out;
+  };
+  auto longestSharedRun = [](const std::u32string& a, const std::u32string& b) {
+    size_t best = 0;
+    std::vector<size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
+    for (size_t i = 1; i <= a.size(); ++i) {
+      for (size_t j = 1; j <= b.size(); ++j) {
+        current[j] = a[i - 1] == b[j - 1] ? previous[j - 1] + 1 : 0;
+        best = std::max(best, current[j]);
+      }
+      std::swap(previous, current);
+    }
+    return best;
+  };
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    const auto table = localizationCoverageTable(language);
+    const auto heading = table.find("pairing_device_not_found");
+    const auto message = table.find("pairing_device_pair_timeout_description");
+    ASSERT_NE(heading, table.end());
+    ASSERT_NE(message, table.end());
+    const std::u32string title = codePoints(heading->second);
+    const size_t end = title.find_first_of(U".\u3002");
+    ASSERT_NE(end, std::u32string::npos) << heading->second;
+    const std::u32string advice = title.substr(end + 1);
+    ASSERT_GT(advice.size(), 8u) << heading->second;
+    EXPECT_LT(2 * longestSharedRun(advice, codePoints(message->second)), advice.size())
+        << "heading: " << heading->second << "\nmessage: " << message->second;
+  }
+}
+
 }  // namespace

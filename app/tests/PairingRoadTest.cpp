@@ -2588,6 +2588,21 @@ TEST_F(PairingRoadTest, TheMigratedDevicesLeadToTheDetailsAWatchNeeds) {
   EXPECT_FALSE(screen->beginPairingButton->isHidden());
   EXPECT_EQ(screen->beginPairingButton->currentTitle(),
             vantaline::localized("device_selection_next_your_details"));
+  {
+    // The picked watch's tile stands out from the other one.
+    auto tileColour = [&](int row) {
+      auto cell = list.cellForItem(platform::ui::IndexPath{0, row});
+      EXPECT_TRUE(cell);
+      auto picture = cell ? platform::ui::snapshotImage(*cell, 1)
+                          : platform::ui::snapshotImage(*screen->view(), 1);
+      EXPECT_TRUE(picture);
+      return picture ? picture->pixel(8, 8) : std::nullopt;
+    };
+    const auto chosen = tileColour(watchRow);
+    const auto other = tileColour(1 - watchRow);
+    ASSERT_TRUE(chosen && other);
+    EXPECT_NE(*chosen, *other) << "the chosen tile looks like the other one";
+  }
   EXPECT_TRUE(platform::ui::snapshot(gallery("MigratedDevices")));
   screen->beginPairingButton->tapped();
   app().settle();

@@ -82,6 +82,11 @@ PairingScanDeviceCollectionViewCell::PairingScanDeviceCollectionViewCell()
   deviceNameLabel->setNumberOfLines(2);
   deviceNameLabel->setTextAlignment(platform::ui::TextAlignment::center);
   deviceImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  // The chosen device's tile takes the chosen-row blue of the pairing lists; the screen shows
+  // it on the tile the user picks.
+  deviceSelectionView->setBackgroundColor(*pscan::Color::fromHex("#CCE1F0"));
+  deviceSelectionView->layer()->cornerRadius = 4;
+  deviceSelectionView->setHidden(true);
   contentView()->addSubview(deviceSelectionView);
   contentView()->addSubview(deviceImageView);
   contentView()->addSubview(deviceNameLabel);

@@ -1,5 +1,7 @@
 #include "reports/CareTeamViewController.h"
 
+#include <cmath>
+
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -177,6 +179,28 @@ void CareTeamViewController::showContent(const std::shared_ptr<platform::ui::Vie
     hidden->removeFromSuperview();
   if (shown->superview() != containerView)
     containerView->addSubview(shown);
+  if (shown == noCareTeamMemberView)
+    layoutNoMemberText();
+}
+
+void CareTeamViewController::layoutNoMemberText() {
+  if (!disclaimerTitle)
+    return;
+  // The invitation text takes the height of its lines, whatever the width makes of them, and the
+  // add-member button and the tell-me-more link follow it, so a wide screen leaves no band of
+  // nothing between the picture, the text and the button.
+  auto frame = disclaimerTitle->frame();
+  frame.size.height = std::ceil(disclaimerTitle->sizeThatFits({frame.size.width, 1e6}).height);
+  disclaimerTitle->setFrame(frame);
+  double y = frame.maxY() + noMemberTextToButton;
+  for (auto* button : {addMemberButton.get(), tellMeMoreButtonOutlet.get()}) {
+    if (!button)
+      continue;
+    auto buttonFrame = button->frame();
+    buttonFrame.origin.y = y;
+    button->setFrame(buttonFrame);
+    y = buttonFrame.maxY() + 8;
+  }
 }
 
 void CareTeamViewController::updateContent() {

@@ -47,6 +47,8 @@ class CareTeamViewController : public BaseViewController,
   static constexpr double bottomPaddingWithoutMembers = 0.0;
   // Alpha of a link that does not react.
   static constexpr double disabledLinkAlpha = 0.6;
+  // Space between the no-member view's invitation text and its add-member button.
+  static constexpr double noMemberTextToButton = 24.0;
   // The wait after a pop-up before the next indicator or message, and the opening of a member's
   // vitals.
   static constexpr double afterPopupDelay = 0.2;
@@ -118,6 +120,8 @@ class CareTeamViewController : public BaseViewController,
   // Shows the member view or the no-member view in the container.
   void showContent(const std::shared_ptr<platform::ui::View>& shown,
                    const std::shared_ptr<platform::ui::View>& hidden);
+  // Fits the no-member view's invitation text to its lines and puts the buttons under it.
+  void layoutNoMemberText();
 
   // A save or a delete shows the activity indicator a moment after it starts; its answer
   // cancels that start, so an answer within the moment leaves no indicator over the screen.

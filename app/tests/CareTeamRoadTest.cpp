@@ -490,6 +490,62 @@ TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsk
   }
 }
 
+// A user whose team is empty opens the care team on a phone and on a tablet: the team's picture
+// is drawn at the size of a picture, not of a tab icon, and the invitation text and the
+// add-member button follow it closely, however few lines the width makes of the text. Drawn to
+// build/app/gallery/CareTeam-no-member-<profile>.png.
+TEST_F(CareTeamRoadTest, TheNoMemberPictureTextAndButtonStandTogether) {
+  for (const char* profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(profile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    signedInWithATeam();
+    standIn().setCareTeam(kRoadEmail, {}, {});
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    keepsDataInTheCloud(true);
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    auto position = tabs->menuIndex("CareTeamViewController", false);
+    ASSERT_TRUE(position);
+    tabs->didSelectMenuItem(*position);
+    settleRunLoop(app(), 3);
+    std::shared_ptr<CareTeamViewController> screen;
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+            tabs->selectedViewController()))
+      for (const auto& shown : navigation->viewControllers())
+        if (auto found = std::dynamic_pointer_cast<CareTeamViewController>(shown))
+          screen = found;
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->noCareTeamMemberView->superview(), screen->containerView);
+    std::shared_ptr<platform::ui::ImageView> picture;
+    for (const auto& child : screen->noCareTeamMemberView->subviews())
+      if (auto image = std::dynamic_pointer_cast<platform::ui::ImageView>(child))
+        picture = image;
+    ASSERT_TRUE(picture && picture->image());
+    EXPECT_GE(picture->image()->size().width, 48) << "a picture, not a tab icon";
+    EXPECT_LE(picture->image()->size().width, picture->bounds().width());
+    auto& text = *screen->disclaimerTitle;
+    const auto pictureRect = picture->convertRectTo(picture->bounds(), nullptr);
+    const auto textRect = text.convertRectTo(text.drawnTextRect(), nullptr);
+    auto& add = *screen->addMemberButton;
+    const auto addRect = add.convertRectTo(add.bounds(), nullptr);
+    ASSERT_FALSE(textRect.isEmpty());
+    EXPECT_FALSE(text.textIsCut());
+    EXPECT_GE(textRect.minY(), pictureRect.maxY());
+    EXPECT_LE(textRect.minY() - pictureRect.maxY(), 32) << "the text follows the picture";
+    EXPECT_GE(addRect.minY(), textRect.maxY());
+    EXPECT_LE(addRect.minY() - textRect.maxY(), 32) << "the button follows the text";
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("no-member-") + profile)));
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().setDelegate(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace apptest
 

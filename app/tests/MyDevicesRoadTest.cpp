@@ -1128,7 +1128,8 @@ TEST_F(MyDevicesRoadTest, DataTransferInstructionsSkipADeviceAlreadyPaired) {
 // A user without a device opens my devices on a phone or a tablet, in English or Arabic, in a
 // country that offers telehealth devices (US) and in one that does not (DE). Nothing is listed, so
 // the pair button (and the telehealth button under it where offered) stands as one group in the
-// middle of the screen between its bars, not under a blank page at the bottom. Drawn to
+// middle of the screen between its bars, not under a blank page at the bottom; on a tablet it
+// keeps the centred column of two thirds of the width. Drawn to
 // build/app/gallery/MyDevices-NoDevice-<profile>-<language>-<country>.png.
 TEST_F(MyDevicesRoadTest, WithNoDeviceThePairButtonsStandInTheMiddle) {
   struct Case {
@@ -1177,6 +1178,13 @@ TEST_F(MyDevicesRoadTest, WithNoDeviceThePairButtonsStandInTheMiddle) {
     EXPECT_NEAR(group.midY(), area.midY(), 1) << "the group in the middle of the screen";
     EXPECT_GE(group.minY(), area.minY());
     EXPECT_LE(group.maxY(), area.maxY());
+    // A tablet's button stands in a centred column of two thirds of the width, as on its other
+    // pages, instead of running from one edge of the screen to the other.
+    EXPECT_NEAR(pair.midX(), area.midX(), 1) << "the pair button centred";
+    if (std::string(c.profile) == "tablet")
+      EXPECT_NEAR(pair.width(), area.width() * 0.67, 1) << "the tablet's centred column";
+    else
+      EXPECT_NEAR(pair.width(), area.width() - 32, 1) << "the phone's width less its margins";
     EXPECT_TRUE(platform::ui::snapshot(gallery("NoDevice-" + name)));
   }
 }

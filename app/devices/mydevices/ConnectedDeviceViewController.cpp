@@ -271,25 +271,27 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
   const double margin = 16;
   const double buttonHeight = 44;
   const double bottom = h - margin;
-  telehealthButton->setFrame({margin, bottom - buttonHeight, w - 2 * margin, buttonHeight});
-  addNewDeviceButton->setFrame(
-      {margin, bottom - 2 * buttonHeight - 8, w - 2 * margin, buttonHeight});
+  const bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  // A tablet keeps its buttons in the centred column of two thirds of the width that its other
+  // pages use; a phone gives them the width less a margin on each side.
+  const double buttonWidth = pad ? std::round(w * kPadButtonColumnFraction) : w - 2 * margin;
+  const double buttonX = std::round((w - buttonWidth) / 2);
+  telehealthButton->setFrame({buttonX, bottom - buttonHeight, buttonWidth, buttonHeight});
+  addNewDeviceButton->setFrame({buttonX, bottom - 2 * buttonHeight - 8, buttonWidth, buttonHeight});
   // With no device listed there is nothing above the buttons: the pair button, and under it the
   // telehealth button where the region offers one, stand as one group in the middle of the screen
   // instead of under a blank page.
   const bool telehealthUnderPair = !teleHealthButtonWhenNoDeviceAvailable->isHidden();
   const double group = buttonHeight + (telehealthUnderPair ? 8 + buttonHeight : 0);
   const double groupTop = std::round((h - group) / 2);
-  pairButton->setFrame({margin, groupTop, w - 2 * margin, buttonHeight});
+  pairButton->setFrame({buttonX, groupTop, buttonWidth, buttonHeight});
   teleHealthButtonWhenNoDeviceAvailable->setFrame(
-      {margin, groupTop + buttonHeight + 8, w - 2 * margin, buttonHeight});
+      {buttonX, groupTop + buttonHeight + 8, buttonWidth, buttonHeight});
   connectedDevicesStackView->setFrame({0, 0, w, addNewDeviceButton->frame().origin.y - 8});
   // On a phone two cards and the space between them take the width less a margin on each side
   // (their width is (screen - 3 spaces) / 2); an iPad centres its cards with the section insets.
-  const double side =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
-          ? 0
-          : spacingBetweenItem;
+  const double side = pad ? 0 : spacingBetweenItem;
   devicesCollectionView->setFrame({side, spacingBetweenItem, w - 2 * side,
                                    addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
   devicesCollectionView->setHidden(connectedDevicesStackView->isHidden());

@@ -4,6 +4,8 @@
 // reminder time when it has one. The overview's medication row does not light up when touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -132,14 +134,16 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
     std::shared_ptr<platform::ui::View> cell, card, picture, name;
     std::shared_ptr<vantaline::DayGreenNightBlueButton> consumed, skip, unconsumed;
   };
-  auto myDay = [] {
+  // The dosage is what the user typed, in their own language (as the field's hint shows).
+  auto typedDosage = [](bool arabic) { return arabic ? "10 \u0645\u0644\u063A" : "10 mg"; };
+  auto myDay = [&typedDosage](bool arabic) {
     auto cell = card();
     if (!cell)
       return Row{};
     cell->medicineModel = vantaline::MyDayMedicationCellViewModel(Dictionary{
         {"id", Value("MED_1")},
         {"medicineName", Value("Lisinopril")},
-        {"dosage", Value("10 mg")},
+        {"dosage", Value(typedDosage(arabic))},
         {"reminderTime", Value::objectOrNull(std::make_shared<vantaline::ReminderTime>(20, 0))}});
     cell->configure();
     return Row{cell,
@@ -150,7 +154,7 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
                cell->medicationSkippedButton,
                cell->medicationUnConsumedButton};
   };
-  auto dayHistory = [] {
+  auto dayHistory = [](bool) {
     auto cell = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
         platform::ui::Storyboard::nibNamed("DayMedicationHistoryTableViewCell")
             ->instantiateNib("DayMedicationHistoryTableViewCell", nullptr));
@@ -167,7 +171,7 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
                cell->medicationSkippedButton,
                cell->medicationUnConsumedButton};
   };
-  const std::vector<std::pair<const char*, std::function<Row()>>> rows{
+  const std::vector<std::pair<const char*, std::function<Row(bool)>>> rows{
       {"MyDayMedicationCell", myDay}, {"DayMedicationHistoryTableViewCell", dayHistory}};
   for (const auto& [nib, make] : rows) {
     SCOPED_TRACE(nib);
@@ -175,7 +179,7 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
     for (const bool arabic : {false, true}) {
       SCOPED_TRACE(arabic ? "Arabic" : "English");
       apptest::speakArabic(arabic);
-      const Row row = make();
+      const Row row = make(arabic);
       ASSERT_TRUE(row.cell && row.card && row.picture && row.name && row.consumed && row.skip &&
                   row.unconsumed);
       // The reminder's time is written in the app's language ("8:00 م", not "PM 8:00").
@@ -183,6 +187,14 @@ TEST_F(MyDayMedicationCellTest, TheDoseRowsReadInTheLanguagesOrder) {
         const std::string shown = myDayCell->medicineReminderTime->text();
         EXPECT_EQ(shown.find("PM") == std::string::npos, arabic) << shown;
         EXPECT_EQ(shown.find("\u0645") != std::string::npos, arabic) << shown;
+        // The card shows the dosage as typed: no Latin unit on the Arabic card.
+        const std::string dosage = myDayCell->medicineDosage->text();
+        EXPECT_EQ(dosage, typedDosage(arabic));
+        if (arabic) {
+          EXPECT_TRUE(std::none_of(dosage.begin(), dosage.end(), [](unsigned char c) {
+            return std::isalpha(c) != 0;
+          })) << dosage;
+        }
       }
       row.consumed->configure(localized("medication_consumed_label"), false, std::nullopt,
                               colorFromHexString("#009E6A", 1), nullptr);

@@ -197,6 +197,26 @@ TEST_F(OxygenDashboardCardTest, TheCaptionStandsAsClearOfTheDateLineAsTheDateOfT
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
+// The oxygen level and the pulse rate, and their captions, stand on one baseline, in either
+// reading direction and whatever the level's colour.
+TEST_F(OxygenDashboardCardTest, TheTwoReadingsAndTheirCaptionsShareABaseline) {
+  stored(98, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  for (const char* language : {"en-US", "ar"}) {
+    SCOPED_TRACE(language);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto tile = showCard();
+    ASSERT_TRUE(tile);
+    const auto baseline = [&](const platform::ui::Label& label) {
+      const auto b = label.firstBaseline();
+      EXPECT_TRUE(b);
+      return label.convertPointTo(platform::ui::Point(0, b.value_or(0)), tile.get()).y;
+    };
+    EXPECT_NEAR(baseline(*tile->bpValueLabel), baseline(*tile->oxygenValueLabel), 0.5);
+    EXPECT_NEAR(baseline(*tile->bpUnitLabel), baseline(*tile->oxygenUnitLabel), 0.5);
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 // The trend link's title is padded from its picture by spaces; the line runs under its words
 // only, not under a blank before them.
 TEST_F(OxygenDashboardCardTest, TheTrendLinkIsUnderlinedUnderItsWordsOnly) {
@@ -281,7 +301,12 @@ TEST_F(OxygenDashboardCardTest, InArabicTheCardReadsFromTheRight) {
     const Rect& right = inArabic[i].second;
     EXPECT_DOUBLE_EQ(right.minX(), width - left.maxX());
     EXPECT_DOUBLE_EQ(right.width(), left.width());
-    EXPECT_DOUBLE_EQ(right.minY(), left.minY());
+    // The pulse and its caption stand on the oxygen's baselines instead, which a longer unit
+    // set smaller moves (the baseline test holds them there).
+    const std::string part = inArabic[i].first;
+    if (part != "pulse value" && part != "pulse") {
+      EXPECT_DOUBLE_EQ(right.minY(), left.minY());
+    }
   }
   // The manual-entry link's words end at the right margin; the trend link's words start at the
   // left one, the blanks that pad its title standing inside, towards the other link.

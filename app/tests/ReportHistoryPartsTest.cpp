@@ -12,6 +12,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "reports/ReportHistoryCell.h"
 #include "reports/ReportHistoryViewModel.h"
@@ -98,6 +99,29 @@ TEST_F(ReportHistoryPartsTest, TheRowShowsExactlyOneStatusAndAReusedRowKeepsNone
        {cell->reportShareButton, cell->reportViewButton, cell->reportRetryButton})
     button->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_EQ(taps, (std::vector<std::string>{"email", "view", "retry"}));
+}
+
+// The failed box's rounded corners are round on every side: nothing inside it (its red top line)
+// pokes out square past them.
+TEST_F(ReportHistoryPartsTest, TheFailedBoxKeepsItsRoundedCornersWhole) {
+  auto cell = cellFromNib();
+  ASSERT_TRUE(cell);
+  cell->configure("FAILED");
+  cell->layoutIfNeeded();
+  const auto& box = *cell->reportFailedView;
+  ASSERT_GT(box.layer()->cornerRadius, 1);
+  constexpr double kScale = 4;
+  auto picture = platform::ui::snapshotImage(*cell, kScale);
+  ASSERT_TRUE(picture) << picture.error();
+  const auto frame = box.frame();
+  // The pixel in each top corner, outside the rounding: the row's white shows there.
+  for (const double x : {frame.minX(), frame.maxX() - 1 / kScale}) {
+    SCOPED_TRACE(x);
+    const auto p =
+        picture->pixel(static_cast<int>(x * kScale), static_cast<int>(frame.minY() * kScale));
+    ASSERT_TRUE(p);
+    EXPECT_GT(p->green, 240) << "red " << int(p->red) << " green " << int(p->green);
+  }
 }
 
 TEST_F(ReportHistoryPartsTest, TheFileAddressComesOnlyWithSuccessTrueAndAText) {

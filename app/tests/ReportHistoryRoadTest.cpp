@@ -92,13 +92,30 @@ const std::string& historyRoadPdf() {
         {"Nov 13, 2023", "7:02 AM", "122", "80", "71"},
         {"Nov 12, 2023", "7:05 AM", "131", "86", "66"},
         {"Nov 10, 2023", "8:15 AM", "126", "84", "70"}};
+    // Each column as wide as its widest text and a clear gap, the spare width shared out, so
+    // that no heading runs into the next one.
+    constexpr double kGap = 18;
+    std::vector<double> widths(rows[0].size(), kGap);
+    for (const auto& row : rows)
+      for (size_t c = 0; c < row.size(); ++c)
+        widths[c] =
+            std::max(widths[c],
+                     g::AttributedString(row[c], g::TextAttributes(body, ink)).size().width + kGap);
+    double used = 0;
+    for (const double w : widths)
+      used += w;
+    for (double& w : widths)
+      w += std::max(0.0, 504 - 12 - used) / static_cast<double>(widths.size());
     for (size_t r = 0; r < rows.size(); ++r) {
       const double y = 132 + 24.0 * static_cast<double>(r);
       page.setFillColor(g::Color::white(r == 0 ? 0.9 : 0.97));
       page.fillRect(g::Rect(54, y, 504, 22));
-      for (size_t c = 0; c < rows[r].size(); ++c)
+      double x = 60;
+      for (size_t c = 0; c < rows[r].size(); ++c) {
         page.drawText(g::AttributedString(rows[r][c], g::TextAttributes(body, ink)),
-                      g::Rect(60 + 100.0 * static_cast<double>(c), y + 4, 96, 16));
+                      g::Rect(x, y + 4, widths[c] - kGap / 2, 16));
+        x += widths[c];
+      }
     }
     if (!page.close())
       return std::string();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/CairoBridge.h"
 #include "platform/graphics/FontRegistry.h"
@@ -377,6 +380,54 @@ LineMetrics lineMetrics(const Font& font) {
   return scaled(*face.emMetrics, double(std::lround(size * PANGO_SCALE)) / PANGO_SCALE);
 }
 
+namespace {
+
+std::string familyOf(const Font& font) {
+  const char* family = pango_font_description_get_family(font.face()->description);
+  return family ? family : "";
+}
+
+// The letters of a script the asked font lacks come from a substitute face, whose own underline
+// position is set for Latin letters: the line would cross the deep strokes of Arabic letters,
+// which a phone's face for that script keeps above its underline. There the line runs below the
+// letters instead. Letters of the asked font keep that font's own underline position.
+template <typename Ranges>
+void underlineBelowSubstitutes(PangoLayout* layout,
+                               PangoAttrList* attributes,
+                               const Ranges& underlined) {
+  static const char* const generic[] = {"sans-serif", "sans", "serif", "monospace"};
+  std::vector<std::pair<size_t, size_t>> low;
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+    for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+      const auto* run = static_cast<PangoGlyphItem*>(r->data);
+      if (!run || !run->item || !run->item->analysis.font)
+        continue;
+      const size_t start = size_t(run->item->offset);
+      const size_t end = start + size_t(run->item->length);
+      PangoFontDescription* drawn = pango_font_describe(run->item->analysis.font);
+      const char* drawnFamily = pango_font_description_get_family(drawn);
+      for (const auto& u : underlined) {
+        if (u.end <= start || end <= u.start)
+          continue;
+        const bool isGeneric = std::any_of(std::begin(generic), std::end(generic), [&](auto g) {
+          return g_ascii_strcasecmp(g, u.family.c_str()) == 0;
+        });
+        if (!isGeneric && drawnFamily && g_ascii_strcasecmp(drawnFamily, u.family.c_str()) != 0)
+          low.emplace_back(std::max(start, u.start), std::min(end, u.end));
+      }
+      pango_font_description_free(drawn);
+    }
+  if (low.empty())
+    return;
+  for (const auto& [start, end] : low)
+    insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_LOW), start, end);
+  // The list is the layout's own: the layout sets its lines again (the underline style moves no
+  // letter).
+  pango_layout_context_changed(layout);
+}
+
+}  // namespace
+
 LaidOutText layoutText(const AttributedString& text,
                        std::optional<double> width,
                        std::optional<double> height) {
@@ -392,6 +443,11 @@ LaidOutText layoutText(const AttributedString& text,
   PangoAttrList* attributes = pango_attr_list_new();
   Font fallback = defaultFont();
   bool first = true;
+  struct Underlined {
+    size_t start, end;
+    std::string family;
+  };
+  std::vector<Underlined> underlined;
   for (const auto& run : text.runs()) {
     size_t start = plain.size();
     plain += run.text;
@@ -412,8 +468,10 @@ LaidOutText layoutText(const AttributedString& text,
     // the height the layout's own fonts give the run; the context draws it.
     if (a.backgroundColor)
       out.backgrounds.push_back({start, end, *a.backgroundColor});
-    if (a.underline)
+    if (a.underline) {
       insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
+      underlined.push_back({start, end, familyOf(a.font ? *a.font : fallback)});
+    }
     if (a.attachment) {
       // Each character of the run holds the image's room: its width, from its bottom edge
       // (bounds.y above the baseline) to its top.
@@ -436,6 +494,8 @@ LaidOutText layoutText(const AttributedString& text,
   insert(attributes, pango_attr_insert_hyphens_new(FALSE), 0, plain.size());
   pango_layout_set_text(layout, plain.data(), int(plain.size()));
   pango_layout_set_attributes(layout, attributes);
+  if (!underlined.empty())
+    underlineBelowSubstitutes(layout, attributes, underlined);
   pango_attr_list_unref(attributes);
 
   const ParagraphStyle& style = text.paragraphStyle();

@@ -403,6 +403,48 @@ TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
   EXPECT_GT(last, 70);  // the text runs on to the edge
 }
 
+// The underline of letters the asked font has stands where that font puts it (through the g's
+// tail); under letters a substitute face draws (Arabic in Lato) it runs below their lowest
+// strokes instead of through them.
+TEST_F(GraphicsTextTest, AnUnderlineRunsBelowTheLettersOfASubstituteFace) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool belowTheLetters;
+  };
+  const Case cases[] = {
+      {"Latin in Lato", "Hamburg", false},
+      {"Arabic in Lato", "\u0627\u0639\u0631\u0636 \u0627\u062A\u062C\u0627\u0647\u0643", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bitmap = BitmapContext::create({300, 60});
+    (*bitmap)->drawText(AttributedString(c.text, {bold}), Rect(0, 0, 300, 30));
+    (*bitmap)->drawText(AttributedString(c.text, TextAttributes(bold).withUnderline()),
+                        Rect(0, 30, 300, 30));
+    const Image image = (*bitmap)->image();
+    const int width = int(AttributedString(c.text, {bold}).size().width);
+    const auto ink = [&](int y) {
+      int count = 0;
+      for (int x = 0; x < 300; ++x)
+        count += image.pixel(x, y)->alpha > 0;
+      return count;
+    };
+    int lowestLetters = -1;
+    int firstLine = -1;
+    for (int y = 0; y < 30; ++y) {
+      if (ink(y) > 0)
+        lowestLetters = y;
+      if (firstLine < 0 && ink(30 + y) - ink(y) > width / 2)
+        firstLine = y;
+    }
+    ASSERT_GE(lowestLetters, 0);
+    ASSERT_GE(firstLine, 0) << "an underline is drawn";
+    EXPECT_EQ(firstLine > lowestLetters, c.belowTheLetters)
+        << "the line starts at row " << firstLine << ", the letters end at row " << lowestLetters;
+  }
+}
+
 // A fully transparent colour draws nothing, for the text as for its background; a text that
 // is there only to take room (a chart's hidden values) leaves no ink.
 TEST_F(GraphicsTextTest, ATransparentColourLeavesNoInk) {

@@ -253,6 +253,18 @@ void DashboardOxygenView::layoutSubviews() {
   place(*oxygenUnitLabel, Rect(0, 116, width * 0.55, 30), width);
   place(*bpValueLabel, Rect(width * 0.55, 30, width * 0.45, 80), width);
   place(*bpUnitLabel, Rect(width * 0.55, 116, width * 0.45, 30), width);
+  // The two readings, and their captions, stand on one baseline however tall their figures are.
+  const auto onBaselineOf = [](const platform::ui::Label& guide, platform::ui::Label& label) {
+    const auto want = guide.firstBaseline();
+    const auto have = label.firstBaseline();
+    if (!want || !have)
+      return;
+    auto frame = label.frame();
+    frame.origin.y += guide.frame().minY() + *want - (frame.minY() + *have);
+    label.setFrame(frame);
+  };
+  onBaselineOf(*oxygenValueLabel, *bpValueLabel);
+  onBaselineOf(*oxygenUnitLabel, *bpUnitLabel);
   place(*appleHealthDataView, Rect(width - 14, 0, 14, 14), width);
   place(*noReadingView, Rect(margin, 16, width, 146), bounds.width());
   addNoDataReadingLabel->setFrame(Rect(0, 40, width, 60));

@@ -178,6 +178,10 @@ void IdeasViewController::viewWillLayoutSubviews() {
                          is::kArrowSize),
       width));
   place(*ideaTextView, 180, 4);
+  // The counter stands at the trailing end under the text box: its left end right to left.
+  textLimitLabel->setTextAlignment(themedviews::appearanceIsRightToLeft()
+                                       ? platform::ui::TextAlignment::left
+                                       : platform::ui::TextAlignment::right);
   place(*textLimitLabel, 18, 12);
   place(*ideaDisclaimerLabel,
         heightForLabel(ideaDisclaimerLabel->text(), ideaDisclaimerLabel->font(), width), 24);

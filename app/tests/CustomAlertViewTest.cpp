@@ -14,6 +14,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenAudit.h"
@@ -228,6 +229,14 @@ TEST_F(CustomAlertViewTest, TheNumberedListShowsRowsAndTheSyncIcon) {
     if (run.attributes.attachment) {
       icon = true;
       EXPECT_EQ(run.attributes.attachment->bounds, platform::ui::Rect(0, -3, 32, 15));
+      // "Tap ... on the dashboard": the icon is the picture of the dashboard's Sync button.
+      const auto& shown = run.attributes.attachment->image;
+      const auto button = platform::ui::imageNamed("Refresh");
+      ASSERT_TRUE(shown && button);
+      const auto shownPng = shown->pngData();
+      const auto buttonPng = button->pngData();
+      ASSERT_TRUE(shownPng && buttonPng);
+      EXPECT_TRUE(*shownPng == *buttonPng) << "the step shows another picture than the button";
     }
   EXPECT_TRUE(icon);
   // Each number stands on the first line of its message, the icon's line included.

@@ -297,6 +297,13 @@ TEST_F(MenuScreensRoadTest, InArabicTheFormReadsFromTheRight) {
   EXPECT_DOUBLE_EQ(area.bounds().width() - title.maxX(), 12) << "the title starts at the right";
   EXPECT_DOUBLE_EQ(arrow.minX(), 12) << "the arrow stands at the left end";
   EXPECT_GE(title.minX(), arrow.maxX()) << "the title clear of the arrow";
+  // The character counter stands at the trailing (left) end under the text box, as far in as the
+  // box's left edge.
+  auto& counter = *ideas->textLimitLabel;
+  const auto counted = counter.convertRectTo(counter.drawnTextRect(), ideas->view().get());
+  ASSERT_FALSE(counted.isEmpty());
+  EXPECT_NEAR(counted.minX(), ideas->ideaTextView->frame().minX(), 1) << "counter at the left";
+  EXPECT_LT(counted.maxX(), width / 2);
   // The screen alone: the tab bar below was built before the language changed.
   auto picture = platform::ui::snapshotImage(*ideas->view());
   ASSERT_TRUE(picture);

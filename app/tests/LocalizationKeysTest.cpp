@@ -740,6 +740,75 @@ TEST_F(LocalizationKeysTest, ArabicFieldCaptionsWriteThePressureUnitInArabic) {
   }
 }
 
+TEST_F(LocalizationKeysTest, HistoryTilesThatShareNoWordInEnglishShareNoneInAnyLanguage) {
+  // Two tiles the English names keep apart ("ECG" and "Cardiogram") must not read nearly alike in
+  // another language: a word they share there blurs which tile holds which recordings.
+  auto options = platform::PropertyList::parseFile(resources_ / "HistoryOptions.plist");
+  ASSERT_TRUE(options && options->asArray());
+  std::vector<std::string> names;
+  for (const auto& option : *options->asArray())
+    if (const auto* entry = option.asDictionary())
+      if (const auto found = entry->find("name"); found && found->asString())
+        names.push_back(*found->asString());
+  ASSERT_GE(names.size(), 8u);
+  auto words = [](const std::string& text) {
+    std::set<std::string> found;
+    std::string word;
+    for (const char c : text + " ") {
+      if (c == ' ' || c == '+') {
+        if (!word.empty())
+          found.insert(word);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+    return found;
+  };
+  auto shared = [&](const std::string& a, const std::string& b) {
+    const auto first = words(a), second = words(b);
+    std::string common;
+    for (const auto& word : first)
+      if (second.count(word))
+        common += (common.empty() ? "" : " ") + word;
+    return common;
+  };
+  const auto& bundle = platform::Bundle::main();
+  auto tableOf = [&](const std::string& language) -> std::optional<platform::Value> {
+    const auto path = bundle.pathForResource("Localizable", "json", language + ".lproj");
+    if (!path)
+      return std::nullopt;
+    const auto text = platform::files::readText(*path);
+    if (!text)
+      return std::nullopt;
+    auto parsed = platform::Json::parse(*text);
+    if (!parsed || !parsed->isDictionary())
+      return std::nullopt;
+    return *parsed;
+  };
+  auto textIn = [](const platform::Value& table, const std::string& key) {
+    const auto found = table.asDictionary()->find(key);
+    return found && found->asString() ? *found->asString() : key;
+  };
+  const auto english = tableOf("en-US");
+  ASSERT_TRUE(english);
+  size_t apart = 0;
+  for (const auto& language : bundle.localizations()) {
+    const auto table = tableOf(language);
+    ASSERT_TRUE(table) << language;
+    for (size_t i = 0; i < names.size(); ++i)
+      for (size_t j = i + 1; j < names.size(); ++j) {
+        if (!shared(textIn(*english, names[i]), textIn(*english, names[j])).empty())
+          continue;
+        apart += language == "en-US";
+        const auto first = textIn(*table, names[i]), second = textIn(*table, names[j]);
+        EXPECT_EQ(shared(first, second), "")
+            << language << ": \"" << first << "\" and \"" << second << "\"";
+      }
+  }
+  EXPECT_GT(apart, 20u);
+}
+
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {
   const auto kitPath = platform::Bundle::main().pathForResource("RitmovaKitAssets", "bundle");
   ASSERT_TRUE(kitPath);

@@ -375,7 +375,7 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
              {"Label"}},
         Road{"cloud-phone-ar",
              {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\"",
-              "item 0.3 \"\u0645\u062e\u0637\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+              "item 0.3 \"\u0643\u0627\u0631\u062f\u064a\u0648\u063a\u0631\u0627\u0645\" in "
               "HistoryViewController"},
              "HistoryCardiogramViewController",
              {"Label"}},
@@ -502,7 +502,7 @@ TEST(ScreenMirroringTest, AnArabicCardiogramCardsValuesReadFromTheRight) {
   auto visit = screencrawl::visit(
       startNamed("cloud-phone-ar"),
       {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\"",
-       "item 0.3 \"\u0645\u062e\u0637\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+       "item 0.3 \"\u0643\u0627\u0631\u062f\u064a\u0648\u063a\u0631\u0627\u0645\" in "
        "HistoryViewController"},
       [&](auto&) {
         looked = true;

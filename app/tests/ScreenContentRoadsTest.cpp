@@ -110,12 +110,14 @@ TEST(InsightCardRoadsTest, TheCardReadsTheTipsText) {
 
 // Before a country is chosen the sign-in screen is the welcome title and the country field: no
 // captions of e-mail and password fields that are not there. The country field opens the country
-// list: it shows an arrow at its trailing end, on the left in Arabic.
+// list: it shows an arrow at its trailing end, on the left in Arabic. The title's two lines are two
+// sentences, each ending with its full stop.
 TEST(SignInFaceRoadsTest, BeforeACountryOnlyTheCountryIsAsked) {
   for (const std::string start : {"fresh-phone-en", "fresh-phone-ar"}) {
     SCOPED_TRACE(start);
     const bool arabic = start == "fresh-phone-ar";
     std::vector<std::string> texts;
+    std::string title;
     std::optional<std::string> arrowFault = "no sign-in form";
     auto visit = screencrawl::visit(
         screenContentStart(start),
@@ -123,14 +125,21 @@ TEST(SignInFaceRoadsTest, BeforeACountryOnlyTheCountryIsAsked) {
                 : "Button \"Skip\" in WelcomeViewController"},
         [&](auto& app) {
           texts = app.textsShown();
-          for (const auto& form : screenContentViews<vantaline::SignInTableViewCell>())
+          for (const auto& form : screenContentViews<vantaline::SignInTableViewCell>()) {
+            title = form->topTitle->text();
             arrowFault = apptest::dropDownArrowFault(*form->countryTextField, form->countryArrow,
                                                      *form->countryTextField, arabic);
+          }
           platform::ui::snapshot(
               screenContentPicture(arabic ? "SignIn-CountryFirst-ar" : "SignIn-CountryFirst"));
         });
     ASSERT_EQ(visit.screen, "SignInViewController") << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(arrowFault, std::nullopt);
+    const auto lineBreak = title.find('\n');
+    ASSERT_NE(lineBreak, std::string::npos) << title;
+    for (const auto& line : {title.substr(0, lineBreak), title.substr(lineBreak + 1)})
+      EXPECT_TRUE(!line.empty() && line.back() == '.')
+          << "\"" << line << "\" in \"" << title << "\"";
     if (arabic)
       continue;
     for (const char* key : {"def_email_address", "def_password", "def_sign_in"})

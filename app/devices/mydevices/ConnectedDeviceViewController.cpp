@@ -271,12 +271,10 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
   const double margin = 16;
   const double buttonHeight = 44;
   const double bottom = h - margin;
-  const bool pad =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
   // A tablet keeps its buttons in the centred column of two thirds of the width that its other
   // pages use; a phone gives them the width less a margin on each side.
-  const double buttonWidth = pad ? std::round(w * kPadButtonColumnFraction) : w - 2 * margin;
-  const double buttonX = std::round((w - buttonWidth) / 2);
+  const double buttonX = std::round(padHorizontalMargin(0.67, margin));
+  const double buttonWidth = w - 2 * buttonX;
   telehealthButton->setFrame({buttonX, bottom - buttonHeight, buttonWidth, buttonHeight});
   addNewDeviceButton->setFrame({buttonX, bottom - 2 * buttonHeight - 8, buttonWidth, buttonHeight});
   // With no device listed there is nothing above the buttons: the pair button, and under it the
@@ -291,7 +289,10 @@ void ConnectedDeviceViewController::viewDidLayoutSubviews() {
   connectedDevicesStackView->setFrame({0, 0, w, addNewDeviceButton->frame().origin.y - 8});
   // On a phone two cards and the space between them take the width less a margin on each side
   // (their width is (screen - 3 spaces) / 2); an iPad centres its cards with the section insets.
-  const double side = pad ? 0 : spacingBetweenItem;
+  const double side =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
+          ? 0
+          : spacingBetweenItem;
   devicesCollectionView->setFrame({side, spacingBetweenItem, w - 2 * side,
                                    addNewDeviceButton->frame().origin.y - 8 - spacingBetweenItem});
   devicesCollectionView->setHidden(connectedDevicesStackView->isHidden());

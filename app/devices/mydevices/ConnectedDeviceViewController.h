@@ -61,8 +61,6 @@ class ConnectedDeviceViewController : public BaseViewController,
   static constexpr int kSyncAllAlertTag = 1003;
   static constexpr int kUnpairConfirmationTag = 1004;
   static constexpr const char* kTransferAnimationKey = "DataTransferAnimation";
-  // The share of a tablet's width its pair, add and telehealth buttons take, centred.
-  static constexpr double kPadButtonColumnFraction = 0.67;
 
   ConnectedDeviceViewController();
 

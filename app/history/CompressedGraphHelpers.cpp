@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -156,11 +157,22 @@ void placeExpandButton(platform::ui::Button& expandButton, const platform::ui::R
   expandButton.contentEdgeInsets = {0, side, kTarget - kPicture, side};
 }
 
+namespace {
+
+// The graph's own button shows only while the graph is expanded, and then it offers the way back:
+// the collapse glyph, not the expand one.
+void showGraphExpandButton(platform::ui::Button& expandButton, bool isExpand) {
+  expandButton.setImage(platform::ui::imageNamed(isExpand ? "HistoryCollapse" : "HistoryExpand"));
+  expandButton.setHidden(!isExpand);
+}
+
+}  // namespace
+
 void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
   if (platform::ui::Screen::main().userInterfaceIdiom() !=
       platform::ui::UserInterfaceIdiom::phone) {
     // The history header's own button expands a pad's graph; the graph's shows only to collapse.
-    expandButton.setHidden(!isExpand);
+    showGraphExpandButton(expandButton, isExpand);
     return;
   }
   const auto scene = platform::ui::WindowScene::firstConnected();
@@ -168,7 +180,7 @@ void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, boo
     return;
   const auto orientation = scene->interfaceOrientation();
   isExpand = isLandscapeOrientation(orientation);
-  expandButton.setHidden(!isExpand);
+  showGraphExpandButton(expandButton, isExpand);
 }
 
 void applyGraphExpandState(platform::ui::View& graph,
@@ -178,7 +190,7 @@ void applyGraphExpandState(platform::ui::View& graph,
                            const char* logTag) {
   if (platform::ui::Screen::main().userInterfaceIdiom() !=
       platform::ui::UserInterfaceIdiom::phone) {
-    expandButton.setHidden(!isExpand);
+    showGraphExpandButton(expandButton, isExpand);
   } else {
     const auto scene = platform::ui::WindowScene::firstConnected();
     if (!scene)

@@ -21,6 +21,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -88,6 +89,14 @@ void expectBandAcrossThePlot(const HistoryBPExtendedViewController& screen) {
   ASSERT_GT(plot.width(), 0);
   EXPECT_NEAR(band.minX(), plot.minX(), 1) << "the band runs behind the axis texts";
   EXPECT_NEAR(band.maxX(), plot.maxX(), 1) << "the band runs past the grid lines";
+}
+
+// The picture a button shows now is the catalogue's picture of that name.
+bool showsPicture(const platform::ui::Button& button, const char* name) {
+  const auto shown = button.currentImage();
+  const auto wanted = platform::ui::imageNamed(name);
+  return shown && wanted && shown->pngData() && wanted->pngData() &&
+         *shown->pngData() == *wanted->pngData();
 }
 
 class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
@@ -933,6 +942,21 @@ TEST_F(HistoryBPExtendedControlsTest, APhoneTurnedOnTheChartSideExpandsTheGraph)
   picture(*navigation_->view(), "ExtendedScreenExpanded");
   expectBandAcrossThePlot(*screen);
   {
+    // Turned, the goal row spans the wider screen: the pencil stands at its end, beside no gap.
+    const auto row = screen->editGoalView->convertRectTo(screen->editGoalView->bounds(), nullptr);
+    const auto pencil = screen->editGoalBtn->convertRectTo(screen->editGoalBtn->bounds(), nullptr);
+    EXPECT_NEAR(row.width(), navigation_->view()->bounds().width(), 0.5);
+    EXPECT_NEAR(row.maxX() - pencil.maxX(), 24, 0.5) << "the pencil keeps to the row's end";
+    const auto caption =
+        screen->editGoalLabel->convertRectTo(screen->editGoalLabel->bounds(), nullptr);
+    EXPECT_LE(caption.maxX(), pencil.minX());
+    EXPECT_GT(caption.width(), 375 - 80) << "the caption widens with the row";
+    // The expanded graph's own button offers the way back.
+    const auto& button = *screen->extendedGraph()->expandButton;
+    EXPECT_FALSE(button.isHidden());
+    EXPECT_TRUE(showsPicture(button, "HistoryCollapse"));
+  }
+  {
     // The two rows of pills stand apart by a phone's gap: the chosen "Blood pressure" and "Goal"
     // read as two pills, not one block.
     const auto& upper = *screen->graphTypeSegmentedControl;
@@ -981,6 +1005,7 @@ TEST_F(HistoryBPExtendedControlsTest, APadShowsOneExpandButtonAtATime) {
     app().settle();
     EXPECT_TRUE(screen->isGraphFullScreen);
     EXPECT_FALSE(graphButton->isHidden()) << "it collapses the expanded graph";
+    EXPECT_TRUE(showsPicture(*graphButton, "HistoryCollapse")) << "and shows so";
     ASSERT_TRUE(app().tap(graphButton));
     app().settle();
     EXPECT_FALSE(screen->isGraphFullScreen);

@@ -750,6 +750,10 @@ void HistoryBPExtendedViewController::buildViews() {
   editGoalLabel = std::make_shared<platform::ui::Label>(
       platform::ui::Rect(20, 0, width - 80, historybpscreen::kEditGoalHeight));
   editGoalBtn = std::make_shared<platform::ui::Button>(platform::ui::Rect(width - 56, 4, 32, 32));
+  // The row follows the screen's width (a turned phone too): the caption widens, the pencil keeps
+  // to the row's end.
+  editGoalLabel->setAutoresizingMask(platform::ui::flexibleWidth);
+  editGoalBtn->setAutoresizingMask(platform::ui::flexibleLeftMargin);
   editGoalView->addSubview(editGoalLabel);
   editGoalView->addSubview(editGoalBtn);
   graphViewBottomConstraint =

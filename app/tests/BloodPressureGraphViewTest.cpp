@@ -14,6 +14,7 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
@@ -295,6 +296,13 @@ TEST_F(BloodPressureGraphViewTest, TheHistoryGraphOpensNoPopUpAndAnExpandedOneNe
   // A phone in landscape shows the graph expanded.
   app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
   ASSERT_TRUE(graph_->expandButton->isSelected());
+  {
+    // Expanded, the button shows the collapse glyph, not the expand one it shows upright.
+    const auto shown = graph_->expandButton->currentImage();
+    const auto collapse = platform::ui::imageNamed("HistoryCollapse");
+    ASSERT_TRUE(shown && collapse && shown->pngData() && collapse->pngData());
+    EXPECT_EQ(*shown->pngData(), *collapse->pngData());
+  }
   longPressAt(chartPoint(1, 140));
   EXPECT_FALSE(popup());
 }

@@ -105,6 +105,9 @@ BloodPressureGraphView::BloodPressureGraphView(platform::ui::Rect frame) : View(
   expandButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(
       bounds.width() - 34, 0, bpgraphview::kButtonSize, bpgraphview::kButtonSize));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  // Expanded (selected), the button offers the way back.
+  expandButton->setImage(platform::ui::imageNamed("HistoryCollapse"),
+                         platform::ui::ControlState::selected);
   addSubview(chartView);
   addSubview(noReadingsView);
   addSubview(expandButton);

@@ -129,6 +129,13 @@ TEST_F(BloodPressureGuidelineScreensTest, ESHScreenShowsTheShippedCategoriesAndT
   EXPECT_EQ(info->disclaimerMessageLabel->text(),
             localized("understand_reading_disclaimer_message_esh") + "\n\n" +
                 localized("understand_reading_disclaimer_message_esh_two"));
+  // In English every line of it starts at the table's left edge.
+  const auto& footnote = *info->disclaimerMessageLabel;
+  const auto tableLeft = first->statusView->convertRectTo(first->statusView->bounds(), nullptr);
+  for (const auto& line : footnote.textRangeRects(0, footnote.text().size()))
+    if (line.width() >= 1) {
+      EXPECT_NEAR(footnote.convertRectTo(line, nullptr).minX(), tableLeft.minX(), 1);
+    }
   // A phone keeps no side margin; the legend and the table are the screen's elements in order.
   for (const auto& constraint : screen->spaceConstraints)
     EXPECT_EQ(constraint->constant(), 0);

@@ -277,10 +277,12 @@ TEST(ScreenContentRoadsTest, TheHistoryTilesStandInEvenRowsClearOfTheTabBar) {
 // On an Arabic screen the reading categories' column headings read in Arabic: no English word
 // among the texts shown (the app's name and unit symbols aside). The table reads from the right:
 // the category, then systolic under its heading, then diastolic at the left, each limit with its
-// sign before the number ("<120", "<80").
+// sign before the number ("<120", "<80"). The footnote under it reads from the right too: every
+// line starts at the table's right edge, the short last line included.
 TEST(ArabicScreenRoadsTest, TheReadingCategoriesHeadingsReadInArabic) {
   std::vector<std::string> texts, expected;
   platform::ui::Rect status, systolic, diastolic, systolicHeading, diastolicHeading;
+  std::vector<platform::ui::Rect> footnoteLines;
   std::string systolicValue, diastolicValue;
   auto visit = screencrawl::visit(
       screenContentStart("cloud-phone-ar"),
@@ -303,6 +305,14 @@ TEST(ArabicScreenRoadsTest, TheReadingCategoriesHeadingsReadInArabic) {
         diastolicHeading = inWindow(screen->diastolicLabel);
         systolicValue = row->systolicValueLabel->text();
         diastolicValue = row->diastolicValueLabel->text();
+        auto info = std::dynamic_pointer_cast<vantaline::UnderstandReadingInfoCell>(
+            screen->tableViewUnderstandYourReadings->cellForRow(
+                {0, static_cast<int>(screen->understandReadings.size())}));
+        ASSERT_TRUE(info);
+        const auto& footnote = *info->disclaimerMessageLabel;
+        for (const auto& line : footnote.textRangeRects(0, footnote.text().size()))
+          if (line.width() >= 1)
+            footnoteLines.push_back(footnote.convertRectTo(line, nullptr));
         platform::ui::snapshot(screenContentPicture("UnderstandESH-ar"));
       });
   ASSERT_EQ(visit.screen, "UnderstandESHBPReadingsViewController")
@@ -320,6 +330,9 @@ TEST(ArabicScreenRoadsTest, TheReadingCategoriesHeadingsReadInArabic) {
   EXPECT_NEAR(diastolicHeading.midX(), diastolic.midX(), 1);
   EXPECT_EQ(systolicValue, "<120");
   EXPECT_EQ(diastolicValue, "<80");
+  ASSERT_GE(footnoteLines.size(), 3u);
+  for (const auto& line : footnoteLines)
+    EXPECT_NEAR(line.maxX(), status.maxX(), 1) << "a footnote line starts at the right";
 }
 
 // The photo library that "Choose photo" opens shows a bar with Cancel and the title, and the

@@ -289,7 +289,8 @@ UnderstandReadingInfoCell::UnderstandReadingInfoCell()
 void UnderstandReadingInfoCell::showESHDisclaimer() {
   disclaimerMessageLabel->setText(localized("understand_reading_disclaimer_message_esh") + "\n\n" +
                                   localized("understand_reading_disclaimer_message_esh_two"));
-  disclaimerMessageLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  // From the leading side: the left in English, the right on a mirrored (Arabic) screen.
+  disclaimerMessageLabel->setTextAlignment(platform::graphics::TextAlignment::natural);
   setNeedsLayout();
 }
 

@@ -4,7 +4,8 @@
 // check box's report, the "ca" profile without the explore link, each action's delegate call and
 // "showReminderOnDashboard"; the strip's three states, the AFib-mode reading, and the no-AFib
 // state shown in full after an AFib-mode reading. The pop-ups stand over the dashboard of a user
-// with a profile and the AFib-detecting monitor paired. Pictures go to build/app/gallery.
+// with a profile and the AFib-detecting monitor paired; in the pictures the dashboard shows the
+// monitor's reading the pop-up speaks of. Pictures go to build/app/gallery.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardReadingSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -136,6 +138,31 @@ class AfibViewTest : public ::testing::Test {
     return window && !window->isHidden();
   }
 
+  // The reading the pop-up speaks of: the user's latest, from the paired monitor, with a possible
+  // AFib or without. The dashboard is shown anew, so that it loads the reading.
+  void showDashboardOverReading(bool afib) {
+    storeLatestReading([afib](vantaline::BloodPressure& reading) {
+      reading.setDeviceSeries("ppw");
+      reading.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(kAfibMonitor));
+      reading.setDeviceModel("VBP-144");
+      reading.setUserNumberInDevice(1);
+      reading.setAtrialFibrillationDetection(afib ? 1 : 0);
+    });
+    dashboard_ = showDashboardAnew(app());
+  }
+  // Whether the dashboard behind the pop-up shows a latest reading with a possible AFib (or
+  // without one): the reading the pop-up speaks of.
+  static ::testing::AssertionResult dashboardShowsReading(bool afib) {
+    const auto latest = dashboardLatestReading();
+    if (!latest)
+      return ::testing::AssertionFailure() << "the dashboard shows no reading";
+    if ((latest->atrialFibrillationDetection() > 0) != afib)
+      return ::testing::AssertionFailure()
+             << "the dashboard's reading has atrialFibrillationDetection "
+             << latest->atrialFibrillationDetection();
+    return ::testing::AssertionSuccess();
+  }
+
   struct Flags {
     bool afib = false, newReading = false, hidden = false, multiple = false, option = true;
   };
@@ -224,9 +251,11 @@ TEST_F(AfibViewTest, TextsFollowTheFirstMatchingCase) {
 }
 
 TEST_F(AfibViewTest, DetectedShowsLinksAndOkOpensTheHistory) {
+  showDashboardOverReading(true);
   auto view = popUp({.afib = true, .newReading = true});
   picture("AfibView-Detected");
   EXPECT_TRUE(dashboardBehind()) << "drawn over the dashboard";
+  EXPECT_TRUE(dashboardShowsReading(true));
   EXPECT_FALSE(view->title->isHidden());
   EXPECT_FALSE(view->checkboxButton->isHidden());
   EXPECT_FALSE(view->dontShowDialogLabel->isHidden());
@@ -254,9 +283,11 @@ TEST_F(AfibViewTest, DetectedShowsLinksAndOkOpensTheHistory) {
 }
 
 TEST_F(AfibViewTest, NoAfibShowsTwoInlineIconsAndOkOnlyCloses) {
+  showDashboardOverReading(false);
   auto view = popUp({.newReading = true});
   picture("AfibView-None");
   EXPECT_TRUE(dashboardBehind()) << "drawn over the dashboard";
+  EXPECT_TRUE(dashboardShowsReading(false));
   const auto message = view->messageLabel->attributedText();
   EXPECT_EQ(inlineImages(message), 2u);
   EXPECT_EQ(message.string().find("PLACEHOLDER_"), std::string::npos);

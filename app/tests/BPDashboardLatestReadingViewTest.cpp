@@ -85,10 +85,13 @@ class BPDashboardLatestReadingViewTest : public BPDashboardAppTest {
     BPDashboardAppTest::TearDown();
   }
   // The app started with a navigation controller around the recording host as the window's root.
+  // The tile stands alone in the window: the dashboard's own header above it is not drawn, nor an
+  // empty bar in its place.
   void start(const std::string& country = "US") {
     launch(country);
     recorder_ = std::make_shared<RecordingHost>();
     navigation_ = platform::ui::NavigationController::create(recorder_);
+    navigation_->setNavigationBarHidden(true, false);
     delegate_->window()->setRootViewController(navigation_);
     app().settle();
   }
@@ -187,6 +190,8 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
   for (size_t gap = 0; gap < gaps.size(); ++gap)
     EXPECT_NEAR(gaps[gap], gaps.front(), 1) << "before step " << gap + 2;
   EXPECT_GE(gaps.front(), 12);
+  // The tile's first line is the first thing in the picture: no empty bar above it.
+  EXPECT_EQ(view_->convertRectTo(view_->bounds(), nullptr).minY(), 0);
   draw("ReadingViewNoReading");
   // On a tile too short for the steps (a small phone, the pad's half), the add button, scrolled
   // into sight, reaches the host; the diary has no reading to open.

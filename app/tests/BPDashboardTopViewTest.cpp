@@ -134,13 +134,16 @@ TEST_F(BPDashboardTopViewTest, EachReadingShowsTheIconsOfItsConditions) {
     EXPECT_TRUE(view_->noReadingsView->isHidden());
   }
   EXPECT_EQ(view_->manualReadingLabelText->text(), localized("def_manual"));
+  // A reading entered by hand carries no monitor's flags: the row with several icons is that of a
+  // monitor's reading, without the manual label.
   showLatest([](BloodPressure& r) {
+    r.setDeviceSeries("bpm");
     r.setIrregularFlag(1);
     r.setPositionDetection(1);
     r.setAtrialFibrillationDetection(1);
-    r.setIsManual(true);
   });
-  EXPECT_EQ(shown(), "ihb/35 zone/35 afib/35 manual/50");
+  EXPECT_EQ(shown(), "ihb/35 zone/35 afib/35");
+  EXPECT_TRUE(view_->manualReadingView->isHidden());
   draw("TopView-Indicators");
 }
 

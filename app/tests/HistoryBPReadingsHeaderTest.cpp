@@ -125,6 +125,14 @@ TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   EXPECT_EQ(header->resetDateButton->titleForState(platform::ui::ControlState::normal),
             localized("def_reset"));
   EXPECT_EQ(header->resetDateButton->titleLabel()->minimumScaleFactor, 0.5);
+  // The reset link and the all-notes box end on the header's right margin, one above the other,
+  // as the rows' texts start on its left one.
+  const auto inHeader = [&](platform::ui::View& part) {
+    return part.convertRectTo(part.bounds(), header.get());
+  };
+  const double margin = inHeader(*header->customReadingDateRange).minX();
+  EXPECT_NEAR(inHeader(*header->resetDateButton->titleLabel()).maxX(), 375 - margin, 1);
+  EXPECT_NEAR(inHeader(*header->allNotesToggleButton->imageView()).maxX(), 375 - margin, 1);
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeader.png"));

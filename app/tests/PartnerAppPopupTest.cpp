@@ -20,7 +20,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
@@ -35,12 +34,10 @@
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardReadingSupport.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
-#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
-#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
-#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 
 namespace apptest {
 namespace {
@@ -80,63 +77,11 @@ class PartnerAppPopupTest : public ::testing::Test {
   }
   platform::ui::AppHarness& app() { return *harness_; }
 
-  // The app's own dashboard screen (the first screen of the dashboard tab).
-  std::shared_ptr<vantaline::DashboardViewController> dashboard() {
-    auto delegate = vantaline::AppDelegate::current();
-    if (!delegate || !delegate->window())
-      return nullptr;
-    if (!std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
-            delegate->window()->rootViewController())) {
-      vantaline::BaseViewController::showDashboardAsRoot();
-      settleRunLoop(app(), 2);
-    }
-    auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
-        delegate->window()->rootViewController());
-    auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
-                                 tabs->selectedViewController())
-                           : nullptr;
-    if (!navigation || navigation->viewControllers().empty())
-      return nullptr;
-    return std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        navigation->viewControllers().front());
-  }
-  // The reading the pop-up speaks of: the user's latest, taken an hour ago, in which the monitor
-  // found an irregular heartbeat. Not the user's first: the first-reading screen is behind them.
-  static void storeIrregularReading() {
-    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
-    const double startSeconds = platform::Clock::now().timeIntervalSince1970 - 3600;
-    const auto start = static_cast<int64_t>(startSeconds * 1000);
-    vantaline::BloodPressure reading;
-    reading.setStartDate(start);
-    reading.setTransferDate(start);
-    reading.setSystolic(134);
-    reading.setDiastolic(86);
-    reading.setPulse(78);
-    reading.setIrregularFlag(1);
-    const int64_t offset =
-        platform::TimeZone::current().secondsFromGMT(platform::Date(startSeconds));
-    reading.setTimeZone(std::to_string(offset));
-    reading.setMeasurementLocalDate(start + offset * 1000);
-    storeRecord(reading);
-  }
-  // The blood-pressure tile's latest reading as the dashboard shows it.
-  std::optional<vantaline::BloodPressure> shownLatestReading() {
-    auto screen = dashboard();
-    auto tile = screen && screen->bloodPressureDashboardView
-                    ? screen->bloodPressureDashboardView->latestReadingView()
-                    : nullptr;
-    if (!tile || !tile->viewModel)
-      return std::nullopt;
-    return tile->viewModel->latestReading;
-  }
   std::shared_ptr<IrregularHeartbeatDetectedAlertView> showPopup() {
-    storeIrregularReading();
-    // A new dashboard, which loads the stored reading.
-    vantaline::BaseViewController::showDashboardAsRoot();
-    settleRunLoop(app(), 2);
-    platform::ui::MessagePresenter::shared().hideAll();
-    app().settle();
-    auto screen = dashboard();
+    // The reading the pop-up speaks of: the user's latest, in which the monitor found an
+    // irregular heartbeat.
+    storeLatestReading([](vantaline::BloodPressure& reading) { reading.setIrregularFlag(1); });
+    auto screen = showDashboardAnew(app());
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
@@ -175,7 +120,7 @@ TEST_F(PartnerAppPopupTest, SkipStoresNowAndTheDimmedBackgroundDoesNotClose) {
   auto popup = showPopup();
   ASSERT_TRUE(popup);
   // Behind the pop-up the dashboard shows the reading it speaks of, not the first-reading steps.
-  const auto latest = shownLatestReading();
+  const auto latest = dashboardLatestReading();
   ASSERT_TRUE(latest) << "the dashboard shows no reading";
   EXPECT_EQ(latest->irregularFlag(), 1);
   EXPECT_EQ(latest->systolic(), 134);

@@ -910,19 +910,22 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedListsFiguresStandUnderTheirHeading
   const auto inWindow = [](const platform::ui::View& view) {
     return view.convertRectTo(view.bounds(), nullptr);
   };
+  // The gap each value keeps to the next column: the small date a narrow one, the large bold
+  // counts one as wide as the row's side inset, so 18,240 and 1,040.5 read as two numbers.
   const struct {
     platform::ui::Label* heading;
     platform::ui::Label* value;
     platform::ui::Label* next;  // the next column's heading; none for the last
+    double gap;
   } columns[] = {
-      {screen->dateColumnHeader.get(), cell->dateLabel.get(), screen->stepsColumnHeader.get()},
+      {screen->dateColumnHeader.get(), cell->dateLabel.get(), screen->stepsColumnHeader.get(), 8},
       {screen->stepsColumnHeader.get(), cell->stepsCountLabel.get(),
-       screen->burnedColumnHeader.get()},
+       screen->burnedColumnHeader.get(), 16},
       {screen->burnedColumnHeader.get(), cell->caloriesBurnedLabel.get(),
-       screen->goalsColumnHeader.get()},
-      {screen->burnedColumnSubHeader.get(), cell->caloriesBurnedLabel.get(), nullptr},
-      {screen->goalsColumnHeader.get(), cell->goalPercentageLabel.get(), nullptr},
-      {screen->goalsColumnSubHeader.get(), cell->goalPercentageLabel.get(), nullptr},
+       screen->goalsColumnHeader.get(), 16},
+      {screen->burnedColumnSubHeader.get(), cell->caloriesBurnedLabel.get(), nullptr, 0},
+      {screen->goalsColumnHeader.get(), cell->goalPercentageLabel.get(), nullptr, 0},
+      {screen->goalsColumnSubHeader.get(), cell->goalPercentageLabel.get(), nullptr, 0},
   };
   for (const auto& c : columns) {
     SCOPED_TRACE(c.heading->text());
@@ -930,7 +933,7 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedListsFiguresStandUnderTheirHeading
     EXPECT_FALSE(c.value->textIsCut()) << c.value->text();
     if (c.next) {
       const auto drawn = c.value->convertRectTo(c.value->drawnTextRect(), nullptr);
-      EXPECT_LE(drawn.maxX() + 8, inWindow(*c.next).minX())
+      EXPECT_LE(drawn.maxX() + c.gap, inWindow(*c.next).minX())
           << c.value->text() << " runs into " << c.next->text();
     }
   }

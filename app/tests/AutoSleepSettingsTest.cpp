@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -202,6 +203,25 @@ TEST_F(AutoSleepSettingsTest, TheHoursLookInactiveWhileTheSwitchIsOff) {
     }
   }
   EXPECT_LT(darkest(*screen->autoSleepInfoLabel), 110) << "the explanation is always read";
+}
+
+// The explanation stays on screen with the switch off, so in every language it says the hours
+// apply while the screen's switch is on instead of stating that the watch records them.
+TEST_F(AutoSleepSettingsTest, TheExplanationTiesTheHoursToTheSwitch) {
+  storeWatch(22, 7, false, false);
+  auto& regions = RegionSettingsManager::shared();
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    regions.setAppLanguage(language);
+    auto screen = openScreen();
+    ASSERT_FALSE(screen->autoSleepSwitch->isOn());
+    const std::string info = screen->autoSleepInfoLabel->text();
+    const std::string switchName = screen->navigationItem().title;
+    ASSERT_FALSE(switchName.empty());
+    EXPECT_NE(info.find(switchName), std::string::npos)
+        << "\"" << info << "\" reads as if the watch recorded sleep with the switch off";
+  }
+  regions.resetAppLanguage();
 }
 
 }  // namespace

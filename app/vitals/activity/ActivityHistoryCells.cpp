@@ -478,16 +478,18 @@ void HistoryActivityExtendedTableViewCell::btnHelpAction(platform::ui::Button& s
 void HistoryActivityExtendedTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   const double width = contentView()->bounds().width();
-  // Each figure keeps a gutter before the next column's.
-  const auto figure = [&](int index, double y, double height) {
+  // Each text keeps a gutter before the next column's: the date and the goal a narrow one, the bold
+  // counts side by side one as wide as the row's side inset, so two long counts read as two
+  // numbers (a count wider than its column shrinks to fit).
+  const auto inColumn = [&](int index, double y, double height, double gutter) {
     auto frame = column(width, index, y, height);
-    frame.size.width = std::max(0.0, frame.size.width - 8);
+    frame.size.width = std::max(0.0, frame.size.width - gutter);
     return frame;
   };
-  dateLabel->setFrame(figure(0, 14, 34));
-  stepsCountLabel->setFrame(figure(1, 14, 34));
-  caloriesBurnedLabel->setFrame(figure(2, 14, 34));
-  goalPercentageLabel->setFrame(figure(3, 10, 40));
+  dateLabel->setFrame(inColumn(0, 14, 34, 8));
+  stepsCountLabel->setFrame(inColumn(1, 14, 34, figureGutter));
+  caloriesBurnedLabel->setFrame(inColumn(2, 14, 34, figureGutter));
+  goalPercentageLabel->setFrame(inColumn(3, 10, 40, 8));
   appleHealthDataView->setFrame(ac::Rect(16, 46, 16, 16));
   collapseCellButton->setFrame(ac::Rect(width - 40, 14, 36, 36));
   const double details = readingViewHeightConstraint->constant();

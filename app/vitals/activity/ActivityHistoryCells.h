@@ -111,6 +111,8 @@ class HistoryActivityExtendedTableViewCell : public platform::ui::SwipeTableView
   static constexpr const char* reuseIdentifier = "HistoryActivityExtendedTableViewCell";
   static constexpr double closedHeight = 64;
   static constexpr double openDetailsHeight = 115;
+  // The clear space between a column's count and the next column.
+  static constexpr double figureGutter = 16;
 
   HistoryActivityExtendedTableViewCell();
 

@@ -337,6 +337,26 @@ TEST_F(RewardsIntroductionTest, ThePagesFollowTheScreenTheyAreShownOn) {
   start("phone");
 }
 
+// "Next" ends at the screen's right margin and "Previous" starts at the left one, where the pages'
+// content and the bar's items stand: the words sit at the outer edges of their buttons, not in
+// their middles.
+TEST_F(RewardsIntroductionTest, NextAndPreviousReadAtTheScreensMargins) {
+  launch();
+  auto carousel = openIntroduction();
+  ASSERT_TRUE(carousel);
+  ASSERT_TRUE(app().tap(carousel->nextButton));
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(carousel->previousButton->isHidden());
+  ASSERT_FALSE(carousel->nextButton->isHidden());
+  const double width = carousel->view()->bounds().width();
+  auto titleOf = [](platform::ui::Button& button) {
+    auto label = button.titleLabel();
+    return label->convertRectTo(label->bounds(), nullptr);
+  };
+  EXPECT_NEAR(titleOf(*carousel->nextButton).maxX(), width - 16, 1);
+  EXPECT_NEAR(titleOf(*carousel->previousButton).minX(), 16, 1);
+}
+
 // Each way to earn points reads title, then description just under it, the same in every row
 // whether the description takes one line or two ("Record an EKG when you feel symptoms.").
 TEST_F(RewardsIntroductionTest, AWaysToEarnDescriptionStartsUnderItsTitleOnOneLineOrTwo) {

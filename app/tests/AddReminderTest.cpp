@@ -42,6 +42,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -696,6 +697,30 @@ TEST_F(AddReminderTest, TheAddTimeRowAddsAMinuteAfterTheLastUpToTen) {
   full = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes");
   EXPECT_TRUE(full->addTimeButton->isEnabled());
   EXPECT_DOUBLE_EQ(full->addTimeButton->alpha(), 1);
+}
+
+TEST_F(AddReminderTest, EachSetTimeHasACrossButtonThatTakesAwayThatTime) {
+  launch(false);
+  auto form = openForm();
+  ASSERT_TRUE(form);
+  choose(*form, kBloodPressure);
+  form->viewModel.remindersPerDay = {ReminderTime(8, 0), ReminderTime(20, 15)};
+  form->addReminderTableView->reloadData();
+  app().settle();
+  auto second = row<vantaline::AddMedicationPropertiesTableViewCell>(*form, "ReminderTimes", 2);
+  ASSERT_TRUE(second);
+  auto& cross = *second->reminderDeleteButton;
+  // A drawn cross, the app's remove button, not a typed letter.
+  const auto shown = cross.imageForState(platform::ui::ControlState::normal);
+  const auto expected = platform::ui::imageNamed("RedCross");
+  ASSERT_TRUE(shown && expected && shown->pngData() && expected->pngData());
+  EXPECT_EQ(*shown->pngData(), *expected->pngData());
+  EXPECT_EQ(cross.currentTitle(), "");
+  EXPECT_FALSE(cross.isHidden());
+
+  ASSERT_TRUE(app().tap(second->reminderDeleteButton));
+  settleRunLoop(app(), 0.5);
+  EXPECT_EQ(hoursAndMinutes(form->viewModel.remindersPerDay), std::vector<std::string>{"8:0"});
 }
 
 TEST_F(AddReminderTest, ATimeTappedOpensThePickerAtItAndSetKeepsIt) {

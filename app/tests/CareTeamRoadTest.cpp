@@ -507,18 +507,7 @@ TEST_F(CareTeamRoadTest, TheNoMemberPictureTextAndButtonStandTogether) {
     vantaline::launchApplication();
     settleRunLoop(app());
     keepsDataInTheCloud(true);
-    auto tabs = vantaline::dashboardTabBarRoot();
-    ASSERT_TRUE(tabs);
-    auto position = tabs->menuIndex("CareTeamViewController", false);
-    ASSERT_TRUE(position);
-    tabs->didSelectMenuItem(*position);
-    settleRunLoop(app(), 3);
-    std::shared_ptr<CareTeamViewController> screen;
-    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
-            tabs->selectedViewController()))
-      for (const auto& shown : navigation->viewControllers())
-        if (auto found = std::dynamic_pointer_cast<CareTeamViewController>(shown))
-          screen = found;
+    auto screen = openCareTeamFromTheMoreMenu();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->noCareTeamMemberView->superview(), screen->containerView);
     std::shared_ptr<platform::ui::ImageView> picture;

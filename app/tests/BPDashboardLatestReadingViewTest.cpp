@@ -538,7 +538,8 @@ TEST_F(BPDashboardLatestReadingViewTest, TutorialStepsFollowTheViewModelAndASkip
   platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
-// A Quorel reading of three single measurements 120/80/60, 122/81/61, 124/82/62.
+// A Quorel reading of three single measurements 120/80/60, 122/81/61, 124/82/62, whose own values
+// are their average 122/81/61, as the monitor sends it.
 void threeSubReadings(BloodPressure& reading) {
   std::vector<vantaline::BloodPressureWithQuorel> subs(3);
   for (size_t i = 0; i < subs.size(); ++i) {
@@ -549,6 +550,9 @@ void threeSubReadings(BloodPressure& reading) {
     subs[i].setStartDate(reading.startDate() + static_cast<int64_t>(i) * 60000);
   }
   reading.setQuorel(subs);
+  reading.setSystolic(122);
+  reading.setDiastolic(81);
+  reading.setPulse(61);
 }
 
 TEST_F(BPDashboardLatestReadingViewTest, TheQuorelPopUpListsTheSingleMeasurements) {
@@ -570,6 +574,11 @@ TEST_F(BPDashboardLatestReadingViewTest, TheQuorelPopUpListsTheSingleMeasurement
   EXPECT_EQ(view_->quorelViewHeightConstraint->constant(), 35);
   EXPECT_EQ(view_->quorelView->quorelButton->currentTitle(),
             localized("bp_quorel_individual_readings_title") + " (3)");
+  // The tile shows the average of the single measurements the pop-up lists.
+  const auto& card = *view_->bpDashboardReadingView;
+  EXPECT_EQ(card.systolicValueLabel->text(), "122");
+  EXPECT_EQ(card.diastolicValueLabel->text(), "81");
+  EXPECT_EQ(card.pulseValueLabel->text(), "61");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));

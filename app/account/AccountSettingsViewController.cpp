@@ -386,7 +386,7 @@ void AccountSettingsViewController::buildViews() {
   analyticsOptOutLearnMoreLabel =
       addConstrained(analyticsOptOutContainerView, std::make_shared<platform::ui::Label>());
   analyticsOptOutLearnMoreLabel->setNumberOfLines(0);
-  analyticsOptOutLearnMoreLabel->setFont(fontNamed("Lato-Regular", 13));
+  analyticsOptOutLearnMoreLabel->setFont(fontNamed("Lato-Regular", 15));
   sensitiveInfoView = addConstrained(analyticsOptOutContainerView, std::make_shared<View>());
   // Shown only by the North America rule.
   sensitiveInfoView->setHidden(true);

@@ -48,6 +48,44 @@ double textHeight(const platform::ui::Label& label, double width) {
   return std::ceil(size.height);
 }
 
+// Where the description and the footer of a category row stand: the description under the heading,
+// as tall as its text up to its two lines, and the footer a fixed step under it, whether the
+// description takes one line or two; the row ends a margin under the footer.
+struct SummaryLayout {
+  double descriptionHeight = 0;
+  double footerTop = 0;
+  double footerHeight = 0;
+  double height = 0;
+};
+
+constexpr double kDescriptionTop = 36;
+constexpr double kDescriptionRoom = 36;
+constexpr double kFooterStep = 6;
+constexpr double kFooterRoom = 32;
+constexpr double kBottomMargin = 10;
+// The picture (16 from the top, 40 tall) keeps 16 under it.
+constexpr double kSmallestSummary = 72;
+// The texts leave the picture's column (68) on the left and the arrow's (64) on the right.
+constexpr double kTextSides = 68 + 64;
+
+double fittedHeight(const platform::ui::Label& label, double width, double room) {
+  if (label.text().empty())
+    return 0;
+  return std::min(room, std::ceil(label.sizeThatFits({width, room}).height));
+}
+
+SummaryLayout summaryLayout(const platform::ui::Label& description,
+                            const platform::ui::Label& footer,
+                            double width) {
+  SummaryLayout layout;
+  layout.descriptionHeight = fittedHeight(description, width, kDescriptionRoom);
+  layout.footerTop = kDescriptionTop + layout.descriptionHeight + kFooterStep;
+  layout.footerHeight = fittedHeight(footer, width, kFooterRoom);
+  layout.height =
+      std::max(kSmallestSummary, layout.footerTop + layout.footerHeight + kBottomMargin);
+  return layout;
+}
+
 }  // namespace rewardspages
 
 double rewardsBenefitsStackSpacing() {
@@ -286,6 +324,23 @@ double RewardsHowToEarnTableViewCell::rowHeight(const RewardsHowToEarnMeasuring*
   return rewardspages::textHeight(measure, tableWidth - (90 + 10)) + 18;
 }
 
+double RewardsHowToEarnTableViewCell::summaryHeight(const RewardsBenefitsHowToEarn* item,
+                                                    double tableWidth) {
+  platform::ui::Label description;
+  description.setFont(fontNamed("Lato-Regular", 14));
+  description.setNumberOfLines(2);
+  platform::ui::Label footer;
+  footer.setFont(fontNamed("Lato-Regular", 13));
+  footer.setNumberOfLines(2);
+  if (item) {
+    description.setText(item->rewardsBenefitsHowToEarnHeader);
+    footer.setText(item->rewardsBenefitsHowToEarnFooter);
+  }
+  return rewardspages::summaryLayout(description, footer,
+                                     std::max(0.0, tableWidth - rewardspages::kTextSides))
+      .height;
+}
+
 double RewardsHowToEarnTableViewCell::innerHeight(const RewardsBenefitsHowToEarn* item,
                                                   double tableWidth) {
   double height = 0;
@@ -330,16 +385,18 @@ void RewardsHowToEarnTableViewCell::collapseButtonClicked() {
 
 void RewardsHowToEarnTableViewCell::layoutSubviews() {
   platform::ui::TableViewCell::layoutSubviews();
-  // The description starts just under the heading, whether it takes one line or its two: its box
-  // is as tall as its text, up to the two lines' room.
-  constexpr double descriptionRoom = 36;
   auto description = howToEarnRewardsDescriptionLabel->frame();
-  description.size.height = std::min(
-      descriptionRoom,
-      howToEarnRewardsDescriptionLabel->sizeThatFits({description.size.width, descriptionRoom})
-          .height);
+  const auto layout = rewardspages::summaryLayout(
+      *howToEarnRewardsDescriptionLabel, *howToEarnRewardsFooterLabel, description.size.width);
+  description.origin.y = rewardspages::kDescriptionTop;
+  description.size.height = layout.descriptionHeight;
   howToEarnRewardsDescriptionLabel->setFrame(description);
+  auto footer = howToEarnRewardsFooterLabel->frame();
+  footer.origin.y = layout.footerTop;
+  footer.size.height = layout.footerHeight;
+  howToEarnRewardsFooterLabel->setFrame(footer);
   auto frame = rewardsDetailsView->frame();
+  frame.origin.y = layout.height;
   frame.size.height = measuringTableViewHeight;
   rewardsDetailsView->setFrame(frame);
   measuringTableView->setFrame({0, 0, frame.size.width, measuringTableViewHeight});
@@ -439,16 +496,19 @@ std::shared_ptr<platform::ui::TableViewCell> RewardsBenefitsHowToEarnViewControl
 double RewardsBenefitsHowToEarnViewController::heightForRowAt(platform::ui::TableView& table,
                                                               platform::ui::IndexPath indexPath) {
   // The summary, and under an open row its inner table.
-  if (!viewModel || viewModel->expandedCellIndex != indexPath.row ||
-      indexPath.row >= numberOfRowsInSection(table, 0))
-    return RewardsHowToEarnTableViewCell::summaryHeight;
+  if (!viewModel || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(table, 0))
+    return RewardsHowToEarnTableViewCell::summaryHeight(nullptr, table.frame().size.width);
+  const double summary = RewardsHowToEarnTableViewCell::summaryHeight(
+      viewModel->rewardsBenefitsHowToEarnList[indexPath.row].get(), table.frame().size.width);
+  if (viewModel->expandedCellIndex != indexPath.row)
+    return summary;
   const bool fourInch = platform::ui::Screen::main().nativeBounds().size.height == 1136;
   const double inner =
       fourInch ? 200
                : RewardsHowToEarnTableViewCell::innerHeight(
                      viewModel->rewardsBenefitsHowToEarnList[indexPath.row].get(),
                      table.frame().size.width - 2 * RewardsHowToEarnTableViewCell::detailsInset);
-  return RewardsHowToEarnTableViewCell::summaryHeight + inner + 8;
+  return summary + inner + 8;
 }
 
 void registerRewardsBenefitsPages() {

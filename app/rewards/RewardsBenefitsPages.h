@@ -112,8 +112,9 @@ class RewardsHowToEarnTableViewCell : public platform::ui::TableViewCell,
                                       public platform::ui::TableViewDelegate {
  public:
   static constexpr const char* reuseIdentifier = "RewardsHowToEarnTableViewCell";
-  // The height of the row above the inner table.
-  static constexpr double summaryHeight = 112;
+  // The height of the row above the inner table: as tall as the item's texts need at the table's
+  // width (the footer a fixed step under the description), never shorter than the picture's room.
+  static double summaryHeight(const RewardsBenefitsHowToEarn* item, double tableWidth);
   // The side insets of the part that holds the inner table.
   static constexpr double detailsInset = 16;
   // The turn of a closed row's arrow (just short of a half turn).

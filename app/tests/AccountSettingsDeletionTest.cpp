@@ -418,6 +418,13 @@ TEST_F(AccountSettingsDeletionTest, PolicyLinksOpenTheirPagesAndNeedTheNetworkFo
   screen->applyAnalyticsSection(2);
   settle();
   drawGallery("AnalyticsLearnMore");
+  // The two links of the section are set at one size: "Learn more" as large as the
+  // sensitive-information link under it.
+  const auto& learnMore = *screen->analyticsOptOutLearnMoreLabel;
+  ASSERT_FALSE(learnMore.attributedText().runs().empty());
+  const auto& runFont = learnMore.attributedText().runs().front().attributes.font;
+  EXPECT_EQ(runFont ? runFont->pointSize() : learnMore.font().pointSize(),
+            screen->sensitiveInfoButton->titleLabel()->font().pointSize());
   ASSERT_TRUE(tapLabelCharacter(*screen, screen->analyticsOptOutLearnMoreLabel, 1));
   ASSERT_EQ(openedURLs().size(), 3u);
   EXPECT_EQ(openedURLs()[2], kCookieAddress);

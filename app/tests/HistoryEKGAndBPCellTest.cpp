@@ -202,6 +202,17 @@ TEST_F(HistoryEKGAndBPCellTest, TheLinksAreInTheAppsBlueAndTheEmailButtonShowsIt
       EXPECT_FALSE(button->currentTitle().empty());
       EXPECT_EQ(button->titleLabel()->textColor(), link);
     }
+    // The report link is set as small as the card's other links and texts, not at a size of its
+    // own above them.
+    const auto drawnSize = [](platform::ui::Button& button) {
+      const auto& title = *button.titleLabel();
+      return title.font().pointSize() * title.fontScaleForWidth(title.bounds().size.width);
+    };
+    double largestOtherLink = row->dateLabel->font().pointSize();
+    for (const auto& button : {row->favoriteButton, row->symptomButton, row->activityButton,
+                               row->dietButton, row->otherButton, row->noteButton})
+      largestOtherLink = std::max(largestOtherLink, drawnSize(*button));
+    EXPECT_LE(drawnSize(*row->analysisReportButton), largestOtherLink + 0.01);
     auto& email = *row->emailButton;
     EXPECT_FALSE(email.isHidden());
     ASSERT_TRUE(email.currentImage());

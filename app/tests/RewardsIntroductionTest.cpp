@@ -357,11 +357,14 @@ TEST_F(RewardsIntroductionTest, NextAndPreviousReadAtTheScreensMargins) {
   EXPECT_NEAR(titleOf(*carousel->previousButton).minX(), 16, 1);
 }
 
-// Each way to earn points reads title, then description just under it, the same in every row
-// whether the description takes one line or two ("Record an EKG when you feel symptoms.").
-TEST_F(RewardsIntroductionTest, AWaysToEarnDescriptionStartsUnderItsTitleOnOneLineOrTwo) {
+// Each way to earn points reads title, then description just under it, then its "Points are
+// added..." line a fixed step under the description, the same in every row whether the
+// description takes one line or two ("Record an EKG when you feel symptoms."); the row is as tall
+// as that, so the line is never cut off by the row under it.
+TEST_F(RewardsIntroductionTest, AWaysToEarnRowReadsTitleDescriptionAndFooterAtFixedSteps) {
   vantaline::registerRewardsBenefitsPages();
   std::optional<double> firstLineTop;
+  std::optional<double> footerStep;
   for (const char* description :
        {"Weigh yourself every week.",
         "Record an EKG when you feel symptoms, and keep recording whenever you feel them."}) {
@@ -374,9 +377,11 @@ TEST_F(RewardsIntroductionTest, AWaysToEarnDescriptionStartsUnderItsTitleOnOneLi
         std::make_shared<vantaline::RewardsBenefitsHowToEarn>(platform::Dictionary{}, "ekg");
     item->rewardsBenefitsHowToEarnTitle = "Ways";
     item->rewardsBenefitsHowToEarnHeader = description;
+    item->rewardsBenefitsHowToEarnFooter = "Points are added once a week.";
     cell->rewardsBenefitsHowToEarnItem = item;
     cell->configureCell();
-    cell->setFrame({0, 0, 375, 112});
+    const double height = vantaline::RewardsHowToEarnTableViewCell::summaryHeight(item.get(), 375);
+    cell->setFrame({0, 0, 375, height});
     cell->layoutIfNeeded();
     const auto& label = *cell->howToEarnRewardsDescriptionLabel;
     const double top = label.frame().minY() + label.drawnTextRect().minY();
@@ -385,6 +390,16 @@ TEST_F(RewardsIntroductionTest, AWaysToEarnDescriptionStartsUnderItsTitleOnOneLi
       EXPECT_NEAR(top, *firstLineTop, 0.5);
     else
       firstLineTop = top;
+    const auto& footer = *cell->howToEarnRewardsFooterLabel;
+    const double footerTop = footer.frame().minY() + footer.drawnTextRect().minY();
+    const double footerBottom = footer.frame().minY() + footer.drawnTextRect().maxY();
+    const double step = footerTop - (label.frame().minY() + label.drawnTextRect().maxY());
+    EXPECT_GT(step, 0) << "the footer stands under the description";
+    if (footerStep)
+      EXPECT_NEAR(step, *footerStep, 0.5) << "the same step under one line and under two";
+    else
+      footerStep = step;
+    EXPECT_LE(footerBottom, height) << "the footer is inside its row";
   }
 }
 

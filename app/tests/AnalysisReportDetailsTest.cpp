@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -161,6 +163,46 @@ TEST_F(AnalysisReportDetailsTest, TheSeverityStepFollowsTheUpperCasedSeverity) {
   cell->configure(overRead("serious", {}));
   EXPECT_EQ(cell->stableView->layer()->borderWidth, 0);
   EXPECT_EQ(cell->seriousView->layer()->borderWidth, 2);
+}
+
+// The chosen step is told apart only by its outline in the recommendation colour, which is also
+// the recommendation panel's fill: the outline must stand out from the steps' own fill, and the
+// recommendation must stay easy to read on it.
+TEST_F(AnalysisReportDetailsTest, TheChosenSeverityStandsOutAndItsRecommendationStaysReadable) {
+  auto luminance = [](const platform::graphics::Color& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+  };
+  auto contrast = [&](const platform::graphics::Color& a, const platform::graphics::Color& b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  const std::vector<std::string> severities{"STABLE", "NEEDS REVIEW", "SERIOUS"};
+  std::vector<EKGOverReads> reads;
+  for (const auto& severity : severities)
+    reads.push_back(overRead(severity, {}));
+  auto screen = open(reads);
+  screen->ekgOverReadsTableview->setFrame(platform::ui::Rect(0, 0, 375, 20000));
+  screen->ekgOverReadsTableview->reloadData();
+  app().settle();
+  for (size_t i = 0; i < severities.size(); ++i) {
+    SCOPED_TRACE(severities[i]);
+    auto cell = row(*screen, static_cast<int>(i));
+    ASSERT_TRUE(cell);
+    const std::vector<std::shared_ptr<platform::ui::View>> steps{
+        cell->stableView, cell->needsReviewView, cell->seriousView};
+    const auto& chosen = *steps[i];
+    ASSERT_TRUE(chosen.layer()->borderColor);
+    ASSERT_TRUE(chosen.backgroundColor());
+    EXPECT_GE(contrast(*chosen.layer()->borderColor, *chosen.backgroundColor()), 1.5)
+        << "the chosen step's outline fades into the steps";
+    const auto panel = cell->severityBackgroundView->backgroundColor();
+    ASSERT_TRUE(panel);
+    EXPECT_GE(contrast(cell->recommendationDescriptionLabel->textColor(), *panel), 7);
+    EXPECT_GE(contrast(cell->recommendationLabel->textColor(), *panel), 7);
+  }
 }
 
 TEST_F(AnalysisReportDetailsTest, DefinitionsKeepTheFindingsOrderAndSkipUnknownNames) {

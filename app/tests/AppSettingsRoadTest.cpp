@@ -450,6 +450,21 @@ TEST_F(AppSettingsRoadTest, SectionsFollowTheDeviceTheTabletTheRegionAndThePartn
                       .minX(),
                   frame.minX() + 4)
             << "the title inside its frame";
+        // The row leads on to the watch settings: a chevron at the frame's trailing end, clear of
+        // the title, centred in the row.
+        std::shared_ptr<platform::ui::ImageView> chevron;
+        for (const auto& sub : box->subviews())
+          if (auto image = std::dynamic_pointer_cast<platform::ui::ImageView>(sub))
+            chevron = image;
+        ASSERT_TRUE(chevron) << "no chevron in the watch settings row";
+        ASSERT_TRUE(chevron->image());
+        EXPECT_FALSE(chevron->isHidden());
+        const auto mark = chevron->convertRectTo(chevron->bounds(), nullptr);
+        EXPECT_GT(mark.width(), 10);
+        EXPECT_NEAR(mark.maxX(), frame.maxX() - 8, 2);
+        EXPECT_NEAR(mark.midY(), frame.midY(), 1);
+        const auto& title = *cell->watchSettingLabel;
+        EXPECT_LE(title.convertRectTo(title.bounds(), nullptr).maxX(), mark.minX());
       }
       picture("Tablet.png");
       screen->didSelectRowAt(table, {Screen::linkedApps, 0});

@@ -7,6 +7,8 @@
 #include "history/ManualEntryForm.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
@@ -51,15 +53,25 @@ WatchSettingsTableCell::WatchSettingsTableCell() {
   setFrame(Rect(0, 0, 375, 31));
   contentView()->setFrame(bounds());
   // The label sits in a box as wide as the settings column around it (16 points in from each
-  // side); the owner draws the box's frame.
+  // side); the owner draws the box's frame. The row opens the watch settings, so a chevron at the
+  // box's trailing end says it leads on; the label stops short of it.
   auto box = std::make_shared<View>(Rect(16, 0, 343, 31));
   box->setAutoresizingMask(flexibleWidth | flexibleHeight);
   contentView()->addSubview(box);
-  auto label = std::make_shared<DefaultLabel>(Rect(12, 0, 319, 31));
+  constexpr double chevronSide = 20;
+  constexpr double chevronInset = 8;
+  auto label =
+      std::make_shared<DefaultLabel>(Rect(12, 0, 343 - 12 - chevronInset - chevronSide - 4, 31));
   label->setAutoresizingMask(flexibleWidth | flexibleHeight);
   label->setNumberOfLines(1);
   box->addSubview(label);
   watchSettingLabel = label;
+  auto chevron = std::make_shared<ImageView>(
+      Rect(343 - chevronInset - chevronSide, (31 - chevronSide) / 2, chevronSide, chevronSide));
+  chevron->setImage(imageNamed("Next"));
+  chevron->setContentMode(ContentMode::scaleAspectFit);
+  chevron->setAutoresizingMask(flexibleLeftMargin | flexibleTopMargin | flexibleBottomMargin);
+  box->addSubview(chevron);
 }
 
 // --- The screen

@@ -41,6 +41,14 @@ using namespace vantaline;
 constexpr const char* kEmail = "sleeper@example.org";
 constexpr int64_t kHourMs = 3'600'000;
 
+double minXIn(const platform::ui::View& view, const platform::ui::View& in) {
+  return view.convertRectTo(view.bounds(), &in).minX();
+}
+
+double maxXIn(const platform::ui::View& view, const platform::ui::View& in) {
+  return view.convertRectTo(view.bounds(), &in).maxX();
+}
+
 class SleepDashboardViewsTest : public VitalDataTest {
  protected:
   void SetUp() override {
@@ -200,6 +208,15 @@ TEST_F(SleepDashboardViewsTest, AutomaticSleepRowOnAndOff) {
       EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
     else
       EXPECT_EQ(view->autoSleepValueLabel->text(), view->sleepDetailsViewModel->autoSleepTime);
+    // "off" or the period stands in the column of the asleep and movement times above it, the
+    // pencil and edit button after it and clear of the switch.
+    EXPECT_NEAR(minXIn(*view->autoSleepValueLabel, *view),
+                minXIn(*view->awakeTimeValueLabel, *view), 0.5);
+    if (on) {
+      EXPECT_LE(maxXIn(*view->autoSleepEditButton, *view), minXIn(*view->autoSleepSwitch, *view));
+    } else {
+      EXPECT_FALSE(view->autoSleepValueLabel->textIsCut());
+    }
   }
   // The switch stores the state and the row follows it; without a paired watch no transfer.
   auto view = tile();
@@ -401,6 +418,9 @@ TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
   view->reload();
   view->layoutIfNeeded();
   const auto full = picture(*view, "SleepFullView.png");
+  EXPECT_NEAR(minXIn(*view->autoSleepValueLabel, *view), minXIn(*view->awakeTimeValueLabel, *view),
+              0.5)
+      << "the automatic-sleep state in the column of the times above it";
   {
     // The level texts ("Start/Stop" ... "Asleep"), the line and the times keep the view's
     // 16-point margin on both sides: nothing of the chart is drawn against the left edge, and

@@ -1,6 +1,7 @@
 #include "vitals/sleep/dashboard/DashboardSleepBaseView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analytics/WQAnalytics.h"
 #include "base/units/Util.h"
@@ -311,14 +312,25 @@ void DashboardSleepBaseView::followRotation() {
   }
 }
 
-double DashboardSleepBaseView::layoutAutoSleepRow(double top, double pad, double width) {
+double DashboardSleepBaseView::layoutAutoSleepRow(double top,
+                                                  double pad,
+                                                  double width,
+                                                  double valueColumn) {
   using platform::ui::Rect;
   const double inner = width - 2 * pad;
-  autoSleepTitleLabel->setFrame(Rect(pad, 4, inner * 0.4, 24));
-  autoSleepValueLabel->setFrame(Rect(pad + inner * 0.4, 4, inner * 0.3, 24));
-  autoSleepPencilButton->setFrame(Rect(pad + inner * 0.7, 4, 24, 24));
-  autoSleepEditButton->setFrame(Rect(pad + inner * 0.7 + 26, 4, 40, 24));
-  autoSleepSwitch->setFrame(Rect(width - pad - 51, 0, 51, 31));
+  // The value stands in the column of the rows above it; the pencil and the edit button follow
+  // the period it shows, before the switch.
+  const double switchX = width - pad - 51;
+  const double valueX = pad + inner * valueColumn;
+  const double tools = autoSleepPencilButton->isHidden() ? 0 : 24 + 2 + 40 + 4;
+  const double room = std::max(0.0, switchX - 8 - tools - valueX);
+  const double valueWidth =
+      tools ? std::min(room, std::ceil(autoSleepValueLabel->sizeThatFits({room, 24}).width)) : room;
+  autoSleepTitleLabel->setFrame(Rect(pad, 4, valueX - pad, 24));
+  autoSleepValueLabel->setFrame(Rect(valueX, 4, valueWidth, 24));
+  autoSleepPencilButton->setFrame(Rect(valueX + valueWidth + 4, 4, 24, 24));
+  autoSleepEditButton->setFrame(Rect(valueX + valueWidth + 4 + 26, 4, 40, 24));
+  autoSleepSwitch->setFrame(Rect(switchX, 0, 51, 31));
   const double info = autoSleepInfoLabel->isHidden() ? 0 : 40;
   autoSleepInfoLabel->setFrame(Rect(pad, 36, inner, info));
   autoSleepSettingView->setFrame(Rect(0, top, width, 40 + info));

@@ -115,8 +115,9 @@ class DashboardSleepBaseView : public platform::ui::View {
   // After a turn (seen at the next layout pass): on a phone the expand state follows the status
   // bar.
   void followRotation();
-  // The automatic-sleep row at `top` of the data area, `pad` in from both sides; its height.
-  double layoutAutoSleepRow(double top, double pad, double width);
+  // The automatic-sleep row at `top` of the data area, `pad` in from both sides, its value at
+  // `valueColumn` (a share of the inner width) under the values of the rows above; its height.
+  double layoutAutoSleepRow(double top, double pad, double width, double valueColumn);
   // The graph and its container laid out from top at the width; the height they take.
   double layoutGraph(double top, double width);
   virtual bool isFullSizeView() const { return false; }

@@ -179,7 +179,7 @@ void SleepDetailsExtendedView::layoutSubviews() {
       dy += se::kRow;
     }
     if (!autoSleepSettingView->isHidden())
-      dy += layoutAutoSleepRow(dy, se::kPad, w);
+      dy += layoutAutoSleepRow(dy, se::kPad, w, 0.5);
     sleepDataContentView->setFrame(Rect(0, y, w, dy));
     y += dy;
   }

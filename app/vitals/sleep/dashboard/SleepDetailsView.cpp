@@ -245,7 +245,7 @@ void SleepDetailsView::layoutSubviews() {
       sleepMovementDetailsView->setFrame(Rect(0, dy, w, ry));
       dy += ry;
     }
-    dy += layoutAutoSleepRow(dy, st::kPad, w);
+    dy += layoutAutoSleepRow(dy, st::kPad, w, 0.45);
     sleepDataContentView->setFrame(Rect(0, y, w, dy));
     y += dy;
   }

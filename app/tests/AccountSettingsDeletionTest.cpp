@@ -421,8 +421,9 @@ TEST_F(AccountSettingsDeletionTest, PolicyLinksOpenTheirPagesAndNeedTheNetworkFo
   // The two links of the section are set at one size: "Learn more" as large as the
   // sensitive-information link under it.
   const auto& learnMore = *screen->analyticsOptOutLearnMoreLabel;
-  ASSERT_FALSE(learnMore.attributedText().runs().empty());
-  const auto& runFont = learnMore.attributedText().runs().front().attributes.font;
+  const auto learnMoreText = learnMore.attributedText();
+  ASSERT_FALSE(learnMoreText.runs().empty());
+  const auto& runFont = learnMoreText.runs().front().attributes.font;
   EXPECT_EQ(runFont ? runFont->pointSize() : learnMore.font().pointSize(),
             screen->sensitiveInfoButton->titleLabel()->font().pointSize());
   ASSERT_TRUE(tapLabelCharacter(*screen, screen->analyticsOptOutLearnMoreLabel, 1));

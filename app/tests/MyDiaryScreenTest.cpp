@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -1089,6 +1090,34 @@ TEST_F(DailyTagsTest, TheScreenAnswersAndDoneStoresTheDayAndLeaves) {
   EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
                        "TELL_US_ABOUT_YOUR_DAY_DONE_ACTION @BP_SET_DAILY_TAGS"),
             2);
+}
+
+// Every row finishes the question above the list about this one day: a row speaking of a habit
+// ("regularly", "every day") contradicts "Today, did you...". The same titles finish the
+// personal details' "Do you..." question, so none is made for the day alone.
+TEST_F(DailyTagsTest, EveryRowFinishesTheQuestionAboutToday) {
+  auto delegate = launchSignedIn();
+  auto [navigation, screen] = pushTagsScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->didYouLabel);
+  EXPECT_EQ(screen->didYouLabel->text(), "Today, did you...");
+  auto& table = *screen->routinesTableView;
+  const int rows = table.numberOfRowsInSection(0);
+  ASSERT_GT(rows, 0);
+  for (int row = 0; row < rows; ++row) {
+    auto cell =
+        std::dynamic_pointer_cast<vantaline::DailyTagTableViewCell>(table.cellForRow({0, row}));
+    ASSERT_TRUE(cell && cell->routineTitleLabel) << "row " << row;
+    const std::string title = cell->routineTitleLabel->text();
+    EXPECT_FALSE(title.empty()) << "row " << row;
+    std::string lower = title;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* habit :
+         {"regularly", "usually", "often", "always", "every", "daily", "shifts", "habitually"})
+      EXPECT_EQ(lower.find(habit), std::string::npos)
+          << "\"Today, did you... " << title << "\" asks about a habit (\"" << habit << "\")";
+  }
 }
 
 // Each question's dashed line above it runs the whole row, up to the right edge beyond its No

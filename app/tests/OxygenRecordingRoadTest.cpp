@@ -35,6 +35,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Color.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -304,6 +305,10 @@ TEST_F(OxygenRecordingRoadTest, StoredReadingsAreTakenStoredSentAndAnnounced) {
   ASSERT_TRUE(runUntil(
       [&] { return screen->deviceStatusLabel->text() == localized("def_connected_label"); }, 120));
   EXPECT_EQ(screen->descriptionLabel->text(), localized("oximeter_device_connected_message"));
+  // The status word is a state, not something to tap: it reads in the text's ink, never in the
+  // app's link blue.
+  EXPECT_EQ(screen->deviceStatusLabel->textColor(), screen->descriptionLabel->textColor());
+  EXPECT_NE(screen->deviceStatusLabel->textColor(), *platform::graphics::Color::fromHex("#0168B5"));
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("connected")));
 
   ASSERT_TRUE(runUntil([&] { return !root_->presentedViewController(); }, 300))

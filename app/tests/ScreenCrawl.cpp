@@ -3498,11 +3498,14 @@ std::vector<Start> eventStarts() {
   heart.service = [](sim::WebServiceStandIn& service) {
     service.setPicture(
         "/na/heart-education",
-        "<html><body style=\"margin: 16px\"><b>Heart education</b><br><br>Articles on your heart's "
-        "health, chosen for you.<br><br><a href=\"/na/heart-education/know-your-numbers\"><b>Know "
-        "your numbers</b></a><br>What your blood pressure readings tell you.<br><br><a "
-        "href=\"/na/heart-education/resting-heart-rate\"><b>Resting heart rate</b></a><br>Why your "
-        "pulse at rest matters.</body></html>");
+        // The site's page with its own style sheet: its type, ink and link colour.
+        "<html><head><style>body { font-family: Lato, sans-serif; font-size: 15px; color: "
+        "#0A1F44; margin: 16px }</style></head><body><span style=\"font-size: 20px\"><b>Your "
+        "heart's health</b></span><br><br>Articles chosen for you.<br><br><a style=\"color: "
+        "#0168B5\" href=\"/na/heart-education/know-your-numbers\"><b>Know your numbers</b></a><br>"
+        "What your blood pressure readings tell you.<br><br><a style=\"color: #0168B5\" "
+        "href=\"/na/heart-education/resting-heart-rate\"><b>Resting heart rate</b></a><br>Why "
+        "your pulse at rest matters.</body></html>");
   };
   heart.depth = 1;
   heart.taps = 40;

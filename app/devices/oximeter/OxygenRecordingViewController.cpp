@@ -200,8 +200,9 @@ void OxygenRecordingViewController::loadView() {
   deviceRecordingInstructionImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   deviceStatusLabel = std::make_shared<platform::ui::Label>();
   deviceStatusLabel->setTextAlignment(platform::ui::TextAlignment::center);
+  // The connection's state, in the text's ink: the app's blue would make it read as a link.
   deviceStatusLabel->setFont(appFont(FontStyle::bold, 17));
-  deviceStatusLabel->setTextColor(colorFromHexString("#0168B5", 1));
+  deviceStatusLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   for (const std::shared_ptr<platform::ui::View>& view :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
            descriptionLabel, deviceRecordingInstructionImageView, deviceStatusLabel})

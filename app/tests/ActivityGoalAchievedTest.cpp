@@ -178,15 +178,15 @@ TEST_F(ActivityGoalAchievedTest, WithoutAGoalsRecordTheScreenNamesTheDaysStepGoa
     std::optional<double> stepsToday;
     const char* ring;
   };
-  for (const Case& c : {Case{std::nullopt, ""}, Case{12345, "12,345 steps"}}) {
+  for (const Case& c : {Case{std::nullopt, ""}, Case{10482, "10,482 steps"}}) {
     SCOPED_TRACE(c.ring);
     start(std::nullopt);
     if (c.stepsToday) {
       vantaline::Activity day;
       day.setStartDate(vantaline::milliseconds(vantaline::startOfDay(platform::Clock::now())));
       day.setTimeZone("0");
-      day.setSteps(
-          vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), 12345));
+      day.setSteps(vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(),
+                                                                                 *c.stepsToday));
       store(day);
     }
     auto screen = arrive();

@@ -537,6 +537,28 @@ TEST_F(HelpMenuRoadTest, TheContactScreenDialsOnlyADialableNumber) {
   }
 }
 
+// In Europe, the Middle East and Africa the help menu always opens the contact screen: the number
+// it offers is the one of the region whose support address stands under it, never the North
+// American line a region without a number of its own would fall back to.
+TEST_F(HelpMenuRoadTest, TheContactScreenPairsAnEMEAAddressWithAnEMEANumber) {
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  int countries = 0;
+  for (const auto& country : *regions.enableCountries()) {
+    if (!regions.isEMEACountry(country.countryCode))
+      continue;
+    SCOPED_TRACE(country.countryCode);
+    ++countries;
+    regions.setSelectedCountry(country.countryCode);
+    auto contact = std::make_shared<vantaline::ContactUsViewController>();
+    const std::string shown = contact->phoneLabelText().string();
+    const std::string number = shown.substr(shown.find('\n') + 1);
+    EXPECT_NE(contact->supportConfig.emailToContact.find("-eu@"), std::string::npos);
+    EXPECT_EQ(number.rfind("+", 0), 0u) << "an international number: " << number;
+    EXPECT_NE(number.rfind("+1", 0), 0u) << "a North American number: " << number;
+  }
+  EXPECT_GE(countries, 5);
+}
+
 TEST_F(HelpMenuRoadTest, TheTilesReachTheLegalAboutLicenceAndManualScreens) {
   launchSignedIn("help.screens@example.org", "US");
   auto help = openHelpFromSideMenu();

@@ -15,6 +15,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "region/CustomSelectionAlertView.h"
+#include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/GalleryBackdrop.h"
 #include "tests/ImageTestSupport.h"
@@ -26,6 +27,7 @@
 #include "ui/CustomTextView.h"
 #include "ui/DateTextField.h"
 #include "ui/DefaultTextField.h"
+#include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ThemedButtons.h"
 #include "ui/TimeSelectionView.h"
@@ -89,8 +91,10 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
        }},
       {"InfoAlert",
        [] {
+         // What sign-in tells a user whose phone has no face set up yet.
          auto info = vantaline::CustomInfoAlertView::create();
-         info->configure("Sign in with your face or fingerprint next time.", "Biometric sign-in",
+         info->configure(vantaline::localized("def_bio_metric_not_setup_msg"),
+                         vantaline::localized("face_id_alert_message"),
                          platform::ui::imageNamed("ProfileFaceId"));
          return shownWith(info);
        }},
@@ -149,9 +153,13 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
        }},
       {"CustomPicker",
        [] {
+         // The state list a Canadian account picks from.
          auto picker = vantaline::CustomPickerView::create();
-         picker->items = {platform::Dictionary{{"LABEL", "country_name_de"}, {"KEY", "DE"}},
-                          platform::Dictionary{{"LABEL", "country_name_fr"}, {"KEY", "FR"}}};
+         for (const auto& country : *vantaline::RegionSettingsManager::shared().sortedCountryList())
+           if (auto states = country.stateSelectionItems(); states && country.countryCode == "CA")
+             for (const auto& state : *states)
+               picker->items.push_back(platform::Value(state));
+         EXPECT_GE(picker->items.size(), 2u);
          picker->pickerView->selectRow(1, 0);
          return shownAsPicker(picker);
        }},

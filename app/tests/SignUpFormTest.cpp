@@ -149,17 +149,22 @@ class SignUpFormTest : public ::testing::Test {
 TEST_F(SignUpFormTest, CountryViewReportsNameCodeAndRowUntilItsBackgroundIsTapped) {
   auto picker = vantaline::CountryView::create();
   auto recorder = std::make_shared<CountryReportRecorder>();
-  Country us{"North America", "NA", "country_name_us", "US", true, false, {}};
-  Country ca{"North America", "NA", "country_name_ca", "CA", true, false, {}};
-  picker->countries = {us, ca};
+  // The North American countries in the order the app lists them.
+  std::vector<Country> northAmerica;
+  for (const auto& country : *RegionSettingsManager::shared().enableCountries())
+    if (country.regionCode == "NA")
+      northAmerica.push_back(country);
+  ASSERT_EQ(northAmerica.size(), 2u);
+  const Country& second = northAmerica[1];
+  picker->countries = northAmerica;
   picker->delegate = recorder;
   harness_->show(std::make_shared<platform::ui::ViewController>());
   vantaline::SwiftCustomMessage::show(picker);
   harness_->settle();
-  EXPECT_EQ(picker->titleForRow(*picker->countryPicker, 1, 0), localized("country_name_ca"));
+  EXPECT_EQ(picker->titleForRow(*picker->countryPicker, 1, 0), localized(second.countryName));
   ASSERT_TRUE(harness_->pickRow(picker->countryPicker, 1));
-  EXPECT_EQ(recorder->reports,
-            (std::vector<std::string>{"name country_name_ca", "code CA", "row 1"}));
+  EXPECT_EQ(recorder->reports, (std::vector<std::string>{"name " + second.countryName,
+                                                         "code " + second.countryCode, "row 1"}));
   // A row the list does not have reports nothing; the view stays open after a pick.
   picker->didSelectRow(*picker->countryPicker, 2, 0);
   EXPECT_EQ(recorder->reports.size(), 3u);

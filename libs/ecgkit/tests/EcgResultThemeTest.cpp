@@ -296,8 +296,11 @@ std::vector<double> drawnBeatSeconds(const platform::graphics::Image& image,
 // on its grey panel with room above its first line and below the disclaimer's last, and a strip
 // that a reader would take for atrial fibrillation: beats at irregular intervals, no P wave.
 TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
-  // Set up as the app sets the kit up, so the texts name the app.
-  KVQManager::setUpWithUIConfiguration(nullptr, nullptr);
+  // Set up as the host app sets the kit up: with the name it shows its users, which the texts
+  // then name (not the bundle's build name).
+  auto ui = std::make_shared<KVQUIConfiguration>();
+  ui->appName = std::string("Tandry");
+  KVQManager::setUpWithUIConfiguration(ui, nullptr);
   const fs::path dir = platform::files::makeTemporaryDirectory("ecg-result-picture");
   auto view = RecordingResultView::create(
       ritmova::testing::traces::traceRecord(dir, false, 1, false, "afib", 30), false, {});
@@ -307,6 +310,8 @@ TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   auto description = view->descriptionView;
   ASSERT_TRUE(description && description->disclaimerLabel);
   EXPECT_EQ(view->traceView->resultView->resultLabel->text(), "Possible Atrial Fibrillation");
+  EXPECT_EQ(description->disclaimerLabel->text().rfind("Tandry cannot detect", 0), 0u)
+      << description->disclaimerLabel->text();
   // "Learn more >" stands against the description's right margin, not centred in its button.
   auto& learn = *description->learnDeterminationButton;
   learn.layoutIfNeeded();

@@ -368,6 +368,25 @@ void expectTraceDownToTheMoreBar(EKGReadingGraphViewController& graph, const cha
   }
 }
 
+// The result row under the bar: the determination starts where "Cancel" does, and the rate and
+// its unit stand clear of it.
+TEST_F(EcgReadingGraphTest, TheResultLinesUpWithCancelAndTheRateStandsClearOfIt) {
+  recording("rec-row", 2, false, 2, "normal", 74.2f);
+  auto graph = openFromHistory();
+  ASSERT_TRUE(graph);
+  auto bar = graph->navigationController()->navigationBar();
+  ASSERT_EQ(bar->leftButtons().size(), 1u);
+  auto cancel = bar->leftButtons().front()->titleLabel();
+  const auto cancelInk = cancel->convertRectTo(cancel->drawnTextRect(), nullptr);
+  const auto& pill = *graph->ekgPaiResultView;
+  const auto pillFrame = pill.convertRectTo(pill.bounds(), nullptr);
+  EXPECT_NEAR(pillFrame.minX(), cancelInk.minX(), 1) << "the result under Cancel";
+  const auto& rate = *graph->ekgAverageHeartRateLabel;
+  ASSERT_EQ(rate.text(), "74 " + vantaline::localized("def_bpm_title"));
+  const auto rateInk = rate.convertRectTo(rate.drawnTextRect(), nullptr);
+  EXPECT_GE(rateInk.minX() - pillFrame.maxX(), 11.5) << "the rate beside the result";
+}
+
 TEST_F(EcgReadingGraphTest, TheTraceRunsDownToTheMoreBarOnAPhone) {
   recording("rec-t", 2);
   auto graph = openFromHistory();

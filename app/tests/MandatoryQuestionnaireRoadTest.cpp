@@ -830,6 +830,18 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheWeightUnitsOfferStonesWhereTheyAreUsed
     EXPECT_EQ(cell->weightSegmentControl->buttons.size(), c.segments);
     EXPECT_EQ(cell->weightSegmentControl->selectedIndex(), c.selected);
     EXPECT_EQ(!cell->weightSecondaryView->isHidden(), c.poundsField);
+    // The height's unit switch above stands edge on edge with it, however many units each has.
+    auto height = heightRow(*screen);
+    ASSERT_TRUE(height && height->feetCmsSegmentSelection);
+    auto window = vantaline::AppDelegate::current()->window();
+    window->layoutIfNeeded();
+    auto span = [&](const platform::ui::View& control) {
+      return control.convertRectTo(control.bounds(), window.get());
+    };
+    const auto heightUnits = span(*height->feetCmsSegmentSelection);
+    const auto weightUnits = span(*cell->weightSegmentControl);
+    EXPECT_NEAR(heightUnits.minX(), weightUnits.minX(), 0.5);
+    EXPECT_NEAR(heightUnits.maxX(), weightUnits.maxX(), 0.5);
   }
 }
 

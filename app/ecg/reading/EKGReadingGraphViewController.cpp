@@ -174,11 +174,12 @@ void EKGReadingGraphViewController::updateResultWidths() {
   const double width = vantaline::width(title, 22, fontNamed("Lato-Bold", 16));
   auto& result = requiredOutlet(ekgPaiResultWidthConstraint, kOwner, "ekgPaiResultWidthConstraint");
   result.setConstant(width + 52);
-  // The rate and its unit ("73 bpm") whole beside the result, never narrower than the bare rate.
+  // The rate and its unit ("73 bpm") whole beside the result, never narrower than the bare rate;
+  // centred in its box, it keeps a 12-pt gap from the result.
   const double rate =
       std::max(50.0, std::ceil(vantaline::width(ekgGraphViewModel->averageHeartRateText(), 40,
                                                 fontNamed("Lato-Bold", 20))) +
-                         12);
+                         2 * 12);
   requiredOutlet(ekgAverageHeartRateWidthConstraint, kOwner, "ekgAverageHeartRateWidthConstraint")
       .setConstant(rate);
   requiredOutlet(topInfoviewWidthConstraint, kOwner, "topInfoviewWidthConstraint")

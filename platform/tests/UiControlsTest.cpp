@@ -516,6 +516,49 @@ TEST_F(UiControlsTest, BarButtonsAreTargetsAFingerHits) {
   EXPECT_TRUE(app.tapBarButton("Skip"));
 }
 
+// A short title ("Edit", "Skip") stands at the bar's 16-pt margin as a longer one does; the
+// 44-pt target it gets grows towards the middle of the bar, in either direction.
+TEST_F(UiControlsTest, AShortBarTitleStandsAtTheMarginAndItsTargetGrowsInward) {
+  for (auto direction :
+       {SemanticContentAttribute::forceLeftToRight, SemanticContentAttribute::forceRightToLeft}) {
+    const bool rightToLeft = direction == SemanticContentAttribute::forceRightToLeft;
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    auto nav = NavigationController::create(screen("Readings"));
+    app.show(nav);
+    auto shown = screen("Detail");
+    shown->navigationItem().leftBarButtonItems = {
+        std::make_shared<BarButtonItem>("Edit", [](BarButtonItem&) {})};
+    shown->navigationItem().rightBarButtonItems = {
+        std::make_shared<BarButtonItem>("Skip", [](BarButtonItem&) {})};
+    nav->pushViewController(shown, false);
+    auto bar = nav->navigationBar();
+    bar->setSemanticContentAttribute(direction);
+    bar->setNeedsLayout();
+    app.settle();
+    bar->layoutIfNeeded();
+    ASSERT_EQ(bar->rightButtons().size(), 1u);
+    const double width = bar->bounds().width();
+    std::shared_ptr<Button> edit, skip;
+    for (const auto& sub : bar->subviews())
+      if (auto button = std::dynamic_pointer_cast<Button>(sub))
+        (button->currentTitle() == "Edit" ? edit : skip) = button;
+    ASSERT_TRUE(edit && skip);
+    for (const auto& button : {edit, skip}) {
+      button->layoutIfNeeded();
+      ASSERT_LT(button->titleLabel()->intrinsicContentSize().width, 44) << button->currentTitle();
+      EXPECT_GE(button->frame().width(), 44) << button->currentTitle();
+    }
+    auto inBar = [](const std::shared_ptr<Button>& b) {
+      auto f = b->titleLabel()->frame();
+      f.origin.x += b->frame().minX();
+      return f;
+    };
+    // The leading item's title at the leading margin, the trailing one's at the trailing margin.
+    EXPECT_NEAR(rightToLeft ? width - inBar(edit).maxX() : inBar(edit).minX(), 16, 0.5);
+    EXPECT_NEAR(rightToLeft ? inBar(skip).minX() : width - inBar(skip).maxX(), 16, 0.5);
+  }
+}
+
 TEST_F(UiControlsTest, TabsSwitchAppearanceAndDisabledItemsRefuse) {
   std::vector<std::shared_ptr<ViewController>> tabs;
   for (int i = 0; i < 7; ++i) {

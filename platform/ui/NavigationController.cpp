@@ -192,6 +192,23 @@ void NavigationBar::layoutSubviews() {
   };
   const bool rightToLeft =
       effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  // A title-only button the bar makes shows its title at the bar's outer edge, where the margin
+  // puts it; a target widened to 44 pt grows towards the middle of the bar.
+  auto titleAtOuterEdge = [&](const std::shared_ptr<View>& v, bool leadingSide) {
+    for (auto& b : made_)
+      if (b.get() == v.get() && !b->imageForState(ControlState::normal)) {
+        const auto edge = leadingSide == rightToLeft ? ContentHorizontalAlignment::right
+                                                     : ContentHorizontalAlignment::left;
+        if (b->contentHorizontalAlignment != edge) {
+          b->contentHorizontalAlignment = edge;
+          b->setNeedsLayout();
+        }
+      }
+  };
+  for (auto& v : leftShown_)
+    titleAtOuterEdge(v, true);
+  for (auto& v : rightShown_)
+    titleAtOuterEdge(v, false);
   if (backButton_) {
     if (auto title = backButtonTitle(backTitle_, rightToLeft);
         backButton_->titleForState(ControlState::normal) != title)

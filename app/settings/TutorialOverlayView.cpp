@@ -225,6 +225,18 @@ void drawSublayers(const platform::ui::Layer& layer, platform::graphics::Graphic
   }
 }
 
+// Whether the button draws a box of its own around its title and image: a background image or
+// colour, or a border.
+bool drawsItsBox(const platform::ui::Button& button) {
+  const auto visible = [](const std::optional<platform::graphics::Color>& color) {
+    return color && color->alpha > 0.05;
+  };
+  const auto& layer = *button.layer();
+  return button.backgroundImageForState(static_cast<platform::ui::ControlState>(button.state())) ||
+         visible(button.backgroundColor()) || visible(layer.backgroundColor) ||
+         (layer.borderWidth > 0 && visible(layer.borderColor));
+}
+
 // Where the view and those within it draw text, and where small controls and icons stand (a bar's
 // help button), in `into`'s coordinates, cut to what their clipping ancestors show; overlays are
 // left out. With `lines`, also where they draw long lines (traces, a chart's curves).
@@ -245,7 +257,10 @@ void collectTexts(const platform::ui::View& view,
       const auto drawn = label->drawnTextRect();
       if (!drawn.isEmpty())
         add(drawn);
-    } else if (small && dynamic_cast<const platform::ui::Button*>(&shown)) {
+    } else if (auto button = dynamic_cast<const platform::ui::Button*>(&shown);
+               button && small && drawsItsBox(*button)) {
+      // A button with a box of its own stands where its box is; one without it stands where its
+      // title and image do, which are visited in their turn.
       add(shown.bounds());
     } else if (auto image = dynamic_cast<const platform::ui::ImageView*>(&shown);
                image && image->image() && small) {
@@ -838,6 +853,7 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
   // As given first, then mirrored: on each side, the first placement inside the window whose
   // stroke crosses the fewest texts of the screen.
   std::vector<ArrowPlacement> placements;
+  std::vector<ArrowPlacement> intoCorners;
   // Keeps the place whose arrow covers the least of the screen's texts; true once one covers none.
   auto keepLeastCovered = [&](std::optional<ArrowPlacement>& best,
                               const platform::graphics::AffineTransform& transform,
@@ -893,14 +909,31 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
     }
     places.insert(places.end(), {lo, (lo + hi) / 2, hi});
     std::optional<ArrowPlacement> best;
-    for (double at : places) {
+    auto tryAt = [&](double at) {
       const Point place = vertical ? Point{at, across} : Point{across, at};
       const Rect frame(place.x - offset.x, place.y - offset.y, a.width, a.height);
-      if (keepLeastCovered(best, transform, frame))
+      return keepLeastCovered(best, transform, frame);
+    };
+    for (double at : places)
+      if (tryAt(at))
         break;
-    }
     placements.push_back(*best);
+    // The same side with the tip let on into the cut-out's corners, nearest first, for when texts
+    // crowd every side off them: pointing at the control's edge beats standing on a word.
+    if (best->covered > 0.5) {
+      const double fullLo = std::max(vertical ? v.minX() : v.minY(),
+                                     (vertical ? 0.0 : top) + arrowMargin + alongOffset);
+      const double fullHi = std::min(vertical ? v.maxX() : v.maxY(),
+                                     alongWindow - arrowMargin - alongSize + alongOffset);
+      for (double step = 2; lo - step >= fullLo || hi + step <= fullHi; step += 2)
+        if ((lo - step >= fullLo && tryAt(lo - step)) || (hi + step <= fullHi && tryAt(hi + step)))
+          break;
+    }
+    intoCorners.push_back(*best);
   }
+  if (std::none_of(placements.begin(), placements.end(),
+                   [](const ArrowPlacement& p) { return p.covered <= 0.5; }))
+    placements = intoCorners;
   // Where the screen's texts crowd every side of the cut-out, a slanted arrow may stand clear of
   // them off the corner it points into (one pointing up and left off the lower right corner).
   const bool sideClear = std::any_of(placements.begin(), placements.end(),

@@ -111,21 +111,18 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
     launchWithNights(std::max(nights, 3), nights > 0 ? 0 : 30);
     // The started app counts every tutorial as seen; this screen's steps are as the test says.
     markSeen(allSeen);
+    // Without nights: the user's nights lie a month back and the screen opens on the week the
+    // user last chose, which holds none.
+    if (nights == 0)
+      platform::UserDefaults::standard()->setInteger(
+          static_cast<int64_t>(vantaline::ReadingFetchType::weekly),
+          vantaline::HistorySleepExtendedViewController::selectedGraphChoiceKey);
     screen_ = openExtendedHistory();
     ASSERT_TRUE(screen_);
     app().advance(1.1);
-    if (nights > 0)
-      return;
-    auto& model = *screen_->sleepHistoryViewModel;
-    model.readingFetchType = vantaline::ReadingFetchType::weekly;
-    model.setDateWindow(vantaline::ReadingFetchType::weekly);
-    model.loadReadings();
-    screen_->sleepGraphView->update(model.barChartDataEntries, model.singleSleepViewModels,
-                                    model.graphHighLights);
-    app().settle();
-    ASSERT_TRUE(model.dataEntries.empty());
-    screen_->prepareTutorialOverlays();
-    app().advance(0.6);
+    if (nights == 0) {
+      ASSERT_TRUE(screen_->sleepHistoryViewModel->dataEntries.empty());
+    }
   }
 
   void tapHelp() {

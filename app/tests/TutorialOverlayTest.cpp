@@ -10,6 +10,8 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
@@ -386,6 +388,64 @@ TEST_F(TutorialOverlayTest, AnArrowCrowdedByTheScreensTextsStaysOnItsTextsSide) 
   app_.advance(0.6);
   apptest::expectTutorialStepFits(*overlay, "the manual-entry button under the hint");
   apptest::expectTutorialTextReadable(*overlay, "the manual-entry button under the hint");
+  vantaline::TutorialOverlayView::dismissAll();
+}
+
+// A history screen's goal row under its week strip: the goal's Edit button stands right under the
+// strip's dates, and under it the chart/list switch (its icon and word under a button wider than
+// both) and the expand icon, with a gap between them. The edit-goal step's slanted arrow has no
+// room above the button off the dates: it stands in that gap, off the dates, the word and the
+// icon, with its point at the button.
+TEST_F(TutorialOverlayTest, ASlantedArrowCrowdedAboveFindsTheGapBelowBetweenTwoControls) {
+  using platform::graphics::Rect;
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app_.show(screen);
+  auto& page = *screen->view();
+  auto text = [&](const char* words, const Rect& frame, platform::ui::TextAlignment alignment) {
+    auto label = std::make_shared<platform::ui::Label>(frame);
+    label->setText(words);
+    label->setTextAlignment(alignment);
+    page.addSubview(label);
+  };
+  auto icon = [&](const char* name, const Rect& frame) {
+    auto image = std::make_shared<platform::ui::ImageView>(frame);
+    image->setImage(platform::ui::imageNamed(name));
+    page.addSubview(image);
+    return image;
+  };
+  text("Dec 06 - Dec 12, 2026", {16, 113, 343, 18}, platform::ui::TextAlignment::right);
+  text("Goal 7h", {16, 159, 100, 28}, platform::ui::TextAlignment::left);
+  auto edit = std::make_shared<platform::ui::Button>(Rect(330, 159, 35, 28));
+  edit->setTitle("Edit");
+  page.addSubview(edit);
+  icon("HistoryList", {253, 194, 24, 24});
+  text("List", {281, 191, 22, 28}, platform::ui::TextAlignment::left);
+  page.addSubview(std::make_shared<platform::ui::Button>(Rect(253, 191, 70, 28)));
+  const auto expand = icon("HistoryExpand", {335, 193, 24, 24});
+  app_.settle();
+
+  vantaline::TutorialOverlayContent content;
+  content.description = "Tap here to set or change your goal.";
+  content.arrowDirection = vantaline::ArrowDirection::right;
+  content.alignment = OverlayTextAlignment::center;
+  content.padding = 150;
+  content.cornerRadius = 5;
+  content.tutorialKey = "TUTORIAL_OVERLAY_EDIT_GOAL";
+  auto overlay = vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(edit, content);
+  ASSERT_TRUE(overlay && overlay->arrowView);
+  overlay->present(app_.window(), nullptr, false);
+  app_.advance(0.6);
+  apptest::expectArrowClearOfScreenTexts(*overlay, "the goal's Edit under the dates");
+  const auto arrow = overlay->arrowView->frame();
+  const auto ink = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
+  EXPECT_TRUE(ink.intersection(expand->frame()).isEmpty()) << "the arrow stands off the icon";
+  const auto tip = overlay->arrowTip();
+  const auto cut = overlay->visibleFrame;
+  EXPECT_GE(tip.x, cut.minX());
+  EXPECT_LE(tip.x, cut.maxX());
+  EXPECT_GT(tip.y, cut.maxY()) << "the arrow points up at the button from under it";
+  EXPECT_LE(tip.y, cut.maxY() + vantaline::TutorialOverlayView::arrowReach);
+  apptest::expectTutorialStepFits(*overlay, "the goal's Edit under the dates");
   vantaline::TutorialOverlayView::dismissAll();
 }
 

@@ -2,6 +2,7 @@
 // build/app/gallery/HelpersGallery.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +51,9 @@ class GalleryScreen : public platform::ui::ViewController {
     caption->setTextColor(colorFromHexString("#8A8A8A", 1));
     caption->setText(text);
   }
-  void addImage(const Image& image, double x, double top, double side) {
-    auto view = std::make_shared<platform::ui::ImageView>(Rect(x, top, side, side));
+  // The image centred in a box of that width, as high as the row's other pictures (40).
+  void addImage(const Image& image, double x, double top, double width) {
+    auto view = std::make_shared<platform::ui::ImageView>(Rect(x, top, width, 40));
     view->setImage(image);
     view->setContentMode(platform::ui::ContentMode::center);
     this->view()->addSubview(view);
@@ -113,7 +115,16 @@ TEST(HelpersGalleryTest, EveryHelperDrawsIntoOneScene) {
   for (int py = 0; py < 30; ++py)
     for (int px = 0; px < 60; ++px)
       stamp.setPixel(px, py, {1, 104, 181, 255});
-  screen->addImage(drawingText(stamp, "120/80", {4, 8}), 178, row, 60);
+  // The reading stands in the middle of its stamp, drawn in the helper's own font.
+  const auto textSize =
+      AttributedString("120/80", platform::graphics::TextAttributes(
+                                     platform::graphics::FontRegistry::shared().systemFont(
+                                         12, platform::graphics::SystemFontWeight::medium)))
+          .size();
+  screen->addImage(
+      drawingText(stamp, "120/80",
+                  {std::round((60 - textSize.width) / 2), std::round((30 - textSize.height) / 2)}),
+      178, row, 60);
   screen->addImage(*replacingDarkPixelsWithWhite(*platform::ui::imageNamed("AfibBlackIcon")), 252,
                    row, 44);
   screen->y = row + 52;

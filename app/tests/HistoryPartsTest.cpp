@@ -440,9 +440,9 @@ class WeekDayLabels : public platform::charts::AxisValueFormatter {
   }
 };
 
-// Both markers over a line chart of a week's systolic readings, with dates along the bottom and
-// whole mmHg on the left, as a history graph draws them. Each tooltip stands over its own reading,
-// tells that reading's value, and hides none of the other readings.
+// Both markers over a line chart of a week's readings, systolic and diastolic lines as the blood
+// pressure graph draws them, with dates along the bottom and whole mmHg on the left. Each tooltip
+// stands over its own reading, tells that reading's value, and hides none of the other readings.
 TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
   auto window = app().window();
   auto chart =
@@ -450,6 +450,7 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
   const int systolic[] = {118, 124, 121, 129, 126, 134, 127};
   const int diastolic[] = {78, 81, 79, 84, 80, 86, 82};
   std::vector<platform::charts::EntryPtr> entries;
+  std::vector<platform::charts::EntryPtr> lower;
   using List = platform::charts::ChartEntry::DataList;
   for (int i = 0; i < 7; ++i)
     entries.push_back(std::make_shared<platform::charts::ChartEntry>(
@@ -458,13 +459,19 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
                                std::to_string(systolic[i]) + "/" + std::to_string(diastolic[i]),
                                i == 5)),
              std::any(static_cast<double>(i)), std::any(i == 5)}));
+  for (int i = 0; i < 7; ++i)
+    lower.push_back(std::make_shared<platform::charts::ChartEntry>(
+        i, diastolic[i], List{std::any(static_cast<double>(i))}));
   // Set up as the history graphs set theirs: a free slot at either end of the readings, no
   // value texts or crosshair over the line, no legend, dates below and mmHg on the left only.
   auto set = std::make_shared<platform::charts::LineDataSet>(entries, "readings");
   set->drawValuesEnabled = false;
   set->setDrawHighlightIndicators(false);
+  auto lowerSet = std::make_shared<platform::charts::LineDataSet>(lower, "diastolic");
+  lowerSet->drawValuesEnabled = false;
+  lowerSet->setDrawHighlightIndicators(false);
   chart->setData(std::make_shared<platform::charts::LineData>(
-      std::vector<std::shared_ptr<platform::charts::LineDataSet>>{set}));
+      std::vector<std::shared_ptr<platform::charts::LineDataSet>>{set, lowerSet}));
   auto& x = *chart->xAxis();
   x.setAxisMinimum(-1);
   x.setAxisMaximum(static_cast<double>(entries.size()));
@@ -475,7 +482,7 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
   auto& y = *chart->leftAxis();
   y.setGranularity(5);
   y.granularityEnabled = true;
-  y.setAxisMinimum(110);
+  y.setAxisMinimum(70);
   y.setAxisMaximum(150);
   chart->rightAxis()->enabled = false;
   chart->legend().enabled = false;
@@ -507,6 +514,8 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
       EXPECT_FALSE(drawn.insetBy(-set->circleRadius, -set->circleRadius).contains(at(entries[i])))
           << "reading " << i << " hidden";
     }
+    EXPECT_FALSE(drawn.insetBy(-set->circleRadius, -set->circleRadius).contains(at(lower[i])))
+        << "diastolic " << i << " hidden";
   }
 
   auto base = baseMarker();

@@ -23,16 +23,23 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/InsightNotificationSectionView.h"
+#include "shell/AppDelegate.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/DashboardTileSupport.h"
 #include "tests/DatabaseTestSupport.h"
 #include "tests/InsightTestSupport.h"
 #include "tests/LanguageTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -424,11 +431,48 @@ class RecordingSectionDelegate : public vantaline::InsightNotificationSectionVie
 
 class InsightBannerTest : public InsightAppTest {
  protected:
-  // A banner on the key window with its 8-second timer, as a screen shows it.
+  void SetUp() override {
+    InsightAppTest::SetUp();
+    openHome();
+  }
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    home_.reset();
+    appDelegate_.reset();
+    InsightAppTest::TearDown();
+  }
+  // The signed-in home, as the app's window shows it: the tab bar with the dashboard's tab
+  // selected, the tabs labelled as the app labels them.
+  void openHome() {
+    appDelegate_ = std::make_shared<vantaline::AppDelegate>();
+    platform::ui::Application::shared().setDelegate(appDelegate_);
+    appDelegate_->setWindow(app().window());
+    dashboard_ = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
+    ASSERT_TRUE(dashboard_);
+    std::vector<std::shared_ptr<platform::ui::ViewController>> tabs{
+        vantaline::BaseNavigationController::make(dashboard_)};
+    for (int i = 0; i < 3; ++i)
+      tabs.push_back(vantaline::BaseNavigationController::make(
+          std::make_shared<vantaline::BaseViewController>()));
+    home_ = std::make_shared<vantaline::DashboardTabBarViewController>();
+    home_->setViewControllers(tabs, false);
+    labelTabsAsShipped(*home_);
+    app().show(home_);
+    app().settle();
+    platform::ui::MessagePresenter::shared().hideAll();
+  }
+  // A banner with its 8-second timer, presented by the dashboard as it presents its insight
+  // banner: below the status bar, the tab bar's content pushed down under it.
   std::shared_ptr<vantaline::InsightNotificationSectionView> showBanner() {
+    const auto inset = dashboard_->notificationBannerTopInset();
+    EXPECT_TRUE(inset) << "the home is in the key window";
+    topInset_ = inset.value_or(0);
     const double width = platform::ui::Screen::main().bounds().width();
     auto banner = vantaline::InsightNotificationSectionView::create(
-        platform::ui::Rect(0, 0, width, vantaline::InsightNotificationSectionView::bannerHeight));
+        platform::ui::Rect(0, topInset_ - vantaline::InsightNotificationSectionView::bannerHeight,
+                           width, vantaline::InsightNotificationSectionView::bannerHeight));
     banner->titleLabel->setText("New insight");
     banner->descriptionLabel->setText("Your weekly summary is ready.");
     banner->learnMoreButton->setHidden(true);
@@ -438,13 +482,30 @@ class InsightBannerTest : public InsightAppTest {
       if (auto shown = weak.lock())
         shown->dismissAction();
     });
-    platform::ui::Application::shared().keyWindow()->addSubview(banner);
+    dashboard_->presentNotificationBanner(banner, topInset_);
     app().settle();
     return banner;
   }
   std::shared_ptr<RecordingSectionDelegate> delegate_ =
       std::make_shared<RecordingSectionDelegate>();
+  std::shared_ptr<vantaline::AppDelegate> appDelegate_;
+  std::shared_ptr<vantaline::DashboardTabBarViewController> home_;
+  double topInset_ = 0;
 };
+
+TEST_F(InsightBannerTest, TheBannerStandsOverTheHomeWhoseContentMovesBelowIt) {
+  auto banner = showBanner();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("InsightBanner-Shown")));
+  EXPECT_EQ(banner->frame(),
+            platform::ui::Rect(0, topInset_, platform::ui::Screen::main().bounds().width(),
+                               vantaline::InsightNotificationSectionView::bannerHeight));
+  // The dashboard's bar is drawn whole below the banner, not under it.
+  auto bar = dashboard_->navigationController()->navigationBar();
+  const auto barAt = bar->convertRectTo(bar->bounds(), nullptr);
+  EXPECT_GE(barAt.minY(), banner->frame().maxY());
+  EXPECT_FALSE(bar->isHidden());
+  banner->removeFromSuperview();
+}
 
 TEST_F(InsightBannerTest, DismissedAtTwoSecondsItTellsOnceAndTheTimerStaysSilent) {
   for (bool pairingPending : {false, true}) {
@@ -452,9 +513,6 @@ TEST_F(InsightBannerTest, DismissedAtTwoSecondsItTellsOnceAndTheTimerStaysSilent
     delegate_->heard.clear();
     platform::UserDefaults::standard()->setBool(pairingPending, "pairingUnmatchedNotificationSent");
     auto banner = showBanner();
-    if (!pairingPending) {
-      EXPECT_TRUE(platform::ui::snapshot(gallery("InsightBanner-Shown")));
-    }
     app().advance(2);
     ASSERT_TRUE(app().tap(banner->dismissButton));
     app().advance(0.7);
@@ -476,7 +534,7 @@ TEST_F(InsightBannerTest, ATapIsHeardBeforeTheDismissalAndLearnMoreKeepsTheBanne
   app().advance(1);
   EXPECT_EQ(delegate_->heard, std::vector<std::string>{"learnMore"});
   EXPECT_FALSE(banner->isDismissing());
-  EXPECT_EQ(banner->frame().origin.y, 0);
+  EXPECT_EQ(banner->frame().origin.y, topInset_);
 
   banner->tapGestureRecogniser();
   EXPECT_EQ(delegate_->heard, (std::vector<std::string>{"learnMore", "tap"}))

@@ -89,12 +89,14 @@ class InsightsDialogTest : public InsightAppTest {
       return std::nullopt;
     return alert->messageLabel->text();
   }
-  // Three cards with the tips the app ships, as a user who has had them would see.
+  // Three cards with the tips the app ships, each under the type the app ships it with (132
+  // blood pressure, 133 activity), as a user who has had them would see; the dated insight of
+  // type 0 carries no picture.
   static std::string tip(int64_t type) {
     switch (type) {
-      case 0:
-        return localized("insight_builtin_blood_pressure_message");
       case 132:
+        return localized("insight_builtin_blood_pressure_message");
+      case 133:
         return localized("insight_builtin_activity_message");
       default:
         return localized("insight_builtin_sleep_message");
@@ -194,6 +196,9 @@ TEST_F(InsightsDialogTest, PagesFollowTheScrollSurviveARotationAndNeedAWidth) {
         row->cellForItem(platform::ui::IndexPath(0, 1)));
     ASSERT_TRUE(cell && cell->insightDetails);
     EXPECT_NE(cell->insightDetails->lastHTML().find(tip(132)), std::string::npos);
+    // The blood-pressure tip under the blood-pressure picture.
+    ASSERT_TRUE(cell->cellModel);
+    EXPECT_EQ(cell->cellModel->image, std::optional<std::string>("BP"));
     for (const auto& finding : platform::ui::auditScreen())
       EXPECT_NE(finding.kind, platform::ui::AuditKind::rawText)
           << "the card reads as a tip, not a stand-in: " << finding.view << " " << finding.detail;

@@ -268,7 +268,7 @@ TEST_F(MigratedDevicesRoadTest, TheStartShowsTheOlderAppsDevicesInTheOrderOfThei
   EXPECT_EQ(list->title(), localized("connected_device_title"));
   EXPECT_TRUE(list->navigationItem().hidesBackButton);
   EXPECT_EQ(rowNames(*list),
-            (std::vector<std::string>{"VSC-400 Body Composition Scale™", "VBP-400 Wrist Monitor",
+            (std::vector<std::string>{"VSC-400 Body Composition Scale™", "VBP-400 Wrist Monitor™",
                                       "VBP-200 Upper Arm Monitor™"}))
       << "no digit, 705, 6410; this app's own device is not listed";
   EXPECT_EQ(list->subtitleLabel->text(),
@@ -424,7 +424,7 @@ TEST_F(MigratedDevicesRoadTest, TheWatchAppsInstructionsExplainGoOnAndSkip) {
   ASSERT_TRUE(tapSkip());
   list = top<TDMigratedDevicesListViewController>();
   ASSERT_TRUE(list) << "another device is left: the list";
-  EXPECT_EQ(rowNames(*list), std::vector<std::string>{"VBP-400 Wrist Monitor"});
+  EXPECT_EQ(rowNames(*list), std::vector<std::string>{"VBP-400 Wrist Monitor™"});
   EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
             std::vector<std::string>{kMonitor});
 }

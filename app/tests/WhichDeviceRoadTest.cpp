@@ -337,7 +337,7 @@ Models selectionCatalogue() {
   for (const auto& [model, displayName] :
        std::vector<std::pair<std::shared_ptr<PairDeviceModel>, std::string>>{
            {legacy, "VBP-100 Upper Arm Monitor"},
-           {other, "VBP-400 Wrist Monitor"},
+           {other, "VBP-400 Wrist Monitor\u2122"},
            {oximeter, "VPO-62 Pulse Oximeter"},
            {monitor, "VBP-200 Upper Arm Monitor\u2122"},
            {scale, "VSC-400 Body Composition Scale\u2122"},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "base/Milliseconds.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -378,6 +379,32 @@ TEST_F(EcgRecordingScreensTest, TheDeviceIntroBulletsSitMidwayUpTheirFirstLine) 
     EXPECT_FALSE(cell->viewBulletPoint->isHidden());
     EXPECT_NEAR(bullet.origin.y + bullet.size.height / 2, lineMiddle, 0.75);
   }
+}
+
+// The two links under the steps, to the videos and to the do's and don'ts, are links of one kind:
+// each is drawn underlined in the same type and blue, not one bold and the other plain.
+TEST_F(EcgRecordingScreensTest, TheDeviceIntrosTwoLinksAreDrawnAlike) {
+  startSignedIn("KVQDeviceTypeTessaroOne");
+  auto intro = showDeviceIntro(app(), true);
+  ASSERT_TRUE(intro);
+  // The type, size and colour every letter of a link's title is drawn in.
+  using Look = std::tuple<std::string, double, double, double, double>;
+  const auto drawn = [](platform::ui::Button& button) {
+    const auto& label = button.titleLabel();
+    std::set<Look> looks;
+    const auto title = label->attributedText();
+    for (const auto& run : title.runs()) {
+      EXPECT_TRUE(run.attributes.underline) << run.text;
+      const auto font = run.attributes.font.value_or(label->font());
+      const auto color = run.attributes.foregroundColor.value_or(label->textColor());
+      looks.insert({font.name(), font.pointSize(), color.red, color.green, color.blue});
+    }
+    return looks;
+  };
+  ASSERT_TRUE(intro->btnHowToRecordEKG && intro->buttonRecordingInstructions);
+  const auto howTo = drawn(*intro->btnHowToRecordEKG);
+  EXPECT_EQ(howTo.size(), 1u);
+  EXPECT_EQ(drawn(*intro->buttonRecordingInstructions), howTo);
 }
 
 TEST_F(EcgRecordingScreensTest, TheDeviceIntroShowsTheDisclaimerUntilTheFirstRecording) {

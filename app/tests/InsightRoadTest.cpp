@@ -161,6 +161,7 @@ TEST_F(InsightRoadTest, AnUnreadInsightIsStoredAnnouncedAndOpensFromTheStrip) {
       platform::ui::MessagePresenter::shared().current());
   ASSERT_TRUE(popUp) << "the pop-up";
   EXPECT_EQ(popUp->messageLabel->text(), localized("insights_new_message"));
+  const std::string popUpMessage = popUp->messageLabel->text();
   auto defaults = platform::UserDefaults::standard();
   EXPECT_TRUE(defaults->boolForKey("showInsightDashboardBanner"));
   EXPECT_FALSE(defaults->boolForKey("showInsightDashboardScreen"));
@@ -171,6 +172,12 @@ TEST_F(InsightRoadTest, AnUnreadInsightIsStoredAnnouncedAndOpensFromTheStrip) {
 
   ASSERT_TRUE(dashboard->insightsView);
   ASSERT_FALSE(dashboard->insightsView->isHidden()) << "the strip shows the tile's insight";
+  // The pop-up has only a close button: its message sends the user to the strip by the name the
+  // strip shows.
+  ASSERT_TRUE(dashboard->insightsView->todaysInsightLabel);
+  EXPECT_NE(popUpMessage.find(dashboard->insightsView->todaysInsightLabel->text()),
+            std::string::npos)
+      << popUpMessage;
   standIn_->clearJournal();
   ASSERT_TRUE(app().tap(dashboard->insightsView));
   settleRunLoop(app(), 2);

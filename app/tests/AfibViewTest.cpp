@@ -431,6 +431,16 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
   EXPECT_EQ(view->cautionaryView->alignment, platform::ui::StackViewAlignment::center);
   EXPECT_EQ(view->cautionaryMessage->text().find('['), std::string::npos);
   EXPECT_TRUE(view->cautionImageView->image());
+  {
+    // The triangle and the message keep the strip's 16-point margins, not its bare edges.
+    view->layoutIfNeeded();
+    const auto triangle =
+        view->cautionImageView->convertRectTo(view->cautionImageView->bounds(), view.get());
+    const auto message =
+        view->cautionaryMessage->convertRectTo(view->cautionaryMessage->bounds(), view.get());
+    EXPECT_GE(triangle.minX(), 16);
+    EXPECT_LE(message.maxX(), view->bounds().width() - 16);
+  }
 
   for (bool consent : {true, false}) {
     view->configure(true, true, consent);

@@ -49,7 +49,7 @@ EKGOverReads overRead(const std::string& severity,
                       const std::vector<std::string>& findings,
                       const std::optional<std::pair<std::string, std::string>>& file = {}) {
   EKGOverReads read;
-  read.setReportAnalysis("Sinus rhythm with occasional ectopic beats.");
+  read.setReportAnalysis("Sinus rhythm with a normal heart rate.");
   read.setDiagnosedSeverity(severity);
   std::vector<vantaline::EKGTokenizedAnalysis> tokens;
   for (const auto& name : findings) {
@@ -155,7 +155,7 @@ TEST_F(AnalysisReportDetailsTest, TheSeverityStepFollowsTheUpperCasedSeverity) {
                   platform::graphics::Color::clear()) == platform::graphics::Color::clear(),
               !cases[i].recommended)
         << cases[i].severity;
-    EXPECT_EQ(cell->statusLabel->text(), "Sinus rhythm with occasional ectopic beats.");
+    EXPECT_EQ(cell->statusLabel->text(), "Sinus rhythm with a normal heart rate.");
     EXPECT_EQ(cell->stableLabel->text(), localized("ekg_stable_level_label"));
   }
   // A reused cell moves the highlight to the new step only.

@@ -93,8 +93,12 @@ int32_t ECGView::displayMode() const {
 }
 
 void ECGView::setLabelsVisible(bool visible) {
-  for (auto& l : labels_)
+  // The sweep runs under the names: each shows on a white backing as wide as its text, so a beat
+  // passing behind it never crosses its letters.
+  for (auto& l : labels_) {
     l->setTextColor(visible ? Color::black() : Color::clear());
+    l->setBackgroundColor(visible ? std::optional<Color>(Color::whiteColor()) : std::nullopt);
+  }
 }
 
 void ECGView::layoutSubviews() {
@@ -132,8 +136,11 @@ void ECGView::layoutSubviews() {
         break;
     }
     labels_[i]->setHidden(!shown);
-    if (shown)
-      labels_[i]->setFrame(Rect(10, base + c * f, 40, 20));
+    if (shown) {
+      const double w = std::ceil(labels_[i]->sizeThatFits({40, 20}).width) + 4;
+      labels_[i]->setFrame(Rect(10, base + c * f, std::min(w, 40.0), 20));
+      labels_[i]->setTextAlignment(platform::graphics::TextAlignment::center);
+    }
     labels_[i]->setNeedsDisplay();
   }
 }

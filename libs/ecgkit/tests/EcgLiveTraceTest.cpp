@@ -271,7 +271,10 @@ TEST_F(EcgLiveTraceTest, LabelsShowTheLeadsOfEachViewByOrientation) {
       const double baseline = height / 2 + height / 3 * (-1 + 0.4 * i);
       const Rect label = portrait->labels()[i]->frame();
       EXPECT_EQ(label.origin.x, 10) << i;
-      EXPECT_EQ(label.size, (platform::ui::Size{40, 20})) << i;
+      // Its backing holds the whole name and no more than 40 points of the sweep.
+      EXPECT_GE(label.size.width, portrait->labels()[i]->sizeThatFits({40, 20}).width) << i;
+      EXPECT_LE(label.size.width, 40) << i;
+      EXPECT_EQ(label.size.height, 20) << i;
       EXPECT_GE(label.minY(), baseline - spacing / 2 - 1e-9) << i << " reaches the lead above";
       EXPECT_NEAR(label.minY(), baseline - std::min(50.0, spacing / 2), 1e-9) << i;
     }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -515,6 +516,8 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   auto liveShot = platform::ui::snapshot(gallery() / "EcgKit-LiveSixLeadSweep.png");
   EXPECT_TRUE(liveShot) << liveShot.error().description();
   expectNoPeakCut(*live, false);
+  auto sweptNames = platform::ui::snapshotImage();
+  ASSERT_TRUE(sweptNames);
   // Each lead keeps to its own row at 10 mm/mV: all across the sweep, lead names and beat ticks
   // aside, a millimetre of clear paper or more parts every lead's trace from the next one's.
   {
@@ -543,6 +546,24 @@ TEST_F(EcgTraceScreensTest, Pictures) {
       lastInk = y;
     }
     EXPECT_EQ(clearGaps, 5) << "six rows of trace, each clear of the next";
+  }
+  // The sweep passes under every lead name: in each name's box the picture shows its letters and
+  // no trace, just as the name reads over blank paper.
+  {
+    for (const auto& label : live->labels())
+      label->setAlpha(1);
+    live->stopRenderingEcg();
+    live->setLabelsVisible(true);
+    harness.settle();
+    auto namesOnly = platform::ui::snapshotImage();
+    ASSERT_TRUE(namesOnly);
+    for (const auto& label : live->labels()) {
+      SCOPED_TRACE(label->text());
+      const Rect box = label->convertRectTo(label->bounds(), nullptr);
+      EXPECT_GT(tracePixels(*namesOnly, box), 0) << "the letters are drawn";
+      EXPECT_LE(std::abs(tracePixels(*sweptNames, box) - tracePixels(*namesOnly, box)), 4)
+          << "trace ink crosses the name";
+    }
   }
   live->stopRenderingEcg();
   live->removeFromSuperview();

@@ -58,8 +58,10 @@ std::shared_ptr<platform::ui::Button> imageButton(const std::string& off,
   return button;
 }
 
-// The chart/list control: its icon at the leading side with the text right after it, the
-// button over both. Right to left the icon stands at the right and the text left of it. It is
+// The chart/list control: its icon with the text right after it, the button over both. Where
+// it ends its row (the expand button hidden) the two end at its trailing edge, so that a short
+// title ends the row as the goal link above it does; beside the expand button they start at its
+// leading edge. Right to left the icon stands at the right and the text left of it. It is
 // as wide as its icon and its whole title (a longer word, such as the Arabic "chart", is not
 // cut), and never narrower than its 70 points.
 class SelectionControl : public platform::ui::View {
@@ -70,6 +72,7 @@ class SelectionControl : public platform::ui::View {
   std::shared_ptr<platform::ui::ImageView> icon;
   std::shared_ptr<platform::ui::Label> title;
   std::shared_ptr<platform::ui::Button> button;
+  bool endsRow = false;
   platform::ui::Size intrinsicContentSize() const override {
     if (!title)
       return View::intrinsicContentSize();
@@ -86,10 +89,13 @@ class SelectionControl : public platform::ui::View {
                         ? Rect(width - frame.maxX(), frame.minY(), frame.width(), frame.height())
                         : frame);
     };
+    const double text = title ? std::ceil(title->intrinsicContentSize().width) : 0;
+    const double start = endsRow ? std::max(0.0, width - kTitleStart - text) : 0.0;
     if (icon)
-      place(*icon, Rect(0, 3, 24, 24));
+      place(*icon, Rect(start, 3, 24, 24));
     if (title)
-      place(*title, Rect(kTitleStart, 0, std::max(0.0, width - kTitleStart), bounds().height()));
+      place(*title, Rect(start + kTitleStart, 0, std::max(0.0, width - start - kTitleStart),
+                         bounds().height()));
     if (button)
       button->setFrame(bounds());
   }
@@ -265,9 +271,13 @@ void HistoryExtendedHeaderView::layoutSubviews() {
 void HistoryExtendedHeaderView::showSelection(bool expandHidden) {
   const std::string title = localized(expandHidden ? "def_chart" : "def_list");
   selectionViewLabel->setText(title);
-  // The control takes the width of its new title.
-  if (auto control = selectionViewLabel->superview())
+  // The control takes the width of its new title; without the expand button it ends the row.
+  if (auto control = std::dynamic_pointer_cast<extendedheader::SelectionControl>(
+          selectionViewLabel->superview())) {
+    control->endsRow = expandHidden;
     control->invalidateIntrinsicContentSize();
+    control->setNeedsLayout();
+  }
   selectionViewButton->accessibilityLabel = title;
   selectionViewButton->accessibilityHint = localized(
       expandHidden ? "def_chart_button_accessibility_hint" : "def_list_button_accessibility_hint");

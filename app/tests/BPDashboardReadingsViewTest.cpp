@@ -117,6 +117,14 @@ TEST_F(BPDashboardReadingsViewTest, ANewestManualReadingIsMarkedAndNamedTheLastR
             std::to_string(reading.diastolic()) + mmHg);
   EXPECT_EQ(view_->pulseLabel->attributedText().string(),
             std::to_string(reading.pulse()) + " " + localized("def_pulse_unit"));
+  // The manual mark and the notes icon end at the block's content edge, one above the other.
+  view_->layoutIfNeeded();
+  const double edge = view_->convertRectTo(view_->bounds(), nullptr).maxX() -
+                      view_->spaceConstraints[1]->constant();
+  const auto& mark = *view_->manualReadingLabel;
+  EXPECT_NEAR(mark.convertRectTo(mark.drawnTextRect(), nullptr).maxX(), edge, 1);
+  const auto& note = *view_->notesImageView;
+  EXPECT_NEAR(note.convertRectTo(note.bounds(), nullptr).maxX(), edge, 1);
   draw("LatestReadings");
   // The row of buttons shows every title whole, whichever of them the region hides.
   for (const auto& finding : platform::ui::auditViews({view_}))

@@ -43,6 +43,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
@@ -254,6 +255,33 @@ ShownHeader showHeader(platform::ui::AppHarness& app) {
   app.show(screen);
   app.settle();
   return shown;
+}
+
+// In the list the chart/list control ends the row, its word ending where the goal link's word
+// above it ends, in English and mirrored in Arabic.
+TEST_F(HistoryBaseScreensTest, TheChartLinkEndsUnderTheGoalLink) {
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    apptest::speakArabicLaidOut(arabic);
+    auto [header, calls] = showHeader(app());
+    header->extendedViewType = HistoryExtendedViewType::list;
+    header->setUpButtons();
+    header->layoutIfNeeded();
+    app().settle();
+    const auto drawn = [](platform::ui::Label& label) {
+      return label.convertRectTo(label.drawnTextRect(), nullptr);
+    };
+    const auto chart = drawn(*header->selectionViewLabel);
+    const auto goal = drawn(*header->goalEditButton->titleLabel());
+    ASSERT_GT(chart.width(), 0);
+    ASSERT_GT(goal.width(), 0);
+    if (arabic)
+      EXPECT_NEAR(chart.minX(), goal.minX(), 1);
+    else
+      EXPECT_NEAR(chart.maxX(), goal.maxX(), 1);
+    header->removeFromSuperview();
+  }
+  apptest::speakArabicLaidOut(false);
 }
 
 TEST_F(HistoryBaseScreensTest, TheHeadersChartListStateIsTheExpandButtonsVisibility) {

@@ -103,6 +103,7 @@ void ReadingsView::buildContent() {
   pulseLabel = label(28, FontStyle::regular);
   readingDateTimeLabel = label(13, FontStyle::regular);
   manualReadingLabel = label(12, FontStyle::bold);
+  manualReadingLabel->setTextAlignment(platform::ui::TextAlignment::right);
   readingAppTypeLabel = label(12, FontStyle::regular);
   auto iconView = [&](std::shared_ptr<platform::ui::ImageView>* image) {
     auto made = std::make_shared<platform::ui::View>();
@@ -120,6 +121,8 @@ void ReadingsView::buildContent() {
   heartZoneView = iconView(&heartZoneImage);
   heartZoneImage->setImage(platform::ui::imageNamed("HeartZoneErrorLarge"));
   notesView = iconView(&notesImageView);
+  // The notes icon ends at the content edge, under the manual mark's last letter.
+  notesImageView->setFrame(Rect(10, 5, 25, 25));
   tagYourDayView = std::make_shared<platform::ui::View>();
   content->addSubview(tagYourDayView);
   tellUsAboutYourDayButton = button(*tagYourDayView);

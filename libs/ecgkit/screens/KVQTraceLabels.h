@@ -1,6 +1,7 @@
 // What the trace views over a stored strip share: the six lead names, each standing just above
-// the baseline of its lead in the file view on a white backing of its own width, with blank paper
-// before the first sample so that at rest no beat lies under them; the scale label
+// the baseline of its lead in the file view, as wide as its text and without a backing (a beat
+// scrolling under a name stays in sight), with blank paper before the first sample so that at rest
+// no beat lies under them; the scale label
 // "25mm/s  10mm/mV" at the file view's scales of 100, naming the speed and gain it draws at
 // otherwise (for six leads centred in a row of its own over the strip, which starts
 // below it; otherwise over the strip, 16 points in, on a white backing of its own, the single

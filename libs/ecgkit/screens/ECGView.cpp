@@ -71,6 +71,8 @@ void ECGView::performInit() {
   startECGNum_ = endECGNum_ = 0;
   ecgBuffer_.Create(kFrameBufferSize);
   labels_ = makeLeadLabels(*this);
+  for (auto& l : labels_)
+    l->setTextAlignment(platform::graphics::TextAlignment::center);
   annBuffer_.Create(kAnnotationBufferSize);
   pendingAnnotations_.clear();
   annotations_.clear();
@@ -139,7 +141,6 @@ void ECGView::layoutSubviews() {
     if (shown) {
       const double w = std::ceil(labels_[i]->sizeThatFits({40, 20}).width) + 4;
       labels_[i]->setFrame(Rect(10, base + c * f, std::min(w, 40.0), 20));
-      labels_[i]->setTextAlignment(platform::graphics::TextAlignment::center);
     }
     labels_[i]->setNeedsDisplay();
   }

@@ -996,11 +996,14 @@ TEST_F(CompatibleDevicesRoadTest, TheDevicePopUpShowsWholeRows) {
     SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.devices) + " devices");
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.profile));
     launchSignedIn("US");
+    // A household's monitors under the names the app gives them, numbered past the models.
+    const std::string models[] = {"VBP-200 Upper Arm Monitor™", "VBP-400 Wrist Monitor™",
+                                  "VBP-144 Pulse Wave Monitor™", "Duetra™ Monitor with ECG"};
     std::vector<ConnectedDevice> devices;
     for (int i = 0; i < c.devices; ++i) {
       ConnectedDevice device;
       device.setDeviceLocalName("nodarvix_00000200a1");
-      device.setDisplayName("Monitor " + std::to_string(i + 1));
+      device.setDisplayName(i < 4 ? models[i] : "Monitor " + std::to_string(i + 1));
       devices.push_back(device);
     }
     auto popUp = vantaline::CustomDeviceSelectionView::create();

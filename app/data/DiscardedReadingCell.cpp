@@ -132,7 +132,7 @@ std::string DiscardedReadingCell::dateTimeText(int64_t startDate,
   timeFormatter.setTimeStyle(platform::DateFormatter::Style::short_);
   std::string timeText = environment.convertTimeString(timeFormatter.string(date),
                                                        environment.is24HourTime(), language);
-  return dayAndTimeText(dateText, timeText);
+  return platform::DateFormatter::joinedDayAndTime(displayLocale(language), dateText, timeText);
 }
 
 }  // namespace vantaline

@@ -432,13 +432,16 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
   EXPECT_EQ(view->cautionaryMessage->text().find('['), std::string::npos);
   EXPECT_TRUE(view->cautionImageView->image());
   {
-    // The triangle and the message keep the strip's 16-point margins, not its bare edges.
+    // The triangle and the message keep the strip's 16-point margins, not its bare edges; the
+    // triangle is the 24-point picture of its slot, clear of the strip's top and bottom.
     view->layoutIfNeeded();
     const auto triangle =
         view->cautionImageView->convertRectTo(view->cautionImageView->bounds(), view.get());
     const auto message =
         view->cautionaryMessage->convertRectTo(view->cautionaryMessage->bounds(), view.get());
     EXPECT_GE(triangle.minX(), 16);
+    EXPECT_LE(triangle.height(), 24);
+    EXPECT_GE(triangle.minY(), 10);
     EXPECT_LE(message.maxX(), view->bounds().width() - 16);
   }
 

@@ -265,6 +265,12 @@ void AccountSettingsViewController::buildViews() {
   auto nameCaption = addConstrained(nameView, caption(localized("account_settings_name")));
   nameTextField = addConstrained(nameView, field());
   captionOverField(nameCaption, nameTextField);
+  // The name is the one value typed here: it stands on a field's line, as the language does, so
+  // that it reads as a field; the e-mail address and the country below are shown only.
+  auto nameLine = addConstrained(nameView, std::make_shared<View>());
+  nameLine->setBackgroundColor(colorFromHexString("#D3DCE6", 1));
+  pinFormat("H:|[line]|", {{"line", nameLine}});
+  pinFormat("V:[line(1)]|", {{"line", nameLine}});
 
   // E-mail address.
   emailAddressView = std::make_shared<View>();

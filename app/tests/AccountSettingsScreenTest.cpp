@@ -5,6 +5,7 @@
 // readings) and opt-in; then the view model's picture commit and language list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/TabBarTestSupport.h"
 #include "tests/WebServiceTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomDropDownPickerView.h"
@@ -406,6 +408,30 @@ TEST_F(AccountSettingsScreenTest, EachValueStandsInLineWithItsCaption) {
     const auto words = caption->convertRectTo(caption->drawnTextRect(), nullptr);
     EXPECT_NEAR(value.minX(), words.minX(), 1);
   }
+}
+
+// The name, the value a person types here before Save, reads as a field: a light line runs along
+// the whole bottom of it on the drawn screen.
+TEST_F(AccountSettingsScreenTest, TheNameStandsOnAFieldLine) {
+  signIn({""});
+  auto screen = openScreen();
+  ASSERT_TRUE(screen);
+  const auto& name = *screen->nameTextField;
+  EXPECT_TRUE(name.isEnabled());
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image) << image.error().description();
+  const double scale = image->scale();
+  const auto box = name.convertRectTo(name.bounds(), nullptr);
+  const auto line = vantaline::colorFromHexString("#D3DCE6", 1);
+  const int y = int((box.maxY() - 0.5) * scale);
+  int drawn = 0, across = 0;
+  for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x, ++across)
+    if (auto p = image->pixel(x, y); p && std::abs(p->red - line.red * 255) < 6 &&
+                                     std::abs(p->green - line.green * 255) < 6 &&
+                                     std::abs(p->blue - line.blue * 255) < 6)
+      ++drawn;
+  ASSERT_GT(across, 0);
+  EXPECT_EQ(drawn, across) << "the line along the name's bottom at y " << box.maxY();
 }
 
 TEST_F(AccountSettingsScreenTest, ALanguageChangeRebuildsTheAppFromTheDashboard) {

@@ -606,6 +606,38 @@ TEST_F(CardiogramViewsTest, TheHistoryCardsValueTitlesKeepOneSizeAndStandOverThe
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
 }
 
+// The history card's grey analysis block fills the bottom of the card: its corners follow the
+// card's rounded ones, so below and beside a bottom corner the list's white shows, as above and
+// beside a top one, and the block is grey just inside the corner.
+TEST_F(CardiogramViewsTest, TheHistoryCardsAnalysisBlockEndsInTheCardsRoundedCorners) {
+  const auto grey = vantaline::colorFromHexString("#B2BECB", 1);
+  for (const char* device : {"tablet", "phone"}) {
+    SCOPED_TRACE(device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+    auto history = vantaline::HistoryCardiogramTableViewCell::create();
+    history->configure(
+        cardiogram("r-1", kCardiogramNowMs - 60000, std::nullopt, "0", analysis(false)));
+    history->layoutIfNeeded();
+    const double scale = 2;
+    const auto image = platform::ui::snapshotImage(*history, scale);
+    ASSERT_TRUE(image);
+    const auto card =
+        history->borderView->convertRectTo(history->borderView->bounds(), history.get());
+    const auto isGrey = [&](double x, double y) {
+      const auto p = image->pixel(int(x * scale), int(y * scale));
+      return p && std::abs(p->red - grey.red * 255) < 10 &&
+             std::abs(p->green - grey.green * 255) < 10 && std::abs(p->blue - grey.blue * 255) < 10;
+    };
+    const double last = 1 / scale;  // the outermost pixel row or column of the card
+    for (const auto& [x, y] : {std::pair{card.minX(), card.minY()},
+                               {card.maxX() - last, card.minY()},
+                               {card.minX(), card.maxY() - last},
+                               {card.maxX() - last, card.maxY() - last}})
+      EXPECT_FALSE(isGrey(x, y)) << "a square corner at " << x << "," << y;
+    EXPECT_TRUE(isGrey(card.minX() + 6, card.maxY() - 6)) << "the analysis block is drawn";
+  }
+}
+
 // The cards run their chart from border to border: on a tablet (fifteen seconds shown) and on a
 // phone, in English and in Arabic, every time label of the history, latest-reading and overview
 // cards, the last two-digit one included, ends clear of the card's right border. The tablet's

@@ -823,11 +823,15 @@ TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEna
     const char* typed;
     std::optional<double> start;  // the accepted from date (local midnight), none: refused
   };
+  // A person's region stays as it is while the screen is open: the day-first cases come first,
+  // and the screen drawn at the end shows a US user's fields in month-first order.
   const std::vector<Case> cases = {
-      {"US", "02012024", 1706763600.0},  // 1 February 2024
       {"DE", "02012024", 1704171600.0},  // 2 January 2024
-      {"DE", "31022024", std::nullopt}, {"US", "01011979", std::nullopt},
+      {"DE", "31022024", std::nullopt},  // 31 February
+      {"US", "02012024", 1706763600.0},  // 1 February 2024
+      {"US", "01011979", std::nullopt},  // before 1980
       {"US", "03062024", std::nullopt},  // tomorrow
+      {"US", "02302024", std::nullopt},  // 30 February
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.country) + " " + c.typed);
@@ -843,7 +847,9 @@ TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEna
       EXPECT_EQ(report->viewModel.startDate, before) << "a refused date changes nothing";
     }
   }
-  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("US"));
+  EXPECT_EQ(report->cell->fromDateField->text(), "02/30/2024") << "the refused text stays";
+  EXPECT_EQ(report->cell->toDateField->text(), "03/02/2024")
+      << "1 February and the thirty days after it, written month first";
   snapshot("send-report-refused-date");
 
   // After the refused date a day picked in the calendar is taken and Next works again.
@@ -858,7 +864,7 @@ TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEna
     writer.setLocale(platform::Locale("en_US_POSIX"));
     writer.setDateFormat("yyyy-MM-dd");
     auto state = cell->gridState();
-    if (state && writer.string(state->date) == "2024-01-20" &&
+    if (state && writer.string(state->date) == "2024-02-20" &&
         state->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
       day = cell;
   }
@@ -868,7 +874,7 @@ TEST_F(CareTeamReportRoadTest, TypedDatesFollowTheRegionsOrderAndACalendarDayEna
   EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
   EXPECT_TRUE(next.isEnabled());
   EXPECT_TRUE(report->cell->dateErrorView->isHidden());
-  EXPECT_EQ(report->cell->fromDateField->text(), "01/20/2024");
+  EXPECT_EQ(report->cell->fromDateField->text(), "02/20/2024");
 
   // An empty from field stops Next with its own message.
   report->cell->fromDateField->setText("");

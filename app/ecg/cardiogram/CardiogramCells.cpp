@@ -338,6 +338,9 @@ void HistoryCardiogramTableViewCell::awakeFromNib() {
   setBorderWidth(*borderView, borderWidthOfCell);
   setCornerRadius(*borderView, cornerRadiusOfCell);
   setBorderColor(*borderView, colorFromHexString(cardiogramcells::kCardColour, 1));
+  // The analysis block fills the card's bottom: cut at the card's rounded corners, it ends in
+  // them instead of square over the border.
+  borderView->setClipsToBounds(true);
 }
 
 void HistoryCardiogramTableViewCell::showNoData() {

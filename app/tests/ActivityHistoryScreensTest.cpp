@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -1091,9 +1092,16 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarLabelsStayWholeInsideThei
                                colorFromHexString("#0A1F44", 1), 20);
     std::erase_if(drawn.texts, [](const auto& t) { return t.text.empty(); });
     expectBubblesApartAndWhole(drawn, 4);
-    // The marker's dot is filled in the bar colour too.
+    // The marker's dot is filled in the bar colour too; it stands under its box, clear of the
+    // box's edge.
+    std::vector<platform::graphics::Rect> dots;
+    std::copy_if(drawn.bars.begin(), drawn.bars.end(), std::back_inserter(dots),
+                 [](const auto& r) { return r.width() < 20; });
     std::erase_if(drawn.bars, [](const auto& r) { return r.width() < 20; });
     ASSERT_EQ(drawn.bars.size(), 4u);
+    ASSERT_EQ(dots.size(), 4u);
+    for (size_t i = 0; i < dots.size(); ++i)
+      EXPECT_GE(dots[i].minY() - drawn.bubbles[i].maxY(), 4) << "the dot touches box " << i;
     for (size_t i = 0; i < drawn.bubbles.size(); ++i) {
       const double x = static_cast<double>(i);
       EXPECT_LE(drawn.bubbles[i].maxY(), drawn.bars[i].minY() + 0.5)

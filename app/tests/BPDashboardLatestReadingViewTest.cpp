@@ -282,6 +282,20 @@ TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlace
   EXPECT_LE(arrow.minX() - words.maxX(), 8) << "the arrow next to the words";
   EXPECT_NEAR(words.minX() - placeholder.minX(), placeholder.maxX() - arrow.maxX(), 1)
       << "the link with its arrow centred";
+  // The headline, the message and the link's words read as one block: no band of blank
+  // between them, and each text whole.
+  const auto drawnIn = [&](const platform::ui::Label& label) {
+    return label.convertRectTo(label.drawnTextRect(), view_->bpAfibNoReadingView.get());
+  };
+  const auto headline = drawnIn(*view_->noAfibReadingViewTitle);
+  const auto message = drawnIn(*view_->noAfibReadingViewMessage);
+  const auto linkWords = drawnIn(*link.titleLabel());
+  EXPECT_FALSE(view_->noAfibReadingViewTitle->textIsCut());
+  EXPECT_FALSE(view_->noAfibReadingViewMessage->textIsCut());
+  EXPECT_GE(message.minY(), headline.maxY()) << "the message under the headline";
+  EXPECT_LE(message.minY() - headline.maxY(), 16) << "the message right under the headline";
+  EXPECT_GE(linkWords.minY(), message.maxY()) << "the link under the message";
+  EXPECT_LE(linkWords.minY() - message.maxY(), 24) << "the link right under the message";
   draw("LatestReading-AfibPlaceholder");
   ASSERT_EQ(navigation_->viewControllers().size(), 1u);
   auto tapped = app().tap(view_->seeMyTrendButton);

@@ -472,6 +472,14 @@ TEST_F(ShareReportOptionsTabletTest, TheSpacingLeavesTheButtons57PercentOfTheWid
   ASSERT_EQ(options->spaceConstraints.size(), 4u);
   for (const auto& constraint : options->spaceConstraints)
     EXPECT_NEAR(constraint->constant(), 220.16, 1e-9);
+  // The two choices open the screen right under its bar, with no blank band above them.
+  options->view()->layoutIfNeeded();
+  const auto& bar = *options->navigationController()->navigationBar();
+  const double barBottom = bar.convertRectTo(bar.bounds(), nullptr).maxY();
+  const auto& first = *options->standardReportButton;
+  const double firstTop = first.convertRectTo(first.bounds(), nullptr).minY();
+  EXPECT_GE(firstTop - barBottom, 8) << "the first choice clear of the bar";
+  EXPECT_LE(firstTop - barBottom, 32) << "the first choice right under the bar";
 }
 
 }  // namespace

@@ -511,6 +511,30 @@ TEST_F(MeasurementViewTest, TheShippedTablesByAgeGiveEachGenderItsOwnRows) {
       return texts;
     };
     EXPECT_EQ(ages(1), ages(1 + groupRows)) << "both groups go through the same age bands";
+    // Every text of a row is whole and keeps off the dashed lines of its column: a range as wide
+    // as its column wraps like the others instead of running from line to line.
+    for (int r = 0; r < n; ++r) {
+      auto band = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, r));
+      ASSERT_TRUE(band);
+      band->setFrame(table.rectForRow(platform::ui::IndexPath{0, r}));
+      band->layoutIfNeeded();
+      const std::shared_ptr<platform::ui::Label> texts[] = {
+          band->ageTitleAndValueLabel, band->lowTitleAndValueLabel, band->normalTitleAndValueLabel,
+          band->hightitleAndValueLabel, band->veryHighTitleAndValueLabel};
+      const std::shared_ptr<vantaline::DashLineVerticalView> lines[] = {
+          band->ageSeperatorLine, band->lowSepratorLine, band->normalSepratorLine,
+          band->highSepratorLine};
+      for (int i = 0; i < 5; ++i) {
+        const auto& label = *texts[i];
+        SCOPED_TRACE(label.text());
+        const double left = i == 0 ? 0 : lines[i - 1]->frame().maxX();
+        const double right = i == 4 ? band->bounds().width() : lines[i]->frame().minX();
+        const auto drawn = label.convertRectTo(label.drawnTextRect(), band.get());
+        EXPECT_FALSE(label.textIsCut());
+        EXPECT_GE(drawn.minX() - left, 3) << "block " << row << " row " << r;
+        EXPECT_GE(right - drawn.maxX(), 3) << "block " << row << " row " << r;
+      }
+    }
     ASSERT_FALSE(shown->genderView->isHidden());
     auto inBlock = [&](const platform::ui::View& v) {
       return v.superview()->convertRectTo(v.frame(), shown->readingView.get());

@@ -185,8 +185,11 @@ void ReadingsWithAgeCell::layoutSubviews() {
       hightitleAndValueLabel, veryHighTitleAndValueLabel};
   const std::shared_ptr<DashLineVerticalView> lines[] = {ageSeperatorLine, lowSepratorLine,
                                                          normalSepratorLine, highSepratorLine};
+  // Each text keeps off its column's dashed lines; a range as wide as the room wraps like the
+  // others instead of running from line to line.
+  constexpr double kColumnInset = 4;
   for (int i = 0; i < 5; ++i)
-    labels[i]->setFrame(Rect(i * column + 2, 0, column - 4, b.height()));
+    labels[i]->setFrame(Rect(i * column + kColumnInset, 0, column - 2 * kColumnInset, b.height()));
   for (int i = 0; i < 4; ++i) {
     lines[i]->setFrame(Rect((i + 1) * column, 0, 1, b.height()));
     lines[i]->drawDashedLine();

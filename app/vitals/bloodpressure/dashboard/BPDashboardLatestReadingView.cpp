@@ -273,10 +273,14 @@ void BPDashboardLatestReadingView::layoutContent() {
   place(*bpAfibNoReadingView, bpAfibNoReadingViewHeightConstraint->constant(),
         bpAfibNoReadingViewTopConstraint->constant());
   const double inner = width - 2 * kMargin;
-  noAfibReadingViewTitle->setFrame(
-      {kMargin, noAfibReadingViewTitleTopConstraint->constant(), inner, 44});
-  noAfibReadingViewMessage->setFrame(
-      {kMargin, noAfibReadingViewTitle->frame().maxY() + 8, inner, 110});
+  // The headline, its message and the trend link follow each other, each as tall as its text.
+  const auto fitted = [inner](const platform::ui::Label& label) {
+    return label.sizeThatFits({inner, 1e6}).height;
+  };
+  noAfibReadingViewTitle->setFrame({kMargin, noAfibReadingViewTitleTopConstraint->constant(), inner,
+                                    fitted(*noAfibReadingViewTitle)});
+  noAfibReadingViewMessage->setFrame({kMargin, noAfibReadingViewTitle->frame().maxY() + 8, inner,
+                                      fitted(*noAfibReadingViewMessage)});
   // The trend link and its arrow read as one: the arrow right after the words, the pair centred.
   const double arrowSide = 20, arrowGap = 4;
   const double linkWidth =

@@ -115,10 +115,11 @@ void EKGAndBpCell::build() {
   instructionBPAndEKGLabel->adjustsFontSizeToFitWidth = true;
   instructionBPAndEKGLabel->minimumScaleFactor = 0.7;
   dashLineView = std::make_shared<platform::ui::View>();
-  dashLineView->setFrame(Rect(16, 180, width - 32, 1));
+  // The separator stands clear of the message's second line and of the recording's heading.
+  dashLineView->setFrame(Rect(16, kTraceTop - 8, width - 32, 1));
   card.addSubview(dashLineView);
   ekgGraphContainerView = std::make_shared<platform::ui::View>();
-  ekgGraphContainerView->setFrame(Rect(0, 184, width, 200));
+  ekgGraphContainerView->setFrame(Rect(0, kTraceTop, width, 200));
   card.addSubview(ekgGraphContainerView);
   ekgLabel = label(*ekgGraphContainerView, Rect(16, 0, width - 32, 20));
   pulseImage = image(*ekgGraphContainerView, Rect(16, 24, 20, 20), imageNamed("Pulse"));

@@ -164,7 +164,24 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
     EXPECT_EQ(none->titleLabel->text(), localized(c.expect.substr(5)));
     EXPECT_EQ(none->descriptionLabel->text(), localized("bp_ekg_begin_taking_first_reading_label"));
   } else if (c.expect == "combined") {
-    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(cell));
+    auto combined = std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(cell);
+    ASSERT_TRUE(combined);
+    // A recording without its reading: the message that says so, the separator and the
+    // recording's heading stand one under another, each clear of the next.
+    if (!combined->instructionBPAndEKGLabel->isHidden() &&
+        !combined->ekgGraphContainerView->isHidden()) {
+      auto inCard = [&](const platform::ui::View& view, const platform::ui::Rect& rect) {
+        return view.convertRectTo(rect, combined.get());
+      };
+      const auto& message = *combined->instructionBPAndEKGLabel;
+      const auto& heading = *combined->ekgLabel;
+      const auto said = inCard(message, message.drawnTextRect());
+      const auto line = inCard(*combined->dashLineView, combined->dashLineView->bounds());
+      const auto titled = inCard(heading, heading.drawnTextRect());
+      EXPECT_FALSE(combined->dashLineView->isHidden());
+      EXPECT_GE(line.minY() - said.maxY(), 4) << "the separator under the message";
+      EXPECT_GE(titled.minY() - line.maxY(), 4) << "the heading under the separator";
+    }
   } else {
     auto ekg = std::dynamic_pointer_cast<vantaline::EKGCell>(cell);
     ASSERT_TRUE(ekg);

@@ -191,9 +191,20 @@ TEST_F(EKGReadingScreenTest, TheQuestionStandsCentredOverItsBuyLink) {
   const auto link = title.textRangeRects(0, vantaline::localized("buy_ekg_device_link").size());
   ASSERT_EQ(asked.size(), 1u);
   ASSERT_EQ(link.size(), 1u);
-  EXPECT_NEAR(inWindow(question, asked[0]).midX(), inWindow(title, link[0]).midX(), 6)
+  EXPECT_NEAR(inWindow(question, asked[0]).midX(), inWindow(title, link[0]).midX(), 1)
       << "the question reads as the heading of the link under it";
   EXPECT_LT(inWindow(question, asked[0]).maxY(), inWindow(title, link[0]).minY());
+  // The spaces the titles end with take no room: the words stand in the middle of the screen, as
+  // the question does, and Proceed in the middle of its button.
+  const double middle = screen->view()->convertRectTo(screen->view()->bounds(), nullptr).midX();
+  EXPECT_NEAR(inWindow(title, link[0]).midX(), middle, 1);
+  const auto& proceed = *screen->proceedButton->titleLabel();
+  const auto word = proceed.textRangeRects(0, vantaline::localized("def_proceed").size());
+  ASSERT_EQ(word.size(), 1u);
+  EXPECT_FALSE(proceed.textIsCut());
+  EXPECT_FALSE(title.textIsCut());
+  EXPECT_NEAR(inWindow(proceed, word[0]).midX(),
+              inWindow(*screen->proceedButton, screen->proceedButton->bounds()).midX(), 1);
 }
 
 TEST_F(EKGReadingScreenTest, AStandAloneRecorderOpensItsIntroduction) {

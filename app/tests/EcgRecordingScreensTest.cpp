@@ -532,6 +532,34 @@ TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
   EXPECT_EQ(instructions->spaceConstraints.front()->constant(), 0.0);
   EXPECT_TRUE(app().isShowingText(vantaline::localized("def_incorrect_finger_placement")));
   EXPECT_TRUE(platform::ui::snapshot(gallery("EcgInstructions")));
+  // Each card reads from its pictures down: the caption under both pictures, starting where its
+  // explanation starts, and the explanation under it, both whole.
+  auto& table = *instructions->ekgInstructionsTableView;
+  int cards = 0;
+  for (int section = 0; section < 2; ++section)
+    for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+      auto card = std::dynamic_pointer_cast<vantaline::EKGInstructionTableViewCell>(
+          table.cellForRow(platform::ui::IndexPath{section, row}));
+      if (!card)
+        continue;
+      ++cards;
+      SCOPED_TRACE(card->fingerAnnotationLabel->text());
+      auto inCard = [&](const platform::ui::View& view, const platform::ui::Rect& rect) {
+        return view.convertRectTo(rect, card.get());
+      };
+      auto text = [&](const platform::ui::Label& label) {
+        return inCard(label, label.drawnTextRect());
+      };
+      const auto caption = text(*card->fingerAnnotationLabel);
+      const auto explanation = text(*card->fingerPlacementDescriptionLabel);
+      EXPECT_NEAR(caption.minX(), explanation.minX(), 0.5);
+      for (const auto& picture : {card->palmImageView, card->thumbPlacementImageView})
+        EXPECT_GE(caption.minY(), inCard(*picture, picture->bounds()).maxY());
+      EXPECT_LE(caption.maxY(), explanation.minY());
+      EXPECT_FALSE(card->fingerAnnotationLabel->textIsCut());
+      EXPECT_FALSE(card->fingerPlacementDescriptionLabel->textIsCut());
+    }
+  EXPECT_GE(cards, 2);
 
   // All correct: the incorrect section keeps its header and has no rows; a broken entry stops.
   vantaline::EKGInstructionViewModel model;

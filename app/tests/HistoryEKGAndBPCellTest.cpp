@@ -228,7 +228,8 @@ TEST_F(HistoryEKGAndBPCellTest, TheLinksAreInTheAppsBlueAndTheEmailButtonShowsIt
 
 // In Arabic the card reads from the right at a phone's and a tablet's width: the date and the
 // result against the right edge, the star at the left, the systolic block right of the diastolic
-// one and the tags from the right; every part as far in from its edge as in English.
+// one and the tags from the right; every part as far in from its edge as in English. In both the
+// ECG's result and the blood pressure's category start in one column.
 TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
   pairReading("with-bp", "after lunch");
   struct Place {
@@ -295,6 +296,14 @@ TEST_F(HistoryEKGAndBPCellTest, InArabicTheCardReadsFromTheRight) {
       EXPECT_GE(gap, 2) << value->text() << " " << unit->text();
       EXPECT_LE(gap, 8) << value->text() << " " << unit->text();
       EXPECT_FALSE(value->textIsCut()) << value->text();
+    }
+    // The two results read as one column, each clear of its title.
+    {
+      const auto ecg = drawnText(row->ekgTypeLabel), bp = drawnText(row->bloodPressureTypeLabel);
+      EXPECT_NEAR(rightToLeft ? ecg.maxX() : ecg.minX(), rightToLeft ? bp.maxX() : bp.minX(), 0.5)
+          << row->ekgTypeLabel->text() << " under " << row->bloodPressureTypeLabel->text();
+      const auto bpTitle = drawnText(row->bpTypeTitleLabel);
+      EXPECT_GE(rightToLeft ? bpTitle.minX() - bp.maxX() : bp.minX() - bpTitle.maxX(), 8);
     }
     EXPECT_NEAR(rightToLeft ? in(row->bpmPulseUnitLabel).minX()
                             : card.bounds().size.width - in(row->bpmPulseUnitLabel).maxX(),

@@ -66,7 +66,11 @@ TEST_F(TextFieldsTest, TheSuffixFollowsTheTextOnTheSideOfItsAlignment) {
   const platform::graphics::TextAttributes attributes(field.font(), field.textColor);
   const double t = platform::graphics::AttributedString("72", attributes).size().width;
   const double u = platform::graphics::AttributedString("kg", attributes).size().width;
-  const double blank = platform::graphics::AttributedString(" ", attributes).size().width;
+  // A blank between two words: where the "k" starts in "72 kg".
+  const double blank = platform::graphics::AttributedString("72 kg", attributes)
+                           .characterRect(3, {1000, 100})
+                           ->minX() -
+                       t;
   const double inset = platform::ui::TextField::framedTextInset;
   ASSERT_GT(blank, 1);
   // The unit stands one blank from where the text is drawn ("72 kg", never "72kg").

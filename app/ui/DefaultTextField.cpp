@@ -83,7 +83,9 @@ std::optional<platform::ui::Rect> SuffixTextField::suffixRect() const {
   const auto suffixSize = platform::graphics::AttributedString(*suffix, attributes).size();
   const auto f = frame();
   // One blank between the number and its unit, as every weight the app writes has.
-  const double blank = platform::graphics::AttributedString(" ", attributes).size().width;
+  // (Measured between two letters: a blank at the end of a text takes no room.)
+  const double blank = platform::graphics::AttributedString("0 0", attributes).size().width -
+                       platform::graphics::AttributedString("00", attributes).size().width;
   const auto text = textRect();
   double x = 0;
   switch (textAlignment) {

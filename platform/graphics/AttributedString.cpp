@@ -492,6 +492,30 @@ LaidOutText layoutText(const AttributedString& text,
   // A word too long for its line breaks between two letters as a phone breaks it, with no
   // hyphen added at the break.
   insert(attributes, pango_attr_insert_hyphens_new(FALSE), 0, plain.size());
+  // The spaces a paragraph ends with take no room, as on a phone: a title written "Proceed  "
+  // is measured, centred and truncated as "Proceed" is.
+  {
+    static const PangoRectangle none{0, 0, 0, 0};
+    size_t end = 0;
+    while (end <= plain.size()) {
+      const size_t delimiter = plain.find_first_of("\n\r", end);
+      const size_t paragraphEnd = delimiter == std::string::npos ? plain.size() : delimiter;
+      const char* begin = plain.data() + end;
+      const char* at = plain.data() + paragraphEnd;
+      while (at > begin) {
+        const char* previous = g_utf8_find_prev_char(begin, at);
+        if (!previous || !g_unichar_isspace(g_utf8_get_char(previous)))
+          break;
+        at = previous;
+      }
+      for (const char* c = at; c < plain.data() + paragraphEnd; c = g_utf8_next_char(c))
+        insert(attributes, pango_attr_shape_new(&none, &none), size_t(c - plain.data()),
+               size_t(g_utf8_next_char(c) - plain.data()));
+      if (delimiter == std::string::npos)
+        break;
+      end = delimiter + 1;
+    }
+  }
   pango_layout_set_text(layout, plain.data(), int(plain.size()));
   pango_layout_set_attributes(layout, attributes);
   if (!underlined.empty())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/CairoBridge.h"
@@ -151,8 +152,15 @@ TEST_F(GraphicsTextTest, LinesStandAsAPhoneSetsThemWhateverTheScript) {
   EXPECT_NEAR(arial.lineHeight(), arial.ascender() - arial.descender() + arial.leading(), 1e-9);
 }
 
+// How far a text reaches along its line when more follows it (its spaces included).
+double advanceInALine(const AttributedString& s) {
+  AttributedString followed = s;
+  followed.append("x", s.runs().back().attributes);
+  return followed.characterRect(s.length(), {1000, 100})->minX();
+}
+
 TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
-  double hello = text("Hello ").size().width;
+  double hello = advanceInALine(text("Hello "));
   double world = AttributedString("world", {bold}).size().width;
   AttributedString mixed = text("Hello ");
   mixed.append("world", TextAttributes(bold).withUnderline());
@@ -179,7 +187,7 @@ TEST_F(GraphicsTextTest, AnAttachmentStandsAsOneCharacterAndTakesTheRoomOfItsBou
   EXPECT_EQ(withImage.runs()[1].attributes.attachment->accessibilityLabel, "Bluetooth");
   EXPECT_EQ(withImage.runs()[0].attributes.attachment, nullptr);
   Size size = withImage.size();
-  EXPECT_NEAR(size.width, text("Tap ").size().width + 30 + text(" now").size().width, 0.05);
+  EXPECT_NEAR(size.width, advanceInALine(text("Tap ")) + 30 + text(" now").size().width, 0.05);
   // The box reaches 20 points above and 10 below the baseline.
   EXPECT_GE(size.height, 30);
 
@@ -260,6 +268,56 @@ TEST_F(GraphicsTextTest, DrawingPlacesLinesByAlignmentAndAnswersTheMeasuredSize)
   Size drawn = recording.drawText(sentence, Rect(0, 0, 100, 2.5 * regular.lineHeight()));
   EXPECT_EQ(recording.operations()[0].lineCount, 2);
   EXPECT_EQ(drawn, sentence.boundingSize({100, 2.5 * regular.lineHeight()}));
+}
+
+// Spaces at the end of a line take no room, as on a phone: a centred title written with trailing
+// spaces ("Proceed  ") stands where the title without them does, in every line mode, and its
+// measured width is the width of its letters. Text read from the right keeps its place.
+TEST_F(GraphicsTextTest, SpacesThatEndALineDoNotMoveItsLetters) {
+  struct Case {
+    const char* written;
+    const char* drawnAs;
+    TextAlignment alignment;
+    LineBreakMode mode;
+    bool measuredWithout = true;  // the measured width is that of the letters alone
+    double width = 300;           // of the box
+  };
+  const std::vector<Case> cases = {
+      {"Proceed  ", "Proceed", TextAlignment::center, LineBreakMode::byTruncatingTail},
+      {"Proceed  ", "Proceed", TextAlignment::center, LineBreakMode::byWordWrapping},
+      {"Proceed  ", "Proceed", TextAlignment::center, LineBreakMode::byClipping},
+      {"Proceed\u00A0\u00A0", "Proceed", TextAlignment::right, LineBreakMode::byTruncatingTail},
+      {"Proceed  ", "Proceed", TextAlignment::left, LineBreakMode::byWordWrapping},
+      {"Buy an ECG device  \nnow ", "Buy an ECG device\nnow", TextAlignment::center,
+       LineBreakMode::byWordWrapping},
+      {"\u0643\u063A ", "\u0643\u063A", TextAlignment::natural, LineBreakMode::byTruncatingTail,
+       false},
+      // A line that breaks after a space.
+      {"Proceed now", "Proceed\nnow", TextAlignment::center, LineBreakMode::byWordWrapping, true,
+       100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.written) + " " + std::to_string(int(c.alignment)) + " " +
+                 std::to_string(int(c.mode)));
+    const ParagraphStyle style{.alignment = c.alignment, .lineBreakMode = c.mode};
+    auto ink = [&](const char* s, double width) {
+      auto bitmap = BitmapContext::create({300, 60});
+      (*bitmap)->drawText(text(s, style), Rect(0, 0, width, 60));
+      return inkColumns((*bitmap)->image(), 0, 60);
+    };
+    const auto written = ink(c.written, c.width), drawnAs = ink(c.drawnAs, c.width);
+    ASSERT_GE(drawnAs.first, 0);
+    EXPECT_NEAR(written.first, drawnAs.first, 1);
+    EXPECT_NEAR(written.second, drawnAs.second, 1);
+    if (c.measuredWithout) {
+      const Size letters = text(c.drawnAs, style).boundingSize({c.width, 60});
+      EXPECT_NEAR(text(c.written, style).boundingSize({c.width, 60}).width, letters.width, 0.01);
+      // In a box as wide as its letters the text is drawn whole, not cut or truncated.
+      EXPECT_EQ(ink(c.written, letters.width + 0.5), ink(c.drawnAs, letters.width + 0.5));
+    }
+  }
+  // A line of spaces alone is empty.
+  EXPECT_EQ(text("   ").size().width, 0);
 }
 
 // Arabic text stands against the side its alignment names, as Latin text does; natural puts it at

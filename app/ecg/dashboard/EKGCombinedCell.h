@@ -29,7 +29,7 @@ class EKGCombinedCell : public platform::ui::TableViewCell {
   // The card's parts, top to bottom: the blood-pressure part, the trace (its heading and heart
   // rate over the strip) when a recording is drawn, the row of its two buttons. The row that
   // shows the card is as tall as they are, so that its buttons and trace take touches.
-  static constexpr double kTraceTop = 184;
+  static constexpr double kTraceTop = 196;
   static constexpr double kTraceHeadingHeight = 54;
   static constexpr double kButtonsRowHeight = 46;
   // The strip: a seventh of the screen's height, at least 113 pt (200 pt on the pad).

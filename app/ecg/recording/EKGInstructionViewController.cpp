@@ -1,5 +1,6 @@
 #include "ecg/recording/EKGInstructionViewController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "analytics/WQAnalytics.h"
@@ -35,8 +36,18 @@ bool requiredFlag(const platform::Dictionary& entry, const char* key) {
   return value.boolValue();
 }
 
-// The caption and explanation below the pictures, as the cell lays them out.
-constexpr double kMargin = 16, kInner = 8, kPalmHeight = 90, kCaptionHeight = 22;
+// The card: the two pictures side by side, under them the caption and its explanation, both
+// starting at the card's inner margin.
+constexpr double kMargin = 16, kInner = 8, kPalmHeight = 90, kThumbSize = 64, kCaptionGap = 4;
+
+// The height a text takes at the card's text width in the font its label is drawn with.
+double textHeight(const std::string& text, const char* font, double size, double width) {
+  platform::ui::Label measure;
+  measure.setFont(fontNamed(font, size));
+  measure.setNumberOfLines(0);
+  measure.setText(text);
+  return measure.sizeThatFits({width, std::numeric_limits<double>::infinity()}).height;
+}
 
 }  // namespace ekginstructions
 
@@ -121,14 +132,12 @@ void EKGInstructionTableViewCell::configure(const EKGInstruction& instruction) {
 
 double EKGInstructionTableViewCell::height(const EKGInstruction& instruction, double width) {
   using namespace ekginstructions;
-  platform::ui::Label measure;
-  measure.setFont(fontNamed("Lato-Regular", 14));
-  measure.setNumberOfLines(0);
-  measure.setText(localized(instruction.placementDescription));
   const double textWidth = width - 2 * kMargin - 2 * kInner;
+  const double caption =
+      textHeight(localized(instruction.fingerAnnotation), "Lato-Bold", 15, textWidth);
   const double text =
-      measure.sizeThatFits({textWidth, std::numeric_limits<double>::infinity()}).height;
-  return kInner + kInner + kPalmHeight + kInner + text + kInner + kInner;
+      textHeight(localized(instruction.placementDescription), "Lato-Regular", 14, textWidth);
+  return kInner + kInner + kPalmHeight + kInner + caption + kCaptionGap + text + kInner + kInner;
 }
 
 void EKGInstructionTableViewCell::layoutSubviews() {
@@ -138,19 +147,27 @@ void EKGInstructionTableViewCell::layoutSubviews() {
   if (b.size.width <= 0 || !containerSubView)
     return;
   const double w = b.size.width - 2 * kMargin;
+  const double textWidth = w - 2 * kInner;
   containerSubView->setFrame({kMargin, kInner, w, b.size.height - 2 * kInner});
   if (palmImageView)
     palmImageView->setFrame({kInner, kInner, 120, kPalmHeight});
   if (thumbPlacementImageView)
-    thumbPlacementImageView->setFrame({kInner + 128, kInner, 64, 64});
+    thumbPlacementImageView->setFrame(
+        {kInner + 128, kInner + (kPalmHeight - kThumbSize) / 2, kThumbSize, kThumbSize});
   if (tickImageView)
     tickImageView->setFrame({w - kInner - 28, kInner, 28, 28});
-  if (fingerAnnotationLabel)
-    fingerAnnotationLabel->setFrame({kInner + 128, kInner + 68, w - 136 - kInner, kCaptionHeight});
+  // The caption heads its explanation: both start at the card's inner margin.
+  double y = kInner + kPalmHeight + kInner;
+  if (fingerAnnotationLabel) {
+    const double caption =
+        fingerAnnotationLabel->sizeThatFits({textWidth, std::numeric_limits<double>::infinity()})
+            .height;
+    fingerAnnotationLabel->setFrame({kInner, y, textWidth, caption});
+    y += caption + kCaptionGap;
+  }
   if (fingerPlacementDescriptionLabel)
     fingerPlacementDescriptionLabel->setFrame(
-        {kInner, kInner + kPalmHeight + kInner, w - 2 * kInner,
-         b.size.height - 2 * kInner - (kInner + kPalmHeight + kInner) - kInner});
+        {kInner, y, textWidth, std::max(0.0, containerSubView->bounds().size.height - y - kInner)});
 }
 
 EKGInstructionViewController::EKGInstructionViewController()

@@ -239,7 +239,9 @@ void HistoryEKGAndBPCell::placeResultAfterItsTitle() {
       !sameParent(ekgTypeLabel.get(), pulseValueLabel.get()))
     return;
   // The result starts a gap after its title and ends where the card drew it, or further, as far
-  // as its text needs, up to a gap before the pulse.
+  // as its text needs, up to a gap before the pulse. Where the card shows the blood pressure
+  // part, the two results read as one column: both start after the wider of their titles, as
+  // far as the ECG's result still fits before the pulse there.
   constexpr double kGap = 8;
   const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   const auto title = ekgReadingTypeTitleLabel->frame();
@@ -247,18 +249,50 @@ void HistoryEKGAndBPCell::placeResultAfterItsTitle() {
   auto& result = *ekgTypeLabel;
   const auto frame = result.frame();
   const double text = result.intrinsicContentSize().width;
+  const double own = rightToLeft ? title.minX() - kGap : title.maxX() + kGap;
+  double start = own;
+  platform::ui::Label* category = nullptr;
+  double categoryStart = 0;
+  if (bloodPressureTypeLabel && bpTypeTitleLabel && !bloodPressureTypeLabel->isHidden() &&
+      !bpTypeTitleLabel->isHidden() && bloodPressureTypeLabel->superview() && result.superview()) {
+    const auto bpTitle = bpTypeTitleLabel->superview()->convertRectTo(bpTypeTitleLabel->frame(),
+                                                                      result.superview().get());
+    const double bpTitleText =
+        std::min(bpTypeTitleLabel->intrinsicContentSize().width, bpTypeTitleLabel->frame().width());
+    const double bpOwn =
+        rightToLeft ? bpTitle.maxX() - bpTitleText - kGap : bpTitle.minX() + bpTitleText + kGap;
+    const double column = rightToLeft ? std::min(own, bpOwn) : std::max(own, bpOwn);
+    const bool fits =
+        rightToLeft ? column - text >= pulse.maxX() + kGap : column + text <= pulse.minX() - kGap;
+    if (fits)
+      start = column;
+    category = bloodPressureTypeLabel.get();
+    categoryStart = fits ? column : bpOwn;
+  }
   platform::ui::Rect placed = frame;
   if (rightToLeft) {
-    const double start = title.minX() - kGap;
     const double end = std::min(frame.minX(), std::max(start - text, pulse.maxX() + kGap));
     placed = {end, frame.minY(), std::max(0.0, start - end), frame.height()};
   } else {
-    const double start = title.maxX() + kGap;
     const double end = std::max(frame.maxX(), std::min(start + text, pulse.minX() - kGap));
     placed = {start, frame.minY(), std::max(0.0, end - start), frame.height()};
   }
   if (placed != frame)
     result.setFrame(placed);
+  if (!category)
+    return;
+  // The category keeps its far edge and starts at the column (a gap after its title where the
+  // column cannot be kept).
+  const auto columnInCategory =
+      result.superview()->convertPointTo({categoryStart, 0}, category->superview().get()).x;
+  auto box = category->frame();
+  const platform::ui::Rect moved =
+      rightToLeft ? platform::ui::Rect{box.minX(), box.minY(),
+                                       std::max(0.0, columnInCategory - box.minX()), box.height()}
+                  : platform::ui::Rect{columnInCategory, box.minY(),
+                                       std::max(0.0, box.maxX() - columnInCategory), box.height()};
+  if (moved != box)
+    category->setFrame(moved);
 }
 
 void HistoryEKGAndBPCell::placeSizeHeldParts() {

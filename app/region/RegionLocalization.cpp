@@ -82,4 +82,13 @@ std::string specialLocalizedString(const platform::Bundle& bundle,
   return ruleA();
 }
 
+std::optional<std::string> specialLocalization(const platform::Bundle& bundle) {
+  if (bundle.bundleIdentifier() != platform::Bundle::main().bundleIdentifier())
+    return std::nullopt;
+  const auto folder = RegionSettingsManager::shared().localizationBundle()->resourcePath();
+  if (folder.extension() != ".lproj")
+    return std::nullopt;
+  return folder.stem().string();
+}
+
 }  // namespace vantaline

@@ -20,4 +20,9 @@ std::string specialLocalizedString(const platform::Bundle& bundle,
                                    const std::optional<std::string>& value,
                                    const std::optional<std::string>& table);
 
+// The localisation the override answers `bundle`'s texts from, for the localised resources other
+// than texts (the images): for the main bundle the app language's folder, nullopt while the app
+// language's bundle is the main bundle itself; another bundle is left to the platform's choice.
+std::optional<std::string> specialLocalization(const platform::Bundle& bundle);
+
 }  // namespace vantaline

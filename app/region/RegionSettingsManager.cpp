@@ -86,7 +86,7 @@ RegionSettingsManager& RegionSettingsManager::shared() {
 }
 
 RegionSettingsManager::RegionSettingsManager() : localizationBundle_(regionmanager::mainBundle()) {
-  platform::Bundle::setLocalizationOverride(&specialLocalizedString);
+  platform::Bundle::setLocalizationOverride(&specialLocalizedString, &specialLocalization);
 }
 
 void RegionSettingsManager::reset() {
@@ -100,7 +100,7 @@ void RegionSettingsManager::reset() {
     settingsComputed_ = false;
     selectedRegionSettings_.reset();
   }
-  platform::Bundle::setLocalizationOverride(&specialLocalizedString);
+  platform::Bundle::setLocalizationOverride(&specialLocalizedString, &specialLocalization);
 }
 
 std::shared_ptr<const platform::Bundle> RegionSettingsManager::localizationBundle() const {

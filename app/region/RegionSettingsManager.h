@@ -3,8 +3,8 @@
 // country's file) into one RegionSettings, and answers the questions about it; it owns the
 // country list as the user sees it, the country saved on the phone ("countrySelection") and the
 // app language ("appLocalizedLanguageKey") with the localisation bundle every text is answered
-// from. Creating it installs the localisation override (specialLocalizedString), which stays in
-// force for the life of the process.
+// from. Creating it installs the localisation override (specialLocalizedString, with the choice of
+// localisation it makes, specialLocalization), which stays in force for the life of the process.
 //
 // The country list and the configuration are built once, under a lock, by the first reader on
 // whatever thread; readers get immutable snapshots. The configuration is rebuilt only when a new

@@ -2,7 +2,8 @@
 // columns on a phone, a centred grid on a tablet that never has fewer than one column), the
 // manual-reading tutorial left out where the region has no manual entry, and the pager: opened
 // at the chosen tutorial, every option on its own page (an empty one without a picture), skip
-// hidden on the last page, next following the page shown and closing on the last.
+// hidden on the last page, next following the page shown and closing on the last. Each slide
+// carries its tutorial's title, in the app's language, at its top.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,11 +75,40 @@ class HelpTutorialScreensTest : public HelpScreensTest {
     show(grid);
     return grid;
   }
+  // The picture of the pager's current slide.
+  static platform::Data slideShown(TutorialDetailsViewController& pager) {
+    const auto page = static_cast<size_t>(pager.pageControl->currentPage());
+    EXPECT_LT(page, pager.tutorialSlideImages.size());
+    if (page >= pager.tutorialSlideImages.size() || !pager.tutorialSlideImages[page]->image())
+      return {};
+    return pager.tutorialSlideImages[page]->image()->pngData().value_or(platform::Data());
+  }
   static std::vector<std::string> names(const std::vector<Dictionary>& options) {
     std::vector<std::string> shown;
     for (const auto& option : options)
       shown.push_back(option.get("name").stringOr(""));
     return shown;
+  }
+  // The horizontal extent of the white ink in the screen's picture between the status bar and a
+  // fifth of the way down, where a slide's title stands; nullopt when nothing white is there.
+  static std::optional<std::pair<double, double>> titleInk() {
+    auto picture = platform::ui::snapshotImage(1);
+    EXPECT_TRUE(picture);
+    if (!picture)
+      return std::nullopt;
+    const int width = picture->pixelWidth();
+    double left = width, right = -1;
+    for (int y = 30; y < picture->pixelHeight() / 5; ++y)
+      for (int x = 0; x < width; ++x) {
+        auto pixel = *picture->pixel(x, y);
+        if (pixel.red > 235 && pixel.green > 235 && pixel.blue > 235) {
+          left = std::min<double>(left, x);
+          right = std::max<double>(right, x + 1);
+        }
+      }
+    if (right < left)
+      return std::nullopt;
+    return std::make_pair(left, width - right);  // in from the left edge, in from the right
   }
   std::shared_ptr<TutorialDetailsViewController> choose(TutorialsViewController& grid, int index) {
     auto cell = grid.tutorialCollectionView->cellForItem(platform::ui::IndexPath{0, index});
@@ -140,6 +170,10 @@ TEST_F(HelpTutorialScreensTest, ThePhoneGridShowsTheShippedTutorialsInTwoColumns
   EXPECT_EQ(pager->pageControl->currentPage(), 1);
   EXPECT_EQ(pager->skipButton->currentTitle(), localized("def_skip"));
   EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Pager")));
+  // The slide's title at its top, starting at the left as English reads.
+  const auto title = titleInk();
+  ASSERT_TRUE(title) << "the slide shows its title";
+  EXPECT_LT(title->first, title->second);
 }
 
 // The pager's controls read in the language's order: Skip on the leading side (the left in
@@ -149,6 +183,7 @@ TEST_F(HelpTutorialScreensTest, SkipLeadsThePagersControlsInTheLanguagesOrder) {
   auto grid = open();
   ASSERT_TRUE(grid);
   double skipInFromLeft = 0;
+  platform::Data englishSlide;
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
     apptest::speakArabic(arabic);
@@ -164,9 +199,15 @@ TEST_F(HelpTutorialScreensTest, SkipLeadsThePagersControlsInTheLanguagesOrder) {
       EXPECT_DOUBLE_EQ(width - skip.maxX(), skipInFromLeft);
       EXPECT_DOUBLE_EQ(next.minX(), skipInFromLeft);
       EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Pager-ar")));
+      // The slide is the app language's own: its Arabic title starts at the right.
+      const auto title = titleInk();
+      ASSERT_TRUE(title) << "the slide shows its title";
+      EXPECT_LT(title->second, title->first);
+      EXPECT_FALSE(slideShown(*pager) == englishSlide) << "not the English slide";
     } else {
       EXPECT_GE(next.minX(), skip.maxX());
       skipInFromLeft = skip.minX();
+      englishSlide = slideShown(*pager);
     }
     pager->dismiss(false);
     settleRunLoop(app(), 1);
@@ -174,6 +215,26 @@ TEST_F(HelpTutorialScreensTest, SkipLeadsThePagersControlsInTheLanguagesOrder) {
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
+// A tablet held across shows the wide slide, its title at the top and clear of the edges.
+TEST_F(HelpTutorialScreensTest, ATabletAcrossShowsTheWideSlideWithItsTitle) {
+  auto& screen = platform::ui::Screen::main();
+  screen.apply(*platform::ui::DeviceProfile::named("tablet"));
+  screen.setOrientation(platform::ui::InterfaceOrientation::landscapeLeft);
+  useResources(true);
+  auto grid = open();
+  ASSERT_TRUE(grid);
+  auto pager = choose(*grid, 2);
+  ASSERT_TRUE(pager);
+  const auto slide = pager->tutorialSlideImages[2]->image();
+  ASSERT_TRUE(slide);
+  EXPECT_EQ(slide->size(), (platform::ui::Size{1024, 768}));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HelpTutorials-Pager-tablet-landscape")));
+  const auto title = titleInk();
+  ASSERT_TRUE(title) << "the slide shows its title";
+  EXPECT_LT(title->first, title->second);
+  EXPECT_GT(title->first, 24) << "clear of the edge";
 }
 
 TEST_F(HelpTutorialScreensTest, WithoutManualEntryTheManualReadingTutorialIsLeftOut) {

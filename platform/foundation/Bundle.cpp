@@ -66,6 +66,7 @@ constexpr const char* kDevelopmentLocalization = "en-US";
 struct OverrideSlot {
   std::mutex mutex;
   std::shared_ptr<const Bundle::LocalizationOverride> installed;
+  std::shared_ptr<const Bundle::LocalizationChoice> choice;
 };
 OverrideSlot& overrideSlot() {
   static auto* slot = new OverrideSlot();
@@ -240,48 +241,66 @@ std::string Bundle::platformLocalizedString(const std::string& key,
   if (!isSingleName(tableName))
     return value && !value->empty() ? *value : key;
   const std::string tableFile = tableName + ".json";
-  std::optional<bool> ownTable;
+  if (hasOwnTable(tableFile))
+    return lookUp(tableFile, key, value);
+
+  const auto chosen = bestLocalization();
+  if (!chosen)
+    return value && !value->empty() ? *value : key;
+  return lookUp(*chosen + "." + kLocalizationType + "/" + tableFile, key, value);
+}
+
+bool Bundle::hasOwnTable(const std::string& tableFile) const {
   {
     std::lock_guard lock(tables_->mutex);
     auto found = tables_->byFile.find(tableFile);
     if (found != tables_->byFile.end())
-      ownTable = found->second != nullptr;
+      return found->second != nullptr;
   }
-  if (!ownTable) {
-    std::error_code ec;
-    ownTable = fs::is_regular_file(root_ / tableFile, ec);
-    if (!*ownTable) {
-      std::lock_guard lock(tables_->mutex);
-      tables_->byFile.emplace(tableFile, nullptr);
-    }
-  }
-  if (*ownTable)
-    return lookUp(tableFile, key, value);
+  std::error_code ec;
+  if (fs::is_regular_file(root_ / tableFile, ec))
+    return true;
+  std::lock_guard lock(tables_->mutex);
+  tables_->byFile.emplace(tableFile, nullptr);
+  return false;
+}
 
+std::optional<std::string> Bundle::platformLocalization() const {
+  if (hasOwnTable(std::string(kDefaultTable) + ".json"))
+    return std::nullopt;
+  return bestLocalization();
+}
+
+std::optional<std::string> Bundle::bestLocalization() const {
   // The localisation that best matches the preferred languages.
   const auto available = localizations();
-  std::optional<std::string> chosen;
   for (const auto& language : Locale::preferredLanguages()) {
-    if (std::find(available.begin(), available.end(), language) != available.end()) {
-      chosen = language;
-      break;
-    }
+    if (std::find(available.begin(), available.end(), language) != available.end())
+      return language;
     auto sameLanguage = std::find_if(available.begin(), available.end(), [&](const auto& name) {
       return languagePart(name) == languagePart(language);
     });
-    if (sameLanguage != available.end()) {
-      chosen = *sameLanguage;
-      break;
-    }
+    if (sameLanguage != available.end())
+      return *sameLanguage;
   }
-  if (!chosen &&
-      std::find(available.begin(), available.end(), kDevelopmentLocalization) != available.end())
-    chosen = kDevelopmentLocalization;
-  if (!chosen && !available.empty())
-    chosen = available.front();
-  if (!chosen)
-    return value && !value->empty() ? *value : key;
-  return lookUp(*chosen + "." + kLocalizationType + "/" + tableFile, key, value);
+  if (std::find(available.begin(), available.end(), kDevelopmentLocalization) != available.end())
+    return kDevelopmentLocalization;
+  if (!available.empty())
+    return available.front();
+  return std::nullopt;
+}
+
+std::optional<std::string> Bundle::localization() const {
+  std::shared_ptr<const LocalizationChoice> choice;
+  {
+    auto& slot = overrideSlot();
+    std::lock_guard lock(slot.mutex);
+    choice = slot.choice;
+  }
+  if (choice)
+    if (auto chosen = (*choice)(*this))
+      return chosen;
+  return platformLocalization();
 }
 
 std::string Bundle::lookUp(const std::string& tableFile,
@@ -306,14 +325,18 @@ std::string Bundle::lookUp(const std::string& tableFile,
   return value && !value->empty() ? *value : key;
 }
 
-void Bundle::setLocalizationOverride(LocalizationOverride localizationOverride) {
+void Bundle::setLocalizationOverride(LocalizationOverride localizationOverride,
+                                     LocalizationChoice localizationChoice) {
   main();  // the reset that removes the override is registered with the main bundle
   auto& slot = overrideSlot();
   std::lock_guard lock(slot.mutex);
+  const bool installing = bool(localizationOverride);
   slot.installed =
-      localizationOverride
-          ? std::make_shared<const LocalizationOverride>(std::move(localizationOverride))
-          : nullptr;
+      installing ? std::make_shared<const LocalizationOverride>(std::move(localizationOverride))
+                 : nullptr;
+  slot.choice = installing && localizationChoice
+                    ? std::make_shared<const LocalizationChoice>(std::move(localizationChoice))
+                    : nullptr;
 }
 
 bool Bundle::hasLocalizationOverride() {

@@ -8,7 +8,9 @@
 // texts, read once per bundle. A bundle opened at a localisation folder answers from that
 // folder's tables. The process may install one localisation override: from then on every
 // localizedString() of every bundle runs it, and the override reaches the platform's own lookup
-// through platformLocalizedString().
+// through platformLocalizedString(). With the override comes, when it answers from a localisation
+// of its own choosing, the choice itself, so that localised resources other than texts (images)
+// follow the same localisation as the texts.
 //
 // Information dictionary: the bundle's "Info.plist" (an XML property list holding a dictionary),
 // read once per bundle.
@@ -75,16 +77,32 @@ class Bundle {
                                       const std::optional<std::string>& value = std::nullopt,
                                       const std::optional<std::string>& table = std::nullopt) const;
 
+  // The name of the localisation folder the bundle's texts come from ("ja" for "ja.lproj"): the
+  // installed choice's answer when it gives one, else the folder platformLocalizedString() reads
+  // (the best match of the preferred languages). nullopt for a bundle that has no localisations
+  // or answers from tables of its own.
+  std::optional<std::string> localization() const;
+  std::optional<std::string> platformLocalization() const;
+
   using LocalizationOverride = std::function<std::string(const Bundle& bundle,
                                                          const std::string& key,
                                                          const std::optional<std::string>& value,
                                                          const std::optional<std::string>& table)>;
-  // Installs the process-wide override; an empty function removes it. Removed between tests.
-  static void setLocalizationOverride(LocalizationOverride localizationOverride);
+  // The localisation the override answers a bundle's texts from; nullopt leaves the bundle to the
+  // platform's choice.
+  using LocalizationChoice = std::function<std::optional<std::string>(const Bundle& bundle)>;
+  // Installs the process-wide override, with the choice it makes when it has one; an empty
+  // function removes both. Removed between tests.
+  static void setLocalizationOverride(LocalizationOverride localizationOverride,
+                                      LocalizationChoice localizationChoice = nullptr);
   static bool hasLocalizationOverride();
 
  private:
   struct Tables;
+  // Whether the bundle's folder holds the table file itself (a bundle opened at a localisation).
+  bool hasOwnTable(const std::string& tableFile) const;
+  // The localisation that best matches the preferred languages.
+  std::optional<std::string> bestLocalization() const;
   std::string lookUp(const std::string& tableFile,
                      const std::string& key,
                      const std::optional<std::string>& value) const;

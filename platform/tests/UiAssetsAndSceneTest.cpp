@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Accessibility.h"
@@ -93,6 +94,54 @@ TEST_F(UiAssetsAndSceneTest, AKeptPictureFollowsItsFileAndStaysAsDecoded) {
   EXPECT_EQ(imageNamed("Kept")->pixelWidth(), 12);
   fs::remove(root_ / "Images/Kept.png");
   EXPECT_FALSE(imageNamed("Kept"));
+}
+
+// A localisation's own picture stands in for the shared one wherever the texts come from that
+// localisation: by the preferred languages, or by the app's own choice when it makes one, followed
+// as it changes; a localisation without the picture falls back to the shared one.
+TEST_F(UiAssetsAndSceneTest, ALocalisedPictureComesFromTheLocalisationOfTheTexts) {
+  writeImage(root_ / "Images/Slide@2x.png", 10, 10);
+  writeImage(root_ / "Assets.bundle/Badge@2x.png", 10, 10);
+  writeImage(root_ / "ar.lproj/Images/Slide@2x.png", 20, 10);
+  writeImage(root_ / "ar.lproj/Assets.bundle/Badge@2x.png", 20, 10);
+  writeImage(root_ / "de.lproj/Images/Other@2x.png", 30, 10);
+  ASSERT_TRUE(files::writeTextAtomically(root_ / "ja.lproj/Localizable.json", "{}"));
+  Screen::main().apply(*DeviceProfile::named("phone"));  // scale 2
+
+  std::optional<std::string> appChoice;
+  struct Case {
+    const char* what;
+    const char* preferred;
+    std::optional<std::string> appLanguage;  // the override's choice; none: no choice made
+    int slideWidth;
+  };
+  const Case cases[] = {
+      {"the device's language ships the picture", "ar", std::nullopt, 20},
+      {"a language with no images folder", "ja", std::nullopt, 10},
+      {"a language whose images lack the picture", "de", std::nullopt, 10},
+      {"the app's language over the device's", "ja", "ar", 20},
+      {"the app's language changed back", "ar", "ja", 10},
+      {"a choice left to the platform", "ar", "", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Locale::setPreferredLanguages(std::vector<std::string>{c.preferred});
+    if (c.appLanguage) {
+      appChoice = c.appLanguage->empty() ? std::nullopt : c.appLanguage;
+      Bundle::setLocalizationOverride(
+          [](const Bundle& bundle, const std::string& key, const std::optional<std::string>& value,
+             const std::optional<std::string>& table) {
+            return bundle.platformLocalizedString(key, value, table);
+          },
+          [&appChoice](const Bundle&) { return appChoice; });
+    }
+    auto slide = imageNamed("Slide");
+    ASSERT_TRUE(slide);
+    EXPECT_EQ(slide->pixelWidth(), c.slideWidth);
+    EXPECT_EQ(imageNamed("Assets.bundle/Badge")->pixelWidth(), c.slideWidth) << "a path's folder";
+    EXPECT_EQ(imageNamed("Other").has_value(), std::string(c.preferred) == "de")
+        << "a localisation's picture is its own";
+  }
 }
 
 TEST_F(UiAssetsAndSceneTest, AGeometryRequestTurnsTheScreenWithinTheSupportedOrientations) {

@@ -91,16 +91,10 @@ std::optional<graphics::Image> reportMissing(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<graphics::Image> lookup(const std::string& name) {
-  std::string folder = "Images";
-  std::string file = name;
-  if (auto slash = name.rfind('/'); slash != std::string::npos) {
-    folder = name.substr(0, slash);
-    file = name.substr(slash + 1);
-  }
-  if (file.empty())
-    return std::nullopt;
-  const Bundle& bundle = Bundle::main();
+// The picture in one folder of the bundle, as imageNamed finds it there.
+std::optional<graphics::Image> lookupIn(const Bundle& bundle,
+                                        const std::string& folder,
+                                        const std::string& file) {
   if (imageasset::hasImageExtension(file)) {
     auto path = bundle.pathForResource(file, "", folder);
     return path ? imageasset::readShipped(*path, 1) : std::nullopt;
@@ -117,6 +111,28 @@ std::optional<graphics::Image> lookup(const std::string& name) {
   if (auto path = bundle.pathForResource(file, "png", folder))
     return imageasset::readShipped(*path, 1);
   return std::nullopt;
+}
+
+std::optional<graphics::Image> lookup(const std::string& name) {
+  std::string folder = "Images";
+  std::string file = name;
+  if (auto slash = name.rfind('/'); slash != std::string::npos) {
+    folder = name.substr(0, slash);
+    file = name.substr(slash + 1);
+  }
+  if (file.empty())
+    return std::nullopt;
+  const Bundle& bundle = Bundle::main();
+  // The localisation the texts come from first, when it has a folder of that name (one look at
+  // the folder spares the scales' look-ups where a localisation ships no images).
+  if (auto localization = bundle.localization()) {
+    const std::string localized = *localization + ".lproj/" + folder;
+    std::error_code ec;
+    if (std::filesystem::is_directory(bundle.resourcePath() / localized, ec))
+      if (auto image = lookupIn(bundle, localized, file))
+        return image;
+  }
+  return lookupIn(bundle, folder, file);
 }
 
 }  // namespace imageasset

@@ -1,5 +1,6 @@
 #include "ImageCatalogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -44,8 +45,8 @@ platform::Result<ImageEntry> entryOf(const std::string& name,
                                      const platform::Value& value,
                                      const Palette& palette) {
   static const std::set<std::string> known{
-      "glyph", "drawing",    "file",  "size",       "color",  "accent",  "background",
-      "shape", "glyphScale", "badge", "badgeColor", "rotate", "template"};
+      "glyph",      "drawing", "file",       "size",   "color",    "accent", "background", "shape",
+      "glyphScale", "badge",   "badgeColor", "rotate", "template", "title",  "steps"};
   const platform::Dictionary* fields = value.asDictionary();
   if (!fields)
     return catalogueError("an entry is a dictionary");
@@ -111,6 +112,28 @@ platform::Result<ImageEntry> entryOf(const std::string& name,
   // A single-colour glyph is a template unless the entry says otherwise.
   bool plainGlyph = entry.source == ImageSource::glyph && !entry.background && entry.badge.empty();
   entry.templateImage = value["template"].isBool() ? value["template"].boolValue() : plainGlyph;
+  if (value.contains("title") || value.contains("steps")) {
+    if (entry.source != ImageSource::drawing || !value["title"].isString() ||
+        value["title"].stringValue().empty())
+      return catalogueError("a slide is a drawing with a \"title\" key");
+    entry.title = value["title"].stringValue();
+    const platform::Value& steps = value["steps"];
+    if (!steps.isNull() && !steps.isArray())
+      return catalogueError("\"steps\" is a list of keys or of lists of keys");
+    for (size_t i = 0; i < steps.count(); ++i) {
+      std::vector<std::string> keys;
+      const platform::Value& step = steps[i];
+      if (step.isString())
+        keys.push_back(step.stringValue());
+      for (size_t k = 0; step.isArray() && k < step.count(); ++k)
+        if (step[k].isString())
+          keys.push_back(step[k].stringValue());
+      if (keys.empty() || std::count(keys.begin(), keys.end(), std::string()) ||
+          (step.isArray() && keys.size() != step.count()))
+        return catalogueError("\"steps\" is a list of keys or of lists of keys");
+      entry.steps.push_back(std::move(keys));
+    }
+  }
   return entry;
 }
 

@@ -2,7 +2,9 @@
 // them. Each name says how its picture is made: a glyph of the icon font, one of our own vector
 // drawings (drawings/<name>.svg, coloured from the catalogue's palette), or a PNG of
 // resources/Images kept as it is; with its size in points, its colours (palette names or
-// "#RRGGBB") and whether it is a template (one colour, tinted by the view that shows it).
+// "#RRGGBB") and whether it is a template (one colour, tinted by the view that shows it). A
+// drawing may be a tutorial slide: it names the string keys of its title and of its step lines,
+// and is drawn once more per localisation with those texts on it (ImageRenderer::renderSlides).
 // Reading checks every entry: an unknown key, an unknown colour, a missing size or two ways of
 // drawing one picture is an error that names the picture.
 #pragma once
@@ -45,6 +47,10 @@ struct ImageEntry {
   // Quarter turns clockwise.
   int quarterTurns = 0;
   bool templateImage = false;
+  // A tutorial slide's title and step lines, as string keys; a step of several keys joins their
+  // texts with " · ". No title: not a slide.
+  std::string title;
+  std::vector<std::vector<std::string>> steps;
 };
 
 class ImageCatalogue {

@@ -135,12 +135,15 @@ TEST(ImageCatalogueCheck, EveryDeviceModelNamesThePicturesOfItsScreens) {
 
 TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {
   ImageCatalogue catalogue = shippedCatalogue();
-  ImageRenderer renderer(catalogue,
-                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
-                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  auto strings = loadStringTables(sourceRoot() / "resources");
+  ASSERT_TRUE(strings);
+  ImageRenderer renderer(
+      catalogue, RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                 sourceRoot() / "resources/Images", iconFontGlyphs(), *strings});
   for (const auto& problem : renderer.problems())
     ADD_FAILURE() << problem;
-  // The build's bundle (found above this program) holds every picture at its size in points.
+  // The build's bundle (found above this program) holds every picture at its size in points, and
+  // each slide once more in every localisation's folder.
   platform::testing::resetAll();
   platform::Bundle::setResourceRoot({});
   for (const auto& [name, entry] : catalogue.entries()) {
@@ -150,7 +153,87 @@ TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {
       EXPECT_EQ(image->size().width, entry.size.width) << name;
       EXPECT_EQ(image->size().height, entry.size.height) << name;
     }
+    if (entry.title.empty())
+      continue;
+    for (const auto& [localization, table] : *strings) {
+      const fs::path file = platform::Bundle::main().resourcePath() / (localization + ".lproj") /
+                            "Images" / (name + "@2x.png");
+      auto bytes = platform::files::readFile(file);
+      ASSERT_TRUE(bytes) << file;
+      auto slide = platform::graphics::Image::decode(*bytes, 2);
+      ASSERT_TRUE(slide) << file;
+      EXPECT_EQ(slide->size().width, entry.size.width) << file;
+      EXPECT_FALSE(platform::files::readFile(platform::Bundle::main().resourcePath() / "Images" /
+                                             (name + "@2x.png")) == bytes)
+          << file << " carries the words of its language";
+    }
   }
+}
+
+// Every tutorial slide in every localisation, as the pager shows it on its dark background: the
+// title in white at the top, in the reading direction of its language, the drawing and the steps
+// under it; no ink near the slide's edges or where the pager's dots and buttons sit, and the
+// languages' slides differ by their words.
+TEST(ImageCatalogueCheck, TheTutorialSlidesCarryTheirWordsInEveryLanguage) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  auto strings = loadStringTables(sourceRoot() / "resources");
+  ASSERT_TRUE(strings);
+  for (const char* language : {"en-US", "ar", "de", "ja"})
+    EXPECT_TRUE(strings->count(language)) << language;
+  ImageRenderer renderer(
+      catalogue, RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                 sourceRoot() / "resources/Images", iconFontGlyphs(), *strings});
+  int slides = 0;
+  for (const auto& [name, entry] : catalogue.entries()) {
+    if (entry.title.empty())
+      continue;
+    ++slides;
+    std::set<std::string> pictures;
+    for (const auto& [localization, table] : *strings) {
+      SCOPED_TRACE(name + " in " + localization);
+      const auto layout = renderer.slideLayout(entry, localization);
+      ASSERT_EQ(layout.texts.size(), entry.steps.size() + 1);
+      EXPECT_EQ(layout.texts.front().text, table.at(entry.title));
+      EXPECT_TRUE(layout.texts.front().heading);
+      const double side = std::min(entry.size.width, entry.size.height);
+      EXPECT_GE(layout.drawing.size.width, side * 0.4) << "the drawing keeps its room";
+      auto png = renderer.renderSlide(entry, 1, localization);
+      ASSERT_TRUE(png);
+      EXPECT_TRUE(pictures.insert(png->toString()).second || localization == "de-DE");
+      auto picture = platform::graphics::Image::decode(*png, 1);
+      ASSERT_TRUE(picture);
+      const int width = picture->pixelWidth(), height = picture->pixelHeight();
+      // Ink anywhere; the title's white ink, by its extent.
+      const double edge = 12, controls = 72;
+      int inkNearEdges = 0;
+      int titleLeft = width, titleRight = -1, titleBottom = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          auto pixel = *picture->pixel(x, y);
+          if (pixel.alpha == 0)
+            continue;
+          inkNearEdges += x < edge || x >= width - edge || y < edge || y >= height - controls;
+          const bool white =
+              pixel.alpha > 200 && pixel.red > 240 && pixel.green > 240 && pixel.blue > 240;
+          if (white && y < layout.drawing.minY()) {
+            titleLeft = std::min(titleLeft, x);
+            titleRight = std::max(titleRight, x);
+            titleBottom = std::max(titleBottom, y);
+          }
+        }
+      EXPECT_EQ(inkNearEdges, 0) << "nothing is cut at the edges or hidden by the controls";
+      ASSERT_GE(titleRight, titleLeft) << "a white title above the drawing";
+      EXPECT_LT(titleBottom, height / 3) << "the title stands at the top";
+      if (localization == "ar")
+        EXPECT_LT(width - titleRight, titleLeft) << "Arabic starts at the right";
+      else
+        EXPECT_LT(titleLeft, width - titleRight) << "starts at the left";
+      // The steps, pale, under the drawing.
+      for (size_t i = 1; i < layout.texts.size(); ++i)
+        EXPECT_GE(layout.texts[i].box.minY(), layout.drawing.maxY()) << layout.texts[i].text;
+    }
+  }
+  EXPECT_EQ(slides, 8) << "four tutorials, each upright and across";
 }
 
 // The six standard symptoms' chips each show a picture of their own, and the dry cough's is not
@@ -269,6 +352,13 @@ TEST(ImageCatalogueTest, EntriesAreCheckedAsTheyAreRead) {
       {R"({"A": {"glyph": "home", "size": 24, "rotate": 45}})", "A: \"rotate\""},
       {R"({"A": {"file": "A@2x.png", "size": 24}})", "A: a PNG is kept"},
       {R"({"../A": {"glyph": "home", "size": 24}})", "\"../A\" is not a plain picture name"},
+      {R"({"A": {"drawing": "phone", "size": 24, "title": "t", "steps": ["a", ["b", "c"]]}})", ""},
+      {R"({"A": {"glyph": "home", "size": 24, "title": "t"}})", "A: a slide is a drawing"},
+      {R"({"A": {"drawing": "phone", "size": 24, "steps": ["a"]}})", "A: a slide is a drawing"},
+      {R"({"A": {"drawing": "phone", "size": 24, "title": "t", "steps": [["a", 1]]}})",
+       "A: \"steps\" is a list"},
+      {R"({"A": {"drawing": "phone", "size": 24, "title": "t", "steps": "a"}})",
+       "A: \"steps\" is a list"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.images);
@@ -289,6 +379,12 @@ TEST(ImageCatalogueTest, EntriesAreCheckedAsTheyAreRead) {
   EXPECT_TRUE(glyph->entries().at("A").templateImage);
   EXPECT_FALSE(glyph->entries().at("B").templateImage);
   EXPECT_EQ(glyph->entries().at("B").shape, "circle");
+  auto slide = ImageCatalogue::parse(json("{" + palette + R"(, "images": {"A": {"drawing":
+      "phone", "size": 24, "title": "t", "steps": ["a", ["b", "c"]]}}})"));
+  ASSERT_TRUE(slide);
+  EXPECT_EQ(slide->entries().at("A").title, "t");
+  EXPECT_EQ(slide->entries().at("A").steps,
+            (std::vector<std::vector<std::string>>{{"a"}, {"b", "c"}}));
 }
 
 TEST(ImageRendererTest, GlyphsAndDrawingsAreDrawnInTheirColoursAtEachScale) {

@@ -118,13 +118,21 @@ void HistoryOptionCollectionCell::awakeFromNib() {
 void HistoryOptionCollectionCell::layoutSubviews() {
   if (iconImageView && titleLabel) {
     // Every tile places its picture alike, where the picture, the gap and a name of two lines
-    // stand as one block in the tile's middle; the name starts under the picture whatever its
-    // length, so the pictures and first lines of neighbouring tiles stay on one line. A short
-    // tile narrows the gap before the block comes near its edges.
+    // stand as one block in the tile's middle; the name's box holds two lines whatever its
+    // length and centres its text, so the pictures and names of neighbouring tiles stay on one
+    // line and a two-line name keeps the block's edge. A short tile narrows the gap before the
+    // block comes near its edges.
     const double lines = std::ceil(2 * titleLabel->font().lineHeight());
     const double gap =
         std::clamp(bounds().height() - 2 * kEdge - kIconSide - lines, kMinimumTitleGap, kTitleGap);
     const double lift = -(gap + lines) / 2;
+    // A name whose letters need a little more than two lines of the font (Arabic) keeps its box's
+    // middle where the others have theirs.
+    const double name = std::max(
+        lines,
+        std::ceil(
+            titleLabel->sizeThatFits({std::max(0.0, titleLabel->bounds().width()), 1e6}).height));
+    const double top = gap - (name - lines) / 2;
     for (const auto& constraint : constraints()) {
       if (constraint->firstItem() == iconImageView &&
           constraint->firstAttribute() == platform::ui::LayoutAttribute::centerY &&
@@ -132,9 +140,13 @@ void HistoryOptionCollectionCell::layoutSubviews() {
         constraint->setConstant(lift);
       if (constraint->firstItem() == titleLabel &&
           constraint->firstAttribute() == platform::ui::LayoutAttribute::top &&
-          constraint->secondItem() == iconImageView && constraint->constant() != gap)
-        constraint->setConstant(gap);
+          constraint->secondItem() == iconImageView && constraint->constant() != top)
+        constraint->setConstant(top);
     }
+    for (const auto& constraint : titleLabel->constraints())
+      if (constraint->firstAttribute() == platform::ui::LayoutAttribute::height &&
+          constraint->constant() != name)
+        constraint->setConstant(name);
   }
   CollectionViewCell::layoutSubviews();
 }

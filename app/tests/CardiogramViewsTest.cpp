@@ -572,12 +572,13 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
 }
 
 // The history card's three value titles are one size, the 13 points of the others, in every
-// language: a title too long for its third of the row (heart rate in Arabic) wraps there, whole,
-// and the values stand in one row under the lowest title line.
+// language: a title too long for its column wraps there, whole, and the values stand in one row
+// under the lowest title line. Arabic reads from the right.
 TEST_F(CardiogramViewsTest, TheHistoryCardsValueTitlesKeepOneSizeAndStandOverTheirValues) {
   for (const char* language : {"en-US", "ar"}) {
     SCOPED_TRACE(language);
     vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    vantaline::RegionSettingsManager::shared().applyLayoutDirection();
     auto history = vantaline::HistoryCardiogramTableViewCell::create();
     history->configure(cardiogram("v-1", kCardiogramNowMs - 60000, std::nullopt, "0",
                                   analysis(false, "65", "39", "14")));
@@ -602,8 +603,28 @@ TEST_F(CardiogramViewsTest, TheHistoryCardsValueTitlesKeepOneSizeAndStandOverThe
       EXPECT_DOUBLE_EQ(value->frame().minY(), valuesTop) << value->text();
       EXPECT_GT(in(*value).minY(), lowestTitle) << value->text();
     }
+    // Each value starts where its title starts (at the right in Arabic), and the titles and the
+    // values of neighbouring columns stand well apart, however long a unit is ("65 beats/minute"
+    // in Arabic).
+    const bool fromRight = std::string(language) == "ar";
+    const auto start = [&](const platform::ui::Label& label) {
+      return fromRight ? in(label).maxX() : in(label).minX();
+    };
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(columns[i].second->text());
+      EXPECT_NEAR(start(*columns[i].second), start(*columns[i].first), 1);
+      if (i + 1 < 3)
+        for (const bool titles : {true, false}) {
+          const auto here = in(titles ? *columns[i].first : *columns[i].second);
+          const auto next = in(titles ? *columns[i + 1].first : *columns[i + 1].second);
+          EXPECT_GE(fromRight ? here.minX() - next.maxX() : next.minX() - here.maxX(), 16)
+              << (titles ? "titles" : "values");
+        }
+    }
   }
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
 }
 
 // The history card's grey analysis block fills the bottom of the card: its corners follow the

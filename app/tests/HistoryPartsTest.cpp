@@ -1091,10 +1091,12 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
     EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
         << finding.view << ": " << finding.detail;
   // Nine tiles keep each picture and each name, "Blood pressure + ECG" on two lines, inside their
-  // tile, every picture at one height in its tile; the grid scrolls to the last.
+  // tile, every picture and every name's middle at one height in its tile (a two-line name no
+  // lower than its neighbour's one line); the grid scrolls to the last.
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tab-nine")));
   auto& grid = *tab->historyCollectionView;
-  std::optional<double> pictureTop;
+  std::optional<double> pictureTop, nameMiddle;
+  bool twoLines = false;
   for (int item = 0; item < 9; ++item) {
     grid.scrollToItem({0, item}, false);
     app().settle();
@@ -1115,7 +1117,13 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
     if (!pictureTop)
       pictureTop = icon.minY();
     EXPECT_EQ(icon.minY(), *pictureTop) << "the picture stands as in the other tiles";
+    const double middle = title.frame().minY() + title.drawnTextRect().midY();
+    if (!nameMiddle)
+      nameMiddle = middle;
+    EXPECT_NEAR(middle, *nameMiddle, 0.5) << "the name stands as in the other tiles";
+    twoLines = twoLines || title.drawnTextRect().height() > 1.5 * title.font().lineHeight();
   }
+  EXPECT_TRUE(twoLines) << "one name takes two lines";
   EXPECT_GT(grid.contentSize().height, grid.bounds().size.height);
   tab = showTab(app(), {"bp", "ekg", "bpAndEKG", "weight"});
   ASSERT_TRUE(tab);

@@ -125,6 +125,51 @@ TEST_F(OxygenDashboardCardTest, WithoutAReadingTheCardAsksForOne) {
   EXPECT_EQ(screen_->calls, (std::vector<std::string>{"manual", "record"}));
 }
 
+// The recording row reads as one button with and without a reading: a light box across the card,
+// the words close after the drop, a tap on the words records; without a reading the lone
+// manual-entry link stands centred under the centred message.
+TEST_F(OxygenDashboardCardTest, TheRecordingRowIsOneBoxThatTakesATapOnItsWords) {
+  for (const bool withReading : {false, true}) {
+    SCOPED_TRACE(withReading ? "with a reading" : "without a reading");
+    if (withReading)
+      stored(97, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+    auto tile = showCard();
+    ASSERT_TRUE(tile);
+    tile->layoutIfNeeded();
+    auto picture = platform::ui::snapshotImage(*tile, 1);
+    ASSERT_TRUE(picture);
+    auto& row = *tile->oxygenRecordButton;
+    const auto box = row.convertRectTo(row.bounds(), tile.get());
+    const auto words = tile->recordNewReadingView->convertRectTo(
+        tile->recordNewReadingView->drawnTextRect(), tile.get());
+    const auto drop = row.imageView()->convertRectTo(row.imageView()->bounds(), tile.get());
+    // Past the words, inside the box, the box's own colour instead of the card's white.
+    const auto inBox =
+        picture->pixel(static_cast<int>(box.maxX() - 12), static_cast<int>(box.midY()));
+    ASSERT_TRUE(inBox);
+    EXPECT_NE(*inBox, (platform::graphics::Pixel{255, 255, 255, 255}));
+    EXPECT_GT(words.minX(), drop.maxX());
+    EXPECT_LE(words.minX() - drop.maxX(), 16) << "no wide gap after the drop";
+    for (const auto& part : {words, drop})
+      EXPECT_TRUE(part.minX() >= box.minX() && part.maxX() <= box.maxX() &&
+                  part.minY() >= box.minY() && part.maxY() <= box.maxY())
+          << "the drop and the words inside the box";
+    ASSERT_TRUE(app().tapAt(tile->oxygenRecordButton,
+                            tile->convertPointTo({words.midX(), words.midY()}, &row)));
+    EXPECT_EQ(screen_->calls, std::vector<std::string>{"record"});
+    screen_->calls.clear();
+    if (!withReading) {
+      auto& link = *tile->manualReadingButton;
+      link.layoutIfNeeded();
+      const auto title =
+          link.titleLabel()->convertRectTo(link.titleLabel()->drawnTextRect(), tile.get());
+      const auto message = tile->addNoDataReadingLabel->convertRectTo(
+          tile->addNoDataReadingLabel->drawnTextRect(), tile.get());
+      EXPECT_NEAR(title.midX(), message.midX(), 1) << "the lone link under the message";
+    }
+  }
+}
+
 TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   const int64_t now = static_cast<int64_t>(kCardNow) * 1000;
   struct Case {
@@ -142,13 +187,13 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   auto tile = showCard();
   EXPECT_EQ(tile->bpValueLabel->attributedText().string(), "64 bpm");
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("reading")));
-  // The picture and the manual-entry link start at the texts' edge; the trend link ends at the
-  // row's right end.
+  // The recording row's box and the manual-entry link start at the texts' edge; the trend link
+  // ends at the row's right end.
   auto inTile = [&](const std::shared_ptr<platform::ui::View>& v) {
     return v->convertRectTo(v->bounds(), tile.get());
   };
   const double left = inTile(tile->oxygenDateLabel).minX();
-  EXPECT_DOUBLE_EQ(inTile(tile->oxygenRecordButton->imageView()).minX(), left);
+  EXPECT_DOUBLE_EQ(inTile(tile->oxygenRecordButton).minX(), left);
   EXPECT_DOUBLE_EQ(inTile(tile->manualReadingButton->titleLabel()).minX(), left);
   // Its words themselves start there, not after padding blanks.
   {

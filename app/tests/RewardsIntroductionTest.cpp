@@ -66,6 +66,7 @@ using vantaline::RewardsBenefitsIntroductoryPointsViewController;
 using vantaline::RewardsBenefitsPageViewModel;
 using vantaline::RewardsBenefitsUnderstandingViewController;
 using vantaline::RewardsBenefitsViewController;
+using vantaline::RewardsHowToEarnMeasuringTableViewCell;
 using vantaline::RewardsHowToEarnTableViewCell;
 using vantaline::RewardsViewController;
 
@@ -193,6 +194,21 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
   EXPECT_TRUE(row(2)->rewardsDetailsView->isHidden());
   EXPECT_EQ(tracked("REWARDS_EXPAND_AND_COLLAPSE_ACTION", "REWARDS_INTRODUCTION_4_SCREEN"), 2u);
   picture("rewards-introduction-4.png");
+  // Each way to earn and its points read as one line: the points on the way's baseline.
+  {
+    auto& inner = *row(0)->measuringTableView;
+    ASSERT_GT(inner.numberOfRowsInSection(0), 0);
+    for (int at = 0; at < inner.numberOfRowsInSection(0); ++at) {
+      auto way = std::dynamic_pointer_cast<RewardsHowToEarnMeasuringTableViewCell>(
+          inner.cellForRow({0, at}));
+      ASSERT_TRUE(way) << at;
+      const auto baselineOf = [&](const platform::ui::Label& label) {
+        return label.convertPointTo({0, label.firstBaseline().value_or(-100)}, way.get()).y;
+      };
+      EXPECT_NEAR(baselineOf(*way->measuringPointsLabel), baselineOf(*way->measuringInfoLabel), 0.5)
+          << way->measuringInfoLabel->text();
+    }
+  }
 
   // Check rewards: the rewards screen, the introduction done; the menu entry then shows it.
   ASSERT_TRUE(app().tap(earn->checkRewardsButton));

@@ -217,8 +217,9 @@ TEST(ArabicScreenRoadsTest, TheHistoryTilesReadFromTheRight) {
 }
 
 // The History tiles of a phone stand in even rows: tiles side by side show their pictures and the
-// first lines of their names at one height, also where one name takes two lines ("Blood pressure
-// + ECG"), and the grid keeps its 20-point inset clear of the tab bar.
+// middles of their names at one height, also where one name takes two lines ("Blood pressure
+// + ECG", which then stands no lower than its neighbour's one line), and the grid keeps its
+// 20-point inset clear of the tab bar.
 TEST(ScreenContentRoadsTest, TheHistoryTilesStandInEvenRowsClearOfTheTabBar) {
   struct Case {
     const char* start;
@@ -262,7 +263,7 @@ TEST(ScreenContentRoadsTest, TheHistoryTilesStandInEvenRowsClearOfTheTabBar) {
       const Tile &a = tiles[i], &b = tiles[i + 1];
       ASSERT_EQ(a.frame.minY(), b.frame.minY()) << "one row";
       EXPECT_NEAR(a.icon.minY(), b.icon.minY(), 0.5) << "pictures at one height";
-      EXPECT_NEAR(a.title.minY(), b.title.minY(), 0.5) << "names start at one height";
+      EXPECT_NEAR(a.title.midY(), b.title.midY(), 0.5) << "names centred at one height";
     }
     for (const Tile& t : tiles) {
       EXPECT_GE(t.icon.minY(), t.frame.minY() + 4) << "picture inside its tile";

@@ -131,9 +131,52 @@ void placeUnitAfterValue(platform::ui::Label& value, platform::ui::Label& unit) 
 
 // Titles over their values in columns side by side: each title as tall as its lines (a long
 // one wraps in its column), their tops in one row, and the values in one row under the tallest.
+// The columns share the row between `side` points from the box's edges in equal parts; where a
+// text would come nearer than kValueGap to the next column's (a long unit, as in Arabic), each
+// column takes its texts' width and the gap instead, and they share what is left alike. When the
+// titles on one line do not leave room for that, only the values count and the titles wrap.
 constexpr double kValueTitlesTop = 30;
+constexpr double kValueGap = 16;
 void placeValueRow(const std::vector<std::pair<std::shared_ptr<platform::ui::Label>,
-                                               std::shared_ptr<platform::ui::Label>>>& columns) {
+                                               std::shared_ptr<platform::ui::Label>>>& columns,
+                   double side) {
+  if (columns.empty() || !columns.front().first->superview())
+    return;
+  const double box = columns.front().first->superview()->bounds().width();
+  const double row = std::max(0.0, box - 2 * side);
+  const bool mirrored = isRightToLeft();
+  const double inset = mirrored ? 4 : 0;  // as mirrorForRightToLeft places a text
+  const size_t count = columns.size();
+  std::vector<double> widths(count, row / static_cast<double>(count));
+  std::vector<double> needs(count);
+  double needed = 0;
+  bool fits = true;
+  for (const bool withTitles : {true, false}) {
+    needed = 0;
+    fits = true;
+    for (size_t i = 0; i < count; ++i) {
+      const auto& [title, value] = columns[i];
+      needs[i] = std::max(textWidth(*value), withTitles ? textWidth(*title) : 0.0) + 2 * inset +
+                 (i + 1 < count ? kValueGap : 0);
+      needed += needs[i];
+      fits = fits && needs[i] <= widths[i];
+    }
+    if (fits || needed <= row)
+      break;
+  }
+  if (!fits)
+    for (size_t i = 0; i < count; ++i)
+      widths[i] = needs[i] + std::max(0.0, row - needed) / static_cast<double>(count);
+  double x = side;
+  for (size_t i = 0; i < count; ++i) {
+    const double left = mirrored ? box - x - widths[i] + inset : x;
+    const double width = std::max(0.0, widths[i] - 2 * inset);
+    for (const auto& label : {columns[i].first, columns[i].second}) {
+      const auto frame = label->frame();
+      label->setFrame({left, frame.minY(), width, frame.height()});
+    }
+    x += widths[i];
+  }
   double bottom = kValueTitlesTop + 18;
   for (const auto& [title, value] : columns) {
     const auto frame = title->frame();
@@ -320,8 +363,8 @@ HistoryCardiogramTableViewCell::HistoryCardiogramTableViewCell() {
                          std::shared_ptr<platform::ui::Label>& value) {
     title = label(dataView, Rect(x, cardiogramcells::kValueTitlesTop, column, 18),
                   WQFonts::latoBold12());
-    // A third of the row: a longer translation ("heart rate" in Arabic) wraps in its column at
-    // the size of the other titles (see placeValueRow).
+    // A third of the row, or what its texts need (see placeValueRow): a title the row has no
+    // room for on one line wraps in its column at the size of the other titles.
     title->setNumberOfLines(0);
     value = label(dataView, Rect(x, 52, column, 24), WQFonts::latoRegular15());
   };
@@ -386,7 +429,8 @@ void HistoryCardiogramTableViewCell::configure(const std::optional<Cardiogram>& 
     title->setFont(fontNamed("Lato-Bold", 13));
   cardiogramcells::placeValueRow({{HRTitleLabel, HRLabel},
                                   {HRVTitleLabel, HRVLabel},
-                                  {respirationTitleLabel, respirationLabel}});
+                                  {respirationTitleLabel, respirationLabel}},
+                                 10);
   // A reused cell shows only the chart of its latest configuration.
   for (const auto& old :
        std::vector<std::shared_ptr<platform::ui::View>>(cardiogramView->subviews()))

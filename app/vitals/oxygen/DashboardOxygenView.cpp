@@ -120,9 +120,14 @@ void DashboardOxygenView::build() {
   oxygenDateLabel = addLabel(*this);
   oxygenDateLabel->setFont(appFont(FontStyle::regular, 13));
   understandingReadingLabel = addLabel(*this);
+  // The recording row is one light box, as on the other cards that record: the whole box takes
+  // the tap, the drop at its leading side and the words after it.
   oxygenRecordButton = addButton(*this);
   oxygenRecordButton->setImage(platform::ui::imageNamed("OxygenSelected"));
-  recordNewReadingView = addLabel(*this);
+  oxygenRecordButton->setBackgroundColor(colorFromHexString("#F4F7FA", 1));
+  oxygenRecordButton->layer()->cornerRadius = 8;
+  oxygenRecordButton->contentEdgeInsets = platform::ui::EdgeInsets{0, 16, 0, 16};
+  recordNewReadingView = addLabel(*oxygenRecordButton);
   recordNewReadingView->setFont(appFont(FontStyle::bold, 13));
   manualReadingButton = addButton(*this);
   seeYourTrendButton = addButton(*this);
@@ -238,7 +243,6 @@ void DashboardOxygenView::layoutSubviews() {
   const auto trailing =
       rightToLeft ? ContentHorizontalAlignment::left : ContentHorizontalAlignment::right;
   oxygenRecordButton->contentHorizontalAlignment = leading;
-  manualReadingButton->contentHorizontalAlignment = leading;
   seeYourTrendButton->contentHorizontalAlignment = trailing;
   // The card is laid out from the left; right to left every part stands as far from the right
   // edge instead, so the card reads from the right: the oxygen value, the picture before its
@@ -270,10 +274,15 @@ void DashboardOxygenView::layoutSubviews() {
   addNoDataReadingLabel->setFrame(Rect(0, 40, width, 60));
   place(*oxygenDateLabel, Rect(margin, 168, width, 20), bounds.width());
   place(*understandingReadingLabel, Rect(margin, 192, width, 20), bounds.width());
-  place(*oxygenRecordButton, Rect(margin, 224, 48, 48), bounds.width());
-  place(*recordNewReadingView, Rect(margin + 56, 224, width - 56, 48), bounds.width());
-  place(*manualReadingButton, Rect(margin, 280, width / 2, 40), bounds.width());
-  place(*seeYourTrendButton, Rect(margin + width / 2, 280, width / 2, 40), bounds.width());
+  place(*oxygenRecordButton, Rect(margin, 224, width, 56), bounds.width());
+  place(*recordNewReadingView, Rect(56, 0, std::max(0.0, width - 72), 56), width);
+  // The two links share the width under the recording row; the manual-entry link alone (no trend
+  // without a reading) stands centred under it, as the message above it.
+  const bool alone = seeYourTrendButton->isHidden();
+  manualReadingButton->contentHorizontalAlignment =
+      alone ? ContentHorizontalAlignment::center : leading;
+  place(*manualReadingButton, Rect(margin, 288, alone ? width : width / 2, 40), bounds.width());
+  place(*seeYourTrendButton, Rect(margin + width / 2, 288, width / 2, 40), bounds.width());
 }
 
 // --- Container

@@ -132,6 +132,16 @@ TEST_F(UiTableTest, APlainTablesHeaderFloatsOverItsRowsUntilItsSectionEnds) {
   EXPECT_EQ(table->contentOffset().y, 0);
 }
 
+// Scrolled to its end, a table keeps its bottom inset below the last row and footer, as a drag
+// to the end keeps it.
+TEST_F(UiTableTest, ScrolledToItsEndATableKeepsItsBottomInset) {
+  table->setFrame(Rect(0, 20, 375, 150));
+  table->contentInset.bottom = 10;
+  app.settle();
+  table->scrollToRow({1, 1}, TableViewScrollPosition::top, false);
+  EXPECT_EQ(table->contentOffset().y, table->contentSize().height + 10 - 150);
+}
+
 // Brought into sight with the least move: a row below comes up to the bottom edge, one above down
 // to the top, and a row taller than the table shows its start, from either side and from where it
 // already starts in sight (a finger on it does not push its top away).

@@ -450,7 +450,8 @@ void TableView::scrollToRow(IndexPath ip, TableViewScrollPosition position, bool
   if (r.isEmpty() && ip.row >= numberOfRowsInSection(ip.section))
     return;
   Rect b = bounds();
-  double maxY = std::max(0.0, contentSize().height - b.size.height);
+  // The offsets the table can stand at, its content insets included, as dragging reaches them.
+  double maxY = std::max(0.0, contentSize().height + contentInset.bottom - b.size.height);
   double y = b.origin.y;
   // In a plain table the row's floating header covers the top of the visible area: the row goes
   // below it.
@@ -477,7 +478,7 @@ void TableView::scrollToRow(IndexPath ip, TableViewScrollPosition position, bool
         y = r.minY();
       break;
   }
-  setContentOffset({b.origin.x, std::clamp(y, 0.0, maxY)}, animated);
+  setContentOffset({b.origin.x, std::clamp(y, -contentInset.top, maxY)}, animated);
   layoutIfNeeded();
 }
 

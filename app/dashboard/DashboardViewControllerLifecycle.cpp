@@ -46,6 +46,12 @@ namespace vantaline {
 namespace dashboardlifecycle {
 
 constexpr double kTilesHeight = 76;
+// The insight strip stands this far under the tiles, so that a tile's bordered box keeps its
+// bottom edge in sight above the strip's blue (the gap between two tiles, under them).
+constexpr double kGapUnderTiles = 8;
+// The area above the content: the tiles and the gap under them (the strip and the migration
+// progress add their heights when shown).
+constexpr double kTopAreaHeight = kTilesHeight + kGapUnderTiles;
 
 std::shared_ptr<const RegionAppDisplaySettingsConfiguration> display() {
   return RegionAppDisplaySettingsConfiguration::selected();
@@ -428,33 +434,33 @@ void DashboardViewController::setUpContentViews() {
   };
 
   vitalsView = std::make_shared<platform::ui::View>(platform::ui::Rect(
-      0, dashboardlifecycle::kTilesHeight, width,
-      std::max(0.0, root->bounds().height() - dashboardlifecycle::kTilesHeight)));
+      0, dashboardlifecycle::kTopAreaHeight, width,
+      std::max(0.0, root->bounds().height() - dashboardlifecycle::kTopAreaHeight)));
   root->addSubview(vitalsView);
   sides(vitalsView, root);
   dashboardContinerViewTopSpaceConstraint =
       pin(vitalsView, LayoutAttribute::top, root, LayoutAttribute::top,
-          dashboardlifecycle::kTilesHeight);
+          dashboardlifecycle::kTopAreaHeight);
   pin(vitalsView, LayoutAttribute::bottom, root, LayoutAttribute::bottom);
 
   topView = std::make_shared<platform::ui::View>(
-      platform::ui::Rect(0, 0, width, dashboardlifecycle::kTilesHeight));
+      platform::ui::Rect(0, 0, width, dashboardlifecycle::kTopAreaHeight));
   root->addSubview(topView);
   sides(topView, root);
   pin(topView, LayoutAttribute::top, root, LayoutAttribute::top);
 
   insightsView = std::make_shared<InsightView>(
-      platform::ui::Rect(0, dashboardlifecycle::kTilesHeight, width, 0));
+      platform::ui::Rect(0, dashboardlifecycle::kTopAreaHeight, width, 0));
   insightsView->setBackgroundColor(colorFromHexString("#0168B5", 1));
   topView->addSubview(insightsView);
   sides(insightsView, topView);
   pin(insightsView, LayoutAttribute::top, topView, LayoutAttribute::top,
-      dashboardlifecycle::kTilesHeight);
+      dashboardlifecycle::kTopAreaHeight);
   insightViewHeight = LayoutConstraint::constant(insightsView, LayoutAttribute::height, 0);
   insightViewHeight->setActive(true);
 
   tdGlobalMigrationProgressView = std::make_shared<HorizontalProgressView>(
-      platform::ui::Rect(0, dashboardlifecycle::kTilesHeight, width, 0));
+      platform::ui::Rect(0, dashboardlifecycle::kTopAreaHeight, width, 0));
   tdGlobalMigrationProgressView->setClipsToBounds(true);
   topView->addSubview(tdGlobalMigrationProgressView);
   sides(tdGlobalMigrationProgressView, topView);

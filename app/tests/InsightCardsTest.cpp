@@ -6,6 +6,8 @@
 // build/app/gallery/InsightView-*.png and InsightBanner-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -388,6 +390,39 @@ TEST_F(InsightViewPhoneTest, TheTitleAndTwoLinesStandClearOfTheStripsEdges) {
     else
       EXPECT_TRUE(platform::ui::snapshot(gallery("InsightView-Phone")));
   }
+}
+
+// The tiles over the strip keep their bordered boxes whole on screen: under each tile's bottom
+// edge the screen's white shows before the strip's blue begins, for the selected tile (blue
+// itself) as for the others (a blue border).
+TEST_F(InsightViewPhoneTest, EveryTileKeepsItsBottomEdgeAboveTheStrip) {
+  auto strip = stripOnTheDashboard();
+  ASSERT_TRUE(strip);
+  ASSERT_FALSE(strip->isHidden());
+  ASSERT_TRUE(dashboard_->dashBoardTilesView);
+  auto screen = platform::ui::snapshotImage();
+  ASSERT_TRUE(screen);
+  const double scale = screen->scale();
+  const double screenWidth = screen->pixelWidth() / scale;
+  const double stripTop = strip->convertRectTo(strip->bounds(), nullptr).minY();
+  size_t onScreen = 0;
+  for (const auto& tile : dashboard_->dashBoardTilesView->tiles) {
+    const auto box = tile->convertRectTo(tile->bounds(), nullptr);
+    if (box.maxX() <= 0 || box.minX() >= screenWidth)
+      continue;
+    ++onScreen;
+    SCOPED_TRACE(tile->title());
+    EXPECT_LT(box.maxY(), stripTop) << "the strip starts on the tile's bottom edge";
+    const double x = (std::max(box.minX(), 0.0) + std::min(box.maxX(), screenWidth)) / 2;
+    const auto under =
+        screen->pixel(static_cast<int>(x * scale), static_cast<int>(std::ceil(box.maxY() * scale)));
+    ASSERT_TRUE(under);
+    EXPECT_TRUE(under->red > 200 && under->green > 200 && under->blue > 200)
+        << "under the tile: " << int(under->red) << "," << int(under->green) << ","
+        << int(under->blue);
+  }
+  EXPECT_GE(onScreen, 3u) << "the tiles the phone shows";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DashboardTilesOverTheInsightStrip")));
 }
 
 // The strip's arrow as the screen draws it points to where the line ends: right in English, left

@@ -1345,6 +1345,47 @@ TEST_F(BloodPressureOnboardingTest, TheFirstReadingAsShown) {
   }
 }
 
+// The reading's three columns stand on the heart behind them: every caption, value and unit
+// has the heart's colour, not the screen's white, at each corner of its drawn text, on the pale
+// heart and on the dark one.
+TEST_F(BloodPressureOnboardingTest, EveryValueStandsOnTheHeart) {
+  auto delegate = launchSignedIn();
+  for (int mode : {0, 3}) {
+    SCOPED_TRACE(mode == 3 ? "the dark heart" : "the pale heart");
+    auto reading = bloodPressure(kReadingStart, "");
+    reading.setMeasurementMode(mode);
+    storeRecord(reading);
+    auto screen = present(vantaline::FlowType::BP);
+    ASSERT_TRUE(screen);
+    auto picture = platform::ui::snapshotImage();
+    ASSERT_TRUE(picture);
+    const double scale = picture->scale();
+    for (const auto& label :
+         {screen->systolicLabel, screen->systolicValueLabel, screen->systolicUnitLabel,
+          screen->diastolicLabel, screen->diastolicValueLabel, screen->diastolicUnitLabel,
+          screen->pulseLabel, screen->pulseValueLabel, screen->pulseUnitLabel}) {
+      ASSERT_TRUE(label);
+      SCOPED_TRACE(label->text());
+      const auto box = label->convertRectTo(label->drawnTextRect(), nullptr).insetBy(1, 1);
+      ASSERT_FALSE(box.isEmpty());
+      for (const auto& corner : {box.origin, platform::ui::Point(box.maxX(), box.minY()),
+                                 platform::ui::Point(box.minX(), box.maxY()),
+                                 platform::ui::Point(box.maxX(), box.maxY())}) {
+        const auto p =
+            picture->pixel(static_cast<int>(corner.x * scale), static_cast<int>(corner.y * scale));
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->red > 245 && p->green > 245 && p->blue > 245)
+            << "white at " << corner.x << "," << corner.y;
+      }
+    }
+    if (mode == 0) {
+      ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("onboarding-heart")));
+    }
+    root_->dismiss(false);
+    app().settle();
+  }
+}
+
 // Later tells the dashboard by flow, and set up reminder opens the reminders, each only once the
 // screen is gone; close only closes.
 TEST_F(BloodPressureOnboardingTest, TheButtonsActAfterTheScreenIsGone) {

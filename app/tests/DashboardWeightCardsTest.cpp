@@ -497,7 +497,8 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
   EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
-  // No value box covers a point of the other line, and none runs into the date labels.
+  // No value box covers a point of the other line, and none runs into the date labels or the
+  // value labels on the left.
   {
     auto& chart = *card->graphView->chartView;
     auto tip = std::dynamic_pointer_cast<vantaline::BodyCompositionToolTipView>(chart.marker());
@@ -517,6 +518,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
       const auto box = tip->boxFor(p, tip->placementFor(p));
       SCOPED_TRACE("x " + std::to_string(entry->x) + ", y " + std::to_string(entry->y));
       EXPECT_LE(box.maxY(), labelsTop);
+      EXPECT_GE(box.minX(), chart.viewPortHandler()->contentRect().minX());
       const auto other = data->dataSet(h.dataSetIndex == 0 ? 1 : 0);
       const double r =
           std::dynamic_pointer_cast<platform::charts::LineDataSet>(other)->circleRadius;

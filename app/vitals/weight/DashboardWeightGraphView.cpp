@@ -180,7 +180,8 @@ BodyCompositionToolTipView::Placement BodyCompositionToolTipView::placementFor(
   };
   const Rect content = chart->viewPortHandler()->contentRect();
   const double labelsTop = content.maxY() + chart->xAxis()->yOffset;
-  const Rect area(0, 0, chart->bounds().width(), labelsTop);
+  // Clear of the value labels on the left and of the date labels below.
+  const Rect area(content.minX(), 0, chart->bounds().width() - content.minX(), labelsTop);
   auto clear = [&](Placement placement) {
     const Rect box = withArrow(placement);
     return std::none_of(others.begin(), others.end(),
@@ -191,7 +192,7 @@ BodyCompositionToolTipView::Placement BodyCompositionToolTipView::placementFor(
     return box.minX() >= area.minX() && box.maxX() <= area.maxX() && box.minY() >= area.minY() &&
            box.maxY() <= area.maxY();
   };
-  if (clear(Placement::above))
+  if (fits(Placement::above) && clear(Placement::above))
     return Placement::above;
   for (const auto placement : {Placement::below, Placement::right, Placement::left})
     if (fits(placement) && clear(placement))

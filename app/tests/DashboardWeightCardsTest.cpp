@@ -97,11 +97,11 @@ class DashboardWeightCardsTest : public WeightDashboardAppTest {
     return std::dynamic_pointer_cast<DashboardWeightExtendedView>(
         dashboard_->dashboardWeightView->weightView);
   }
-  // Twelve readings from 82 down to 71 kg, the last five with body composition.
+  // Twelve daily readings from 74.0 down to 71.8 kg, the last five with body composition.
   static void storeTwelve() {
     std::vector<Entry> list;
     for (int i = 0; i < 12; ++i)
-      list.push_back(i < 7 ? Entry{82.0 - i} : Entry{82.0 - i, 20.0 + i, 30.0 + i});
+      list.push_back(i < 7 ? Entry{74.0 - 0.2 * i} : Entry{74.0 - 0.2 * i, 20.0 + i, 30.0 + i});
     list.back().bodyFat = 18.456;
     list.back().manual = true;
     storeWeights(list);

@@ -26,6 +26,7 @@
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
 #include "ui/WeightUnitLabel.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
@@ -96,11 +97,11 @@ class DashboardWeightCardsTest : public WeightDashboardAppTest {
     return std::dynamic_pointer_cast<DashboardWeightExtendedView>(
         dashboard_->dashboardWeightView->weightView);
   }
-  // Twelve readings from 82 down to 71 kg, the last five with body composition.
+  // Twelve daily readings from 74.0 down to 71.8 kg, the last five with body composition.
   static void storeTwelve() {
     std::vector<Entry> list;
     for (int i = 0; i < 12; ++i)
-      list.push_back(i < 7 ? Entry{82.0 - i} : Entry{82.0 - i, 20.0 + i, 30.0 + i});
+      list.push_back(i < 7 ? Entry{74.0 - 0.2 * i} : Entry{74.0 - 0.2 * i, 20.0 + i, 30.0 + i});
     list.back().bodyFat = 18.456;
     list.back().manual = true;
     storeWeights(list);
@@ -261,19 +262,11 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   useDashboardWeightType("EXTENDED");
   storeGoal(70);
   storeTwelve();
-  storeWeights({{90, 0, 0, false, true},
-                {82},
-                {81},
-                {80},
-                {79},
-                {78},
-                {77},
-                {76},
-                {75},
-                {74},
-                {73},
-                {72},
-                {71}});  // a discarded reading before the twelve
+  // A discarded misreading, then twelve days of a steady loss of 0.2 kg a day, 74.0 to 71.8 kg.
+  std::vector<Entry> days{{90, 0, 0, false, true}};
+  for (int i = 0; i < 12; ++i)
+    days.push_back({74.0 - 0.2 * i});
+  storeWeights(days);
   showDashboard();
   auto card = extendedCard();
   ASSERT_TRUE(card);
@@ -281,12 +274,20 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_TRUE(card->noReadingsView->isHidden());
   EXPECT_EQ(card->currentReadingDateLabel->text().rfind(localized("def_current_reading") + " ", 0),
             0u);
-  EXPECT_EQ(card->currentWeightLabel->attributedText().string().rfind("71", 0), 0u);
+  EXPECT_EQ(card->currentWeightLabel->attributedText().string().rfind("71.8", 0), 0u);
   EXPECT_EQ(card->lastReadingLabel->text(), card->viewModel->formatWeightDifference("kg", 72));
-  EXPECT_EQ(card->startingWeightLabel->text(), card->viewModel->formatWeightDifference("kg", 82));
+  EXPECT_EQ(card->startingWeightLabel->text(), card->viewModel->formatWeightDifference("kg", 74));
   EXPECT_FALSE(card->progressView->isHidden());
   EXPECT_FALSE(card->progressView->headerLabel->isHidden()) << "a loss fills the header";
-  EXPECT_FLOAT_EQ(card->progressView->progress(), 11.0f / 12.0f);
+  // The header tells the change since the previous reading; the bar, the way from the starting
+  // weight to the goal: 2.2 of 4 kg.
+  EXPECT_EQ(card->progressView->headerLabel->text(),
+            Utilities::formatted(localized("weight_lost_text_one"),
+                                 {card->viewModel->formatWeightDifference("kg", 0.2), "1"}));
+  EXPECT_NEAR(card->progressView->progress(), 2.2f / 4.0f, 1e-5);
+  EXPECT_EQ(card->progressView->belowLabel->text(),
+            Utilities::formatted(localized("def_away_from_max_limit"),
+                                 {card->viewModel->formatWeightDifference("kg", 1.8)}));
   // The bar shows how far the goal is: its fill stands out from its track, the track from the
   // white card.
   const auto fill = card->progressView->progressTintColor();

@@ -351,6 +351,15 @@ void HelpMenuRoadTest::checkGrid(const std::string& country,
                                                vantaline::Utilities::appVersion() + " (" +
                                                vantaline::Utilities::buildNumber() + ")");
   EXPECT_DOUBLE_EQ(version->frame().width(), 375 - 40);
+  {
+    // Below the last row of tiles on a small phone, the version scrolls whole above the tab bar.
+    const auto at = version->convertRectTo(version->bounds(), nullptr);
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    const auto& bar = tabs->tabBarView();
+    ASSERT_TRUE(bar && !bar->isHidden());
+    EXPECT_LE(at.maxY(), bar->convertRectTo(bar->bounds(), nullptr).minY());
+  }
 }
 
 // A profile of the United States sees the regulatory labelling; in Germany it needs a paired

@@ -875,7 +875,8 @@ TEST_F(HistoryBaseScreensTest, TheSleepScreenSwitchesViewsAndRemembersTheList) {
   auto screen = sleepScreen();
   ASSERT_TRUE(screen);
   showPushed(screen, delegate->window());
-  ASSERT_TRUE(platform::ui::snapshot(*delegate->window(), gallery("extended-sleep-chart")));
+  ASSERT_TRUE(
+      platform::ui::snapshot(*delegate->window(), gallery("extended-sleep-chart-no-nights")));
   auto defaults = platform::UserDefaults::standard();
   auto graph = screen->graphView.lock();
   ASSERT_TRUE(graph);
@@ -892,7 +893,8 @@ TEST_F(HistoryBaseScreensTest, TheSleepScreenSwitchesViewsAndRemembersTheList) {
   EXPECT_TRUE(app().isShowingText(localized("no_sleep_recorded_label")));
   EXPECT_FALSE(app().isShowingText("--"));
   EXPECT_EQ(screen->sleepHeaderView->goalLabel->text(), localized("def_no_goal_set_text"));
-  ASSERT_TRUE(platform::ui::snapshot(*delegate->window(), gallery("extended-sleep-list")));
+  ASSERT_TRUE(
+      platform::ui::snapshot(*delegate->window(), gallery("extended-sleep-list-no-nights")));
 
   ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton));
   EXPECT_EQ(actions_.back(), "HISTORY_SLEEP_LIST_TAP_ACTION @HISTORY_SLEEP");

@@ -468,6 +468,11 @@ class InsightBannerTest : public InsightAppTest {
  protected:
   void SetUp() override {
     InsightAppTest::SetUp();
+    // The dashboard raises its new-insight banner only under the extended insight layout, which
+    // has no insight strip under the tiles.
+    useRegion([](platform::Dictionary& region) {
+      setDisplay(region, "INSIGHT_FEATURE", platform::Value("EXTENDED"));
+    });
     openHome();
   }
   void TearDown() override {
@@ -531,6 +536,9 @@ class InsightBannerTest : public InsightAppTest {
 TEST_F(InsightBannerTest, TheBannerStandsOverTheHomeWhoseContentMovesBelowIt) {
   auto banner = showBanner();
   EXPECT_TRUE(platform::ui::snapshot(gallery("InsightBanner-Shown")));
+  // The banner is the one insight on screen: the dashboard shows no strip of its own.
+  EXPECT_TRUE(dashboard_->insightsView->isHidden() ||
+              dashboard_->insightViewHeight->constant() == 0);
   EXPECT_EQ(banner->frame(),
             platform::ui::Rect(0, topInset_, platform::ui::Screen::main().bounds().width(),
                                vantaline::InsightNotificationSectionView::bannerHeight));

@@ -1009,7 +1009,7 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
     kept.push_back(arrow.insetBy(-2, -2));
   if (skipButton)
     kept.push_back(skipTitleBand().insetBy(-4, -4));
-  auto inside = [&](Point origin) {
+  auto within = [&](Point origin) {
     return Point{std::clamp(origin.x, area.minX(), std::max(area.minX(), area.maxX() - w)),
                  std::clamp(origin.y, area.minY(), std::max(area.minY(), area.maxY() - h))};
   };
@@ -1036,6 +1036,29 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
     return area;
   };
   auto covered = [&](Point origin) { return over(origin, textBeneath_); };
+  auto needsChip = [&](Point origin) {
+    return covered(origin) > 0.5 || over(origin, linesBeneath_) > 0.5;
+  };
+  // A place inside the window's margins; where the text there stands on a chip, moved in so far
+  // that the chip too keeps those margins.
+  auto inside = [&](Point origin) {
+    Point placed = within(origin);
+    if (!needsChip(placed))
+      return placed;
+    Rect letters;
+    for (const auto& ink : inkAt(placed))
+      letters = letters.isEmpty() ? ink : letters.unionWith(ink);
+    const auto chip = letters.insetBy(-messageChipPaddingX, -messageChipPaddingY);
+    if (chip.minX() < area.minX())
+      placed.x += area.minX() - chip.minX();
+    else if (chip.maxX() > area.maxX())
+      placed.x -= std::min(chip.maxX() - area.maxX(), chip.minX() - area.minX());
+    if (chip.minY() < area.minY())
+      placed.y += area.minY() - chip.minY();
+    else if (chip.maxY() > area.maxY())
+      placed.y -= std::min(chip.maxY() - area.maxY(), chip.minY() - area.minY());
+    return placed;
+  };
   // Whether the text would stand beyond the cut-out from the arrow (the arrow above the control
   // and the text below it, and so on).
   const auto& v = visibleFrame;
@@ -1175,12 +1198,51 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
   Rect ink;
   for (const auto& part : inkAt(*origin))
     ink = ink.unionWith(part);
-  auto chip =
-      std::make_shared<platform::ui::View>(ink.insetBy(-messageChipPaddingX, -messageChipPaddingY));
+  Rect backing = ink.insetBy(-messageChipPaddingX, -messageChipPaddingY);
+  constexpr double chipCornerRadius = 6;
+  // A straight arrow standing by the chip off one of its sides is joined to it: that side reaches
+  // the arrow's tail, and takes the arrow's width clear of its rounded corners, within the
+  // margins. (A slanted one points from the chip's corner, its tail in its frame's corner.)
+  const Point way = arrow.isEmpty() ? Point{}
+                                    : tutorialoverlay::turned(
+                                          arrowView->transform(),
+                                          tutorialoverlay::arrowShape(arrowImageName_).direction);
+  const bool straight = std::abs(way.x) < 0.2 || std::abs(way.y) < 0.2;
+  if (!arrow.isEmpty() && straight) {
+    const double dx = std::max({0.0, arrow.minX() - backing.maxX(), backing.minX() - arrow.maxX()});
+    const double dy = std::max({0.0, arrow.minY() - backing.maxY(), backing.minY() - arrow.maxY()});
+    const double halfX = std::max(arrow.width() / 2, chipCornerRadius + 1);
+    const double halfY = std::max(arrow.height() / 2, chipCornerRadius + 1);
+    double x0 = backing.minX(), y0 = backing.minY(), x1 = backing.maxX(), y1 = backing.maxY();
+    if (dy > 0 && dx <= 0 && dy <= messageReach) {
+      if (arrow.maxY() <= y0)
+        y0 = arrow.maxY();
+      else
+        y1 = arrow.minY();
+      x0 = std::max(area.minX(), std::min(x0, arrow.midX() - halfX));
+      x1 = std::min(area.maxX(), std::max(x1, arrow.midX() + halfX));
+    } else if (dx > 0 && dy <= 0 && dx <= messageReach) {
+      if (arrow.maxX() <= x0)
+        x0 = arrow.maxX();
+      else
+        x1 = arrow.minX();
+      y0 = std::max(area.minY(), std::min(y0, arrow.midY() - halfY));
+      y1 = std::min(area.maxY(), std::max(y1, arrow.midY() + halfY));
+    }
+    backing = Rect(x0, y0, x1 - x0, y1 - y0);
+  }
+  auto chip = std::make_shared<platform::ui::View>(backing);
   chip->setBackgroundColor(colorFromHexString("21223A", 1));
-  chip->layer()->cornerRadius = 6;
+  chip->layer()->cornerRadius = chipCornerRadius;
   chip->setUserInteractionEnabled(false);
-  insertSubviewBelow(chip, messageBlock.get());
+  // Under the arrow too, so that a chip joined to it never hides its tail.
+  platform::ui::View* lowest = messageBlock.get();
+  for (const auto& part : subviews())
+    if (part == messageBlock || part == arrowView) {
+      lowest = part.get();
+      break;
+    }
+  insertSubviewBelow(chip, lowest);
   messageBacking = chip;
   return fit;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/TableView.h"
 #include "settings/TutorialOverlayView.h"
 
@@ -161,6 +162,46 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
           << backing.height();
     }
   }
+  if (backing.isEmpty())
+    return;
+  // The chip keeps the window's margins, as the text does.
+  const auto margin = overlay.bounds().insetBy(TutorialOverlayView::screenMargin - 0.5,
+                                               TutorialOverlayView::screenMargin - 0.5);
+  EXPECT_TRUE(backing.minX() >= margin.minX() && backing.maxX() <= margin.maxX() &&
+              backing.maxY() <= margin.maxY())
+      << "the chip at " << backing.minX() << "," << backing.minY() << " " << backing.width() << "x"
+      << backing.height() << " runs into the window's margin";
+  // A straight arrow standing off a side of the chip (not off a corner) is joined to it: its tail
+  // meets that side, within it and clear of its rounded corners. (A slanted one points from the
+  // chip's corner.)
+  if (!overlay.arrowView)
+    return;
+  const auto arrow = overlay.arrowView->frame();
+  const auto stroke = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
+  const auto tip = overlay.arrowTip();
+  const double wayX = std::abs(tip.x - stroke.midX()), wayY = std::abs(tip.y - stroke.midY());
+  if (std::min(wayX, wayY) > 0.25 * std::max(wayX, wayY))
+    return;
+  const double acrossX =
+      std::min(stroke.maxX(), backing.maxX()) - std::max(stroke.minX(), backing.minX());
+  const double acrossY =
+      std::min(stroke.maxY(), backing.maxY()) - std::max(stroke.minY(), backing.minY());
+  const bool aboveOrBelow = acrossX > 0 && acrossY <= 0.5;
+  const bool beside = acrossY > 0 && acrossX <= 0.5;
+  const double apart = aboveOrBelow ? -acrossY : -acrossX;
+  if (!(aboveOrBelow || beside) || apart > TutorialOverlayView::messageReach)
+    return;
+  EXPECT_LE(apart, 0.5) << "the arrow at " << arrow.minX() << "," << arrow.minY()
+                        << " floats off its chip at " << backing.minX() << "," << backing.minY()
+                        << " " << backing.width() << "x" << backing.height();
+  const double corner = overlay.messageBacking->layer()->cornerRadius;
+  const double middle = aboveOrBelow ? stroke.midX() : stroke.midY();
+  const double from = (aboveOrBelow ? backing.minX() : backing.minY()) + corner;
+  const double to = (aboveOrBelow ? backing.maxX() : backing.maxY()) - corner;
+  EXPECT_TRUE(middle >= from && middle <= to)
+      << "the arrow at " << arrow.minX() << "," << arrow.minY() << " meets its chip at "
+      << backing.minX() << "," << backing.minY() << " " << backing.width() << "x"
+      << backing.height() << " off its side";
 }
 
 // Where the screen under the overlay has its controls (buttons and other controls, list and grid

@@ -1,5 +1,6 @@
 #include "history/GraphToolTips.h"
 
+#include <algorithm>
 #include <any>
 #include <charconv>
 #include <cmath>
@@ -150,23 +151,37 @@ platform::graphics::Point GraphToolTipBase::offsetForDrawing(platform::graphics:
   return offset;
 }
 
+platform::ui::Rect GraphToolTipBase::bubbleFor(platform::graphics::Point point) const {
+  const double w = markerSize.width;
+  const double h = markerSize.height;
+  double x = point.x - w / 2;
+  if (auto chart = chartView()) {
+    const double plotLeft = chart->viewPortHandler()->contentRect().minX();
+    if (point.x >= plotLeft)
+      x = std::max(x, plotLeft);
+  }
+  return platform::ui::Rect(x, point.y - 5 - h, w, h);
+}
+
 void GraphToolTipBase::draw(platform::graphics::GraphicsContext& context,
                             platform::graphics::Point point) {
   if (!label)
     return;
-  const double w = markerSize.width;
-  const double h = markerSize.height;
+  const platform::ui::Rect bubble = bubbleFor(point);
+  const double w = bubble.width();
+  const double h = bubble.height();
   const double aw = arrowSize.width;
   const double ah = arrowSize.height;
-  const double x = point.x - w / 2;
-  const double y = point.y - 5 - h;
+  const double x = bubble.minX();
+  const double y = bubble.minY();
   context.saveGState();
   context.setFillColor(color);
   context.fill(platform::graphics::Path::roundedRect(platform::ui::Rect(x, y, w, h - ah), 3));
   platform::graphics::Path arrow;
-  arrow.moveTo({x + (w - aw) / 2, y + h - ah});
-  arrow.lineTo({x + w / 2, y + h});
-  arrow.lineTo({x + (w + aw) / 2, y + h - ah});
+  // The arrow points at the point; at the plot's edge it leaves the box from its corner.
+  arrow.moveTo({std::max(x, point.x - aw / 2), y + h - ah});
+  arrow.lineTo({point.x, y + h});
+  arrow.lineTo({std::min(x + w, point.x + aw / 2), y + h - ah});
   arrow.closePath();
   context.fill(arrow);
   context.drawText(platform::graphics::AttributedString(*label, drawAttributes_, paragraphStyle_),

@@ -3,6 +3,8 @@
 // expanding with and without a dashboard, a reading picked on the graph and a phone in landscape.
 #include <gtest/gtest.h>
 
+#include "history/GraphToolTips.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -119,6 +121,24 @@ TEST_F(BloodPressureDashboardTileTest, TheTileShowsTheDaysReadingsAndTheLatestIn
   EXPECT_GT(understand.minX() - add.maxX(), 16) << "the titles stand apart";
   EXPECT_GT(rowWidth - understand.maxX(), 16) << "the right title keeps off the edge";
   draw("StandardTile");
+  // Each value's box stands over the plot, clear of the average labels left of it.
+  {
+    auto& chart = *tile_->graphView->chartView;
+    auto tip = std::dynamic_pointer_cast<vantaline::GraphToolTipBase>(chart.marker());
+    ASSERT_TRUE(tip);
+    const auto plot = chart.viewPortHandler()->contentRect();
+    size_t boxes = 0;
+    for (const auto& h : chart.highlighted()) {
+      const auto set = chart.data()->dataSet(size_t(h.dataSetIndex));
+      const auto entry = chart.data()->entryForHighlight(h);
+      ASSERT_TRUE(set && entry);
+      const auto p = chart.pixelForValues(entry->x, entry->y, set->axisDependency);
+      tip->refreshContent(entry, h);
+      EXPECT_GE(tip->bubbleFor(p).minX(), plot.minX()) << "the box of " << entry->y;
+      ++boxes;
+    }
+    EXPECT_EQ(boxes, 4u) << "two readings, two values each";
+  }
   storeReading(kNow - 30 * 3600, 120, 80, 60);  // yesterday
 
   // The previous day through the day bar: its one reading.

@@ -145,16 +145,21 @@ platform::graphics::AttributedString slideText(const std::string& text,
       style);
 }
 
+// A build output written whole: a plain write, remade by the next build if it is cut short;
+// false when it cannot be written.
+bool writeBuildFile(const platform::Data& bytes, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.bytes()), std::streamsize(bytes.size()));
+  return bool(out.flush());
+}
+
 // A picture written as a PNG file; the reason when it cannot be.
 std::optional<std::string> writePNG(const platform::graphics::Image& picture,
                                     const std::filesystem::path& file) {
   auto png = picture.pngData();
   if (!png)
     return file.string() + ": " + png.error().localizedDescription();
-  // A build output: a plain write, remade by the next build if it is cut short.
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->size()));
-  if (!out.flush())
+  if (!writeBuildFile(*png, file))
     return file.string() + " cannot be written";
   return std::nullopt;
 }
@@ -346,25 +351,26 @@ SlideLayout ImageRenderer::slideLayout(const ImageEntry& entry,
   const double width = size.width - 2 * metrics.side;
   const auto texts = slideTexts(entry, localization);
   SlideLayout layout;
-  auto place = [&](const std::string& text, bool heading, double top) {
-    auto attributed = slideText(text, heading, metrics);
-    Size box(width, std::ceil(attributed.boundingSize(Size(width, HUGE_VAL)).height));
-    layout.texts.push_back({text, Rect(metrics.side, top, box.width, box.height), heading});
-    return box.height;
+  auto heightOf = [&](const std::string& text, bool heading) {
+    return std::ceil(slideText(text, heading, metrics).boundingSize(Size(width, HUGE_VAL)).height);
   };
-  const double headingBottom = metrics.top + place(texts.front(), true, metrics.top);
+  auto place = [&](const std::string& text, bool heading, double top, double height) {
+    layout.texts.push_back({text, Rect(metrics.side, top, width, height), heading});
+  };
+  const double headingHeight = heightOf(texts.front(), true);
+  place(texts.front(), true, metrics.top, headingHeight);
+  const double headingBottom = metrics.top + headingHeight;
   // The steps stand on the bottom margin, the last one lowest.
   double stepsHeight = 0;
   std::vector<double> heights;
   for (size_t i = 1; i < texts.size(); ++i) {
-    auto attributed = slideText(texts[i], false, metrics);
-    heights.push_back(std::ceil(attributed.boundingSize(Size(width, HUGE_VAL)).height));
+    heights.push_back(heightOf(texts[i], false));
     stepsHeight += heights.back() + (i > 1 ? metrics.stepGap : 0);
   }
   double top = size.height - metrics.bottom - stepsHeight;
   const double stepsTop = top;
   for (size_t i = 1; i < texts.size(); ++i) {
-    place(texts[i], false, top);
+    place(texts[i], false, top, heights[i - 1]);
     top += heights[i - 1] + metrics.stepGap;
   }
   // The drawing: the largest square between the title and the steps, in the middle.
@@ -501,10 +507,7 @@ platform::Result<std::vector<std::string>> ImageRenderer::renderAll(
       if (!png)
         return platform::fail(kRendererDomain, 3, name + ": " + png.error().localizedDescription());
       std::string target = name + "@" + std::to_string(scale) + "x.png";
-      // A build output: a plain write, remade by the next build if it is cut short.
-      std::ofstream out(folder / target, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(png->bytes()), std::streamsize(png->size()));
-      if (!out.flush())
+      if (!writeBuildFile(*png, folder / target))
         return platform::fail(kRendererDomain, 3, name + ": " + target + " cannot be written");
       written.push_back(target);
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/RecordingContext.h"
@@ -112,6 +114,45 @@ TEST_F(UiLayersAndOverlaysTest, ABorderStaysInsideItsViewAndAnEmptyViewShowsNone
       }
     EXPECT_EQ(red > 0, c.lineSeen) << red << " red pixels";
     EXPECT_EQ(outside, 0);
+  }
+}
+
+// A card's shadow fades out over its radius beyond the card's offset edge, as a blur does; a
+// radius of zero keeps the hard edge.
+TEST_F(UiLayersAndOverlaysTest, AShadowFadesOverItsRadius) {
+  struct Case {
+    double radius;
+    int minLevels;
+  } cases[] = {{0, 1}, {8, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "radius " << c.radius);
+    auto page = std::make_shared<View>(Rect(0, 0, 100, 60));
+    page->setBackgroundColor(Color::whiteColor());
+    auto card = std::make_shared<View>(Rect(10, 10, 50, 40));
+    card->setBackgroundColor(Color::whiteColor());
+    card->layer()->shadowColor = Color::black();
+    card->layer()->shadowOpacity = 0.4;
+    card->layer()->shadowRadius = c.radius;
+    card->layer()->shadowOffset = {4, 4};
+    page->addSubview(card);
+    auto picture = snapshotImage(*page, 1);
+    ASSERT_TRUE(picture);
+    // Along the card's middle, right of the card: the shadow's edge lies at x = 64.
+    std::vector<int> row;
+    for (int x = 60; x < 84; ++x)
+      row.push_back(picture->pixel(x, 30)->red);
+    EXPECT_TRUE(std::is_sorted(row.begin(), row.end())) << "lighter away from the card";
+    const int plain = static_cast<int>(std::lround(255 * 0.6));
+    if (c.radius == 0) {
+      EXPECT_NEAR(row[64 - 60 - 1], plain, 2);
+      EXPECT_EQ(row[64 - 60], 255);
+    } else {
+      EXPECT_NEAR(row[64 - 60], (plain + 255) / 2, 12) << "half the darkness at the edge";
+      EXPECT_GT(row[64 - 60 + 3], row[64 - 60]) << "still a trace a few points out";
+      EXPECT_LT(row[64 - 60 + 3], 255);
+      EXPECT_EQ(row.back(), 255) << "nothing beyond the radius";
+    }
+    EXPECT_GE(std::set<int>(row.begin(), row.end()).size() - 1, static_cast<size_t>(c.minLevels));
   }
 }
 

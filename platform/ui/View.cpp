@@ -32,6 +32,44 @@ AffineTransform inverted(const AffineTransform& t) {
   r.ty = -(r.b * t.tx + r.d * t.ty);
   return r;
 }
+
+// A layer's shadow is its shape blurred by the shadow radius: the darkness falls off across the
+// shape's edge, from nothing about a radius outside it to full about a radius inside, as a
+// Gaussian of half the radius does. Nested copies of the shape, grown and shrunk by half a point
+// at a time, are laid over each other, each with the opacity that brings the sum to the blurred
+// value of its band; a radius of zero gives the shape itself.
+void fillShadow(graphics::GraphicsContext& ctx,
+                const Rect& shape,
+                double cornerRadius,
+                double radius,
+                const Color& color) {
+  if (!(radius > 0)) {
+    ctx.setFillColor(color);
+    ctx.fill(cornerRadius > 0 ? graphics::Path::roundedRect(shape, cornerRadius)
+                              : graphics::Path::rect(shape));
+    return;
+  }
+  const int steps = std::clamp(static_cast<int>(std::ceil(4 * radius)), 2, 64);
+  const double step = 2 * radius / steps;
+  const double sigma = radius / 2;
+  double covered = 0;  // the opacity the copies laid so far give inside the newest one
+  for (int k = 0; k <= steps; ++k) {
+    const double inset = -radius + k * step;
+    const double target =
+        k == steps ? color.alpha
+                   : color.alpha * 0.5 * std::erfc(-(inset + step / 2) / (sigma * std::sqrt(2.0)));
+    if (target <= covered)
+      continue;
+    const Rect band = shape.insetBy(inset, inset);
+    if (band.size.width <= 0 || band.size.height <= 0)
+      break;
+    const double layerAlpha = 1 - (1 - target) / (1 - covered);
+    covered = target;
+    const double corner = std::max(0.0, cornerRadius - inset);
+    ctx.setFillColor(color.withAlpha(layerAlpha));
+    ctx.fill(corner > 0 ? graphics::Path::roundedRect(band, corner) : graphics::Path::rect(band));
+  }
+}
 }  // namespace
 
 View::View() : View(Rect()) {}
@@ -572,8 +610,8 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
   if (l.shadowColor && l.shadowOpacity > 0) {
     ctx.saveGState();
     ctx.translateBy(l.shadowOffset.width, l.shadowOffset.height);
-    ctx.setFillColor(l.shadowColor->withAlpha(l.shadowColor->alpha * l.shadowOpacity));
-    ctx.fill(shape);
+    fillShadow(ctx, b, l.cornerRadius, l.shadowRadius,
+               l.shadowColor->withAlpha(l.shadowColor->alpha * l.shadowOpacity));
     ctx.restoreGState();
   }
   if (backgroundColor_ && backgroundColor_->alpha > 0) {

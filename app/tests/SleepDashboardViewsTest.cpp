@@ -400,7 +400,7 @@ platform::graphics::Image picture(platform::ui::View& view, const std::string& n
 TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
   {
     auto view = tile();
-    picture(*view, "SleepTile-empty.png");
+    const auto drawn = picture(*view, "SleepTile-empty.png");
     EXPECT_EQ(view->sleepTimeHoursValueLabel->text(), "--");
     EXPECT_FALSE(view->graphView->noSleepContentInformationView->isHidden());
     const auto info = view->graphView->noSleepContentInformationView->convertRectTo(
@@ -410,6 +410,22 @@ TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
               view->sleepGraphContainerView->frame().origin.y +
                   view->sleepGraphContainerView->frame().size.height)
         << "the rows stand below the graph";
+    // The goal link is drawn against the right margin, its last letter where the goal's "--"
+    // above it ends.
+    const auto inkRightEdge = [&](platform::ui::View& part) {
+      const auto r = part.convertRectTo(part.bounds(), view.get());
+      int right = -1;
+      for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+        for (int x = int(r.minX()); x < int(r.maxX()); ++x)
+          if (auto p = drawn.pixel(x, y); p && (p->red < 200 || p->green < 200 || p->blue < 200))
+            right = std::max(right, x);
+      return right;
+    };
+    const int value = inkRightEdge(*view->goalAchievedValueLabel);
+    const int link = inkRightEdge(*view->editGoalButton);
+    ASSERT_GT(value, 0);
+    EXPECT_NEAR(link, value, 2) << "the link's ink ends at " << link << ", the value's at "
+                                << value;
   }
   // A tablet's full view with last night and its graph filling the view.
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));

@@ -56,6 +56,10 @@ std::shared_ptr<SleepDetailsView> SleepDetailsView::create(platform::ui::Rect fr
   title.addSubview(view->editGoalButton);
   view->editGoalButton->titleLabel()->setNumberOfLines(2);
   view->editGoalButton->titleLabel()->setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
+  // The link stands under the goal's value, against the same right edge.
+  view->editGoalButton->contentHorizontalAlignment =
+      platform::ui::ContentHorizontalAlignment::right;
+  view->editGoalButton->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::right);
   auto& data = *view->sleepDataContentView;
   const auto regular = WQFonts::latoRegular(13);
   view->sleepStartTitleLabel = dashboardcard::addLabel(data, regular, "#5C6F84");

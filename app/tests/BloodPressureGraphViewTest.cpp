@@ -278,6 +278,23 @@ TEST_F(BloodPressureGraphViewTest, ALongPressOpensTheReadingPopUpBesideThePoint)
     EXPECT_GT(edge->alpha, 128);
     EXPECT_LT(edge->red + 0, inside->red - 20) << "the edge is darker than the face";
   }
+  {
+    // The dashed quarter line at 148 runs through the 6:00 systolic dot (150): the dot is whole.
+    auto picture = platform::ui::snapshotImage(*graph_->chartView, 2);
+    ASSERT_TRUE(picture);
+    const Point dot = chartPoint(0, 150);
+    const int cx = static_cast<int>(dot.x * 2), cy = static_cast<int>(dot.y * 2);
+    const auto centre = picture->pixel(cx, cy);
+    ASSERT_TRUE(centre);
+    for (int dy = -7; dy <= 7; ++dy)
+      for (int dx = 0; dx <= 7; ++dx) {
+        if (dx * dx + dy * dy > 49)
+          continue;
+        const auto at = picture->pixel(cx + dx, cy + dy);
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->green + 0, centre->green + 0, 12) << dx << ", " << dy;
+      }
+  }
   draw("Graph-LongPress");
 
   // Beside the bubble nothing opens, and a tap removes the pop-up.

@@ -11,6 +11,7 @@
 #include "data/Symptoms.h"
 #include "devices/registry/DeviceModelAlertView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryExtendedHeaderView.h"
 #include "history/HistoryViewController.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Log.h"
@@ -44,6 +45,7 @@
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
@@ -101,9 +103,12 @@ class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
     app().show(navigation_);
     app().settle();
     load();
-    screen_->graphView->setHidden(true);
-    screen_->tableContainterView->setHidden(false);
-    screen_->reloadList();
+    // The list side, chosen as the user does: through the header's chart/list button.
+    // The side is saved: a screen opened after one left on the list starts on it.
+    if (!screen_->graphView->isHidden())
+      screen_->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
+    app().settle();
+    ASSERT_TRUE(screen_->graphView->isHidden());
     screen_->readingsTableView->layoutIfNeeded();
     standIn_->clearJournal();
     actions_.clear();  // the opening period's choice; the tests look at their own actions
@@ -464,6 +469,16 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
     EXPECT_GT(table.height(), 0);
     EXPECT_GE(table.minY(), shown.minY()) << "column names not cut at the list's top";
     EXPECT_LT(table.minY() + 60, shown.maxY()) << "heading and column names in view";
+    // The list side's header offers the chart back, not the list and the chart's full screen.
+    const auto& header = *screen_->bloodPressureHeaderView;
+    EXPECT_EQ(header.selectionViewLabel->text(), vantaline::localized("def_chart"));
+    EXPECT_TRUE(header.expandButton->isHidden()) << "no full-screen chart over the list";
+    // The edit-notes link ends on the page's right margin, with the notes checkbox above it.
+    const auto& toggle = *screen_->headerView->allNotesToggleButton;
+    const auto edit =
+        opened->editNotesButton->convertRectTo(opened->editNotesButton->bounds(), nullptr);
+    EXPECT_FALSE(opened->editNotesButton->isHidden());
+    EXPECT_NEAR(edit.maxX(), toggle.convertRectTo(toggle.bounds(), nullptr).maxX(), 0.5);
   }
   picture(*navigation_->view(), "ExtendedListOpen");
   // Under the date bar and the header the opened first row leaves little room: the list scrolls.

@@ -448,9 +448,10 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
   drawData(context, fromX, toX);
   drawHighlighted(context);
   context.restoreGState();
+  // Lines in front of the data still pass under the points: a point's dot or icon stays whole.
+  drawLimitLines(context, false);
   drawExtras(context, fromX, toX);
 
-  drawLimitLines(context, false);
   drawAxisLines(context);
   drawXAxisLabels(context);
   if (leftAxis_->enabled)

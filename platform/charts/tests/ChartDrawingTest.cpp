@@ -98,6 +98,29 @@ TEST_F(ChartDrawingTest, LimitLinesAreDrawnAtTheirValueAndDashed) {
   EXPECT_NEAR(on, off, 6);
 }
 
+TEST_F(ChartDrawingTest, ALimitLineInFrontOfTheDataCrossesTheLineButPassesUnderThePoints) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  auto set = std::dynamic_pointer_cast<LineDataSet>(chart->data()->dataSets().front());
+  set->drawCirclesEnabled = true;
+  set->circleRadius = 6;
+  set->drawCircleHoleEnabled = false;
+  set->setCircleColor(kBlue);
+  auto line = std::make_shared<LimitLine>(100);
+  line->lineColor = kGreen;
+  line->setLineWidth(2);
+  chart->leftAxis()->addLimitLine(line);
+  chart->leftAxis()->drawLimitLinesBehindDataEnabled = false;
+
+  Image image = render(*chart);
+  keepPicture(image, "limit-line-under-points");
+  const Point dot = chart->pixelForValues(5, 100, AxisDependency::left);
+  const Point between = chart->pixelForValues(5.5, 100, AxisDependency::left);
+  // The line shows over the data line between two points, and each point's dot stays whole.
+  EXPECT_TRUE(near(*image.pixel(int(between.x), int(between.y)), kGreen));
+  for (int dx = -3; dx <= 3; ++dx)
+    EXPECT_TRUE(near(*image.pixel(int(dot.x) + dx, int(dot.y)), kBlue)) << dx;
+}
+
 TEST_F(ChartDrawingTest, NothingOfTheDataIsDrawnOutsideTheContent) {
   // Values far above the axis maximum, big circles, and a window scrolled into the middle.
   auto chart = plainChart(series(101, [](double x) { return int(x) % 2 ? 400.0 : -50.0; }));

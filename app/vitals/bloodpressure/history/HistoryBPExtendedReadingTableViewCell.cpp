@@ -153,6 +153,15 @@ double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
   cell::moveTo(symptomsButton ? symptomsButton->superview() : nullptr, buttonsTop);
   cell::moveTo(notesButton, linkTop);
   cell::moveTo(editNotesButton, linkTop);
+  if (editNotesButton) {
+    // The edit link ends on the page's right margin, under the header's right-hand controls.
+    const auto content = editNotesButton->superview();
+    const double contentLeft = content ? content->frame().minX() : 0;
+    const auto frame = editNotesButton->frame();
+    const double right = rowWidth - cell::kContentTrailing - contentLeft;
+    editNotesButton->setFrame(
+        {right - frame.width(), frame.origin.y, frame.width(), frame.height()});
+  }
   double bottom = icons || buttons ? linkTop : cell::kCategoryBottom;
   if (cell::shown(notesButton))
     bottom = linkTop + cell::kNotesLinkHeight;

@@ -602,35 +602,34 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   EXPECT_EQ(tooltips, (std::set<std::string>{"12,000", "6,400"}));
 }
 
-// A week with two days of steps fills the chart's four slots with days of that week, the slots
-// before the first bar as far as the week starts, then those after the last bar; only the bars'
-// days are labelled, as the rows' dates are ("Nov 05", day in two digits): a slot without a row
-// has no bar and no date.
-TEST_F(ActivityHistoryScreensTest, AShortWeeksChartLabelsOnlyItsBarsDaysInItsFourSlots) {
+// A week's chart lays out the seven days of that week, each a slot named by its date as the rows'
+// dates are ("Nov 05", day in two digits), all in view, and each bar stands on its own day's slot
+// however few days or gaps the week has.
+TEST_F(ActivityHistoryScreensTest, AWeeksChartShowsEachDayOfTheWeekWithBarsOnTheirDays) {
   tourSeen(true);
   storeGoal(10000);
   struct Case {
     const char* name;
-    std::vector<int> stored;  // days after the previous week's first day
-    int firstSlot;            // the day of the leftmost slot, counted the same way
+    std::vector<int> stored;  // days after the week's first day
   };
   const Case cases[] = {
-      {"at the week's start", {0, 1}, 0},
-      {"at the week's end", {5, 6}, 3},
-      {"mid-week", {3, 4}, 1},
-      {"one day", {2}, 0},
+      {"at the week's start", {0, 1}},
+      {"at the week's end", {5, 6}},
+      {"with a gap", {1, 4}},
+      {"one day", {2}},
+      {"every day", {0, 1, 2, 3, 4, 5, 6}},
   };
   // Each case in a week of its own, stored before the screen opens: the previous weeks in turn.
   const auto thisWeek = startOfDay(startOfWeek(platform::Clock::now()).value());
-  auto dayOf = [&](int week, int offset) {
+  auto dayOf = [&](size_t week, int offset) {
     return platform::Calendar::current()
-        .dateByAdding(platform::Calendar::Component::day, offset - 7 * week, thisWeek)
+        .dateByAdding(platform::Calendar::Component::day, offset - 7 * static_cast<int>(week + 1),
+                      thisWeek)
         .value();
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     for (const int offset : cases[i].stored)
-      storeDay(milliseconds(dayOf(static_cast<int>(i) + 1, offset)) + 9 * 3'600'000,
-               {.steps = 5000.0 + 100 * offset});
+      storeDay(milliseconds(dayOf(i, offset)) + 9 * 3'600'000, {.steps = 5000.0 + 100 * offset});
   auto screen = openCompact();
   ASSERT_TRUE(screen);
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -639,56 +638,31 @@ TEST_F(ActivityHistoryScreensTest, AShortWeeksChartLabelsOnlyItsBarsDaysInItsFou
     screen->previousAction();
     app().settle();
     ASSERT_TRUE(screen->dataModel->readingStartDate);
-    EXPECT_EQ(startOfDay(*screen->dataModel->readingStartDate), dayOf(static_cast<int>(i) + 1, 0));
-    auto dayOfCase = [&](int offset) { return dayOf(static_cast<int>(i) + 1, offset); };
+    ASSERT_EQ(startOfDay(*screen->dataModel->readingStartDate), dayOf(i, 0));
     auto& chart = *screen->activityGraphView->activityGraphView;
-    std::vector<std::string> expected;
-    for (const int offset : c.stored)
-      expected.push_back(formattedDate(dayOfCase(offset), "MMM dd"));
-    EXPECT_EQ(drawnXAxisLabels(chart), expected);
-    EXPECT_NEAR(chart.visibleXRange(), 4, 0.01) << "four slots, bars of their usual width";
-    // The leftmost slot is the case's first day, bar or not.
-    EXPECT_NEAR(chart.lowestVisibleX(), c.firstSlot - c.stored.front() - 0.5, 0.01);
-    if (c.stored.front() == 0)
-      draw("short-week");
+    ASSERT_TRUE(platform::ui::snapshotImage(chart));
+    std::vector<std::string> week;
+    for (int offset = 0; offset < 7; ++offset)
+      week.push_back(formattedDate(dayOf(i, offset), "MMM dd"));
+    EXPECT_EQ(drawnXAxisLabels(chart), week) << "every day of the week, in view";
+    EXPECT_NEAR(chart.lowestVisibleX(), -0.5, 0.01);
+    EXPECT_NEAR(chart.highestVisibleX(), 6.5, 0.01);
+    // Each bar on its day's slot, in both sets and in the highlights that place the tooltips.
+    auto data = chart.barData();
+    ASSERT_TRUE(data);
+    for (size_t set = 0; set < data->dataSetCount(); ++set) {
+      std::vector<double> xs;
+      for (const auto& entry : data->dataSet(set)->entries())
+        xs.push_back(entry->x);
+      EXPECT_EQ(xs, std::vector<double>(c.stored.begin(), c.stored.end())) << "set " << set;
+    }
+    std::set<double> highlighted;
+    for (const auto& highlight : chart.highlighted())
+      highlighted.insert(highlight.x);
+    EXPECT_EQ(highlighted, std::set<double>(c.stored.begin(), c.stored.end()));
+    if (c.stored.size() == 2 && c.stored.front() == 1)
+      draw("week-with-gap");
   }
-}
-
-// A whole week has more days than the chart's four slots: it opens on the newest four, and a drag
-// to the right brings the week's first days, which the list also shows, into sight.
-TEST_F(ActivityHistoryScreensTest, AFullWeeksFirstDaysAreADragAwayInTheCompactChart) {
-  tourSeen(true);
-  const auto thisWeek = startOfDay(startOfWeek(platform::Clock::now()).value());
-  auto dayOfLastWeek = [&](int offset) {
-    return platform::Calendar::current()
-        .dateByAdding(platform::Calendar::Component::day, offset - 7, thisWeek)
-        .value();
-  };
-  for (int offset = 0; offset < 7; ++offset)
-    storeDay(milliseconds(dayOfLastWeek(offset)) + 9 * 3'600'000, {.steps = 4000.0 + 500 * offset});
-  auto screen = openCompact();
-  ASSERT_TRUE(screen);
-  screen->previousAction();
-  app().settle();
-  ASSERT_EQ(screen->dataModel->readingsDataSource.size(), 7u) << "the list holds the week";
-  auto days = [&](int from, int to) {
-    std::vector<std::string> out;
-    for (int offset = from; offset <= to; ++offset)
-      out.push_back(formattedDate(dayOfLastWeek(offset), "MMM dd"));
-    return out;
-  };
-  auto& chart = *screen->activityGraphView->activityGraphView;
-  // The dates under the bars the chart draws now.
-  auto drawnDays = [&chart] {
-    EXPECT_TRUE(platform::ui::snapshotImage(chart));
-    return drawnXAxisLabels(chart);
-  };
-  EXPECT_EQ(drawnDays(), days(3, 6)) << "the newest four days";
-  const auto area = chart.viewPortHandler()->contentRect();
-  ASSERT_TRUE(app().drag(screen->activityGraphView->activityGraphView, {area.midX(), area.midY()},
-                         {area.width(), 0}, 4));
-  app().settle();
-  EXPECT_EQ(drawnDays(), days(0, 3)) << "the week's first days";
 }
 
 // The compact chart keeps the standard 8 points from the sides of its area, and its bars end no

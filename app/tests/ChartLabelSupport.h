@@ -226,6 +226,23 @@ inline void expectBarsFillThePlot(const platform::charts::BarChartView& chart,
   EXPECT_LE(plot.maxX() - columns.back().maxX(), gap + 0.5) << "an empty slot after the last";
 }
 
+// The drawn bars stand one a slot of the plot's `slots` equal slots, all in view: each column
+// centred on its slot, the n-th column on slot `at[n]` (counted from 0 at the left).
+inline void expectBarsOnSlots(const platform::charts::BarChartView& chart,
+                              const DrawnBarChart& drawn,
+                              const std::vector<int>& at,
+                              int slots) {
+  std::vector<platform::graphics::Rect> columns;
+  for (const auto& bar : drawn.bars)
+    if (columns.empty() || bar.minX() >= columns.back().maxX())
+      columns.push_back(bar);
+  ASSERT_EQ(columns.size(), at.size()) << "one column a bar's day";
+  const auto& plot = chart.viewPortHandler()->contentRect();
+  const double slot = plot.width() / slots;
+  for (size_t i = 0; i < columns.size(); ++i)
+    EXPECT_NEAR(columns[i].midX(), plot.minX() + slot * (at[i] + 0.5), 1) << "column " << i;
+}
+
 // One bubble for each of `count` bars, each clear of its neighbours, each text whole inside one.
 inline void expectBubblesApartAndWhole(const DrawnBarChart& drawn, size_t count) {
   ASSERT_EQ(drawn.bubbles.size(), count) << "one bubble per bar";

@@ -91,9 +91,11 @@ TEST_F(SleepHistoryTest, TheCompactGraphLabelsOnlyTheGoalAndDrawsADashedGoalLine
   EXPECT_EQ(graph->historyGraphView->highlighted().size(), 2u);
 }
 
-// The compact chart gives every night one slot of the axis: its bars fill the chart without an
-// empty slot at either end, a month's latest four in view; every bubble in view stands clear of
-// its neighbours with its text whole, on two lines where a slot is too narrow for one.
+// The compact chart gives every night one slot of the axis: a month's bars fill the chart without
+// an empty slot at either end, its latest four in view; a week's chart holds the week's seven
+// days, each labelled, every night's bar on its own day (this week: Sunday 6 to Saturday 12
+// December); every bubble in view stands clear of its neighbours with its text whole, on two
+// lines where a slot is too narrow for one.
 TEST_F(SleepHistoryTest, TheCompactBarsFillTheChartAndTheirBubblesFitTheirSlots) {
   struct Case {
     const char* name;
@@ -102,11 +104,18 @@ TEST_F(SleepHistoryTest, TheCompactBarsFillTheChartAndTheirBubblesFitTheirSlots)
     bool previous;
     size_t inView;
     int lines;
+    std::vector<int> weekDays;  // the days of the week the bars stand on; none for a month
   };
   const Case cases[] = {
-      {"this week's two nights", 2, ReadingFetchType::weekly, false, 2, 1},
-      {"last week's seven nights, on two lines", 12, ReadingFetchType::weekly, true, 7, 2},
-      {"the month's latest four of nine nights", 9, ReadingFetchType::monthly, false, 4, 1},
+      {"this week's two nights, on two lines", 2, ReadingFetchType::weekly, false, 2, 2, {3, 4}},
+      {"last week's seven nights, on two lines",
+       12,
+       ReadingFetchType::weekly,
+       true,
+       7,
+       2,
+       {0, 1, 2, 3, 4, 5, 6}},
+      {"the month's latest four of nine nights", 9, ReadingFetchType::monthly, false, 4, 1, {}},
   };
   storeGoal(420);
   for (const auto& c : cases) {
@@ -126,11 +135,15 @@ TEST_F(SleepHistoryTest, TheCompactBarsFillTheChartAndTheirBubblesFitTheirSlots)
     auto& chart = *graph->historyGraphView;
     const auto drawn = drawnBarChart(chart, colorFromHexString("#0A1F44", 1),
                                      platform::graphics::Color::whiteColor(), 6);
-    expectBarsFillThePlot(chart, drawn);
+    if (c.weekDays.empty())
+      expectBarsFillThePlot(chart, drawn);
+    else
+      expectBarsOnSlots(chart, drawn, c.weekDays, 7);
     expectBubblesApartAndWhole(drawn, c.inView);
     for (const auto& text : drawn.texts)
       EXPECT_EQ(text.lineCount, c.lines) << text.text;
-    EXPECT_EQ(apptest::drawnXAxisLabels(chart).size(), c.inView) << "a day under every bar";
+    EXPECT_EQ(apptest::drawnXAxisLabels(chart).size(), c.weekDays.empty() ? c.inView : 7)
+        << "a day under every bar, and under every day of a week";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,11 +221,14 @@ class SleepHistoryRoadTest : public ::testing::Test {
 
   // The bars drawn fill the chart, each of the `nights` with its bubble, the bubbles apart, their
   // texts whole and none under the expand button's picture.
+  // The week's seven days in view, the nights' bars on the first `nights` of them.
   static void expectBarsAndBubbles(const HistorySleepViewController& screen, size_t nights) {
     auto& chart = *screen.sleepGraphView->historyGraphView;
     const auto drawn = drawnBarChart(chart, vantaline::colorFromHexString("#0A1F44", 1),
                                      platform::graphics::Color::whiteColor(), 6);
-    expectBarsFillThePlot(chart, drawn);
+    std::vector<int> days(nights);
+    std::iota(days.begin(), days.end(), 0);
+    expectBarsOnSlots(chart, drawn, days, 7);
     expectBubblesApartAndWhole(drawn, nights);
     ASSERT_FALSE(screen.collapseButton->isHidden());
     screen.collapseButton->layoutIfNeeded();
@@ -262,10 +266,12 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 1);
   app().settle();
   gallery("WeekWithGoal");
-  // The bars fill the chart, the latest night's last; every night's bubble clear of the others.
+  // Each night's bar on its day of the week; every night's bubble clear of the others.
   expectBarsAndBubbles(*screen, 5);
-  // The week's chart holds every night its list does, the 6th to the 10th, all in view.
-  const std::vector<std::string> weekDays{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"};
+  // The week's chart holds each of its days, the 6th to the 12th, all in view, those without a
+  // night as empty slots.
+  const std::vector<std::string> weekDays{"Dec 06", "Dec 07", "Dec 08", "Dec 09",
+                                          "Dec 10", "Dec 11", "Dec 12"};
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
   {
     // The latest night's bar below the goal shows in its own colour, untinted by its marker.
@@ -444,9 +450,10 @@ TEST_F(SleepHistoryRoadTest, TheTabletPutsTheGraphBesideTheListInLandscape) {
   EXPECT_EQ(screen->heightForRowAt(table, {0, 0}), 100);
   gallery("TabletLandscape");
   expectBarsAndBubbles(*screen, 5);
-  // Beside a list of the 6th to the 10th, the chart draws those nights.
+  // Beside a list of the 6th to the 10th, the chart draws those nights in their week.
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView),
-            (std::vector<std::string>{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10"}));
+            (std::vector<std::string>{"Dec 06", "Dec 07", "Dec 08", "Dec 09", "Dec 10", "Dec 11",
+                                      "Dec 12"}));
 }
 
 }  // namespace

@@ -76,14 +76,15 @@ TEST_F(SleepHistoryTest, TheWeeksBarsAreCappedAtTheGoalWithOneHighlightEach) {
   }
 }
 
-// A cloud night can be of any length: its bar stops at one day.
+// A cloud night can be of any length: its bar stops at one day. The week's bars stand on the days
+// the nights end, Wednesday 9 and Thursday 10 December, the 4th and 5th of the week.
 TEST_F(SleepHistoryTest, ANightLongerThanADayDrawsADayHigh) {
   storeNights({1'000'000'000, 300});
   SleepHistoryViewModel model;
   model.loadReadings();
   ASSERT_EQ(model.barChartDataEntries->dataSetCount(), 2u);
   EXPECT_EQ(points(*model.barChartDataEntries->dataSet(1)),
-            (std::vector<Point>{{1, 1440}, {2, 300}}));
+            (std::vector<Point>{{4, 1440}, {5, 300}}));
 }
 
 // EXTENDED: the all period, one colour, the bar labels and pages of 50 newest first, kept

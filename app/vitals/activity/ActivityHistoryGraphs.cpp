@@ -85,9 +85,25 @@ void configureXAxis(BarChartView& chart, const ActivityHistoryViewModel* model) 
   axis.granularityEnabled = true;
   axis.drawAxisLineEnabled = false;
   axis.spaceMin = 0.5;
-  auto formatter = std::make_shared<ActivityHistoryXValueFormatter>(
-      model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>());
-  axis.setValueFormatter(formatter);
+  auto rows = model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>();
+  const auto weekStart = model ? model->chartWeekStart : std::nullopt;
+  axis.setValueFormatter(
+      weekStart ? std::make_shared<ActivityHistoryXValueFormatter>(std::move(rows), *weekStart)
+                : std::make_shared<ActivityHistoryXValueFormatter>(std::move(rows)));
+}
+
+// A week's goal chart holds its seven days, each a whole slot named by its date, all in view.
+bool fitWeekSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
+  if (!model || !model->chartWeekStart || !chart.barData())
+    return false;
+  auto& axis = *chart.xAxis();
+  constexpr double slots = ActivityHistoryViewModel::weekSlots;
+  axis.setAxisMinimum(-0.5);
+  axis.setAxisMaximum(slots - 0.5);
+  axis.setAxisMaxLabels(ActivityHistoryViewModel::weekSlots);
+  axis.setLabelCount(ActivityHistoryViewModel::weekSlots);
+  chart.setVisibleXRange(slots, slots);
+  return true;
 }
 
 void configureLeftAxisLabels(platform::charts::YAxis& axis,
@@ -153,7 +169,8 @@ void fitWholeSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
 }
 
 void finishUpdate(BarChartView& chart, const ActivityHistoryViewModel* model) {
-  fitWholeSlots(chart, model);
+  if (!fitWeekSlots(chart, model))
+    fitWholeSlots(chart, model);
   if (auto data = chart.data())
     data->notifyDataChanged();
   chart.notifyDataSetChanged();
@@ -265,8 +282,22 @@ ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
   formatter_.setLocale(platform::Locale(appLocalizedLanguage()));
 }
 
+ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
+    std::vector<std::shared_ptr<HistoryActivityData>> rows,
+    platform::Date weekStart)
+    : ActivityHistoryXValueFormatter(std::move(rows)) {
+  weekStart_ = weekStart;
+}
+
 std::string ActivityHistoryXValueFormatter::stringForValue(double value,
                                                            const platform::charts::AxisBase&) {
+  if (weekStart_) {
+    if (!(value >= 0 && value < ActivityHistoryViewModel::weekSlots) || value != std::trunc(value))
+      return "";
+    const auto day = platform::Calendar::current().dateByAdding(
+        platform::Calendar::Component::day, static_cast<int>(value), *weekStart_);
+    return day ? formatter_.string(*day) : "";
+  }
   // A slot without a row (a day of the page without steps beside a short history's bars) has no
   // bar and so no date.
   if (!(value >= 0 && value < static_cast<double>(dataSource.size())))

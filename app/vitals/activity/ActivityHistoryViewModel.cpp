@@ -6,8 +6,10 @@
 #include "base/AppLanguage.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/graphics/AttributedString.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "user/NorthAmericaRegion.h"
@@ -102,6 +104,7 @@ void ActivityHistoryViewModel::loadReadings() {
   activities.clear();
   barChartDataEntries->removeAll();
   graphHighLights.clear();
+  chartWeekStart.reset();
   activityReadingList.clear();
   auto& manager = ActivityDataManager::shared();
   if (readingType == ReadingFetchType::all) {
@@ -132,16 +135,55 @@ void ActivityHistoryViewModel::buildReadings(
     startPaging();
 }
 
+namespace {
+
+// The place of the row's day among the seven days from the week's first day; none off the week.
+std::optional<int> weekSlotOf(const HistoryActivityData& row, Date weekStart) {
+  const auto start = row.stepsStart();
+  if (!start)
+    return std::nullopt;
+  const Date day = startOfDay(Date(static_cast<double>(*start / 1000)));
+  Date slotDay = weekStart;
+  for (int slot = 0; slot < ActivityHistoryViewModel::weekSlots; ++slot) {
+    if (slot > 0) {
+      const auto next = platform::Calendar::current().dateByAdding(
+          platform::Calendar::Component::day, 1, slotDay);
+      if (!next)
+        return std::nullopt;
+      slotDay = startOfDay(*next);
+    }
+    if (slotDay.timeIntervalSince1970 == day.timeIntervalSince1970)
+      return slot;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Date> ActivityHistoryViewModel::weekSlotStart() const {
+  if (readingType != ReadingFetchType::weekly || !readingStartDate || activities.empty())
+    return std::nullopt;
+  const Date weekStart = startOfDay(*readingStartDate);
+  for (const auto& row : activities)
+    if (!row || !weekSlotOf(*row, weekStart))
+      return std::nullopt;
+  return weekStart;
+}
+
 void ActivityHistoryViewModel::buildGoalChart() {
   graphHighLights.clear();
+  chartWeekStart.reset();
   if (activities.empty() || !hasActivityData())
     return;
   const double goal = static_cast<double>(userGoals.value_or(0));
+  const auto weekStart = weekSlotStart();
+  chartWeekStart = weekStart;
   std::vector<platform::charts::EntryPtr> capped;
   std::vector<platform::charts::EntryPtr> full;
   std::vector<Highlight> fullHighlights;
   for (size_t i = 0; i < activities.size(); ++i) {
-    const double x = static_cast<double>(i);
+    const double x = weekStart ? static_cast<double>(*weekSlotOf(*activities[i], *weekStart))
+                               : static_cast<double>(i);
     const double steps = activities[i]->steps().value_or(0);
     const double y = std::min(steps, goal);
     if (steps <= goal)
@@ -164,6 +206,7 @@ void ActivityHistoryViewModel::buildGoalChart() {
 
 void ActivityHistoryViewModel::buildPeriodChart() {
   graphHighLights.clear();
+  chartWeekStart.reset();
   if (readingsDataSource.empty() || !hasActivityData())
     return;
   std::stable_sort(readingsDataSource.begin(), readingsDataSource.end(),

@@ -60,6 +60,11 @@ class ActivityHistoryViewModel {
   std::string dateRangeText() const;
   static bool hasActivityData();
   void showNextTutorialOverlay();
+  // The first day of the week whose days the goal chart lays out one slot each (a row's x is
+  // its day's place in the week), when the period is a week holding every row's day; none
+  // otherwise, and a row's x is then its place in the list.
+  std::optional<platform::Date> weekSlotStart() const;
+  static constexpr int weekSlots = 7;
 
   std::vector<std::shared_ptr<HistoryActivityData>> activities;
   std::vector<std::shared_ptr<HistoryActivityData>> readingsDataSource;
@@ -68,6 +73,9 @@ class ActivityHistoryViewModel {
   std::shared_ptr<platform::charts::BarData> barChartDataEntries =
       std::make_shared<platform::charts::BarData>();
   std::vector<platform::charts::Highlight> graphHighLights;
+  // The week whose days the bars of the chart built last stand on (see weekSlotStart()); none
+  // when its bars follow one another.
+  std::optional<platform::Date> chartWeekStart;
   std::optional<platform::Date> readingStartDate;
   std::optional<platform::Date> readingEndDate;
   ReadingFetchType readingType = ReadingFetchType::all;

@@ -148,12 +148,25 @@ SleepHistoryXValueFormatter::SleepHistoryXValueFormatter(
     std::vector<SleepHistoryViewModel::Night> dataSource)
     : _dataSource(std::move(dataSource)) {}
 
+SleepHistoryXValueFormatter::SleepHistoryXValueFormatter(
+    std::vector<SleepHistoryViewModel::Night> dataSource,
+    double weekFirstDay)
+    : _dataSource(std::move(dataSource)), weekFirstDay_(weekFirstDay) {}
+
 std::string SleepHistoryXValueFormatter::stringForValue(double value,
                                                         const platform::charts::AxisBase&) {
   if (!_dataSource.empty() && shg::isExtended())
     return "";
   if (!std::isfinite(value))
     return "";
+  if (weekFirstDay_) {
+    if (value != std::trunc(value) || value < 1 || value > SleepHistoryViewModel::weekSlots)
+      return "";
+    // Noon of the local day, written in a zone without offset, names that day.
+    constexpr double secondsPerDay = 86'400;
+    const platform::Date noon((*weekFirstDay_ + value - 1) * secondsPerDay + secondsPerDay / 2);
+    return dateString(noon, 0, appLocalizedLanguage(), localized(dayMonthFormat()));
+  }
   const double whole = std::trunc(value);
   if (whole < 1 || whole > static_cast<double>(_dataSource.size()))
     return "";
@@ -322,7 +335,12 @@ void SleepHistoryGraphView::configureXAxis() {
   axis.setGranularity(1);
   axis.setAxisMinimum(extended ? -1 : 0.5);
   axis.spaceMin = extended ? 0.5 : 0;
-  const int bars = static_cast<int>(_sleepEntries.size());
+  // A week's bars stand on its seven days, each slot labelled with its date.
+  const auto week = viewModel ? viewModel->chartWeekFirstDay : std::nullopt;
+  axis.resetCustomAxisMax();
+  if (week)
+    axis.setAxisMaximum(SleepHistoryViewModel::weekSlots + 0.5);
+  const int bars = week ? SleepHistoryViewModel::weekSlots : static_cast<int>(_sleepEntries.size());
   axis.setAxisMaxLabels(std::max(1, bars + 1));
   axis.setLabelCount(bars, false);
   const bool small =
@@ -335,7 +353,8 @@ void SleepHistoryGraphView::configureXAxis() {
   axis.granularityEnabled = true;
   axis.drawAxisLineEnabled = false;
   axis.drawGridLinesEnabled = false;
-  axis.setValueFormatter(std::make_shared<SleepHistoryXValueFormatter>(_sleepEntries));
+  axis.setValueFormatter(week ? std::make_shared<SleepHistoryXValueFormatter>(_sleepEntries, *week)
+                              : std::make_shared<SleepHistoryXValueFormatter>(_sleepEntries));
 }
 
 void SleepHistoryGraphView::configureYAxis() {
@@ -422,12 +441,11 @@ void SleepHistoryGraphView::chartTappedAt(platform::graphics::Point point) {
   auto entry = chart.entryForTouchPoint(point);
   if (!viewModel || !entry || !std::isfinite(entry->x))
     return;
-  const double index = std::trunc(entry->x) - 1;
-  const auto& nights = viewModel->singleSleepViewModels;
-  if (index < 0 || index >= static_cast<double>(nights.size()))
+  const auto index = viewModel->nightIndexAtBarX(entry->x);
+  if (!index)
     return;
   if (barClickActionBlock)
-    barClickActionBlock(nights[static_cast<size_t>(index)]);
+    barClickActionBlock(viewModel->singleSleepViewModels[*index]);
 }
 
 void SleepHistoryGraphView::addTutorialBarView() {

@@ -10,6 +10,7 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DisplayFormat.h"
 #include "ui/Utilities.h"
@@ -191,6 +192,7 @@ bool SleepHistoryViewModel::canLoadNextPage() const {
 
 void SleepHistoryViewModel::buildSleepViewModels(bool includeChart) {
   singleSleepViewModels.clear();
+  chartWeekFirstDay.reset();
   singleSleepViewModels.reserve(dataEntries.size());
   for (const Sleep& night : dataEntries)
     singleSleepViewModels.push_back(std::make_shared<SingleSleepViewModel>(night));
@@ -219,12 +221,48 @@ double SleepHistoryViewModel::visibleBarRange() const {
   constexpr double fourBars = 4;
   if (readingFetchType != ReadingFetchType::weekly || shm::isExtended())
     return fourBars;
+  if (chartWeekFirstDay)
+    return weekSlots;
   // One unit of the axis per night.
   return std::max(fourBars, static_cast<double>(singleSleepViewModels.size()));
 }
 
+std::optional<double> SleepHistoryViewModel::weekSlotFirstDay() const {
+  if (readingFetchType != ReadingFetchType::weekly || shm::isExtended() ||
+      singleSleepViewModels.empty())
+    return std::nullopt;
+  const auto offset = platform::Calendar::current().timeZone().secondsFromGMT(readingStartDate);
+  const double first =
+      std::floor((readingStartDate.timeIntervalSince1970 + offset) / shm::kSecondsPerDay);
+  std::vector<bool> taken(weekSlots, false);
+  for (const auto& night : singleSleepViewModels) {
+    if (!night || !night->sleepEndTime)
+      return std::nullopt;
+    const double slot = shm::localEndDay(*night) - first;
+    if (slot < 0 || slot >= weekSlots || taken[static_cast<size_t>(slot)])
+      return std::nullopt;
+    taken[static_cast<size_t>(slot)] = true;
+  }
+  return first;
+}
+
+double SleepHistoryViewModel::barX(size_t index) const {
+  if (chartWeekFirstDay && index < singleSleepViewModels.size() && singleSleepViewModels[index] &&
+      singleSleepViewModels[index]->sleepEndTime)
+    return shm::localEndDay(*singleSleepViewModels[index]) - *chartWeekFirstDay + 1;
+  return static_cast<double>(index + 1);
+}
+
+std::optional<size_t> SleepHistoryViewModel::nightIndexAtBarX(double x) const {
+  for (size_t i = 0; i < singleSleepViewModels.size(); ++i)
+    if (barX(i) == std::trunc(x))
+      return i;
+  return std::nullopt;
+}
+
 void SleepHistoryViewModel::buildBarChartData() {
   graphHighLights.clear();
+  chartWeekFirstDay = weekSlotFirstDay();
   if (singleSleepViewModels.empty() || !singleSleepViewModels.front() ||
       !singleSleepViewModels.front()->totalSleepTime)
     return;
@@ -241,7 +279,7 @@ void SleepHistoryViewModel::buildBarChartData() {
   std::vector<platform::charts::Highlight> overGoalHighlights;
   for (size_t i = 0; i < singleSleepViewModels.size(); ++i) {
     const auto& night = *singleSleepViewModels[i];
-    const double x = static_cast<double>(i + 1);
+    const double x = barX(i);
     const double total = drawnSleepMinutes(night);
     if (goal >= 1 && total > goal) {
       capped.push_back(entry(x, goal, night, false));

@@ -121,6 +121,18 @@ class SleepHistoryViewModel {
   // every night its list does.
   double visibleBarRange() const;
 
+  static constexpr int weekSlots = 7;
+  // The local day (days since 1970) of the first of the week's seven days that the compact bars
+  // of a week stand on, one slot per day, when each night ends on a day of its own in that week;
+  // none otherwise, and the bars then follow one another.
+  std::optional<double> weekSlotFirstDay() const;
+  // The week the bars built last stand on (see weekSlotFirstDay()); none when they follow one
+  // another.
+  std::optional<double> chartWeekFirstDay;
+  // The x of the bar of the night at the index, and the index of the night whose bar is at x.
+  double barX(size_t index) const;
+  std::optional<size_t> nightIndexAtBarX(double x) const;
+
   void startPaging();
   void loadNextPage();
   // Not paging, not all loaded, and more than one page in the period.

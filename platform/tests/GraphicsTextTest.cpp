@@ -594,6 +594,51 @@ TEST_F(GraphicsTextTest, EmojiFallBackToTheColourEmojiFontAndKeepTheirColours) {
   }
 }
 
+// An emoji in black text is drawn in its own colours, not in the text's colour or in greys, and
+// about as tall as the text's size: a colour picture scaled to the font, at any size and on a
+// surface of any scale.
+TEST_F(GraphicsTextTest, EmojiAreDrawnInColourAtTheTextsSize) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"face", "\xF0\x9F\x98\x80"},
+      {"thumb with a skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
+      {"sun with its emoji selector", "\xE2\x98\x80\xEF\xB8\x8F"},
+      {"heart with its emoji selector", "\xE2\x9D\xA4\xEF\xB8\x8F"},
+      {"flag", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"},
+  };
+  for (const auto& c : cases)
+    for (double size : {14.0, 40.0})
+      for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.name << " at " << size << " points, scale " << scale);
+        auto bitmap = BitmapContext::create({100, 100}, scale);
+        (*bitmap)->drawText(AttributedString(c.text, {regular.withSize(size), Color::black()}),
+                            Rect(0, 0, 100, 100));
+        Image image = (*bitmap)->image();
+        int inked = 0, coloured = 0, top = image.pixelHeight(), bottom = -1;
+        for (int y = 0; y < image.pixelHeight(); ++y)
+          for (int x = 0; x < image.pixelWidth(); ++x) {
+            Pixel p = *image.pixel(x, y);
+            if (p.alpha <= 128)
+              continue;
+            ++inked;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            const int high = std::max({p.red, p.green, p.blue});
+            const int low = std::min({p.red, p.green, p.blue});
+            coloured += high - low > 60;
+          }
+        ASSERT_GT(inked, 0) << "nothing drawn";
+        EXPECT_GT(coloured, inked / 10) << coloured << " of " << inked << " pixels in colour";
+        const double height = (bottom - top + 1) / scale;
+        EXPECT_GT(height, 0.7 * size);
+        EXPECT_LT(height, 1.3 * size);
+      }
+}
+
 // Every language the app ships is drawn in its own letters whatever font a text asks for: a
 // character the font lacks comes from an installed font that has it (Japanese from the Gothic
 // face of fonts-ipafont-gothic), never the missing-glyph box. A character no font has is counted,

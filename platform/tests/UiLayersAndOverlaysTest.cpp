@@ -203,6 +203,65 @@ TEST_F(UiLayersAndOverlaysTest, ARoundedBorderCoversTheFillUpToItsCorners) {
   }
 }
 
+// A rounded layer with an opaque border in the page's colour (the chosen half of a two-choice
+// pill: a green lozenge in a white ring) shows its fill inside the ring only: no faint ring of
+// the fill's colour round the border's outer edge, whether the fill is a colour or a gradient.
+TEST_F(UiLayersAndOverlaysTest, ALayersOpaqueBorderHidesItsFillRightToItsOuterEdge) {
+  const Color teal = *Color::fromHex("00CFAF");
+  struct Case {
+    const char* name;
+    bool gradient;
+    double radius, width;
+  } cases[] = {{"gradient pill", true, 20, 4},
+               {"coloured pill", false, 20, 4},
+               {"gradient with small corners", true, 6, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = std::make_shared<View>(Rect(0, 0, 100, 60));
+    page->setBackgroundColor(Color::whiteColor());
+    std::shared_ptr<Layer> lozenge;
+    if (c.gradient) {
+      auto g = std::make_shared<GradientLayer>();
+      g->colors = {teal, *Color::fromHex("2EA087")};
+      lozenge = g;
+    } else {
+      lozenge = std::make_shared<Layer>();
+      lozenge->backgroundColor = teal;
+    }
+    lozenge->frame = Rect(10, 10, 80, 40);
+    lozenge->masksToBounds = true;
+    lozenge->cornerRadius = c.radius;
+    lozenge->borderWidth = c.width;
+    lozenge->borderColor = Color::whiteColor();
+    page->layer()->addSublayer(lozenge);
+    const double scale = 2;
+    auto picture = snapshotImage(*page, scale);
+    ASSERT_TRUE(picture);
+    const auto within = [&](double x, double y, double inset) {
+      const Rect box = lozenge->frame.insetBy(inset, inset);
+      const double r = std::max(0.0, c.radius - inset);
+      if (!box.contains({x, y}))
+        return false;
+      const double cx = std::clamp(x, box.minX() + r, box.maxX() - r);
+      const double cy = std::clamp(y, box.minY() + r, box.maxY() - r);
+      return std::hypot(x - cx, y - cy) <= r;
+    };
+    int tinted = 0, filled = 0;
+    for (int py = 0; py < picture->pixelHeight(); ++py)
+      for (int px = 0; px < picture->pixelWidth(); ++px) {
+        const double x = (px + 0.5) / scale, y = (py + 0.5) / scale;
+        const auto p = picture->pixel(px, py);
+        // Half a point clear of the line's inner edge, for that edge's smoothing.
+        if (!within(x, y, c.width - 0.5) && p->red < 250)
+          ++tinted;
+        if (within(x, y, c.width + 0.5) && p->red < 100)
+          ++filled;
+      }
+    EXPECT_EQ(tinted, 0) << "pixels on or outside the white ring tinted by the fill";
+    EXPECT_GT(filled, 1000) << "the fill shows inside the ring";
+  }
+}
+
 TEST_F(UiLayersAndOverlaysTest, TemplateImagesTakeTheTintAndHighlightingIsOverridable) {
   class Watching : public Button {
    public:

@@ -164,12 +164,10 @@ void Layer::render(graphics::GraphicsContext& ctx) const {
     ctx.translateBy(-p.x, -p.y);
   }
   drawInContext(ctx);
-  graphics::Path shape = cornerRadius > 0 ? graphics::Path::roundedRect(frame, cornerRadius)
-                                          : graphics::Path::rect(frame);
   if (!sublayers_.empty()) {
     ctx.saveGState();
     if (masksToBounds)
-      ctx.clip(shape);
+      ctx.clip(fillShape());
     ctx.translateBy(frame.origin.x - boundsOrigin_.x, frame.origin.y - boundsOrigin_.y);
     for (auto& sub : sublayers_)
       sub->render(ctx);
@@ -186,11 +184,20 @@ void Layer::render(graphics::GraphicsContext& ctx) const {
   ctx.restoreGState();
 }
 
+graphics::Path Layer::fillShape() const {
+  const bool opaqueBorder = borderWidth > 0 && borderColor && borderColor->alpha >= 1;
+  const double inset =
+      opaqueBorder ? std::min({borderWidth, frame.size.width, frame.size.height}) / 2 : 0;
+  const Rect area = frame.insetBy(inset, inset);
+  const double r = std::max(0.0, cornerRadius - inset);
+  return r > 0 ? graphics::Path::roundedRect(area, r) : graphics::Path::rect(area);
+}
+
 void Layer::drawInContext(graphics::GraphicsContext& context) const {
   if (backgroundColor) {
     context.setFillColor(*backgroundColor);
-    if (cornerRadius > 0)
-      context.fill(graphics::Path::roundedRect(frame, cornerRadius));
+    if (cornerRadius > 0 || borderWidth > 0)
+      context.fill(fillShape());
     else
       context.fillRect(frame);
   }
@@ -226,8 +233,7 @@ void GradientLayer::drawInContext(graphics::GraphicsContext& context) const {
     g = graphics::Gradient::evenly(colors);
   }
   context.saveGState();
-  context.clip(cornerRadius > 0 ? graphics::Path::roundedRect(frame, cornerRadius)
-                                : graphics::Path::rect(frame));
+  context.clip(fillShape());
   Size s = frame.size;
   context.drawLinearGradient(
       g, {frame.origin.x + startPoint.x * s.width, frame.origin.y + startPoint.y * s.height},

@@ -111,6 +111,13 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // sublayers (clipped to the bounds when the layer masks), then the border.
   void render(graphics::GraphicsContext& context) const;
 
+ protected:
+  // Where the layer's own fill (background, gradient) and its clipped sublayers are painted: the
+  // rounded frame, less the outer half of an opaque border. The border hides what lies beneath
+  // it anyway; a fill reaching the border's outer edge would show through that edge's smoothing
+  // as a faint ring of its colour round the line.
+  graphics::Path fillShape() const;
+
  private:
   struct Running {
     Animation animation;

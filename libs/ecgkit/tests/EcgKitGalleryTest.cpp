@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
@@ -64,13 +65,30 @@ TEST_F(EcgKitGalleryTest, WidgetsScreen) {
   addField("Email", "ada@")->setErrorString("invalid");
   addField("Device", "Six-lead monitor")->setDropDown(true);
 
+  // What a button shows, its image and its title, in the button's own coordinates.
+  const auto shown = [](SizeableButton& b) {
+    b.layoutIfNeeded();
+    Rect r;
+    if (b.currentImage())
+      r = r.unionWith(b.imageView()->frame());
+    if (!b.currentTitle().empty())
+      r = r.unionWith(b.titleLabel()->frame());
+    return r;
+  };
+  // Each button stands in the column with what it shows on the column's centre line, whatever
+  // room its insets keep beside that: the drop-down button keeps 8 points after its chevron for
+  // a title it has none of.
+  const double centreLine = 24 + 327 / 2.0;
+  std::vector<std::shared_ptr<SizeableButton>> buttons;
   y += 4;
   auto place = [&](const std::shared_ptr<SizeableButton>& b, const char* text) {
     if (text)
       b->setTitle(text, ControlState::normal);
     Size s = b->sizeThatFits({327, 0});
-    b->setFrame(Rect(24 + (327 - s.width) / 2, y, s.width, s.height));
+    b->setFrame(Rect(0, y, s.width, s.height));
+    b->setFrame(Rect(centreLine - shown(*b).midX(), y, s.width, s.height));
     view->addSubview(b);
+    buttons.push_back(b);
     y += s.height + 10;
   };
   place(ZQButton::primaryButtonWithImage(std::nullopt, nullptr), "Start recording");
@@ -82,6 +100,12 @@ TEST_F(EcgKitGalleryTest, WidgetsScreen) {
 
   harness.advance(0.2);
   EXPECT_TRUE(pill->unselectedRightButton()->isHidden());
+  for (const auto& b : buttons) {
+    const Rect r = shown(*b);
+    EXPECT_FALSE(r.isEmpty()) << b->currentTitle() << ": shows nothing";
+    EXPECT_NEAR(b->frame().minX() + r.midX(), centreLine, 0.5)
+        << b->currentTitle() << ": off the column's centre line";
+  }
   const std::filesystem::path folder = std::filesystem::current_path() / "gallery";
   std::filesystem::create_directories(folder);
   auto written = snapshot(folder / "EcgKit-Widgets.png");

@@ -243,7 +243,16 @@ TEST_F(MigrateDataScreenTest, EachStatusShowsItsTextsImageAndButton) {
     EXPECT_EQ(screen->title(), localized(c.title));
     EXPECT_EQ(screen->descriptionLabel->text(), localized(c.description));
     EXPECT_EQ(screen->viewModel.statusIconName, c.image);
-    EXPECT_TRUE(screen->statusImageView->image());
+    ASSERT_TRUE(screen->statusImageView->image());
+    {
+      // The status picture fills its 120-point slot from its own pixels, never enlarged (a
+      // smaller picture stretched to the slot draws its edges soft).
+      const auto picture = screen->statusImageView->image()->size();
+      const auto slot = screen->statusImageView->bounds().size;
+      EXPECT_GE(picture.height, std::min(slot.width, slot.height) - 0.5)
+          << picture.width << " x " << picture.height << " in " << slot.width << " x "
+          << slot.height;
+    }
     EXPECT_EQ(screen->takeMeToOldGlobalAppButton->titleForState(platform::ui::ControlState::normal)
                   .value_or("-"),
               localized(c.button));

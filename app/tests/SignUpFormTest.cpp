@@ -379,11 +379,12 @@ TEST_F(SignUpFormTest, InArabicShowAndTheConditionTicksStandOnTheLeadingSides) {
   auto written = platform::ui::snapshot(gallery("Form-ar"));
   EXPECT_TRUE(written) << written.error().description();
 
-  // A field's message in Arabic is read whole: its red bar is as tall as the line needs.
+  // A field's message in Arabic is read whole: its red bar is as tall as the line needs. Next
+  // shows the messages with the form back at its top, its first field whole under the bar.
   screen->emailTextField->setText("ada@example");
-  EXPECT_FALSE(screen->validateAllFields());
-  screen->view()->setNeedsLayout();
-  screen->view()->layoutIfNeeded();
+  ASSERT_TRUE(harness_->tap(screen->nextButton));
+  harness_->settle();
+  EXPECT_EQ(screen->scrollView->contentOffset().y, 0);
   auto error = screen->emailErrorview;
   ASSERT_FALSE(error->isHidden());
   error->layoutIfNeeded();

@@ -996,14 +996,22 @@ TEST_F(CompatibleDevicesRoadTest, TheDevicePopUpShowsWholeRows) {
     SCOPED_TRACE(std::string(c.profile) + ", " + std::to_string(c.devices) + " devices");
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.profile));
     launchSignedIn("US");
-    // A household's monitors under the names the app gives them, numbered past the models.
-    const std::string models[] = {"VBP-200 Upper Arm Monitor™", "VBP-400 Wrist Monitor™",
-                                  "VBP-144 Pulse Wave Monitor™", "Duetra™ Monitor with ECG"};
+    // A household's monitors under the names the app gives them, each advertising its own
+    // model's group (hexadecimal: 0x200 is 512, the VBP-200), numbered past the models.
+    struct Model {
+      const char* localName;
+      const char* name;
+      const char* picture;
+    };
+    const Model models[] = {{"nodarvix_00000200a1", "VBP-200 Upper Arm Monitor™", "VBP200Device"},
+                            {"nodarvix_00000190a1", "VBP-400 Wrist Monitor™", "VBP400Device"},
+                            {"nodarvix_00000090a1", "VBP-144 Pulse Wave Monitor™", "VBP144Device"},
+                            {"nodarvix_00000151d1", "Duetra™ Monitor with ECG", "DT337Device"}};
     std::vector<ConnectedDevice> devices;
     for (int i = 0; i < c.devices; ++i) {
       ConnectedDevice device;
-      device.setDeviceLocalName("nodarvix_00000200a1");
-      device.setDisplayName(i < 4 ? models[i] : "Monitor " + std::to_string(i + 1));
+      device.setDeviceLocalName(models[i % 4].localName);
+      device.setDisplayName(i < 4 ? models[i].name : "Monitor " + std::to_string(i + 1));
       devices.push_back(device);
     }
     auto popUp = vantaline::CustomDeviceSelectionView::create();
@@ -1028,6 +1036,15 @@ TEST_F(CompatibleDevicesRoadTest, TheDevicePopUpShowsWholeRows) {
       ++whole;
     }
     EXPECT_EQ(whole, c.rowsInView);
+    // Each row shows its own model's picture.
+    for (int row = 0; row < std::min(c.rowsInView, 4); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::CustomDeviceOptionTableViewCell>(
+          table->cellForRow({0, row}));
+      ASSERT_TRUE(cell && cell->deviceImageView->image()) << "row " << row;
+      const auto expected = platform::ui::imageNamed(models[row].picture);
+      ASSERT_TRUE(expected) << models[row].picture;
+      EXPECT_EQ(cell->deviceImageView->image()->pngData(), expected->pngData()) << models[row].name;
+    }
     if (std::string(c.profile) == "tablet") {
       EXPECT_TRUE(platform::ui::snapshot(gallery("DevicePopUp-tablet")));
     }

@@ -124,6 +124,14 @@ constexpr double kHangSeconds = 5;
 constexpr int kSections = 12;
 constexpr int kRowsPerSection = 16;
 
+// A page of the maker's site as the stand-in serves it: the site's own type, ink and margin, a
+// heading over paragraphs of HTML.
+std::string sitePage(const std::string& heading, const std::string& paragraphs) {
+  return "<html><head><style>body { font-family: Lato, sans-serif; font-size: 16px; color: "
+         "#0A1F44; margin: 16px }</style></head><body><span style=\"font-size: 22px\"><b>" +
+         heading + "</b></span><br><br>" + paragraphs + "</body></html>";
+}
+
 // VANTALINE_CRAWL_TRACE=1 prints each step of the crawl to standard error.
 bool tracing() {
   static const bool on = std::getenv("VANTALINE_CRAWL_TRACE") != nullptr;
@@ -3319,11 +3327,11 @@ std::vector<Start> newUserStarts() {
         platform::Dictionary{{"appRoot", Value("CC")},
                              {"studyPolicy", Value(platform::Array{Value("feasibility")})}});
     service.setPicture("/na/study-policy.html",
-                       "<html><body style=\"margin: 16px\"><b>Pilot study</b><br><br>This study "
-                       "tries out new features "
-                       "of the app with a small group of users before they reach everyone.<br><br>"
-                       "Taking part is voluntary: you can leave the study at any time in the "
-                       "settings.</body></html>");
+                       sitePage("Pilot study",
+                                "This study tries out new features of the app with a small group "
+                                "of users before they reach everyone.<br><br>Taking part is "
+                                "voluntary: you can leave the study at any time in the "
+                                "settings."));
   };
   study.fromRoadsEnd = true;
   study.depth = 1;
@@ -3787,16 +3795,20 @@ std::vector<Start> eventStarts() {
         });
   };
   privacy.service = [](sim::WebServiceStandIn& service) {
-    service.setPicture("/TDM/v2/en-us/eu/eula.html",
-                       "<html><body style=\"margin: 16px\"><b>End User License "
-                       "Agreement</b><br><br>These terms govern "
-                       "your use of the app and of the devices you connect to it.<br><br>"
-                       "<b>1. Your account</b><br>Keep your sign-in details to yourself."
-                       "</body></html>");
+    service.setPicture(
+        "/TDM/v2/en-us/eu/eula.html",
+        sitePage("End User License Agreement",
+                 "These terms govern your use of the app and of the devices you connect to "
+                 "it.<br><br><b>1. Your account</b><br>Keep your sign-in details to yourself; "
+                 "you are responsible for what is done with them.<br><br><b>2. Your "
+                 "readings</b><br>The readings you take remain yours. You may export or delete "
+                 "them at any time.<br><br><b>3. Medical advice</b><br>The app does not "
+                 "diagnose. Talk to your doctor before you change a treatment.<br><br><b>4. "
+                 "Changes to these terms</b><br>We tell you in the app before new terms apply."));
     service.setPicture("/TDM/v2/en-us/eu/privacy-policy.html",
-                       "<html><body style=\"margin: 16px\"><b>Privacy Notice</b><br><br>This "
-                       "notice explains which "
-                       "readings and details the app keeps, and why.</body></html>");
+                       sitePage("Privacy Notice",
+                                "This notice explains which readings and details the app keeps, "
+                                "and why."));
   };
   privacy.depth = 2;
   privacy.taps = 20;
@@ -4128,25 +4140,24 @@ std::filesystem::path resourcesWithServedHelpPages() {
 
 void serveHelpPages(sim::WebServiceStandIn& service) {
   service.setPicture("/na/faq",
-                     "<html><body style=\"margin: 16px\"><b>Frequently asked "
-                     "questions</b><br><br><b>How do I pair my "
-                     "monitor?</b><br>Open My devices, tap Add a new device and follow the "
-                     "steps on the screen.<br><br><b>Why are my readings not transferred?</b><br>"
-                     "Keep Bluetooth on and the monitor near your phone, then tap Sync on the "
-                     "dashboard.</body></html>");
+                     sitePage("Frequently asked questions",
+                              "<b>How do I pair my monitor?</b><br>Open My devices, tap Add a new "
+                              "device and follow the steps on the screen.<br><br><b>Why are my "
+                              "readings not transferred?</b><br>Keep Bluetooth on and the monitor "
+                              "near your phone, then tap Sync on the dashboard."));
   service.setPicture("/eu/faq",
-                     "<html><body style=\"margin: 16px\"><b>Frequently asked "
-                     "questions</b><br><br><b>How do I pair my "
-                     "scale?</b><br>Open My devices, tap Add a new device and follow the steps "
-                     "on the screen.<br><br><b>Can I keep my readings on this phone only?</b><br>"
-                     "Yes: without an account your readings stay on this phone.</body></html>");
+                     sitePage("Frequently asked questions",
+                              "<b>How do I pair my scale?</b><br>Open My devices, tap Add a new "
+                              "device and follow the steps on the screen.<br><br><b>Can I keep "
+                              "my readings on this phone only?</b><br>Yes: without an account "
+                              "your readings stay on this phone."));
   for (const char* area : {"na", "eu"})
     service.setPicture(std::string("/en-us/") + area + "/afib.html",
-                       "<html><body style=\"margin: 16px\"><b>Atrial "
-                       "fibrillation</b><br><br>Atrial fibrillation is an "
-                       "irregular heart rhythm. It can come and go, and many people feel nothing "
-                       "at all.<br><br>If your monitor shows the irregular rhythm symbol often, "
-                       "talk to your doctor.</body></html>");
+                       sitePage("Atrial fibrillation",
+                                "Atrial fibrillation is an irregular heart rhythm. It can come "
+                                "and go, and many people feel nothing at all.<br><br>If your "
+                                "monitor shows the irregular rhythm symbol often, talk to your "
+                                "doctor."));
 }
 
 std::optional<Start> startNamed(const std::string& name) {

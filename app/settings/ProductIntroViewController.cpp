@@ -12,6 +12,8 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -96,7 +98,7 @@ void ProductIntroViewController::setUpViews() {
 
   nextImage = std::make_shared<platform::ui::ImageView>();
   nextImage->setTag(nextImageTag);
-  nextImage->setImage(platform::ui::imageNamed("Next"));
+  nextImage->setImage(themedviews::nextChevron());
 
   for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
            pageControl, skipLabel, skipButton, nextImage, nextButton})
@@ -129,13 +131,17 @@ void ProductIntroViewController::viewDidLayoutSubviews() {
   const auto dots = pageControl->intrinsicContentSize();
   pageControl->setFrame(
       Rect(b.width() / 2 - dots.width / 2, mid - dots.height / 2, dots.width, dots.height));
+  // Skip at the leading end, next at the trailing one: right to left, skip stands on the right.
+  const auto place = [&](platform::ui::View& part, const Rect& frame) {
+    part.setFrame(mirroredForLayoutDirection(frame, b.width()));
+  };
   const auto skip = skipLabel->intrinsicContentSize();
-  skipLabel->setFrame(Rect(20, mid - skip.height / 2, skip.width, skip.height));
-  skipButton->setFrame(Rect(0, 0, 100, height));
-  nextButton->setFrame(Rect(b.width() - 100, 0, 100, height));
+  place(*skipLabel, Rect(20, mid - skip.height / 2, skip.width, skip.height));
+  place(*skipButton, Rect(0, 0, 100, height));
+  place(*nextButton, Rect(b.width() - 100, 0, 100, height));
   const auto arrow = nextImage->intrinsicContentSize();
-  nextImage->setFrame(
-      Rect(b.width() - 20 - arrow.width, mid - arrow.height / 2, arrow.width, arrow.height));
+  place(*nextImage,
+        Rect(b.width() - 20 - arrow.width, mid - arrow.height / 2, arrow.width, arrow.height));
   view()->bringSubviewToFront(container.get());
 }
 

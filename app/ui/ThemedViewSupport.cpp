@@ -32,6 +32,13 @@ bool appearanceIsRightToLeft() {
          platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
+std::optional<platform::graphics::Image> nextChevron() {
+  auto chevron = platform::ui::imageNamed("Next");
+  if (!chevron)
+    return std::nullopt;
+  return chevron->imageFlippedForRightToLeftLayoutDirection();
+}
+
 std::optional<platform::graphics::Image> regionOrAppImage(const std::string& name,
                                                           RegionImageFolder folder) {
   return componentContext().image(name, folder);

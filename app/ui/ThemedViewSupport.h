@@ -37,6 +37,9 @@ std::optional<platform::graphics::Image> regionOrAppImage(const std::string& nam
 double textWidth(const std::string& text, const platform::graphics::Font& font);
 // The picture mirrored left to right.
 platform::graphics::Image horizontallyFlipped(const platform::graphics::Image& image);
+// The "Next" chevron of a row or link that leads on: it points past the words it follows, so an
+// image view laid out right to left draws it mirrored (pointing left). None when it is missing.
+std::optional<platform::graphics::Image> nextChevron();
 
 }  // namespace themedviews
 }  // namespace vantaline

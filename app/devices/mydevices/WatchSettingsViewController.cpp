@@ -21,6 +21,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -68,10 +69,12 @@ WatchSettingsTableCell::WatchSettingsTableCell() {
   watchSettingLabel = label;
   auto chevron = std::make_shared<ImageView>(
       Rect(343 - chevronInset - chevronSide, (31 - chevronSide) / 2, chevronSide, chevronSide));
-  chevron->setImage(imageNamed("Next"));
+  chevron->setImage(themedviews::nextChevron());
   chevron->setContentMode(ContentMode::scaleAspectFit);
   chevron->setAutoresizingMask(flexibleLeftMargin | flexibleTopMargin | flexibleBottomMargin);
   box->addSubview(chevron);
+  // Right to left, the chevron stands at the box's left end, after the words.
+  mirrorSubviewsForLayoutDirection(*box);
 }
 
 // --- The screen

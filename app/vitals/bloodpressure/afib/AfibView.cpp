@@ -19,6 +19,7 @@
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -244,6 +245,9 @@ void BPDashboardAfibModeView::setUpView() {
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
   afibModeButton->titleLabel()->setFont(fontNamed("Lato-Bold", 16));
+  // The arrow leads on from the title: laid out right to left it stands left of it, pointing left.
+  if (auto chevron = themedviews::nextChevron())
+    arrowImageView->setImage(*chevron);
 }
 
 void BPDashboardAfibModeView::showAfibModeReading() {

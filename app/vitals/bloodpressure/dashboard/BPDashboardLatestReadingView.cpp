@@ -152,7 +152,7 @@ void BPDashboardLatestReadingView::buildContent() {
   noAfibReadingViewMessage->setTextAlignment(platform::ui::TextAlignment::center);
   seeMyTrendButton = std::make_shared<platform::ui::Button>();
   arrowImageView = std::make_shared<platform::ui::ImageView>();
-  arrowImageView->setImage(platform::ui::imageNamed("Next"));
+  arrowImageView->setImage(themedviews::nextChevron());
   arrowImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
            noAfibReadingViewTitle, noAfibReadingViewMessage, seeMyTrendButton, arrowImageView})
@@ -281,14 +281,16 @@ void BPDashboardLatestReadingView::layoutContent() {
                                     fitted(*noAfibReadingViewTitle)});
   noAfibReadingViewMessage->setFrame({kMargin, noAfibReadingViewTitle->frame().maxY() + 8, inner,
                                       fitted(*noAfibReadingViewMessage)});
-  // The trend link and its arrow read as one: the arrow right after the words, the pair centred.
+  // The trend link and its arrow read as one: the arrow right after the words (on their left
+  // when laid out right to left), the pair centred.
   const double arrowSide = 20, arrowGap = 4;
   const double linkWidth =
       std::min(inner - arrowSide - arrowGap, seeMyTrendButton->intrinsicContentSize().width);
   const double linkX = kMargin + (inner - linkWidth - arrowGap - arrowSide) / 2;
-  seeMyTrendButton->setFrame({linkX, noAfibReadingViewMessage->frame().maxY() + 8, linkWidth, 32});
-  arrowImageView->setFrame({seeMyTrendButton->frame().maxX() + arrowGap,
-                            seeMyTrendButton->frame().minY() + 6, arrowSide, arrowSide});
+  const double linkY = noAfibReadingViewMessage->frame().maxY() + 8;
+  seeMyTrendButton->setFrame(mirroredForLayoutDirection({linkX, linkY, linkWidth, 32}, width));
+  arrowImageView->setFrame(mirroredForLayoutDirection(
+      {linkX + linkWidth + arrowGap, linkY + 6, arrowSide, arrowSide}, width));
   place(*quorelView, quorelViewHeightConstraint->constant(), quorelTopConstraint->constant(),
         kMargin);
   place(*nocturnalReadingView, nocturnalReadingViewHeightConstraint->constant(), 0, kMargin);

@@ -1,0 +1,216 @@
+// The "Next" chevron of the rows and links that lead on, drawn in English and in Arabic: the AFib
+// strip of the blood-pressure tile, the tile's trend link under a hidden AFib result, the watch
+// settings row and the product introduction's bottom bar. The chevron stands after the words it
+// follows in reading order and its tip points on, away from them: right in English, left in
+// Arabic, where the row is laid out right to left. Pictures go to build/app/gallery/NextChevron-*.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/mydevices/WatchSettingsViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
+#include "settings/ProductIntroViewController.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "tests/LanguageTestSupport.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/afib/AfibView.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+
+namespace apptest::onwardchevron {
+namespace {
+
+using platform::ui::Rect;
+using platform::ui::View;
+
+// Which way a chevron's ink points, read from the picture inside rect (in the picture's points):
+// its tip is the end whose columns of ink span the fewest rows (a ">" meets in one point on the
+// right, its two arms stand apart on the left). Ink is the chevron's blue. Nothing without ink.
+std::optional<std::string> tipSide(const platform::graphics::Image& picture, const Rect& rect) {
+  const double s = picture.scale();
+  const int x0 = static_cast<int>(rect.minX() * s), x1 = static_cast<int>(rect.maxX() * s);
+  const int y0 = static_cast<int>(rect.minY() * s), y1 = static_cast<int>(rect.maxY() * s);
+  const auto ink = [&](int x, int y) {
+    const auto p = picture.pixel(x, y);
+    return p && p->alpha > 128 && p->blue > p->red + 60;
+  };
+  int left = x1, right = x0 - 1;
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (ink(x, y)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  if (right - left < 4)
+    return std::nullopt;
+  // The rows spanned by the ink of the outer quarter of the columns at one end.
+  const auto span = [&](int from, int to) {
+    int top = y1, bottom = y0 - 1;
+    for (int x = from; x <= to; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (ink(x, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    return bottom - top;
+  };
+  const int quarter = (right - left) / 4;
+  const int leftSpan = span(left, left + quarter), rightSpan = span(right - quarter, right);
+  if (leftSpan == rightSpan)
+    return std::nullopt;
+  return leftSpan < rightSpan ? "left" : "right";
+}
+
+// What a site shows: the view drawn, its chevron and the words (or dots) the chevron follows.
+struct Shown {
+  std::shared_ptr<View> drawn;
+  std::shared_ptr<platform::ui::ImageView> chevron;
+  std::function<Rect()> followed;
+};
+
+class OnwardChevronTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    speakArabicLaidOut(false);
+    windows_.clear();
+    BPDashboardAppTest::TearDown();
+  }
+  // A window of the phone's width over the app's own, white.
+  std::shared_ptr<platform::ui::Window> window(double height) {
+    auto w = std::make_shared<platform::ui::Window>(Rect{0, 0, 375, height});
+    w->setWindowLevel(platform::ui::WindowLevel::alert);
+    w->setBackgroundColor(platform::graphics::Color::whiteColor());
+    w->makeKeyAndVisible();
+    windows_.push_back(w);
+    return w;
+  }
+  static std::function<Rect()> wordsOf(const std::shared_ptr<platform::ui::Label>& label,
+                                       const std::shared_ptr<View>& drawn) {
+    return [label, drawn] { return label->convertRectTo(label->drawnTextRect(), drawn.get()); };
+  }
+
+ public:
+  // The sites, each shown as the app shows it in the language spoken.
+  Shown afibStrip() {
+    auto w = window(120);
+    auto strip = vantaline::BPDashboardAfibModeView::create();
+    strip->setFrame({16, 38, 343, 44});
+    w->addSubview(strip);
+    strip->configure(false, false, false);
+    app().settle();
+    w->layoutIfNeeded();
+    return {w, strip->arrowImageView, wordsOf(strip->afibModeButton->titleLabel(), w)};
+  }
+  Shown trendLink() {
+    auto host = std::make_shared<platform::ui::ViewController>();
+    delegate_->window()->setRootViewController(host);
+    app().settle();
+    auto tile = vantaline::BPDashboardLatestReadingView::create(host->view()->bounds());
+    host->view()->addSubview(tile);
+    tile->reloadView(false);
+    tile->layoutIfNeeded();
+    app().settle();
+    tiles_.push_back(tile);
+    const auto drawn = std::static_pointer_cast<View>(delegate_->window());
+    EXPECT_FALSE(tile->bpAfibNoReadingView->isHidden()) << "the placeholder with its trend link";
+    return {drawn, tile->arrowImageView, wordsOf(tile->seeMyTrendButton->titleLabel(), drawn)};
+  }
+  Shown watchRow() {
+    auto w = window(51);
+    auto cell = std::make_shared<vantaline::WatchSettingsTableCell>();
+    cell->setFrame({0, 10, 375, 31});
+    cell->watchSettingLabel->setText(vantaline::localized("watch_settings_title"));
+    w->addSubview(cell);
+    app().settle();
+    w->layoutIfNeeded();
+    auto chevron = std::dynamic_pointer_cast<platform::ui::ImageView>(
+        cell->watchSettingLabel->superview()->subviews().back());
+    return {w, chevron, wordsOf(cell->watchSettingLabel, w)};
+  }
+  // The bottom bar: the next chevron at its trailing end, after the page dots.
+  Shown introBar() {
+    auto pager = std::make_shared<vantaline::ProductIntroViewController>();
+    delegate_->window()->setRootViewController(vantaline::BaseNavigationController::make(pager));
+    app().settle();
+    const auto drawn = std::static_pointer_cast<View>(delegate_->window());
+    auto bar = pager->view()->viewWithTag(vantaline::ProductIntroViewController::containerTag);
+    auto chevron = std::dynamic_pointer_cast<platform::ui::ImageView>(
+        bar->viewWithTag(vantaline::ProductIntroViewController::nextImageTag));
+    auto dots = pager->pageControl;
+    return {drawn, chevron, [dots, drawn] { return dots->convertRectTo(dots->bounds(), drawn.get()); }};
+  }
+
+
+ protected:
+  std::vector<std::shared_ptr<platform::ui::Window>> windows_;
+  std::vector<std::shared_ptr<vantaline::BPDashboardLatestReadingView>> tiles_;
+};
+
+TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDirection) {
+  launch("US");
+  // A region that hides pulse-wave AFib results, and one such result: the tile shows its
+  // placeholder with the trend link.
+  const auto folder = shippedResourcesWithRegion("onward-chevron", [](platform::Dictionary& c) {
+    c.set("IS_PPW_CONSENT_REQUIRED", platform::Value(true));
+  });
+  platform::Bundle::setResourceRoot(folder);
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  vantaline::BloodPressure reading(storeReading(kNow - 600).detachedCopy());
+  reading.setDeviceSeries("ppw");
+  reading.setAtrialFibrillationDetection(1);
+  storeRecord(reading);
+
+  struct Site {
+    const char* name;
+    Shown (OnwardChevronTest::*show)();
+  };
+  const Site sites[] = {
+      {"AfibStrip", &OnwardChevronTest::afibStrip},
+      {"TrendLink", &OnwardChevronTest::trendLink},
+      {"WatchRow", &OnwardChevronTest::watchRow},
+      {"IntroBar", &OnwardChevronTest::introBar},
+  };
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  for (bool arabic : {false, true}) {
+    speakArabicLaidOut(arabic);
+    for (const auto& site : sites) {
+      SCOPED_TRACE(std::string(site.name) + (arabic ? " in Arabic" : " in English"));
+      const Shown shown = (this->*site.show)();
+      ASSERT_TRUE(shown.chevron && shown.chevron->image());
+      const auto picture = platform::ui::snapshotImage(*shown.drawn);
+      ASSERT_TRUE(picture) << picture.error().description();
+      const auto png = picture->pngData();
+      ASSERT_TRUE(png);
+      ASSERT_TRUE(platform::files::writeFileAtomically(
+          gallery / ("NextChevron-" + std::string(site.name) + (arabic ? "-ar" : "-en") + ".png"),
+          *png));
+      const Rect chevron =
+          shown.chevron->convertRectTo(shown.chevron->bounds(), shown.drawn.get());
+      const Rect followed = shown.followed();
+      if (arabic)
+        EXPECT_LE(chevron.maxX(), followed.minX() + 0.5) << "the chevron left of what it follows";
+      else
+        EXPECT_GE(chevron.minX(), followed.maxX() - 0.5) << "the chevron right of what it follows";
+      EXPECT_EQ(tipSide(*picture, chevron), std::optional<std::string>(arabic ? "left" : "right"))
+          << "the chevron's tip points away from the words, onward";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace apptest::onwardchevron

@@ -151,9 +151,9 @@ class OnwardChevronTest : public BPDashboardAppTest {
     auto chevron = std::dynamic_pointer_cast<platform::ui::ImageView>(
         bar->viewWithTag(vantaline::ProductIntroViewController::nextImageTag));
     auto dots = pager->pageControl;
-    return {drawn, chevron, [dots, drawn] { return dots->convertRectTo(dots->bounds(), drawn.get()); }};
+    return {drawn, chevron,
+            [dots, drawn] { return dots->convertRectTo(dots->bounds(), drawn.get()); }};
   }
-
 
  protected:
   std::vector<std::shared_ptr<platform::ui::Window>> windows_;
@@ -199,8 +199,7 @@ TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDi
       ASSERT_TRUE(platform::files::writeFileAtomically(
           gallery / ("NextChevron-" + std::string(site.name) + (arabic ? "-ar" : "-en") + ".png"),
           *png));
-      const Rect chevron =
-          shown.chevron->convertRectTo(shown.chevron->bounds(), shown.drawn.get());
+      const Rect chevron = shown.chevron->convertRectTo(shown.chevron->bounds(), shown.drawn.get());
       const Rect followed = shown.followed();
       if (arabic)
         EXPECT_LE(chevron.maxX(), followed.minX() + 0.5) << "the chevron left of what it follows";

@@ -116,6 +116,9 @@ TEST_P(PickerSheetTest, TheSheetStandsOnTheBottomEdgeWithItsRowsInView) {
     EXPECT_DOUBLE_EQ(panel.size.width, column);
     EXPECT_DOUBLE_EQ(panel.midX(), screen.midX());
     EXPECT_LE(wheel.maxY(), screen.maxY() - homeIndicator) << "above the home indicator";
+    // Where the screen's edge has no home indicator the wheel's last row still stands clear of
+    // it, as far as the Set bar stands from the panel's sides.
+    EXPECT_GE(screen.maxY() - wheel.maxY(), 16) << "the last row clear of the bottom edge";
     // The wheel holds its selected first row in the middle; above it no more than one row of
     // empty wheel, below it every other row.
     const double row = sheet.wheel->rowHeightForComponent(0);

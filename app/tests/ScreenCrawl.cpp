@@ -737,6 +737,10 @@ std::unique_ptr<Session> launch(const Start& start) {
     case User::olderAppTelehealthUser:
     case User::unpairedCloudUser:
       signIn(*session, start, !start.country.empty() ? start.country : "US");
+      // A first screen of the signed-in frame is reached from the dashboard: a user without a
+      // device who is there passed the first pairing by.
+      if (start.user == User::unpairedCloudUser && !start.firstScreen.empty())
+        platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
       break;
   }
   if (start.service)

@@ -381,6 +381,27 @@ TEST(ScreenCrawlFixtureTest, TheWeightCardsBMIsAreOfTheirWeightsAtOneHeight) {
   EXPECT_LE(low, high) << ::testing::PrintToString(shown);
 }
 
+// My devices is a screen of the signed-in frame (the profile area and the dashboard open it): every
+// start that begins there shows it over the tab bar, the user without a device too, who passed
+// the first pairing by to get there, instead of on the first pairing's own navigation.
+TEST(ScreenCrawlFixtureTest, MyDevicesOpensWithinTheTabBar) {
+  int starts = 0;
+  for (const auto& start : screencrawl::allStarts()) {
+    if (start.firstScreen != "ConnectedDeviceViewController" || start.open)
+      continue;
+    SCOPED_TRACE(start.name);
+    ++starts;
+    std::vector<std::string> shown;
+    const auto visit = screencrawl::visit(
+        start, {}, [&](platform::ui::AppHarness& app) { shown = app.textsShown(); });
+    EXPECT_EQ(visit.screen, "ConnectedDeviceViewController");
+    for (const char* tab : {"Dashboard", "History", "More"})
+      EXPECT_NE(std::find(shown.begin(), shown.end(), tab), shown.end())
+          << tab << " among " << ::testing::PrintToString(shown);
+  }
+  EXPECT_GE(starts, 5) << "starts with and without a device";
+}
+
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   const fs::path folder = platform::testing::fixturesFolder().parent_path() / "screens";
   std::error_code ec;

@@ -17,6 +17,9 @@ constexpr double kPickerPopupHeight = 280;
 constexpr double kPickerCloseSize = 44;
 constexpr double kPickerInset = 8;
 constexpr double kPanelCornerRadius = 12;
+// The least room a sheet keeps under its content on a screen whose bottom edge has no safe area
+// (a tablet, a phone without a home indicator), so that its last row stands clear of the edge.
+constexpr double kSheetBottomMargin = 16;
 // The height a wheel of the platform takes by itself.
 constexpr double kWheelHeight = 216;
 }  // namespace
@@ -106,7 +109,8 @@ void layoutSheet(platform::ui::View& popup,
                  double contentHeight) {
   const auto size = popup.bounds().size;
   const double margin = padHorizontalMargin(0.67, 0);
-  const double bottomInset = platform::ui::Screen::main().safeAreaInsets().bottom;
+  const double bottomInset =
+      std::max(platform::ui::Screen::main().safeAreaInsets().bottom, kSheetBottomMargin);
   const double top = std::max(0.0, size.height - contentHeight - bottomInset);
   background.setFrame(platform::ui::Rect(0, 0, size.width, top));
   // Reaching the corner radius past the bottom edge, so only the top corners show rounded.

@@ -33,8 +33,9 @@ void layoutButtonBar(double width, platform::ui::View& cancelButton, platform::u
 
 // Sheet pop-ups, shown without a height of their own: the pop-up covers the main screen, its
 // panel stands on the screen's bottom edge (on a tablet as wide as the column the screens centre
-// their content in, across the width on a phone) with its content above the bottom safe area,
-// and the rest is the background, a tap on which closes the pop-up.
+// their content in, across the width on a phone) with its content above the bottom safe area
+// (16 points above the edge where there is none), and the rest is the background, a tap on which
+// closes the pop-up.
 platform::ui::Rect sheetFrame();
 // The height of a sheet's wheel: room for each of its rows whichever one is selected (twice the
 // rows less one), no fewer than 3 rows and no more than fit the platform wheel's own 216 points

@@ -65,20 +65,26 @@ using vantaline::localized;
 
 constexpr const char* kEmail = "menu.screens@example.org";
 constexpr const char* kHeartEducationPath = "/na/heart-education";
-// The maker's heart-education pages as its site serves them.
-constexpr const char* kMainPage =
-    "<html><body style=\"margin: 16px\"><b>Heart education</b><br><br>Articles on your heart's "
-    "health, chosen for "
-    "you.<br><br><a href=\"/na/heart-education/article-1\"><b>Know your numbers</b></a><br>What "
-    "your blood pressure readings tell you.<br><br><a "
-    "href=\"heart-education/article-2\"><b>Resting heart "
-    "rate</b></a><br>Why your pulse at rest matters.</body></html>";
-constexpr const char* kArticlePage =
-    "<html><body style=\"margin: 16px\"><b>Know your numbers</b><br><br>A blood pressure reading "
-    "has two numbers: the "
-    "pressure while your heart beats, over the pressure while it rests between beats.<br><br>"
-    "Measure at the same times each day, seated and calm, and share your readings with your "
-    "doctor.</body></html>";
+// The maker's heart-education pages as its site serves them, with the site's own style sheet:
+// its type and ink, and its links in its own blue.
+constexpr const char* kSiteHead =
+    "<html><head><style>body { font-family: Lato, sans-serif; font-size: 16px; color: #0A1F44; "
+    "margin: 16px }</style></head><body>";
+const std::string kMainPage =
+    std::string(kSiteHead) +
+    "<span style=\"font-size: 22px\"><b>Your heart's health</b></span><br><br>Articles on your "
+    "heart's health, chosen for you.<br><br><a style=\"color: #0168B5\" "
+    "href=\"/na/heart-education/article-1\"><b>Know "
+    "your numbers</b></a><br>What your blood pressure readings tell you.<br><br><a "
+    "style=\"color: #0168B5\" href=\"heart-education/article-2\"><b>Resting heart "
+    "rate</b></a><br>Why your pulse at rest "
+    "matters.</body></html>";
+const std::string kArticlePage =
+    std::string(kSiteHead) +
+    "<span style=\"font-size: 22px\"><b>Know your numbers</b></span><br><br>A blood pressure "
+    "reading has two numbers: the pressure while your heart beats, over the pressure while it "
+    "rests between beats.<br><br>Measure at the same times each day, seated and calm, and share "
+    "your readings with your doctor.</body></html>";
 
 class MenuScreensRoadTest : public ::testing::Test {
  protected:
@@ -437,7 +443,7 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   // The main page as the site serves it, its articles as links; a tap on one opens it, which
   // shows the back button; back to the main page hides it.
   ASSERT_TRUE(platform::RunLoop::main().runUntil(
-      [&] { return web.shownText().find("Heart education") == 0; }, std::chrono::seconds(10)))
+      [&] { return web.shownText().find("Your heart's health") == 0; }, std::chrono::seconds(10)))
       << web.shownText();
   EXPECT_EQ(web.links(), (std::vector<std::string>{"/na/heart-education/article-1",
                                                    "heart-education/article-2"}));
@@ -463,7 +469,7 @@ TEST_F(MenuScreensRoadTest, HeartEducationWalksArticlesAndStartsOverOnTheMainPag
   // loads nothing.
   // A link written beside the page's own address opens from the page's folder.
   ASSERT_TRUE(platform::RunLoop::main().runUntil(
-      [&] { return web.shownText().find("Heart education") == 0; }, std::chrono::seconds(10)));
+      [&] { return web.shownText().find("Your heart's health") == 0; }, std::chrono::seconds(10)));
   const auto second = web.pointOfLink("heart-education/article-2");
   ASSERT_TRUE(second);
   EXPECT_EQ(web.linkAt(*second), heartEducation_ + "/article-2");
@@ -574,7 +580,7 @@ TEST_F(MenuScreensRoadTest, TheSyncHintStaysWithTheDashboardsSyncButton) {
   ASSERT_TRUE(education);
   // The main page as the site serves it.
   ASSERT_TRUE(platform::RunLoop::main().runUntil(
-      [&] { return education->heartEduWebView->shownText().find("Heart education") == 0; },
+      [&] { return education->heartEduWebView->shownText().find("Your heart's health") == 0; },
       std::chrono::seconds(10)))
       << education->heartEduWebView->shownText();
   ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducation-NoDashboardHint")));

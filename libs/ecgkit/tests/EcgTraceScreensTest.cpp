@@ -345,6 +345,20 @@ int tracePixels(const platform::graphics::Image& image, const Rect& box) {
   return n;
 }
 
+// Grey pixels, neither white paper nor pink grid nor black ink: a trace seen through a light
+// backing (the letters' own soft edges count too, alike with and without the trace).
+int paledTracePixels(const platform::graphics::Image& image, const Rect& box) {
+  const double scale = image.scale();
+  int n = 0;
+  for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+    for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x) {
+      auto p = image.pixel(x, y);
+      n += p && p->red >= 100 && p->red < 220 && std::abs(int(p->red) - int(p->green)) < 25 &&
+           std::abs(int(p->red) - int(p->blue)) < 25;
+    }
+  return n;
+}
+
 // The scale over a stored strip names the gain the strip is drawn at: a file view given half the
 // vertical scale draws every swing half as tall, and its label says 5 mm/mV, not 10.
 TEST_F(EcgTraceScreensTest, TheScaleLabelNamesTheGainTheStripIsDrawnAt) {
@@ -548,7 +562,8 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     EXPECT_EQ(clearGaps, 5) << "six rows of trace, each clear of the next";
   }
   // The sweep passes under every lead name: in each name's box the picture shows its letters and
-  // no trace, just as the name reads over blank paper.
+  // no dark trace, just as the name reads over blank paper, while the beats that pass behind the
+  // names stay in sight through their backings, paled to grey.
   {
     for (const auto& label : live->labels())
       label->setAlpha(1);
@@ -557,13 +572,16 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     harness.settle();
     auto namesOnly = platform::ui::snapshotImage();
     ASSERT_TRUE(namesOnly);
+    int seenThrough = 0;
     for (const auto& label : live->labels()) {
       SCOPED_TRACE(label->text());
       const Rect box = label->convertRectTo(label->bounds(), nullptr);
       EXPECT_GT(tracePixels(*namesOnly, box), 0) << "the letters are drawn";
       EXPECT_LE(std::abs(tracePixels(*sweptNames, box) - tracePixels(*namesOnly, box)), 4)
           << "trace ink crosses the name";
+      seenThrough += paledTracePixels(*sweptNames, box) - paledTracePixels(*namesOnly, box);
     }
+    EXPECT_GT(seenThrough, 20) << "the beats behind the names are hidden";
   }
   live->stopRenderingEcg();
   live->removeFromSuperview();

@@ -146,8 +146,9 @@ class OnwardChevronTest : public BPDashboardAppTest {
     auto pager = std::make_shared<vantaline::ProductIntroViewController>();
     delegate_->window()->setRootViewController(vantaline::BaseNavigationController::make(pager));
     app().settle();
-    const auto drawn = std::static_pointer_cast<View>(delegate_->window());
+    // The bar alone: the pages above it are the watch videos, still loading here.
     auto bar = pager->view()->viewWithTag(vantaline::ProductIntroViewController::containerTag);
+    const std::shared_ptr<View> drawn = bar;
     auto chevron = std::dynamic_pointer_cast<platform::ui::ImageView>(
         bar->viewWithTag(vantaline::ProductIntroViewController::nextImageTag));
     auto dots = pager->pageControl;

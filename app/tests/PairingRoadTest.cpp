@@ -1991,6 +1991,20 @@ TEST_F(PairingRoadTest, AWatchNotFoundTwiceGetsTheErrorAlert) {
   EXPECT_FALSE(alert->popupConfig.swipeToHide);
   EXPECT_FALSE(alert->popupConfig.duration);
   EXPECT_TRUE(platform::ui::snapshot(gallery("ErrorAlert")));
+  // A card with rounded corners, as the app's other alerts: the dimmed page shows at its corners,
+  // the white card just inside them.
+  {
+    auto shot = platform::ui::snapshotImage();
+    ASSERT_TRUE(shot);
+    const double scale = shot->scale();
+    const auto card = alert->convertRectTo(alert->bounds(), nullptr);
+    const auto at = [&](double x, double y) { return shot->pixel(int(x * scale), int(y * scale)); };
+    const auto corner = at(card.minX() + 1, card.minY() + 1);
+    const auto inside = at(card.minX() + 12, card.minY() + 12);
+    ASSERT_TRUE(corner && inside);
+    EXPECT_LT(corner->red + 0, 200) << "the corner is rounded off";
+    EXPECT_GT(inside->red + 0, 250) << "the card is white";
+  }
   alert->destructiveButton->tapped();
   app().settle();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());

@@ -38,7 +38,9 @@ void PairingErrorAlertView::setup() {
     return;
   if (!messageLabel || !positiveButton || !destructiveButton || !instructionImage)
     throw std::logic_error("PairingErrorAlertView: the nib lacks an outlet");
-  setBackgroundColor(platform::graphics::Color::whiteColor());
+  // The nib's white card, its corners rounded as the app's other alerts, shows the dimmed page
+  // at its corners.
+  setBackgroundColor(platform::graphics::Color::clear());
   content_->setFrame(bounds());
   addSubview(content_);
   popupConfig = modalPopupConfig();

@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -172,8 +173,17 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
     EXPECT_GE(words.minX() - pencil.maxX(), 0);
     EXPECT_LE(words.minX() - pencil.maxX(), 12);
   }
-  // The card is shorter than the design's graph and panel: the graph gives up the difference and
-  // the panel's last rows stay on the card.
+  // The tile is shorter than the card's design (its graph and panel): the graph keeps its
+  // 250 points, tall enough to tell the readings apart, and the tile scrolls to the panel's last
+  // rows, which stay whole on the card.
+  {
+    const auto& tile = *dashboard_->dashboardWeightView;
+    EXPECT_DOUBLE_EQ(card->graphView->frame().height(), 250);
+    EXPECT_GT(card->frame().height(), tile.bounds().height()) << "the card's design is taller";
+    auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(card->superview());
+    ASSERT_TRUE(scroll) << "the card scrolls inside the tile";
+    EXPECT_DOUBLE_EQ(scroll->contentSize().height, card->frame().height());
+  }
   expectWholeInCard(*card,
                     {card->restingMetabolismValueLabel.get(), card->understandYourReadingView.get(),
                      card->weightAndGoalButtonStackView.get()});

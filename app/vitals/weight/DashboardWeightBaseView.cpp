@@ -1,8 +1,10 @@
 #include "vitals/weight/DashboardWeightBaseView.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightView.h"
@@ -57,7 +59,13 @@ void DashboardWeightBaseView::setUp(FeatureType type) {
   else if (type == FeatureType::EXTENDED)
     weightView = DashboardWeightExtendedView::create(bounds());
   weightView->setTranslatesAutoresizingMaskIntoConstraints(false);
-  addSubview(weightView);
+  if (type == FeatureType::STANDARD) {
+    scroll_ = std::make_shared<platform::ui::ScrollView>(bounds());
+    scroll_->addSubview(weightView);
+    addSubview(scroll_);
+  } else {
+    addSubview(weightView);
+  }
   setNeedsLayout();
 }
 
@@ -73,16 +81,29 @@ void DashboardWeightBaseView::setDelegate(
 }
 
 void DashboardWeightBaseView::reloadView(bool, bool isManual) {
-  if (auto card = std::dynamic_pointer_cast<DashboardWeightView>(weightView))
+  if (auto card = std::dynamic_pointer_cast<DashboardWeightView>(weightView)) {
     card->reloadView();
-  else if (auto wide = std::dynamic_pointer_cast<DashboardWeightExtendedView>(weightView))
+    setNeedsLayout();  // the panel's height follows the layout the readings ask for
+  } else if (auto wide = std::dynamic_pointer_cast<DashboardWeightExtendedView>(weightView))
     wide->reloadView(false, isManual);
 }
 
 void DashboardWeightBaseView::layoutSubviews() {
   View::layoutSubviews();
-  // The card fills the tile edge to edge (leading, trailing, top and bottom margins at 0).
-  weightView->setFrame(bounds());
+  // The card fills the tile edge to edge (leading, trailing, top and bottom margins at 0); a
+  // standard card taller than the tile on a phone in portrait scrolls inside it.
+  auto card = std::dynamic_pointer_cast<DashboardWeightView>(weightView);
+  if (!card || !scroll_) {
+    weightView->setFrame(bounds());
+    return;
+  }
+  const platform::ui::Rect b = bounds();
+  scroll_->setFrame(b);
+  const double height = mainScreenIsPhone() && !statusBarIsLandscape()
+                            ? std::max(b.height(), card->designHeight())
+                            : b.height();
+  card->setFrame(platform::ui::Rect(0, 0, b.width(), height));
+  scroll_->setContentSize({b.width(), height});
 }
 
 }  // namespace vantaline

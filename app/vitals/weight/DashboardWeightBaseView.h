@@ -2,7 +2,8 @@
 // creation it picks the card the region's dashboard weight type asks for (STANDARD: the
 // DashboardWeightView, EXTENDED: the DashboardWeightExtendedView, COMPRESSED: an empty view, so
 // the tile shows nothing) and fills itself with it; afterwards it hands the dashboard's delegate
-// and reloads to that card. A later change of region does not rebuild the tile.
+// and reloads to that card. A later change of region does not rebuild the tile. On a phone in
+// portrait the standard card is as tall as its design and scrolls inside a shorter tile.
 //
 // WeightNoReadingView: the empty-state panel of the extended card, a title and a description.
 // Built in code; main thread only.
@@ -51,6 +52,9 @@ class DashboardWeightBaseView : public platform::ui::View {
 
  private:
   void setUp(FeatureType type);
+  // The standard card stands in it: on a phone in portrait a tile shorter than the card's design
+  // scrolls, so the graph keeps its design height and the panel its rows.
+  std::shared_ptr<platform::ui::ScrollView> scroll_;
 };
 
 }  // namespace vantaline

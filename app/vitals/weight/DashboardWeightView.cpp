@@ -255,6 +255,11 @@ void DashboardWeightView::applySpacing() {
   spaceConstraint = sideMargin();
 }
 
+double DashboardWeightView::designHeight() const {
+  return kTitleHeight + DashboardWeightGraphView::graphViewDefaultHeight +
+         weightViewHeightConstraint;
+}
+
 void DashboardWeightView::layoutSubviews() {
   View::layoutSubviews();
   applySpacing();

@@ -46,6 +46,9 @@ class DashboardWeightView : public platform::ui::View, public DashboardWeightGra
   std::shared_ptr<CustomBorderView> understandYourReadingView;
   std::shared_ptr<CustomBorderView> displahyReadingView;
   double weightViewHeightConstraint = 0;
+  // The card's height on a phone in portrait with the graph at its design height: the title,
+  // the graph and the panel under it.
+  double designHeight() const;
   std::shared_ptr<platform::ui::View> weightDetailsView;
   std::shared_ptr<platform::ui::Label> lastReadingLabel;
   std::shared_ptr<CustomAddOrEditButton> addGoalButton;

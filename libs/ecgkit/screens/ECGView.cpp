@@ -17,9 +17,6 @@ using platform::ui::Point;
 using platform::ui::Rect;
 
 const char* const kLeadLabelText[6] = {"I", "II", "III", "aVR", "aVL", "aVF"};
-// How much of the paper and the sweep a lead name's backing covers: a black trace behind it
-// shows light grey, far lighter than the letters.
-constexpr double kLabelBackingAlpha = 0.7;
 
 namespace {
 
@@ -98,11 +95,10 @@ int32_t ECGView::displayMode() const {
 }
 
 void ECGView::setLabelsVisible(bool visible) {
-  // The sweep runs under the names: each shows on a see-through white backing as wide as its
-  // text, so a beat passing behind it stays in sight, paled, and never crosses its black letters.
+  // The sweep runs under the names, each on its see-through backing (makeLeadLabels).
   for (auto& l : labels_) {
     l->setTextColor(visible ? Color::black() : Color::clear());
-    l->setBackgroundColor(visible ? std::optional<Color>(Color::white(1, kLabelBackingAlpha))
+    l->setBackgroundColor(visible ? std::optional<Color>(Color::white(1, kLeadLabelBackingAlpha))
                                   : std::nullopt);
   }
 }

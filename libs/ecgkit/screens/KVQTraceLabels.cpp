@@ -31,6 +31,7 @@ std::vector<std::shared_ptr<platform::ui::Label>> makeLeadLabels(platform::ui::V
     auto label = std::make_shared<platform::ui::Label>();
     label->setText(text);
     label->setFont(font);
+    label->setBackgroundColor(platform::graphics::Color::white(1, kLeadLabelBackingAlpha));
     parent.addSubview(label);
     labels.push_back(label);
   }
@@ -62,7 +63,6 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
                         : h / 2 + c * double(float((d - 5) / 5)) - kTraceLabelsLeadHeight - 2;
       double w = std::ceil(labels[i]->sizeThatFits({40, kTraceLabelsLeadHeight}).width) + 8;
       labels[i]->setFrame(platform::ui::Rect(x, y, std::min(w, 40.0), kTraceLabelsLeadHeight));
-      // No backing: a beat scrolling under the name stays in sight through its letters.
       labels[i]->setTextAlignment(platform::graphics::TextAlignment::center);
       labels[i]->setHidden(false);
     }

@@ -24,7 +24,11 @@ namespace ritmova {
 inline constexpr const char* kScaleLabelText = "25mm/s  10mm/mV";
 
 bool kvqStatusBarIsLandscape();
+// The lead names, each to stand on a see-through white backing as wide as its text: a trace
+// passing behind a name stays in sight, paled to light grey, and never crosses its black letters.
 std::vector<std::shared_ptr<platform::ui::Label>> makeLeadLabels(platform::ui::View& parent);
+// How much of the paper and the trace a lead name's backing covers.
+inline constexpr double kLeadLabelBackingAlpha = 0.7;
 // Lead labels at x for the file view's display mode; e is the extra lift in display mode 1.
 void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
                       const KVQEcgFileView& fileView,

@@ -610,8 +610,9 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     EXPECT_GT(tracePixels(*labelOnly, box), 0);
     EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*labelOnly, box), 4);
   }
-  // The lead names stand on the paper without a box of their own: scrolled here, the first beat
-  // runs through the names of the leads whose R waves rise (I, II and aVF) and stays in sight.
+  // Scrolled here, the first beat passes behind the names of the leads whose R waves rise (I, II
+  // and aVF): it stays in sight through each name's backing, paled, and no dark trace crosses
+  // the letters.
   {
     auto withTrace = platform::ui::snapshotImage();
     strip->ecgScrollView->setHidden(true);
@@ -621,7 +622,11 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     for (size_t lead : {0u, 1u, 5u}) {
       const auto& name = *strip->labels[lead];
       const Rect box = name.convertRectTo(name.bounds(), nullptr);
-      EXPECT_GT(tracePixels(*withTrace, box) - tracePixels(*namesOnly, box), 20) << name.text();
+      // A dark trace across the letters would add dozens; the letters' soft edges darken a few
+      // where the paled trace meets them.
+      EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*namesOnly, box), 8) << name.text();
+      EXPECT_GT(paledTracePixels(*withTrace, box) - paledTracePixels(*namesOnly, box), 20)
+          << name.text();
     }
   }
 

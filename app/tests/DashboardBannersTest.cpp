@@ -22,8 +22,6 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "insights/UserInsight.h"
 #include "migration/TDGlobalMigrationManager.h"
-#include "platform/db/Database.h"
-#include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -37,7 +35,6 @@
 #include "tests/NotificationTestSupport.h"
 #include "tests/TabBarTestSupport.h"
 #include "user/UserProfileManager.h"
-#include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 
@@ -325,24 +322,7 @@ TEST_F(DashboardBannersTest, PairingInstructionsOpenThePageInNorthAmericaAndTheV
 
 TEST_F(DashboardBannersTest, TheMigratedUserBannerAndItsDismissal) {
   // The readings the older app's data brought over, which the banner announces.
-  {
-    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970);
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write([&] {
-      const int64_t values[][3] = {{128, 82, 68}, {124, 79, 66}};
-      for (int i = 0; i < 2; ++i) {
-        vantaline::BloodPressure reading;
-        reading.setStartDate((now - 86400 * (2 - i)) * 1000);
-        reading.setTimeZone("0");
-        reading.updateMeasurementLocalDate();
-        reading.setSystolic(values[i][0]);
-        reading.setDiastolic(values[i][1]);
-        reading.setPulse(values[i][2]);
-        (*database)->add(reading, platform::db::UpdatePolicy::all);
-      }
-    }));
-  }
+  storePressures({{128, 82, 68}, {124, 79, 66}}, 86400);
   showDashboardOnBloodPressure();
   defaults()->setBool(true, "bannerForTDMigratedUser");
   dashboard_->scheduleMigratedUserBanner();

@@ -372,26 +372,9 @@ TEST_F(DashboardOrientationTest, ThePadKeepsEveryOrientationAfterTheReset) {
 
 TEST_F(DashboardOrientationTest, TheExpandedBloodPressureGraphFillsTheScreen) {
   useDashboard(layouts("STANDARD", "STANDARD"));
-  const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970);
-  {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write([&] {
-      // Three readings: the chart shows three at a time, so every reading that goes into the
-      // average beside the lines is also drawn.
-      const int64_t values[][3] = {{131, 84, 70}, {126, 80, 67}, {122, 79, 66}};
-      for (int i = 0; i < 3; ++i) {
-        vantaline::BloodPressure reading;
-        reading.setStartDate((now - 3600 * (3 - i)) * 1000);
-        reading.setTimeZone("0");
-        reading.updateMeasurementLocalDate();
-        reading.setSystolic(values[i][0]);
-        reading.setDiastolic(values[i][1]);
-        reading.setPulse(values[i][2]);
-        (*database)->add(reading, platform::db::UpdatePolicy::all);
-      }
-    }));
-  }
+  // Three readings: the chart shows three at a time, so every reading that goes into the average
+  // beside the lines is also drawn.
+  storePressures({{131, 84, 70}, {126, 80, 67}, {122, 79, 66}}, 3600);
   showDashboard();
   platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t(101)));
   app().settle();

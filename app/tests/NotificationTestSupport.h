@@ -4,6 +4,8 @@
 // tab bar with the dashboard, reminders, medication and report-history screens in their tabs.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "analytics/WQNotifications.h"
 #include "dashboard/DashboardViewController.h"
 #include "medication/MedicationViewController.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
@@ -24,6 +28,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/TabBarTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest {
 
@@ -66,6 +71,26 @@ class TestReportHistoryScreen : public vantaline::BaseViewController {};
 
 class NotificationAppTest : public AnalyticsAppTest {
  protected:
+  // Blood-pressure readings {systolic, diastolic, pulse}, oldest first, one every `spacing`
+  // seconds, the newest `spacing` seconds before now (UTC).
+  static void storePressures(const std::vector<std::array<int64_t, 3>>& values, int64_t spacing) {
+    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      const auto count = static_cast<int64_t>(values.size());
+      for (int64_t i = 0; i < count; ++i) {
+        vantaline::BloodPressure reading;
+        reading.setStartDate((now - spacing * (count - i)) * 1000);
+        reading.setTimeZone("0");
+        reading.updateMeasurementLocalDate();
+        reading.setSystolic(values[i][0]);
+        reading.setDiastolic(values[i][1]);
+        reading.setPulse(values[i][2]);
+        (*database)->add(reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
   void SetUp() override {
     AnalyticsAppTest::SetUp();
     vantaline::registerAppClasses();

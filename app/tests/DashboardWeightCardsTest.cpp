@@ -541,8 +541,22 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
     }
     EXPECT_EQ(shown, 6u) << "three readings, two values each";
   }
-  expectWholeInCard(*card, {card->readingView->seeYourTrendButton.get(),
-                            card->readingView->understandYourReadingButton.get()});
+  // The tile is shorter than the card's design: the graph keeps its 250 points and the tile
+  // scrolls to the panel's links, whole at the scroll's end.
+  {
+    EXPECT_DOUBLE_EQ(card->graphView->frame().height(), 250);
+    auto scroll =
+        std::dynamic_pointer_cast<platform::ui::ScrollView>(card->readingView->superview());
+    ASSERT_TRUE(scroll) << "the card's content scrolls";
+    EXPECT_GT(scroll->contentSize().height, card->bounds().height());
+    for (const platform::ui::View* link :
+         {static_cast<platform::ui::View*>(card->readingView->seeYourTrendButton.get()),
+          static_cast<platform::ui::View*>(card->readingView->understandYourReadingButton.get())}) {
+      EXPECT_FALSE(link->isHidden());
+      const auto frame = link->convertRectTo(link->bounds(), scroll.get());
+      EXPECT_LE(frame.maxY(), scroll->contentSize().height) << "cut at the scroll's end";
+    }
+  }
 
   card->graphViewDidSelectReading(*card->graphView, card->viewModel->readingsArr.front());
   EXPECT_EQ(card->readingView->bodyFatValue->text(), "22%");

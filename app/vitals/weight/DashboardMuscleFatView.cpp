@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
@@ -147,9 +148,11 @@ DashboardMuscleFatView::DashboardMuscleFatView(Rect frame)
   graphView = DashboardWeightGraphView::create(Rect(
       0, kMuscleFatTitleHeight, frame.width(), DashboardWeightGraphView::graphViewDefaultHeight));
   readingView = MuscleFatReadingView::create(Rect(0, 0, frame.width(), kPanelHeight));
-  addSubview(titleView);
-  addSubview(graphView);
-  addSubview(readingView);
+  scroll_ = std::make_shared<platform::ui::ScrollView>(bounds());
+  scroll_->addSubview(titleView);
+  scroll_->addSubview(graphView);
+  scroll_->addSubview(readingView);
+  addSubview(scroll_);
 }
 
 void DashboardMuscleFatView::setUpView() {
@@ -208,13 +211,16 @@ void DashboardMuscleFatView::layoutSubviews() {
     readingView->setHidden(landscape);
     titleView->setHidden(landscape);
     const double design = muscleFatDashboardViewType() == FeatureType::EXTENDED ? 270 : 250;
-    heightGraphViewContraints =
-        landscape ? bounds().height()
-                  : dashboardcard::graphHeightFitting(design, bounds().height(),
-                                                      kMuscleFatTitleHeight, kPanelHeight);
+    heightGraphViewContraints = landscape ? bounds().height() : design;
   }
   const double width = bounds().width();
   const double top = titleView->isHidden() ? 0 : kMuscleFatTitleHeight;
+  const double content =
+      mainScreenIsPhone() && !landscape
+          ? std::max(bounds().height(), top + heightGraphViewContraints + kPanelHeight)
+          : bounds().height();
+  scroll_->setFrame(bounds());
+  scroll_->setContentSize({width, content});
   titleView->setFrame(Rect(0, 0, width, kMuscleFatTitleHeight));
   graphView->setFrame(Rect(0, top, width, heightGraphViewContraints));
   readingView->setFrame(Rect(0, top + heightGraphViewContraints, width, kPanelHeight));

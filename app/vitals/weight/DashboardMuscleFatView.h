@@ -105,6 +105,11 @@ class DashboardMuscleFatView : public platform::ui::View,
 
   // The region's dashboard muscle-and-fat type; STANDARD when the region gives none.
   static FeatureType muscleFatDashboardViewType();
+
+ private:
+  // The title, the graph and the panel stand in it: on a phone in portrait a tile shorter than
+  // the card's design scrolls, so the graph keeps its design height and the panel its rows.
+  std::shared_ptr<platform::ui::ScrollView> scroll_;
 };
 
 }  // namespace vantaline

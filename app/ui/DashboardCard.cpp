@@ -121,9 +121,9 @@ void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualRead
   manualReading.setTitle("  " + localized("bp_manual_reading"));
 }
 
-double graphHeightFitting(double designHeight, double cardHeight, double above, double panel) {
-  const double smallest = std::min(kSmallestGraphHeight, designHeight);
-  return std::clamp(cardHeight - above - panel, smallest, designHeight);
+double scrollingContentHeight(double tileHeight, double designHeight) {
+  return mainScreenIsPhone() && !statusBarIsLandscape() ? std::max(tileHeight, designHeight)
+                                                        : tileHeight;
 }
 
 double sideMargin(

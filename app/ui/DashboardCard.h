@@ -59,12 +59,10 @@ void showLatestOrEmpty(bool hasReading,
                        std::initializer_list<platform::ui::View*> reading);
 // The trend link's and the manual reading button's titles ("See your trend" underlined).
 void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualReading);
-// The graph's height in a card on a phone in portrait: the design's height when the card holds
-// the content above the graph, the graph and the whole panel under it; on a shorter card the
-// graph gives up what the panel lacks, down to kSmallestGraphHeight, so the panel's last row
-// stays whole inside the card.
-inline constexpr double kSmallestGraphHeight = 120;
-double graphHeightFitting(double designHeight, double cardHeight, double above, double panel);
+// The height of a card's scrolling content in a tile `tileHeight` high: on a phone in portrait
+// at least the card's design height (its graph at the design's height and its whole panel), so
+// a shorter tile scrolls; otherwise the tile's height.
+double scrollingContentHeight(double tileHeight, double designHeight);
 // The card's side margin: the first space constraint's constant, `fallback` without one.
 double sideMargin(
     const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,

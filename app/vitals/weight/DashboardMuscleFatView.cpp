@@ -215,10 +215,8 @@ void DashboardMuscleFatView::layoutSubviews() {
   }
   const double width = bounds().width();
   const double top = titleView->isHidden() ? 0 : kMuscleFatTitleHeight;
-  const double content =
-      mainScreenIsPhone() && !landscape
-          ? std::max(bounds().height(), top + heightGraphViewContraints + kPanelHeight)
-          : bounds().height();
+  const double content = dashboardcard::scrollingContentHeight(
+      bounds().height(), top + heightGraphViewContraints + kPanelHeight);
   scroll_->setFrame(bounds());
   scroll_->setContentSize({width, content});
   titleView->setFrame(Rect(0, 0, width, kMuscleFatTitleHeight));

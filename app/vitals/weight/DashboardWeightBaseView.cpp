@@ -4,7 +4,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "ui/ColorHelpers.h"
-#include "ui/ViewExtensions.h"
+#include "ui/DashboardCard.h"
 #include "ui/WQFonts.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightView.h"
@@ -99,9 +99,7 @@ void DashboardWeightBaseView::layoutSubviews() {
   }
   const platform::ui::Rect b = bounds();
   scroll_->setFrame(b);
-  const double height = mainScreenIsPhone() && !statusBarIsLandscape()
-                            ? std::max(b.height(), card->designHeight())
-                            : b.height();
+  const double height = dashboardcard::scrollingContentHeight(b.height(), card->designHeight());
   card->setFrame(platform::ui::Rect(0, 0, b.width(), height));
   scroll_->setContentSize({b.width(), height});
 }

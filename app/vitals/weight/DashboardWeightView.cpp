@@ -269,10 +269,7 @@ void DashboardWeightView::layoutSubviews() {
   if (phone) {
     weightDetailsView->setHidden(landscape);
     titleView->setHidden(landscape);
-    graphHeight = landscape ? bounds().height()
-                            : dashboardcard::graphHeightFitting(
-                                  DashboardWeightGraphView::graphViewDefaultHeight,
-                                  bounds().height(), kTitleHeight, weightViewHeightConstraint);
+    graphHeight = landscape ? bounds().height() : DashboardWeightGraphView::graphViewDefaultHeight;
   } else if (!landscape) {
     graphHeight = weightDetailsView->isHidden() ? bounds().height() - 20 : 500;
   }

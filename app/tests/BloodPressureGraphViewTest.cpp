@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
@@ -163,6 +164,29 @@ TEST_F(BloodPressureGraphViewTest, OneReadingFillsItsAxisFromZeroToOne) {
 
 TEST_F(BloodPressureGraphViewTest, ADayIsThreeReadingsWideAndScrolledToItsLatestReading) {
   expectDay(5, 3);
+}
+
+// The reading at the plot's left edge keeps its dot clear of the axis texts beside it, scrolled
+// to the latest readings or back to the first, with the blood-pressure lines and with the pulse.
+TEST_F(BloodPressureGraphViewTest, TheDotAtThePlotsLeftEdgeStandsClearOfTheAxisTexts) {
+  start({{120, 80}, {120, 80}, {120, 80}, {120, 80}, {120, 80}});
+  struct Case {
+    const char* name;
+    GraphType type;
+    double leftEdge;
+  };
+  for (const Case& c :
+       {Case{"latest", GraphType::bloodPressure, 2}, Case{"first", GraphType::bloodPressure, 0},
+        Case{"pulse", GraphType::pulse, 2}}) {
+    SCOPED_TRACE(c.name);
+    reload(c.type);
+    auto& chart = *graph_->chartView;
+    if (c.leftEdge != chart.lowestVisibleX())
+      chart.moveViewToX(c.leftEdge);
+    graph_->layoutIfNeeded();
+    ASSERT_DOUBLE_EQ(chart.lowestVisibleX(), c.leftEdge) << "a reading at the left edge";
+    EXPECT_GE(apptest::expectCirclesClearOfTheAxisTexts(chart, 3), 3u);
+  }
 }
 
 TEST_F(BloodPressureGraphViewTest, PulseModeAndBackNeverDoublesTheReferenceLines) {

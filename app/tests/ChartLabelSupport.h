@@ -176,6 +176,45 @@ inline size_t expectPointImagesClearOfTheAxisTexts(platform::charts::ChartViewBa
   return points.size();
 }
 
+// One drawing of the line chart: every point's circle stands at least `room` points right of
+// the left axis' texts (the first reading's dot after "SYS AVG 120", not on its last letter).
+// Returns how many circles were drawn.
+inline size_t expectCirclesClearOfTheAxisTexts(platform::charts::ChartViewBase& chart,
+                                               double room) {
+  platform::graphics::RecordingContext ink(chart.bounds().size);
+  chart.draw(ink, chart.bounds());
+  const auto& axis = *chart.leftAxis();
+  std::vector<platform::graphics::Rect> texts;
+  for (const auto& text : ink.operations(platform::graphics::OperationKind::drawText))
+    for (size_t i = 0; i < axis.entryCount(); ++i)
+      if (!axis.label(i).empty() && text.text == axis.label(i)) {
+        texts.push_back(text.bounds);
+        break;
+      }
+  EXPECT_FALSE(texts.empty()) << "the axis draws its texts";
+  std::vector<double> radii;
+  if (chart.data())
+    for (const auto& set : chart.data()->dataSets())
+      if (auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set);
+          line && line->drawCirclesEnabled)
+        radii.push_back(line->circleRadius);
+  size_t circles = 0;
+  for (const auto& fill : ink.operations(platform::graphics::OperationKind::fill)) {
+    const auto& box = fill.bounds;
+    const bool circle = std::any_of(radii.begin(), radii.end(), [&](double r) {
+      return std::abs(box.width() - 2 * r) < 1e-6 && std::abs(box.height() - 2 * r) < 1e-6;
+    });
+    if (!circle || fill.visibleBounds.isEmpty())
+      continue;
+    ++circles;
+    for (const auto& text : texts)
+      EXPECT_GE(box.minX() - text.maxX(), room)
+          << "the point at " << box.midX() << "," << box.midY()
+          << " beside the axis text ending at " << text.maxX();
+  }
+  return circles;
+}
+
 // What one drawing of a bar chart shows: the bars (the part inside the plot) and the boxes its
 // marker fills in `bubbleColor` (the arrows left out), each left to right, and the texts drawn in
 // `textColor`.

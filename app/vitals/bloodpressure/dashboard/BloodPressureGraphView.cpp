@@ -49,6 +49,9 @@ constexpr double kValueMargin = 50;
 constexpr double kAxisMargin = 35;
 constexpr double kVisibleReadings = 3;
 constexpr double kXSpace = 0.2;
+// The chart's usual room between the y axis' texts and the plot. The reading at the plot's left
+// edge draws half its dot outside the plot, so the texts keep that room from the dot's edge.
+constexpr double kAxisTextRoom = 5;
 // A phone in landscape: the graph takes the screen less the bars' room; expanded on a tablet,
 // the screen less the tile's header.
 constexpr double kPhoneLandscapeMargin = 120;
@@ -289,6 +292,7 @@ void BloodPressureGraphView::setUpLeftAxis() {
   axis.labelFont = WQFonts::latoRegular(11);
   axis.labelTextColor = bpgraphview::hex(bpgraphview::kLabelColor);
   axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
+  axis.xOffset = bpgraphview::kAxisTextRoom + dataPointCircleRadius;
   axis.gridColor = bpgraphview::hex(chartGridLineColor);
   if (pulse) {
     chartView->extraLeftOffset = 25;

@@ -33,7 +33,6 @@ using platform::ui::Rect;
 
 constexpr const char* cellIdentifier = "CustomHistoryDateSelectionCell";
 constexpr double headerHeight = 40;
-constexpr double rangeLineHeight = 30;
 // One row of two-line cells.
 constexpr double stripHeight = 50;
 // The page's side margin, which the filter row keeps on a phone.
@@ -54,6 +53,21 @@ std::shared_ptr<Button> filterButton(const char* key) {
   auto button = std::make_shared<Button>(Rect(0, 0, 60, headerHeight));
   button->setTitle(localized(key));
   return button;
+}
+
+// A period cell: its label on the second of two lines of the strip's font, as wide as the label
+// with four spaces either side.
+platform::ui::Size periodCellSize(const std::string& label) {
+  platform::graphics::AttributedString text(
+      "\n    " + label + "    ",
+      {appFont(FontStyle::bold, 15), platform::graphics::Color::black()});
+  return text.size();
+}
+
+// The custom range line takes the strip's place under the filters as high as a period cell, so
+// that its text stands on the line a period's label stands on.
+double rangeLineHeight() {
+  return periodCellSize("").height;
 }
 
 Date minus(Date date, platform::Calendar::Component unit, int amount, bool& ok) {
@@ -217,11 +231,12 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
   centerXConstraint->setActive(row.centred);
   dateFilterStackView->setFrame({(width - row.width) / 2, 0, row.width, y});
   dateFilterStackView->setNeedsLayout();
-  customDateRangeView->setFrame({0, y, width, datebar::rangeLineHeight});
-  customDateRangeLabel->setFrame({16, 0, width - 62, datebar::rangeLineHeight});
-  calendarButton->setFrame({width - 46, 0, 30, datebar::rangeLineHeight});
+  const double rangeLine = datebar::rangeLineHeight();
+  customDateRangeView->setFrame({0, y, width, rangeLine});
+  customDateRangeLabel->setFrame({16, 0, width - 62, rangeLine});
+  calendarButton->setFrame({width - 46, 0, 30, rangeLine});
   if (!customDateRangeView->isHidden())
-    y += datebar::rangeLineHeight;
+    y += rangeLine;
   const double stripWidth = calendarCollectionView->frame().width();
   calendarCollectionView->setFrame({0, y, width, datebar::stripHeight});
   // A period chosen before the bar had its width (as the screen opens on a saved filter) or
@@ -237,7 +252,7 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
 double CustomHistoryDateSelectionView::fittingHeight() const {
   double height = dateFilterStackViewHeightConstraint->constant();
   if (!customDateRangeView->isHidden())
-    height += datebar::rangeLineHeight;
+    height += datebar::rangeLineHeight();
   const bool periods = dateSelectionType == DateSelectionType::weekly
                            ? !weeklyDateList.empty()
                            : (dateSelectionType == DateSelectionType::monthly ||
@@ -591,10 +606,7 @@ void CustomHistoryDateSelectionView::didSelectItemAt(platform::ui::CollectionVie
 
 platform::ui::Size CustomHistoryDateSelectionView::sizeForItemAt(platform::ui::CollectionView&,
                                                                  IndexPath indexPath) {
-  platform::graphics::AttributedString text(
-      "\n    " + dateString(indexPath.item()) + "    ",
-      {appFont(FontStyle::bold, 15), platform::graphics::Color::black()});
-  return text.size();
+  return datebar::periodCellSize(dateString(indexPath.item()));
 }
 
 void CustomHistoryDateSelectionView::scrollViewDidScroll(platform::ui::ScrollView& view) {

@@ -527,6 +527,57 @@ TEST_F(HistoryBPExtendedControlsTest, ChoosingAFilterEndsTypingInTheCustomRangeE
   }
 }
 
+// A custom range set on the chart side stands on the line of the week's period under the
+// filters: the bar is as high with either, so the room from the range's dates down to the links
+// row under the bar is the week's, not the range line pinned under the filters and the rest of
+// the bar's second row left empty below it (drawn to
+// build/app/gallery/BPGraph-ExtendedScreenCustomRangeLine.png).
+TEST_F(HistoryBPExtendedControlsTest, TheCustomRangeLineStandsWhereTheWeeksPeriodStands) {
+  storeReadings({{kNow - kHour}, {kNow - 3 * kDay}});
+  useRegionType("EXTENDED", false);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  const auto window = navigation_->view();
+  const auto drawnText = [&](const platform::ui::Label& label) {
+    window->layoutIfNeeded();
+    return label.convertRectTo(label.drawnTextRect(), window.get());
+  };
+  const auto& links = *screen->bloodPressureHeaderView->understandReadingButton->titleLabel();
+
+  ASSERT_TRUE(app().tap(bar.weeklyButton));
+  app().advance(1);
+  window->layoutIfNeeded();
+  std::shared_ptr<vantaline::CustomHistoryDateSelectionCell> period;
+  for (const auto& visible : bar.calendarCollectionView->visibleCells())
+    if (auto cell = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionCell>(visible);
+        cell && cell->dateLabel->text() == bar.selectedDateStringInFilter)
+      period = cell;
+  ASSERT_TRUE(period) << "the week's period in the strip";
+  const auto week = drawnText(*period->dateLabel);
+  const double weekGap = drawnText(links).minY() - week.maxY();
+  const double weekBar = bar.frame().height();
+
+  ASSERT_TRUE(app().tap(bar.customButton));
+  app().advance(0.5);
+  auto& entry = *screen->customReadingsDateSelectionView;
+  ASSERT_FALSE(entry.isHidden());
+  entry.setDateRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
+                     platform::Date(static_cast<double>(kNow)));
+  ASSERT_TRUE(app().tap(entry.setButton));
+  app().advance(1);
+  ASSERT_FALSE(bar.customDateRangeView->isHidden());
+  ASSERT_FALSE(screen->bloodPressureHeaderView->isHidden());
+  EXPECT_EQ(bar.frame().height(), weekBar) << "the bar is as high as with the week";
+  const auto range = drawnText(*bar.customDateRangeLabel);
+  EXPECT_NEAR(range.midY(), week.midY(), 1) << "on the week's line";
+  EXPECT_NEAR(drawnText(links).minY() - range.maxY(), weekGap, 1.5) << "the week's room below";
+  const auto calendar =
+      bar.calendarButton->convertRectTo(bar.calendarButton->bounds(), window.get());
+  EXPECT_NEAR(calendar.midY(), range.midY(), 1) << "the calendar beside the dates";
+  picture(*window, "ExtendedScreenCustomRangeLine");
+}
+
 TEST_F(HistoryBPExtendedControlsTest, TheCalendarOpensTheEntryWithCancelAndTheSavedDates) {
   storeReadings({{kNow - kHour}});
   useRegionType("EXTENDED", false);

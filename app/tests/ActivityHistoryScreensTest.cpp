@@ -665,6 +665,89 @@ TEST_F(ActivityHistoryScreensTest, AWeeksChartShowsEachDayOfTheWeekWithBarsOnThe
   }
 }
 
+// A month's or a custom range's chart lays out every day of its period in order, four at a time,
+// each a slot named by its date, every bar on its own day's slot and the days without steps as
+// empty slots between them; it opens with the latest bar's day as its rightmost slot and pans back
+// to the period's first day.
+TEST_F(ActivityHistoryScreensTest, AMonthsOrARangesChartShowsEveryDayWithBarsOnTheirDays) {
+  tourSeen(true);
+  storeGoal(10000);
+  const auto dayAfter = [](platform::Date day, int days) {
+    return startOfDay(platform::Calendar::current()
+                          .dateByAdding(platform::Calendar::Component::day, days, day)
+                          .value());
+  };
+  const auto thisMonth = startOfDay(startOfMonth(platform::Clock::now()).value());
+  const auto lastMonth =
+      startOfDay(platform::Calendar::current()
+                     .dateByAdding(platform::Calendar::Component::month, -1, thisMonth)
+                     .value());
+  int lastMonthDays = 0;
+  while (dayAfter(lastMonth, lastMonthDays).timeIntervalSince1970 < thisMonth.timeIntervalSince1970)
+    ++lastMonthDays;
+  // Sixteen days well before last month.
+  const auto rangeStart = dayAfter(lastMonth, -40);
+  Utilities::saveTimestamp(rangeStart, HistoryActivityViewController::customStartKey);
+  Utilities::saveTimestamp(dayAfter(rangeStart, 15), HistoryActivityViewController::customEndKey);
+  struct Case {
+    const char* name;
+    size_t segment;
+    bool previous;
+    platform::Date first;
+    int days;
+    std::vector<int> stored;  // days after the period's first day
+  };
+  const Case cases[] = {
+      {"last month", 1, true, lastMonth, lastMonthDays, {0, 3, 4, 20}},
+      {"a custom range", 2, false, rangeStart, 16, {1, 4, 12}},
+  };
+  for (const auto& c : cases)
+    for (const int offset : c.stored)
+      storeDay(milliseconds(dayAfter(c.first, offset)) + 9 * 3'600'000,
+               {.steps = 5000.0 + 100 * offset});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(app().tap(screen->dateSegmentControl->buttons[c.segment]));
+    app().settle();
+    if (c.previous) {
+      screen->previousAction();
+      app().settle();
+    }
+    ASSERT_TRUE(screen->dataModel->readingStartDate);
+    ASSERT_EQ(startOfDay(*screen->dataModel->readingStartDate), c.first);
+    auto& chart = *screen->activityGraphView->activityGraphView;
+    auto data = chart.barData();
+    ASSERT_TRUE(data);
+    for (size_t set = 0; set < data->dataSetCount(); ++set) {
+      std::vector<double> xs;
+      for (const auto& entry : data->dataSet(set)->entries())
+        xs.push_back(entry->x);
+      EXPECT_EQ(xs, std::vector<double>(c.stored.begin(), c.stored.end())) << "set " << set;
+    }
+    std::set<double> highlighted;
+    for (const auto& highlight : chart.highlighted())
+      highlighted.insert(highlight.x);
+    EXPECT_EQ(highlighted, std::set<double>(c.stored.begin(), c.stored.end()));
+    EXPECT_EQ(chart.xAxis()->axisMaximum(), c.days - 0.5) << "every day of the period";
+    auto labelsFrom = [&](int firstSlot) {
+      std::vector<std::string> days;
+      for (int slot = firstSlot; slot < firstSlot + 4; ++slot)
+        days.push_back(formattedDate(dayAfter(c.first, slot), "MMM dd"));
+      return days;
+    };
+    ASSERT_TRUE(platform::ui::snapshotImage(chart));
+    EXPECT_EQ(drawnXAxisLabels(chart), labelsFrom(c.stored.back() - 3))
+        << "the latest bar's day the rightmost in view";
+    if (c.previous)
+      draw("month-with-gaps");
+    chart.moveViewToX(-0.5);
+    ASSERT_TRUE(platform::ui::snapshotImage(chart));
+    EXPECT_EQ(drawnXAxisLabels(chart), labelsFrom(0)) << "the period's first four days";
+  }
+}
+
 // The compact chart keeps the standard 8 points from the sides of its area, and its bars end no
 // nearer the screen's right edge than the rows' texts start from its left; in portrait and on the
 // full-screen chart of a turned phone.

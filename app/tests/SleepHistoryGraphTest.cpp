@@ -1,14 +1,20 @@
 // The sleep history's bar graph, its marker and formatters, the day rows and the night analysis
 // on the started app (US region, signed in, Tokyo, Thursday 10 December 2026): the axis maxima
 // and the single goal label, the x labels of the nights' end days, taps on and beside the bars,
-// paging on a pan, the welcome and no-data states, the row texts and the analysis total.
+// paging on a pan, the welcome and no-data states, the row texts and the analysis total. A
+// month's chart is drawn into build/app/gallery/SleepHistory-MonthWithGaps.png.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "history/GraphToolTips.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Snapshot.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/SleepHistoryTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -32,6 +38,19 @@ std::shared_ptr<SleepHistoryGraphView> graphFor(
   graph->update(model->barChartDataEntries, model->singleSleepViewModels, model->graphHighLights);
   graph->layoutIfNeeded();
   return graph;
+}
+
+// Draws the view into build/app/gallery/SleepHistory-<name>.png for a person to look at.
+void picture(platform::ui::View& view, const std::string& name) {
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto image = platform::ui::snapshotImage(view, 2);
+  ASSERT_TRUE(image) << image.error().description();
+  auto png = image->pngData();
+  ASSERT_TRUE(png);
+  std::ofstream out(folder / ("SleepHistory-" + name + ".png"), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png->bytes()),
+            static_cast<std::streamsize>(png->length()));
 }
 
 TEST_F(SleepHistoryTest, TheAxisReachesTheLongestNightOrAMultipleOfTheGoal) {
@@ -144,6 +163,75 @@ TEST_F(SleepHistoryTest, TheCompactBarsFillTheChartAndTheirBubblesFitTheirSlots)
       EXPECT_EQ(text.lineCount, c.lines) << text.text;
     EXPECT_EQ(apptest::drawnXAxisLabels(chart).size(), c.weekDays.empty() ? c.inView : 7)
         << "a day under every bar, and under every day of a week";
+  }
+}
+
+// A month's and a custom range's compact charts hold every day of the period, one slot each in
+// order, each night's bar on the day it ended, the days without a night as empty slots: the view
+// opens on the latest night's day as its rightmost slot and pans back to the period's first day.
+TEST_F(SleepHistoryTest, AMonthsOrARangesBarsStandOnTheirDaysAmongEveryDayOfThePeriod) {
+  // Midnight in Tokyo at the start of 10 December 2026.
+  const double today = static_cast<double>(kThisMorningMs / 1000) - (6 * 3600 + 40 * 60);
+  const auto day = [today](int fromToday) { return platform::Date(today + fromToday * 86'400.0); };
+  struct Case {
+    const char* name;
+    ReadingFetchType period;
+    std::vector<int64_t> daysBack;  // the nights, each ending that many days before this morning
+    int days;                       // in the period
+    std::vector<double> xs;         // the bars, their day's place in the period from 1
+    std::vector<std::string> latest, first;  // the labels in view at the latest night, at the start
+    std::vector<int> firstBars;              // the slots in view at the start that hold a bar
+  };
+  const Case cases[] = {
+      {"this month, 1, 4, 9 and 10 December",
+       ReadingFetchType::monthly,
+       {9, 6, 1, 0},
+       31,
+       {1, 4, 9, 10},
+       {"Dec 07", "Dec 08", "Dec 09", "Dec 10"},
+       {"Dec 01", "Dec 02", "Dec 03", "Dec 04"},
+       {0, 3}},
+      {"20 November to 5 December, nights of 21 and 24 November and 2 December",
+       ReadingFetchType::custom,
+       {19, 16, 8},
+       16,
+       {2, 5, 13},
+       {"Nov 29", "Nov 30", "Dec 01", "Dec 02"},
+       {"Nov 20", "Nov 21", "Nov 22", "Nov 23"},
+       {1}},
+  };
+  storeGoal(420);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeNights();
+    for (const int64_t back : c.daysBack) {
+      auto made = night(kThisMorningMs - back * kDayMs, 430);
+      store(made);
+    }
+    auto model = std::make_shared<SleepHistoryViewModel>();
+    model->readingFetchType = c.period;
+    model->setDateWindow(c.period);
+    if (c.period == ReadingFetchType::custom)
+      model->setCustomDateRange(day(-20), platform::Date(day(-4).timeIntervalSince1970 - 1));
+    model->loadReadings();
+    ASSERT_EQ(model->barChartDataEntries->dataSetCount(), 2u);
+    std::vector<double> xs;
+    for (const auto& entry : model->barChartDataEntries->dataSet(1)->entries())
+      xs.push_back(entry->x);
+    EXPECT_EQ(xs, c.xs) << "each bar on its night's day";
+    auto graph = graphFor(model);
+    auto& chart = *graph->historyGraphView;
+    EXPECT_EQ(chart.xAxis()->axisMaximum(), c.days + 0.5) << "every day of the period";
+    if (c.period == ReadingFetchType::monthly)
+      picture(*graph, "MonthWithGaps");
+    ASSERT_TRUE(platform::ui::snapshotImage(chart));
+    EXPECT_EQ(apptest::drawnXAxisLabels(chart), c.latest);
+    EXPECT_NEAR(chart.highestVisibleX(), c.xs.back() + 0.5, 0.01) << "the latest night rightmost";
+    chart.moveViewToX(chart.xAxis()->axisMinimum());
+    const auto drawn = drawnBarChart(chart, colorFromHexString("#0A1F44", 1),
+                                     platform::graphics::Color::whiteColor(), 6);
+    EXPECT_EQ(apptest::drawnXAxisLabels(chart), c.first);
+    expectBarsOnSlots(chart, drawn, c.firstBars, 4);
   }
 }
 

@@ -34,7 +34,8 @@ std::vector<std::tuple<double, double, int>> highlights(const SleepHistoryViewMo
 }
 
 // The week's nights with and without a goal: set 0 holds the nights above the goal, set 1 every
-// night capped at it, and every night one highlight at its full total (set 1 first).
+// night capped at it, and every night one highlight at its full total (set 1 first). The range
+// starts on 3 December, a day without a night: the bars stand on the 2nd to the 8th of its days.
 TEST_F(SleepHistoryTest, TheWeeksBarsAreCappedAtTheGoalWithOneHighlightEach) {
   storeNights({400, 420, 421, 30, 500, 60, 480});
   struct Case {
@@ -44,13 +45,13 @@ TEST_F(SleepHistoryTest, TheWeeksBarsAreCappedAtTheGoalWithOneHighlightEach) {
   };
   const Case cases[] = {
       {std::nullopt,
-       {{1, 400}, {2, 420}, {3, 421}, {4, 30}, {5, 500}, {6, 60}, {7, 480}},
+       {{2, 400}, {3, 420}, {4, 421}, {5, 30}, {6, 500}, {7, 60}, {8, 480}},
        {},
-       {{1, 400, 1}, {2, 420, 1}, {3, 421, 1}, {4, 30, 1}, {5, 500, 1}, {6, 60, 1}, {7, 480, 1}}},
+       {{2, 400, 1}, {3, 420, 1}, {4, 421, 1}, {5, 30, 1}, {6, 500, 1}, {7, 60, 1}, {8, 480, 1}}},
       {420,
-       {{1, 400}, {2, 420}, {3, 420}, {4, 30}, {5, 420}, {6, 60}, {7, 420}},
-       {{3, 421}, {5, 500}, {7, 480}},
-       {{1, 400, 1}, {2, 420, 1}, {4, 30, 1}, {6, 60, 1}, {3, 421, 0}, {5, 500, 0}, {7, 480, 0}}},
+       {{2, 400}, {3, 420}, {4, 420}, {5, 30}, {6, 420}, {7, 60}, {8, 420}},
+       {{4, 421}, {6, 500}, {8, 480}},
+       {{2, 400, 1}, {3, 420, 1}, {5, 30, 1}, {7, 60, 1}, {4, 421, 0}, {6, 500, 0}, {8, 480, 0}}},
   };
   // Without a goal first: a stored goal stays.
   for (const auto& c : cases) {

@@ -86,24 +86,30 @@ void configureXAxis(BarChartView& chart, const ActivityHistoryViewModel* model) 
   axis.drawAxisLineEnabled = false;
   axis.spaceMin = 0.5;
   auto rows = model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>();
-  const auto weekStart = model ? model->chartWeekStart : std::nullopt;
-  axis.setValueFormatter(
-      weekStart ? std::make_shared<ActivityHistoryXValueFormatter>(std::move(rows), *weekStart)
-                : std::make_shared<ActivityHistoryXValueFormatter>(std::move(rows)));
+  const auto days = model ? model->chartDays : std::nullopt;
+  axis.setValueFormatter(days ? std::make_shared<ActivityHistoryXValueFormatter>(
+                                    std::move(rows), days->first, days->count)
+                              : std::make_shared<ActivityHistoryXValueFormatter>(std::move(rows)));
 }
 
-// A week's goal chart holds its seven days, each a whole slot named by its date, all in view.
-bool fitWeekSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
-  if (!model || !model->chartWeekStart || !chart.barData())
-    return false;
+// A goal chart laid out day by day holds every day of its period, each a whole slot named by its
+// date: a week's seven all in view, a longer period's four at a time. Answers where the view's
+// left edge goes, so that the latest bar stands in the rightmost slot in view; none for a chart
+// whose bars follow one another.
+std::optional<double> fitPeriodSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
+  const auto data = chart.barData();
+  if (!model || !model->chartDays || !data || data->entryCount() == 0)
+    return std::nullopt;
   auto& axis = *chart.xAxis();
-  constexpr double slots = ActivityHistoryViewModel::weekSlots;
+  const int days = model->chartDays->count;
+  const int shown =
+      model->readingType == ReadingFetchType::weekly ? days : static_cast<int>(kVisibleBars);
   axis.setAxisMinimum(-0.5);
-  axis.setAxisMaximum(slots - 0.5);
-  axis.setAxisMaxLabels(ActivityHistoryViewModel::weekSlots);
-  axis.setLabelCount(ActivityHistoryViewModel::weekSlots);
-  chart.setVisibleXRange(slots, slots);
-  return true;
+  axis.setAxisMaximum(days - 0.5);
+  axis.setAxisMaxLabels(shown);
+  axis.setLabelCount(shown);
+  chart.setVisibleXRange(shown, shown);
+  return data->xMax() + 0.5 - shown;
 }
 
 void configureLeftAxisLabels(platform::charts::YAxis& axis,
@@ -169,12 +175,13 @@ void fitWholeSlots(BarChartView& chart, const ActivityHistoryViewModel* model) {
 }
 
 void finishUpdate(BarChartView& chart, const ActivityHistoryViewModel* model) {
-  if (!fitWeekSlots(chart, model))
+  const auto left = fitPeriodSlots(chart, model);
+  if (!left)
     fitWholeSlots(chart, model);
   if (auto data = chart.data())
     data->notifyDataChanged();
   chart.notifyDataSetChanged();
-  chart.moveViewToX(chart.xAxis()->axisMaximum());
+  chart.moveViewToX(left.value_or(chart.xAxis()->axisMaximum()));
   chart.setNeedsDisplay();
 }
 
@@ -284,18 +291,20 @@ ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
 
 ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
     std::vector<std::shared_ptr<HistoryActivityData>> rows,
-    platform::Date weekStart)
+    platform::Date firstDay,
+    int days)
     : ActivityHistoryXValueFormatter(std::move(rows)) {
-  weekStart_ = weekStart;
+  firstDay_ = firstDay;
+  days_ = days;
 }
 
 std::string ActivityHistoryXValueFormatter::stringForValue(double value,
                                                            const platform::charts::AxisBase&) {
-  if (weekStart_) {
-    if (!(value >= 0 && value < ActivityHistoryViewModel::weekSlots) || value != std::trunc(value))
+  if (firstDay_) {
+    if (!(value >= 0 && value < days_) || value != std::trunc(value))
       return "";
     const auto day = platform::Calendar::current().dateByAdding(
-        platform::Calendar::Component::day, static_cast<int>(value), *weekStart_);
+        platform::Calendar::Component::day, static_cast<int>(value), *firstDay_);
     return day ? formatter_.string(*day) : "";
   }
   // A slot without a row (a day of the page without steps beside a short history's bars) has no

@@ -50,16 +50,18 @@ std::optional<platform::Date> activityHistorySlotDay(
 class ActivityHistoryXValueFormatter : public platform::charts::AxisValueFormatter {
  public:
   explicit ActivityHistoryXValueFormatter(std::vector<std::shared_ptr<HistoryActivityData>> rows);
-  // Labels the seven slots of a week laid out day by day: slot x is the week's first day plus x
-  // days, with or without a row.
+  // Labels the slots of a period laid out day by day: slot x, of the `days` from 0, is the
+  // period's first day plus x days, with or without a row.
   ActivityHistoryXValueFormatter(std::vector<std::shared_ptr<HistoryActivityData>> rows,
-                                 platform::Date weekStart);
+                                 platform::Date firstDay,
+                                 int days);
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
 
   const std::vector<std::shared_ptr<HistoryActivityData>> dataSource;
 
  private:
-  std::optional<platform::Date> weekStart_;
+  std::optional<platform::Date> firstDay_;
+  int days_ = 0;
   // One formatter for every label: the region's pattern in the app language.
   platform::DateFormatter formatter_;
 };

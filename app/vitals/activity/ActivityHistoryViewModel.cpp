@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "base/AppLanguage.h"
 #include "platform/charts/ChartDataSet.h"
@@ -104,7 +105,7 @@ void ActivityHistoryViewModel::loadReadings() {
   activities.clear();
   barChartDataEntries->removeAll();
   graphHighLights.clear();
-  chartWeekStart.reset();
+  chartDays.reset();
   activityReadingList.clear();
   auto& manager = ActivityDataManager::shared();
   if (readingType == ReadingFetchType::all) {
@@ -137,53 +138,87 @@ void ActivityHistoryViewModel::buildReadings(
 
 namespace {
 
-// The place of the row's day among the seven days from the week's first day; none off the week.
-std::optional<int> weekSlotOf(const HistoryActivityData& row, Date weekStart) {
+// The start of the row's day; none without a steps measure.
+std::optional<Date> rowDay(const HistoryActivityData& row) {
   const auto start = row.stepsStart();
   if (!start)
     return std::nullopt;
-  const Date day = startOfDay(Date(static_cast<double>(*start / 1000)));
-  Date slotDay = weekStart;
-  for (int slot = 0; slot < ActivityHistoryViewModel::weekSlots; ++slot) {
-    if (slot > 0) {
-      const auto next = platform::Calendar::current().dateByAdding(
-          platform::Calendar::Component::day, 1, slotDay);
-      if (!next)
-        return std::nullopt;
-      slotDay = startOfDay(*next);
-    }
-    if (slotDay.timeIntervalSince1970 == day.timeIntervalSince1970)
-      return slot;
+  return startOfDay(Date(static_cast<double>(*start / 1000)));
+}
+
+// The place of each of the days from the first on (by the start of the day), up to the last
+// day or, without one, `count` days; none when the calendar gives no next day.
+std::optional<std::map<double, int>> slotsOfDays(Date first, std::optional<Date> last, int count) {
+  std::map<double, int> slots;
+  Date day = startOfDay(first);
+  const double end = last ? startOfDay(*last).timeIntervalSince1970 : 0;
+  for (int slot = 0; last ? day.timeIntervalSince1970 <= end : slot < count; ++slot) {
+    slots.emplace(day.timeIntervalSince1970, slot);
+    const auto next =
+        platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, 1, day);
+    if (!next)
+      return std::nullopt;
+    day = startOfDay(*next);
   }
-  return std::nullopt;
+  return slots;
+}
+
+// The row's place among the slots of the days; none off them.
+std::optional<int> slotOf(const HistoryActivityData& row, const std::map<double, int>& slots) {
+  const auto day = rowDay(row);
+  if (!day)
+    return std::nullopt;
+  const auto found = slots.find(day->timeIntervalSince1970);
+  return found == slots.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+// The slots of the days the goal chart lays out for the model's period; none for a period
+// without days of its own.
+std::optional<std::map<double, int>> periodSlots(const ActivityHistoryViewModel& model) {
+  if (!model.readingStartDate)
+    return std::nullopt;
+  switch (model.readingType) {
+    case ReadingFetchType::weekly:
+      return slotsOfDays(*model.readingStartDate, std::nullopt, ActivityHistoryViewModel::weekDays);
+    case ReadingFetchType::monthly:
+    case ReadingFetchType::custom:
+      if (!model.readingEndDate)
+        return std::nullopt;
+      return slotsOfDays(*model.readingStartDate, *model.readingEndDate, 0);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
 
-std::optional<Date> ActivityHistoryViewModel::weekSlotStart() const {
-  if (readingType != ReadingFetchType::weekly || !readingStartDate || activities.empty())
+std::optional<ActivityHistoryViewModel::PeriodDays> ActivityHistoryViewModel::periodSlotDays()
+    const {
+  if (activities.empty())
     return std::nullopt;
-  const Date weekStart = startOfDay(*readingStartDate);
+  const auto slots = periodSlots(*this);
+  if (!slots || slots->empty())
+    return std::nullopt;
   for (const auto& row : activities)
-    if (!row || !weekSlotOf(*row, weekStart))
+    if (!row || !slotOf(*row, *slots))
       return std::nullopt;
-  return weekStart;
+  return PeriodDays{startOfDay(*readingStartDate), static_cast<int>(slots->size())};
 }
 
 void ActivityHistoryViewModel::buildGoalChart() {
   graphHighLights.clear();
-  chartWeekStart.reset();
+  chartDays.reset();
   if (activities.empty() || !hasActivityData())
     return;
   const double goal = static_cast<double>(userGoals.value_or(0));
-  const auto weekStart = weekSlotStart();
-  chartWeekStart = weekStart;
+  chartDays = periodSlotDays();
+  const auto slots = chartDays ? periodSlots(*this) : std::nullopt;
   std::vector<platform::charts::EntryPtr> capped;
   std::vector<platform::charts::EntryPtr> full;
   std::vector<Highlight> fullHighlights;
   for (size_t i = 0; i < activities.size(); ++i) {
-    const double x = weekStart ? static_cast<double>(*weekSlotOf(*activities[i], *weekStart))
-                               : static_cast<double>(i);
+    const double x =
+        slots ? static_cast<double>(*slotOf(*activities[i], *slots)) : static_cast<double>(i);
     const double steps = activities[i]->steps().value_or(0);
     const double y = std::min(steps, goal);
     if (steps <= goal)
@@ -206,7 +241,7 @@ void ActivityHistoryViewModel::buildGoalChart() {
 
 void ActivityHistoryViewModel::buildPeriodChart() {
   graphHighLights.clear();
-  chartWeekStart.reset();
+  chartDays.reset();
   if (readingsDataSource.empty() || !hasActivityData())
     return;
   std::stable_sort(readingsDataSource.begin(), readingsDataSource.end(),

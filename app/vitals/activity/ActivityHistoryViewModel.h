@@ -60,11 +60,17 @@ class ActivityHistoryViewModel {
   std::string dateRangeText() const;
   static bool hasActivityData();
   void showNextTutorialOverlay();
-  // The first day of the week whose days the goal chart lays out one slot each (a row's x is
-  // its day's place in the week), when the period is a week holding every row's day; none
-  // otherwise, and a row's x is then its place in the list.
-  std::optional<platform::Date> weekSlotStart() const;
-  static constexpr int weekSlots = 7;
+  // The days of a period that the goal chart lays out one slot each, from the first on.
+  struct PeriodDays {
+    platform::Date first;
+    int count = 0;
+  };
+  static constexpr int weekDays = 7;
+  // The days the goal chart lays out one slot each (a row's x is its day's place among them):
+  // the seven days of a week, or every day from the start's to the end's of a month or a custom
+  // range, when each row's day is one of them; none otherwise (the whole history, a single day,
+  // a range without an end), and a row's x is then its place in the list.
+  std::optional<PeriodDays> periodSlotDays() const;
 
   std::vector<std::shared_ptr<HistoryActivityData>> activities;
   std::vector<std::shared_ptr<HistoryActivityData>> readingsDataSource;
@@ -73,9 +79,9 @@ class ActivityHistoryViewModel {
   std::shared_ptr<platform::charts::BarData> barChartDataEntries =
       std::make_shared<platform::charts::BarData>();
   std::vector<platform::charts::Highlight> graphHighLights;
-  // The week whose days the bars of the chart built last stand on (see weekSlotStart()); none
-  // when its bars follow one another.
-  std::optional<platform::Date> chartWeekStart;
+  // The days the bars of the chart built last stand on (see periodSlotDays()); none when its
+  // bars follow one another.
+  std::optional<PeriodDays> chartDays;
   std::optional<platform::Date> readingStartDate;
   std::optional<platform::Date> readingEndDate;
   ReadingFetchType readingType = ReadingFetchType::all;

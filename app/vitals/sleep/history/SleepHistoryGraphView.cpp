@@ -150,8 +150,8 @@ SleepHistoryXValueFormatter::SleepHistoryXValueFormatter(
 
 SleepHistoryXValueFormatter::SleepHistoryXValueFormatter(
     std::vector<SleepHistoryViewModel::Night> dataSource,
-    double weekFirstDay)
-    : _dataSource(std::move(dataSource)), weekFirstDay_(weekFirstDay) {}
+    SleepHistoryViewModel::PeriodDays days)
+    : _dataSource(std::move(dataSource)), days_(days) {}
 
 std::string SleepHistoryXValueFormatter::stringForValue(double value,
                                                         const platform::charts::AxisBase&) {
@@ -159,12 +159,12 @@ std::string SleepHistoryXValueFormatter::stringForValue(double value,
     return "";
   if (!std::isfinite(value))
     return "";
-  if (weekFirstDay_) {
-    if (value != std::trunc(value) || value < 1 || value > SleepHistoryViewModel::weekSlots)
+  if (days_) {
+    if (value != std::trunc(value) || value < 1 || value > days_->count)
       return "";
     // Noon of the local day, written in a zone without offset, names that day.
     constexpr double secondsPerDay = 86'400;
-    const platform::Date noon((*weekFirstDay_ + value - 1) * secondsPerDay + secondsPerDay / 2);
+    const platform::Date noon((days_->first + value - 1) * secondsPerDay + secondsPerDay / 2);
     return dateString(noon, 0, appLocalizedLanguage(), localized(dayMonthFormat()));
   }
   const double whole = std::trunc(value);
@@ -321,8 +321,13 @@ void SleepHistoryGraphView::update(std::shared_ptr<platform::charts::BarData> en
   if (auto data = chart.data())
     data->notifyDataChanged();
   chart.notifyDataSetChanged();
+  // Bars laid out over their period's days end the view at the latest one's day; bars that
+  // follow one another end it at the axis maximum, after the latest bar.
+  const auto data = chart.barData();
   if (sleepHistoryViewType() == FeatureType::STANDARD)
-    chart.moveViewToX(chart.xAxis()->axisMaximum());
+    chart.moveViewToX(viewModel && viewModel->chartDays && data && data->entryCount() > 0
+                          ? data->xMax() + 0.5 - visible
+                          : chart.xAxis()->axisMaximum());
   chart.setNeedsDisplay();
   updateGoalLimitLine();
 }
@@ -335,12 +340,13 @@ void SleepHistoryGraphView::configureXAxis() {
   axis.setGranularity(1);
   axis.setAxisMinimum(extended ? -1 : 0.5);
   axis.spaceMin = extended ? 0.5 : 0;
-  // A week's bars stand on its seven days, each slot labelled with its date.
-  const auto week = viewModel ? viewModel->chartWeekFirstDay : std::nullopt;
+  // Bars laid out over their period's days stand each on its day, every slot labelled with its
+  // date.
+  const auto days = viewModel ? viewModel->chartDays : std::nullopt;
   axis.resetCustomAxisMax();
-  if (week)
-    axis.setAxisMaximum(SleepHistoryViewModel::weekSlots + 0.5);
-  const int bars = week ? SleepHistoryViewModel::weekSlots : static_cast<int>(_sleepEntries.size());
+  if (days)
+    axis.setAxisMaximum(days->count + 0.5);
+  const int bars = days ? days->count : static_cast<int>(_sleepEntries.size());
   axis.setAxisMaxLabels(std::max(1, bars + 1));
   axis.setLabelCount(bars, false);
   const bool small =
@@ -353,7 +359,7 @@ void SleepHistoryGraphView::configureXAxis() {
   axis.granularityEnabled = true;
   axis.drawAxisLineEnabled = false;
   axis.drawGridLinesEnabled = false;
-  axis.setValueFormatter(week ? std::make_shared<SleepHistoryXValueFormatter>(_sleepEntries, *week)
+  axis.setValueFormatter(days ? std::make_shared<SleepHistoryXValueFormatter>(_sleepEntries, *days)
                               : std::make_shared<SleepHistoryXValueFormatter>(_sleepEntries));
 }
 

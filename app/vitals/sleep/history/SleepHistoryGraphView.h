@@ -38,16 +38,16 @@ class ExtendedActivityGraphToolTipView;
 class SleepHistoryXValueFormatter : public platform::charts::AxisValueFormatter {
  public:
   explicit SleepHistoryXValueFormatter(std::vector<SleepHistoryViewModel::Night> dataSource);
-  // Labels the seven slots of a week laid out day by day: slot x (from 1) is the week's first
-  // local day (days since 1970) plus x - 1 days, with or without a night.
+  // Labels the slots of a period laid out day by day: slot x (from 1 to the days' count) is the
+  // period's first local day plus x - 1 days, with or without a night.
   SleepHistoryXValueFormatter(std::vector<SleepHistoryViewModel::Night> dataSource,
-                              double weekFirstDay);
+                              SleepHistoryViewModel::PeriodDays days);
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
 
   const std::vector<SleepHistoryViewModel::Night> _dataSource;
 
  private:
-  std::optional<double> weekFirstDay_;
+  std::optional<SleepHistoryViewModel::PeriodDays> days_;
 };
 
 // "def_goal" (upper-cased in the extended mode), " \n" and the goal text at the goal's minute;

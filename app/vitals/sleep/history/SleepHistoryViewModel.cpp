@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <set>
 
 #include "base/AppLanguage.h"
 #include "logging/LogManager.h"
@@ -192,7 +194,7 @@ bool SleepHistoryViewModel::canLoadNextPage() const {
 
 void SleepHistoryViewModel::buildSleepViewModels(bool includeChart) {
   singleSleepViewModels.clear();
-  chartWeekFirstDay.reset();
+  chartDays.reset();
   singleSleepViewModels.reserve(dataEntries.size());
   for (const Sleep& night : dataEntries)
     singleSleepViewModels.push_back(std::make_shared<SingleSleepViewModel>(night));
@@ -221,35 +223,43 @@ double SleepHistoryViewModel::visibleBarRange() const {
   constexpr double fourBars = 4;
   if (readingFetchType != ReadingFetchType::weekly || shm::isExtended())
     return fourBars;
-  if (chartWeekFirstDay)
-    return weekSlots;
+  if (chartDays)
+    return chartDays->count;
   // One unit of the axis per night.
   return std::max(fourBars, static_cast<double>(singleSleepViewModels.size()));
 }
 
-std::optional<double> SleepHistoryViewModel::weekSlotFirstDay() const {
-  if (readingFetchType != ReadingFetchType::weekly || shm::isExtended() ||
-      singleSleepViewModels.empty())
+std::optional<SleepHistoryViewModel::PeriodDays> SleepHistoryViewModel::periodSlotDays() const {
+  const bool bounded = readingFetchType == ReadingFetchType::weekly ||
+                       readingFetchType == ReadingFetchType::monthly ||
+                       readingFetchType == ReadingFetchType::custom;
+  if (!bounded || shm::isExtended() || singleSleepViewModels.empty())
     return std::nullopt;
-  const auto offset = platform::Calendar::current().timeZone().secondsFromGMT(readingStartDate);
-  const double first =
-      std::floor((readingStartDate.timeIntervalSince1970 + offset) / shm::kSecondsPerDay);
-  std::vector<bool> taken(weekSlots, false);
+  const auto localDay = [](platform::Date date) {
+    const auto offset = platform::Calendar::current().timeZone().secondsFromGMT(date);
+    return std::floor((date.timeIntervalSince1970 + offset) / shm::kSecondsPerDay);
+  };
+  const double first = localDay(readingStartDate);
+  const double days = readingFetchType == ReadingFetchType::weekly
+                          ? weekDays
+                          : localDay(readingEndDate) - first + 1;
+  if (!(days >= 1 && days <= static_cast<double>(std::numeric_limits<int>::max())))
+    return std::nullopt;
+  std::set<double> taken;
   for (const auto& night : singleSleepViewModels) {
     if (!night || !night->sleepEndTime)
       return std::nullopt;
     const double slot = shm::localEndDay(*night) - first;
-    if (slot < 0 || slot >= weekSlots || taken[static_cast<size_t>(slot)])
+    if (slot < 0 || slot >= days || !taken.insert(slot).second)
       return std::nullopt;
-    taken[static_cast<size_t>(slot)] = true;
   }
-  return first;
+  return PeriodDays{first, static_cast<int>(days)};
 }
 
 double SleepHistoryViewModel::barX(size_t index) const {
-  if (chartWeekFirstDay && index < singleSleepViewModels.size() && singleSleepViewModels[index] &&
+  if (chartDays && index < singleSleepViewModels.size() && singleSleepViewModels[index] &&
       singleSleepViewModels[index]->sleepEndTime)
-    return shm::localEndDay(*singleSleepViewModels[index]) - *chartWeekFirstDay + 1;
+    return shm::localEndDay(*singleSleepViewModels[index]) - chartDays->first + 1;
   return static_cast<double>(index + 1);
 }
 
@@ -262,7 +272,7 @@ std::optional<size_t> SleepHistoryViewModel::nightIndexAtBarX(double x) const {
 
 void SleepHistoryViewModel::buildBarChartData() {
   graphHighLights.clear();
-  chartWeekFirstDay = weekSlotFirstDay();
+  chartDays = periodSlotDays();
   if (singleSleepViewModels.empty() || !singleSleepViewModels.front() ||
       !singleSleepViewModels.front()->totalSleepTime)
     return;

@@ -4,9 +4,10 @@
 // night above the goal drawn in a second set) with one highlight per night, groups the list into
 // day sections and, for the EXTENDED history, hands the nights out in pages of 50.
 //
-// Bars: night i (oldest start first) stands at x = i + 1. Set 0 holds the nights above the goal at
-// their full total (empty without a goal of at least 1), set 1 every night, capped at the goal.
-// A night's drawn minutes are capped at one day (1,440), as is the goal line.
+// Bars: night i (oldest start first) stands at x = i + 1, or on its end day's slot (from 1) when
+// the bars are laid out over their period's days (see periodSlotDays()). Set 0 holds the nights
+// above the goal at their full total (empty without a goal of at least 1), set 1 every night,
+// capped at the goal. A night's drawn minutes are capped at one day (1,440), as is the goal line.
 //
 // Day sections: one per distinct day text of the nights' ends (each in its own zone), newest end
 // first, each newest start first; a night without a start counts as starting now. Sections and
@@ -121,14 +122,21 @@ class SleepHistoryViewModel {
   // every night its list does.
   double visibleBarRange() const;
 
-  static constexpr int weekSlots = 7;
-  // The local day (days since 1970) of the first of the week's seven days that the compact bars
-  // of a week stand on, one slot per day, when each night ends on a day of its own in that week;
-  // none otherwise, and the bars then follow one another.
-  std::optional<double> weekSlotFirstDay() const;
-  // The week the bars built last stand on (see weekSlotFirstDay()); none when they follow one
+  // The days of a period that the compact bars stand on, one slot per day: the local day (days
+  // since 1970) of the first, and how many there are.
+  struct PeriodDays {
+    double first = 0;
+    int count = 0;
+  };
+  static constexpr int weekDays = 7;
+  // The days the compact bars of a period stand on, one slot per day: the seven days of a week,
+  // or every day from the start's to the end's of a month or a custom range, when each night
+  // ends on a day of its own among them; none otherwise (the whole history, a single day), and
+  // the bars then follow one another.
+  std::optional<PeriodDays> periodSlotDays() const;
+  // The days the bars built last stand on (see periodSlotDays()); none when they follow one
   // another.
-  std::optional<double> chartWeekFirstDay;
+  std::optional<PeriodDays> chartDays;
   // The x of the bar of the night at the index, and the index of the night whose bar is at x.
   double barX(size_t index) const;
   std::optional<size_t> nightIndexAtBarX(double x) const;

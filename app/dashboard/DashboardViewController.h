@@ -669,7 +669,8 @@ class DashboardViewController : public BaseViewController,
   // logged); any other number re-arms the pulse-wave alert and reloads the tile.
   void handleFirstReadings(const std::vector<BloodPressure>& readings);
   // "devicePaired": a watch-type monitor plays its introduction video (asked first where the
-  // region opts in, tag 1001) once per registration; any other device only makes the
+  // region opts in, tag 1001) once per registration, on the next turn of the main queue and only
+  // when no screen in front claimed the pairing's offer; any other device only makes the
   // notifications the notification centre's delegate again.
   void loadFirstTimeVideo(const platform::Notification& notification);
   void askToPlayWatchIntroVideo();

@@ -433,12 +433,19 @@ void DashboardViewController::loadFirstTimeVideo(const platform::Notification& n
     WQNotifications::shared().becomeNotificationCenterDelegate();
     return;
   }
-  checkInsightAndMedicationNotification = false;
-  if (RegionAppDisplaySettingsConfiguration::selected()->watchPairingVideoOptIn)
-    askToPlayWatchIntroVideo();
-  else
-    presentWatchIntroVideo();
   stopObserving("devicePaired");
+  // The dashboard hears every pairing, also one started from a screen in front of it that offers
+  // the video itself (my devices): its own offer waits until every observer has heard this post
+  // and is made only when no other screen claimed it.
+  performAfter(0, [paired](DashboardViewController& self) {
+    if (!paired->claimVideoOffer())
+      return;
+    self.checkInsightAndMedicationNotification = false;
+    if (RegionAppDisplaySettingsConfiguration::selected()->watchPairingVideoOptIn)
+      self.askToPlayWatchIntroVideo();
+    else
+      self.presentWatchIntroVideo();
+  });
 }
 
 void DashboardViewController::askToPlayWatchIntroVideo() {

@@ -96,6 +96,9 @@ const platform::Data kMonitorSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x
 constexpr uint16_t kScaleModel = 0x0110;  // group 1, included 272
 const platform::Data kScaleSerialPrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
                                         0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
+constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
+const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
+                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 
 class MyDevicesRoadTest : public ::testing::Test {
  protected:
@@ -239,6 +242,18 @@ class MyDevicesRoadTest : public ::testing::Test {
                              return sim::buildScale(scaleImage_);
                            });
   }
+  // A watch-type monitor as it comes out of the box, in pairing mode.
+  void addWatch() {
+    watch_ = addLinkDevice(*radio_, "Watch", 0, kWatchModel, "W2",
+                           sim::ProprietaryCommands::watchMonitorLayout(), kWatchSerialPrefix,
+                           [](const platform::Data& productIndex) {
+                             sim::Watch image;
+                             image.productIndex = productIndex;
+                             image.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
+                             image.user = sim::WatchUser{};
+                             return sim::buildWatch(image);
+                           });
+  }
   static void writeImage(SimulatedLinkDevice& device, const sim::MemoryImage& image) {
     for (const auto& [offset, bytes] :
          device.commands->placements(image.settingIndex, image.records))
@@ -304,6 +319,7 @@ class MyDevicesRoadTest : public ::testing::Test {
   std::shared_ptr<sim::SimulatedRadio> radio_;
   std::optional<SimulatedLinkDevice> monitor_;
   std::optional<SimulatedLinkDevice> scale_;
+  std::optional<SimulatedLinkDevice> watch_;
   sim::BloodPressureMonitorImage monitorImage_;
   sim::Scale scaleImage_;
 };
@@ -534,9 +550,6 @@ TEST_F(MyDevicesRoadTest, DevicesPairedFromTheEmptyScreenBecomeCards) {
 constexpr const char* kMonitorName = "nodarvix_00000200a1";
 constexpr const char* kScaleName = "nodarvix_00010110b2";
 
-// Unpair: the confirmation has its own tag; "def_yes" tells the cloud 0.2 s later ("isActive" 0).
-// A refusal keeps the device and says so; an acceptance deletes its records, drops the saved
-// overview order and asks for a rescan. OK on another alert unpairs nothing.
 // A watch paired from my devices: its introduction video opens full screen in the player with
 // the region's video and the player's options, and the video's end closes it again.
 TEST_F(MyDevicesRoadTest, APairedWatchPlaysItsVideoUntilItEnds) {
@@ -580,6 +593,88 @@ TEST_F(MyDevicesRoadTest, APairedWatchPlaysItsVideoUntilItEnds) {
       << "the end of the video closes it";
 }
 
+// My devices opened from the dashboard: the user pairs a watch through the selection, the intro
+// and the search, and is offered its video once, by my devices, although the dashboard under it
+// hears the same pairing.
+TEST_F(MyDevicesRoadTest, AWatchPairedFromMyDevicesOverTheDashboardOffersItsVideoOnce) {
+  addWatch();
+  // The user skipped the pairing after sign-in: the app opens on the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launchSignedIn();
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
+  ASSERT_TRUE(dashboard) << "the app opens on the dashboard";
+  // A watch also needs the user's stride.
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile withStride(profile->detachedCopy());
+  withStride.setStride("75.0");
+  storeRecord(withStride);
+  auto screen = openMyDevices();
+  ASSERT_EQ(navigation->topViewController(), screen);
+  auto watch = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(
+      ConnectedDevice::lowercasedLocalName(watch_->advertiser.localName()));
+  ASSERT_TRUE(watch && watch->isKorvaneWatch());
+
+  screen->pairButton->tapped();
+  app().settle();
+  auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+  ASSERT_TRUE(selection);
+  int row = -1;
+  for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+    if (selection->deviceModels[i] && selection->deviceModels[i]->identifier == watch->identifier)
+      row = static_cast<int>(i);
+  ASSERT_GE(row, 0) << watch->identifier;
+  selection->didSelectRowAt(*selection->deviceListTableView, {0, row});
+  app().settle();
+  selection->startPairingButtonClicked();
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  intro->startPairingButtonPressed();
+  app().settle();
+  ASSERT_TRUE(
+      runUntil([&] { return topAs<vantaline::PairingCompleteViewController>() != nullptr; }, 300));
+  auto complete = topAs<vantaline::PairingCompleteViewController>();
+  ASSERT_TRUE(complete->isSuccessfulPairing);
+  ASSERT_TRUE(complete->firstTimePair);
+
+  // Every offer the user meets, by whom it was made: each pop-up asking for the video is answered
+  // no, each video presented is closed.
+  std::vector<std::string> offers;
+  auto maker = [&](const void* offerer) {
+    return offerer == dynamic_cast<const void*>(screen.get())      ? "my devices"
+           : offerer == dynamic_cast<const void*>(dashboard.get()) ? "dashboard"
+                                                                   : "another screen";
+  };
+  complete->nextButton->tapped();
+  ASSERT_TRUE(runUntil([&] { return top() == screen; }, 10));
+  for (int turn = 0; turn < 4; ++turn) {
+    run(1);
+    auto flow = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        navigation->presentedViewController());
+    auto video = flow ? std::dynamic_pointer_cast<vantaline::ProductIntroVideoViewController>(
+                            flow->topViewController())
+                      : nullptr;
+    if (auto alert = shownAlert(); alert && alert->tag() == 1001) {
+      offers.push_back(maker(dynamic_cast<const void*>(alert->delegate.get())));
+      alert->destructiveButton->tapped();
+    } else if (video) {
+      offers.push_back(maker(dynamic_cast<const void*>(video->delegate.lock().get())));
+      navigation->dismiss(false);
+    }
+  }
+  EXPECT_EQ(offers, std::vector<std::string>{"my devices"}) << "one pairing, one offer";
+  EXPECT_EQ(top(), screen);
+  EXPECT_TRUE(dashboard->checkInsightAndMedicationNotification)
+      << "the dashboard holds back no insights for a video it did not offer";
+}
+
+// Unpair: the confirmation has its own tag; "def_yes" tells the cloud 0.2 s later ("isActive" 0).
+// A refusal keeps the device and says so; an acceptance deletes its records, drops the saved
+// overview order and asks for a rescan. OK on another alert unpairs nothing.
 TEST_F(MyDevicesRoadTest, UnpairTellsTheCloudAndCleansUpOnlyOnItsAcceptance) {
   launchSignedIn();
   storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});

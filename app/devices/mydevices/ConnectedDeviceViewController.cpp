@@ -937,7 +937,8 @@ void ConnectedDeviceViewController::loadFirstTimeVideo(const platform::Notificat
   platform::NotificationCenter::defaultCenter().removeObserver(this,
                                                                notificationname::devicePaired());
   auto paired = notification.object.objectAs<PairedDeviceModelObject>();
-  if (!paired || !paired->model || !paired->model->isKorvaneWatch())
+  // This screen is in front while it listens: it claims the offer before the dashboard under it.
+  if (!paired || !paired->model || !paired->model->isKorvaneWatch() || !paired->claimVideoOffer())
     return;
   if (RegionAppDisplaySettingsConfiguration::selected()->watchPairingVideoOptIn)
     askToPlayProductVideo();

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/mydevices/DeviceRepairViewModel.h"
@@ -34,10 +35,17 @@ class DayBlackNightWhiteTextColorButton;
 class DayGreenNightBlueButton;
 class PairDeviceModel;
 
-// The object of "devicePaired": the paired catalogue model.
+// The object of "devicePaired": the paired catalogue model. Every screen that hears one pairing
+// gets this same object; a screen offers the watch's video only after claiming the offer, so a
+// pairing offers it once however many screens hear it.
 struct PairedDeviceModelObject : platform::Object {
   explicit PairedDeviceModelObject(std::shared_ptr<PairDeviceModel> m) : model(std::move(m)) {}
   std::shared_ptr<PairDeviceModel> model;
+  // True for the first caller only.
+  bool claimVideoOffer() { return !std::exchange(videoOfferClaimed_, true); }
+
+ private:
+  bool videoOfferClaimed_ = false;
 };
 
 class PairingCompleteViewController : public BaseViewController,

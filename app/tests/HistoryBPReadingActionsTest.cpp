@@ -515,9 +515,30 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
   last = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
       screen_->readingsTableView->cellForRow({0, 2}));
   ASSERT_TRUE(last);
+  // Swiped open, the row's delete action stands at its right edge and what the row shows slides
+  // left by the action's width; closed, it stands back.
+  auto onScreen = [](const std::shared_ptr<platform::ui::View>& v) {
+    return v->convertRectTo(v->bounds(), nullptr);
+  };
+  const std::vector<std::shared_ptr<platform::ui::View>> shown{
+      last->timeLabel, last->systolicDiastolicValueLabel, last->notesButton};
+  std::vector<platform::ui::Rect> closed;
+  for (const auto& view : shown)
+    closed.push_back(onScreen(view));
   ASSERT_TRUE(last->swipe(platform::ui::SwipeDirection::rightToLeft));
   app().settle();
+  ASSERT_EQ(last->rightButtons().size(), 1u);
+  const auto action = onScreen(last->rightButtons()[0]);
+  EXPECT_NEAR(action.maxX(), onScreen(last).maxX(), 0.5);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(onScreen(shown[i]).minX(), closed[i].minX() - action.width(), 0.5);
+  }
   picture(*navigation_->view(), "ExtendedListSwipeOpen");
+  last->hideSwipe();
+  app().settle();
+  for (size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(onScreen(shown[i]), closed[i]) << i;
 }
 
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {

@@ -1,13 +1,17 @@
 // Table views: sections with headers, row heights, display and selection callbacks, editing and
-// reordering, reloads, and the programming errors of dequeuing.
+// reordering, reloads, the programming errors of dequeuing, and swipe cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -246,6 +250,72 @@ TEST_F(UiTableTest, ASwipeCellShowsItsButtonsWhereTheyCanBeTapped) {
   EXPECT_TRUE(cell->rightButtons().empty());
   EXPECT_EQ(del->superview(), nullptr);
   EXPECT_FALSE(app.swipe(cell, SwipeDirection::rightToLeft));
+}
+
+// A swiped-open row slides what it shows off its buttons, wherever the views sit: on the cell
+// itself (as a nib puts them), in its content view, or turned by a transform of their own. Closed,
+// each stands where it stood and keeps its own transform.
+TEST_F(UiTableTest, ASwipedCellSlidesItsViewsOffItsButtonsAndBack) {
+  ClassRegistry::shared().registerClass<SwipeTableViewCell>("SwipeTableViewCell");
+  auto nib = Storyboard::parse(R"({"scenes": {"Row": {"nib": true, "view": {
+      "class": "SwipeTableViewCell", "frame": [0, 0, 375, 60], "subviews": [
+        {"id": "time", "class": "Label", "frame": [16, 8, 120, 20]},
+        {"id": "arrow", "class": "ImageView", "frame": [300, 20, 20, 20]}]}}}})",
+                               "Row");
+  ASSERT_TRUE(nib);
+  auto cell = std::dynamic_pointer_cast<SwipeTableViewCell>((*nib)->instantiateNib("Row", nullptr));
+  ASSERT_TRUE(cell);
+  cell->setFrame(Rect(0, 400, 375, 60));
+  auto value = std::make_shared<Label>(Rect(16, 30, 120, 20));
+  cell->contentView()->addSubview(value);
+  auto del = cell->addRightButton("Delete", [](SwipeTableViewCell&) { return true; });
+  cell->buttonWidth = 50;
+  app.window()->rootViewController()->view()->addSubview(cell);
+  // The nib's views stand on the cell itself.
+  auto onCell = [&]<typename T>(T*) {
+    const auto& subs = cell->subviews();
+    auto it = std::find_if(subs.begin(), subs.end(),
+                           [](const auto& v) { return dynamic_cast<T*>(v.get()) != nullptr; });
+    return it == subs.end() ? nullptr : *it;
+  };
+  auto time = onCell(static_cast<Label*>(nullptr));
+  auto arrow = onCell(static_cast<ImageView*>(nullptr));
+  ASSERT_TRUE(time && arrow);
+  const auto turned = platform::graphics::AffineTransform::rotation(M_PI / 2);
+  arrow->setTransform(turned);
+  auto onScreen = [](const std::shared_ptr<View>& v) {
+    return v->convertRectTo(v->bounds(), nullptr);
+  };
+  const std::vector<std::pair<std::string, std::shared_ptr<View>>> views{
+      {"on the cell", time}, {"turned on the cell", arrow}, {"in the content view", value}};
+  app.settle();
+  std::vector<Rect> closed;
+  for (const auto& [where, view] : views)
+    closed.push_back(onScreen(view));
+
+  auto expectMovedBy = [&](double dx) {
+    for (size_t i = 0; i < views.size(); ++i) {
+      SCOPED_TRACE(views[i].first);
+      const Rect now = onScreen(views[i].second);
+      EXPECT_NEAR(now.minX(), closed[i].minX() + dx, 1e-9);
+      EXPECT_NEAR(now.minY(), closed[i].minY(), 1e-9);
+      EXPECT_EQ(now.size, closed[i].size);
+    }
+  };
+
+  ASSERT_TRUE(app.swipe(cell, SwipeDirection::rightToLeft));
+  app.settle();
+  EXPECT_EQ(onScreen(del), Rect(325, 400, 50, 60)) << "the button stands at the right edge";
+  expectMovedBy(-50);
+  // Laid out again while open, the views keep one slide.
+  cell->setNeedsLayout();
+  app.settle();
+  expectMovedBy(-50);
+  ASSERT_TRUE(app.tap(del));
+  EXPECT_EQ(cell->swipeState(), SwipeState::none);
+  app.settle();
+  expectMovedBy(0);
+  EXPECT_EQ(arrow->transform(), turned);
 }
 
 }  // namespace

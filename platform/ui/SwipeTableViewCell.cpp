@@ -70,7 +70,42 @@ void SwipeTableViewCell::prepareForReuse() {
   setNeedsLayout();
 }
 
+bool SwipeTableViewCell::isButton(const View& view) const {
+  for (const auto* side : {&left_, &right_})
+    for (const auto& button : *side)
+      if (button.get() == &view)
+        return true;
+  return false;
+}
+
+void SwipeTableViewCell::unslide() {
+  for (const auto& s : slid_) {
+    auto view = s.view.lock();
+    if (!view || view->superview().get() != this || !(view->transform() == s.transform))
+      continue;
+    auto t = view->transform();
+    t.tx -= s.by;
+    view->setTransform(t);
+  }
+  slid_.clear();
+}
+
+void SwipeTableViewCell::slide(double offset) {
+  if (offset == 0)
+    return;
+  for (const auto& view : subviews()) {
+    if (isButton(*view))
+      continue;
+    auto t = view->transform();
+    t.tx += offset;
+    view->setTransform(t);
+    slid_.push_back({view, t, offset});
+  }
+}
+
 void SwipeTableViewCell::layoutSubviews() {
+  // The cell's views are laid out where they stand closed, then slid off the shown buttons.
+  unslide();
   TableViewCell::layoutSubviews();
   Rect b = bounds();
   double offset = 0;
@@ -88,8 +123,8 @@ void SwipeTableViewCell::layoutSubviews() {
     offset = buttonWidth * left_.size();
   else if (state_ == SwipeState::showingRight)
     offset = -buttonWidth * right_.size();
-  auto& content = contentView();
-  content->setFrame(Rect(offset, 0, b.size.width, b.size.height));
+  contentView();  // a cell always has one, even when it shows nothing of its own yet
+  slide(offset);
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,8 @@
 // SwipeTableViewCell: a table cell with buttons that a swipe shows at its left or right edge. A
 // swipe (the harness plays it) asks the delegate, then lays the side's buttons over that edge,
-// where they can be tapped; a button's callback answers whether the buttons hide afterwards.
+// where they can be tapped, and slides everything else the cell shows off them by their width
+// (its content view and any view a nib or a subclass put on the cell itself); a button's callback
+// answers whether the buttons hide afterwards.
 #pragma once
 
 #include <functional>
@@ -49,6 +51,20 @@ class SwipeTableViewCell : public TableViewCell {
  private:
   std::shared_ptr<Button> make(const std::string& title, Callback callback);
   void setState(SwipeState s);
+  bool isButton(const View& view) const;
+  // Moves the cell's views other than its buttons sideways by `offset` on top of their own
+  // transforms, and takes an earlier slide back first.
+  void unslide();
+  void slide(double offset);
+
+  // A view the cell slid: by how much, and the transform that left it with (a view whose
+  // transform was set anew since keeps the new one).
+  struct Slid {
+    std::weak_ptr<View> view;
+    AffineTransform transform;
+    double by = 0;
+  };
+  std::vector<Slid> slid_;
 
   std::vector<std::shared_ptr<Button>> left_;
   std::vector<std::shared_ptr<Button>> right_;

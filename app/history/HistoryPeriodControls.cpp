@@ -1,5 +1,7 @@
 #include "history/HistoryPeriodControls.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
 #include "ui/ColorHelpers.h"
@@ -52,6 +54,30 @@ std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalButton(platform::ui::Rect 
   button->setEditTitle("def_edit_goal");
   // The title starts at the button's left edge, beside the pencil button laid out before it.
   button->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
+  return button;
+}
+
+void layOutHistoryGoalButtons(CustomAddOrEditButton& pencil,
+                              CustomAddOrEditButton& link,
+                              double rowWidth,
+                              double height) {
+  constexpr double kLinkWidth = 120;
+  constexpr double kPencilWidth = 32;
+  constexpr double kEndInset = 8;
+  const double end = std::max(0.0, rowWidth - kEndInset);
+  // The widest frame first: the title's width is measured within it, wrapped when it is longer.
+  link.setFrame(platform::ui::Rect(std::max(0.0, end - kLinkWidth), 0, kLinkWidth, height));
+  const double width = std::min(kLinkWidth, link.intrinsicContentSize().width);
+  const double x = std::max(0.0, end - width);
+  link.setFrame(platform::ui::Rect(x, 0, width, height));
+  pencil.setFrame(platform::ui::Rect(std::max(0.0, x - kPencilWidth), 0, kPencilWidth, height));
+}
+
+std::shared_ptr<platform::ui::Button> makeHistoryGraphExpandButton(platform::ui::Rect frame) {
+  auto button = std::make_shared<platform::ui::Button>(frame);
+  button->setImage(platform::ui::imageNamed("HistoryExpand"));
+  button->setImage(platform::ui::imageNamed("HistoryCollapse"),
+                   platform::ui::ControlState::selected);
   return button;
 }
 

@@ -26,5 +26,16 @@ std::shared_ptr<platform::ui::Button> makeHistoryPeriodCaret(bool next, platform
 std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalIconButton(platform::ui::Rect frame);
 // The add or edit goal link, its title against its left edge, beside the pencil before it.
 std::shared_ptr<CustomAddOrEditButton> makeHistoryGoalButton(platform::ui::Rect frame);
+// Places the goal pair at the right end of its row (rowWidth wide, height high): the link as wide
+// as its title (at most 120 points, a longer title wraps) and ending 8 points before the row ends,
+// where a phone's graph under it shows the end of its expand picture; the pencil (32 points) just
+// before the link. So the pair keeps to the right margin whatever the title's length.
+void layOutHistoryGoalButtons(CustomAddOrEditButton& pencil,
+                              CustomAddOrEditButton& link,
+                              double rowWidth,
+                              double height);
+// The button over a compact history's graph that turns the graph full screen and back: the expand
+// picture, and while selected (the graph full screen) the collapse picture, the way back.
+std::shared_ptr<platform::ui::Button> makeHistoryGraphExpandButton(platform::ui::Rect frame);
 
 }  // namespace vantaline

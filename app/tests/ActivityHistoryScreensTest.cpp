@@ -780,8 +780,11 @@ TEST_F(ActivityHistoryScreensTest, TheCompactChartStandsInsideThePageMargins) {
     EXPECT_GE(width - barsEnd, HistoryBaseViewController::graphSideMargin() +
                                    HistoryBaseViewController::rowTextInset)
         << "the newest bar against the screen's edge";
-    if (!turned)
+    if (!turned) {
       draw("compact-margins");
+      expectGoalLinkEndsOverExpandPicture(*navigation_->view(), *screen->editGoalButton,
+                                          *screen->collapseButton);
+    }
   }
 }
 
@@ -851,6 +854,7 @@ TEST_F(ActivityHistoryScreensTest, TurningThePhoneShowsTheCompactGraphFullScreen
   EXPECT_TRUE(screen->editGoalContainerView->isHidden());
   EXPECT_TRUE(screen->dateSegmentContainerView->isHidden());
   draw("compact-full-screen");
+  EXPECT_TRUE(showsImageNamed(*screen->collapseButton, "HistoryCollapse")) << "the way back";
   // The period row spans the turned graph: its arrows at the ends, the range centred between.
   const auto inWindow = [](const platform::ui::View& v) {
     return v.convertRectTo(v.bounds(), nullptr);
@@ -871,6 +875,7 @@ TEST_F(ActivityHistoryScreensTest, TurningThePhoneShowsTheCompactGraphFullScreen
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   settleRunLoop(app(), 1);
   EXPECT_FALSE(screen->collapseButton->isSelected());
+  EXPECT_TRUE(showsImageNamed(*screen->collapseButton, "HistoryExpand"));
   EXPECT_FALSE(navigation_->isNavigationBarHidden());
   EXPECT_FALSE(screen->viewWithActivityTable->isHidden());
 }

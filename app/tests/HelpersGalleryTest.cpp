@@ -30,6 +30,7 @@ using namespace vantaline;
 using platform::graphics::AttributedString;
 using platform::graphics::Color;
 using platform::graphics::Image;
+using platform::graphics::Pixel;
 using platform::graphics::Rect;
 
 class GalleryScreen : public platform::ui::ViewController {
@@ -111,20 +112,32 @@ TEST(HelpersGalleryTest, EveryHelperDrawsIntoOneScene) {
   Image badge = overlaid(triangle(Color::whiteColor(), 8),
                          tinted(*platform::ui::imageNamed("BluetoothLogo"), blue));
   screen->addImage(badge, 124, row, 40);
+  // The helper writes black on a white ground, as the pairing instructions put the model's name
+  // on the white panel of their picture: the stamp is such a panel, white inside a grey frame.
   Image stamp(60, 30);
   for (int py = 0; py < 30; ++py)
-    for (int px = 0; px < 60; ++px)
-      stamp.setPixel(px, py, {1, 104, 181, 255});
+    for (int px = 0; px < 60; ++px) {
+      const bool frame = px == 0 || py == 0 || px == 59 || py == 29;
+      stamp.setPixel(px, py, frame ? Pixel{138, 138, 138, 255} : Pixel{255, 255, 255, 255});
+    }
   // The reading stands in the middle of its stamp, drawn in the helper's own font.
   const auto textSize =
       AttributedString("120/80", platform::graphics::TextAttributes(
                                      platform::graphics::FontRegistry::shared().systemFont(
                                          12, platform::graphics::SystemFontWeight::medium)))
           .size();
-  screen->addImage(
-      drawingText(stamp, "120/80",
-                  {std::round((60 - textSize.width) / 2), std::round((30 - textSize.height) / 2)}),
-      178, row, 60);
+  const platform::graphics::Point textAt{std::round((60 - textSize.width) / 2),
+                                         std::round((30 - textSize.height) / 2)};
+  const Image stamped = drawingText(stamp, "120/80", textAt);
+  {
+    // The text's ground is the panel's own white: no box of another colour shows round it.
+    const double scale = stamped.scale();
+    const auto panel = stamped.pixel(int(3 * scale), int(15 * scale));
+    const auto ground = stamped.pixel(int(textAt.x * scale), int(textAt.y * scale));
+    ASSERT_TRUE(panel && ground);
+    EXPECT_EQ(*ground, *panel);
+  }
+  screen->addImage(stamped, 178, row, 60);
   screen->addImage(*replacingDarkPixelsWithWhite(*platform::ui::imageNamed("AfibBlackIcon")), 252,
                    row, 44);
   screen->y = row + 52;

@@ -378,6 +378,13 @@ TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
   EXPECT_TRUE(screen_->viewWithWeightTable->isHidden());
   EXPECT_TRUE(screen_->dateDisplayView->isHidden());
   EXPECT_EQ(screen_->graphView->superview(), screen_->readingsStackView);
+  {
+    // The graph's button offers the way back.
+    const auto& button = *screen_->graphView->expandButton;
+    EXPECT_FALSE(button.isHidden());
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_TRUE(showsImageNamed(button, "HistoryCollapse"));
+  }
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   app().settle();
   EXPECT_FALSE(navigation_->isNavigationBarHidden());

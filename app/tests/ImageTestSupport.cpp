@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
@@ -130,6 +131,13 @@ int blueInkHeight(const platform::graphics::Image& picture) {
   return first < 0 ? 0 : last - first + 1;
 }
 
+bool showsImageNamed(const platform::ui::Button& button, const char* name) {
+  const auto shown = button.currentImage();
+  const auto wanted = platform::ui::imageNamed(name);
+  return shown && wanted && shown->pngData() && wanted->pngData() &&
+         *shown->pngData() == *wanted->pngData();
+}
+
 void expectPeriodCarets(platform::ui::Button& previous, platform::ui::Button& next) {
   for (auto* caret : {&previous, &next}) {
     const bool isNext = caret == &next;
@@ -141,6 +149,28 @@ void expectPeriodCarets(platform::ui::Button& previous, platform::ui::Button& ne
     ASSERT_TRUE(picture);
     EXPECT_GE(blueInkHeight(*picture), 14) << "a chevron of the row, not a small text caret";
   }
+}
+
+void expectGoalLinkEndsOverExpandPicture(platform::ui::View& root,
+                                         const platform::ui::View& link,
+                                         const platform::ui::View& expand) {
+  auto picture = platform::ui::snapshotImage(root, 1);
+  ASSERT_TRUE(picture);
+  const auto inkEnd = [&](const platform::ui::View& view) {
+    const auto box = view.convertRectTo(view.bounds(), &root);
+    int end = -1;
+    for (int y = std::max(0, int(box.minY())); y < int(box.maxY()); ++y)
+      for (int x = std::max(0, int(box.minX())); x < int(box.maxX()); ++x)
+        if (auto p = picture->pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 60)
+          end = std::max(end, x);
+    return end;
+  };
+  const int pictureEnd = inkEnd(expand);
+  ASSERT_GT(pictureEnd, 0) << "the expand picture is drawn";
+  const int linkEnd = inkEnd(link);
+  ASSERT_GT(linkEnd, 0) << "the goal link is drawn";
+  EXPECT_NEAR(linkEnd, pictureEnd, 2)
+      << "the link ends " << pictureEnd - linkEnd << " points before the expand picture";
 }
 
 std::vector<std::string> stretchedImages(const platform::ui::View& root) {

@@ -17,6 +17,9 @@ class View;
 
 namespace apptest {
 
+// Whether the button shows the catalogue's image of that name, pixel for pixel.
+bool showsImageNamed(const platform::ui::Button& button, const char* name);
+
 // One line for each such image view: its accessibility identifier or class, the pixels it has
 // and the pixels it is drawn in.
 std::vector<std::string> upscaledImages(const platform::ui::View& root);
@@ -33,6 +36,12 @@ int blueInkHeight(const platform::graphics::Image& picture);
 // The previous and next carets of a history's period row read as buttons: each a blue chevron at
 // least 14 points tall, not a "<" in a small text font, spoken "Previous" and "Next".
 void expectPeriodCarets(platform::ui::Button& previous, platform::ui::Button& next);
+
+// A compact history's goal link ends over the end of the graph's expand picture under it: the
+// right ends of their blue ink, in a picture of the root, stand within 2 points of each other.
+void expectGoalLinkEndsOverExpandPicture(platform::ui::View& root,
+                                         const platform::ui::View& link,
+                                         const platform::ui::View& expand);
 
 // One line for each image view shown under the view that stretches its image out of the image's
 // proportions (by more than 2 %).

@@ -266,6 +266,8 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_EQ(screen->numberOfRowsInSection(table, 1), 1);
   app().settle();
   gallery("WeekWithGoal");
+  apptest::expectGoalLinkEndsOverExpandPicture(*screen->navigationController()->view(),
+                                               *screen->editGoalButton, *screen->collapseButton);
   // Each night's bar on its day of the week; every night's bubble clear of the others.
   expectBarsAndBubbles(*screen, 5);
   // The week's chart holds each of its days, the 6th to the 12th, all in view, those without a
@@ -424,6 +426,8 @@ TEST_F(SleepHistoryRoadTest, TheCloudsNightsShowInTheCompactSleepHistory) {
   EXPECT_TRUE(screen->viewWithSleepTable->isHidden());
   EXPECT_FALSE(screen->caratsView->isHidden());
   gallery("LandscapeGraph");
+  EXPECT_TRUE(apptest::showsImageNamed(*screen->collapseButton, "HistoryCollapse"))
+      << "the way back";
   EXPECT_EQ(drawnXAxisLabels(*screen->sleepGraphView->historyGraphView), weekDays);
   ASSERT_TRUE(app().tap(screen->collapseButton));
   settleRunLoop(app(), 2);

@@ -20,6 +20,7 @@
 #include "reports/ShareReportOptionsViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -157,12 +158,25 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   app().advance(1);
   EXPECT_EQ(header.selectionViewLabel->text(), localized("def_list"));
   EXPECT_FALSE(header.expandButton->isHidden());
-  screen->setGraphFullScreen(true);
-  app().advance(1);
+  // The header's expand button turns the phone and shows the graph full screen; the graph's own
+  // button then offers the way back, and takes it.
+  ASSERT_TRUE(app().tap(header.expandButton));
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(isLandscapeOrientation(platform::ui::Screen::main().orientation()));
+  EXPECT_TRUE(screen->isGraphFullScreen);
   EXPECT_TRUE(screen->temperatureHeaderView->isHidden());
   EXPECT_EQ(screen->graphViewBottomConstraint->constant(), 30);
+  const auto collapse = screen->historyTemperatureCompressedGraphView->expandButton;
+  ASSERT_TRUE(collapse);
+  EXPECT_FALSE(collapse->isHidden());
+  const auto place = collapse->convertRectTo(collapse->bounds(), nullptr);
+  EXPECT_EQ(place.intersection(delegate_->window()->bounds()), place) << "inside the screen";
+  EXPECT_TRUE(apptest::showsImageNamed(*collapse, "HistoryCollapse"));
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-full-screen")));
-  screen->setGraphFullScreen(false);
+  ASSERT_TRUE(app().tap(collapse));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(isLandscapeOrientation(platform::ui::Screen::main().orientation()));
+  EXPECT_FALSE(screen->isGraphFullScreen);
   EXPECT_EQ(screen->graphViewBottomConstraint->constant(), 160);
   EXPECT_EQ(screen->temperatureHeaderViewHeightConstraint->constant(), 60);
 

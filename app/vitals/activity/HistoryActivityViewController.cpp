@@ -103,8 +103,7 @@ void HistoryActivityViewController::buildLayout() {
 
   buildReadingsArea(viewWithActivityTable);
   graphParentView = std::make_shared<platform::ui::View>(Rect(0, 0, width, graphHeight));
-  collapseButton = std::make_shared<platform::ui::Button>(Rect(width - 44, 0, 44, 44));
-  collapseButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  collapseButton = makeHistoryGraphExpandButton(Rect(width - 44, 0, 44, 44));
   collapseButton->accessibilityIdentifier = "activityHistoryExpand";
   graphParentView->addSubview(collapseButton);
   readingsStackView->insertArrangedSubview(graphParentView, 0);
@@ -212,8 +211,7 @@ void HistoryActivityViewController::viewDidLayoutSubviews() {
   dateDisplayView->setFrame(Rect(margin, y, inner, has::kDateHeight));
   y += has::kDateHeight;
   editGoalContainerView->setFrame(Rect(margin, y, inner, has::kGoalHeight));
-  editGoalButton->setFrame(Rect(std::max(0.0, inner - 120), 0, 120, has::kGoalHeight));
-  editGoalIconButton->setFrame(Rect(std::max(0.0, inner - 152), 0, 32, has::kGoalHeight));
+  layOutHistoryGoalButtons(*editGoalIconButton, *editGoalButton, inner, has::kGoalHeight);
   y += has::kGoalHeight;
   readingsStackView->setFrame(Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
   layOutReadingsArea(*viewWithActivityTable, graphParentView.get());

@@ -270,8 +270,12 @@ DashboardWeightGraphView::DashboardWeightGraphView(Rect frame) : View(frame) {
       std::make_shared<platform::ui::Button>(Rect(b.width() - 34, 0, kButtonSize, kButtonSize));
   expandButtonOnLeft =
       std::make_shared<platform::ui::Button>(Rect(10, 0, kButtonSize, kButtonSize));
-  for (auto* button : {expandButton.get(), expandButtonOnLeft.get()})
+  // Selected (the graph full screen), a button offers the way back.
+  for (auto* button : {expandButton.get(), expandButtonOnLeft.get()}) {
     button->setImage(platform::ui::imageNamed("HistoryExpand"));
+    button->setImage(platform::ui::imageNamed("HistoryCollapse"),
+                     platform::ui::ControlState::selected);
+  }
   expandButtonOnLeft->setHidden(true);
   extendedLegendsView->setHidden(true);
   for (const std::shared_ptr<platform::ui::View>& view :

@@ -125,8 +125,7 @@ void HistorySleepViewController::buildLayout() {
   sleepGraphViewContainer->setAutoresizingMask(platform::ui::flexibleWidth |
                                                platform::ui::flexibleHeight);
   graphContainerView->addSubview(sleepGraphViewContainer);
-  collapseButton = std::make_shared<platform::ui::Button>(Rect(width - 44, 0, 44, 44));
-  collapseButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  collapseButton = makeHistoryGraphExpandButton(Rect(width - 44, 0, 44, 44));
   collapseButton->accessibilityIdentifier = "sleepHistoryExpand";
   readingsStackView->insertArrangedSubview(graphContainerView, 0);
 
@@ -248,8 +247,7 @@ void HistorySleepViewController::viewDidLayoutSubviews() {
   placeCarets(y);
   y += hss::kDateHeight;
   editGoalContainer->setFrame(Rect(margin, y, inner, hss::kGoalHeight));
-  editGoalButton->setFrame(Rect(std::max(0.0, inner - 120), 0, 120, hss::kGoalHeight));
-  editGoalIconButton->setFrame(Rect(std::max(0.0, inner - 152), 0, 32, hss::kGoalHeight));
+  layOutHistoryGoalButtons(*editGoalIconButton, *editGoalButton, inner, hss::kGoalHeight);
   y += hss::kGoalHeight;
   readingsStackView->setFrame(Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
   layOutReadingsArea(*viewWithSleepTable, graphContainerView.get());

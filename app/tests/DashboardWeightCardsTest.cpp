@@ -1,7 +1,8 @@
 // The dashboard's weight cards in the launched app with the dashboard screen as their delegate:
 // the standard card's layouts and its tap, the extended card's sections, progress and discarded
 // button, the muscle-and-fat card's newest ten and value texts, the base tile by region type,
-// each empty state, the one-time body-composition disclaimer, and pictures of the three cards.
+// each empty state, the one-time body-composition disclaimer, the three cards mirrored in Arabic on
+// a tablet, and pictures of the three cards.
 #include <gtest/gtest.h>
 
 #include "account/ProfileScreens.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/ScrollView.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DecorativeViews.h"
@@ -456,6 +458,160 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardWithoutReadingsIsReadFromItsEmptySt
   EXPECT_EQ(card->accessibilityElements[0].lock(), card->noReadingsView->lblTitle);
   EXPECT_EQ(card->accessibilityElements[1].lock(), card->noReadingsView->lblDescription);
   EXPECT_EQ(card->accessibilityElements[2].lock(), card->addWeightButton);
+}
+
+// What the user sees of a view, in the window: a label's drawn text, a button's title, or else
+// the view's frame.
+platform::ui::Rect seenInWindow(platform::ui::View& view) {
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view))
+    return label->convertRectTo(label->drawnTextRect(), nullptr);
+  if (auto button = dynamic_cast<platform::ui::Button*>(&view);
+      button && !button->currentTitle().empty())
+    return seenInWindow(*button->titleLabel());
+  return view.convertRectTo(view.bounds(), nullptr);
+}
+
+// A column of a card laid out right to left: its texts (a caption, the value and the lines under
+// it) end on one right edge, all of them right of what stands in the other column.
+struct RightToLeftColumn {
+  const char* name;
+  std::vector<platform::ui::View*> texts;
+  platform::ui::View* other;
+};
+
+void expectColumnsRightToLeft(std::initializer_list<RightToLeftColumn> columns) {
+  for (const auto& column : columns) {
+    SCOPED_TRACE(column.name);
+    // A button places its title in its own layout.
+    for (auto* view : column.texts)
+      view->layoutIfNeeded();
+    column.other->layoutIfNeeded();
+    ASSERT_FALSE(column.other->isHidden());
+    const auto other = seenInWindow(*column.other);
+    ASSERT_GT(other.width(), 0);
+    const double edge = seenInWindow(*column.texts.front()).maxX();
+    for (auto* text : column.texts) {
+      ASSERT_FALSE(text->isHidden());
+      const auto seen = seenInWindow(*text);
+      ASSERT_GT(seen.width(), 0);
+      EXPECT_NEAR(seen.maxX(), edge, 1) << seen.minX() << "-" << seen.maxX() << " off the column";
+      EXPECT_GE(seen.minX(), other.maxX()) << "runs into the other column";
+    }
+  }
+}
+
+// Right to left a link's picture stands just after its words, on their right.
+void expectPictureLeadsItsWords(platform::ui::View& picture, platform::ui::Button& link) {
+  link.layoutIfNeeded();
+  const double gap = seenInWindow(picture).minX() - seenInWindow(link).maxX();
+  EXPECT_GE(gap, 0) << link.currentTitle();
+  EXPECT_LE(gap, 12) << link.currentTitle();
+}
+
+// The tablet's weight cards in Arabic are the English ones mirrored: each caption, value and BMI
+// share the leading (right) column, the dates, links and the other values stand in the other one.
+class DashboardWeightCardsTabletTest : public DashboardWeightCardsTest {
+ protected:
+  DashboardWeightCardsTabletTest() { deviceProfile = "tablet"; }
+  void TearDown() override {
+    speakArabicLaidOut(false);
+    DashboardWeightCardsTest::TearDown();
+  }
+  // The card's title ends at the tile's right edge less its 16-point inset.
+  static void expectTitleAtTheRightEdge(platform::ui::Label& title, platform::ui::View& tile) {
+    EXPECT_NEAR(seenInWindow(title).maxX(), seenInWindow(tile).maxX() - 16, 1) << title.text();
+  }
+};
+
+TEST_F(DashboardWeightCardsTabletTest, ArabicExtendedCardKeepsEachCaptionOverItsValue) {
+  useDashboardWeightType("EXTENDED");
+  pair("Nodarvix_00010110W1");  // a body-composition scale: the read-first link shows
+  storeGoal(70);
+  storeWeights({{74.5}, {73.2}, {72.8}});
+  speakArabicLaidOut(true);
+  showDashboard();
+  auto card = extendedCard();
+  ASSERT_TRUE(card);
+  card->layoutIfNeeded();
+  expectColumnsRightToLeft(
+      {{"current",
+        {card->currentReadingDateLabel.get(), card->currentWeightLabel.get(),
+         card->currentBMILabel.get()},
+        card->readThisFirstButton.get()},
+       {"goal",
+        {card->goalLabel.get(), card->goalWeightLabel.get(), card->goalBMILabel.get()},
+        card->editGoalButton.get()},
+       {"last",
+        {card->lastReadingTitleLabel.get(), card->lastReadingLabel.get(), card->lastBMILabel.get()},
+        card->lastReadingDateLabel.get()},
+       {"starting",
+        {card->startingWeightDashLabel.get(), card->startingWeightLabel.get(),
+         card->startingBMILabel.get()},
+        card->startingDateLabel.get()},
+       {"buttons", {card->addWeightButton.get()}, card->myDiaryButton.get()}});
+  EXPECT_TRUE(drawToGallery(*card, "extended-card-tablet-ar"));
+}
+
+TEST_F(DashboardWeightCardsTabletTest, ArabicStandardCardsSwapTheirColumns) {
+  useDashboardWeightType("STANDARD");
+  storeGoal(70);
+  storeWeights({{80}, {79, 0, 0, true}});
+  speakArabicLaidOut(true);
+  showDashboard();
+  {
+    SCOPED_TRACE("plain");
+    auto card = standardCard();
+    ASSERT_TRUE(card);
+    card->layoutIfNeeded();
+    ASSERT_FALSE(card->showsBodyCompositionLayout());
+    expectColumnsRightToLeft(
+        {{"date", {card->lastReadingLabel.get()}, card->isManualReadingLabel.get()},
+         {"weight",
+          {card->weightTitleLabel.get(), card->weightValueLabel.get()},
+          card->bmititleLabel.get()},
+         {"links", {card->addWeightButton.get()}, card->addGoalImageButton.get()}});
+    expectPictureLeadsItsWords(*card->addWeightReadingImageButton, *card->addWeightButton);
+    expectPictureLeadsItsWords(*card->addGoalImageButton, *card->addGoalButton);
+    expectTitleAtTheRightEdge(*card->titleLabel, *card);
+    EXPECT_TRUE(drawToGallery(*card, "standard-card-tablet-ar"));
+  }
+  // Readings with body composition: the card's other layout, and the muscle-and-fat card.
+  storeWeights({{78, 20, 30}, {77, 21, 31, true}});
+  dashboard_->dashboardWeightView->reloadView(false, false);
+  app().settle();
+  {
+    SCOPED_TRACE("body composition");
+    auto card = standardCard();
+    card->layoutIfNeeded();
+    ASSERT_TRUE(card->showsBodyCompositionLayout());
+    expectColumnsRightToLeft(
+        {{"date", {card->lastReadingValueLabel.get()}, card->manualValueLabel.get()},
+         {"weight",
+          {card->weightBodyCompositionTitleLabel.get(), card->weightBodyCompositionValueLabel.get(),
+           card->restingMetabolismTitleLabel.get(), card->restingMetabolismValueLabel.get()},
+          card->bmiBodyCompositionTitleLabel.get()}});
+    expectPictureLeadsItsWords(*card->addGoalImageBodyCompositionButton,
+                               *card->addGoalBodyCompositionButton);
+    EXPECT_TRUE(drawToGallery(*card, "standard-card-body-composition-tablet-ar"));
+  }
+  CustomTileButton tile;
+  dashboard_->didSelectTile(tile, DashboardViewController::muscleFatTile, false);
+  app().settle();
+  {
+    SCOPED_TRACE("muscle and fat");
+    auto card = dashboard_->muscleFatView;
+    ASSERT_TRUE(card);
+    card->layoutIfNeeded();
+    auto& panel = *card->readingView;
+    expectColumnsRightToLeft(
+        {{"date", {panel.lastReadingLabel.get()}, panel.manualReadingLabel.get()},
+         {"weight", {panel.weightLabel.get(), panel.weightValue.get()}, panel.bodyFatLabel.get()},
+         {"skeletal muscle",
+          {panel.skeletalMuscleLabel.get(), panel.skeletalMuscleValue.get()},
+          panel.visceralFalLevelLabel.get()}});
+    expectTitleAtTheRightEdge(*card->muscleFatLabel, *card);
+    EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card-tablet-ar"));
+  }
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {

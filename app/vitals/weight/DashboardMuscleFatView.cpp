@@ -220,6 +220,8 @@ void DashboardMuscleFatView::layoutSubviews() {
   scroll_->setFrame(bounds());
   scroll_->setContentSize({width, content});
   titleView->setFrame(Rect(0, 0, width, kMuscleFatTitleHeight));
+  // The title keeps its inset from the leading edge: the right one, right to left.
+  muscleFatLabel->setFrame(mirroredForLayoutDirection(Rect(16, 10, 300, 24), width));
   graphView->setFrame(Rect(0, top, width, heightGraphViewContraints));
   readingView->setFrame(Rect(0, top + heightGraphViewContraints, width, kPanelHeight));
   if (tutorialOverlayView && currentTutorialOverlayItem)

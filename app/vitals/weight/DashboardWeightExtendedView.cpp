@@ -517,11 +517,19 @@ void DashboardWeightExtendedView::layoutContent() {
   // Each section the tour points at stands a little out from its texts, so that the tour's
   // cut-out around it leaves room beside and above its lines; the texts keep their places.
   constexpr double roomX = 8, roomY = 3;
-  auto at = [](double x, double top, double width, double height) {
-    return Rect(x + roomX, top + roomY, width, height);
+  // Frames are given from the left of the card and of each section; right to left, each stands
+  // as far from the right edge instead, so that the columns swap and every caption stays over
+  // its value.
+  const double cardWidth = bounds().width();
+  auto onCard = [cardWidth](double x, double top, double width, double height) {
+    return mirroredForLayoutDirection(Rect(x, top, width, height), cardWidth);
   };
-  auto section = [](platform::ui::View& box, double x, double top, double width, double height) {
-    box.setFrame(Rect(x - roomX, top - roomY, width + 2 * roomX, height + 2 * roomY));
+  auto at = [w](double x, double top, double width, double height) {
+    return mirroredForLayoutDirection(Rect(x + roomX, top + roomY, width, height), w + 2 * roomX);
+  };
+  auto section = [&onCard](platform::ui::View& box, double x, double top, double width,
+                           double height) {
+    box.setFrame(onCard(x - roomX, top - roomY, width + 2 * roomX, height + 2 * roomY));
   };
   currentReadingDateLabel->setFrame(at(0, 0, w - 40, kRow));
   appleHealthDataView->setFrame(at(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
@@ -548,7 +556,7 @@ void DashboardWeightExtendedView::layoutContent() {
   goalBMILabel->setFrame(at(0, 54, w, kRow));
   y += 86;
   if (!progressView->isHidden()) {
-    progressView->setFrame(Rect(m, y, w, 90));
+    progressView->setFrame(onCard(m, y, w, 90));
     y += 98;
   }
   auto place = [&](platform::ui::View& box, platform::ui::Label& title, platform::ui::Label& date,
@@ -564,12 +572,12 @@ void DashboardWeightExtendedView::layoutContent() {
         *lastBMILabel);
   place(*startingReadingView, *startingWeightDashLabel, *startingDateLabel, *startingWeightLabel,
         *startingBMILabel);
-  seeYourTrendButton->setFrame(Rect(m, y, w, 40));
-  addWeightButton->setFrame(Rect(m, y + 44, w / 2, 40));
-  myDiaryButton->setFrame(Rect(m + w / 2, y + 44, w / 2, 40));
-  noReadingsView->setFrame(Rect(m, 12, w, 240));
+  seeYourTrendButton->setFrame(onCard(m, y, w, 40));
+  addWeightButton->setFrame(onCard(m, y + 44, w / 2, 40));
+  myDiaryButton->setFrame(onCard(m + w / 2, y + 44, w / 2, 40));
+  noReadingsView->setFrame(onCard(m, 12, w, 240));
   if (empty)
-    addWeightButton->setFrame(Rect(m, 260, w, 40));
+    addWeightButton->setFrame(onCard(m, 260, w, 40));
   // Scrolled to its end, the card stops where one section ends and the next begins, so that no
   // line is cut in half by the top edge: the content runs on below the buttons up to the first
   // section end at or past the natural end of the scroll.

@@ -76,9 +76,8 @@ DashboardWeightView::DashboardWeightView(Rect frame)
       viewModel(std::make_shared<DashboardWeightViewModel>()),
       weightViewHeightConstraint(kPlainDetailsHeight) {
   titleView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), kTitleHeight));
-  auto title = label(WQFonts::latoBold18(), *titleView);
-  title->setText(localized("def_weight"));
-  title->setFrame(Rect(16, 10, 240, kCardRow));
+  titleLabel = label(WQFonts::latoBold18(), *titleView);
+  titleLabel->setText(localized("def_weight"));
   graphView = DashboardWeightGraphView::create(Rect(0, kTitleHeight, frame.width(), 250));
   weightDetailsView = std::make_shared<platform::ui::View>(Rect(0, 0, frame.width(), 190));
   auto& details = *weightDetailsView;
@@ -285,43 +284,51 @@ void DashboardWeightView::layoutSubviews() {
 
 void DashboardWeightView::layoutContent() {
   const double m = spaceConstraint;
-  const double w = std::max(0.0, bounds().width() - 2 * m);
-  titleView->setFrame(Rect(0, 0, bounds().width(), kTitleHeight));
+  const double width = bounds().width();
+  const double w = std::max(0.0, width - 2 * m);
+  // Frames are given from the left of their container; right to left each stands as far from the
+  // right edge instead, so that the columns swap, each caption stays over its value and each
+  // link's picture leads its words.
+  auto place = [](platform::ui::View& view, double containerWidth, Rect fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, containerWidth));
+  };
+  titleView->setFrame(Rect(0, 0, width, kTitleHeight));
+  place(*titleLabel, width, Rect(16, 10, 240, kCardRow));
   // Plain layout.
-  lastReadingLabel->setFrame(Rect(m, 8, w * 0.7, kCardRow));
-  isManualReadingLabel->setFrame(Rect(m + w * 0.7, 8, w * 0.3, kCardRow));
+  place(*lastReadingLabel, width, Rect(m, 8, w * 0.7, kCardRow));
+  place(*isManualReadingLabel, width, Rect(m + w * 0.7, 8, w * 0.3, kCardRow));
   // The box draws no border: its captions and values start on the line of the reading's date.
-  weightReadingWithoutMuscleFatBorderView->setFrame(Rect(m, 40, w, 80));
-  weightTitleLabel->setFrame(Rect(0, 8, w / 2 - 12, 20));
-  weightValueLabel->setFrame(Rect(0, 32, w / 2 - 12, 40));
-  bmititleLabel->setFrame(Rect(w / 2, 8, w / 2, 20));
-  bmiValueLabel->setFrame(Rect(w / 2, 32, w / 2, 40));
-  addWeightReadingImageButton->setFrame(Rect(m, 136, 32, 32));
-  addWeightButton->setFrame(Rect(m + 36, 132, w / 2 - 40, 40));
-  addGoalImageButton->setFrame(Rect(m + w / 2, 136, 32, 32));
-  addGoalButton->setFrame(Rect(m + w / 2 + 36, 132, w / 2 - 36, 40));
+  place(*weightReadingWithoutMuscleFatBorderView, width, Rect(m, 40, w, 80));
+  place(*weightTitleLabel, w, Rect(0, 8, w / 2 - 12, 20));
+  place(*weightValueLabel, w, Rect(0, 32, w / 2 - 12, 40));
+  place(*bmititleLabel, w, Rect(w / 2, 8, w / 2, 20));
+  place(*bmiValueLabel, w, Rect(w / 2, 32, w / 2, 40));
+  place(*addWeightReadingImageButton, width, Rect(m, 136, 32, 32));
+  place(*addWeightButton, width, Rect(m + 36, 132, w / 2 - 40, 40));
+  place(*addGoalImageButton, width, Rect(m + w / 2, 136, 32, 32));
+  place(*addGoalButton, width, Rect(m + w / 2 + 36, 132, w / 2 - 36, 40));
   // Each link's words follow its picture, in both layouts.
   for (platform::ui::Button* link :
        {addWeightButton.get(), static_cast<platform::ui::Button*>(addGoalButton.get()),
         static_cast<platform::ui::Button*>(addGoalBodyCompositionButton.get())})
-    link->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
+    link->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::leading;
   // Body-composition layout.
-  lastReadingView->setFrame(Rect(m, 8, w, kCardRow));
-  lastReadingValueLabel->setFrame(Rect(0, 0, w * 0.7, kCardRow));
-  manualValueLabel->setFrame(Rect(w * 0.7, 0, w * 0.3, kCardRow));
-  displahyReadingView->setFrame(Rect(m, 40, w, 150));
+  place(*lastReadingView, width, Rect(m, 8, w, kCardRow));
+  place(*lastReadingValueLabel, w, Rect(0, 0, w * 0.7, kCardRow));
+  place(*manualValueLabel, w, Rect(w * 0.7, 0, w * 0.3, kCardRow));
+  place(*displahyReadingView, width, Rect(m, 40, w, 150));
   // Each value under its caption, on the date's line as in the plain layout's box.
-  weightBodyCompositionTitleLabel->setFrame(Rect(0, 8, w / 2 - 12, 20));
-  weightBodyCompositionValueLabel->setFrame(Rect(0, 28, w / 2 - 12, 40));
-  bmiBodyCompositionTitleLabel->setFrame(Rect(w / 2, 8, w / 2, 20));
-  bmiBodyCompositionValueLabel->setFrame(Rect(w / 2, 28, w / 2, 40));
-  bmiCategoryValueLabel->setFrame(Rect(w / 2, 68, w / 2, 20));
-  restingMetabolismTitleLabel->setFrame(Rect(0, 86, w, 20));
-  restingMetabolismValueLabel->setFrame(Rect(0, 106, w, 40));
-  understandYourReadingView->setFrame(Rect(m, 200, w, 40));
-  weightAndGoalButtonStackView->setFrame(Rect(m, 250, w, 40));
-  addGoalImageBodyCompositionButton->setFrame(Rect(0, 4, 32, 32));
-  addGoalBodyCompositionButton->setFrame(Rect(36, 0, w - 36, 40));
+  place(*weightBodyCompositionTitleLabel, w, Rect(0, 8, w / 2 - 12, 20));
+  place(*weightBodyCompositionValueLabel, w, Rect(0, 28, w / 2 - 12, 40));
+  place(*bmiBodyCompositionTitleLabel, w, Rect(w / 2, 8, w / 2, 20));
+  place(*bmiBodyCompositionValueLabel, w, Rect(w / 2, 28, w / 2, 40));
+  place(*bmiCategoryValueLabel, w, Rect(w / 2, 68, w / 2, 20));
+  place(*restingMetabolismTitleLabel, w, Rect(0, 86, w, 20));
+  place(*restingMetabolismValueLabel, w, Rect(0, 106, w, 40));
+  place(*understandYourReadingView, width, Rect(m, 200, w, 40));
+  place(*weightAndGoalButtonStackView, width, Rect(m, 250, w, 40));
+  place(*addGoalImageBodyCompositionButton, w, Rect(0, 4, 32, 32));
+  place(*addGoalBodyCompositionButton, w, Rect(36, 0, w - 36, 40));
 }
 
 void DashboardWeightView::addWeightButtonClicked() {
@@ -426,19 +433,25 @@ void MuscleFatReadingView::layoutSubviews() {
   applySpacing();
   const double m = spaceConstraint;
   const double w = std::max(0.0, bounds().width() - 2 * m);
-  lastReadingLabel->setFrame(Rect(m, 4, w * 0.7, kCardRow));
-  manualReadingLabel->setFrame(Rect(m + w * 0.7, 4, w * 0.3, kCardRow));
+  // Right to left each frame stands as far from the right edge as given from the left: the
+  // columns swap and each caption stays over its value.
+  const double width = bounds().width();
+  auto place = [width](platform::ui::View& view, Rect fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, width));
+  };
+  place(*lastReadingLabel, Rect(m, 4, w * 0.7, kCardRow));
+  place(*manualReadingLabel, Rect(m + w * 0.7, 4, w * 0.3, kCardRow));
   const double half = w / 2;
-  weightLabel->setFrame(Rect(m, 32, half, 20));
-  weightValue->setFrame(Rect(m, 52, half, 32));
-  bodyFatLabel->setFrame(Rect(m + half, 32, half, 20));
-  bodyFatValue->setFrame(Rect(m + half, 52, half, 32));
-  skeletalMuscleLabel->setFrame(Rect(m, 90, half, 20));
-  skeletalMuscleValue->setFrame(Rect(m, 110, half, 32));
-  visceralFalLevelLabel->setFrame(Rect(m + half, 90, half, 20));
-  visceralFatLevelValue->setFrame(Rect(m + half, 110, half, 32));
-  seeYourTrendButton->setFrame(Rect(m, 146, w, seeYourTrendButtonHeightConstraint));
-  understandYourReadingButton->setFrame(Rect(m, 146 + seeYourTrendButtonHeightConstraint, w, 36));
+  place(*weightLabel, Rect(m, 32, half, 20));
+  place(*weightValue, Rect(m, 52, half, 32));
+  place(*bodyFatLabel, Rect(m + half, 32, half, 20));
+  place(*bodyFatValue, Rect(m + half, 52, half, 32));
+  place(*skeletalMuscleLabel, Rect(m, 90, half, 20));
+  place(*skeletalMuscleValue, Rect(m, 110, half, 32));
+  place(*visceralFalLevelLabel, Rect(m + half, 90, half, 20));
+  place(*visceralFatLevelValue, Rect(m + half, 110, half, 32));
+  place(*seeYourTrendButton, Rect(m, 146, w, seeYourTrendButtonHeightConstraint));
+  place(*understandYourReadingButton, Rect(m, 146 + seeYourTrendButtonHeightConstraint, w, 36));
 }
 
 void MuscleFatReadingView::seeYourTrendAction() {

@@ -56,6 +56,8 @@ class DashboardWeightView : public platform::ui::View, public DashboardWeightGra
   std::shared_ptr<CustomAddOrEditButton> addGoalBodyCompositionButton;
   std::shared_ptr<CustomAddOrEditButton> addGoalImageBodyCompositionButton;
   std::shared_ptr<platform::ui::View> titleView;
+  // The card's title, in titleView.
+  std::shared_ptr<DefaultLabel> titleLabel;
   std::shared_ptr<platform::ui::Label> weightValueLabel;
   std::shared_ptr<platform::ui::Button> addWeightButton;
   std::shared_ptr<platform::ui::Label> bmiValueLabel;

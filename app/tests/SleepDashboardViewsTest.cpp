@@ -22,6 +22,8 @@
 #include "platform/ui/Switch.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/LanguageTestSupport.h"
+#include "tests/RightToLeftTestSupport.h"
 #include "tests/SleepNightSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
@@ -57,6 +59,8 @@ class SleepDashboardViewsTest : public VitalDataTest {
     platform::Locale::setCurrent(platform::Locale("en_US"));
   }
   void TearDown() override {
+    speakArabicLaidOut(false);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     platform::Locale::setCurrent(std::nullopt);
     VitalDataTest::TearDown();
   }
@@ -508,6 +512,89 @@ TEST_F(SleepDashboardViewsTest, OverviewSleepCellsLoadFramedAndConnected) {
       ASSERT_TRUE(body);
       check(*body);
       EXPECT_TRUE(body->totalSleepTimeLabel);
+    }
+  }
+}
+
+// In Arabic on a phone and on a tablet both sleep views are the English ones mirrored: each title
+// and its value share the leading (right) column, each row reads from its title at the right to
+// its question mark at the left, and the buttons at the right edge stand at the left one.
+TEST_F(SleepDashboardViewsTest, ArabicViewsMirrorTheirColumnsAndRows) {
+  storeGoal(480);
+  storeNight(455, nightSlots(455));
+  storeWatch(true);
+  speakArabicLaidOut(true);
+  struct Device {
+    const char* name;
+    double width;
+  };
+  for (const Device& device : {Device{"phone", 375}, Device{"tablet", 768}}) {
+    SCOPED_TRACE(device.name);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device.name));
+    const auto expectAtTheLeftEdge = [](platform::ui::View& view, double pad) {
+      EXPECT_NEAR(seenInWindow(view).minX(), pad, 1) << typeid(view).name();
+    };
+    {
+      SCOPED_TRACE("tile");
+      auto view = SleepDetailsView::create(platform::ui::Rect(0, 0, device.width, 700));
+      view->refreshSleepGraph();
+      view->updateSleepDetails();
+      view->updateAutoSleepDisplay();
+      view->layoutIfNeeded();
+      ASSERT_FALSE(view->autoSleepEditButton->isHidden());
+      expectColumnsRightToLeft(
+          {{"total",
+            {view->sleepTitleLabel.get(), view->sleepTimeHoursValueLabel.get()},
+            view->goalAchievedValueLabel.get()},
+           {"fell asleep",
+            {view->sleepStartTitleLabel.get(), view->sleepStartValueLabel.get()},
+            view->sleepStopTitleLabel.get()},
+           {"asleep", {view->awakeTimeTitleLabel.get()}, view->awakeTimeValueLabel.get()},
+           {"asleep value", {view->awakeTimeValueLabel.get()}, view->awakeQuestionMarkButton.get()},
+           {"high movement",
+            {view->highMovementTitleLabel.get()},
+            view->highMovementsValueLabel.get()},
+           {"auto sleep", {view->autoSleepTitleLabel.get()}, view->autoSleepValueLabel.get()},
+           {"auto sleep value", {view->autoSleepValueLabel.get()}, view->autoSleepEditButton.get()},
+           {"auto sleep edit", {view->autoSleepEditButton.get()}, view->autoSleepSwitch.get()}});
+      // The goal's share and its link, the expand button, the chevron, the question marks and
+      // the switch stand on the left margin.
+      for (auto* button : std::initializer_list<platform::ui::View*>{
+               view->goalAchievedValueLabel.get(), view->editGoalButton.get(),
+               view->graphExpandButton.get(), view->collapsableButton.get(),
+               view->lowMovementQuestionMarkButton.get(), view->autoSleepSwitch.get()})
+        expectAtTheLeftEdge(*button, 16);
+      picture(*view, std::string("SleepTile-") + device.name + "-ar.png");
+    }
+    {
+      SCOPED_TRACE("full view");
+      auto view = SleepDetailsExtendedView::create(platform::ui::Rect(0, 0, device.width, 900));
+      view->reload();
+      // The automatic-sleep row as with a paired watch.
+      view->autoSleepSettingView->setHidden(false);
+      view->updateAutoSleepDisplay();
+      view->layoutIfNeeded();
+      expectColumnsRightToLeft(
+          {{"asleep", {view->awakeTimeTitleLabel.get()}, view->awakeTimeValueLabel.get()},
+           {"asleep value", {view->awakeTimeValueLabel.get()}, view->awakeQuestionMarkButton.get()},
+           {"low movement",
+            {view->lowMovementTitleLabel.get()},
+            view->lowMovementsTimeValuelabel.get()},
+           {"auto sleep", {view->autoSleepTitleLabel.get()}, view->autoSleepValueLabel.get()},
+           {"auto sleep edit", {view->autoSleepEditButton.get()}, view->autoSleepSwitch.get()}});
+      EXPECT_NEAR(maxXIn(*view->autoSleepValueLabel, *view),
+                  maxXIn(*view->awakeTimeValueLabel, *view), 0.5)
+          << "the automatic-sleep state in the column of the times above it";
+      for (auto* button : std::initializer_list<platform::ui::View*>{
+               view->highMovementQuestionMarkButton.get(), view->autoSleepSwitch.get()})
+        expectAtTheLeftEdge(*button, 20);
+      // The graph keeps its leading (right) end at the view's edge and its trailing space of 20
+      // at the left; the expand button stands over that end.
+      const auto graph = view->sleepGraphContainerView->frame();
+      EXPECT_DOUBLE_EQ(graph.minX(), 20);
+      EXPECT_DOUBLE_EQ(graph.maxX(), device.width);
+      EXPECT_DOUBLE_EQ(seenInWindow(*view->graphExpandButton).minX(), graph.minX() + 16);
+      picture(*view, std::string("SleepFullView-") + device.name + "-ar.png");
     }
   }
 }

@@ -326,13 +326,18 @@ double DashboardSleepBaseView::layoutAutoSleepRow(double top,
   const double room = std::max(0.0, switchX - 8 - tools - valueX);
   const double valueWidth =
       tools ? std::min(room, std::ceil(autoSleepValueLabel->sizeThatFits({room, 24}).width)) : room;
-  autoSleepTitleLabel->setFrame(Rect(pad, 4, valueX - pad, 24));
-  autoSleepValueLabel->setFrame(Rect(valueX, 4, valueWidth, 24));
-  autoSleepPencilButton->setFrame(Rect(valueX + valueWidth + 4, 4, 24, 24));
-  autoSleepEditButton->setFrame(Rect(valueX + valueWidth + 4 + 26, 4, 40, 24));
-  autoSleepSwitch->setFrame(Rect(switchX, 0, 51, 31));
+  // Given from the left; right to left each part stands as far from the right edge, so that the
+  // row reads from the title at the right to the switch at the left.
+  const auto place = [width](platform::ui::View& view, Rect fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, width));
+  };
+  place(*autoSleepTitleLabel, Rect(pad, 4, valueX - pad, 24));
+  place(*autoSleepValueLabel, Rect(valueX, 4, valueWidth, 24));
+  place(*autoSleepPencilButton, Rect(valueX + valueWidth + 4, 4, 24, 24));
+  place(*autoSleepEditButton, Rect(valueX + valueWidth + 4 + 26, 4, 40, 24));
+  place(*autoSleepSwitch, Rect(switchX, 0, 51, 31));
   const double info = autoSleepInfoLabel->isHidden() ? 0 : 40;
-  autoSleepInfoLabel->setFrame(Rect(pad, 36, inner, info));
+  place(*autoSleepInfoLabel, Rect(pad, 36, inner, info));
   autoSleepSettingView->setFrame(Rect(0, top, width, 40 + info));
   return 40 + info;
 }
@@ -350,7 +355,9 @@ double DashboardSleepBaseView::layoutGraph(double top, double width) {
         height = std::min(height, room);
     }
   sleepGraphContainerView->setFrame(platform::ui::Rect(0, y, width, height));
-  graphExpandButton->setFrame(platform::ui::Rect(width - 40, y - 28, 24, 24));
+  // The expand button stands over the graph's trailing end: its left end, right to left.
+  graphExpandButton->setFrame(
+      mirroredForLayoutDirection(platform::ui::Rect(width - 40, y - 28, 24, 24), bounds().width()));
   return sleepGraphViewTopMarginConstraint + height;
 }
 

@@ -152,19 +152,24 @@ void SleepDetailsExtendedView::layoutSubviews() {
   using se::Rect;
   const double w = bounds().width();
   const double inner = w - 2 * se::kPad;
+  // Frames are given from the left of the view; right to left each stands as far from the right
+  // edge instead, so that every title stays at the leading edge with its value beside it.
+  const auto place = [w](platform::ui::View& view, Rect fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, w));
+  };
   double y = 0;
   if (!titleView->isHidden()) {
-    sleepQualityLabel->setFrame(Rect(se::kPad, 12, inner, 24));
+    place(*sleepQualityLabel, Rect(se::kPad, 12, inner, 24));
     titleView->setFrame(Rect(0, 0, w, 40));
     y = 40;
   }
   y += layoutGraph(y, w - graphLeadingConstraint - graphTrailingConstraint);
   auto graphFrame = sleepGraphContainerView->frame();
   graphFrame.origin.x = graphLeadingConstraint;
-  sleepGraphContainerView->setFrame(graphFrame);
+  place(*sleepGraphContainerView, graphFrame);
   if (!sleepDataContentView->isHidden()) {
     double dy = 8;
-    totalSleepTimeValueLabel->setFrame(Rect(se::kPad, dy, inner, 28));
+    place(*totalSleepTimeValueLabel, Rect(se::kPad, dy, inner, 28));
     dy += 36;
     const std::tuple<platform::ui::Label*, platform::ui::Label*, platform::ui::Button*> rows[] = {
         {awakeTimeTitleLabel.get(), awakeTimeValueLabel.get(), awakeQuestionMarkButton.get()},
@@ -173,9 +178,9 @@ void SleepDetailsExtendedView::layoutSubviews() {
         {highMovementTitleLabel.get(), highMovementsValueLabel.get(),
          highMovementQuestionMarkButton.get()}};
     for (const auto& [title, value, question] : rows) {
-      title->setFrame(Rect(se::kPad, dy, inner * 0.5, se::kRow));
-      value->setFrame(Rect(se::kPad + inner * 0.5, dy, inner * 0.4, se::kRow));
-      question->setFrame(Rect(w - se::kPad - 24, dy + 6, 24, 24));
+      place(*title, Rect(se::kPad, dy, inner * 0.5, se::kRow));
+      place(*value, Rect(se::kPad + inner * 0.5, dy, inner * 0.4, se::kRow));
+      place(*question, Rect(w - se::kPad - 24, dy + 6, 24, 24));
       dy += se::kRow;
     }
     if (!autoSleepSettingView->isHidden())

@@ -13,6 +13,7 @@
 #include "ui/DashboardCard.h"
 #include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/Utilities.h"
@@ -52,14 +53,18 @@ std::shared_ptr<SleepDetailsView> SleepDetailsView::create(platform::ui::Rect fr
   view->sleepTitleLabel->setText(localized("def_sleep"));
   view->sleepTimeHoursValueLabel = dashboardcard::addLabel(title);
   view->goalAchievedValueLabel = dashboardcard::addLabel(title);
-  view->goalAchievedValueLabel->setTextAlignment(platform::graphics::TextAlignment::right);
+  // The goal's share and its link stand against the trailing edge: the right one, the left one
+  // right to left.
+  setLocalizedTextAlignment(*view->goalAchievedValueLabel,
+                            platform::graphics::TextAlignment::right);
   title.addSubview(view->editGoalButton);
   view->editGoalButton->titleLabel()->setNumberOfLines(2);
   view->editGoalButton->titleLabel()->setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
-  // The link stands under the goal's value, against the same right edge.
+  // The link stands under the goal's value, against the same edge.
   view->editGoalButton->contentHorizontalAlignment =
-      platform::ui::ContentHorizontalAlignment::right;
-  view->editGoalButton->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::right);
+      platform::ui::ContentHorizontalAlignment::trailing;
+  setLocalizedTextAlignment(*view->editGoalButton->titleLabel(),
+                            platform::graphics::TextAlignment::right);
   auto& data = *view->sleepDataContentView;
   const auto regular = WQFonts::latoRegular(13);
   view->sleepStartTitleLabel = dashboardcard::addLabel(data, regular, "#5C6F84");
@@ -209,12 +214,17 @@ void SleepDetailsView::layoutSubviews() {
   layoutGraphArea();
   const double w = bounds().width();
   const double inner = w - 2 * st::kPad;
+  // Frames are given from the left of the tile; right to left each stands as far from the right
+  // edge instead, so that the columns swap and every caption stays over its value.
+  const auto place = [w](platform::ui::View& view, Rect fromLeft) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, w));
+  };
   double y = 0;
   if (!titleView->isHidden()) {
-    sleepTitleLabel->setFrame(Rect(st::kPad, 12, inner, 24));
-    sleepTimeHoursValueLabel->setFrame(Rect(st::kPad, 44, inner / 2, 30));
-    goalAchievedValueLabel->setFrame(Rect(st::kPad + inner / 2, 44, inner / 2, 30));
-    editGoalButton->setFrame(Rect(st::kPad + inner / 2, 74, inner / 2, 36));
+    place(*sleepTitleLabel, Rect(st::kPad, 12, inner, 24));
+    place(*sleepTimeHoursValueLabel, Rect(st::kPad, 44, inner / 2, 30));
+    place(*goalAchievedValueLabel, Rect(st::kPad + inner / 2, 44, inner / 2, 30));
+    place(*editGoalButton, Rect(st::kPad + inner / 2, 74, inner / 2, 36));
     titleView->setFrame(Rect(0, 0, w, 112));
     y = 112;
   }
@@ -222,12 +232,12 @@ void SleepDetailsView::layoutSubviews() {
   if (!sleepDataContentView->isHidden()) {
     double dy = 8;
     const double half = inner / 2;
-    sleepStartTitleLabel->setFrame(Rect(st::kPad, dy, half, 18));
-    sleepStopTitleLabel->setFrame(Rect(st::kPad + half, dy, half, 18));
-    sleepStartValueLabel->setFrame(Rect(st::kPad, dy + 20, half, 24));
-    sleepStopTimeValueLabel->setFrame(Rect(st::kPad + half, dy + 20, half, 24));
+    place(*sleepStartTitleLabel, Rect(st::kPad, dy, half, 18));
+    place(*sleepStopTitleLabel, Rect(st::kPad + half, dy, half, 18));
+    place(*sleepStartValueLabel, Rect(st::kPad, dy + 20, half, 24));
+    place(*sleepStopTimeValueLabel, Rect(st::kPad + half, dy + 20, half, 24));
     dy += 50;
-    collapsableButton->setFrame(Rect(w - st::kPad - 24, dy, 24, 24));
+    place(*collapsableButton, Rect(w - st::kPad - 24, dy, 24, 24));
     dy += 28;
     if (!sleepMovementDetailsView->isHidden()) {
       const std::tuple<platform::ui::Label*, platform::ui::Label*, platform::ui::Label*,
@@ -240,10 +250,10 @@ void SleepDetailsView::layoutSubviews() {
                      highMovementMinTitleLabel.get(), highMovementQuestionMarkButton.get()}};
       double ry = 0;
       for (const auto& [title, value, unit, question] : rows) {
-        title->setFrame(Rect(st::kPad, ry, inner * 0.45, st::kRow));
-        value->setFrame(Rect(st::kPad + inner * 0.45, ry, inner * 0.3, st::kRow));
-        unit->setFrame(Rect(st::kPad + inner * 0.75, ry, inner * 0.15, st::kRow));
-        question->setFrame(Rect(w - st::kPad - 24, ry + 4, 24, 24));
+        place(*title, Rect(st::kPad, ry, inner * 0.45, st::kRow));
+        place(*value, Rect(st::kPad + inner * 0.45, ry, inner * 0.3, st::kRow));
+        place(*unit, Rect(st::kPad + inner * 0.75, ry, inner * 0.15, st::kRow));
+        place(*question, Rect(w - st::kPad - 24, ry + 4, 24, 24));
         ry += st::kRow;
       }
       sleepMovementDetailsView->setFrame(Rect(0, dy, w, ry));

@@ -11,6 +11,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "settings/BodyCompositionUser.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -51,6 +52,7 @@ class DashboardWeightViewModelTest : public VitalDataTest {
         DashboardWeightViewModel::bcmDisclaimerDisplayedKey);
   }
   void TearDown() override {
+    speakArabic(false);
     DashboardWeightViewModel::bodyCompositionScalePaired() = [] { return false; };
     platform::Locale::setCurrent(std::nullopt);
     VitalDataTest::TearDown();
@@ -143,6 +145,31 @@ TEST_F(DashboardWeightViewModelTest, GoalProgressAndDistance) {
   store({reading(1, 8, 70)});
   model.loadReadings();
   EXPECT_FLOAT_EQ(model.goalProgress(), 1);
+}
+
+// The goal and the differences name kilograms as the reading's own weight does, in the app's
+// language; pounds keep the profile's "lbs" as the reading's plain weight does.
+TEST_F(DashboardWeightViewModelTest, GoalAndDifferencesNameTheUnitInTheAppsLanguage) {
+  storeGoal(70);
+  store({reading(1, 8, 80), reading(2, 8, 82)});
+  for (bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    speakArabic(arabic);
+    const std::string kg = localized("def_kg");
+    ASSERT_EQ(kg, arabic ? "كغ" : "kg");
+    DashboardWeightViewModel model;
+    EXPECT_EQ(model.selectedWeightText(), "82.0 " + kg);
+    EXPECT_EQ(DashboardWeightViewModel::goalWeightText(), "70.0 " + kg);
+    EXPECT_EQ(model.awayFromGoalText(),
+              Utilities::formatted(localized("def_away_from_max_limit"), {"12.0 " + kg}));
+    EXPECT_NE(model.weightChangeText().text.find("2.0 " + kg), std::string::npos)
+        << model.weightChangeText().text;
+    storeProfile("lbs");
+    EXPECT_EQ(DashboardWeightViewModel::goalWeightText(), "154.3  lbs");
+    EXPECT_EQ(model.awayFromGoalText(),
+              Utilities::formatted(localized("def_away_from_max_limit"), {"26.5 lbs"}));
+    storeProfile("kg");
+  }
 }
 
 TEST_F(DashboardWeightViewModelTest, WeightTextsFollowTheUnitAndLocale) {

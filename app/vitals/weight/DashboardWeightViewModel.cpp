@@ -72,6 +72,13 @@ std::string dwUnitLabel(const std::string& unit) {
   return index < 0 ? std::string() : weightUnitLabel(index);
 }
 
+// The unit written after a weight or a difference: kilograms by their label in the app's
+// language, as the reading's own weight names them; "lbs" and a unit the app does not know as the
+// profile spells them.
+std::string dwUnitText(const std::string& unit) {
+  return unit == "kg" ? dwUnitLabel(unit) : unit;
+}
+
 double dwPounds(double kilograms) {
   return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0,
                                    static_cast<float>(kilograms));
@@ -268,7 +275,7 @@ std::string DashboardWeightViewModel::formatWeightDifference(const std::string& 
                                                 localized("def_stone") + " " + pounds;
     return Utilities::formatted("%@ %@", {first, ""});
   }
-  return Utilities::formatted("%@ %@", {dwWithComma(Weight::decimalText(value)), unit});
+  return Utilities::formatted("%@ %@", {dwWithComma(Weight::decimalText(value)), dwUnitText(unit)});
 }
 
 std::string DashboardWeightViewModel::selectedReadingDateText() const {
@@ -384,7 +391,7 @@ std::string DashboardWeightViewModel::goalWeightText() {
     return dwWithComma(Weight::decimalText(dwRoundedTo(dwPounds(*goal), 1))) + "  lbs";
   if (*unit == "st")
     return dwWithComma(dwStoneText(*goal));
-  return dwWithComma(Weight::decimalText(dwRoundedTo(*goal, 2))) + " " + *unit;
+  return dwWithComma(Weight::decimalText(dwRoundedTo(*goal, 2))) + " " + dwUnitText(*unit);
 }
 
 AttributedString DashboardWeightViewModel::noReadingsMessage(bool withInstruction) {

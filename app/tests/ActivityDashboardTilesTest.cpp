@@ -1,14 +1,19 @@
 // The dashboard's activity tile in both forms on the launched app with a signed-in user: what
 // each form shows for today's steps against the goal (reached, partly, no goal, figures that are
 // no number), the user's unit, the empty tile of a COMPRESSED region, an unopenable database, the
-// edit-goal and trend requests, and the extended form's help tour on the dashboard (seven steps
-// on their targets, a skip that marks them all). Pictures: build/app/gallery/ActivityDashboard-*.
+// edit-goal and trend requests, the extended form's help tour on the dashboard (seven steps on
+// their targets, a skip that marks them all), and both forms mirrored in Arabic on a phone and a
+// tablet. Pictures: build/app/gallery/ActivityDashboard-*.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "ActivityTestSupport.h"
 #include "base/Milliseconds.h"
@@ -20,10 +25,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -32,6 +39,8 @@
 #include "screen/GoalsViewControllerDelegate.h"
 #include "settings/TutorialOverlayView.h"
 #include "tests/DashboardTileSupport.h"
+#include "tests/LanguageTestSupport.h"
+#include "tests/RightToLeftTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
@@ -52,6 +61,8 @@ constexpr double kNoNumber = std::numeric_limits<double>::infinity();
 class ActivityDashboardTilesTest : public WeightDashboardAppTest {
  protected:
   void TearDown() override {
+    speakArabicLaidOut(false);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
     TutorialOverlayView::dismissAll();
     dashboard_.reset();
     WeightDashboardAppTest::TearDown();
@@ -101,12 +112,14 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
                  platform::Value(platform::Dictionary{{"ACTIVITY", platform::Value(type)}}));
     });
   }
-  // The region's tile on a screen of its own, reloaded and run past the ring's move.
+  // The region's tile on a screen of its own (filling it, or in `frame`), reloaded and run past
+  // the ring's move.
   template <class Form>
-  std::shared_ptr<Form> showTile(std::optional<FeatureType> type = std::nullopt) {
+  std::shared_ptr<Form> showTile(std::optional<FeatureType> type = std::nullopt,
+                                 std::optional<platform::ui::Rect> frame = std::nullopt) {
     auto screen = std::make_shared<platform::ui::ViewController>();
     app().show(screen);
-    tile_ = ActivityDashboardBaseView::create(screen->view()->bounds(), type);
+    tile_ = ActivityDashboardBaseView::create(frame.value_or(screen->view()->bounds()), type);
     screen->view()->addSubview(tile_);
     tile_->reloadView();
     app().advance(2.2);
@@ -393,6 +406,109 @@ TEST_F(ActivityDashboardTilesTest, TheDashboardsTileFollowsTheDayOnAppearingAndT
   dashboard_->viewDidAppear(false);
   app().settle();
   EXPECT_EQ(form->stepsInSWCLabel->text(), "4,000") << "appearing refreshes the tile";
+}
+
+// In Arabic on a phone and on a tablet both forms are the English ones mirrored: the compact
+// form's columns swap, each icon standing at the leading (right) end of its figure; the extended
+// form's cards keep their icon at the right with the caption after it and the value under it, the
+// calories' card before the distance's and the goal button before the link button.
+TEST_F(ActivityDashboardTilesTest, ArabicFormsMirrorTheirColumns) {
+  walk(2549);
+  stepGoal(10000);
+  watchUnit(0);
+  speakArabicLaidOut(true);
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  // The label under `view` that shows the localised `key`.
+  const auto labelOf = [](platform::ui::View& view, const char* key) {
+    platform::ui::View* found = nullptr;
+    view.collect([&](const std::shared_ptr<platform::ui::View>& v) {
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(v);
+          label && label->text() == localized(key))
+        found = label.get();
+    });
+    EXPECT_TRUE(found) << key;
+    return found;
+  };
+  struct Device {
+    const char* name;
+    double width;
+  };
+  for (const Device& device : {Device{"phone", 375}, Device{"tablet", 768}}) {
+    SCOPED_TRACE(device.name);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device.name));
+    {
+      SCOPED_TRACE("compact");
+      auto form = showTile<ActivityDashboardView>(FeatureType::STANDARD,
+                                                  platform::ui::Rect(0, 0, device.width, 620));
+      ASSERT_TRUE(form);
+      form->layoutIfNeeded();
+      auto* stepsHeading = labelOf(*form, "overview_steps_walked");
+      auto* aerobicHeading = labelOf(*form, "activity_aerobic_steps");
+      auto* caloriesHeading = labelOf(*form, "overview_calories_burned");
+      ASSERT_TRUE(stepsHeading && aerobicHeading && caloriesHeading);
+      expectColumnsRightToLeft({{"steps and calories",
+                                 {form->stepsInSWCLabel.get(), form->caloriesInSWCLabel.get()},
+                                 form->aerobicStepsLabel.get()},
+                                {"their headings", {stepsHeading, caloriesHeading}, aerobicHeading},
+                                {"aerobic steps and distance",
+                                 {form->aerobicStepsLabel.get(), form->milesInSWCLabel.get()},
+                                 form->aerobicHelpButton.get()},
+                                {"their headings",
+                                 {aerobicHeading, form->milesHeadingInSWCLabel.get()},
+                                 form->aerobicHelpButton.get()}});
+      // Each icon stands at its column's right edge, its figure after it on its left.
+      const double m = seenInWindow(*form).maxX() - seenInWindow(*stepsHeading).maxX();
+      for (const auto& [icon, value] :
+           {std::pair{form->activityStepsIcon.get(), form->stepsInSWCLabel.get()},
+            std::pair{form->activityCaloriesIcon.get(), form->caloriesInSWCLabel.get()},
+            std::pair{form->activityReadingIcon.get(), form->milesInSWCLabel.get()}}) {
+        EXPECT_GE(seenInWindow(*icon).minX(), seenInWindow(*value).maxX()) << value->text();
+        EXPECT_LE(seenInWindow(*icon).minX() - seenInWindow(*value).maxX(), 8) << value->text();
+      }
+      EXPECT_NEAR(seenInWindow(*form->activityStepsIcon).maxX(), seenInWindow(*form).maxX() - m, 1);
+      EXPECT_NEAR(seenInWindow(*form->activityReadingIcon).maxX(),
+                  seenInWindow(*aerobicHeading).maxX(), 1);
+      EXPECT_NEAR(seenInWindow(*form->titleLabel).maxX(), seenInWindow(*form).maxX() - m, 1);
+      EXPECT_TRUE(drawWholeTo(
+          *form, gallery / (std::string("ActivityDashboard-Compact-") + device.name + "-ar.png")));
+    }
+    {
+      SCOPED_TRACE("extended");
+      auto form = showTile<ActivityDashboardExtendedView>(
+          FeatureType::EXTENDED, platform::ui::Rect(0, 0, device.width, 700));
+      ASSERT_TRUE(form);
+      form->layoutIfNeeded();
+      for (const auto& [card, icon, caption, value] :
+           {std::tuple{form->totalStepsView.get(), form->activityStepsIcon.get(),
+                       form->totalStepsLabel.get(), form->stepsInSWCLabel.get()},
+            std::tuple{form->caloriesBurnedView.get(), form->activityCaloriesIcon.get(),
+                       form->caloriesBurnedLabel.get(), form->caloriesInSWCLabel.get()},
+            std::tuple{form->distanceWalkedView.get(), form->activityDistanceIcon.get(),
+                       form->distanceWalkedLabel.get(), form->milesInSWCLabel.get()}}) {
+        SCOPED_TRACE(caption->text());
+        const auto box = seenInWindow(*card);
+        const auto picture = seenInWindow(*icon);
+        EXPECT_NEAR(picture.maxX(), box.maxX() - 14, 1) << "the icon at the card's right";
+        const double gap = picture.minX() - seenInWindow(*caption).maxX();
+        EXPECT_GE(gap, 0) << "the caption after its icon";
+        EXPECT_LE(gap, 12) << "the caption after its icon";
+        EXPECT_NEAR(seenInWindow(*value).maxX(), picture.maxX(), 1) << "the value under the icon";
+      }
+      EXPECT_GE(seenInWindow(*form->caloriesBurnedView).minX(),
+                seenInWindow(*form->distanceWalkedView).maxX());
+      EXPECT_NEAR(seenInWindow(*form->titleLabel).maxX(),
+                  seenInWindow(*form->totalStepsView).maxX(), 1);
+      const auto frameOf = [](platform::ui::View& view) {
+        return view.convertRectTo(view.bounds(), nullptr);
+      };
+      if (!form->linkHealthAppButton->isHidden()) {
+        EXPECT_GE(frameOf(*form->goalButton).minX(), frameOf(*form->linkHealthAppButton).maxX());
+      }
+      EXPECT_TRUE(drawWholeTo(
+          *form, gallery / (std::string("ActivityDashboard-Extended-") + device.name + "-ar.png")));
+    }
+  }
 }
 
 TEST_F(ActivityDashboardTilesTest, TheHelpTourPutsSevenStepsOnTheirTargetsAndSkipMarksThemAll) {

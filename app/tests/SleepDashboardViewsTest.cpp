@@ -3,6 +3,11 @@
 // graph's x labels (stride, start time, offset), marker, level lines and label cost.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "dashboard/overview/OverviewCards.h"
 #include "data/UserGoals.h"
 #include "data/UserWatchSettings.h"
@@ -81,10 +86,18 @@ class SleepDashboardViewsTest : public VitalDataTest {
     n.updateMeasurementLocalDates();
     ASSERT_TRUE(database_->write([&] { database_->add(n, platform::db::UpdatePolicy::all); }));
   }
-  void storeWatch(bool autoSleep) {
+  // The watch's automatic sleep, from the `start` hour to the `stop` hour (the record's own
+  // hours when none are given).
+  void storeWatch(bool autoSleep,
+                  std::optional<int64_t> start = std::nullopt,
+                  std::optional<int64_t> stop = std::nullopt) {
     UserWatchSettings settings;
     settings.setEmailAddress(kEmail);
     settings.setIsAutoSleep(autoSleep);
+    if (start)
+      settings.setSleepStartTime(*start);
+    if (stop)
+      settings.setSleepStopTime(*stop);
     ASSERT_TRUE(
         database_->write([&] { database_->add(settings, platform::db::UpdatePolicy::all); }));
   }
@@ -212,14 +225,13 @@ TEST_F(SleepDashboardViewsTest, AutomaticSleepRowOnAndOff) {
       EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
     else
       EXPECT_EQ(view->autoSleepValueLabel->text(), view->sleepDetailsViewModel->autoSleepTime);
-    // "off" or the period stands in the column of the asleep and movement times above it, the
-    // pencil and edit button after it and clear of the switch.
+    // "off" or the period stands whole in the column of the asleep and movement times above it,
+    // the pencil and edit button after it and clear of the switch.
     EXPECT_NEAR(minXIn(*view->autoSleepValueLabel, *view),
                 minXIn(*view->awakeTimeValueLabel, *view), 0.5);
+    EXPECT_FALSE(view->autoSleepValueLabel->textIsCut());
     if (on) {
       EXPECT_LE(maxXIn(*view->autoSleepEditButton, *view), minXIn(*view->autoSleepSwitch, *view));
-    } else {
-      EXPECT_FALSE(view->autoSleepValueLabel->textIsCut());
     }
   }
   // The switch stores the state and the row follows it; without a paired watch no transfer.
@@ -597,6 +609,75 @@ TEST_F(SleepDashboardViewsTest, ArabicViewsMirrorTheirColumnsAndRows) {
       picture(*view, std::string("SleepFullView-") + device.name + "-ar.png");
     }
   }
+}
+
+// On a phone and on a tablet, in English and in Arabic, both views draw the automatic-sleep
+// period whole in its row, and none of the row's parts (title, period, pencil, edit link, switch)
+// stands over another.
+TEST_F(SleepDashboardViewsTest, TheAutomaticSleepPeriodIsReadWhole) {
+  storeNight(455, nightSlots(455));
+  struct Device {
+    const char* name;
+    double width;
+  };
+  struct Period {
+    int64_t start;
+    int64_t stop;
+  };
+  for (const bool arabic : {false, true})
+    for (const Device& device : {Device{"phone", 375}, Device{"tablet", 768}})
+      // The watch's own period, and one of the widest: two-digit hours on both ends.
+      for (const Period& period : {Period{21, 7}, Period{22, 11}}) {
+        SCOPED_TRACE(std::string(arabic ? "ar " : "en ") + device.name + " " +
+                     std::to_string(period.start) + "-" + std::to_string(period.stop));
+        speakArabicLaidOut(arabic);
+        platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device.name));
+        storeWatch(true, period.start, period.stop);
+        auto tile = SleepDetailsView::create(platform::ui::Rect(0, 0, device.width, 800));
+        tile->refreshSleepGraph();
+        tile->updateSleepDetails();
+        tile->updateAutoSleepDisplay();
+        auto full = SleepDetailsExtendedView::create(platform::ui::Rect(0, 0, device.width, 900));
+        full->reload();
+        full->autoSleepSettingView->setHidden(false);
+        full->updateAutoSleepDisplay();
+        for (auto* view : std::initializer_list<DashboardSleepBaseView*>{tile.get(), full.get()}) {
+          SCOPED_TRACE(view == tile.get() ? "tile" : "full view");
+          view->layoutIfNeeded();
+          auto& value = *view->autoSleepValueLabel;
+          ASSERT_EQ(value.text(), view->sleepDetailsViewModel->autoSleepTime);
+          EXPECT_FALSE(value.textIsCut())
+              << "\"" << value.text() << "\" needs " << value.sizeThatFits({1000, 24}).width
+              << " in " << value.bounds().width();
+          const std::pair<const char*, platform::ui::View*> parts[] = {
+              {"title", view->autoSleepTitleLabel.get()},
+              {"period", &value},
+              {"pencil", view->autoSleepPencilButton.get()},
+              {"edit", view->autoSleepEditButton.get()},
+              {"switch", view->autoSleepSwitch.get()}};
+          for (const auto& [name, part] : parts) {
+            ASSERT_FALSE(part->isHidden()) << name;
+            // Within the row, which the views below it follow.
+            const auto frame =
+                part->convertRectTo(part->bounds(), view->autoSleepSettingView.get());
+            EXPECT_GE(frame.minX(), 0) << name;
+            EXPECT_LE(frame.maxX(), device.width) << name;
+            EXPECT_LE(frame.maxY(), view->autoSleepSettingView->bounds().height()) << name;
+          }
+          for (size_t i = 0; i < std::size(parts); ++i)
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+              const auto a = parts[i].second->convertRectTo(parts[i].second->bounds(), nullptr);
+              const auto b = parts[j].second->convertRectTo(parts[j].second->bounds(), nullptr);
+              EXPECT_FALSE(a.minX() < b.maxX() - 0.5 && b.minX() < a.maxX() - 0.5 &&
+                           a.minY() < b.maxY() - 0.5 && b.minY() < a.maxY() - 0.5)
+                  << parts[i].first << " over " << parts[j].first;
+            }
+        }
+        if (!arabic && period.start == 22) {
+          picture(*tile, std::string("SleepTile-automatic-sleep-") + device.name + ".png");
+          picture(*full, std::string("SleepFullView-automatic-sleep-") + device.name + ".png");
+        }
+      }
 }
 
 }  // namespace

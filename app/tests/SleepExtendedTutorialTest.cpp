@@ -18,6 +18,7 @@
 #include "shell/AppDelegate.h"
 #include "tests/SleepExtendedScreenSupport.h"
 #include "tests/TutorialOverlayFitSupport.h"
+#include "vitals/activity/ActivityHistoryGraphs.h"
 #include "vitals/sleep/history/SleepHistoryGraphView.h"
 
 namespace apptest::sleepextended {

@@ -30,10 +30,10 @@ inline std::filesystem::path weightGallery(const std::string& name) {
   return folder / ("WeightDashboard-" + name + ".png");
 }
 
-// The view alone, drawn into the gallery, whole: a card whose scrolling content runs past its
+// The view alone, drawn into `file`, whole: a card whose scrolling content runs past its
 // frame on the dashboard is drawn as tall as that content, as a taller screen shows it, and gets
 // its frame back afterwards.
-inline bool drawToGallery(platform::ui::View& view, const std::string& name) {
+inline bool drawWholeTo(platform::ui::View& view, const std::filesystem::path& file) {
   view.layoutIfNeeded();
   const auto frame = view.frame();
   double overflow = 0;
@@ -71,9 +71,13 @@ inline bool drawToGallery(platform::ui::View& view, const std::string& name) {
   auto png = image->pngData();
   if (!png)
     return false;
-  std::ofstream out(weightGallery(name), std::ios::binary);
+  std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->size()));
   return static_cast<bool>(out);
+}
+
+inline bool drawToGallery(platform::ui::View& view, const std::string& name) {
+  return drawWholeTo(view, weightGallery(name));
 }
 
 class WeightDashboardAppTest : public BloodPressureGraphAppTest {

@@ -275,25 +275,36 @@ void ActivityDashboardExtendedView::layoutSubviews() {
 }
 
 void ActivityDashboardExtendedView::layoutContent() {
+  using platform::ui::Rect;
   scrollView->setFrame(bounds());
+  const double full = bounds().width();
   const double m = spaceConstraint + 16;
-  const double w = std::max(0.0, bounds().width() - 2 * m);
+  const double w = std::max(0.0, full - 2 * m);
+  // Frames are given from the left of their container; right to left each stands as far from
+  // its right edge instead, so that the cards and the buttons swap and every caption follows its
+  // icon from the right.
+  const auto place = [](platform::ui::View& view, Rect fromLeft, double containerWidth) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, containerWidth));
+  };
+  const auto inContent = [&](platform::ui::View& view, Rect fromLeft) {
+    place(view, fromLeft, full);
+  };
   double y = 16;
-  titleLabel->setFrame(platform::ui::Rect(m, y, w - 30, 26));
-  appleHealthDataView->setFrame(platform::ui::Rect(m + w - 18, y + 4, 18, 18));
+  inContent(*titleLabel, Rect(m, y, w - 30, 26));
+  inContent(*appleHealthDataView, Rect(m + w - 18, y + 4, 18, 18));
   y += 30;
   if (!subTitleLabel->isHidden()) {
-    subTitleLabel->setFrame(platform::ui::Rect(m, y, w, 40));
+    inContent(*subTitleLabel, Rect(m, y, w, 40));
     y += 44;
   }
   y += 8;
   const auto card = [&](platform::ui::View& box, platform::ui::ImageView& icon,
                         platform::ui::Label& caption, platform::ui::Label& value, double x,
                         double width) {
-    box.setFrame(platform::ui::Rect(x, y, width, ae::kCardHeight));
-    icon.setFrame(platform::ui::Rect(14, 14, 28, 28));
-    caption.setFrame(platform::ui::Rect(50, 10, std::max(0.0, width - 60), 36));
-    value.setFrame(platform::ui::Rect(14, 56, std::max(0.0, width - 28), 48));
+    inContent(box, Rect(x, y, width, ae::kCardHeight));
+    place(icon, Rect(14, 14, 28, 28), width);
+    place(caption, Rect(50, 10, std::max(0.0, width - 60), 36), width);
+    place(value, Rect(14, 56, std::max(0.0, width - 28), 48), width);
   };
   card(*totalStepsView, *activityStepsIcon, *totalStepsLabel, *stepsInSWCLabel, m, w);
   y += ae::kCardHeight + 12;
@@ -303,17 +314,17 @@ void ActivityDashboardExtendedView::layoutContent() {
   card(*distanceWalkedView, *activityDistanceIcon, *distanceWalkedLabel, *milesInSWCLabel,
        m + half + 12, half);
   y += ae::kCardHeight + 16;
-  progressView->setFrame(platform::ui::Rect(m, y, w, 110));
+  inContent(*progressView, Rect(m, y, w, 110));
   y += 118;
   // The goal button shares its row with the link button while that one shows.
   const double goalWidth = bottomStackViewTrailingConstraint ? half : w;
-  goalButton->setFrame(platform::ui::Rect(m, y, goalWidth, 48));
-  linkHealthAppButton->setFrame(platform::ui::Rect(m + half + 12, y, half, 48));
+  inContent(*goalButton, Rect(m, y, goalWidth, 48));
+  inContent(*linkHealthAppButton, Rect(m + half + 12, y, half, 48));
   y += 56;
-  seeYourTrendButton->setFrame(platform::ui::Rect(m, y, w, seeYourTrendButtonHeightConstraint));
+  inContent(*seeYourTrendButton, Rect(m, y, w, seeYourTrendButtonHeightConstraint));
   // Room below the last row, so that it scrolls clear of the tab bar.
   y += seeYourTrendButtonHeightConstraint + 100;
-  scrollView->setContentSize({bounds().width(), y});
+  scrollView->setContentSize({full, y});
 }
 
 // --- The tile's tour ---

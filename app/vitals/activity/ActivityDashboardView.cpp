@@ -253,49 +253,53 @@ void ActivityDashboardView::aerobicHelpBtntap() {
 
 void ActivityDashboardView::layoutSubviews() {
   View::layoutSubviews();
+  using platform::ui::Rect;
   const double w = bounds().width();
   const double m = mainScreenIsPad() ? std::max(16.0, w * 0.15) : 16;
   const double inner = std::max(0.0, w - 2 * m);
-  titleLabel->setFrame(platform::ui::Rect(m, 12, inner - 30, 24));
+  // Frames are given from the left of their container; right to left each stands as far from
+  // its right edge instead, so that the columns swap and every icon stays before its value.
+  const auto place = [](platform::ui::View& view, Rect fromLeft, double containerWidth) {
+    view.setFrame(mirroredForLayoutDirection(fromLeft, containerWidth));
+  };
+  const auto inTile = [&](platform::ui::View& view, Rect fromLeft) { place(view, fromLeft, w); };
+  inTile(*titleLabel, Rect(m, 12, inner - 30, 24));
   // A sentence longer than the line (the first launch's, in German) takes a second line, and what
   // follows moves down by it.
   const double subTitleHeight =
       std::clamp(std::ceil(subTitleLabel->sizeThatFits({inner, 1000}).height), 18.0, 36.0);
-  subTitleLabel->setFrame(platform::ui::Rect(m, 38, inner, subTitleHeight));
-  appleHealthDataView->setFrame(platform::ui::Rect(w - m - 18, 16, 18, 18));
+  inTile(*subTitleLabel, Rect(m, 38, inner, subTitleHeight));
+  inTile(*appleHealthDataView, Rect(w - m - 18, 16, 18, 18));
   // The ring takes most of the width on a phone, less on a tablet.
   const double side = std::min(mainScreenIsPad() ? 300.0 : 220.0, inner);
   const double ringTop = 68 + (subTitleHeight - 18);
-  activityGraph->setFrame(platform::ui::Rect((w - side) / 2, ringTop, side, side));
+  activityGraph->setFrame(Rect((w - side) / 2, ringTop, side, side));
   const double ringInner = side - 2 * (activityGraph->innerRingWidth + 12);
-  goalLabel->setFrame(platform::ui::Rect((w - ringInner) / 2, ringTop + side / 2 - 34, ringInner,
-                                         goalLabel->numberOfLines() == 1 ? 52 : 40));
-  stepLabel->setFrame(
-      platform::ui::Rect((w - ringInner) / 2, ringTop + side / 2 + 20, ringInner, 18));
+  goalLabel->setFrame(Rect((w - ringInner) / 2, ringTop + side / 2 - 34, ringInner,
+                           goalLabel->numberOfLines() == 1 ? 52 : 40));
+  stepLabel->setFrame(Rect((w - ringInner) / 2, ringTop + side / 2 + 20, ringInner, 18));
   const double buttonTop = ringTop + side + 14;
-  goalButton->setFrame(platform::ui::Rect((w - 160) / 2, buttonTop, 160, 36));
+  goalButton->setFrame(Rect((w - 160) / 2, buttonTop, 160, 36));
   // Two rows of two figures: steps and aerobic steps, calories and distance.
   const double half = inner / 2;
   const double rowTop = buttonTop + 56;
-  const auto figure = [&](platform::ui::View& box, double x, double y) {
-    box.setFrame(platform::ui::Rect(x, y, half - 8, 60));
-  };
-  activityStepsIcon->setFrame(platform::ui::Rect(m, rowTop, 24, 24));
-  stepsInSWCLabel->setFrame(platform::ui::Rect(m + 30, rowTop - 2, half - 38, 28));
-  headings_[0]->setFrame(platform::ui::Rect(m, rowTop + 30, half - 8, 18));
-  figure(*viewAerobicSteps, m + half, rowTop - 2);
+  inTile(*activityStepsIcon, Rect(m, rowTop, 24, 24));
+  inTile(*stepsInSWCLabel, Rect(m + 30, rowTop - 2, half - 38, 28));
+  inTile(*headings_[0], Rect(m, rowTop + 30, half - 8, 18));
+  const double box = half - 8;
+  inTile(*viewAerobicSteps, Rect(m + half, rowTop - 2, box, 60));
   // The aerobic steps have no icon of their own: the value still stands in the values' column,
   // under the distance after its icon, as the steps stand over the calories.
-  aerobicStepsLabel->setFrame(platform::ui::Rect(30, 0, half - 70, 28));
-  aerobicHelpButton->setFrame(platform::ui::Rect(half - 36, 2, 24, 24));
-  headings_[1]->setFrame(platform::ui::Rect(0, 32, half - 8, 18));
+  place(*aerobicStepsLabel, Rect(30, 0, half - 70, 28), box);
+  place(*aerobicHelpButton, Rect(half - 36, 2, 24, 24), box);
+  place(*headings_[1], Rect(0, 32, box, 18), box);
   const double second = rowTop + 70;
-  activityCaloriesIcon->setFrame(platform::ui::Rect(m, second, 24, 24));
-  caloriesInSWCLabel->setFrame(platform::ui::Rect(m + 30, second - 2, half - 38, 28));
-  headings_[2]->setFrame(platform::ui::Rect(m, second + 30, half - 8, 18));
-  activityReadingIcon->setFrame(platform::ui::Rect(m + half, second, 24, 24));
-  milesInSWCLabel->setFrame(platform::ui::Rect(m + half + 30, second - 2, half - 38, 28));
-  milesHeadingInSWCLabel->setFrame(platform::ui::Rect(m + half, second + 30, half - 8, 18));
+  inTile(*activityCaloriesIcon, Rect(m, second, 24, 24));
+  inTile(*caloriesInSWCLabel, Rect(m + 30, second - 2, half - 38, 28));
+  inTile(*headings_[2], Rect(m, second + 30, half - 8, 18));
+  inTile(*activityReadingIcon, Rect(m + half, second, 24, 24));
+  inTile(*milesInSWCLabel, Rect(m + half + 30, second - 2, half - 38, 28));
+  inTile(*milesHeadingInSWCLabel, Rect(m + half, second + 30, half - 8, 18));
 }
 
 }  // namespace vantaline

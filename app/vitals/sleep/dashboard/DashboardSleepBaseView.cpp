@@ -322,10 +322,19 @@ double DashboardSleepBaseView::layoutAutoSleepRow(double top,
   // the period it shows, before the switch.
   const double switchX = width - pad - 51;
   const double valueX = pad + inner * valueColumn;
-  const double tools = autoSleepPencilButton->isHidden() ? 0 : 24 + 2 + 40 + 4;
-  const double room = std::max(0.0, switchX - 8 - tools - valueX);
-  const double valueWidth =
-      tools ? std::min(room, std::ceil(autoSleepValueLabel->sizeThatFits({room, 24}).width)) : room;
+  const double end = switchX - 8;
+  const double room = std::max(0.0, end - valueX);
+  const bool tools = !autoSleepPencilButton->isHidden();
+  const double toolsWidth = 24 + 2 + 40;
+  const double periodWidth = std::ceil(autoSleepValueLabel->sizeThatFits({10000, 24}).width);
+  // Where the period and the buttons after it do not fit on one line (a phone's column leaves
+  // about 100 points before the switch), the buttons take a line of their own under it, still
+  // ending before the switch, and the period keeps the whole space of its line.
+  const bool oneLine = !tools || valueX + periodWidth + 4 + toolsWidth <= end;
+  const double valueWidth = tools ? std::min(room, periodWidth) : room;
+  const double toolsX = oneLine ? valueX + valueWidth + 4 : end - toolsWidth;
+  const double toolsY = oneLine ? 4 : 32;
+  const double lineBottom = toolsY + 24;
   // Given from the left; right to left each part stands as far from the right edge, so that the
   // row reads from the title at the right to the switch at the left.
   const auto place = [width](platform::ui::View& view, Rect fromLeft) {
@@ -333,13 +342,14 @@ double DashboardSleepBaseView::layoutAutoSleepRow(double top,
   };
   place(*autoSleepTitleLabel, Rect(pad, 4, valueX - pad, 24));
   place(*autoSleepValueLabel, Rect(valueX, 4, valueWidth, 24));
-  place(*autoSleepPencilButton, Rect(valueX + valueWidth + 4, 4, 24, 24));
-  place(*autoSleepEditButton, Rect(valueX + valueWidth + 4 + 26, 4, 40, 24));
+  place(*autoSleepPencilButton, Rect(toolsX, toolsY, 24, 24));
+  place(*autoSleepEditButton, Rect(toolsX + 26, toolsY, 40, 24));
   place(*autoSleepSwitch, Rect(switchX, 0, 51, 31));
   const double info = autoSleepInfoLabel->isHidden() ? 0 : 40;
-  place(*autoSleepInfoLabel, Rect(pad, 36, inner, info));
-  autoSleepSettingView->setFrame(Rect(0, top, width, 40 + info));
-  return 40 + info;
+  place(*autoSleepInfoLabel, Rect(pad, lineBottom + 8, inner, info));
+  const double height = lineBottom + 12 + info;
+  autoSleepSettingView->setFrame(Rect(0, top, width, height));
+  return height;
 }
 
 double DashboardSleepBaseView::layoutGraph(double top, double width) {

@@ -116,7 +116,8 @@ class DashboardSleepBaseView : public platform::ui::View {
   // bar.
   void followRotation();
   // The automatic-sleep row at `top` of the data area, `pad` in from both sides, its value at
-  // `valueColumn` (a share of the inner width) under the values of the rows above; its height.
+  // `valueColumn` (a share of the inner width) under the values of the rows above, the pencil and
+  // the edit button after it or, where they do not fit there, on a line under it; its height.
   double layoutAutoSleepRow(double top, double pad, double width, double valueColumn);
   // The graph and its container laid out from top at the width; the height they take.
   double layoutGraph(double top, double width);

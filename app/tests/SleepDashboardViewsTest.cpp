@@ -27,6 +27,7 @@
 #include "platform/ui/Switch.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/LanguageTestSupport.h"
 #include "tests/RightToLeftTestSupport.h"
 #include "tests/SleepNightSupport.h"
@@ -664,6 +665,10 @@ TEST_F(SleepDashboardViewsTest, TheAutomaticSleepPeriodIsReadWhole) {
             EXPECT_LE(frame.maxX(), device.width) << name;
             EXPECT_LE(frame.maxY(), view->autoSleepSettingView->bounds().height()) << name;
           }
+          // The pencil shows on the white row it stands on.
+          const auto pencil = view->autoSleepPencilButton->currentImage();
+          ASSERT_TRUE(pencil);
+          EXPECT_GE(apptest::pictureContrast(*pencil, platform::graphics::Color::whiteColor()), 3);
           for (size_t i = 0; i < std::size(parts); ++i)
             for (size_t j = i + 1; j < std::size(parts); ++j) {
               const auto a = parts[i].second->convertRectTo(parts[i].second->bounds(), nullptr);

@@ -222,7 +222,7 @@ void DashboardSleepBaseView::buildCommonControls() {
   auto& row = *autoSleepSettingView;
   autoSleepTitleLabel = dashboardcard::addLabel(row, regular);
   autoSleepValueLabel = dashboardcard::addLabel(row, bold);
-  autoSleepPencilButton = sleepbase::addImageButton(row, "EditViewNotes");
+  autoSleepPencilButton = sleepbase::addImageButton(row, "HistoryEditGoal");
   autoSleepEditButton = dashboardcard::addButton(row, 13);
   autoSleepSwitch = std::make_shared<CustomSwitch>();
   autoSleepSwitch->onTintColor = colorFromHexString("#009E6A", 1);

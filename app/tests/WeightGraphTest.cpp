@@ -11,6 +11,7 @@
 #include "platform/charts/ChartAxis.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Screen.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -361,6 +362,10 @@ TEST_F(WeightGraphTest, GoalTexts) {
   storeGoal(70.5);
   EXPECT_EQ(WeightGraphViewModel::goalWeightText(), "70.5 " + localized("def_kg"));
   EXPECT_EQ(WeightGraphViewModel::goalWeightFormattedText(), "70.50 kg");
+  // The goal line's label names kilograms as the card beside it does, in the app's language.
+  speakArabic(true);
+  EXPECT_EQ(WeightGraphViewModel::goalWeightFormattedText(), "70.50 كغ");
+  speakArabic(false);
   storeProfile("lbs");
   EXPECT_EQ(WeightGraphViewModel::goalWeightFormattedText(), "155.4 lbs");
 }

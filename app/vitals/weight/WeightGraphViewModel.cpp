@@ -283,8 +283,8 @@ std::string WeightGraphViewModel::goalWeightFormattedText() {
     return "";
   char buffer[64];
   if (*unit == "kg") {
-    std::snprintf(buffer, sizeof buffer, "%.2f kg", roundedTo(goal, 2));
-    return buffer;
+    std::snprintf(buffer, sizeof buffer, "%.2f", roundedTo(goal, 2));
+    return buffer + (" " + localized("def_kg"));
   }
   if (*unit == "lbs") {
     std::snprintf(buffer, sizeof buffer, "%.1f lbs", roundedTo(pounds(goal), 1));

@@ -271,10 +271,10 @@ void DashboardTilesView::scrollToTile(CustomTileButton& tile, bool notify, bool 
   } else if (d == n - 1) {
     setContentOffset({rightToLeft ? 0 : toEnd, 0}, true);
   } else if (tile.frame().size.width != 0) {
-    // The tile's place in the scrolled content: its row stands inset by the margin.
+    // The tile's place in the scrolled content: its row stands inset by the margin. A tapped
+    // tile has lost its row to the rebuild by now, so the margin is added here, not read off it.
     platform::ui::Rect frame = tile.frame();
-    if (auto row = tile.superview())
-      frame.origin.x += row->frame().origin.x;
+    frame.origin.x += margin;
     scrollRectToVisible(platform::ui::Rect(frame.origin.x - frame.size.width, frame.origin.y,
                                            frame.size.width * 3, frame.size.height),
                         true);

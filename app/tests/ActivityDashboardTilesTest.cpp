@@ -268,6 +268,32 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
   }
 }
 
+// The ring's percentage takes a larger font on a tablet: on every device its line fits the label
+// that draws it and the goal's steps stand clear under it, both inside the ring.
+TEST_F(ActivityDashboardTilesTest, ThePercentageStandsClearAboveTheGoalStepsOnEveryDevice) {
+  useActivityType("STANDARD");
+  walk(2549);
+  stepGoal(10000);
+  for (const auto& [device, width] : {std::pair{"phone", 375.0}, std::pair{"tablet", 768.0}}) {
+    SCOPED_TRACE(device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+    auto form = showTile<ActivityDashboardView>(FeatureType::STANDARD,
+                                                platform::ui::Rect(0, 0, width, 620));
+    ASSERT_TRUE(form);
+    form->layoutIfNeeded();
+    ASSERT_EQ(form->goalLabel->text(), "25%");
+    const auto percent = seenInWindow(*form->goalLabel);
+    const auto steps = seenInWindow(*form->stepLabel);
+    const auto ring = seenInWindow(*form->activityGraph);
+    EXPECT_GE(percent.height(), form->goalLabel->font().lineHeight()) << "the line is not cut";
+    // Under the digits' baseline the line keeps its descent; the steps begin a little further.
+    EXPECT_GE(steps.minY() - percent.maxY(), 2);
+    const double inside = form->activityGraph->innerRingWidth;
+    EXPECT_GE(percent.minY(), ring.minY() + inside);
+    EXPECT_LE(steps.maxY(), ring.maxY() - inside);
+  }
+}
+
 // The day's figures still show without a goal: the watch that counted the steps measured the
 // distance too.
 TEST_F(ActivityDashboardTilesTest, WithoutAGoalTheCompactRingStaysEmpty) {

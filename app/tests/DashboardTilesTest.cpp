@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -271,6 +272,42 @@ TEST_F(DashboardTilesTest, ScrollingReachesBothEndsInEitherDirectionAndANarrowRo
   narrow->setNeedsLayout();
   narrow->layoutIfNeeded();
   EXPECT_DOUBLE_EQ(narrow->contentOffset().x, (300 - 375) / 2.0);
+}
+
+// A middle tile, however it is selected, scrolls the bar by the least move that brings it and one
+// tile's width on each side of it into sight, measured where the tiles stand inside the margins.
+TEST_F(DashboardTilesTest, AMiddleTileScrollsItsNeighbourhoodIntoSightHoweverItIsSelected) {
+  auto bar = showBar();
+  constexpr double kMargin = 16;
+  bar->setInspectableValue("margin", Value(kMargin));
+  bar->reloadTiles(false);
+  bar->layoutIfNeeded();
+  ASSERT_GT(bar->tiles.size(), 3u);
+  const int id = bar->tiles[2]->tag();
+  const double x = kMargin + 2 * (100 + 8);
+  const double expected = x + 2 * 100 - bar->bounds().width();
+  ASSERT_GT(expected, 0) << "the tile after the third stands past the bar's end";
+  struct Way {
+    const char* name;
+    std::function<void()> select;
+  };
+  const Way ways[] = {
+      {"a tap", [&] { ASSERT_TRUE(app().tap(bar->tiles[2])); }},
+      {"the selection notification",
+       [&] {
+         platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                            Value(int64_t{id}));
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    bar->setContentOffset({0, 0});
+    way.select();
+    app().settle();
+    EXPECT_EQ(bar->selectedIndex, id);
+    EXPECT_NEAR(bar->contentOffset().x, expected, 0.5);
+    reported();
+  }
 }
 
 // A disabled tile is drawn at half alpha and can be selected; a tap clears the dashboard's

@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/LanguageTestSupport.h"
 #include "tests/RightToLeftTestSupport.h"
@@ -595,32 +596,27 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), localized("def_manual"));
   EXPECT_FALSE(card->readingView->seeYourTrendButton->isHidden());
   EXPECT_EQ(card->graphView->chartView->data()->dataSetCount(), 2u);
-  // Each legend's dot has the colour of its own line, not of the other one.
+  // Each legend's dot, as its button draws it, has the colour of its own line.
   {
     auto data = card->graphView->chartView->data();
-    auto nearestLine = [&](const std::shared_ptr<platform::ui::Button>& legend) {
-      auto icon = legend->currentImage();
-      EXPECT_TRUE(icon);
-      if (!icon)
-        return -1;
-      auto dot = icon->pixel(icon->pixelWidth() / 2, icon->pixelHeight() / 2);
-      EXPECT_TRUE(dot);
-      double best = 1e9;
-      int nearest = -1;
-      for (size_t i = 0; i < 2 && dot; ++i) {
-        const auto line = data->dataSet(i)->color(0);
-        const double d = std::abs(line.red * 255 - dot->red) +
-                         std::abs(line.green * 255 - dot->green) +
-                         std::abs(line.blue * 255 - dot->blue);
-        if (d < best) {
-          best = d;
-          nearest = static_cast<int>(i);
-        }
-      }
-      return nearest;
+    struct Legend {
+      const char* name;
+      std::shared_ptr<platform::ui::Button> button;
+      size_t line;
     };
-    EXPECT_EQ(nearestLine(card->graphView->bodyFatLegendButton), 0) << "body fat";
-    EXPECT_EQ(nearestLine(card->graphView->skeletalLegendButton), 1) << "skeletal muscle";
+    for (const Legend& legend :
+         {Legend{"body fat", card->graphView->bodyFatLegendButton, 0},
+          Legend{"skeletal muscle", card->graphView->skeletalLegendButton, 1}}) {
+      SCOPED_TRACE(legend.name);
+      auto drawn = platform::ui::snapshotImage(*legend.button->imageView(), 2);
+      ASSERT_TRUE(drawn) << drawn.error().description();
+      const auto dot = drawn->pixel(drawn->pixelWidth() / 2, drawn->pixelHeight() / 2);
+      ASSERT_TRUE(dot);
+      const auto line = data->dataSet(legend.line)->color(0);
+      EXPECT_NEAR(dot->red, line.red * 255, 3);
+      EXPECT_NEAR(dot->green, line.green * 255, 3);
+      EXPECT_NEAR(dot->blue, line.blue * 255, 3);
+    }
   }
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();

@@ -275,9 +275,19 @@ void ActivityDashboardView::layoutSubviews() {
   const double ringTop = 68 + (subTitleHeight - 18);
   activityGraph->setFrame(Rect((w - side) / 2, ringTop, side, side));
   const double ringInner = side - 2 * (activityGraph->innerRingWidth + 12);
-  goalLabel->setFrame(Rect((w - ringInner) / 2, ringTop + side / 2 - 34, ringInner,
-                           goalLabel->numberOfLines() == 1 ? 52 : 40));
-  stepLabel->setFrame(Rect((w - ringInner) / 2, ringTop + side / 2 + 20, ringInner, 18));
+  // The percentage and the goal's steps under it stand as one block about the ring's centre; the
+  // percentage's label is as tall as its line (the tablet's font is larger), so the steps start
+  // under the whole line and not inside its descent.
+  const double centre = ringTop + side / 2;
+  if (goalLabel->numberOfLines() == 1) {
+    const double percentHeight = std::max(52.0, std::ceil(goalLabel->font().lineHeight()) + 4);
+    const double percentTop = centre + 2 - (percentHeight + 2 + 18) / 2;
+    goalLabel->setFrame(Rect((w - ringInner) / 2, percentTop, ringInner, percentHeight));
+    stepLabel->setFrame(Rect((w - ringInner) / 2, percentTop + percentHeight + 2, ringInner, 18));
+  } else {
+    goalLabel->setFrame(Rect((w - ringInner) / 2, centre - 34, ringInner, 40));
+    stepLabel->setFrame(Rect((w - ringInner) / 2, centre + 20, ringInner, 18));
+  }
   const double buttonTop = ringTop + side + 14;
   goalButton->setFrame(Rect((w - 160) / 2, buttonTop, 160, 36));
   // Two rows of two figures: steps and aerobic steps, calories and distance.

@@ -195,7 +195,9 @@ void SignInTableViewCell::awakeFromNib() {
   signInLabel->setText(localized("def_sign_in"));
   signInLabel->setFont(appFont(FontStyle::bold, 20));
   signInLabel->setTextColor(Color::whiteColor());
-  emailTextField->attributedPlaceholder = cellns::whitePlaceholder("def_email_address", 13);
+  // The e-mail hint takes the 15 points it comes back in when the field is left empty, and the
+  // password hint's: one type for the two hints of the form.
+  emailTextField->attributedPlaceholder = cellns::whitePlaceholder("def_email_address", 15);
   emailTextField->setPlaceholder(localized("def_email_address"));
   emailTextField->setFont(appFont(FontStyle::regular, 15));
   emailTextField->setTintColor(Color::whiteColor());

@@ -550,6 +550,22 @@ TEST_F(SignInScreenTest, TheEmailLabelKeepsItsGapBelowTheHeadingWithoutTheHint) 
   EXPECT_DOUBLE_EQ(cell->emailLabel->frame().minY() - cell->signInLabel->frame().maxY(), belowHint);
 }
 
+// The two empty fields' hints stand in one type, before any typing as after it.
+TEST_F(SignInScreenTest, TheEmptyFieldsHintsShareOneType) {
+  auto cell = SignInTableViewCell::create();
+  cell->showForm(true);
+  auto hintFont = [](const platform::ui::TextField& field) {
+    EXPECT_TRUE(field.attributedPlaceholder);
+    EXPECT_FALSE(field.attributedPlaceholder->runs().empty());
+    return field.attributedPlaceholder->runs().front().attributes.font;
+  };
+  const auto email = hintFont(*cell->emailTextField);
+  const auto password = hintFont(*cell->passwordTextField);
+  ASSERT_TRUE(email && password);
+  EXPECT_EQ(email->pointSize(), password->pointSize());
+  EXPECT_EQ(email->name(), password->name());
+}
+
 TEST_F(SignInScreenTest, TheCountryPickerOfTheFirstStartLeadsToTheForm) {
   vantaline::RegionSettingsManager::shared().saveCountrySelection(std::nullopt);
   vantaline::RegionSettingsManager::shared().setSelectedCountry(std::nullopt);

@@ -118,8 +118,14 @@ class EcgHistoryScreenTest : public EcgRecordingAppTest {
     record.setNotes(notes);
     if (withTraces_) {
       const auto files = platform::Sandbox::documents() / "ecgfiles";
-      record.setOriginalPath(writeSyntheticRecording(files / ("ecg-" + uuid + ".jkw")));
-      record.setEnhancedPath(writeSyntheticRecording(files / ("ecg-enhanced-" + uuid + ".jkw")));
+      // Each recording its own beats: the seed follows its name.
+      uint64_t seed = 1;
+      for (const char c : uuid)
+        seed = seed * 31 + static_cast<unsigned char>(c);
+      record.setOriginalPath(
+          writeSyntheticRecording(files / ("ecg-" + uuid + ".jkw"), 72, false, seed));
+      record.setEnhancedPath(
+          writeSyntheticRecording(files / ("ecg-enhanced-" + uuid + ".jkw"), 72, false, seed));
     }
     storeRecord(record);
     return record;

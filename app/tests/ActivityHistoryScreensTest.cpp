@@ -220,6 +220,23 @@ class ActivityHistoryScreensTest : public VitalsAppTest {
 
 // --- the graphs
 
+// Each bar of both sets, and each highlight that places a tooltip, stands on its day's slot.
+void expectBarsOnSlots(platform::charts::BarChartView& chart, const std::vector<int>& slots) {
+  const std::vector<double> expected(slots.begin(), slots.end());
+  auto data = chart.barData();
+  ASSERT_TRUE(data);
+  for (size_t set = 0; set < data->dataSetCount(); ++set) {
+    std::vector<double> xs;
+    for (const auto& entry : data->dataSet(set)->entries())
+      xs.push_back(entry->x);
+    EXPECT_EQ(xs, expected) << "set " << set;
+  }
+  std::set<double> highlighted;
+  for (const auto& highlight : chart.highlighted())
+    highlighted.insert(highlight.x);
+  EXPECT_EQ(highlighted, std::set<double>(expected.begin(), expected.end()));
+}
+
 TEST_F(ActivityHistoryScreensTest, TheCompactAxisHasAQuarterOfHeadroomGuideLinesAndOneGoalLabel) {
   struct Case {
     const char* name;
@@ -648,18 +665,7 @@ TEST_F(ActivityHistoryScreensTest, AWeeksChartShowsEachDayOfTheWeekWithBarsOnThe
     EXPECT_NEAR(chart.lowestVisibleX(), -0.5, 0.01);
     EXPECT_NEAR(chart.highestVisibleX(), 6.5, 0.01);
     // Each bar on its day's slot, in both sets and in the highlights that place the tooltips.
-    auto data = chart.barData();
-    ASSERT_TRUE(data);
-    for (size_t set = 0; set < data->dataSetCount(); ++set) {
-      std::vector<double> xs;
-      for (const auto& entry : data->dataSet(set)->entries())
-        xs.push_back(entry->x);
-      EXPECT_EQ(xs, std::vector<double>(c.stored.begin(), c.stored.end())) << "set " << set;
-    }
-    std::set<double> highlighted;
-    for (const auto& highlight : chart.highlighted())
-      highlighted.insert(highlight.x);
-    EXPECT_EQ(highlighted, std::set<double>(c.stored.begin(), c.stored.end()));
+    expectBarsOnSlots(chart, c.stored);
     if (c.stored.size() == 2 && c.stored.front() == 1)
       draw("week-with-gap");
   }
@@ -718,18 +724,7 @@ TEST_F(ActivityHistoryScreensTest, AMonthsOrARangesChartShowsEveryDayWithBarsOnT
     ASSERT_TRUE(screen->dataModel->readingStartDate);
     ASSERT_EQ(startOfDay(*screen->dataModel->readingStartDate), c.first);
     auto& chart = *screen->activityGraphView->activityGraphView;
-    auto data = chart.barData();
-    ASSERT_TRUE(data);
-    for (size_t set = 0; set < data->dataSetCount(); ++set) {
-      std::vector<double> xs;
-      for (const auto& entry : data->dataSet(set)->entries())
-        xs.push_back(entry->x);
-      EXPECT_EQ(xs, std::vector<double>(c.stored.begin(), c.stored.end())) << "set " << set;
-    }
-    std::set<double> highlighted;
-    for (const auto& highlight : chart.highlighted())
-      highlighted.insert(highlight.x);
-    EXPECT_EQ(highlighted, std::set<double>(c.stored.begin(), c.stored.end()));
+    expectBarsOnSlots(chart, c.stored);
     EXPECT_EQ(chart.xAxis()->axisMaximum(), c.days - 0.5) << "every day of the period";
     auto labelsFrom = [&](int firstSlot) {
       std::vector<std::string> days;

@@ -665,7 +665,7 @@ TEST_F(ActivityHistoryScreensTest, AWeeksChartShowsEachDayOfTheWeekWithBarsOnThe
     EXPECT_NEAR(chart.lowestVisibleX(), -0.5, 0.01);
     EXPECT_NEAR(chart.highestVisibleX(), 6.5, 0.01);
     // Each bar on its day's slot, in both sets and in the highlights that place the tooltips.
-    expectBarsOnSlots(chart, c.stored);
+    ASSERT_NO_FATAL_FAILURE(expectBarsOnSlots(chart, c.stored));
     if (c.stored.size() == 2 && c.stored.front() == 1)
       draw("week-with-gap");
   }
@@ -724,7 +724,7 @@ TEST_F(ActivityHistoryScreensTest, AMonthsOrARangesChartShowsEveryDayWithBarsOnT
     ASSERT_TRUE(screen->dataModel->readingStartDate);
     ASSERT_EQ(startOfDay(*screen->dataModel->readingStartDate), c.first);
     auto& chart = *screen->activityGraphView->activityGraphView;
-    expectBarsOnSlots(chart, c.stored);
+    ASSERT_NO_FATAL_FAILURE(expectBarsOnSlots(chart, c.stored));
     EXPECT_EQ(chart.xAxis()->axisMaximum(), c.days - 0.5) << "every day of the period";
     auto labelsFrom = [&](int firstSlot) {
       std::vector<std::string> days;

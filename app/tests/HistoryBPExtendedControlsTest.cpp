@@ -137,6 +137,16 @@ class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
     app().advance(0.5);
   }
   using CustomSegmentedControl = vantaline::CustomSegmentedControl;
+  // The person taps Custom, keeps the last 30 days in the entry and sets them.
+  void setTheLastThirtyDays(HistoryBPExtendedViewController& screen) {
+    ASSERT_TRUE(app().tap(screen.customDateSelectionView->customButton));
+    app().advance(0.5);
+    auto& entry = *screen.customReadingsDateSelectionView;
+    ASSERT_FALSE(entry.isHidden());
+    entry.setDateRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
+                       platform::Date(static_cast<double>(kNow)));
+    ASSERT_TRUE(app().tap(entry.setButton));
+  }
 
   // The readings the compressed graph draws inside its visible window, oldest first, one each.
   static std::vector<vantaline::BloodPressure> readingsDrawnInView(
@@ -558,13 +568,7 @@ TEST_F(HistoryBPExtendedControlsTest, TheCustomRangeLineStandsWhereTheWeeksPerio
   const double weekGap = drawnText(links).minY() - week.maxY();
   const double weekBar = bar.frame().height();
 
-  ASSERT_TRUE(app().tap(bar.customButton));
-  app().advance(0.5);
-  auto& entry = *screen->customReadingsDateSelectionView;
-  ASSERT_FALSE(entry.isHidden());
-  entry.setDateRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
-                     platform::Date(static_cast<double>(kNow)));
-  ASSERT_TRUE(app().tap(entry.setButton));
+  ASSERT_NO_FATAL_FAILURE(setTheLastThirtyDays(*screen));
   app().advance(1);
   ASSERT_FALSE(bar.customDateRangeView->isHidden());
   ASSERT_FALSE(screen->bloodPressureHeaderView->isHidden());
@@ -630,14 +634,7 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
       2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
-  // The person taps Custom, keeps the last 30 days in the entry and sets them.
-  ASSERT_TRUE(app().tap(screen->customDateSelectionView->customButton));
-  app().advance(0.5);
-  auto& entry = *screen->customReadingsDateSelectionView;
-  ASSERT_FALSE(entry.isHidden());
-  entry.setDateRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
-                     platform::Date(static_cast<double>(kNow)));
-  ASSERT_TRUE(app().tap(entry.setButton));
+  ASSERT_NO_FATAL_FAILURE(setTheLastThirtyDays(*screen));
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->numberOfAfibReadings == 4; },
                                                  std::chrono::seconds(30)));
   app().advance(1);

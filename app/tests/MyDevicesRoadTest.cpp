@@ -96,9 +96,6 @@ const platform::Data kMonitorSerialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x
 constexpr uint16_t kScaleModel = 0x0110;  // group 1, included 272
 const platform::Data kScaleSerialPrefix{0x56, 0x53, 0x43, 0x34, 0x30, 0x30, 0x00,
                                         0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde};
-constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
-const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
-                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 
 class MyDevicesRoadTest : public ::testing::Test {
  protected:
@@ -244,15 +241,10 @@ class MyDevicesRoadTest : public ::testing::Test {
   }
   // A watch-type monitor as it comes out of the box, in pairing mode.
   void addWatch() {
-    watch_ = addLinkDevice(*radio_, "Watch", 0, kWatchModel, "W2",
-                           sim::ProprietaryCommands::watchMonitorLayout(), kWatchSerialPrefix,
-                           [](const platform::Data& productIndex) {
-                             sim::Watch image;
-                             image.productIndex = productIndex;
-                             image.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
-                             image.user = sim::WatchUser{};
-                             return sim::buildWatch(image);
-                           });
+    sim::Watch image;
+    image.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
+    image.user = sim::WatchUser{};
+    watch_ = addPairingWatch(*radio_, image);
   }
   static void writeImage(SimulatedLinkDevice& device, const sim::MemoryImage& image) {
     for (const auto& [offset, bytes] :

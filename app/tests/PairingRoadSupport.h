@@ -179,6 +179,23 @@ inline SimulatedLinkDevice addLinkDevice(
   return added;
 }
 
+// The watch-type monitor of catalogue group 0, included 592: its model and the serial prefix of
+// its product index.
+inline constexpr uint16_t kWatch592Model = 0x0250;
+inline const platform::Data kWatch592SerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
+                                                  0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+
+// That watch as it comes out of the box, in pairing mode on the radio: the memory image `watch`
+// describes, with its product index filled in.
+inline SimulatedLinkDevice addPairingWatch(sim::SimulatedRadio& radio, sim::Watch watch) {
+  return addLinkDevice(radio, "Watch", 0, kWatch592Model, "W2",
+                       sim::ProprietaryCommands::watchMonitorLayout(), kWatch592SerialPrefix,
+                       [watch](const platform::Data& productIndex) mutable {
+                         watch.productIndex = productIndex;
+                         return sim::buildWatch(watch);
+                       });
+}
+
 // Two readings a blood-pressure monitor's user took on 10 and 11 November 2023 and has not sent
 // yet (sequence numbers 1 and 2).
 inline void addTwoUnsentReadings(sim::BloodPressureUser& user) {

@@ -57,9 +57,6 @@ using platform::ui::IndexPath;
 using vantaline::localized;
 
 constexpr const char* kEmail = "watch.reminders@example.org";
-constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
-const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
-                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 constexpr int64_t kDay = 86400000;
 
 class WatchRemindersRoadTest : public ::testing::Test {
@@ -118,15 +115,10 @@ class WatchRemindersRoadTest : public ::testing::Test {
   }
 
   void addWatch() {
-    watch_ = addLinkDevice(*radio_, "Watch", 0, kWatchModel, "W2",
-                           sim::ProprietaryCommands::watchMonitorLayout(), kWatchSerialPrefix,
-                           [](const platform::Data& productIndex) {
-                             sim::Watch image;
-                             image.productIndex = productIndex;
-                             image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
-                             image.user = sim::WatchUser{};
-                             return sim::buildWatch(image);
-                           });
+    sim::Watch image;
+    image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+    image.user = sim::WatchUser{};
+    watch_ = addPairingWatch(*radio_, image);
   }
 
   size_t settingsWrites(size_t from) const {

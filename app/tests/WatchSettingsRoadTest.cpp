@@ -64,9 +64,6 @@ using vantaline::ScanData;
 using vantaline::WatchSettingsViewController;
 
 constexpr const char* kEmail = "watch.settings@example.org";
-constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
-const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
-                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 
 class DevicePairing : public vantaline::ZKMConnectivityManagerPairDelegate {
  public:
@@ -143,17 +140,12 @@ class WatchSettingsRoadTest : public ::testing::Test {
 
   // The watch keeps other settings than the user's: the pairing writes them.
   void addWatch() {
-    watch_ = addLinkDevice(*radio_, "Watch", 0, kWatchModel, "W2",
-                           sim::ProprietaryCommands::watchMonitorLayout(), kWatchSerialPrefix,
-                           [](const platform::Data& productIndex) {
-                             sim::Watch image;
-                             image.productIndex = productIndex;
-                             image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
-                             image.timeFormat = 1;
-                             image.user = sim::WatchUser{};
-                             image.settings = sim::WatchUserSettings{1, 0, 0, 0, 20, 9};
-                             return sim::buildWatch(image);
-                           });
+    sim::Watch image;
+    image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+    image.timeFormat = 1;
+    image.user = sim::WatchUser{};
+    image.settings = sim::WatchUserSettings{1, 0, 0, 0, 20, 9};
+    watch_ = addPairingWatch(*radio_, image);
   }
 
   // Pairs the watch for user 1 as the pairing screens do and stores its record.

@@ -1,8 +1,11 @@
 // Draws the kit's widgets on one screen for a person to look at: a bar in styling 5, the pill,
-// text fields idle, active, in error and in drop-down mode, and one button of each style. The
-// picture is written to gallery/EcgKit-Widgets.png in the test's working folder.
+// text fields idle, active, in error and in drop-down mode, and one button of each style (the
+// drop-down button beside the choice it opens). The picture is written to
+// gallery/EcgKit-Widgets.png in the test's working folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "ui/KVQNavigation.h"
 #include "ui/ZQButton.h"
 #include "ui/ZQImage.h"
+#include "ui/ZQLabel.h"
 #include "ui/ZQSegmentedPillControl.h"
 #include "ui/ZQTextField.h"
 
@@ -95,7 +99,29 @@ TEST_F(EcgKitGalleryTest, WidgetsScreen) {
   place(ZQButton::secondaryButtonStyle(0, std::nullopt, nullptr), "Save");
   place(ZQButton::secondaryButtonStyle(1, std::nullopt, nullptr), "Retry");
   place(ZQButton::tertiaryButtonWithImage(kvq_imageNamed("Dropdown"), nullptr), "Details");
-  place(ZQButton::dropdownButton(nullptr), nullptr);
+
+  // The drop-down button has a chevron and no title: it opens the choice a label beside it
+  // shows, so it stands right after that label on the label's line, the two centred on the
+  // column together.
+  const double chevronGap = 4;
+  auto chosen = ZQLabel::bDark();
+  chosen->setText("30 seconds");
+  chosen->sizeToFit();
+  auto dropdown = ZQButton::dropdownButton(nullptr);
+  {
+    const Size s = dropdown->sizeThatFits({327, 0});
+    dropdown->setFrame(Rect(0, 0, s.width, s.height));
+    const Rect chevron = shown(*dropdown);
+    const double rowHeight = std::max(chosen->frame().height(), s.height);
+    const double left = centreLine - (chosen->frame().width() + chevronGap + chevron.width()) / 2;
+    chosen->setFrame(Rect(left, y + (rowHeight - chosen->frame().height()) / 2,
+                          chosen->frame().width(), chosen->frame().height()));
+    dropdown->setFrame(Rect(chosen->frame().maxX() + chevronGap - chevron.minX(),
+                            y + (rowHeight - s.height) / 2, s.width, s.height));
+    view->addSubview(chosen);
+    view->addSubview(dropdown);
+    y += rowHeight + 10;
+  }
   place(ZQButtons::zqPrimaryButton(), "Continue");
 
   harness.advance(0.2);
@@ -106,6 +132,20 @@ TEST_F(EcgKitGalleryTest, WidgetsScreen) {
     EXPECT_NEAR(b->frame().minX() + r.midX(), centreLine, 0.5)
         << b->currentTitle() << ": off the column's centre line";
   }
+
+  // The chevron reads as the control of a choice only beside a label of the screen that shows
+  // it: a label with text on the chevron's line, ending just before it.
+  const Rect chevron = dropdown->convertRectTo(shown(*dropdown), view.get());
+  EXPECT_FALSE(chevron.isEmpty()) << "the drop-down button shows no chevron";
+  std::shared_ptr<Label> beside;
+  for (const auto& sub : view->subviews())
+    if (auto label = std::dynamic_pointer_cast<Label>(sub);
+        label && !label->text().empty() && std::abs(label->frame().midY() - chevron.midY()) < 1 &&
+        label->frame().maxX() <= chevron.minX() && chevron.minX() - label->frame().maxX() <= 8)
+      beside = label;
+  ASSERT_TRUE(beside) << "the chevron stands alone, with no label of the choice it opens";
+  EXPECT_NEAR(beside->frame().unionWith(chevron).midX(), centreLine, 0.5)
+      << "the choice and its chevron are off the column's centre line";
   const std::filesystem::path folder = std::filesystem::current_path() / "gallery";
   std::filesystem::create_directories(folder);
   auto written = snapshot(folder / "EcgKit-Widgets.png");

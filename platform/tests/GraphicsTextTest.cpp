@@ -177,6 +177,65 @@ TEST_F(GraphicsTextTest, RunsLineBreaksAndEmptyText) {
   EXPECT_GT(text("ok\xff\xfe").size().width, text("ok").size().width);
 }
 
+// A bold text mixing scripts keeps its weight in every run: the Latin word inside Arabic or
+// Japanese is drawn from the bold face itself, with the ink it has between blanks in a bold Latin
+// text and more than in the regular face; the Arabic letters, which another face supplies, come
+// from that face's bold (the Japanese face has none), with more ink than in a regular text.
+TEST_F(GraphicsTextTest, EveryRunOfAMixedScriptTextKeepsItsWeight) {
+  struct Case {
+    const char* what;
+    std::string before;  // the other script's words, before the Latin word
+    std::string after;
+    bool otherFaceHasABold;
+  };
+  const std::string name = "Hamburg";
+  const Case cases[] = {
+      {"Arabic", "\xD9\x87\xD9\x84 \xD8\xAA\xD8\xB3\xD9\x85\xD8\xAD \xD9\x84\xD9\x80 ",
+       " \xD8\xA8\xD8\xA7\xD8\xB3\xD8\xAA\xD8\xAE\xD8\xAF\xD8\xA7\xD9\x85\xD8\x9F", true},
+      {"Japanese", "\xE3\x81\xAF\xE3\x81\x84 ", " \xE8\xA1\x80\xE5\x9C\xA7", false},
+  };
+  const Rect box(0, 0, 1000, 120);
+  struct Ink {
+    double name = 0, rest = 0;
+  };
+  // The ink (summed coverage) drawn over the Latin word and over the rest of the text.
+  auto inkOf = [&](const std::string& before, const std::string& after, const Font& font) {
+    const AttributedString text(before + name + after, {font});
+    double left = 1e9, right = -1e9;
+    for (size_t i = before.size(); i < before.size() + name.size(); ++i)
+      if (auto r = text.characterRect(i, box.size)) {
+        left = std::min(left, r->minX());
+        right = std::max(right, r->maxX());
+      }
+    auto bitmap = BitmapContext::create(box.size);
+    EXPECT_TRUE(bitmap);
+    Ink ink;
+    if (!bitmap || left > right)
+      return ink;
+    (*bitmap)->drawText(text, box);
+    const Image image = (*bitmap)->image();
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x) {
+        const double a = image.pixel(x, y)->alpha / 255.0;
+        (x + 0.5 >= left && x + 0.5 < right ? ink.name : ink.rest) += a;
+      }
+    return ink;
+  };
+  const Font big = bold.withSize(40), bigRegular = regular.withSize(40);
+  const double boldName = inkOf(" ", " ", big).name, regularName = inkOf(" ", " ", bigRegular).name;
+  ASSERT_GT(boldName, 1.2 * regularName) << "the bold face has the heavier strokes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AttributedString(c.before + name + c.after, {big}).missingGlyphCount(), 0);
+    const Ink mixed = inkOf(c.before, c.after, big);
+    EXPECT_NEAR(mixed.name, boldName, 0.05 * boldName) << "the Latin word in bold";
+    if (c.otherFaceHasABold) {
+      EXPECT_GT(mixed.rest, 1.2 * inkOf(c.before, c.after, bigRegular).rest)
+          << "the other script's words in bold";
+    }
+  }
+}
+
 TEST_F(GraphicsTextTest, AnAttachmentStandsAsOneCharacterAndTakesTheRoomOfItsBounds) {
   AttributedString withImage = text("Tap ");
   withImage.append(AttributedString::withAttachment(

@@ -296,6 +296,15 @@ TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlace
   EXPECT_LE(message.minY() - headline.maxY(), 16) << "the message right under the headline";
   EXPECT_GE(linkWords.minY(), message.maxY()) << "the link under the message";
   EXPECT_LE(linkWords.minY() - message.maxY(), 24) << "the link right under the message";
+  // The AFib strip stands under the reading's time and the placeholder under the strip: the
+  // "possible AFib" link is not left alone below the placeholder's blank foot.
+  ASSERT_FALSE(view_->afibModeReadingView->isHidden());
+  const auto time = view_->readingTopView->frame();
+  const auto strip = view_->afibModeReadingView->frame();
+  EXPECT_GE(strip.minY(), time.maxY()) << "the strip under the time";
+  EXPECT_LE(strip.minY() - time.maxY(), 60) << "the strip right under the time";
+  EXPECT_LE(strip.maxY(), view_->bpAfibNoReadingView->frame().minY())
+      << "the placeholder under the strip";
   draw("LatestReading-AfibPlaceholder");
   ASSERT_EQ(navigation_->viewControllers().size(), 1u);
   auto tapped = app().tap(view_->seeMyTrendButton);

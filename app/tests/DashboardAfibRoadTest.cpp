@@ -328,12 +328,17 @@ TEST_F(DashboardAfibRoadTest, ATransferredAfibReadingReachesTheAfibPopUpFromTheD
             localized("bp_dashboard_afib_detected_dialog_title"));
   EXPECT_EQ(strip->afibModeButton->tintColor(),
             vantaline::colorFromHexString(vantaline::BPDashboardAfibModeView::redHex, 1));
+  // The strip stands in view at once, under the reading's time, above the placeholder: the
+  // user need not scroll for it.
+  const auto& scroll = *tile->bloodPressureScrollView;
+  const auto shownStrip =
+      strip->convertRectTo(strip->bounds(), tile->bloodPressureScrollView.get());
+  EXPECT_GE(shownStrip.minY(), scroll.bounds().minY());
+  EXPECT_LE(shownStrip.maxY(), scroll.bounds().maxY()) << "the strip within the tile's view";
+  EXPECT_LE(strip->frame().maxY(), tile->bpAfibNoReadingView->frame().minY());
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DashboardAfib-Placeholder.png"));
 
-  // The user scrolls down to the strip, which opens the AFib pop-up.
-  tile->bloodPressureScrollView->scrollRectToVisible(strip->frame(), false);
-  harness_->settle();
-  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DashboardAfib-Strip.png"));
+  // The strip opens the AFib pop-up.
   auto tapped = harness_->tap(strip->afibModeButton);
   ASSERT_TRUE(tapped) << tapped.error().description();
   harness_->settle();

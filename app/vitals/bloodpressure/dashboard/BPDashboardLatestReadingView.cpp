@@ -270,8 +270,6 @@ void BPDashboardLatestReadingView::layoutContent() {
                                          : std::min(bpReadingViewHeight->constant(),
                                                     bpDashboardReadingView->readingHeight());
   place(*bpDashboardReadingView, cardHeight);
-  place(*bpAfibNoReadingView, bpAfibNoReadingViewHeightConstraint->constant(),
-        bpAfibNoReadingViewTopConstraint->constant());
   const double inner = width - 2 * kMargin;
   // The headline, its message and the trend link follow each other, each as tall as its text.
   const auto fitted = [inner](const platform::ui::Label& label) {
@@ -296,6 +294,10 @@ void BPDashboardLatestReadingView::layoutContent() {
   place(*nocturnalReadingView, nocturnalReadingViewHeightConstraint->constant(), 0, kMargin);
   place(*afibModeReadingView, afibModeViewHeightConstraint->constant(),
         afibModeReadingViewTopConstraint->constant(), kMargin);
+  // The placeholder of a withheld AFib result follows the AFib strip: the strip stands under the
+  // reading's time, and the explanation of the hidden values under it.
+  place(*bpAfibNoReadingView, bpAfibNoReadingViewHeightConstraint->constant(),
+        bpAfibNoReadingViewTopConstraint->constant());
   place(*manualReadingButton, latestreadingview::kButtonHeight, 16, kMargin);
   place(*myDiaryButton, latestreadingview::kButtonHeight, 12, kMargin);
   bloodPressureScrollView->setContentSize({bounds().width(), y + 24});

@@ -1033,6 +1033,73 @@ TEST_F(HistoryBPExtendedControlsTest, APhoneTurnedOnTheChartSideExpandsTheGraph)
   app().settle();
 }
 
+// Back from the full-screen graph, the screen is the one the person left: the period buttons and
+// the period strip stand again under the navigation bar, above the header, by either way back
+// (the graph's own collapse button or turning the phone upright), with readings or without
+// (drawn to build/app/gallery/BPGraph-ExtendedScreenBackFromFullScreen.png).
+TEST_F(HistoryBPExtendedControlsTest, BackFromTheFullScreenGraphThePeriodsStandAgain) {
+  useRegionType("EXTENDED", true);
+  struct Case {
+    const char* name;
+    bool readings;
+    bool turn;  // expand and collapse by turning the phone, else by the two buttons
+  };
+  for (const Case c :
+       {Case{"buttons, no readings", false, false}, Case{"buttons, readings", true, false},
+        Case{"turning, readings", true, true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.readings)
+      storeReadings({{kNow - kHour}, {kNow - kDay}});
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    const auto window = navigation_->view();
+    auto& bar = *screen->customDateSelectionView;
+    // Where the person sees a view: every view up to the window shown, its frame on the screen.
+    const auto shownAt = [&](const platform::ui::View& view) -> std::optional<platform::ui::Rect> {
+      for (const platform::ui::View* v = &view; v && v != window.get(); v = v->superview().get())
+        if (v->isHidden() || v->alpha() == 0)
+          return std::nullopt;
+      window->layoutIfNeeded();
+      return view.convertRectTo(view.bounds(), window.get());
+    };
+    const auto week = shownAt(*bar.weeklyButton);
+    ASSERT_TRUE(week) << "the periods before the graph is expanded";
+    const double header = shownAt(*screen->bloodPressureHeaderView)->minY();
+
+    if (c.turn) {
+      app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+      app().settle();
+    } else {
+      ASSERT_TRUE(app().tap(screen->bloodPressureHeaderView->expandButton));
+      app().settle();
+    }
+    ASSERT_TRUE(screen->isGraphFullScreen);
+    EXPECT_FALSE(shownAt(*bar.weeklyButton)) << "the full-screen graph has no periods";
+    if (c.turn) {
+      app().rotate(platform::ui::InterfaceOrientation::portrait);
+      app().settle();
+    } else {
+      ASSERT_TRUE(app().tap(screen->extendedGraph()->expandButton));
+      app().settle();
+    }
+    ASSERT_FALSE(screen->isGraphFullScreen);
+
+    const auto weekAgain = shownAt(*bar.weeklyButton);
+    ASSERT_TRUE(weekAgain) << "the periods are gone after the full-screen graph";
+    EXPECT_NEAR(weekAgain->minY(), week->minY(), 0.5);
+    EXPECT_GT(weekAgain->height(), 0);
+    const auto strip = shownAt(*bar.calendarCollectionView);
+    ASSERT_TRUE(strip) << "the period strip is gone after the full-screen graph";
+    EXPECT_GT(strip->height(), 0);
+    EXPECT_NEAR(shownAt(*screen->bloodPressureHeaderView)->minY(), header, 0.5)
+        << "the header stands under the periods again";
+    if (!c.readings)
+      picture(*window, "ExtendedScreenBackFromFullScreen");
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
 // On a pad the header's button expands the graph: the graph's own shows only once it is
 // expanded, to collapse it again, so the screen never shows two expand buttons.
 TEST_F(HistoryBPExtendedControlsTest, APadShowsOneExpandButtonAtATime) {

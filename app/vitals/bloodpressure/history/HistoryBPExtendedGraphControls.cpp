@@ -463,6 +463,7 @@ void HistoryBPExtendedViewController::restoreCompressedGraph(bool refreshChart,
 
 void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
   namespace hc = historybpgraphcontrols;
+  const bool wasExpanded = isGraphFullScreen;
   shouldHideStatusBar = expanded;
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(expanded, false);
@@ -485,6 +486,9 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
       bar.setHidden(list);
       barHeight.setConstant(list ? 0 : customDateSelectionViewHeight);
     } else {
+      // The expanded layout hid the bar; the chart side it returns to shows it.
+      if (wasExpanded)
+        bar.setHidden(false);
       barHeight.setConstant(heightValue);
     }
     bar.dateFilterStackViewHeightConstraint->setConstant(hc::kDateFilterRowHeight);

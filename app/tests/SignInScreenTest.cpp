@@ -476,7 +476,7 @@ TEST_F(SignInScreenTest, AnArabicFormReadsFromTheRightAndStaysSoAfterAnAnswer) {
     auto screen = showSignIn("DE");
     auto cell = cellOf(screen);
     ASSERT_TRUE(cell);
-    cell->emailTextField->setText("crawl.user@");
+    cell->emailTextField->setText("crawl.user@example.com");
     app().settle();
     // Where each field's text ends, in the cell.
     auto textEnd = [&](platform::ui::TextField& field) {

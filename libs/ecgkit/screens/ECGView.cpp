@@ -20,6 +20,15 @@ const char* const kLeadLabelText[6] = {"I", "II", "III", "aVR", "aVL", "aVF"};
 
 namespace {
 
+// Where the lead names stand: 10 points in, and the sweep a few points right of the widest.
+constexpr double kLeadLabelLeft = 10;
+constexpr double kLeadNameColumnGap = 4;
+
+// A lead name's box: its text and 2 points either side, 40 points at most.
+double leadLabelWidth(const Label& label) {
+  return std::min(std::ceil(label.sizeThatFits({40, 20}).width) + 4, 40.0);
+}
+
 // Offsets of the leads drawn in a display mode from the baseline, in lead order.
 struct LeadRow {
   int32_t lead;
@@ -71,8 +80,14 @@ void ECGView::performInit() {
   startECGNum_ = endECGNum_ = 0;
   ecgBuffer_.Create(kFrameBufferSize);
   labels_ = makeLeadLabels(*this);
-  for (auto& l : labels_)
+  // The names stand in a column of their own at the left, as wide as the widest name, whichever
+  // leads a view shows: side by side, two views then sweep the same moment at the same x.
+  double widest = 0;
+  for (auto& l : labels_) {
     l->setTextAlignment(platform::graphics::TextAlignment::center);
+    widest = std::max(widest, leadLabelWidth(*l));
+  }
+  leadNameColumnWidth_ = std::ceil(kLeadLabelLeft + widest + kLeadNameColumnGap);
   annBuffer_.Create(kAnnotationBufferSize);
   pendingAnnotations_.clear();
   annotations_.clear();
@@ -86,6 +101,7 @@ void ECGView::setRecordingMode(int32_t mode) {
     return;
   recordingMode_ = mode;
   setNeedsLayout();
+  setNeedsDisplay();  // the sweep makes room for the names' column, or takes it back
 }
 
 int32_t ECGView::displayMode() const {
@@ -94,8 +110,11 @@ int32_t ECGView::displayMode() const {
   return kvqStatusBarIsLandscape() ? 2 : 3;
 }
 
+double ECGView::traceLeft() const {
+  return recordingMode_ == 0 ? 0 : leadNameColumnWidth_;
+}
+
 void ECGView::setLabelsVisible(bool visible) {
-  // The sweep runs under the names, each on its see-through backing (makeLeadLabels).
   for (auto& l : labels_) {
     l->setTextColor(visible ? Color::black() : Color::clear());
     l->setBackgroundColor(visible ? std::optional<Color>(Color::white(1, kLeadLabelBackingAlpha))
@@ -114,8 +133,8 @@ void ECGView::layoutSubviews() {
   int32_t mode = displayMode();
   double c = mode == 2 ? h / 4 : mode == 3 ? h / 3 : h / 6;
   // A label's top stands 50 points above its lead's baseline, but never above the middle between
-  // that baseline and the one of the lead drawn above: on a short view it would stand on that
-  // lead's trace.
+  // that baseline and the one of the lead drawn above: on a short view it would read as the name
+  // of that lead.
   const double spacing = mode == 1 ? 2 * c : mode == 2 ? c : 0.4 * c;
   double base = h / 2 - std::min(50.0, spacing / 2) - c;
   for (int i = 0; i < 6; ++i) {
@@ -138,10 +157,8 @@ void ECGView::layoutSubviews() {
         break;
     }
     labels_[i]->setHidden(!shown);
-    if (shown) {
-      const double w = std::ceil(labels_[i]->sizeThatFits({40, 20}).width) + 4;
-      labels_[i]->setFrame(Rect(10, base + c * f, std::min(w, 40.0), 20));
-    }
+    if (shown)
+      labels_[i]->setFrame(Rect(kLeadLabelLeft, base + c * f, leadLabelWidth(*labels_[i]), 20));
     labels_[i]->setNeedsDisplay();
   }
 }
@@ -205,8 +222,10 @@ void ECGView::showNormalBeatWithSampleCountDelay(int64_t delay) {
 
 ECGView::Geometry ECGView::geometry() const {
   Geometry g;
-  double width = bounds().size.width;
-  double w = frame().size.width;
+  // With lead names shown the sweep runs right of their column.
+  g.left = traceLeft();
+  double width = bounds().size.width - g.left;
+  double w = frame().size.width - g.left;
   if (xScalePercent_ <= 0 || ecgSampleRateHz_ <= 0 || width <= 0 || w <= 0)
     return g;
   double xs = double(xScalePercent_) / 100;
@@ -241,9 +260,9 @@ void ECGView::updateECG(platform::ui::DisplayLink*) {
     setNeedsDisplay();
   } else {
     double w = frame().size.width, h = frame().size.height;
-    auto x = int64_t(std::trunc(g.pps * double((start % g.sws) - 2)));
+    auto x = int64_t(g.left + std::trunc(g.pps * double((start % g.sws) - 2)));
     if (lastXPrev_ > x)
-      x = 0;
+      x = int64_t(g.left);
     lastXPrev_ = x;
     if (start >= 2)
       start -= 2;
@@ -342,17 +361,21 @@ void ECGView::drawLead(GraphicsContext& context,
   if (g.sws == 0)
     return;
   context.saveGState();
+  // Not even a line's edge at the sweep's first column reaches into the names' column: partial
+  // redraws start at that column and would never erase it.
+  const platform::ui::Size size = frame().size;
+  context.clipToRect(Rect(g.left, 0, size.width - g.left, size.height));
   context.setStrokeColor(Color::black());
   Path path;
   double mid = double(float(frame().size.height / 2));
   int16_t prev = sampleFromFrame(prevECGValue_, lead);
   if (ecgNum > 0)
-    path.moveTo(Point{g.pps * double((ecgNum - 1) % g.sws), mid - g.m * prev + offset});
+    path.moveTo(Point{g.left + g.pps * double((ecgNum - 1) % g.sws), mid - g.m * prev + offset});
   for (int64_t i = 0; i < samples && ecgNum + i <= endECGNum_; ++i) {
     int16_t v = sampleFromFrame(ecgBuffer_.Read(int32_t(i)), lead);
     if (v != kEcgMissingSample) {
       int64_t c = (ecgNum + i) % g.sws;
-      Point p{g.pps * double(c), mid - g.m * v + offset};
+      Point p{g.left + g.pps * double(c), mid - g.m * v + offset};
       if (prev != kEcgMissingSample && c != 0 && !path.isEmpty())
         path.lineTo(p);
       else
@@ -379,7 +402,7 @@ void ECGView::displayAnnotation(const Annotation& a) {
     return;
   if (int64_t(a.sample) + g.sws < g.gap + int64_t(ecgSampleCount_))
     return;  // the sweep has already passed it
-  double x = std::trunc(g.pps * double(int64_t(a.sample) % g.sws));
+  double x = g.left + std::trunc(g.pps * double(int64_t(a.sample) % g.sws));
   double y = frame().size.height - 8;
   for (auto& mark : annotations_) {
     if (!mark->layer()->hidden)

@@ -4,7 +4,9 @@
 // addECGFrame() on the main thread and wait in a 512-frame ring that is also the history for full
 // redraws; a display link marks only the strip that changed since the last refresh, and the
 // render pass draws it. Beat marks (ticks under the trace) queue in a 20-mark ring; a mark for a
-// sample that has not arrived waits until it does or until the next reset.
+// sample that has not arrived waits until it does or until the next reset. In a multi-lead
+// recording the lead names stand in a column at the view's left that the sweep never enters: the
+// sweep, its erase gap and its beat marks lie right of it.
 //
 // Frames, lead numbers (1 to 6: I, II, III, aVR, aVL, aVF), sample units (2000 per mV, 32767 for
 // a missing sample) and the display modes (0 lead I, 1 leads I and II, 2 three leads per view,
@@ -120,15 +122,19 @@ class ECGView : public platform::ui::View {
   explicit ECGView(const Rect& frame);
 
  private:
-  // Samples across the view, points per sample, the erase gap in samples and the vertical scale
-  // (points per sample unit); sws 0 when the view shows no sample.
+  // Samples across the sweep, points per sample, the erase gap in samples, the vertical scale
+  // (points per sample unit) and the x where the sweep's first column lies; sws 0 when the view
+  // shows no sample.
   struct Geometry {
+    double left = 0;
     int64_t sws = 0;
     double pps = 0;
     int64_t gap = 0;
     double m = 0;
   };
   Geometry geometry() const;
+  // The x the sweep starts at: right of the lead names' column when names show, else 0.
+  double traceLeft() const;
   void performInit();
 
   ECGFrame prevECGValue_{};
@@ -145,6 +151,7 @@ class ECGView : public platform::ui::View {
   int64_t yScalePercent_ = 0;
   bool bAntialiasing_ = false;
   std::vector<std::shared_ptr<platform::ui::Label>> labels_;
+  double leadNameColumnWidth_ = 0;
   bool secondaryDisplay_ = false;
   int32_t recordingMode_ = 0;
   int64_t ecgSampleRateHz_ = 0;

@@ -285,6 +285,8 @@ TEST_F(EcgLiveTraceTest, LabelsShowTheLeadsOfEachViewByOrientation) {
   EXPECT_EQ(primary->displayMode(), 2);
   EXPECT_EQ(labelsShown(*primary), (std::vector<std::string>{"I", "II", "III"}));
   EXPECT_EQ(labelsShown(*secondary), (std::vector<std::string>{"aVR", "aVL", "aVF"}));
+  // Side by side, the two halves sweep the same moment at the same x.
+  EXPECT_EQ(primary->screenWidthSamples(), secondary->screenWidthSamples());
 }
 
 TEST_F(EcgLiveTraceTest, BeatMarksShowAgePendAndNeverComeForADelayAtOrAboveTheCount) {

@@ -561,27 +561,38 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     }
     EXPECT_EQ(clearGaps, 5) << "six rows of trace, each clear of the next";
   }
-  // The sweep passes under every lead name: in each name's box the picture shows its letters and
-  // no dark trace, just as the name reads over blank paper, while the beats that pass behind the
-  // names stay in sight through their backings, paled to grey.
+  // No trace runs under a lead name: the names stand in a column of their own that the sweep
+  // never enters, so with the names hidden their boxes, and the whole column they stand in, hold
+  // blank paper, no dark or grey trace ink, just after a beat has been swept across the view's
+  // left; shown, every name's letters are drawn.
   {
     for (const auto& label : live->labels())
-      label->setAlpha(1);
-    live->stopRenderingEcg();
-    live->setLabelsVisible(true);
+      label->setAlpha(0);
     harness.settle();
-    auto namesOnly = platform::ui::snapshotImage();
-    ASSERT_TRUE(namesOnly);
-    int seenThrough = 0;
+    auto paperOnly = platform::ui::snapshotImage();
+    for (const auto& label : live->labels())
+      label->setAlpha(1);
+    harness.settle();
+    ASSERT_TRUE(paperOnly);
+    const Rect f = live->convertRectTo(live->bounds(), nullptr);
+    // At 25 mm/s a second of the sweep is 150 points wide; the paper left of it is the names'.
+    const double sweepWidth = double(live->screenWidthSamples()) / 300 * 150;
+    const double column = f.maxX() - sweepWidth;
     for (const auto& label : live->labels()) {
       SCOPED_TRACE(label->text());
+      ASSERT_FALSE(label->isHidden());
       const Rect box = label->convertRectTo(label->bounds(), nullptr);
-      EXPECT_GT(tracePixels(*namesOnly, box), 0) << "the letters are drawn";
-      EXPECT_LE(std::abs(tracePixels(*sweptNames, box) - tracePixels(*namesOnly, box)), 4)
-          << "trace ink crosses the name";
-      seenThrough += paledTracePixels(*sweptNames, box) - paledTracePixels(*namesOnly, box);
+      EXPECT_GT(tracePixels(*sweptNames, box), 0) << "the letters are drawn";
+      EXPECT_EQ(tracePixels(*paperOnly, box) + paledTracePixels(*paperOnly, box), 0)
+          << "the trace runs under the name";
+      EXPECT_LE(box.maxX(), column) << "the name stands in the sweep";
     }
-    EXPECT_GT(seenThrough, 20) << "the beats behind the names are hidden";
+    const Rect names(f.minX(), f.minY(), column - f.minX(), f.size.height);
+    EXPECT_EQ(tracePixels(*paperOnly, names) + paledTracePixels(*paperOnly, names), 0)
+        << "trace ink left of the sweep";
+    // Right of the column the sweep shows its beats, tall R waves among them.
+    const Rect sweep(column, f.minY(), sweepWidth, f.size.height);
+    EXPECT_GT(tracePixels(*paperOnly, sweep), 1000);
   }
   live->stopRenderingEcg();
   live->removeFromSuperview();

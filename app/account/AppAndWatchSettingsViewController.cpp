@@ -115,10 +115,9 @@ AppAndWatchSettingsViewController::AppAndWatchSettingsViewController() {
 
 void AppAndWatchSettingsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const std::string title = localized("app_settings_title");
+  // The page's heading is its title; the bar above it carries only the back button.
   if (appSettingsLabel)
-    appSettingsLabel->setText(title);
-  navigationItem().title = title;
+    appSettingsLabel->setText(localized("app_settings_title"));
 }
 
 void AppAndWatchSettingsViewController::viewWillAppear(bool animated) {

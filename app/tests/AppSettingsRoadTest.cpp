@@ -235,7 +235,10 @@ TEST_F(AppSettingsRoadTest, TheGeneralSwitchGreysItsRowsIsKeptAcrossLinkedAppsAn
   }
   auto screen = open();
   ASSERT_TRUE(screen);
+  // The title reads once, as the page's heading: the bar above it shows no second one.
   EXPECT_EQ(screen->appSettingsLabel->text(), localized("app_settings_title"));
+  EXPECT_FALSE(screen->appSettingsLabel->isHidden());
+  EXPECT_EQ(screen->navigationController()->navigationBar()->titleLabel()->text(), "");
   auto first = stored();
   EXPECT_TRUE(first.notification() && first.insightsNotification() &&
               first.syncCompleteNotification() && first.dailyReport() &&

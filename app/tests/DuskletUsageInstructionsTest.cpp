@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Locale.h"
 #include "platform/testing/Fixtures.h"
@@ -119,8 +121,9 @@ TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
 }
 
 // Every step reads whole on the first sight of the screen: the last line of step 5 stands inside
-// the steps' room and above the note, in English, German (the longest steps) and Arabic (from the
-// right), on a phone with Done below.
+// the steps' room and above the note, and the wrapped steps' lines stand evenly apart, in English,
+// German (the longest steps) and Arabic (from the right, some words with marks), on a phone with
+// Done below.
 TEST(DuskletUsageInstructionsTest, EveryStepReadsWholeAboveTheNote) {
   struct Case {
     const char* language;
@@ -139,6 +142,7 @@ TEST(DuskletUsageInstructionsTest, EveryStepReadsWholeAboveTheNote) {
     auto& table = *screen->instructionsTableView;
     ASSERT_EQ(table.numberOfRowsInSection(0), 5);
     const auto frame = table.frame();
+    std::vector<std::pair<int, double>> pitches;
     for (int row = 0; row < 5; ++row) {
       auto cell = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
           table.cellForRow({0, row}));
@@ -148,7 +152,16 @@ TEST(DuskletUsageInstructionsTest, EveryStepReadsWholeAboveTheNote) {
       const double textBottom = table.rectForRow({0, row}).minY() + words.frame().minY() +
                                 words.drawnTextRect().maxY() - table.contentOffset().y;
       EXPECT_LE(textBottom, frame.size.height + 0.5) << "step " << row + 1 << " is cut";
+      // How far each line of the step ends below the one before it.
+      const auto lines = words.textRangeRects(0, words.text().size());
+      for (size_t line = 1; line < lines.size(); ++line)
+        pitches.push_back({row + 1, lines[line].maxY() - lines[line - 1].maxY()});
     }
+    // The wrapped steps read evenly: their lines stand at one pitch, a step whose words carry
+    // marks as a step without.
+    ASSERT_FALSE(pitches.empty()) << "some step wraps";
+    for (const auto& [stepNumber, pitch] : pitches)
+      EXPECT_NEAR(pitch, pitches.front().second, 0.5) << "step " << stepNumber;
     EXPECT_GE(screen->deviceInstructionLabel->frame().minY(), frame.maxY())
         << "the note stands below the steps";
     EXPECT_LE(screen->deviceInstructionLabel->frame().maxY(), screen->doneButton->frame().minY())

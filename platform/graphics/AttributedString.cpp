@@ -660,9 +660,41 @@ LaidOutText layoutText(const AttributedString& text,
 
   // Lines stand one under another by those heights. A letter drawn from a fallback font (Arabic
   // in a Latin face) may carry marks beyond them, under its line or over it: where such ink would
-  // come within a tenth of a line of the ink next to it, the line below moves down until it is
-  // that far clear, and so do the lines after it. Marks that reach out over the first line or
-  // under the last one get their room there too.
+  // come within a tenth of a line of the ink of a letter above or below it (a letter the mark
+  // shares columns with), the line below moves down until it is that far clear, and so do the
+  // lines after it. A mark standing over the gap between two letters of the next line moves
+  // nothing, so lines whose marks clear their neighbours stand at the pitch of lines without
+  // marks. Marks that reach out over the first line or under the last one get their room there
+  // too.
+  // The ink of each line's letters (a letter with its marks), across in the layout's own
+  // coordinates and down from the line's baseline.
+  struct InkBox {
+    double left, right, top, bottom;
+  };
+  std::vector<std::vector<InkBox>> clusterInk;
+  {
+    PangoLayoutIter* clusters = pango_layout_get_iter(layout);
+    PangoLayoutLine* current = nullptr;
+    double baseline = 0;
+    do {
+      PangoLayoutLine* holder = pango_layout_iter_get_line_readonly(clusters);
+      if (holder != current) {
+        current = holder;
+        baseline = double(pango_layout_iter_get_baseline(clusters)) / PANGO_SCALE;
+        clusterInk.emplace_back();
+      }
+      PangoRectangle ink, logical;
+      pango_layout_iter_get_cluster_extents(clusters, &ink, &logical);
+      if (ink.width > 0 && ink.height > 0)
+        clusterInk.back().push_back({double(ink.x) / PANGO_SCALE,
+                                     double(ink.x + ink.width) / PANGO_SCALE,
+                                     double(ink.y) / PANGO_SCALE - baseline,
+                                     double(ink.y + ink.height) / PANGO_SCALE - baseline});
+    } while (pango_layout_iter_next_cluster(clusters));
+    pango_layout_iter_free(clusters);
+  }
+  // The ink of the line placed last, across and down in the box's coordinates.
+  std::vector<InkBox> inkAbove;
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   double widest = 0;
   double top = 0;                        // of the next line
@@ -684,28 +716,43 @@ LaidOutText layoutText(const AttributedString& text,
     const bool inked = ink.width > 0 && ink.height > 0;
     const double inkTop = double(ink.y) / PANGO_SCALE + shift;
     const double inkBottom = double(ink.y + ink.height) / PANGO_SCALE + shift;
+    if (manualAlignment)
+      line.x = (lineWidth.value_or(0) - line.width) * alignFactor +
+               (rightToLeftText ? 0 : indentOf(line.line) - sharedIndent);
+    if (!rightToLeftText)
+      line.x += sharedIndent;
+    // This line's letters where they are drawn, before any room is made.
+    std::vector<InkBox> inkHere;
+    if (out.lines.size() < clusterInk.size())
+      for (const InkBox& box : clusterInk[out.lines.size()])
+        inkHere.push_back({line.x + box.left - line.layoutX, line.x + box.right - line.layoutX,
+                           line.baseline + box.top, line.baseline + box.bottom});
     double room = 0;
     if (inked && out.lines.empty()) {
       room = std::max(0.0, line.top - inkTop);
     } else if (inked && inkBottomAbove) {
       const LaidOutLine& above = out.lines.back();
       if (*inkBottomAbove > above.top + above.height || inkTop < line.top)
-        room = std::max(0.0, *inkBottomAbove + 0.1 * line.height - inkTop);
+        for (const InkBox& over : inkAbove)
+          for (const InkBox& under : inkHere)
+            if (over.left < under.right && under.left < over.right)
+              room = std::max(room, over.bottom + 0.1 * line.height - under.top);
     }
     // The line's box grows at its top, so the lines' boxes still follow one another.
     line.height += room;
     line.baseline += room;
-    if (manualAlignment)
-      line.x = (lineWidth.value_or(0) - line.width) * alignFactor +
-               (rightToLeftText ? 0 : indentOf(line.line) - sharedIndent);
-    if (!rightToLeftText)
-      line.x += sharedIndent;
+    for (InkBox& box : inkHere) {
+      box.top += room;
+      box.bottom += room;
+    }
     // Whole lines only: a line that does not fit the height is not drawn (the first always is).
     if (height && !out.lines.empty() && line.top + line.height > *height + 1e-6)
       break;
     top = line.top + line.height;
-    if (inked)
+    if (inked) {
       inkBottomAbove = inkBottom + room;
+      inkAbove = std::move(inkHere);
+    }
     widest = std::max(widest, line.width + indentOf(line.line));
     out.lines.push_back(line);
   } while (pango_layout_iter_next_line(iter));

@@ -743,8 +743,9 @@ TEST_F(GraphicsTextTest, EveryShippedLanguageIsDrawnInItsOwnLetters) {
 
 // A wrapped heading in Arabic, drawn in a Latin face whose Arabic comes from a fallback font: the
 // marks below one line's letters (the two strokes under "جارٍ", the stroke under "أبقِ") and the
-// marks above the next line's ("قريبًا") stay clear of the line next to them, each line's ink a
-// clear pixel row apart from the next one's, as the text measures and as it is drawn.
+// marks above the next line's ("قريبًا") stay clear of the line next to them: in every column,
+// and the columns either side of it, each line's ink ends a clear pixel row above the next
+// line's, and no pixel holds the ink of two lines, as the text measures and as it is drawn.
 TEST_F(GraphicsTextTest, ArabicMarksStayClearOfTheNextLine) {
   const std::string heading =
       "\xD8\xAC\xD8\xA7\xD8\xB1\xD9\x8D \xD8\xA7\xD9\x84\xD8\xA8\xD8\xAD\xD8\xAB \xD8\xB9\xD9\x86 "
@@ -785,11 +786,15 @@ TEST_F(GraphicsTextTest, ArabicMarksStayClearOfTheNextLine) {
     ASSERT_TRUE(bitmap);
     (*bitmap)->drawText(coloured, Rect(0, 20, width, measured.height));
     const Image image = (*bitmap)->image();
-    // The rows holding each line's ink: a pixel belongs to the line of its colour (where two
-    // lines' letters overlap, the blend belongs to neither).
+    // The rows holding each line's ink, over all and column by column: a pixel belongs to the
+    // line of its colour (where two lines' letters overlap, the blend belongs to neither).
+    const int columns = image.pixelWidth();
     std::vector<std::pair<int, int>> rows(starts.size(), {-1, -1});
+    std::vector<std::vector<std::pair<int, int>>> columnRows(
+        starts.size(), std::vector<std::pair<int, int>>(size_t(columns), {-1, -1}));
+    int blends = 0;
     for (int y = 0; y < image.pixelHeight(); ++y)
-      for (int x = 0; x < image.pixelWidth(); ++x) {
+      for (int x = 0; x < columns; ++x) {
         const auto p = image.pixel(x, y);
         if (!p || p->alpha < 64)
           continue;
@@ -801,23 +806,72 @@ TEST_F(GraphicsTextTest, ArabicMarksStayClearOfTheNextLine) {
               0.25)
             break;
         }
-        if (line == starts.size())
+        if (line == starts.size()) {
+          ++blends;
           continue;
-        auto& [top, bottom] = rows[line];
-        top = top < 0 ? y : std::min(top, y);
-        bottom = std::max(bottom, y);
+        }
+        for (auto* span : {&rows[line], &columnRows[line][size_t(x)]}) {
+          auto& [top, bottom] = *span;
+          top = top < 0 ? y : std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
       }
+    EXPECT_EQ(blends, 0) << "pixels where the ink of two lines meets";
     for (size_t line = 0; line + 1 < starts.size(); ++line) {
       SCOPED_TRACE(line);
       ASSERT_GE(rows[line].first, 0);
       ASSERT_GE(rows[line + 1].first, 0);
-      EXPECT_LT(rows[line].second + 1, rows[line + 1].first)
-          << "line " << line << " ends at row " << rows[line].second << ", the next begins at "
-          << rows[line + 1].first;
+      for (int x = 0; x < columns; ++x) {
+        const int below = columnRows[line + 1][size_t(x)].first;
+        if (below < 0)
+          continue;
+        for (int near = std::max(0, x - 1); near <= std::min(columns - 1, x + 1); ++near) {
+          const int above = columnRows[line][size_t(near)].second;
+          EXPECT_LT(above + 1, below)
+              << "line " << line << " ends at row " << above << " in column " << near
+              << ", the next begins at row " << below << " in column " << x;
+        }
+      }
     }
     // The drawn text stays inside the height it measures, marks included.
     EXPECT_GE(rows.front().first, 2 * 20 - 1);
     EXPECT_LE(rows.back().second, 2 * (20 + measured.height) + 1);
+  }
+}
+
+// Marks that stand clear of the letters of the line next to them move no line: a wrapped
+// Arabic text whose words carry marks (a stroke under "أبقِ", strokes over "مشغّلًا" and
+// "ساكنًا", a hamza over "أثناء") is set at the pitch of one without marks, so the steps of a
+// list read evenly spaced whichever of them carry marks.
+TEST_F(GraphicsTextTest, ArabicMarksClearOfTheNextLineKeepTheLinePitch) {
+  const Font step = regular.withSize(15);
+  // Without a mark: each line's baseline stands one line height below the one above.
+  const std::string plain = "ضع الساعة على معصمك قبل النوم وارتدها بإحكام طوال الليل.";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a stroke under the first word and strokes over the third",
+       "أبقِ البلوتوث مشغّلًا وابقَ ضمن نطاقه لنقل القراءات في الصباح."},
+      {"strokes over words of the first line, a hamza over the second line's first letter",
+       "ابقَ ساكنًا أثناء القياس؛ تقيس الساعة تلقائيًا أثناء نومك."},
+  };
+  auto pitches = [&](const std::string& text) {
+    bridge::LaidOutText laid =
+        bridge::layoutText(AttributedString(text, {step}), 290, std::nullopt);
+    std::vector<double> between;
+    for (size_t line = 1; line < laid.lines.size(); ++line)
+      between.push_back(laid.lines[line].baseline - laid.lines[line - 1].baseline);
+    return between;
+  };
+  const auto expected = pitches(plain);
+  ASSERT_EQ(expected.size(), 1u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = pitches(c.text);
+    ASSERT_EQ(found.size(), 1u) << "wraps onto two lines";
+    EXPECT_NEAR(found.front(), expected.front(), 0.05);
   }
 }
 

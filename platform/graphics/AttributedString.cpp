@@ -667,34 +667,48 @@ LaidOutText layoutText(const AttributedString& text,
   // marks. Marks that reach out over the first line or under the last one get their room there
   // too.
   // The ink of each line's letters (a letter with its marks), across in the layout's own
-  // coordinates and down from the line's baseline.
+  // coordinates and down from the line's baseline; read only when a line's marks reach out of
+  // its box, which most texts never do.
   struct InkBox {
     double left, right, top, bottom;
   };
-  std::vector<std::vector<InkBox>> clusterInk;
-  {
-    PangoLayoutIter* clusters = pango_layout_get_iter(layout);
-    PangoLayoutLine* current = nullptr;
-    double baseline = 0;
-    do {
-      PangoLayoutLine* holder = pango_layout_iter_get_line_readonly(clusters);
-      if (holder != current) {
-        current = holder;
-        baseline = double(pango_layout_iter_get_baseline(clusters)) / PANGO_SCALE;
-        clusterInk.emplace_back();
-      }
-      PangoRectangle ink, logical;
-      pango_layout_iter_get_cluster_extents(clusters, &ink, &logical);
-      if (ink.width > 0 && ink.height > 0)
-        clusterInk.back().push_back({double(ink.x) / PANGO_SCALE,
-                                     double(ink.x + ink.width) / PANGO_SCALE,
-                                     double(ink.y) / PANGO_SCALE - baseline,
-                                     double(ink.y + ink.height) / PANGO_SCALE - baseline});
-    } while (pango_layout_iter_next_cluster(clusters));
-    pango_layout_iter_free(clusters);
-  }
-  // The ink of the line placed last, across and down in the box's coordinates.
-  std::vector<InkBox> inkAbove;
+  std::optional<std::vector<std::vector<InkBox>>> clusterInk;
+  // The letters of the layout's line `index` drawn `dx` across from where the layout puts them,
+  // on the baseline `baseline`.
+  const auto lettersOfLine = [&](size_t index, double dx, double baseline) {
+    if (!clusterInk) {
+      clusterInk.emplace();
+      PangoLayoutIter* clusters = pango_layout_get_iter(layout);
+      PangoLayoutLine* current = nullptr;
+      double own = 0;
+      do {
+        PangoLayoutLine* holder = pango_layout_iter_get_line_readonly(clusters);
+        if (holder != current) {
+          current = holder;
+          own = double(pango_layout_iter_get_baseline(clusters)) / PANGO_SCALE;
+          clusterInk->emplace_back();
+        }
+        PangoRectangle ink, logical;
+        pango_layout_iter_get_cluster_extents(clusters, &ink, &logical);
+        if (ink.width > 0 && ink.height > 0)
+          clusterInk->back().push_back(
+              {double(ink.x) / PANGO_SCALE, double(ink.x + ink.width) / PANGO_SCALE,
+               double(ink.y) / PANGO_SCALE - own, double(ink.y + ink.height) / PANGO_SCALE - own});
+      } while (pango_layout_iter_next_cluster(clusters));
+      pango_layout_iter_free(clusters);
+    }
+    std::vector<InkBox> boxes;
+    if (index < clusterInk->size())
+      for (const InkBox& box : (*clusterInk)[index])
+        boxes.push_back({dx + box.left, dx + box.right, baseline + box.top, baseline + box.bottom});
+    return boxes;
+  };
+  // The inked line placed last: its index, how far across it moved and its baseline.
+  struct PlacedLine {
+    size_t index;
+    double dx, baseline;
+  };
+  std::optional<PlacedLine> inkedAbove;
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   double widest = 0;
   double top = 0;                        // of the next line
@@ -721,37 +735,30 @@ LaidOutText layoutText(const AttributedString& text,
                (rightToLeftText ? 0 : indentOf(line.line) - sharedIndent);
     if (!rightToLeftText)
       line.x += sharedIndent;
-    // This line's letters where they are drawn, before any room is made.
-    std::vector<InkBox> inkHere;
-    if (out.lines.size() < clusterInk.size())
-      for (const InkBox& box : clusterInk[out.lines.size()])
-        inkHere.push_back({line.x + box.left - line.layoutX, line.x + box.right - line.layoutX,
-                           line.baseline + box.top, line.baseline + box.bottom});
     double room = 0;
     if (inked && out.lines.empty()) {
       room = std::max(0.0, line.top - inkTop);
     } else if (inked && inkBottomAbove) {
       const LaidOutLine& above = out.lines.back();
-      if (*inkBottomAbove > above.top + above.height || inkTop < line.top)
-        for (const InkBox& over : inkAbove)
-          for (const InkBox& under : inkHere)
-            if (over.left < under.right && under.left < over.right)
-              room = std::max(room, over.bottom + 0.1 * line.height - under.top);
+      if (inkedAbove && (*inkBottomAbove > above.top + above.height || inkTop < line.top)) {
+        const auto over = lettersOfLine(inkedAbove->index, inkedAbove->dx, inkedAbove->baseline);
+        const auto under = lettersOfLine(out.lines.size(), line.x - line.layoutX, line.baseline);
+        for (const InkBox& a : over)
+          for (const InkBox& b : under)
+            if (a.left < b.right && b.left < a.right)
+              room = std::max(room, a.bottom + 0.1 * line.height - b.top);
+      }
     }
     // The line's box grows at its top, so the lines' boxes still follow one another.
     line.height += room;
     line.baseline += room;
-    for (InkBox& box : inkHere) {
-      box.top += room;
-      box.bottom += room;
-    }
     // Whole lines only: a line that does not fit the height is not drawn (the first always is).
     if (height && !out.lines.empty() && line.top + line.height > *height + 1e-6)
       break;
     top = line.top + line.height;
     if (inked) {
       inkBottomAbove = inkBottom + room;
-      inkAbove = std::move(inkHere);
+      inkedAbove = PlacedLine{out.lines.size(), line.x - line.layoutX, line.baseline};
     }
     widest = std::max(widest, line.width + indentOf(line.line));
     out.lines.push_back(line);

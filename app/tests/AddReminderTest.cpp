@@ -643,6 +643,13 @@ TEST_F(AddReminderTest, InRightToLeftThePickersWheelKeepsItsOrder) {
   EXPECT_NE(picker->cancelButton->currentTitle(), "Cancel")
       << "an Arabic page behind an Arabic wheel";
   expectBarTitlesSixteenFromTheirEdges(*picker, true);
+  // Hours, minutes and the half of the day, each in a column of its own, from the left.
+  std::vector<std::string> chosen;
+  for (const auto& column : picker->timePicker->wheelColumns())
+    for (const auto& row : column.rows)
+      if (row.offset == 0)
+        chosen.push_back(row.text);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"3", "05", "\xD9\x85"}));  // م
   EXPECT_TRUE(platform::ui::snapshot(picture("TimePickerArabic")));
 }
 

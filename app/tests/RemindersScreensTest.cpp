@@ -427,6 +427,13 @@ TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {
   EXPECT_EQ(wheel->timePicker->locale->identifier(), "fr_FR") << "the watch's 24-hour choice";
   EXPECT_EQ(wheel->timePicker->shownText().find('M'), std::string::npos)
       << wheel->timePicker->shownText();
+  // The wheel turns the hours and the minutes in columns of their own, no half of the day.
+  std::vector<std::string> chosen;
+  for (const auto& column : wheel->timePicker->wheelColumns())
+    for (const auto& row : column.rows)
+      if (row.offset == 0)
+        chosen.push_back(row.text);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"07", "05"}));
   EXPECT_TRUE(platform::ui::snapshot(picture("EditTime")));
 }
 

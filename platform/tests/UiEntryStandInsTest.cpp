@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,32 +223,148 @@ TEST_F(UiEntryStandInsTest, TheDatePickerWritesTheTimeInItsLocale) {
   platform::TimeZone::setDefault(std::nullopt);
 }
 
+// The texts a date picker draws, column by column from the left, each column's rows from the top
+// (a column is the texts sharing one centre line).
+struct DrawnRow {
+  double y;
+  std::string text;
+  Color color;
+};
+std::vector<std::vector<DrawnRow>> drawnColumns(DatePicker& picker) {
+  platform::graphics::RecordingContext ctx(picker.bounds().size);
+  picker.draw(ctx, picker.bounds());
+  std::vector<std::pair<double, std::vector<DrawnRow>>> columns;
+  for (const auto& op : ctx.operations(platform::graphics::OperationKind::drawText)) {
+    const double x = op.bounds.midX();
+    auto it = std::find_if(columns.begin(), columns.end(),
+                           [&](const auto& c) { return std::abs(c.first - x) < 0.5; });
+    if (it == columns.end())
+      it = columns.insert(columns.end(), {x, {}});
+    it->second.push_back({op.bounds.midY(), op.text, op.color});
+  }
+  std::sort(columns.begin(), columns.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::vector<DrawnRow>> result;
+  for (auto& [x, rows] : columns) {
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    result.push_back(rows);
+  }
+  return result;
+}
+
+// The chosen texts, the row drawn across the wheel's middle in each column, left to right.
+std::vector<std::string> chosenTexts(const std::vector<std::vector<DrawnRow>>& columns,
+                                     double midY) {
+  std::vector<std::string> chosen;
+  for (const auto& column : columns)
+    for (const auto& row : column)
+      if (std::abs(row.y - midY) < 1)
+        chosen.push_back(row.text);
+  return chosen;
+}
+
+// A time wheel turns hours and minutes in columns of their own, with the half of the day beside
+// them where the clock counts twelve hours; the hours column steps an hour a row, the minutes
+// column a minute (or the picker's interval). A date wheel turns day, month and year apart; a
+// date-and-time wheel turns the day before the time's columns.
+TEST_F(UiEntryStandInsTest, TheDatePickerTurnsEachFieldInAColumnOfItsOwn) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  struct Case {
+    const char* name;
+    DatePickerMode mode;
+    const char* locale;
+    int minuteInterval;
+    bool rightToLeft;
+    std::vector<std::string> chosen;       // left to right
+    std::vector<std::string> aboveChosen;  // the row above, left to right
+  };
+  const std::string pm = "PM", am = "AM";
+  const std::string arabicPm = "\xD9\x85", arabicAm = "\xD8\xB5";  // م, ص
+  const Case cases[] = {
+      {"12-hour clock",
+       DatePickerMode::time,
+       "en_US_POSIX",
+       1,
+       false,
+       {"10", "13", pm},
+       {"9", "12", am}},
+      {"24-hour clock", DatePickerMode::time, "fr_FR", 1, false, {"22", "13"}, {"21", "12"}},
+      {"five-minute steps", DatePickerMode::time, "fr_FR", 5, false, {"22", "13"}, {"21", "08"}},
+      {"right to left: the columns mirrored",
+       DatePickerMode::time,
+       "ar",
+       1,
+       true,
+       {arabicPm, "\xD9\xA1\xD9\xA3", "\xD9\xA1\xD9\xA0"},  // ١٣, ١٠
+       {arabicAm, "\xD9\xA1\xD9\xA2", "\xD9\xA9"}},         // ١٢, ٩
+      {"date",
+       DatePickerMode::date,
+       "en_US_POSIX",
+       1,
+       false,
+       {"Nov", "14", "2023"},
+       {"Oct", "13", "2022"}},
+      {"date and time",
+       DatePickerMode::dateAndTime,
+       "en_US_POSIX",
+       1,
+       false,
+       {"Tue, Nov 14", "10", "13", pm},
+       {"Mon, Nov 13", "9", "12", am}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto picker = std::make_shared<DatePicker>();
+    picker->setFrame(Rect(0, 0, 320, 216));
+    picker->datePickerMode = c.mode;
+    picker->locale = platform::Locale(c.locale);
+    picker->minuteInterval = c.minuteInterval;
+    if (c.rightToLeft)
+      picker->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    picker->setDate(platform::Date(1700000000));  // 14 November 2023, 22:13 UTC
+    const auto columns = drawnColumns(*picker);
+    EXPECT_EQ(chosenTexts(columns, 108), c.chosen);
+    const double row = 1.5 * platform::graphics::FontRegistry::shared().systemFont(21).lineHeight();
+    EXPECT_EQ(chosenTexts(columns, 108 - row), c.aboveChosen);
+  }
+  platform::TimeZone::setDefault(std::nullopt);
+}
+
 // A wheel with a latest time (now, for a reading taken today) still shows the minutes after it,
 // below the chosen one, in the pale grey of rows that cannot be taken; those before it are
-// drawn in ink.
+// drawn in ink. So does the hours column with the hours after it.
 TEST_F(UiEntryStandInsTest, TheDatePickerDrawsRowsPastItsRangeGreyedNotBlank) {
   platform::TimeZone::setDefault(platform::TimeZone::gmt());
   auto picker = std::make_shared<DatePicker>();
   picker->setFrame(Rect(0, 0, 320, 216));
   picker->datePickerMode = DatePickerMode::time;
-  picker->locale = platform::Locale("en_US_POSIX");
-  picker->maximumDate = platform::Date(1700000000);  // 10:13 PM
-  picker->setDate(platform::Date(1700000000));
-  platform::graphics::RecordingContext ctx({320, 216});
-  picker->draw(ctx, picker->bounds());
-  int before = 0, after = 0;
-  for (const auto& op : ctx.operations(platform::graphics::OperationKind::drawText)) {
-    SCOPED_TRACE(op.text);
-    if (op.text.rfind("10:14", 0) == 0 || op.text.rfind("10:15", 0) == 0) {
-      ++after;
-      EXPECT_EQ(op.color, DatePicker::outOfRangeColor());
-    } else if (op.text.rfind("10:12", 0) == 0 || op.text.rfind("10:11", 0) == 0) {
-      ++before;
-      EXPECT_EQ(op.color.red, 0);
+  picker->locale = platform::Locale("fr_FR");
+  picker->maximumDate = platform::Date(1699956780);  // 10:13
+  picker->setDate(platform::Date(1699956780));
+  const auto columns = drawnColumns(*picker);
+  ASSERT_EQ(columns.size(), 2u);
+  struct Column {
+    const char* name;
+    std::vector<std::string> before, after;
+  };
+  const Column expected[] = {{"hours", {"08", "09"}, {"11", "12"}},
+                             {"minutes", {"11", "12"}, {"14", "15"}}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    std::vector<std::string> before, after;
+    for (const auto& row : columns[i]) {
+      SCOPED_TRACE(row.text);
+      if (row.y < 108 - 1 && row.y > 108 - 100) {
+        before.push_back(row.text);
+        EXPECT_EQ(row.color.red, 0);
+      } else if (row.y > 108 + 1 && row.y < 108 + 100) {
+        after.push_back(row.text);
+        EXPECT_EQ(row.color, DatePicker::outOfRangeColor());
+      }
     }
+    EXPECT_EQ(before, expected[i].before);
+    EXPECT_EQ(after, expected[i].after);
   }
-  EXPECT_EQ(before, 2);
-  EXPECT_EQ(after, 2);
   platform::TimeZone::setDefault(std::nullopt);
 }
 

@@ -1,11 +1,13 @@
 // DatePicker: a date (and/or time) chooser with an optional minimum and maximum. A date outside
 // the range is brought to its nearest end. A person's choice (the harness) sends valueChanged;
 // setDate from code sends nothing. The wheel shows the date in its locale (the current one when
-// none is set): a locale with a 12-hour clock shows AM and PM.
+// none is set), one column per field: hours, minutes and (for a locale with a 12-hour clock) AM
+// and PM for a time; day, month and year for a date.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Locale.h"
@@ -31,6 +33,20 @@ class DatePicker : public Control {
   Size intrinsicContentSize() const override { return {noIntrinsicMetric, 216}; }
   // The shown date as the wheel writes it (the locale's short forms for the mode).
   std::string shownText() const;
+  // A row of one wheel column: its distance from the chosen row (negative: above), its text, and
+  // whether the date it stands for lies in range.
+  struct WheelRow {
+    int offset = 0;
+    std::string text;
+    bool inRange = true;
+  };
+  struct WheelColumn {
+    std::vector<WheelRow> rows;
+  };
+  // The rows nearest the chosen one in each column (up to wheelReach each side), the columns
+  // left to right as drawn.
+  static constexpr int wheelReach = 4;
+  std::vector<WheelColumn> wheelColumns() const;
   // The ink of the wheel's rows that lie outside the range.
   static Color outOfRangeColor();
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;

@@ -224,6 +224,23 @@ TEST_F(HistoryBPCompressedViewModelTest, NocturnalMarkersWinOverAFibAndConsentLe
   auto diastolic = entries(DataSetType::diastolic);
   EXPECT_TRUE(sameImage(diastolic[0]->icon, vantaline::replacingDarkPixelsWithWhite(
                                                 *named("AfibDetectionToolTipIcon"))));
+  // What the chart shows: an AFib reading's marker draws its sign in the AFib red on white, no
+  // pixel of it turned to a bright cyan by the whitening of the dark pixels.
+  for (const auto& icon : {systolic[0]->icon, diastolic[0]->icon}) {
+    ASSERT_TRUE(icon);
+    int red = 0;
+    for (int y = 0; y < icon->pixelHeight(); ++y)
+      for (int x = 0; x < icon->pixelWidth(); ++x) {
+        const auto p = icon->pixel(x, y);
+        ASSERT_TRUE(p);
+        if (p->alpha < 128)
+          continue;
+        EXPECT_FALSE(p->red < 100 && p->green > 200 && p->blue > 200)
+            << "a cyan pixel at " << x << ", " << y;
+        red += p->red > 150 && p->green < 90 && p->blue < 90;
+      }
+    EXPECT_GT(red, 20) << "the sign in red";
+  }
 
   useRegion([&](platform::Dictionary& c) {
     c.set("IS_PPW_CONSENT_REQUIRED", platform::Value(true));

@@ -94,8 +94,8 @@ platform::Result<ImageEntry> entryOf(const std::string& name,
       return platform::fail(background.error());
     entry.background = *background;
     entry.shape = value["shape"].stringOr("circle");
-    if (entry.shape != "circle" && entry.shape != "rounded")
-      return catalogueError("a shape is \"circle\" or \"rounded\"");
+    if (entry.shape != "circle" && entry.shape != "rounded" && entry.shape != "square")
+      return catalogueError("a shape is \"circle\", \"rounded\" or \"square\"");
   } else if (value.contains("shape")) {
     return catalogueError("a shape needs a background");
   }

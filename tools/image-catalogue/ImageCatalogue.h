@@ -36,7 +36,8 @@ struct ImageEntry {
   platform::graphics::Color color;
   // The drawing's second colour.
   platform::graphics::Color accent;
-  // A filled shape behind the glyph or drawing: "circle" or "rounded" (the theme's corner).
+  // A filled shape behind the glyph or drawing: "circle", "rounded" (the theme's corner) or
+  // "square" (the whole box, every pixel opaque).
   std::optional<platform::graphics::Color> background;
   std::string shape;
   // The glyph's height as a share of the picture's smaller side.

@@ -282,6 +282,8 @@ platform::Result<platform::graphics::Image> ImageRenderer::drawPicture(
     Rect box(0, 0, size.width, size.height);
     if (entry.shape == "circle")
       context.fillEllipse(Rect((size.width - side) / 2, (size.height - side) / 2, side, side));
+    else if (entry.shape == "square")
+      context.fillRect(box);
     else
       context.fill(
           platform::graphics::Path::roundedRect(box, catalogue_.cornerRadius() * side / 96));

@@ -57,7 +57,11 @@ std::shared_ptr<PRJMapping> KVQEcgRecordingTraceView::mappingInBounds(const Rect
   if (!mapping)
     return nullptr;
   PRJRect& strip = (*mapping)[ecgScrollView];
-  strip.setFrame(b);
+  strip.setTop(b.minY());
+  strip.setBottom(b.maxY());
+  strip.setRight(b.maxX());
+  // With lead names shown the strip starts right of their column.
+  strip.setLeft(b.minX() + leadNameColumnWidth(labels, *fileView, leadNamesLeft()));
   bool sixLeads = ecg && ecg->config() && ecg->config()->leadsConfig == 2;
   placeScaleLabel(*mapping, scaleLabel, strip, sixLeads, b.size);
   return mapping;
@@ -72,19 +76,21 @@ void KVQEcgRecordingTraceView::layoutSubviews() {
   layoutLabels();
 }
 
-void KVQEcgRecordingTraceView::layoutLabels() {
+double KVQEcgRecordingTraceView::leadNamesLeft() {
   double inset = 0;
   if (auto window = platform::ui::Application::shared().keyWindow())
     inset = window->safeAreaInsets().left;
+  return 10 + inset;
+}
+
+void KVQEcgRecordingTraceView::layoutLabels() {
   // The file view takes the strip's size first.
   ecgScrollView->setNeedsLayout();
   ecgScrollView->layoutIfNeeded();
-  layoutLeadLabels(labels, *fileView, largeLayout, 10 + inset);
+  layoutLeadLabels(labels, *fileView, largeLayout, leadNamesLeft());
   lowerTraceBelowLabels(*fileView, ecgScrollView->frame(), {scaleLabel});
-  ecgScrollView->setLeadIn(
-      std::max(leadInForLeadLabels(labels),
-               leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame())));
-  // The labels stand over the strip, in this view's coordinates.
+  ecgScrollView->setLeadIn(leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame()));
+  // The labels stand beside the strip at the heights of their leads, in this view's coordinates.
   const double top = ecgScrollView->frame().minY();
   for (auto& l : labels) {
     Rect f = l->frame();

@@ -1,7 +1,7 @@
 // KVQEcgRecordingTraceView: a stored recording on its own, for embedding: the scrollable strip
-// of a record (six leads for a six-lead recording) with the scale label and the lead names,
-// without result bar or invert button. Switches hide the labels (their layout stays), stop the
-// user's scrolling and invert the trace. Main thread only.
+// of a record (six leads for a six-lead recording) with the scale label and the lead names, which
+// stand in a column left of the strip, without result bar or invert button. Switches hide the
+// labels (their layout stays), stop the user's scrolling and invert the trace. Main thread only.
 #pragma once
 
 #include <memory>
@@ -48,6 +48,8 @@ class KVQEcgRecordingTraceView : public PRJProjectableView {
 
  private:
   KVQEcgRecordingTraceView() = default;
+  // The x the lead names stand at: 10 points in from the key window's safe area.
+  static double leadNamesLeft();
   bool isScaleLabelHidden_ = false;
   bool isLeadLabelsHidden_ = false;
   bool isScrollable_ = false;

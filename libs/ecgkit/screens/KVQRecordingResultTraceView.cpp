@@ -10,6 +10,11 @@
 
 namespace ritmova {
 
+namespace {
+// The x the lead names stand at.
+constexpr double kResultLeadNamesLeft = 10;
+}  // namespace
+
 std::shared_ptr<KVQRecordingResultTraceView> KVQRecordingResultTraceView::create(
     std::shared_ptr<KVQEcgRecord> ecg,
     std::shared_ptr<KVQEcgFileView> fileView,
@@ -95,7 +100,9 @@ std::shared_ptr<PRJMapping> KVQRecordingResultTraceView::mappingInBounds(const R
   PRJRect& strip = (*mapping)[ecgScrollView];
   strip.setTop(result.bottom());
   strip.setRight(b.maxX());
-  strip.setLeft(b.minX());
+  // With lead names shown the strip starts right of their column.
+  const auto& shown = ecgScrollView->fileView();
+  strip.setLeft(b.minX() + (shown ? leadNameColumnWidth(labels, *shown, kResultLeadNamesLeft) : 0));
   strip.setBottom(isHeightCustomized() ? idealHeight() : b.maxY());
   placeScaleLabel(*mapping, scaleLabel, strip, isSixLead(), b.size);
   PRJRect& invert = (*mapping)[invertButton_];
@@ -124,15 +131,14 @@ void KVQRecordingResultTraceView::layoutLabels() {
   ecgScrollView->setNeedsLayout();
   ecgScrollView->layoutIfNeeded();
   if (auto fileView = ecgScrollView->fileView()) {
-    // The labels stand over the strip, in this view's coordinates.
+    // The labels stand beside the strip at the heights of their leads, in this view's
+    // coordinates.
     double top = ecgScrollView->frame().minY();
-    layoutLeadLabels(labels, *fileView, largeLayout, 10);
+    layoutLeadLabels(labels, *fileView, largeLayout, kResultLeadNamesLeft);
     // A short strip lowers its trace under the scale and the invert button rather than letting
     // its beats run behind them.
     lowerTraceBelowLabels(*fileView, ecgScrollView->frame(), {scaleLabel, invertButton_});
-    ecgScrollView->setLeadIn(
-        std::max(leadInForLeadLabels(labels),
-                 leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame())));
+    ecgScrollView->setLeadIn(leadInForScaleLabel(*scaleLabel, *fileView, ecgScrollView->frame()));
     for (auto& l : labels) {
       Rect f = l->frame();
       l->setFrame(Rect(f.minX(), f.minY() + top, f.size.width, f.size.height));

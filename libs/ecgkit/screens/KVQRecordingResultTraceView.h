@@ -2,8 +2,9 @@
 // and the recording's strip below it, scrollable sideways, with the scale label, an invert
 // button for single-lead recordings ("Auto-Invert: Undo" until the first tap for a recording the
 // analysis inverted, then "Invert: On" or "Invert: Off") and, when six leads are drawn, the six
-// lead names. The caller makes and configures the file view. An optional delegate gives a
-// custom height and hears about the invert and information taps. Main thread only.
+// lead names in a column left of the strip, which no scrolled trace enters. The caller makes and
+// configures the file view. An optional delegate gives a custom height and hears about the invert
+// and information taps. Main thread only.
 #pragma once
 
 #include <limits>

@@ -23,9 +23,9 @@ class KVQScrollView : public platform::ui::View, public platform::ui::ScrollView
   bool scrollEnabled() const { return scrollView_->isScrollEnabled; }
   void setScrollEnabled(bool on) { scrollView_->isScrollEnabled = on; }
   void calculateEcgScrollOffset();
-  // Blank paper of this width before the recording's first sample (where the lead names stand
-  // over a six-lead strip), so at rest no beat lies under them. A strip that is still at its
-  // start moves with the lead-in; one the user scrolled keeps its place.
+  // Blank paper of this width before the recording's first sample (where a label stands over the
+  // strip), so at rest no beat lies under it. A strip that is still at its start moves with the
+  // lead-in; one the user scrolled keeps its place.
   double leadIn() const { return scrollView_->contentInset.left; }
   void setLeadIn(double width);
 

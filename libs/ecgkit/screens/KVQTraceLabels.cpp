@@ -16,6 +16,13 @@ using platform::ui::InterfaceOrientation;
 
 namespace {
 constexpr double kTraceLabelsLeadHeight = 18;
+// Paper between the widest lead name and the strip right of the names' column.
+constexpr double kTraceLeadNameGap = 4;
+
+// A lead name's box: its text and 4 points either side, 40 points at most.
+double traceLeadLabelWidth(const platform::ui::Label& label) {
+  return std::min(std::ceil(label.sizeThatFits({40, kTraceLabelsLeadHeight}).width) + 8, 40.0);
+}
 }  // namespace
 
 bool kvqStatusBarIsLandscape() {
@@ -57,12 +64,11 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
     if (m == 1 && i >= 2) {
       labels[i]->setHidden(true);
     } else {
-      // Each name stands just above its lead's baseline, as wide as its text, so the flat line of
-      // the trace passes under it rather than through it.
+      // Each name stands just above its lead's baseline, as wide as its text.
       double y = m == 1 ? h / 2 - (largeLayout ? 50 : 20) - c + c * d
                         : h / 2 + c * double(float((d - 5) / 5)) - kTraceLabelsLeadHeight - 2;
-      double w = std::ceil(labels[i]->sizeThatFits({40, kTraceLabelsLeadHeight}).width) + 8;
-      labels[i]->setFrame(platform::ui::Rect(x, y, std::min(w, 40.0), kTraceLabelsLeadHeight));
+      labels[i]->setFrame(
+          platform::ui::Rect(x, y, traceLeadLabelWidth(*labels[i]), kTraceLabelsLeadHeight));
       labels[i]->setTextAlignment(platform::graphics::TextAlignment::center);
       labels[i]->setHidden(false);
     }
@@ -70,12 +76,17 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
   }
 }
 
-double leadInForLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& labels) {
-  double right = 0;
+double leadNameColumnWidth(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
+                           const KVQEcgFileView& fileView,
+                           double x) {
+  if (fileView.displayMode() == 0)
+    return 0;
+  // As wide as the widest name whichever names the display mode shows, so the strip starts at
+  // the same x for every multi-lead record.
+  double widest = 0;
   for (const auto& l : labels)
-    if (!l->isHidden())
-      right = std::max(right, l->frame().maxX());
-  return right > 0 ? std::ceil(right) + 4 : 0;
+    widest = std::max(widest, traceLeadLabelWidth(*l));
+  return std::ceil(x + widest + kTraceLeadNameGap);
 }
 
 platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,

@@ -1,7 +1,6 @@
 // What the trace views over a stored strip share: the six lead names, each standing just above
-// the baseline of its lead in the file view, as wide as its text and without a backing (a beat
-// scrolling under a name stays in sight), with blank paper before the first sample so that at rest
-// no beat lies under them; the scale label
+// the baseline of its lead in the file view, as wide as its text, in a column left of the strip
+// that the trace never enters; the scale label
 // "25mm/s  10mm/mV" at the file view's scales of 100, naming the speed and gain it draws at
 // otherwise (for six leads centred in a row of its own over the strip, which starts
 // below it; otherwise over the strip, 16 points in, on a white backing of its own, the single
@@ -34,9 +33,12 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
                       const KVQEcgFileView& fileView,
                       bool largeLayout,
                       double x);
-// The blank paper a strip needs before its first sample so that the shown lead names, laid out
-// in the strip's own coordinates, stand clear of the trace at rest; 0 when no name shows.
-double leadInForLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& labels);
+// How far right of a strip view's left edge its strip must start so that the lead names, laid
+// out x points in, stand in a column of their own that no scrolled trace enters: the widest name
+// and a few points to spare for a file view that shows names (several leads), 0 otherwise.
+double leadNameColumnWidth(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
+                           const KVQEcgFileView& fileView,
+                           double x);
 platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,
                                                                const std::string& teal);
 std::shared_ptr<platform::ui::Label> makeScaleLabel();

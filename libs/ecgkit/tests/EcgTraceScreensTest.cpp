@@ -90,6 +90,7 @@ TEST_F(EcgTraceScreensTest, ResultTraceLayoutForOneAndSixLeads) {
   EXPECT_EQ(single->scaleLabel->frame().minY(), strip.minY() + 8);
   EXPECT_FALSE(single->invertButton()->isHidden());
   EXPECT_EQ(single->invertButton()->frame().maxX(), 375 - 16);
+  EXPECT_EQ(strip.minX(), 0);  // no names, the whole width
   EXPECT_EQ(
       single->invertButton()->attributedTitleForState(platform::ui::ControlState::normal)->string(),
       "Invert: Off");
@@ -107,7 +108,10 @@ TEST_F(EcgTraceScreensTest, ResultTraceLayoutForOneAndSixLeads) {
     double baseline = six->ecgScrollView->frame().minY() + h / 2 + (h / 3) * (0.4 * i - 1);
     EXPECT_NEAR(six->labels[i]->frame().maxY(), baseline - 2, 0.01);
     EXPECT_EQ(six->labels[i]->frame().minX(), 10);
+    // In a column of their own: the strip, and the trace scrolling in it, start right of it.
+    EXPECT_LE(six->labels[i]->frame().maxX(), six->ecgScrollView->frame().minX());
   }
+  EXPECT_EQ(six->ecgScrollView->frame().maxX(), 375);
 }
 
 TEST_F(EcgTraceScreensTest, InvertButtonTitlesFollowTheFileViewThenTellTheDelegate) {
@@ -174,9 +178,14 @@ TEST_F(EcgTraceScreensTest, RecordingTraceViewLabelsAndSwitches) {
   auto six = KVQEcgRecordingTraceView::create(traceRecord(dir, true, 1, false));
   six->setFrame(Rect(0, 0, 375, 300));
   six->layoutIfNeeded();
-  EXPECT_NEAR(six->scaleLabel->frame().midX(), 187.5, 0.5);
-  for (auto& l : six->labels)
+  // The names stand in a column left of the strip, the scale centred over the strip.
+  const Rect sixStrip = six->ecgScrollView->frame();
+  EXPECT_EQ(sixStrip.maxX(), 375);
+  EXPECT_NEAR(six->scaleLabel->frame().midX(), sixStrip.midX(), 0.5);
+  for (auto& l : six->labels) {
     EXPECT_FALSE(l->isHidden());
+    EXPECT_LE(l->frame().maxX(), sixStrip.minX()) << l->text();
+  }
   Rect before = six->labels[3]->frame();
   six->setIsLeadLabelsHidden(true);
   EXPECT_EQ(six->labels[3]->alpha(), 0);
@@ -193,6 +202,7 @@ TEST_F(EcgTraceScreensTest, RecordingTraceViewLabelsAndSwitches) {
   single->setFrame(Rect(0, 0, 375, 300));
   single->layoutIfNeeded();
   EXPECT_EQ(single->scaleLabel->frame().minX(), 16);
+  EXPECT_EQ(single->ecgScrollView->frame().minX(), 0);  // no names, the whole width
   for (auto& l : single->labels)
     EXPECT_TRUE(l->isHidden());
 }
@@ -621,24 +631,31 @@ TEST_F(EcgTraceScreensTest, Pictures) {
     EXPECT_GT(tracePixels(*labelOnly, box), 0);
     EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*labelOnly, box), 4);
   }
-  // Scrolled here, the first beat passes behind the names of the leads whose R waves rise (I, II
-  // and aVF): it stays in sight through each name's backing, paled, and no dark trace crosses
-  // the letters.
+  // Scrolled here, a beat stands at the strip's left edge in every lead, yet none runs under a
+  // name: the names stand in a column of their own left of the strip, so inside each name's box
+  // the picture is the same with and without the strip, neither dark nor paled trace ink, and
+  // the letters are drawn.
   {
     auto withTrace = platform::ui::snapshotImage();
     strip->ecgScrollView->setHidden(true);
     auto namesOnly = platform::ui::snapshotImage();
     strip->ecgScrollView->setHidden(false);
     ASSERT_TRUE(withTrace && namesOnly);
-    for (size_t lead : {0u, 1u, 5u}) {
-      const auto& name = *strip->labels[lead];
-      const Rect box = name.convertRectTo(name.bounds(), nullptr);
-      // A dark trace across the letters would add dozens; the letters' soft edges darken a few
-      // where the paled trace meets them.
-      EXPECT_LE(tracePixels(*withTrace, box) - tracePixels(*namesOnly, box), 8) << name.text();
-      EXPECT_GT(paledTracePixels(*withTrace, box) - paledTracePixels(*namesOnly, box), 20)
-          << name.text();
+    const Rect paper = strip->ecgScrollView->convertRectTo(strip->ecgScrollView->bounds(), nullptr);
+    ASSERT_EQ(strip->labels.size(), 6u);
+    for (const auto& name : strip->labels) {
+      SCOPED_TRACE(name->text());
+      ASSERT_FALSE(name->isHidden());
+      const Rect box = name->convertRectTo(name->bounds(), nullptr);
+      EXPECT_GT(tracePixels(*namesOnly, box), 0) << "the letters are drawn";
+      EXPECT_EQ(tracePixels(*withTrace, box), tracePixels(*namesOnly, box)) << "dark trace ink";
+      EXPECT_EQ(paledTracePixels(*withTrace, box), paledTracePixels(*namesOnly, box))
+          << "trace seen through the name";
+      EXPECT_LE(box.maxX(), paper.minX()) << "the name stands over the strip";
     }
+    // Right of the column the strip shows its beats.
+    EXPECT_GT(tracePixels(*withTrace, Rect(paper.minX(), paper.minY(), 40, paper.size.height)), 50)
+        << "no beat at the strip's left edge";
   }
 
   platform::ui::AppHarness previewHarness;

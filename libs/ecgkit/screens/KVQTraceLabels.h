@@ -23,8 +23,8 @@ namespace ritmova {
 inline constexpr const char* kScaleLabelText = "25mm/s  10mm/mV";
 
 bool kvqStatusBarIsLandscape();
-// The lead names, each to stand on a see-through white backing as wide as its text: a trace
-// passing behind a name stays in sight, paled to light grey, and never crosses its black letters.
+// The lead names, each to stand on a see-through white backing as wide as its text, in a column
+// of their own left of the traces (see leadNameColumnWidth).
 std::vector<std::shared_ptr<platform::ui::Label>> makeLeadLabels(platform::ui::View& parent);
 // How much of the paper and the trace a lead name's backing covers.
 inline constexpr double kLeadLabelBackingAlpha = 0.7;

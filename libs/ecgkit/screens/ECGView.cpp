@@ -20,9 +20,8 @@ const char* const kLeadLabelText[6] = {"I", "II", "III", "aVR", "aVL", "aVF"};
 
 namespace {
 
-// Where the lead names stand: 10 points in, and the sweep a few points right of the widest.
+// Where the lead names stand: 10 points in.
 constexpr double kLeadLabelLeft = 10;
-constexpr double kLeadNameColumnGap = 4;
 
 // A lead name's box: its text and 2 points either side, 40 points at most.
 double leadLabelWidth(const Label& label) {
@@ -87,7 +86,7 @@ void ECGView::performInit() {
     l->setTextAlignment(platform::graphics::TextAlignment::center);
     widest = std::max(widest, leadLabelWidth(*l));
   }
-  leadNameColumnWidth_ = std::ceil(kLeadLabelLeft + widest + kLeadNameColumnGap);
+  leadNameColumnWidth_ = leadNameColumnRight(kLeadLabelLeft, widest);
   annBuffer_.Create(kAnnotationBufferSize);
   pendingAnnotations_.clear();
   annotations_.clear();

@@ -16,8 +16,8 @@ using platform::ui::InterfaceOrientation;
 
 namespace {
 constexpr double kTraceLabelsLeadHeight = 18;
-// Paper between the widest lead name and the strip right of the names' column.
-constexpr double kTraceLeadNameGap = 4;
+// Paper between the widest lead name and the traces right of the names' column.
+constexpr double kLeadNameColumnGap = 4;
 
 // A lead name's box: its text and 4 points either side, 40 points at most.
 double traceLeadLabelWidth(const platform::ui::Label& label) {
@@ -76,6 +76,10 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
   }
 }
 
+double leadNameColumnRight(double x, double widest) {
+  return std::ceil(x + widest + kLeadNameColumnGap);
+}
+
 double leadNameColumnWidth(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
                            const KVQEcgFileView& fileView,
                            double x) {
@@ -86,7 +90,7 @@ double leadNameColumnWidth(const std::vector<std::shared_ptr<platform::ui::Label
   double widest = 0;
   for (const auto& l : labels)
     widest = std::max(widest, traceLeadLabelWidth(*l));
-  return std::ceil(x + widest + kTraceLeadNameGap);
+  return leadNameColumnRight(x, widest);
 }
 
 platform::graphics::AttributedString invertLabelWithNavyString(const std::string& navy,

@@ -33,6 +33,9 @@ void layoutLeadLabels(const std::vector<std::shared_ptr<platform::ui::Label>>& l
                       const KVQEcgFileView& fileView,
                       bool largeLayout,
                       double x);
+// The right edge of the lead names' column, the names standing x points in, the widest of them
+// `widest` points wide: the traces start a few points right of it.
+double leadNameColumnRight(double x, double widest);
 // How far right of a strip view's left edge its strip must start so that the lead names, laid
 // out x points in, stand in a column of their own that no scrolled trace enters: the widest name
 // and a few points to spare for a file view that shows names (several leads), 0 otherwise.

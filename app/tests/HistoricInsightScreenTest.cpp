@@ -671,13 +671,24 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   const double tileWidth = tile->contentView()->bounds().size.width;
   EXPECT_DOUBLE_EQ(tileWidth - tile->titleImage->frame().maxX(), 16) << "the tile's icon";
   EXPECT_DOUBLE_EQ(tileWidth - tile->valueLabel->frame().maxX(), 16);
-  // The header reads from the right too: DAILY first at the right, then WEEKLY and MONTHLY; in
-  // the day strip the earlier day stands right of the chosen one, the later one left of it.
   auto header = screen->tableHeaderView;
   ASSERT_TRUE(header);
   const auto onScreen = [&](const platform::ui::View& view) {
     return view.convertRectTo(view.bounds(), app().window().get());
   };
+  // Unscrolled, the snapshot's title and the tile's icon stand below the header, the icon drawn
+  // as the white glyph on the tile's blue, as in English.
+  const double headerBottom = onScreen(*header).maxY();
+  EXPECT_GE(onScreen(*tiles->titleMonthNameLabel).minY(), headerBottom) << "the title shows";
+  EXPECT_FALSE(tiles->titleMonthNameLabel->text().empty());
+  EXPECT_GE(onScreen(*tile->titleImage).minY(), headerBottom) << "the icon shows";
+  const double tileInk =
+      inkShareOfIcon(*tile->backView, *tile->titleImage, platform::graphics::Color::whiteColor());
+  EXPECT_GT(tileInk, 0.05) << "the glyph is drawn";
+  EXPECT_LT(tileInk, 0.95) << "the tile's colour shows between the glyph's strokes";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("HistoricInsights-DailyWithTiles-ar.png")));
+  // The header reads from the right too: DAILY first at the right, then WEEKLY and MONTHLY; in
+  // the day strip the earlier day stands right of the chosen one, the later one left of it.
   EXPECT_GT(onScreen(*header->dailyButton).minX(), onScreen(*header->weeklyButton).maxX());
   EXPECT_GT(onScreen(*header->weeklyButton).minX(), onScreen(*header->monthlyButton).maxX());
   EXPECT_DOUBLE_EQ(header->bounds().size.width - onScreen(*header->dailyButton).maxX() +
@@ -701,6 +712,10 @@ TEST_F(HistoricInsightScreenTest, InArabicTheTilesAndTheCardReadFromTheRight) {
   EXPECT_GT(icon.minX(), title.maxX()) << "the icon leads at the right";
   EXPECT_LT(more.maxX(), title.minX()) << "the menu stands at the left";
   EXPECT_DOUBLE_EQ(cardWidth - icon.maxX(), more.minX()) << "both as far in";
+  // Scrolled to the card, the section's header stays pinned over the top of the tiles row: the
+  // title and the tile's icon pass under it, and the tile shows from its "Average" down.
+  EXPECT_LT(onScreen(*tile->titleImage).maxY(), onScreen(*header).maxY());
+  EXPECT_GT(onScreen(*tile->valueLabel).minY(), onScreen(*header).maxY());
   // The card is headed by the service's title and reads its message under it, each once.
   EXPECT_EQ(card->titleLabel->text(), heading);
   EXPECT_EQ(card->messageTextView->text(), message);

@@ -1149,16 +1149,14 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedGraphsBarLabelsStayWholeInsideThei
                                colorFromHexString("#0A1F44", 1), 20);
     std::erase_if(drawn.texts, [](const auto& t) { return t.text.empty(); });
     expectBubblesApartAndWhole(drawn, 4);
-    // The marker's dot is filled in the bar colour too; it stands under its box, clear of the
-    // box's edge.
+    // The marker shares its view with the sleep graph, which alone shows the dot under the
+    // box: over a step bar it would be a loose spot in the bar's colour above the bar's top.
     std::vector<platform::graphics::Rect> dots;
     std::copy_if(drawn.bars.begin(), drawn.bars.end(), std::back_inserter(dots),
                  [](const auto& r) { return r.width() < 20; });
+    EXPECT_TRUE(dots.empty()) << dots.size() << " dots over the bars";
     std::erase_if(drawn.bars, [](const auto& r) { return r.width() < 20; });
     ASSERT_EQ(drawn.bars.size(), 4u);
-    ASSERT_EQ(dots.size(), 4u);
-    for (size_t i = 0; i < dots.size(); ++i)
-      EXPECT_GE(dots[i].minY() - drawn.bubbles[i].maxY(), 4) << "the dot touches box " << i;
     for (size_t i = 0; i < drawn.bubbles.size(); ++i) {
       const double x = static_cast<double>(i);
       EXPECT_LE(drawn.bubbles[i].maxY(), drawn.bars[i].minY() + 0.5)

@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/LanguageTestSupport.h"
 #include "tests/RightToLeftTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -621,6 +622,8 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
   EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
+  // The readings at the plot's left edge keep their circles clear of the percentages beside them.
+  EXPECT_GE(apptest::expectCirclesClearOfTheAxisTexts(*card->graphView->chartView, 3), 6u);
   // No value box covers a point of the other line, and none runs into the date labels or the
   // value labels on the left.
   {

@@ -261,6 +261,18 @@ TEST_F(SleepExtendedRoadTest, AllNightsOpenOnTheLatestBarAndTheListPagesToItsEnd
                   [](const auto& text) { return text.text.find(", 20") == std::string::npos; });
     ASSERT_GE(drawn.bars.size(), 3u);
     expectBubblesApartAndWhole(drawn, drawn.bars.size());
+    // The sleep graph shows the marker's dot, one under each box.
+    {
+      platform::graphics::RecordingContext ink(chart.bounds().size);
+      chart.draw(ink, chart.bounds());
+      const auto dot = vantaline::colorFromHexString("#AFCD54", 1);
+      const auto& fills = ink.operations(platform::graphics::OperationKind::fill);
+      EXPECT_EQ(std::count_if(fills.begin(), fills.end(),
+                              [&](const auto& fill) {
+                                return fill.color == dot && !fill.visibleBounds.isEmpty();
+                              }),
+                static_cast<std::ptrdiff_t>(drawn.bubbles.size()));
+    }
     for (const auto& highlight : chart.highlighted()) {
       marker->refreshContent(chart.data()->entryForHighlight(highlight), highlight);
       marker->layoutIfNeeded();

@@ -43,6 +43,8 @@ constexpr double kTapWidth = 40;
 constexpr double kTapHeight = 28.5;
 // A phone in landscape: the graph takes the screen less the bars' room.
 constexpr double kLandscapeMargin = 110;
+// The chart's usual room between the y axis' texts and what the plot draws.
+constexpr double kAxisTextRoom = 5;
 
 platform::graphics::Color hex(const char* text) {
   return colorFromHexString(text, 1);
@@ -501,6 +503,14 @@ void DashboardWeightGraphView::configureYAxis() {
   const double min = viewModel->minimumValue(body);
   axis.setGranularity(1);
   axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
+  // The reading at the plot's left edge draws half its circle outside the plot, so the texts
+  // keep the chart's usual room from the circle's edge rather than from its centre.
+  double radius = 0;
+  if (const auto data = chartView->data())
+    for (const auto& set : data->dataSets())
+      if (const auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set))
+        radius = std::max(radius, line->circleRadius);
+  axis.xOffset = kAxisTextRoom + radius;
   axis.axisLineColor = platform::graphics::Color::clear();
   axis.gridColor = hex(gridColor);
   if (body) {

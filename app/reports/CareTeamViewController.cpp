@@ -70,6 +70,11 @@ void CareTeamViewController::viewDidLoad() {
     tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self()));
     tableView->separatorColor = platform::graphics::Color::clear();
     tableView->rowHeight = estimatedRowHeight;
+    // Each card stands 8 inside its row; 8 more above the first keeps it as far under the
+    // header as it stands from the sides.
+    auto lead = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 0, 8));
+    lead->setBackgroundColor(platform::graphics::Color::clear());
+    tableView->tableHeaderView = lead;
   }
   if (tellMeMoreButtonOutlet)
     setUnderlinedTitle(*tellMeMoreButtonOutlet, localized("care_team_tell_me_more_link_text"));

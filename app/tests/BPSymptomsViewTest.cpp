@@ -410,6 +410,17 @@ TEST_F(CustomAccessoryViewTest, ThePointerReachesThePointFromAboveAndBelow) {
     auto beside = image->pixel(static_cast<int>(point.x) + 20, probeY);
     ASSERT_TRUE(beside);
     EXPECT_LT(beside->red, 100);
+    // The grey edge runs round box and pointer as one outline: it is drawn along the box's side
+    // away from the pointer, and not across the pointer's base.
+    auto sharp = platform::ui::snapshotImage(*host->view(), 2);
+    ASSERT_TRUE(sharp);
+    const int baseY = static_cast<int>(2 * (below ? top : top + 80));
+    auto edgeAway = sharp->pixel(static_cast<int>(2 * (point.x + 40)), baseY);
+    auto base = sharp->pixel(static_cast<int>(2 * point.x), baseY);
+    ASSERT_TRUE(edgeAway && base);
+    EXPECT_LT(int(edgeAway->red), 235) << "the box's edge";
+    EXPECT_GT(int(base->red), 245) << "the pointer's base is open";
+    EXPECT_GT(int(base->green), 245);
     bubble->rebuildOutline();
     EXPECT_EQ(bubble->contentView->layer()->sublayersNamed("viewShadowLayer").size(), 1u);
     bubble->removeFromSuperview();

@@ -287,6 +287,16 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
     EXPECT_EQ(cell->frequencyButton->isUserInteractionEnabled(), c.changesFrequency);
     EXPECT_TRUE(cell->vitalOptionButtonOutlet->isUserInteractionEnabled());
   }
+  {
+    // At rest the first card stands as far under the header as from the list's sides.
+    auto first = row(*screen, 0);
+    ASSERT_TRUE(first && first->nameLabel->superview());
+    auto& card = *first->nameLabel->superview();
+    const auto box = card.convertRectTo(card.bounds(), nullptr);
+    const auto list = screen->tableView->convertRectTo(screen->tableView->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(box.minX() - list.minX(), 16);
+    EXPECT_DOUBLE_EQ(box.minY() - list.minY(), box.minX() - list.minX());
+  }
   // The send-report link reacts (a member is approved); nothing to save yet.
   EXPECT_TRUE(screen->sendReportNowOutlet->isUserInteractionEnabled());
   EXPECT_FALSE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());

@@ -885,6 +885,26 @@ TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudKeepsItsNameAndShowsItsPicture) {
         if (auto p = drawn->pixel(x, y); p && p->alpha > 128 && p->red + p->green + p->blue < 450)
           ++ink;
     EXPECT_GT(ink, drawn->pixelWidth() * drawn->pixelHeight() / 50) << "the picture is drawn";
+    // With a card listed the add button is green, yet shaped and lettered as the pair button
+    // the empty list shows: rounded corners (the page shows through at the very corner) and
+    // its bold title.
+    {
+      auto& add = *screen->addNewDeviceButton;
+      ASSERT_FALSE(add.isHidden());
+      const auto& pairFont = screen->pairButton->titleLabel()->font();
+      EXPECT_EQ(add.titleLabel()->font().name(), pairFont.name());
+      EXPECT_EQ(add.titleLabel()->font().pointSize(), pairFont.pointSize());
+      const auto frame = add.convertRectTo(add.bounds(), nullptr);
+      auto image = platform::ui::snapshotImage(2);
+      ASSERT_TRUE(image);
+      auto corner = image->pixel(static_cast<int>(2 * frame.minX()) + 1,
+                                 static_cast<int>(2 * frame.minY()) + 1);
+      auto middle =
+          image->pixel(static_cast<int>(2 * frame.minX()) + 12, static_cast<int>(2 * frame.midY()));
+      ASSERT_TRUE(corner && middle);
+      EXPECT_GT(int(middle->green), int(middle->red) + 80) << "the button is green";
+      EXPECT_GT(int(corner->red), 200) << "the corner is rounded off";
+    }
     EXPECT_TRUE(platform::ui::snapshot(gallery(std::string("CloudThermometer-") + key)));
     appNavigation()->popViewController(false);
     app().settle();

@@ -162,6 +162,10 @@ void ConnectedDeviceViewController::viewDidLoad() {
   pairButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   setCornerRadius(*pairButton, 4);
   addNewDeviceButton = std::make_shared<DayGreenNightBlueButton>();
+  // With devices listed the add button keeps its own green but the pair button's rounded shape
+  // and bold title: one screen, one kind of main button.
+  addNewDeviceButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  setCornerRadius(*addNewDeviceButton, 4);
   telehealthButton = std::make_shared<DayBlackNightWhiteTextColorButton>();
   teleHealthButtonWhenNoDeviceAvailable = std::make_shared<DayBlackNightWhiteTextColorButton>();
   connectedDevicesStackView = std::make_shared<platform::ui::StackView>();

@@ -78,12 +78,32 @@ void CustomAccessoryView::rebuildOutline() {
   }
   outline.closePath();
   path = outline;
+  // The face is the same area as one contour, box and pointer together, so that its edge runs
+  // round the pointer and leaves the pointer's base open instead of crossing it.
+  const double pointerBase = showBelow ? f.minY() : f.size.height;
+  const double tipY = showBelow ? f.minY() - pointerSize : f.size.height + pointerSize;
+  platform::graphics::Path face;
+  face.moveTo({f.minX(), f.minY()});
+  if (showBelow) {
+    face.lineTo({pointerTip - pointerSize / 2, pointerBase});
+    face.lineTo({pointerTip, tipY});
+    face.lineTo({pointerTip + pointerSize / 2, pointerBase});
+  }
+  face.lineTo({boxWidth, f.minY()});
+  face.lineTo({boxWidth, f.size.height});
+  if (!showBelow) {
+    face.lineTo({pointerTip + pointerSize / 2, pointerBase});
+    face.lineTo({pointerTip, tipY});
+    face.lineTo({pointerTip - pointerSize / 2, pointerBase});
+  }
+  face.lineTo({f.minX(), f.size.height});
+  face.closePath();
   auto layer = contentView->layer();
   for (const auto& old : layer->sublayersNamed(shadowLayerName))
     old->removeFromSuperlayer();
   auto shape = std::make_shared<platform::ui::ShapeLayer>();
   shape->name = shadowLayerName;
-  shape->path = outline;
+  shape->path = face;
   // A thin edge keeps the white pop-up apart from the white chart behind it.
   shape->strokeColor = colorFromHexString("#C4D3E0", 1);
   shape->lineWidth = 1;

@@ -53,8 +53,8 @@ class CustomAccessoryView : public platform::ui::View {
   // The reading of a notification posted by the bubble; none for any other user info.
   static std::optional<BloodPressure> reading(const platform::Notification& notification);
 
-  // Rebuilds the outline, puts it as the white "viewShadowLayer" under the buttons, and fills it
-  // with black at 0.2.
+  // Rebuilds the outline (path: box, then pointer), puts the same area as one edged contour in
+  // the white "viewShadowLayer" under the buttons, and fills the outline with black at 0.2.
   void draw(platform::graphics::GraphicsContext& context, const platform::ui::Rect& rect) override;
   void rebuildOutline();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -149,7 +150,13 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   EXPECT_EQ(cell(*screen, january(2))->dateLabel->backgroundColor(),
             vantaline::colorFromHexString("#BF1919", 1));
   picture(*navigation_->view(), "AfibReportMonth");
-  // The legend's white texts keep clear of the sides of their coloured boxes.
+  // The legend's white texts keep clear of the sides of their coloured boxes. Each box is a key
+  // to the day squares, not a button: it hugs its text, it is lower than the share button, and
+  // its corners are rounded off as the squares' are.
+  auto shown = platform::ui::snapshotImage(*navigation_->view());
+  ASSERT_TRUE(shown);
+  const double scale = shown->scale();
+  const double buttonHeight = screen->shareReportButton->frame().size.height;
   for (const auto& legend : {screen->possibleAfibLabel, screen->noPossibleAfibLabel}) {
     SCOPED_TRACE(legend->text());
     const platform::ui::View* box = legend.get();
@@ -160,7 +167,22 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
     const auto text = legend->convertRectTo(legend->drawnTextRect(), nullptr);
     EXPECT_GE(text.minX() - colour.minX(), 4);
     EXPECT_GE(colour.maxX() - text.maxX(), 4);
+    EXPECT_LE(text.minX() - colour.minX(), 9);
+    EXPECT_LE(colour.maxX() - text.maxX(), 9);
+    EXPECT_LE(colour.size.height, text.size.height + 10);
+    EXPECT_LT(colour.size.height, buttonHeight);
     EXPECT_FALSE(legend->textIsCut());
+    const auto onScreen = box->convertRectTo(box->bounds(), navigation_->view().get());
+    const auto fill = *box->backgroundColor();
+    const auto isFill = [&](double x, double y) {
+      auto p = shown->pixel(int(x * scale), int(y * scale));
+      return p && std::abs(p->red - fill.red * 255) < 8 &&
+             std::abs(p->green - fill.green * 255) < 8 && std::abs(p->blue - fill.blue * 255) < 8;
+    };
+    EXPECT_TRUE(isFill(onScreen.midX(), onScreen.minY() + 1)) << "the chip's colour";
+    for (const auto& [x, y] : {std::pair{onScreen.minX() + 1, onScreen.minY() + 1},
+                               std::pair{onScreen.maxX() - 1, onScreen.maxY() - 1}})
+      EXPECT_FALSE(isFill(x, y)) << "a rounded corner at " << x << "," << y;
   }
 
   // Tomorrow cannot be tapped; a past day opens the history for that day.

@@ -277,6 +277,28 @@ TEST_F(TelehealthPairingScreenRoadTest, TheMonitorIsPairedRegisteredStoredAndSho
   EXPECT_EQ(pairing->descriptionLabel->alpha(), 0);
   EXPECT_FALSE(pairing->bluetoothAnimationImage->isHidden());
   ASSERT_TRUE(platform::ui::snapshot(gallery("InProgress")));
+  // The Bluetooth sign is what tells the user pairing goes on: on screen it changes picture
+  // from one frame's time to the next.
+  {
+    const auto sign = [&] {
+      auto screen = platform::ui::snapshotImage();
+      std::vector<platform::graphics::Pixel> pixels;
+      if (!screen)
+        return pixels;
+      const auto& view = *pairing->bluetoothAnimationImage;
+      const auto box = view.convertRectTo(view.bounds(), nullptr);
+      const double scale = screen->scale();
+      for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+        for (int x = int(box.minX() * scale); x < int(box.maxX() * scale); ++x)
+          pixels.push_back(screen->pixel(x, y).value_or(platform::graphics::Pixel{}));
+      return pixels;
+    };
+    const auto first = sign();
+    ASSERT_FALSE(first.empty());
+    run(0.25);
+    ASSERT_EQ(pairing->titleLabel->text(), model.pairingMessage) << "still pairing";
+    EXPECT_TRUE(sign() != first) << "the sign shows the same picture a frame later";
+  }
 
   ASSERT_TRUE(runUntil(
       [] { return top<vantaline::TeleHealthPairingCompleteViewController>() != nullptr; }, 60));

@@ -1,5 +1,6 @@
 // Animated images authored as frames: the description read from the bundle, the first frame
 // drawn, the view's animation flag and cache level; a description without frames gives none.
+// The frames play in turn on the clock while the view is shown in a window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/graphics/Image.h"
+#include "platform/testing/VirtualClockScope.h"
 #include "platform/ui/AnimatedImageView.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -19,7 +22,8 @@ class UiAnimatedImageTest : public ::testing::Test {
   void SetUp() override {
     folder_ = files::makeTemporaryDirectory("animated");
     std::filesystem::create_directories(folder_ / "Images");
-    for (auto [name, width] : {std::pair{"Frame1", 4}, std::pair{"Frame2", 6}}) {
+    for (auto [name, width] :
+         {std::pair{"Frame1", 4}, std::pair{"Frame2", 6}, std::pair{"Frame3", 8}}) {
       graphics::Image image(width, 2);
       ASSERT_TRUE(files::writeFileAtomically(folder_ / "Images" / (std::string(name) + ".png"),
                                              *image.pngData()));
@@ -56,6 +60,66 @@ TEST_F(UiAnimatedImageTest, TheFirstAuthoredFrameIsDrawn) {
   describe("Empty.gif", R"({"frames": ["Missing"]})");
   EXPECT_FALSE(AnimatedImage::named("Empty.gif"));
   EXPECT_FALSE(AnimatedImage::named("Absent.gif"));
+}
+
+// Frames are told apart by their widths: 4, 6 and 8 pixels.
+TEST_F(UiAnimatedImageTest, TheFramesPlayInTurnWhileTheViewIsShownInAWindow) {
+  platform::testing::VirtualClockScope clock;
+  describe("Spin.gif", R"({"frames": ["Frame1", "Frame2", "Frame3"], "frameDuration": 0.25})");
+  describe("Once.gif",
+           R"({"frames": ["Frame1", "Frame2", "Frame3"], "frameDuration": 0.25, "loopCount": 1})");
+  auto window = std::make_shared<Window>(Rect(0, 0, 100, 100));
+  auto view = std::make_shared<AnimatedImageView>();
+  const auto shownWidth = [&] { return view->image() ? view->image()->pixelWidth() : 0; };
+  view->setAnimatedImage(AnimatedImage::named("Spin.gif"));
+
+  clock->runFor(1.0);
+  EXPECT_EQ(shownWidth(), 4) << "out of a window the first frame stays";
+
+  window->addSubview(view);
+  std::vector<int> widths;
+  for (int step = 0; step < 4; ++step) {
+    clock->runFor(0.25);
+    widths.push_back(shownWidth());
+  }
+  EXPECT_EQ(widths, (std::vector<int>{6, 8, 4, 6})) << "each frame for 0.25 s, then round again";
+
+  view->setHidden(true);
+  clock->runFor(1.0);
+  EXPECT_EQ(shownWidth(), 6) << "hidden, it holds its frame";
+  view->setHidden(false);
+  clock->runFor(0.25);
+  EXPECT_EQ(shownWidth(), 8) << "shown again, it goes on from there";
+
+  view->stopAnimating();
+  clock->runFor(1.0);
+  EXPECT_EQ(shownWidth(), 8);
+  view->startAnimating();
+  clock->runFor(0.25);
+  EXPECT_EQ(shownWidth(), 4);
+
+  // The runs: the image's own count, or the view's when it sets one; the last frame stays.
+  struct Case {
+    const char* image;
+    int viewRuns;
+    double seconds;
+  };
+  for (const Case& c : {Case{"Once.gif", 0, 0.75}, Case{"Spin.gif", 2, 1.5}}) {
+    SCOPED_TRACE(c.image);
+    view->runLoopCount = c.viewRuns;
+    view->setAnimatedImage(AnimatedImage::named(c.image));
+    clock->runFor(c.seconds - 0.25);
+    EXPECT_TRUE(view->isAnimating());
+    clock->runFor(0.25);
+    EXPECT_FALSE(view->isAnimating());
+    clock->runFor(1.0);
+    EXPECT_EQ(shownWidth(), 8);
+  }
+
+  view->runLoopCount = 0;
+  view->setAnimatedImage(AnimatedImage::named("Spin.gif"));
+  view->removeFromSuperview();
+  EXPECT_TRUE(clock->runUntilIdle()) << "out of the window no clock is left running";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
@@ -50,23 +51,80 @@ AnimatedImage::AnimatedImage(std::string name,
 
 AnimatedImageView::AnimatedImageView() = default;
 
+AnimatedImageView::~AnimatedImageView() {
+  if (clock_)
+    clock_->invalidate();
+}
+
 void AnimatedImageView::setAnimatedImage(std::shared_ptr<AnimatedImage> image) {
   animatedImage_ = std::move(image);
+  frameIndex_ = 0;
+  runsDone_ = 0;
+  // A new image starts its clock afresh, at its own frame duration.
+  if (clock_)
+    clock_->invalidate();
+  clock_.reset();
   if (!animatedImage_ || animatedImage_->frames().empty()) {
     setImage(std::nullopt);
     animating_ = false;
-    return;
+  } else {
+    setImage(animatedImage_->posterImage());
+    animating_ = true;
   }
-  setImage(animatedImage_->posterImage());
-  animating_ = true;
+  updateClock();
 }
 
 void AnimatedImageView::startAnimating() {
   animating_ = animatedImage_ != nullptr;
+  updateClock();
 }
 
 void AnimatedImageView::stopAnimating() {
   animating_ = false;
+  updateClock();
+}
+
+void AnimatedImageView::setHidden(bool hidden) {
+  ImageView::setHidden(hidden);
+  updateClock();
+}
+
+void AnimatedImageView::didMoveToWindow() {
+  ImageView::didMoveToWindow();
+  updateClock();
+}
+
+void AnimatedImageView::updateClock() {
+  const bool run = animating_ && animatedImage_ && animatedImage_->frames().size() > 1 &&
+                   !isHidden() && window() != nullptr;
+  if (!run) {
+    if (clock_)
+      clock_->invalidate();
+    clock_.reset();
+    return;
+  }
+  if (clock_)
+    return;
+  // The view invalidates the timer when it goes, so the block never runs for a view that is gone.
+  clock_ = Timer::scheduledTimer(std::max(animatedImage_->frameDuration(), 0.01), true,
+                                 [this](Timer&) { showNextFrame(); });
+}
+
+void AnimatedImageView::showNextFrame() {
+  const auto& frames = animatedImage_->frames();
+  if (frameIndex_ + 1 < frames.size()) {
+    setImage(frames[++frameIndex_]);
+    return;
+  }
+  const int runs = runLoopCount > 0 ? runLoopCount : animatedImage_->loopCount();
+  ++runsDone_;
+  if (runs > 0 && runsDone_ >= runs) {
+    animating_ = false;
+    updateClock();
+    return;
+  }
+  frameIndex_ = 0;
+  setImage(frames.front());
 }
 
 void AnimatedImageView::setFrameCacheLevel(double level) {

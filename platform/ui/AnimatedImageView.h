@@ -3,9 +3,12 @@
 // "BluetoothAnimation.gif": "BluetoothAnimation.gif.json") lists the frames' image names
 // ("frames", each found with imageNamed), the seconds each frame shows ("frameDuration", 0.1
 // when absent) and how often the animation runs ("loopCount", 0: without end).
-// AnimatedImageView: an image view that holds an animated image and draws its first frame (there
-// is no animation clock here); it keeps whether it is animating, and the frame cache level it was
-// given (0 to 1).
+// AnimatedImageView: an image view that holds an animated image and plays it: while it animates,
+// is shown and is in a window, each frame stays for the image's frame duration on the clock, the
+// last one followed by the first again, until the runs are done (the view's runLoopCount, or the
+// image's loopCount when that is 0; 0 for both: without end); then the last frame stays. Out of a
+// window or hidden it holds its frame and goes on from there when shown again. It keeps the frame
+// cache level it was given (0 to 1).
 #pragma once
 
 #include <memory>
@@ -15,6 +18,10 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
+
+namespace platform {
+class Timer;
+}
 
 namespace platform::ui {
 
@@ -42,6 +49,7 @@ class AnimatedImage {
 class AnimatedImageView : public ImageView {
  public:
   AnimatedImageView();
+  ~AnimatedImageView() override;
 
   const std::shared_ptr<AnimatedImage>& animatedImage() const { return animatedImage_; }
   // Shows the first frame and starts animating; none clears the picture and stops.
@@ -55,11 +63,23 @@ class AnimatedImageView : public ImageView {
   void setFrameCacheLevel(double level);
   // Runs of the animation before it stops; 0 without end.
   int runLoopCount = 0;
+  // The frame shown, counted from 0.
+  size_t currentFrameIndex() const { return frameIndex_; }
+
+  void setHidden(bool hidden) override;
+  void didMoveToWindow() override;
 
  private:
+  // Runs the frame clock while the view animates where it can be seen, and stops it otherwise.
+  void updateClock();
+  void showNextFrame();
+
   std::shared_ptr<AnimatedImage> animatedImage_;
   bool animating_ = false;
   double frameCacheLevel_ = 1.0;
+  size_t frameIndex_ = 0;
+  int runsDone_ = 0;
+  std::shared_ptr<Timer> clock_;
 };
 
 }  // namespace platform::ui

@@ -29,9 +29,13 @@ namespace {
 
 using platform::Date;
 using platform::ui::Rect;
+using platform::ui::Size;
 
 // The re-scroll after a refresh waits this long on the main queue.
 constexpr double rescrollDelay = 0.1;
+// The row the legend stands in, and the corners of its chips: those of the day squares.
+constexpr double kLegendHeight = 40;
+constexpr double kLegendCornerRadius = 8;
 
 }  // namespace
 
@@ -61,14 +65,14 @@ void AfibReportViewController::buildViews() {
   noPossibleAfibLabel = std::make_shared<DefaultLabel>();
   possibleAfibLabel->setText(localized("bp_dashboard_possible_afib_detected_text"));
   noPossibleAfibLabel->setText(localized("cardiogram_no_afib_detected"));
-  // Each legend text stands in its coloured box with a margin of 8 points at the sides.
-  const double legendWidth = (width - 40) / 2;
-  for (const auto& [legend, x, colour] :
-       {std::tuple{possibleAfibLabel, 16.0, "#BF1919"},
-        std::tuple{noPossibleAfibLabel, 24 + legendWidth, "#009E6A"}}) {
-    auto box = std::make_shared<platform::ui::View>(Rect(x, 440, legendWidth, 40));
+  // Each legend is a key to the day squares: its white text on the colour of the days it names,
+  // in a chip with the squares' rounded corners that hugs the text (layOutLegend).
+  for (const auto& [legend, colour] :
+       {std::pair{possibleAfibLabel, "#BF1919"}, std::pair{noPossibleAfibLabel, "#009E6A"}}) {
+    auto box = std::make_shared<platform::ui::View>();
     box->setBackgroundColor(colorFromHexString(colour, 1));
-    legend->setFrame({8, 0, std::max(0.0, legendWidth - 16), 40});
+    box->layer()->cornerRadius = kLegendCornerRadius;
+    box->setClipsToBounds(true);
     legend->setTextAlignment(platform::ui::TextAlignment::center);
     legend->setNumberOfLines(2);
     legend->setFont(appFont(FontStyle::regular, 13));
@@ -76,6 +80,7 @@ void AfibReportViewController::buildViews() {
     root->addSubview(box);
     legendBoxes_.push_back(box);
   }
+  layOutLegend(width, 440);
   learnMoreButton = std::make_shared<CustomAddOrEditButton>(Rect(16, 480, width - 32, 32));
   learnMoreButton->setIsAdd(false);
   learnMoreButton->setShowUnderline(true);
@@ -98,20 +103,34 @@ void AfibReportViewController::viewWillLayoutSubviews() {
   // From the bottom up: 16 points of margin, the button, the link and the legend.
   const double shareTop = bottom - 16 - 44;
   const double learnTop = shareTop - 12 - 32;
-  const double legendTop = learnTop - 40;
+  const double legendTop = learnTop - kLegendHeight;
   shareReportButton->setFrame({16, shareTop, width - 32, 44});
   learnMoreButton->setFrame({16, learnTop, width - 32, 32});
-  const double legendWidth = (width - 40) / 2;
-  for (size_t i = 0; i < legendBoxes_.size(); ++i) {
-    legendBoxes_[i]->setFrame({i == 0 ? 16.0 : 24 + legendWidth, legendTop, legendWidth, 40});
-    for (const auto& legend : legendBoxes_[i]->subviews())
-      legend->setFrame({8, 0, std::max(0.0, legendWidth - 16), 40});
-  }
+  layOutLegend(width, legendTop);
   numberOfAfibDetection->setFrame({16, top + 8, width - 32, countHeight()});
   // The calendar's six weeks need about 300 points; it never grows over the legend.
   const double calendarTop = top + 8 + countHeight();
   afibReportCalendarView->setFrame(
       {8, calendarTop, width - 16, std::max(0.0, std::min(380.0, legendTop - 12 - calendarTop))});
+}
+
+void AfibReportViewController::layOutLegend(double width, double top) {
+  // Two halves of the row, 8 points apart; each chip is centred in its half, as wide as its text
+  // (two lines at most) with 8 points of colour at the sides and 4 above and below.
+  const double half = (width - 40) / 2;
+  for (size_t i = 0; i < legendBoxes_.size(); ++i) {
+    const auto& box = legendBoxes_[i];
+    if (box->subviews().empty())
+      continue;
+    const auto& legend = box->subviews().front();
+    const Size text = legend->sizeThatFits({std::max(0.0, half - 16), kLegendHeight - 8});
+    const double textWidth = std::min(std::ceil(text.width), std::max(0.0, half - 16));
+    const double textHeight = std::min(std::ceil(text.height), kLegendHeight - 8);
+    const Size chip{textWidth + 16, textHeight + 8};
+    const double left = (i == 0 ? 16.0 : 24 + half) + (half - chip.width) / 2;
+    box->setFrame({left, top + (kLegendHeight - chip.height) / 2, chip.width, chip.height});
+    legend->setFrame({8, 4, textWidth, textHeight});
+  }
 }
 
 void AfibReportViewController::viewWillAppear(bool animated) {

@@ -55,6 +55,8 @@ class AfibReportViewController : public BaseViewController, public AfibReportCal
   void buildViews();
   // Height of the month's count above the calendar.
   double countHeight() const;
+  // Places the legend's two chips in the 40-point row at top.
+  void layOutLegend(double width, double top);
   std::vector<std::shared_ptr<platform::ui::View>> legendBoxes_;
 };
 

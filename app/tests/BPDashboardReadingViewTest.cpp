@@ -275,6 +275,22 @@ TEST_F(BPDashboardReadingViewTest, TheCardReadsFromItsLeadingSideAndThePencilKee
         const auto [first, after] = readingOrder[i];
         EXPECT_TRUE(arabic ? first > after : first < after) << first << " then " << after;
       }
+      // The counts name what is still needed, readings, and stand whole beside the circles: an
+      // Arabic count reads as a caption over its number, which is grammatical for any number.
+      if (arabic)
+        for (const auto& [count, number] :
+             {std::pair{view_->morningRequiredReadingsCountLabel, "1"},
+              std::pair{view_->eveningRequiredReadingsCountLabel, "2"}}) {
+          SCOPED_TRACE(count->text());
+          EXPECT_FALSE(count->isHidden());
+          EXPECT_FALSE(count->textIsCut());
+          const std::string text = count->text();
+          EXPECT_NE(text.find("قراءات"), std::string::npos) << "the readings are named";
+          EXPECT_NE(text.find(": " + std::string(number)), std::string::npos)
+              << "the number stands after the caption";
+          EXPECT_EQ(count->textRangeRects(0, text.size()).size(), 1u)
+              << "the number on its caption's line";
+        }
       // The heart stands behind the pulse alone.
       const auto& heart = *view_->backgroundImageView;
       const auto behind = heart.convertRectTo(heart.bounds(), nullptr);

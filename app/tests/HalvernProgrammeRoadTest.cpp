@@ -8,6 +8,7 @@
 // drawn to build/app/gallery/Halvern-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -266,6 +267,23 @@ TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToThe
   EXPECT_EQ(asking->kitCodeTextField->text(), "");
   EXPECT_TRUE(asking->navigationController()->isNavigationBarHidden());
   ASSERT_TRUE(platform::ui::snapshot(gallery("Enrollment")));
+  // Learn more looks tappable: a white line runs under its words.
+  {
+    const auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image);
+    const auto& title = *asking->learnMoreButton->titleLabel();
+    const auto words = title.convertRectTo(title.drawnTextRect(), nullptr);
+    ASSERT_GT(words.width(), 0);
+    const double s = image->scale();
+    int longest = 0;
+    for (int y = int(words.minY() * s); y <= int((words.maxY() + 4) * s); ++y)
+      for (int x = int(words.minX() * s), run = 0; x < int(words.maxX() * s); ++x) {
+        const auto p = image->pixel(x, y);
+        run = p && p->red > 200 && p->green > 200 && p->blue > 200 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    EXPECT_GE(longest, 0.8 * words.width() * s) << "an underline under \"" << title.text() << "\"";
+  }
   ASSERT_TRUE(fillOf(*asking->physicianEnrolledYesButton));
   EXPECT_EQ(fillOf(*asking->physicianEnrolledYesButton), fillOf(*asking->physicianEnrolledNoButton))
       << "both answers are open alike";

@@ -720,6 +720,47 @@ TEST_F(LocalizationKeysTest, TheArabicTableCallsPairingOneWay) {
   EXPECT_TRUE(otherForm.empty()) << "pairing written the other way:" << otherForm;
 }
 
+TEST_F(LocalizationKeysTest, TheArabicTableWritesBluetoothInArabicLetters) {
+  // A page that says "البلوتوث" in one step and "Bluetooth" in Latin letters in the next reads as
+  // half translated.
+  const auto table = arabicTable();
+  ASSERT_TRUE(table.isDictionary());
+  size_t inArabic = 0;
+  std::string latin;
+  for (const auto& [key, value] : *table.asDictionary()) {
+    const auto* shown = value.asString();
+    if (!shown)
+      continue;
+    inArabic += shown->find("البلوتوث") != std::string::npos;
+    if (shown->find("Bluetooth") != std::string::npos)
+      latin += "\n  \"" + key + "\": \"" + *shown + "\"";
+  }
+  EXPECT_GT(inArabic, 10u);
+  EXPECT_TRUE(latin.empty()) << "Bluetooth in Latin letters:" << latin;
+}
+
+TEST_F(LocalizationKeysTest, NoArabicSentenceEndsOnAnInlineIcon) {
+  // The inline icons are drawn with clear margins around their symbol, so a full stop right after
+  // one stands apart from the sentence it ends; the Arabic steps put their icon inside the
+  // sentence, as the English ones do.
+  const auto table = arabicTable();
+  ASSERT_TRUE(table.isDictionary());
+  // A full stop, an Arabic comma or an Arabic semicolon.
+  static const std::regex iconThenStop("PLACEHOLDER_[A-Z_]+\\s*(\\.|،|؛)");
+  size_t withIcon = 0;
+  std::string endingOnIcon;
+  for (const auto& [key, value] : *table.asDictionary()) {
+    const auto* shown = value.asString();
+    if (!shown || shown->find("PLACEHOLDER_") == std::string::npos)
+      continue;
+    ++withIcon;
+    if (std::regex_search(*shown, iconThenStop))
+      endingOnIcon += "\n  \"" + key + "\": \"" + *shown + "\"";
+  }
+  EXPECT_GE(withIcon, 3u);
+  EXPECT_TRUE(endingOnIcon.empty()) << "a stop right after an icon:" << endingOnIcon;
+}
+
 TEST_F(LocalizationKeysTest, ArabicFieldCaptionsWriteThePressureUnitInArabic) {
   // A field caption names the pressure unit as the readings beside it write it.
   const auto table = arabicTable();

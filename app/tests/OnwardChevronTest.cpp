@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -73,6 +75,21 @@ std::optional<std::string> tipSide(const platform::graphics::Image& picture, con
   if (leftSpan == rightSpan)
     return std::nullopt;
   return leftSpan < rightSpan ? "left" : "right";
+}
+
+// How many pixels of the picture inside rect (in the picture's points) are drawn in colour, give
+// or take 12 in each channel: only the letters' fully covered pixels, not their soft edges.
+int pixelsIn(const platform::graphics::Image& picture, const Rect& rect, uint32_t colour) {
+  const double s = picture.scale();
+  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  int count = 0;
+  for (int x = static_cast<int>(rect.minX() * s); x < static_cast<int>(rect.maxX() * s); ++x)
+    for (int y = static_cast<int>(rect.minY() * s); y < static_cast<int>(rect.maxY() * s); ++y)
+      if (const auto p = picture.pixel(x, y); p && std::abs(p->red - r) <= 12 &&
+                                              std::abs(p->green - g) <= 12 &&
+                                              std::abs(p->blue - b) <= 12)
+        ++count;
+  return count;
 }
 
 // What a site shows: the view drawn, its chevron and the words (or dots) the chevron follows.
@@ -208,6 +225,11 @@ TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDi
         EXPECT_GE(chevron.minX(), followed.maxX() - 0.5) << "the chevron right of what it follows";
       EXPECT_EQ(tipSide(*picture, chevron), std::optional<std::string>(arabic ? "left" : "right"))
           << "the chevron's tip points away from the words, onward";
+      // The trend link's words are the link blue of their chevron, not the system's tint.
+      if (std::string(site.name) == "TrendLink") {
+        EXPECT_GT(pixelsIn(*picture, followed, 0x0168B5), 20) << "words in the link blue";
+        EXPECT_EQ(pixelsIn(*picture, followed, 0x007AFF), 0) << "no words in the system blue";
+      }
     }
   }
 }

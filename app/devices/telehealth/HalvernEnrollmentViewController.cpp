@@ -24,6 +24,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -202,9 +203,10 @@ void HalvernEnrollmentViewController::setUpViews() {
 
   learnMoreContainerView = std::make_shared<platform::ui::View>();
   learnMoreButton = std::make_shared<platform::ui::Button>();
-  learnMoreButton->setTitle(localized("halvern_learn_more"));
   learnMoreButton->setTitleColor(platform::graphics::Color::whiteColor());
   learnMoreButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  // A link: its white words are underlined, as the app's other links are.
+  setUnderlinedTitle(*learnMoreButton, localized("halvern_learn_more"));
   connectPairingAction(*learnMoreButton, me, &HalvernEnrollmentViewController::openLearnMore,
                        "learnMoreTap:");
   learnMoreContainerView->addSubview(learnMoreButton);

@@ -151,6 +151,8 @@ void BPDashboardLatestReadingView::buildContent() {
   noAfibReadingViewMessage->setNumberOfLines(0);
   noAfibReadingViewMessage->setTextAlignment(platform::ui::TextAlignment::center);
   seeMyTrendButton = std::make_shared<platform::ui::Button>();
+  // The link's plain title is drawn in the link blue of its chevron, not in the system tint.
+  seeMyTrendButton->setTitleColor(colorFromHexString("#0168B5", 1));
   arrowImageView = std::make_shared<platform::ui::ImageView>();
   arrowImageView->setImage(themedviews::nextChevron());
   arrowImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);

@@ -172,6 +172,28 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   const auto place = collapse->convertRectTo(collapse->bounds(), nullptr);
   EXPECT_EQ(place.intersection(delegate_->window()->bounds()), place) << "inside the screen";
   EXPECT_TRUE(apptest::showsImageNamed(*collapse, "HistoryCollapse"));
+  {
+    // The space kept under the full-screen chart (the phone's bottom inset) is the chart's own
+    // surface down to the screen's edge, not a white band below it.
+    auto shown = platform::ui::snapshotImage();
+    ASSERT_TRUE(shown) << shown.error().description();
+    const auto frame = screen->graphView->convertRectTo(screen->graphView->bounds(), nullptr);
+    const double bottom = delegate_->window()->bounds().maxY();
+    ASSERT_LT(frame.maxY(), bottom) << "space is kept under the chart";
+    const auto surface = *screen->graphView->backgroundColor();
+    const double scale = shown->scale();
+    for (const double y : {frame.maxY() + 1, (frame.maxY() + bottom) / 2, bottom - 1}) {
+      int other = 0, across = 0;
+      for (int x = 0; x < shown->pixelWidth(); x += 7, ++across)
+        if (auto p = shown->pixel(x, int(y * scale));
+            !p || std::abs(p->red - surface.red * 255) > 3 ||
+            std::abs(p->green - surface.green * 255) > 3 ||
+            std::abs(p->blue - surface.blue * 255) > 3)
+          ++other;
+      ASSERT_GT(across, 0);
+      EXPECT_EQ(other, 0) << "points at y " << y << " not in the chart's colour";
+    }
+  }
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("history-full-screen")));
   ASSERT_TRUE(app().tap(collapse));
   settleRunLoop(app(), 1);

@@ -24,6 +24,7 @@ namespace temperaturehistoryscreen {
 using platform::ui::Rect;
 
 constexpr double kGraphBottomSpace = 160;
+constexpr const char* kGraphSurface = "#F4F7FA";
 
 }  // namespace temperaturehistoryscreen
 
@@ -31,7 +32,7 @@ using namespace temperaturehistoryscreen;
 
 void HistoryTemperatureViewController::loadView() {
   auto root = makeListViews(kGraphBottomSpace);
-  graphView->setBackgroundColor(colorFromHexString("#F4F7FA", 1));
+  graphView->setBackgroundColor(colorFromHexString(kGraphSurface, 1));
   historyTemperatureCompressedGraphView =
       HistoryTemperatureCompressedGraphView::create(Rect(0, 0, 375, 224));
   graphView->addSubview(historyTemperatureCompressedGraphView);
@@ -95,6 +96,10 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
       inset = mainScreenIsPad() ? 70 : 30;
   }
   graphViewBottomConstraint->setConstant(inset);
+  // Full screen, the space kept under the graph shows the graph's surface down to the screen's
+  // edge; with the list the screen is white again.
+  view()->setBackgroundColor(on ? colorFromHexString(kGraphSurface, 1)
+                                : platform::graphics::Color::whiteColor());
   view()->setNeedsLayout();
 }
 

@@ -138,8 +138,28 @@ TEST(HelpersGalleryTest, EveryHelperDrawsIntoOneScene) {
     EXPECT_EQ(*ground, *panel);
   }
   screen->addImage(stamped, 178, row, 60);
-  screen->addImage(*replacingDarkPixelsWithWhite(*platform::ui::imageNamed("AfibBlackIcon")), 252,
-                   row, 44);
+  // The step on the pictures the blood-pressure chart feeds it, its AFib markers: each keeps its
+  // red badge and white sign, and no dark pixel turns into a cyan fringe.
+  double markerX = 252;
+  for (const char* name : {"AfibDetectionFilledToolTipIcon", "AfibDetectionToolTipIcon"}) {
+    SCOPED_TRACE(name);
+    const auto source = platform::ui::imageNamed(name);
+    ASSERT_TRUE(source);
+    const auto marker = replacingDarkPixelsWithWhite(*source);
+    ASSERT_TRUE(marker);
+    int red = 0, cyan = 0, pixels = marker->pixelWidth() * marker->pixelHeight();
+    for (int py = 0; py < marker->pixelHeight(); ++py)
+      for (int px = 0; px < marker->pixelWidth(); ++px) {
+        const auto p = marker->pixel(px, py);
+        ASSERT_TRUE(p);
+        red += p->red > 150 && p->green < 60 && p->blue < 80 && p->alpha == 255;
+        cyan += p->red < 100 && p->green > 150 && p->blue > 150;
+      }
+    EXPECT_EQ(cyan, 0);
+    EXPECT_GT(red, pixels / 3);
+    screen->addImage(*marker, markerX, row, 40);
+    markerX += 48;
+  }
   screen->y = row + 52;
 
   screen->addCaption("colorFromHexString swatches, gradientColor, CustomLineLabel");

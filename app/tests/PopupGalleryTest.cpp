@@ -3,6 +3,7 @@
 // build/app/gallery/PopupGallery-<name>.png.
 #include <gtest/gtest.h>
 
+#include "health/AppleHealthDataTypeViewModel.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
 #include "platform/graphics/AttributedString.h"
@@ -10,9 +11,11 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "region/CustomSelectionAlertView.h"
 #include "region/RegionSettingsManager.h"
@@ -44,6 +47,46 @@ std::shared_ptr<platform::ui::ViewController> formScreen() {
   auto screen = std::make_shared<platform::ui::ViewController>();
   screen->view()->setBackgroundColor(vantaline::colorFromHexString("#F2F5F8", 1));
   return screen;
+}
+
+// The catalogue's enabled apps, matched as the linked-apps screen matches them against
+// blood-pressure samples that each of them wrote.
+vantaline::AppleHealthDataTypeViewModel healthAppsThatWroteReadings() {
+  vantaline::AppleHealthDataTypeViewModel model;
+  std::vector<platform::Dictionary> samples;
+  for (const auto& source : model.healthAppSources())
+    if (source.isEnable && source.bundleIdentifier) {
+      platform::Dictionary sample;
+      sample.set("dataSource", platform::Value(*source.bundleIdentifier));
+      samples.push_back(sample);
+    }
+  model.matchAppSources(samples, nullptr);
+  return model;
+}
+
+// Each row of the app selection names a catalogue app and shows that app's own icon from the
+// image catalogue, pixel for pixel.
+void expectEachAppWithItsOwnIcon(vantaline::CustomSelectionAlertView& selection) {
+  auto model = healthAppsThatWroteReadings();
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const auto& source : model.appSources)
+    expected.emplace_back(source.name.value_or(""), source.imageName.value_or(""));
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& any : selection.optionsTableView->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<vantaline::SelectionAlertTableViewCell>(any);
+    ASSERT_TRUE(cell);
+    const std::string name = cell->sourceNameLabel->text();
+    std::string icon;
+    for (const auto& [appName, imageName] : expected) {
+      const auto wanted = platform::ui::imageNamed(imageName);
+      const auto drawn = cell->sourceImageView->image();
+      if (appName == name && wanted && drawn && wanted->pngData() && drawn->pngData() &&
+          *wanted->pngData() == *drawn->pngData())
+        icon = imageName;
+    }
+    shown.emplace_back(name, icon);
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 using Shown = std::pair<std::shared_ptr<platform::ui::MessageView>, platform::ui::MessageConfig>;
@@ -132,12 +175,16 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
        }},
       {"SelectionAlert",
        [] {
+         // As the linked-apps screen offers them: the catalogue's apps that wrote readings.
          auto alert = vantaline::CustomSelectionAlertView::create();
-         alert->alertTitleLabel->setText("Select apps");
-         alert->configure("Choose the apps whose data you want to sync.", "Proceed", "Cancel");
-         alert->setDataSources({{std::string("Activity app"), std::string("AppleHealthIcon"), "1"},
-                                {std::string("Sleep app"), std::string("ZLTSymbol"), "2"}});
-         alert->toggleSelection(*alert->viewModel->sourceViewModels[1]);
+         alert->alertTitleLabel->setText(
+             vantaline::localized("google_fit_select_app_to_sync_data_title"));
+         alert->configure(vantaline::localized("apple_health_select_app_message"),
+                          vantaline::localized("def_proceed"), vantaline::localized("def_cancel"));
+         alert->setDataSources(healthAppsThatWroteReadings().selectionSources());
+         EXPECT_EQ(alert->viewModel->sourceViewModels.size(), 2u);
+         if (alert->viewModel->sourceViewModels.size() > 1)
+           alert->toggleSelection(*alert->viewModel->sourceViewModels[1]);
          return shownWith(alert);
        }},
       {"DropDownPicker",
@@ -187,6 +234,8 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
         EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
       }
       EXPECT_TRUE(backdrop.dashboardBehind()) << name;
+      if (auto selection = std::dynamic_pointer_cast<vantaline::CustomSelectionAlertView>(alert))
+        expectEachAppWithItsOwnIcon(*selection);
       EXPECT_EQ(stretchedImages(*alert), std::vector<std::string>{}) << name;
       EXPECT_EQ(upscaledImages(*alert), std::vector<std::string>{}) << name;
       auto written =

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
 #include "platform/graphics/CairoBridge.h"
 #include "platform/graphics/FontRegistry.h"
 
@@ -233,11 +236,51 @@ std::optional<Rect> AttributedString::characterRect(size_t index, Size box) cons
 namespace bridge {
 
 namespace {
+// The system's font configuration, with one change: a face that lacks the italic a text asks for
+// (the Arabic or Japanese face a Latin italic falls back on) draws its letters upright, as a phone
+// draws them, instead of slanted by machine. The first rule marks such a face before the system's
+// rules shear it; the last takes the shear off again. The layout only sets horizontal text, so a
+// marked face carries no matrix of its own.
+FcConfig* uprightFallbackConfig() {
+  static FcConfig* const config = [] {
+    FcConfig* made = FcConfigCreate();
+    FcChar8* system = FcConfigFilename(nullptr);
+    std::string xml = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <test name="slant"><const>roman</const></test>
+    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
+    <edit name="uprightfallback" mode="assign"><bool>true</bool></edit>
+  </match>
+  <include ignore_missing="yes">)";
+    xml += system ? reinterpret_cast<const char*>(system) : "fonts.conf";
+    xml += R"(</include>
+  <match target="font">
+    <test name="uprightfallback"><bool>true</bool></test>
+    <edit name="matrix" mode="delete_all"/>
+    <edit name="slant" mode="assign"><const>roman</const></edit>
+  </match>
+</fontconfig>)";
+    if (system)
+      FcStrFree(system);
+    if (!FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(xml.c_str()),
+                                        FcTrue) ||
+        !FcConfigBuildFonts(made)) {
+      FcConfigDestroy(made);
+      return static_cast<FcConfig*>(nullptr);
+    }
+    return made;
+  }();
+  return config;
+}
+
 struct TextEngine {
   PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
   TextEngine() {
     fontMap = pango_cairo_font_map_new();
+    if (FcConfig* config = uprightFallbackConfig(); config && PANGO_IS_FC_FONT_MAP(fontMap))
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config);
     context = pango_font_map_create_context(fontMap);
     pango_cairo_context_set_resolution(context, 72);
     cairo_font_options_t* options = cairo_font_options_create();

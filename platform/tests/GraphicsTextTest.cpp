@@ -236,6 +236,57 @@ TEST_F(GraphicsTextTest, EveryRunOfAMixedScriptTextKeepsItsWeight) {
   }
 }
 
+// An italic text whose letters come from a face without an italic (Arabic from DejaVu Sans,
+// Japanese from IPA Gothic) draws them upright, exactly as the regular text draws them: nothing
+// slants a face by machine. The italic face's own Latin letters do slant.
+TEST_F(GraphicsTextTest, LettersFromAFaceWithoutAnItalicStandUprightInAnItalicText) {
+  const Font italic = *FontRegistry::shared().font("Lato-Italic", 30);
+  const Font upright = regular.withSize(30);
+  const Rect box(0, 0, 400, 60);
+  auto alphas = [&](const std::string& s, const Font& font) {
+    auto bitmap = BitmapContext::create(box.size);
+    EXPECT_TRUE(bitmap);
+    std::vector<int> result;
+    if (!bitmap)
+      return result;
+    (*bitmap)->drawText(AttributedString(s, {font}), box);
+    const Image image = (*bitmap)->image();
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        result.push_back(image.pixel(x, y)->alpha);
+    return result;
+  };
+  auto inked = [](const std::vector<int>& a) {
+    return std::count_if(a.begin(), a.end(), [](int v) { return v > 0; });
+  };
+  auto differing = [](const std::vector<int>& a, const std::vector<int>& b) {
+    size_t count = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      count += a[i] != b[i];
+    return count;
+  };
+  struct Case {
+    const char* what;
+    std::string word;
+    bool slants;
+  };
+  for (const Case& c : {
+           Case{"Arabic", "\xD9\x8A\xD9\x82\xD8\xB1\xD8\xA3", false},
+           Case{"Japanese", "\xE8\xA1\x80\xE5\x9C\xA7\xE6\xB8\xAC\xE5\xAE\x9A", false},
+           Case{"Latin", "Idea", true},
+       }) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AttributedString(c.word, {italic}).missingGlyphCount(), 0);
+    const auto slanted = alphas(c.word, italic), straight = alphas(c.word, upright);
+    ASSERT_GT(inked(straight), 50);
+    ASSERT_EQ(slanted.size(), straight.size());
+    if (c.slants)
+      EXPECT_GT(differing(slanted, straight), 50u);
+    else
+      EXPECT_EQ(differing(slanted, straight), 0u);
+  }
+}
+
 TEST_F(GraphicsTextTest, AnAttachmentStandsAsOneCharacterAndTakesTheRoomOfItsBounds) {
   AttributedString withImage = text("Tap ");
   withImage.append(AttributedString::withAttachment(

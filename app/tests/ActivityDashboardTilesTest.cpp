@@ -255,12 +255,22 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
       EXPECT_EQ(form->aerobicStepsLabel->text(), "1,200");
       EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
     }
-    // Each column's two values start on one line, whether or not an icon stands before them.
+    // A value after an icon starts where the other icon's value does; the aerobic steps have no
+    // icon, so their value starts where their heading does, with no empty slot before it.
     const auto left = [](platform::ui::View& v) {
       return v.convertRectTo(v.bounds(), nullptr).minX();
     };
-    EXPECT_DOUBLE_EQ(left(*form->aerobicStepsLabel), left(*form->milesInSWCLabel));
     EXPECT_DOUBLE_EQ(left(*form->stepsInSWCLabel), left(*form->caloriesInSWCLabel));
+    auto aerobicHeading =
+        std::find_if(form->viewAerobicSteps->subviews().begin(),
+                     form->viewAerobicSteps->subviews().end(), [](const auto& v) {
+                       auto label = std::dynamic_pointer_cast<platform::ui::Label>(v);
+                       return label && label->text() == localized("activity_aerobic_steps");
+                     });
+    ASSERT_NE(aerobicHeading, form->viewAerobicSteps->subviews().end());
+    EXPECT_DOUBLE_EQ(left(*form->aerobicStepsLabel), left(**aerobicHeading));
+    EXPECT_DOUBLE_EQ(left(*form->aerobicStepsLabel), left(*form->activityReadingIcon))
+        << "the aerobic value starts the column, over the distance's icon";
     if (std::string(c.name) == "a quarter")
       drawGallery("Compact");
     if (std::string(c.name) == "twice the goal")
@@ -477,8 +487,10 @@ TEST_F(ActivityDashboardTilesTest, ArabicFormsMirrorTheirColumns) {
                                  {form->stepsInSWCLabel.get(), form->caloriesInSWCLabel.get()},
                                  form->aerobicStepsLabel.get()},
                                 {"their headings", {stepsHeading, caloriesHeading}, aerobicHeading},
-                                {"aerobic steps and distance",
-                                 {form->aerobicStepsLabel.get(), form->milesInSWCLabel.get()},
+                                // Without an icon of its own the aerobic value starts its
+                                // column, as its heading does.
+                                {"aerobic steps and their heading",
+                                 {form->aerobicStepsLabel.get(), aerobicHeading},
                                  form->aerobicHelpButton.get()},
                                 {"their headings",
                                  {aerobicHeading, form->milesHeadingInSWCLabel.get()},

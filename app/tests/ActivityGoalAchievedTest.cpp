@@ -122,6 +122,15 @@ TEST_F(ActivityGoalAchievedTest, TheActivityNotificationShowsTheGoalAndGotItClos
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->navigationItem().title, "Goal achieved!");
   EXPECT_EQ(screen->gotItButton->currentTitle(), "  Got it  ");
+  // "Got it" looks like the app's other main green buttons: a bold title and rounded corners.
+  {
+    platform::ui::Button main;
+    vantaline::applyMainButtonLook(main);
+    const auto& title = screen->gotItButton->titleLabel()->font();
+    EXPECT_EQ(title.name(), main.titleLabel()->font().name());
+    EXPECT_DOUBLE_EQ(title.pointSize(), main.titleLabel()->font().pointSize());
+    EXPECT_DOUBLE_EQ(screen->gotItButton->layer()->cornerRadius, main.layer()->cornerRadius);
+  }
   EXPECT_EQ(screen->numberOfStepsShownInRing->text(), "10,000 steps");
   const auto sentence = screen->goalAchieved->attributedText();
   EXPECT_EQ(sentence.string(), "Congratulations! You reached 10,000 steps, your daily goal.");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -113,6 +114,42 @@ TEST_F(DisabledViewTest, EachVitalHasItsTextAndSizeAndTheOverviewKeepsTheLastLoo
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "DisabledView.png"));
+}
+
+// The button has rounded corners like the app's other buttons: in a picture of the panel, each
+// corner pixel of the button shows the panel's white while its edges between them are blue.
+TEST_F(DisabledViewTest, TheButtonHasRoundedCorners) {
+  auto panel = showPanel();
+  panel->configure(Type::temperature);
+  app().settle();
+  auto picture = platform::ui::snapshotImage(*panel, 2);
+  ASSERT_TRUE(picture) << picture.error().description();
+  const auto& button = *panel->goToSettingsButton;
+  const auto frame = button.convertRectTo(button.bounds(), panel.get());
+  const int left = static_cast<int>(std::lround(frame.minX() * 2));
+  const int right = static_cast<int>(std::lround(frame.maxX() * 2)) - 1;
+  const int top = static_cast<int>(std::lround(frame.minY() * 2));
+  const int bottom = static_cast<int>(std::lround(frame.maxY() * 2)) - 1;
+  const auto isBlue = [&](int x, int y) {
+    const auto pixel = picture->pixel(x, y);
+    return pixel && pixel->blue > 150 && pixel->red < 60;
+  };
+  const auto isWhite = [&](int x, int y) {
+    const auto pixel = picture->pixel(x, y);
+    return pixel && pixel->red > 240 && pixel->green > 240 && pixel->blue > 240;
+  };
+  for (const auto& [x, y] : {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
+                             std::pair{right, bottom}}) {
+    SCOPED_TRACE(::testing::Message() << "corner at " << x << "," << y);
+    EXPECT_TRUE(isWhite(x, y));
+  }
+  const int middleX = (left + right) / 2;
+  const int middleY = (top + bottom) / 2;
+  for (const auto& [x, y] : {std::pair{middleX, top}, std::pair{middleX, bottom},
+                             std::pair{left, middleY}, std::pair{right, middleY}}) {
+    SCOPED_TRACE(::testing::Message() << "edge at " << x << "," << y);
+    EXPECT_TRUE(isBlue(x, y));
+  }
 }
 
 TEST_F(DisabledViewTest, TheButtonOpensTheAppSettingsWhileTheScreenIsThere) {

@@ -298,9 +298,9 @@ void ActivityDashboardView::layoutSubviews() {
   inTile(*headings_[0], Rect(m, rowTop + 30, half - 8, 18));
   const double box = half - 8;
   inTile(*viewAerobicSteps, Rect(m + half, rowTop - 2, box, 60));
-  // The aerobic steps have no icon of their own: the value still stands in the values' column,
-  // under the distance after its icon, as the steps stand over the calories.
-  place(*aerobicStepsLabel, Rect(30, 0, half - 70, 28), box);
+  // The aerobic steps have no icon of their own: their value starts where their heading does, so
+  // no empty icon slot stands before it; the help button ends the row.
+  place(*aerobicStepsLabel, Rect(0, 0, box - 32, 28), box);
   place(*aerobicHelpButton, Rect(half - 36, 2, 24, 24), box);
   place(*headings_[1], Rect(0, 32, box, 18), box);
   const double second = rowTop + 70;

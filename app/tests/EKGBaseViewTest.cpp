@@ -101,9 +101,13 @@ class EKGBaseViewTest : public VitalsAppTest {
     store(reading);
   }
   std::shared_ptr<EKGBaseView> showView(EKGViewType type) {
+    // A screen titled as the dashboard, with the view straight under its bar.
     screen_ = std::make_shared<vantaline::BaseViewController>();
+    screen_->setTitle(localized("Dashboard"));
     app().show(vantaline::BaseNavigationController::make(screen_));
-    auto view = EKGBaseView::create(platform::ui::Rect(0, 80, 375, 480));
+    app().settle();
+    const double top = screen_->view()->safeAreaInsets().top;
+    auto view = EKGBaseView::create(platform::ui::Rect(0, top, 375, 480));
     screen_->view()->addSubview(view);
     view->viewType = type;
     view->refresh();
@@ -210,6 +214,13 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
   EXPECT_EQ(view->recordEKGBtn->frame().size.width, view->ekgStartReadingView->bounds().size.width);
   EXPECT_EQ(view->recordEKGBtn->frame().size.height,
             view->ekgStartReadingView->bounds().size.height);
+  // The card starts right under the screen's bar: no empty band above its first line.
+  auto* navigation = screen_->navigationController();
+  ASSERT_TRUE(navigation);
+  const auto bar = navigation->navigationBar();
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
+  EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr).maxY(),
+            cell->convertRectTo(cell->bounds(), nullptr).minY());
   snapshot(std::string("EKGBaseView_") + std::to_string(c.type == EKGViewType::ekg) + "_" +
            c.expect.substr(0, 4) + ".png");
 }

@@ -3,6 +3,7 @@
 // compressed view model, the custom range line; drawn with the range and AFib rows to a PNG.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/dispatch/Clock.h"
@@ -133,6 +134,47 @@ TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   const double margin = inHeader(*header->customReadingDateRange).minX();
   EXPECT_NEAR(inHeader(*header->resetDateButton->titleLabel()).maxX(), 375 - margin, 1);
   EXPECT_NEAR(inHeader(*header->allNotesToggleButton->imageView()).maxX(), 375 - margin, 1);
+  // The all-notes switch shares the filter's row; the column titles have their own row, the
+  // last one, right above the readings they name.
+  const auto sameRow = [](const platform::ui::Rect& a, const platform::ui::Rect& b) {
+    return a.minY() < b.maxY() && b.minY() < a.maxY();
+  };
+  const auto filter = inHeader(*header->filterLabel);
+  const auto pulse = inHeader(*header->pulseLabel);
+  for (platform::ui::View* part :
+       {static_cast<platform::ui::View*>(header->allNotesLabel.get()),
+        static_cast<platform::ui::View*>(header->allNotesToggleButton->imageView().get())}) {
+    EXPECT_TRUE(sameRow(inHeader(*part), filter)) << "the all-notes switch by the filter";
+    EXPECT_FALSE(sameRow(inHeader(*part), pulse)) << "the all-notes switch off the titles' row";
+  }
+  EXPECT_GE(pulse.minY(), filter.maxY());
+  EXPECT_TRUE(sameRow(pulse, inHeader(*header->systolicDiastolicLabel)));
+  // The filter is a box: its text and arrow inside one border, and a tap on the text opens it.
+  const auto dropDown = inHeader(*header->filterDropDownButton);
+  const auto within = [&](const platform::ui::Rect& part) {
+    return part.minX() >= dropDown.minX() && part.maxX() <= dropDown.maxX() &&
+           part.minY() >= dropDown.minY() && part.maxY() <= dropDown.maxY();
+  };
+  EXPECT_TRUE(within(filter)) << "the filter's text takes the tap";
+  EXPECT_TRUE(within(inHeader(*header->filterDropDownButton->imageView())));
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image);
+  const auto border = [&](double x, double y) {
+    const double scale = image->scale();
+    const auto box = header->convertRectTo(platform::ui::Rect(x, y, 0, 0), nullptr);
+    const auto p = image->pixel(int(box.minX() * scale), int(box.minY() * scale));
+    const auto edge = platform::graphics::Color::fromHex("#B2BECB");
+    return p && edge && std::abs(p->red - edge->red * 255) <= 12 &&
+           std::abs(p->green - edge->green * 255) <= 12 &&
+           std::abs(p->blue - edge->blue * 255) <= 12;
+  };
+  bool left = false, below = false;
+  for (double x = margin - 2; x < filter.minX() && !left; x += 0.5)
+    left = border(x, filter.midY());
+  for (double y = filter.maxY(); y < filter.maxY() + 10 && !below; y += 0.5)
+    below = border(filter.midX(), y);
+  EXPECT_TRUE(left) << "a border left of the filter's text";
+  EXPECT_TRUE(below) << "a border under the filter's text";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeader.png"));

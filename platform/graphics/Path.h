@@ -49,7 +49,8 @@ class Path {
   void addCurve(Point to, Point control1, Point control2);
   // A quadratic curve from the current point, stored as the equivalent cubic.
   void addQuadCurve(Point to, Point control);
-  // Angles in radians from the positive x axis.
+  // Angles in radians from the positive x axis. Clockwise is clockwise on screen (y grows
+  // downwards): the arc runs from the start angle up to the end angle; otherwise down to it.
   void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
   void closePath();
   void addRect(const Rect& r);

@@ -55,7 +55,9 @@ void PieSliceLayer::drawInContext(platform::graphics::GraphicsContext& ctx) cons
   path.moveTo(c);
   path.lineTo(
       Point{c.x + r * double(std::cos(float(start))), c.y + r * double(std::sin(float(start)))});
-  path.addArc(c, r, start, end, start > end);
+  // The sector runs from the start to the end angle whichever way that is: up the angles (our
+  // path's clockwise, with y downwards) unless the end lies below the start.
+  path.addArc(c, r, start, end, start <= end);
   path.closePath();
   ctx.saveGState();
   ctx.setFillColor(fillColor);

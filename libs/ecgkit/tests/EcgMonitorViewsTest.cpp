@@ -310,14 +310,37 @@ TEST_F(EcgMonitorViews, ABeatAtRateZeroShowsDashesAndTheLargeHeartForHalfASecond
   EXPECT_GE(heart->sizeThatFits({120, 140}).height, 40 + 8);
 }
 
+// Twelve seconds into a thirty-second recording: once the ring's sweep has run, the teal arc
+// covers the dial from the top clockwise past three o'clock and stops short of nine o'clock.
 TEST_F(EcgMonitorViews, HeaderPicture) {
   auto header = ZQEcgMonitorHeaderView::headerViewWithSignalStrength();
   header->setStartMaxDuration(30);
   header->setRecordingElapsedDuration(12, 30);
+  harness->advance(PieSliceLayer::kSweepSeconds);
   header->setSignalStrengthPercentage(80);
   header->setHeartRate(72, true);
   const auto size = header->sizeThatFits({375, 140});
   picture(header, Rect(0, 20, 375, size.height), "monitor-header.png");
+  auto image = platform::ui::snapshotImage();
+  ASSERT_TRUE(image);
+  const auto& dial = *header->heartTimerProgressView;
+  const Rect box = dial.convertRectTo(dial.bounds(), nullptr);
+  // Between the white face (12 in) and the ring layer's edge (4 in).
+  const double ring = box.size.width / 2 - 8;
+  const auto at = [&](double dx, double dy) {
+    const double scale = image->scale();
+    return image->pixel(int((box.midX() + dx) * scale), int((box.midY() + dy) * scale))
+        .value_or(platform::graphics::Pixel{});
+  };
+  const auto teal = [](const platform::graphics::Pixel& p) {
+    const auto c = ZQColor::teal();
+    return std::abs(p.red - c.red * 255) <= 8 && std::abs(p.green - c.green * 255) <= 8 &&
+           std::abs(p.blue - c.blue * 255) <= 8;
+  };
+  EXPECT_TRUE(teal(at(ring * 0.7, -ring * 0.7))) << "the arc from the top";
+  EXPECT_TRUE(teal(at(ring, 0))) << "the arc at three o'clock";
+  EXPECT_FALSE(teal(at(-ring, 0))) << "no arc at nine o'clock";
+  EXPECT_FALSE(teal(at(-ring * 0.7, -ring * 0.7))) << "no arc just left of the top";
 }
 
 // The six-lead contact picture.

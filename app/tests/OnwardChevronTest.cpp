@@ -25,8 +25,10 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "region/YoutubeConfiguration.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/ProductIntroViewController.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "tests/LanguageTestSupport.h"
 #include "ui/Localization.h"
@@ -160,12 +162,20 @@ class OnwardChevronTest : public BPDashboardAppTest {
   }
   // The bottom bar: the next chevron at its trailing end, after the page dots.
   Shown introBar() {
+    vantaline::YouTubeSettingsManager::shared().setConfiguration(
+        std::make_shared<vantaline::YoutubeConfiguration>(platform::Dictionary{
+            {"IOS", platform::Value(platform::Dictionary{{"API_KEY", platform::Value("key")}})},
+            {"KORVANE_VIDEO_ID",
+             platform::Value(platform::Dictionary{{"FALLBACK", platform::Value("intro-9")}})}}));
     auto pager = std::make_shared<vantaline::ProductIntroViewController>();
     delegate_->window()->setRootViewController(vantaline::BaseNavigationController::make(pager));
     app().settle();
-    // The bar alone: the pages above it are the watch videos, still loading here.
+    // The bar has no ground of its own: it is drawn over the first page's video, as the user
+    // sees it, with the white skip and dots on the video's foot.
+    pager->pages().front()->videoPlayer->reportReady();
+    app().settle();
     auto bar = pager->view()->viewWithTag(vantaline::ProductIntroViewController::containerTag);
-    const std::shared_ptr<View> drawn = bar;
+    const std::shared_ptr<View> drawn = pager->view();
     auto chevron = std::dynamic_pointer_cast<platform::ui::ImageView>(
         bar->viewWithTag(vantaline::ProductIntroViewController::nextImageTag));
     auto dots = pager->pageControl;
@@ -229,6 +239,23 @@ TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDi
       if (std::string(site.name) == "TrendLink") {
         EXPECT_GT(pixelsIn(*picture, followed, 0x0168B5), 20) << "words in the link blue";
         EXPECT_EQ(pixelsIn(*picture, followed, 0x007AFF), 0) << "no words in the system blue";
+      }
+      // The intro bar has no ground of its own: between its dots and its chevron the page's
+      // video shows, so its white skip and dots stand on a picture, never on blank white.
+      if (std::string(site.name) == "IntroBar") {
+        const Rect between = arabic
+                                 ? Rect(chevron.maxX() + 8, chevron.minY(), 24, chevron.height())
+                                 : Rect(chevron.minX() - 32, chevron.minY(), 24, chevron.height());
+        int blank = 0;
+        const double k = picture->scale();
+        for (int x = static_cast<int>(between.minX() * k); x < static_cast<int>(between.maxX() * k);
+             ++x)
+          for (int y = static_cast<int>(between.minY() * k);
+               y < static_cast<int>(between.maxY() * k); ++y)
+            if (const auto p = picture->pixel(x, y);
+                !p || p->alpha < 250 || (p->red > 240 && p->green > 240 && p->blue > 240))
+              ++blank;
+        EXPECT_EQ(blank, 0) << "the bar over the page's video, not over nothing or white";
       }
     }
   }

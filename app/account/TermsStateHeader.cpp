@@ -1,5 +1,7 @@
 #include "account/TermsStateHeader.h"
 
+#include <algorithm>
+
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DropDownArrow.h"
@@ -18,7 +20,7 @@ platform::graphics::Color placeholderTextColor() {
 
 std::shared_ptr<TermsStateHeader> TermsStateHeader::create() {
   auto header = std::make_shared<TermsStateHeader>();
-  header->stateView = std::make_shared<platform::ui::View>(platform::ui::Rect{16, 8, 343, 44});
+  header->stateView = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 8, 343, 44});
   header->stateErrorview = ErrorView::create(platform::ui::Rect{0, 0, 343, 44});
   header->stateLabel = std::make_shared<platform::ui::Label>(platform::ui::Rect{12, 12, 300, 20});
   header->statePickerButton =
@@ -36,6 +38,23 @@ std::shared_ptr<TermsStateHeader> TermsStateHeader::create() {
         header->stateErrorview, edge, platform::ui::LayoutRelation::equal, header->stateView, edge)
         ->setActive(true);
   return header;
+}
+
+// The field takes the header's width (the screen insets the header), the prompt running to the
+// picker button at its trailing end.
+void TermsStateHeader::layoutSubviews() {
+  const double width = bounds().size.width;
+  auto field = stateView->frame();
+  field.origin.x = 0;
+  field.size.width = width;
+  stateView->setFrame(field);
+  auto button = statePickerButton->frame();
+  button.origin.x = width - button.size.width;
+  statePickerButton->setFrame(button);
+  auto label = stateLabel->frame();
+  label.size.width = std::max(0.0, button.minX() - label.minX());
+  stateLabel->setFrame(label);
+  platform::ui::View::layoutSubviews();
 }
 
 void TermsStateHeader::applyGreyLook() {

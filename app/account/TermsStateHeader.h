@@ -50,6 +50,7 @@ class TermsStateHeader : public platform::ui::View, public CustomPickerViewDeleg
   void stateButtonEvent();
   void selectState(int position);
   void customPickerView(CustomPickerView& view, int didSelectRow, int inComponent) override;
+  void layoutSubviews() override;
 
  private:
   void applyGreyLook();

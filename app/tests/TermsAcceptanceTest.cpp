@@ -1235,6 +1235,96 @@ void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
   ASSERT_TRUE(written) << written.error();
 }
 
+TEST_F(TermsAcceptanceTest, ATermsListWithConsentOptionsAnHtmlLinkAndTheStateField) {
+  // The options drawn as the app shows them: on the terms screen, pushed on its navigation.
+  auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);
+  ASSERT_TRUE(terms);
+  auto option = [](std::optional<std::string> description, std::optional<std::string> key,
+                   std::optional<bool> selected, std::optional<std::string> link = std::nullopt) {
+    auto made = std::make_shared<TermsInfo>();
+    made->description = std::move(description);
+    made->key = std::move(key);
+    made->selected = selected;
+    made->link = std::move(link);
+    return made;
+  };
+
+  auto group = [](vantaline::TermsGroup::TermsGroupType type, std::string title,
+                  std::vector<std::shared_ptr<TermsInfo>> options) {
+    auto made = std::make_shared<vantaline::TermsGroup>();
+    made->type = type;
+    made->title = std::move(title);
+    made->termsInfoList = std::move(options);
+    return made;
+  };
+  auto privacy = option(
+      "I have read the <a href=\"https://www.tandry.example/privacy-policy\">Privacy Notice</a> "
+      "and agree to the processing of my health data.",
+      "oneTrust", true);
+  privacy->id = 1;
+  auto eula = option("I agree to the [End User License Agreement].", "LINK", false,
+                     "https://www.tandry.example/eula");
+  eula->id = 2;
+  auto news = option("Send me news and offers by e-mail.", "oneTrust", false);
+  news->id = 3;
+  using Type = vantaline::TermsGroup::TermsGroupType;
+  terms->viewModel->termsGroups = std::vector<std::shared_ptr<vantaline::TermsGroup>>{
+      group(Type::termsBoldMessage, "Terms, Privacy Policy and EULA", {}),
+      group(Type::mandatory, "Required", {privacy, eula}),
+      // The news consent may be declined: it stands under its own "Optional" heading.
+      group(Type::nonMandatory, vantaline::localized("non_mandatory_terms"), {news})};
+  terms->viewModel->stateFieldTermGroup = group(Type::none, "", {});
+  terms->refreshData();
+  settleRunLoop(app());
+
+  // The screen's bar: its title and the way back.
+  auto title = std::dynamic_pointer_cast<platform::ui::Label>(terms->navigationItem().titleView);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), vantaline::localized("terms_and_conditions_privacy_policy_eula_label"));
+  EXPECT_TRUE(terms->navigationItem().leftBarButtonItem()) << "a way back";
+
+  auto& table = *terms->termsTableView;
+  auto optionalSection =
+      std::dynamic_pointer_cast<vantaline::TermsTopTitleHeader>(table.headerViewForSection(2));
+  ASSERT_TRUE(optionalSection);
+  EXPECT_EQ(optionalSection->titleLabel->text(), "Optional");
+  auto newsCell =
+      std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(table.cellForRow({2, 0}));
+  ASSERT_TRUE(newsCell);
+  EXPECT_GE(newsCell->frame().minY(), optionalSection->frame().maxY())
+      << "the optional consent under its heading, not under \"Required\"";
+  // The state box opens the state list: an arrow at its trailing end, clear of the prompt.
+  auto& state = *terms->termsStateHeader;
+  EXPECT_FALSE(state.isHidden());
+  const auto field = state.stateView->convertRectTo(state.stateView->bounds(), nullptr);
+  const double screenWidth = delegate_->window()->bounds().size.width;
+  EXPECT_NEAR(field.minX(), 16, 0.5) << "the state box 16 from the leading edge";
+  EXPECT_NEAR(field.maxX(), screenWidth - 16, 0.5) << "and 16 from the trailing edge";
+  EXPECT_EQ(dropDownArrowFault(*state.stateView, state.stateArrow, *state.stateLabel, false),
+            std::nullopt);
+
+  // The button that goes on stands on the screen, and takes the tap once every required box is
+  // ticked.
+  auto& submit = *terms->agreeButton;
+  EXPECT_FALSE(submit.isHidden());
+  EXPECT_EQ(submit.titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("def_submit"));
+  const auto onScreen = submit.convertRectTo(submit.bounds(), nullptr);
+  EXPECT_GE(onScreen.minY(), table.convertRectTo(table.bounds(), nullptr).minY());
+  EXPECT_LE(onScreen.maxY(), delegate_->window()->bounds().maxY());
+  EXPECT_FALSE(submit.isEnabled());
+  auto eulaCell =
+      std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(table.cellForRow({1, 1}));
+  ASSERT_TRUE(eulaCell);
+  ASSERT_TRUE(app().tap(eulaCell->checkBox));
+  EXPECT_TRUE(submit.isEnabled());
+
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  ASSERT_TRUE(platform::files::createDirectories(folder));
+  auto written = platform::ui::snapshot(folder / "TermsList.png");
+  ASSERT_TRUE(written) << written.error();
+}
+
 class TermsOnTabletTest : public TermsAcceptanceTest {
  protected:
   TermsOnTabletTest() { deviceProfile = "tablet"; }

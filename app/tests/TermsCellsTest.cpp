@@ -1,5 +1,6 @@
 // The terms list views on screen: HTML and bracket links in the option cell and the page a tap
-// opens, the tick, one tap handler per reused cell, the section header and the state field.
+// opens, the tick, one tap handler per reused cell, the section header and the state field. The
+// list drawn on its screen is in the terms acceptance tests.
 #include "account/PolicyDocumentViewControllers.h"
 #include "account/TermsStateHeader.h"
 #include "account/UserAccount.h"
@@ -200,59 +201,6 @@ TEST_F(TermsCellsTest, TheStateFieldListsTheFormsStatesAndReportsThePick) {
   header->configure(std::nullopt);
   header->configure(std::nullopt);
   EXPECT_EQ(header->stateLabel->gestureRecognizers().size(), 1u);
-}
-
-TEST_F(TermsCellsTest, ATermsListWithConsentOptionsAnHtmlLinkAndTheStateField) {
-  screen_->view()->setBackgroundColor(platform::graphics::Color::whiteColor());
-  auto title = vantaline::TermsTopTitleHeader::create();
-  title->setFrame({0, 70, 375, 56});
-  auto bold = std::make_shared<vantaline::TermsGroup>();
-  bold->type = vantaline::TermsGroup::TermsGroupType::termsBoldMessage;
-  bold->title = "Terms, Privacy Policy and EULA";
-  title->configure(bold);
-  screen_->view()->addSubview(title);
-
-  auto state = vantaline::TermsStateHeader::create();
-  state->setFrame({0, 126, 375, 60});
-  screen_->view()->addSubview(state);
-  state->configure(std::nullopt);
-  state->showState(std::nullopt);
-
-  auto section = vantaline::TermsTopTitleHeader::create();
-  section->setFrame({0, 186, 375, 40});
-  auto mandatory = std::make_shared<vantaline::TermsGroup>();
-  mandatory->type = vantaline::TermsGroup::TermsGroupType::mandatory;
-  mandatory->title = "Required";
-  section->configure(mandatory);
-  screen_->view()->addSubview(section);
-
-  cellOnScreen(226)->configure(option(
-      "I have read the <a href=\"https://www.tandry.example/privacy-policy\">Privacy Notice</a> "
-      "and agree to the processing of my health data.",
-      "oneTrust", true));
-  cellOnScreen(290)->configure(option("I agree to the [End User License Agreement].", "LINK", false,
-                                      "https://www.tandry.example/eula"));
-  // The news consent may be declined: it stands under its own "Optional" heading.
-  auto optionalSection = vantaline::TermsTopTitleHeader::create();
-  optionalSection->setFrame({0, 354, 375, 40});
-  auto optional = std::make_shared<vantaline::TermsGroup>();
-  optional->type = vantaline::TermsGroup::TermsGroupType::nonMandatory;
-  optional->title = vantaline::localized("non_mandatory_terms");
-  optionalSection->configure(optional);
-  screen_->view()->addSubview(optionalSection);
-  auto news = cellOnScreen(394);
-  news->configure(option("Send me news and offers by e-mail.", "oneTrust", false));
-  harness_->settle();
-  EXPECT_EQ(optionalSection->titleLabel->text(), "Optional");
-  // The state box opens the state list: an arrow at its trailing end, clear of the prompt.
-  EXPECT_EQ(dropDownArrowFault(*state->stateView, state->stateArrow, *state->stateLabel, false),
-            std::nullopt);
-  EXPECT_GE(news->frame().minY(), optionalSection->frame().maxY())
-      << "the optional consent under its heading, not under \"Required\"";
-  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  ASSERT_TRUE(platform::files::createDirectories(folder));
-  auto written = platform::ui::snapshot(folder / "TermsList.png");
-  ASSERT_TRUE(written) << written.error();
 }
 
 }  // namespace

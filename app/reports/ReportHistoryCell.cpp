@@ -1,8 +1,10 @@
 #include "reports/ReportHistoryCell.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
@@ -67,6 +69,12 @@ void ReportHistoryCell::awakeFromNib() {
   title->setTextAlignment(platform::ui::TextAlignment::center);
   reportFailedView->setHidden(true);
   reportEmailPendingLabel->setHidden(true);
+  // The row's icons are one-colour shapes drawn in the link blue, whichever picture the screen
+  // gives the view button: the "Share" picture is a black file, the others blue glyphs.
+  for (const auto& button : {reportShareButton, reportViewButton}) {
+    button->setTintColor(colorFromHexString("#0168B5", 1));
+    button->imageView()->isTemplate = true;
+  }
 }
 
 void ReportHistoryCell::configure(const std::optional<std::string>& status) {

@@ -330,6 +330,14 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
     EXPECT_LE(text.maxX(), button->bounds().width() - 8);
     EXPECT_FALSE(title.textIsCut());
   }
+  // Side by side, the two titles are drawn in one size, though only "Dismiss reminder" must
+  // shrink to fit its half.
+  const auto drawnSize = [](platform::ui::Button& button) {
+    const auto& title = *button.titleLabel();
+    return title.font().pointSize() * title.fontScaleForWidth(title.bounds().width());
+  };
+  EXPECT_LT(drawnSize(*alert->positiveButton), 15);
+  EXPECT_NEAR(drawnSize(*alert->destructiveButton), drawnSize(*alert->positiveButton), 0.05);
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "BaseScreenReminder.png"));

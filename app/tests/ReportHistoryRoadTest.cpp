@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -238,6 +239,32 @@ class ReportHistoryRoadTest : public ReportRoadTest {
     return std::dynamic_pointer_cast<ReportHistoryCell>(
         screen.reportHistoryTableView->cellForRow({0, index}));
   }
+  // The share of an icon button's inked pixels (opaque and not the row's white) near `ink`.
+  static double inkShare(ReportHistoryCell& cell,
+                         const platform::ui::Button& button,
+                         platform::graphics::Color ink) {
+    constexpr double kScale = 2;
+    auto image = platform::ui::snapshotImage(cell, kScale);
+    if (!image)
+      return -1;
+    const auto frame = button.convertRectTo(button.bounds(), &cell);
+    const auto near = [](uint8_t drawn, double wanted) {
+      return std::abs(drawn - wanted * 255) < 40;
+    };
+    int drawn = 0, inked = 0;
+    for (int y = static_cast<int>(frame.minY() * kScale); y < frame.maxY() * kScale; ++y)
+      for (int x = static_cast<int>(frame.minX() * kScale); x < frame.maxX() * kScale; ++x) {
+        const auto pixel = image->pixel(x, y);
+        if (!pixel || pixel->alpha < 200 ||
+            (pixel->red > 240 && pixel->green > 240 && pixel->blue > 240))
+          continue;
+        ++drawn;
+        if (near(pixel->red, ink.red) && near(pixel->green, ink.green) &&
+            near(pixel->blue, ink.blue))
+          ++inked;
+      }
+    return drawn == 0 ? 0 : static_cast<double>(inked) / drawn;
+  }
   std::vector<sim::WebServiceStandIn::JournalEntry> requests(const std::string& path) const {
     std::vector<sim::WebServiceStandIn::JournalEntry> out;
     for (const auto& entry : standIn_->journal())
@@ -335,6 +362,16 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
     const bool finished = index == 0 || index == 2;
     EXPECT_EQ(row(*screen, index)->reportShareButton->isHidden(), !finished);
     EXPECT_EQ(row(*screen, index)->reportViewButton->isHidden(), !finished);
+  }
+  // Both icons of a finished row are drawn in the link blue, the spreadsheet's "Share" picture
+  // (row 0) as much as the PDF's glyph (row 2).
+  const auto blue = vantaline::colorFromHexString("#0168B5", 1);
+  for (int index : {0, 2}) {
+    SCOPED_TRACE(index);
+    auto cell = row(*screen, index);
+    ASSERT_TRUE(cell);
+    EXPECT_GT(inkShare(*cell, *cell->reportShareButton, blue), 0.6) << "e-mail icon";
+    EXPECT_GT(inkShare(*cell, *cell->reportViewButton, blue), 0.6) << "view icon";
   }
   // Back at the top of the list, the title header stands above row 0 on screen.
   screen->reportHistoryTableView->setContentOffset({0, 0});

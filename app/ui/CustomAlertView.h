@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/MessagePresenter.h"
 #include "ui/PlatformUiForward.h"
@@ -156,6 +158,11 @@ class CustomAlertView : public platform::ui::MessageView {
   bool pictureBelowDescription_ = false;
 
  private:
+  // Side by side, both titles are set in one size: the smaller of the sizes at which each fits
+  // its button.
+  void matchSideBySideTitleSizes(double titleWidth);
+  // The titles' fonts before matchSideBySideTitleSizes scaled them (destructive, positive).
+  std::optional<std::pair<platform::graphics::Font, platform::graphics::Font>> buttonTitleFonts_;
   void applyButtons(CustomAlertButtons buttons, bool accessibility);
   void applyImage(const std::optional<platform::graphics::Image>& image);
   // Counts the tap, hides the alert, then runs the handler and the delegate's answer.

@@ -442,6 +442,26 @@ void CustomAlertView::checkBoxAction() {
   positiveButton->setAlpha(ticked ? 1 : 0.5);
 }
 
+void CustomAlertView::matchSideBySideTitleSizes(double titleWidth) {
+  auto& destructive = *destructiveButton->titleLabel();
+  auto& positive = *positiveButton->titleLabel();
+  if (!buttonTitleFonts_)
+    buttonTitleFonts_ = std::make_pair(destructive.font(), positive.font());
+  destructive.setFont(buttonTitleFonts_->first);
+  positive.setFont(buttonTitleFonts_->second);
+  // An underlined destructive title carries its own font and shrinks on its own.
+  if (destructiveButton->attributedTitleForState(platform::ui::ControlState::normal))
+    return;
+  const double scale =
+      std::min(destructive.fontScaleForWidth(titleWidth), positive.fontScaleForWidth(titleWidth));
+  if (scale >= 1)
+    return;
+  destructive.setFont(
+      buttonTitleFonts_->first.withSize(buttonTitleFonts_->first.pointSize() * scale));
+  positive.setFont(
+      buttonTitleFonts_->second.withSize(buttonTitleFonts_->second.pointSize() * scale));
+}
+
 void CustomAlertView::layoutSubviews() {
   MessageView::layoutSubviews();
   if (!holderView)
@@ -506,6 +526,7 @@ void CustomAlertView::layoutSubviews() {
     positiveButton->setFrame(
         mirroredForLayoutDirection(Rect(left + half + 12, y, half, positiveButtonHeight), kWidth));
     y += std::max(positiveButtonHeight, destructiveButtonHeight) + 12;
+    matchSideBySideTitleSizes(half - 2 * kButtonTitleMargin);
   } else {
     place(positiveButton, positiveButtonHeight);
     place(destructiveButton, destructiveButtonHeight);

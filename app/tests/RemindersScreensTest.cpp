@@ -501,8 +501,9 @@ TEST_F(RemindersScreensTest, ATabletInLandscapeShowsThreeCardsARow) {
 TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
   launch("phone", [] {
     pairWatchRecord();
+    const char* names[] = {"Metformin", "Lisinopril", "Amlodipine", "Atorvastatin", "Omeprazole"};
     for (int i = 0; i < 5; ++i) {
-      auto scheduled = medication("Med" + std::to_string(i), 8 + i, true);
+      auto scheduled = medication(names[i], 8 + i, true);
       storeRecord(scheduled);
     }
     storeReminder(makeReminder("R", "measure", 1700000000000 - 86400000,
@@ -533,7 +534,7 @@ TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
   app().settle();
   auto medicationRow = watchRow(*screen, IndexPath(0, 0));
   ASSERT_TRUE(medicationRow);
-  EXPECT_EQ(medicationRow->nameLabel->text(), "Med0");
+  EXPECT_EQ(medicationRow->nameLabel->text(), "Metformin");
   ASSERT_TRUE(flip(medicationRow->enableSwitch));
   EXPECT_TRUE(saveEnabled(*screen));
 }

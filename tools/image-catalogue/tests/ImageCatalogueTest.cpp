@@ -272,6 +272,31 @@ TEST(ImageCatalogueCheck, EachSymptomShowsAPictureOfItsOwn) {
   }
 }
 
+// A routine row's picture, by day and by night, is its own: not another routine's, and not
+// the icon of a measurement drawn at the same size and colour beside it in the app.
+TEST(ImageCatalogueCheck, EachRoutineShowsAPictureOfItsOwn) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer(catalogue,
+                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  std::map<std::string, std::string> ownerOfPicture;
+  auto claim = [&](const std::string& name) {
+    ASSERT_TRUE(catalogue.contains(name)) << name;
+    auto png = renderer.render(catalogue.entries().at(name), 2);
+    ASSERT_TRUE(png) << name;
+    const auto [at, own] = ownerOfPicture.emplace(png->toString(), name);
+    EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+  };
+  for (const char* measurement :
+       {"OxygenSelected", "OxygenDeselected", "PulseSelected", "WeightOverView"})
+    claim(measurement);
+  for (const char* routine :
+       {"RoutineSmoke", "RoutineAlcohol", "RoutineExercise", "RoutineShiftWork"}) {
+    claim(routine);
+    claim(std::string(routine) + "Night");
+  }
+}
+
 TEST(ImageReferencesTest, CodeNamesPicturesInLookupsAndNameVariables) {
   const std::string code = R"(
     void f(bool on) {

@@ -221,8 +221,8 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
   EXPECT_FALSE(navigation->isNavigationBarHidden());
   EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr).maxY(),
             cell->convertRectTo(cell->bounds(), nullptr).minY());
-  snapshot(std::string("EKGBaseView_") + std::to_string(c.type == EKGViewType::ekg) + "_" +
-           c.expect.substr(0, 4) + ".png");
+  // One picture per case, named by it: two cases of one kind of cell must not share a file.
+  snapshot(std::string("EKGBaseView_") + c.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(

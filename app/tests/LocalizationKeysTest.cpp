@@ -21,6 +21,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <utility>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -701,21 +702,29 @@ platform::Value arabicTable() {
   return table ? *table : platform::Value();
 }
 
-TEST_F(LocalizationKeysTest, TheArabicTableCallsPairingOneWay) {
-  // One word for pairing on every page: a screen's title and its button never disagree.
-  const auto table = arabicTable();
-  ASSERT_TRUE(table.isDictionary());
-  const std::string pairing = "إقران", otherWord = "اقتران";
-  size_t withPairing = 0;
-  std::string otherForm;
+// How many texts of `table` use `wanted`, and a listing of the texts ("key": "text") that use
+// `unwanted`.
+std::pair<size_t, std::string> wordUse(const platform::Value& table,
+                                       const std::string& wanted,
+                                       const std::string& unwanted) {
+  size_t using_ = 0;
+  std::string listing;
   for (const auto& [key, value] : *table.asDictionary()) {
     const auto* shown = value.asString();
     if (!shown)
       continue;
-    withPairing += shown->find(pairing) != std::string::npos;
-    if (shown->find(otherWord) != std::string::npos)
-      otherForm += "\n  \"" + key + "\": \"" + *shown + "\"";
+    using_ += shown->find(wanted) != std::string::npos;
+    if (shown->find(unwanted) != std::string::npos)
+      listing += "\n  \"" + key + "\": \"" + *shown + "\"";
   }
+  return {using_, listing};
+}
+
+TEST_F(LocalizationKeysTest, TheArabicTableCallsPairingOneWay) {
+  // One word for pairing on every page: a screen's title and its button never disagree.
+  const auto table = arabicTable();
+  ASSERT_TRUE(table.isDictionary());
+  const auto [withPairing, otherForm] = wordUse(table, "إقران", "اقتران");
   EXPECT_GT(withPairing, 40u);
   EXPECT_TRUE(otherForm.empty()) << "pairing written the other way:" << otherForm;
 }
@@ -725,16 +734,7 @@ TEST_F(LocalizationKeysTest, TheArabicTableWritesBluetoothInArabicLetters) {
   // half translated.
   const auto table = arabicTable();
   ASSERT_TRUE(table.isDictionary());
-  size_t inArabic = 0;
-  std::string latin;
-  for (const auto& [key, value] : *table.asDictionary()) {
-    const auto* shown = value.asString();
-    if (!shown)
-      continue;
-    inArabic += shown->find("البلوتوث") != std::string::npos;
-    if (shown->find("Bluetooth") != std::string::npos)
-      latin += "\n  \"" + key + "\": \"" + *shown + "\"";
-  }
+  const auto [inArabic, latin] = wordUse(table, "البلوتوث", "Bluetooth");
   EXPECT_GT(inArabic, 10u);
   EXPECT_TRUE(latin.empty()) << "Bluetooth in Latin letters:" << latin;
 }

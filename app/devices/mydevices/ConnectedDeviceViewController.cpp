@@ -159,13 +159,11 @@ void ConnectedDeviceViewController::viewDidLoad() {
   pairButton = std::make_shared<platform::ui::Button>();
   pairButton->setBackgroundColor(*md::Color::fromHex("#0168B5"));
   pairButton->setTitleColor(md::Color::whiteColor());
-  pairButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
-  setCornerRadius(*pairButton, 4);
+  applyMainButtonLook(*pairButton);
   addNewDeviceButton = std::make_shared<DayGreenNightBlueButton>();
   // With devices listed the add button keeps its own green but the pair button's rounded shape
   // and bold title: one screen, one kind of main button.
-  addNewDeviceButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
-  setCornerRadius(*addNewDeviceButton, 4);
+  applyMainButtonLook(*addNewDeviceButton);
   telehealthButton = std::make_shared<DayBlackNightWhiteTextColorButton>();
   teleHealthButtonWhenNoDeviceAvailable = std::make_shared<DayBlackNightWhiteTextColorButton>();
   connectedDevicesStackView = std::make_shared<platform::ui::StackView>();

@@ -168,7 +168,7 @@ TEST_F(AddWeightEntryTest, RangeMessagesInEachUnitAndWithADecimalComma) {
   app().settle();
   EXPECT_EQ(screen->weightErrorView->errorLabel->text(),
             Utilities::formatted(localized("def_weight_kg_error"), {"22,7", "199,5"}));
-  EXPECT_TRUE(drawToGallery(*screen->view(), "add-weight-error"));
+  EXPECT_TRUE(drawToGallery(*screen->view(), "add-weight-error-german-region"));
   EXPECT_TRUE(stored().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -74,6 +75,24 @@ TEST(UiPreviewAndClearTest, PreviewAsksBeforeLinksAndTellsOfDismissalOnce) {
   EXPECT_FALSE(preview->tapLink("https://example.org/b"));
   EXPECT_EQ(source->asked.size(), 2u);
   EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::string>{"https://example.org/a"});
+
+  // The toolbar's share button offers the previewed file; an item that is no file has none.
+  auto share = preview->toolbar()->shareButton();
+  EXPECT_TRUE(share->isEnabled());
+  ASSERT_TRUE(harness.tap(share));
+  auto sheet =
+      std::dynamic_pointer_cast<ActivityViewController>(preview->presentedViewController());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->activityItems(),
+            std::vector<ActivityItem>{ActivityItem::url("file:///tmp/r%20one.pdf")});
+  sheet->finish(std::nullopt, false);
+  harness.settle();
+  EXPECT_FALSE(preview->presentedViewController());
+  preview->currentPreviewItemIndex = 1;
+  preview->viewWillAppear(false);
+  EXPECT_FALSE(share->isEnabled()) << "a web address is not a file to share";
+  preview->currentPreviewItemIndex = 0;
+  preview->viewWillAppear(false);
 
   EXPECT_FALSE(preview->navigationBar()->isHidden()) << "presented alone: its own bar";
   ASSERT_EQ(preview->navigationBar()->leftButtons().size(), 1u);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/ActivityViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Screen.h"
@@ -51,13 +52,62 @@ std::optional<std::filesystem::path> filePathFromURL(const std::string& url) {
   return std::filesystem::path(path);
 }
 
+void PreviewShareButton::draw(graphics::GraphicsContext& context, const Rect& rect) {
+  Control::draw(context, rect);
+  // An open-topped box 18 x 16 points under an arrow 20 points tall, centred in the button.
+  const Rect b = bounds();
+  const double cx = b.midX(), top = b.midY() - 13, boxTop = b.midY() - 4, bottom = b.midY() + 12;
+  graphics::Path box;
+  box.moveTo(Point(cx - 4, boxTop));
+  box.lineTo(Point(cx - 9, boxTop));
+  box.lineTo(Point(cx - 9, bottom));
+  box.lineTo(Point(cx + 9, bottom));
+  box.lineTo(Point(cx + 9, boxTop));
+  box.lineTo(Point(cx + 4, boxTop));
+  graphics::Path arrow;
+  arrow.moveTo(Point(cx, top + 7));
+  arrow.lineTo(Point(cx, b.midY() + 5));
+  arrow.moveTo(Point(cx - 4.5, top + 4.5));
+  arrow.lineTo(Point(cx, top));
+  arrow.lineTo(Point(cx + 4.5, top + 4.5));
+  context.saveGState();
+  Color colour = glyphColor.value_or(tintColor());
+  if (!isEnabled())
+    colour = colour.withAlpha(0.35);
+  context.setStrokeColor(colour);
+  context.setLineWidth(1.7);
+  context.setLineCap(graphics::LineCap::round);
+  context.setLineJoin(graphics::LineJoin::round);
+  context.stroke(box);
+  context.stroke(arrow);
+  context.restoreGState();
+}
+
+PreviewToolbar::PreviewToolbar() : share_(std::make_shared<PreviewShareButton>()) {
+  share_->accessibilityLabel = "Share";
+  addSubview(share_);
+}
+
+void PreviewToolbar::layoutSubviews() {
+  View::layoutSubviews();
+  // The bar's leading item, 44 points square, at the top of the bar (under it the home
+  // indicator's inset).
+  share_->setFrame(Rect(8, 0, 44, 44));
+  share_->glyphColor = itemTintColor;
+}
+
 void PreviewToolbar::draw(graphics::GraphicsContext& context, const Rect& rect) {
   View::draw(context, rect);
   const Rect b = bounds();
   if (backgroundImage)
     context.drawImage(*backgroundImage, b);
-  if (shadowImage)
+  // The bar's top edge: the shadow image given, else the bars' hairline.
+  if (shadowImage) {
     context.drawImage(*shadowImage, Rect(0, 0, b.size.width, 1));
+  } else {
+    context.setFillColor(Color::white(0, 0.3));
+    context.fillRect(Rect(0, 0, b.size.width, 0.5));
+  }
 }
 
 PreviewController::PreviewController() {
@@ -112,6 +162,19 @@ void PreviewController::done() {
   dismiss(true);
 }
 
+void PreviewController::share() {
+  const auto all = items();
+  if (currentPreviewItemIndex < 0 || currentPreviewItemIndex >= static_cast<int>(all.size()))
+    return;
+  const std::string url = all[currentPreviewItemIndex]->previewItemURL();
+  if (!filePathFromURL(url))
+    return;
+  auto sheet = std::make_shared<ActivityViewController>(std::vector{ActivityItem::url(url)});
+  auto button = toolbar_->shareButton();
+  sheet->popoverAnchor = ActivityViewController::PopoverAnchor{button, button->bounds()};
+  present(sheet, true);
+}
+
 void PreviewController::loadView() {
   std::weak_ptr<ViewController> weak = weak_from_this();
   auto root = std::make_shared<ContainerView>(Screen::main().bounds(), [weak] {
@@ -123,6 +186,10 @@ void PreviewController::loadView() {
   bar_ = std::make_shared<NavigationBar>();
   toolbar_ = std::make_shared<PreviewToolbar>();
   toolbar_->setBackgroundColor(Color::white(0.97));
+  toolbar_->shareButton()->addTarget(ControlEvent::touchUpInside, [weak](Control&) {
+    if (auto self = weak.lock())
+      static_cast<PreviewController*>(self.get())->share();
+  });
   document_ = std::make_shared<DocumentPreviewView>();
   document_->setClipsToBounds(true);
   root->addSubview(document_);
@@ -143,6 +210,7 @@ void PreviewController::showCurrentItem() {
     file = filePathFromURL(all[currentPreviewItemIndex]->previewItemURL());
   }
   document_->setDocument(file);
+  toolbar_->shareButton()->setEnabled(file.has_value());
   // The preview's own "Done" stands on the left unless the app put a button of its own there.
   if (!navigationItem().leftBarButtonItem())
     navigationItem().setLeftBarButtonItem(ownDone_);

@@ -3,7 +3,8 @@
 // replaces) and a toolbar. Inside a navigation controller the container's bar shows the item and
 // the preview's own bar is hidden. It shows the current item of those its data source names
 // between its bars: a PDF's first page, a CSV file or a workbook's first sheet as a table
-// (DocumentPreviewView); tests read which items were previewed.
+// (DocumentPreviewView); tests read which items were previewed. The toolbar's share button
+// offers the current item's file in the share sheet.
 //
 // A link inside the previewed document is followed only when the delegate allows it (then the
 // application opens it). Dismissing the preview, by its "Done" button or by the presenter, tells
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Control.h"
 #include "platform/ui/DocumentPreviewView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -56,14 +58,27 @@ class PreviewControllerDelegate {
   virtual void previewControllerDidDismiss(PreviewController&) {}
 };
 
-// The preview's toolbar: how it looks (the bar items take the tint).
+// The toolbar's share button: a box with an arrow rising out of it, in the bar items' tint.
+class PreviewShareButton : public Control {
+ public:
+  std::optional<Color> glyphColor;
+  void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+};
+
+// The preview's toolbar: how it looks (the bar items take the tint) and its share button.
 class PreviewToolbar : public View {
  public:
+  PreviewToolbar();
   bool isTranslucent = true;
   std::optional<Image> backgroundImage;
   std::optional<Image> shadowImage;
   std::optional<Color> itemTintColor;
+  const std::shared_ptr<PreviewShareButton>& shareButton() const { return share_; }
+  void layoutSubviews() override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
+
+ private:
+  std::shared_ptr<PreviewShareButton> share_;
 };
 
 class PreviewController : public ViewController {
@@ -88,6 +103,9 @@ class PreviewController : public ViewController {
   bool tapLink(const std::string& url);
   // The "Done" button.
   void done();
+  // The toolbar's share button: the share sheet with the current item's file (nothing without
+  // one).
+  void share();
 
   void loadView() override;
   void viewWillAppear(bool animated) override;

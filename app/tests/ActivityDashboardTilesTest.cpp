@@ -1,9 +1,10 @@
 // The dashboard's activity tile in both forms on the launched app with a signed-in user: what
 // each form shows for today's steps against the goal (reached, partly, no goal, figures that are
 // no number), the user's unit, the empty tile of a COMPRESSED region, an unopenable database, the
-// edit-goal and trend requests, the extended form's help tour on the dashboard (seven steps on
-// their targets, a skip that marks them all), and both forms mirrored in Arabic on a phone and a
-// tablet. Pictures: build/app/gallery/ActivityDashboard-*.
+// edit-goal and trend requests, the aerobic steps' help button beside its figure, the extended
+// form's help tour on the dashboard (seven steps on their targets, a skip that marks them all),
+// and both forms mirrored in Arabic on a phone and a tablet. Pictures:
+// build/app/gallery/ActivityDashboard-*.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -301,6 +302,43 @@ TEST_F(ActivityDashboardTilesTest, ThePercentageStandsClearAboveTheGoalStepsOnEv
     const double inside = form->activityGraph->innerRingWidth;
     EXPECT_GE(percent.minY(), ring.minY() + inside);
     EXPECT_LE(steps.maxY(), ring.maxY() - inside);
+  }
+}
+
+// The aerobic steps' help button stands on their value's line just past the value and its
+// heading, on a phone and on a wide tablet, in English and mirrored in Arabic: it reads as theirs,
+// not as a lone mark at the tile's far edge.
+TEST_F(ActivityDashboardTilesTest, TheAerobicHelpButtonFollowsItsFigure) {
+  walk(2549);
+  stepGoal(10000);
+  watchUnit(0);
+  for (const bool arabic : {false, true}) {
+    speakArabicLaidOut(arabic);
+    for (const auto& [device, width] : {std::pair{"phone", 375.0}, std::pair{"tablet", 768.0}}) {
+      SCOPED_TRACE(std::string(device) + (arabic ? " in Arabic" : " in English"));
+      platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(device));
+      auto form = showTile<ActivityDashboardView>(FeatureType::STANDARD,
+                                                  platform::ui::Rect(0, 0, width, 620));
+      ASSERT_TRUE(form);
+      form->layoutIfNeeded();
+      ASSERT_EQ(form->aerobicStepsLabel->text(), "1,200");
+      platform::ui::View* heading = nullptr;
+      for (const auto& v : form->viewAerobicSteps->subviews())
+        if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(v);
+            label && label->text() == localized("activity_aerobic_steps"))
+          heading = label.get();
+      ASSERT_TRUE(heading);
+      const auto value = seenInWindow(*form->aerobicStepsLabel);
+      const auto name = seenInWindow(*heading);
+      const auto help = seenInWindow(*form->aerobicHelpButton);
+      // The gap from the end of the longer text to the button, in reading order.
+      const double gap = arabic ? std::min(value.minX(), name.minX()) - help.maxX()
+                                : help.minX() - std::max(value.maxX(), name.maxX());
+      EXPECT_GE(gap, 4) << "clear of the value and its heading";
+      EXPECT_LE(gap, 12) << "beside them, not at the row's far end";
+      EXPECT_GE(help.midY(), value.minY());
+      EXPECT_LE(help.midY(), value.maxY()) << "on the value's line";
+    }
   }
 }
 

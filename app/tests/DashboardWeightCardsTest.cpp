@@ -5,6 +5,9 @@
 // a tablet, and pictures of the three cards.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
 #include "account/ProfileScreens.h"
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardViewController.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/ScrollView.h"
@@ -310,6 +314,30 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_GE(platform::ui::contrastRatio(fill, track), 3.0);
   EXPECT_GT(platform::ui::contrastRatio(track, platform::graphics::Color::whiteColor()), 1.1);
   EXPECT_GE(platform::ui::contrastRatio(fill, platform::graphics::Color::whiteColor()), 3.0);
+  // The track is round at both ends as its fill is: at the bar's corners the card shows as it
+  // does beside the bar, not the track's colour behind the fill's round end.
+  {
+    card->layoutIfNeeded();
+    const auto& bar = card->progressView->progressBar;
+    ASSERT_TRUE(bar);
+    const auto box = bar->convertRectTo(bar->bounds(), card.get());
+    ASSERT_GE(box.height(), 8);
+    auto picture = platform::ui::snapshotImage(*card, 1);
+    ASSERT_TRUE(picture);
+    const int left = static_cast<int>(std::ceil(box.minX()));
+    const int right = static_cast<int>(std::floor(box.maxX())) - 1;
+    const int top = static_cast<int>(std::ceil(box.minY()));
+    const int bottom = static_cast<int>(std::floor(box.maxY())) - 1;
+    for (const auto& [x, y] : {std::pair{left, top}, std::pair{left, bottom}, std::pair{right, top},
+                               std::pair{right, bottom}}) {
+      SCOPED_TRACE(::testing::Message() << "corner " << x << "," << y);
+      const auto pixel = picture->pixel(x, y);
+      const auto beside = picture->pixel(x == left ? left - 2 : right + 2, y);
+      ASSERT_TRUE(pixel && beside);
+      EXPECT_EQ(std::tuple(pixel->red, pixel->green, pixel->blue, pixel->alpha),
+                std::tuple(beside->red, beside->green, beside->blue, beside->alpha));
+    }
+  }
   EXPECT_FALSE(card->checkDiscaredReadingButton->isHidden());
   // Without a height the BMI line asks for one, whole on its line.
   card->layoutIfNeeded();

@@ -1,7 +1,7 @@
 // Stand-in details that views built on them count on: scenes wake every view they made once the
 // tree is connected, a nib without an owner connects to its root, subviews added while a view is
-// being made find their superview, the progress view's two parts, the striped bar's drawing, the
-// message container's height and intrinsic-size invalidation.
+// being made find their superview, the progress view's two parts and its round ends, the striped
+// bar's drawing, the message container's height and intrinsic-size invalidation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +97,35 @@ TEST(UiPartsAndNibsTest, TheProgressViewsPartsAreItsSecondLayerAndSubview) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->pixel(10, 5)->red, 255);
   EXPECT_EQ(picture->pixel(150, 5)->blue, 255);
+}
+
+// The bar has round ends, as the platform's does: its corners show what lies behind it, and the
+// fill's leading end and the track's trailing end are round in either direction.
+TEST(UiPartsAndNibsTest, TheProgressViewsEndsAreRound) {
+  AppHarness harness;
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    auto bar = std::make_shared<ProgressView>(Rect(0, 0, 200, 20));
+    if (rightToLeft)
+      bar->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    bar->progressTintColor = Color::rgba(1, 0, 0, 1);
+    bar->trackTintColor = Color::rgba(0, 0, 1, 1);
+    bar->setProgress(0.5);
+    auto picture = snapshotImage(*bar, 1);
+    ASSERT_TRUE(picture);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 19}, std::pair{199, 0},
+                               std::pair{199, 19}, std::pair{1, 2}, std::pair{198, 17}}) {
+      SCOPED_TRACE(::testing::Message() << "corner " << x << "," << y);
+      EXPECT_EQ(picture->pixel(x, y)->alpha, 0) << "nothing of the bar outside its round ends";
+    }
+    const int leading = rightToLeft ? 197 : 2;
+    const int trailing = rightToLeft ? 2 : 197;
+    EXPECT_EQ(picture->pixel(leading, 10)->red, 255) << "the fill reaches its round end";
+    EXPECT_EQ(picture->pixel(trailing, 10)->blue, 255) << "the track reaches its round end";
+    EXPECT_EQ(picture->pixel(100 + (rightToLeft ? 5 : -5), 1)->red, 255)
+        << "the fill is whole along the bar";
+    EXPECT_EQ(picture->pixel(100 + (rightToLeft ? -5 : 5), 1)->blue, 255);
+  }
 }
 
 TEST(UiPartsAndNibsTest, TheStripedBarDrawsStripesOnlyOverItsFill) {

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Path.h"
 
 namespace platform::ui {
 
 namespace progressview {
 
-// A part of the bar painted in its bar's current colour.
+// A part of the bar painted in its bar's current colour. The platform's bar has round ends: both
+// parts are painted inside the capsule of the bar's bounds, so the track's ends are round and the
+// fill's leading end follows them.
 class ProgressPart : public View {
  public:
   ProgressPart(const ProgressView* bar, bool fill) : bar_(bar), fill_(fill) {
@@ -18,8 +21,13 @@ class ProgressPart : public View {
   void draw(graphics::GraphicsContext& ctx, const Rect& rect) override {
     Color c = fill_ ? bar_->progressTintColor.value_or(bar_->tintColor())
                     : bar_->trackTintColor.value_or(Color::white(0.85));
+    const Rect barBounds = bar_->bounds();
+    const Rect capsule(-frame().origin.x, -frame().origin.y, barBounds.width(), barBounds.height());
+    ctx.saveGState();
+    ctx.clip(graphics::Path::roundedRect(capsule, barBounds.height() / 2));
     ctx.setFillColor(c);
     ctx.fillRect(rect);
+    ctx.restoreGState();
   }
 
  private:

@@ -1,7 +1,8 @@
 // ProgressView: a bar filled to a fraction from 0 to 1 (values outside are clamped). As on the
 // platform, the bar is two subviews, the track first and the fill second, and the layer's
 // sublayers are their layers in the same order; the fill spans the progress's share of the width
-// from the leading edge. Rounding or clipping either part shows when the bar is drawn.
+// from the leading edge. Both parts are painted inside the capsule of the bar's bounds, so the
+// bar's ends are round; rounding or clipping either part further shows when the bar is drawn.
 #pragma once
 
 #include "platform/ui/View.h"

@@ -299,10 +299,14 @@ void ActivityDashboardView::layoutSubviews() {
   const double box = half - 8;
   inTile(*viewAerobicSteps, Rect(m + half, rowTop - 2, box, 60));
   // The aerobic steps have no icon of their own: their value starts where their heading does, so
-  // no empty icon slot stands before it; the help button ends the row.
+  // no empty icon slot stands before it. The help button follows the value on its line, just past
+  // the longer of the value and its heading, so that it reads as theirs on a wide tile too.
   place(*aerobicStepsLabel, Rect(0, 0, box - 32, 28), box);
-  place(*aerobicHelpButton, Rect(half - 36, 2, 24, 24), box);
   place(*headings_[1], Rect(0, 32, box, 18), box);
+  const double aerobicTextWidth = std::max(aerobicStepsLabel->sizeThatFits({box - 32, 28}).width,
+                                           headings_[1]->sizeThatFits({box, 18}).width);
+  place(*aerobicHelpButton, Rect(std::min(std::ceil(aerobicTextWidth) + 8, box - 24), 2, 24, 24),
+        box);
   const double second = rowTop + 70;
   inTile(*activityCaloriesIcon, Rect(m, second, 24, 24));
   inTile(*caloriesInSWCLabel, Rect(m + 30, second - 2, half - 38, 28));

@@ -512,18 +512,18 @@ void PremiumReportMandatoryFieldViewController::handleDatePicker(platform::ui::D
       {Component::year, Component::month, Component::day}, picker.date());
   std::string joined;
   auto take = [&joined](const std::optional<int>& value, std::optional<int>& store,
-                        platform::ui::Button& button) {
+                        platform::ui::Button& button, const char* prompt) {
     if (!value)
       return;
     store = *value;
     char text[16];
     std::snprintf(text, sizeof text, "%02d", *value);
-    button.setTitle(text, platform::ui::ControlState::normal);
+    showChoiceOrPrompt(button, text, localized(prompt));
     joined += text;
   };
-  take(parts.year, personalDetailViewModel.selectedYear, *year);
-  take(parts.month, personalDetailViewModel.selectedMonth, *month);
-  take(parts.day, personalDetailViewModel.selectedDate, *day);
+  take(parts.year, personalDetailViewModel.selectedYear, *year, "questionnaire_dob_year");
+  take(parts.month, personalDetailViewModel.selectedMonth, *month, "questionnaire_dob_month");
+  take(parts.day, personalDetailViewModel.selectedDate, *day, "questionnaire_dob_day");
   personalDetailViewModel.hasDateOfBirth = true;
   personalDetailViewModel.dateOfBirthValue = joined;
   updateNextButtonState();
@@ -755,9 +755,9 @@ void PremiumReportMandatoryFieldViewController::selectHeightPickerRows(
   picker.selectRow(feetRow, 0, true);
   picker.selectRow(inchRow, 1, true);
   if (auto feet = tagged<platform::ui::Button>(feetButtonTag); feet && model.selectedHeightFeet)
-    feet->setTitle(model.selectedHeightFeet->display, platform::ui::ControlState::normal);
+    showChoiceOrPrompt(*feet, model.selectedHeightFeet->display, localized("def_feet"));
   if (auto inch = tagged<platform::ui::Button>(inchButtonTag); inch && model.selectedHeightInch)
-    inch->setTitle(model.selectedHeightInch->display, platform::ui::ControlState::normal);
+    showChoiceOrPrompt(*inch, model.selectedHeightInch->display, localized("def_inches"));
 }
 
 void PremiumReportMandatoryFieldViewController::limitInchRow(platform::ui::PickerView& picker,
@@ -881,7 +881,8 @@ void PremiumReportMandatoryFieldViewController::didSelectRow(platform::ui::Picke
   (component == 0 ? model.selectedHeightFeet : model.selectedHeightInch) = item;
   model.hasHeight = true;
   if (auto button = tagged<platform::ui::Button>(component == 0 ? feetButtonTag : inchButtonTag))
-    button->setTitle(item.display, platform::ui::ControlState::normal);
+    showChoiceOrPrompt(*button, item.display,
+                       localized(component == 0 ? "def_feet" : "def_inches"));
   if (model.selectedHeightFeet) {
     limitInchRow(picker, *model.selectedHeightFeet);
     if (model.selectedHeightInch) {
@@ -1421,13 +1422,15 @@ PremiumReportMandatoryFieldViewController::heightHeader() {
                  : std::string();
     };
     if (cell->feetButton)
-      cell->feetButton->setTitle(find(model.heightFeetSource, model.selectedHeightFeet->value,
-                                      viewModel->defaultFeetIndex),
-                                 platform::ui::ControlState::normal);
+      showChoiceOrPrompt(*cell->feetButton,
+                         find(model.heightFeetSource, model.selectedHeightFeet->value,
+                              viewModel->defaultFeetIndex),
+                         localized("def_feet"));
     if (cell->inchesButton)
-      cell->inchesButton->setTitle(find(model.heightInchSource, model.selectedHeightInch->value,
-                                        viewModel->defaultInchIndex),
-                                   platform::ui::ControlState::normal);
+      showChoiceOrPrompt(*cell->inchesButton,
+                         find(model.heightInchSource, model.selectedHeightInch->value,
+                              viewModel->defaultInchIndex),
+                         localized("def_inches"));
     if (cell->cmsTextField)
       showHeightInCentimetres(*cell->cmsTextField, false);
   }
@@ -1589,19 +1592,20 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
         void (PremiumReportMandatoryFieldViewController::*action)();
         const char* name;
         std::optional<int> value;
+        const char* prompt;
       };
       const auto& model = personalDetailViewModel;
       const bool hasDate = model.selectedDate && *model.selectedDate >= 1;
       Part parts[] = {
           {cell->yearButton, yearButtonTag,
            &PremiumReportMandatoryFieldViewController::yearButtonClicked, "yearButtonClicked",
-           model.selectedYear},
+           model.selectedYear, "questionnaire_dob_year"},
           {cell->monthButton, monthButtonTag,
            &PremiumReportMandatoryFieldViewController::monthButtonClicked, "monthButtonClicked",
-           model.selectedMonth},
+           model.selectedMonth, "questionnaire_dob_month"},
           {cell->dayButton, dayButtonTag,
            &PremiumReportMandatoryFieldViewController::dayButtonClicked, "dayButtonClicked",
-           model.selectedDate},
+           model.selectedDate, "questionnaire_dob_day"},
       };
       for (Part& part : parts) {
         if (!part.button)
@@ -1611,7 +1615,7 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
         if (hasDate && part.value) {
           char text[16];
           std::snprintf(text, sizeof text, "%02d", *part.value);
-          part.button->setTitle(text, platform::ui::ControlState::normal);
+          showChoiceOrPrompt(*part.button, text, localized(part.prompt));
         }
       }
       return cell;

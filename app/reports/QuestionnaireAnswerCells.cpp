@@ -7,6 +7,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -41,6 +42,13 @@ MandatoryDateOfBirthTableViewCell::MandatoryDateOfBirthTableViewCell() {
     });
 }
 
+void MandatoryDateOfBirthTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  for (const auto& button : {yearButton, monthButton, dayButton})
+    if (button)
+      showChoiceOrPrompt(*button, "", button->currentTitle());
+}
+
 MandatoryHeightTableViewCell::MandatoryHeightTableViewCell() {
   declareOutlet("cmsView", cmsView);
   declareOutlet("feetView", feetView);
@@ -62,10 +70,11 @@ void MandatoryHeightTableViewCell::awakeFromNib() {
     feetCmsSegmentSelection->setOptions(localized("def_feet") + "|" + localized("def_cm"));
     feetCmsSegmentSelection->updateView();
   }
+  // Until a height is chosen the boxes show their units as prompts, not as values.
   if (inchesButton)
-    inchesButton->setTitle(localized("def_inches"), platform::ui::ControlState::normal);
+    showChoiceOrPrompt(*inchesButton, "", localized("def_inches"));
   if (feetButton)
-    feetButton->setTitle(localized("def_feet"), platform::ui::ControlState::normal);
+    showChoiceOrPrompt(*feetButton, "", localized("def_feet"));
 }
 
 MandatoryWeightTableViewCell::MandatoryWeightTableViewCell() {

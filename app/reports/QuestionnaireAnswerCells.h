@@ -53,10 +53,12 @@ class MandatoryGenderTableViewCell : public platform::ui::TableViewCell {
   QuestionnaireActionBlock<MandatoryGenderTableViewCell> femaleButtonClickActionBlock;
 };
 
-// The date of birth's year, month and day buttons; each runs its action, when one is set.
+// The date of birth's year, month and day buttons; each runs its action, when one is set. Until
+// a date is chosen each shows the nib's title as a prompt.
 class MandatoryDateOfBirthTableViewCell : public platform::ui::TableViewCell {
  public:
   MandatoryDateOfBirthTableViewCell();
+  void awakeFromNib() override;
   std::shared_ptr<platform::ui::Button> yearButton;
   std::shared_ptr<platform::ui::Button> dayButton;
   std::shared_ptr<platform::ui::Button> monthButton;

@@ -90,6 +90,11 @@ bool shows(const platform::ui::Button& button, const std::string& image) {
          *shown->pngData() == *expected->pngData();
 }
 
+// How light a drawn colour is: its three channels added up.
+int inkSum(const platform::graphics::Pixel& p) {
+  return p.red + p.green + p.blue;
+}
+
 // What a person would see as a fault on the screens shown, as the screen crawl audits them.
 std::vector<std::string> auditFindings() {
   auto image = platform::ui::snapshotImage(1.0);
@@ -404,6 +409,17 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   typeInto(weightRow(*screen)->detailTextField, "72.5");
   EXPECT_EQ(weightRow(*screen)->detailTextField->text(), "72.5 " + localized("def_kg"));
   EXPECT_FALSE(nextEnabled(*screen)) << "no birth date yet";
+  {
+    // No birth date yet: the year, month and day boxes show prompts in the placeholder grey.
+    auto empty = bring<vantaline::MandatoryDateOfBirthTableViewCell>(*screen, Screen::dateOfBirth);
+    ASSERT_TRUE(empty);
+    for (const auto& box : {empty->yearButton, empty->monthButton, empty->dayButton}) {
+      SCOPED_TRACE(box->currentTitle());
+      const auto prompt = inkOf(*box->titleLabel());
+      ASSERT_TRUE(prompt) << "the prompt is drawn";
+      EXPECT_GE(inkSum(*prompt), 83 + 98 + 124 - 12) << "the prompt is in the placeholder grey";
+    }
+  }
   pickBirthDate(*screen, yearsAgo(20));
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("date-picker")));
@@ -413,6 +429,12 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   auto dob = bring<vantaline::MandatoryDateOfBirthTableViewCell>(*screen, Screen::dateOfBirth);
   ASSERT_TRUE(dob);
   EXPECT_EQ(dob->yearButton->currentTitle(), std::to_string(*birth.year));
+  for (const auto& box : {dob->yearButton, dob->monthButton, dob->dayButton}) {
+    SCOPED_TRACE(box->currentTitle());
+    const auto chosen = inkOf(*box->titleLabel());
+    ASSERT_TRUE(chosen) << "the chosen date is drawn";
+    EXPECT_LE(inkSum(*chosen), 10 + 31 + 68 + 30) << "a chosen date in the text's dark ink";
+  }
   EXPECT_EQ(screen->personalDetailViewModel.dateOfBirthValue.size(), 8u);
   EXPECT_EQ(screen->personalDetailViewModel.dateOfBirthValue.substr(0, 4),
             std::to_string(*birth.year));
@@ -710,6 +732,13 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
     };
     EXPECT_NEAR(titleStart(height->feetButton), textStart(weight->detailTextField), 1);
     EXPECT_NEAR(titleStart(height->inchesButton), textStart(weight->weightSecondaryTextField), 1);
+    // No height yet: the boxes' unit words are prompts in the placeholder grey, not values.
+    for (const auto& box : {height->feetButton, height->inchesButton}) {
+      SCOPED_TRACE(box->currentTitle());
+      const auto prompt = inkOf(*box->titleLabel());
+      ASSERT_TRUE(prompt) << "the prompt is drawn";
+      EXPECT_GE(inkSum(*prompt), 83 + 98 + 124 - 12) << "the prompt is in the placeholder grey";
+    }
   }
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("stones")));
@@ -768,6 +797,12 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
   height = heightRow(*screen);
   EXPECT_EQ(height->feetButton->currentTitle(), model.heightFeetSource[feetRow(5)].display);
   EXPECT_EQ(height->inchesButton->currentTitle(), model.heightInchSource[inchRow(9)].display);
+  for (const auto& box : {height->feetButton, height->inchesButton}) {
+    SCOPED_TRACE(box->currentTitle());
+    const auto chosen = inkOf(*box->titleLabel());
+    ASSERT_TRUE(chosen) << "the chosen height is drawn";
+    EXPECT_LE(inkSum(*chosen), 10 + 31 + 68 + 30) << "a chosen height in the text's dark ink";
+  }
   ASSERT_TRUE(app().tap(height->inchesButton));
   app().settle();
   EXPECT_FALSE(screen->isHeightPickerViewVisible) << "the button closes the wheels again";

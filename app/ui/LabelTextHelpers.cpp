@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -42,6 +43,14 @@ size_t nextWhiteSpace(const std::string& text, size_t from) {
     if (isWhiteSpaceAt(text, at))
       return at;
   return std::string::npos;
+}
+
+// A typed value's look, or a placeholder's.
+platform::graphics::Font choiceFont(bool chosen) {
+  return fontNamed(chosen ? "Lato-Regular" : "Lato-Light", 15);
+}
+platform::graphics::Color choiceColor(bool chosen) {
+  return colorFromHexString(chosen ? "#0A1F44" : "#53627C", 1);
 }
 
 }  // namespace labeltext
@@ -130,8 +139,18 @@ std::optional<VelmoAttributedHtmlLink> setHTMLText(platform::ui::Label& label,
 void showChoiceOrPrompt(platform::ui::Label& label, const std::string& choice) {
   const bool chosen = !choice.empty();
   label.setText(chosen ? choice : localized("def_select"));
-  label.setFont(fontNamed(chosen ? "Lato-Regular" : "Lato-Light", 15));
-  label.setTextColor(colorFromHexString(chosen ? "#0A1F44" : "#53627C", 1));
+  label.setFont(labeltext::choiceFont(chosen));
+  label.setTextColor(labeltext::choiceColor(chosen));
+}
+
+void showChoiceOrPrompt(platform::ui::Button& button,
+                        const std::string& choice,
+                        const std::string& prompt) {
+  const bool chosen = !choice.empty();
+  button.setTitle(chosen ? choice : prompt, platform::ui::ControlState::normal);
+  button.setTitleColor(labeltext::choiceColor(chosen), platform::ui::ControlState::normal);
+  if (auto title = button.titleLabel())
+    title->setFont(labeltext::choiceFont(chosen));
 }
 
 }  // namespace vantaline

@@ -1,6 +1,6 @@
 // Label text helpers: a text alignment that follows the app's reading direction, two measurements
 // for texts that may not fit (more than three lines; how much of the text fits the frame), and a
-// short HTML text with one tappable link, and a choice box's value or its "Select" prompt. Ranges
+// short HTML text with one tappable link, and a choice box's value or its prompt. Ranges
 // and lengths are UTF-8 byte offsets at character boundaries, the label's own. Main thread only.
 #pragma once
 
@@ -41,5 +41,11 @@ std::optional<VelmoAttributedHtmlLink> setHTMLText(platform::ui::Label& label,
 // (Lato-Regular 15, #0A1F44), or, while the choice is empty, the "Select" prompt in the style of a
 // field's placeholder (Lato-Light 15, #53627C), so that a filled box never reads as an empty one.
 void showChoiceOrPrompt(platform::ui::Label& label, const std::string& choice);
+// The same for a box that is a button opening a wheel: its title is the choice in the style of a
+// typed value or, while the choice is empty, the box's own prompt (a unit word, "Year") in the
+// style of a field's placeholder.
+void showChoiceOrPrompt(platform::ui::Button& button,
+                        const std::string& choice,
+                        const std::string& prompt);
 
 }  // namespace vantaline

@@ -4,6 +4,7 @@
 // and loads the learn-more page afresh, dropping the link pages from the history.
 #include <gtest/gtest.h>
 
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"

@@ -25,6 +25,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -228,6 +229,11 @@ TEST_F(DashboardStartupTest, TheChangeDialogIsDrawn) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardAutoSyncChange.png"));
+  // The dialog finds its height once its numbered steps are laid out, and stays centred.
+  auto dialog = shownAlert();
+  ASSERT_TRUE(dialog);
+  EXPECT_GT(dialog->frame().height(), 300);
+  EXPECT_NEAR(dialog->frame().midY(), platform::ui::Screen::main().bounds().height() / 2, 0.5);
 }
 
 // Two devices whose automatic transfer failed: each load reports one and keeps the other; an

@@ -121,7 +121,7 @@ double cardLeft(const platform::ui::View& message) {
 
 // Places the views one under the other in the card from `top`, hidden ones and those with
 // empty text left out; sizes the card and the message view; answers nothing.
-void stackInCard(platform::ui::View& message,
+void stackInCard(platform::ui::MessageView& message,
                  platform::ui::View& card,
                  double top,
                  const std::vector<std::pair<std::shared_ptr<platform::ui::View>, double>>& rows) {
@@ -141,9 +141,9 @@ void stackInCard(platform::ui::View& message,
   card.setFrame(Rect(cardLeft(message), 0, kWidth, height));
   if (std::abs(message.frame().size.height - height) > 0.5) {
     auto f = message.frame();
-    f.size.height = height;
     f.size.width = std::max(f.size.width, kWidth + 32);
     message.setFrame(f);
+    message.setHeightKeepingPlace(height);
   }
 }
 
@@ -535,9 +535,9 @@ void CustomAlertView::layoutSubviews() {
   holderView->setFrame(Rect(alertviews::cardLeft(*this), 0, kWidth, height));
   if (std::abs(frame().size.height - height) > 0.5) {
     auto f = frame();
-    f.size.height = height;
     f.size.width = std::max(f.size.width, kWidth + 32);
     setFrame(f);
+    setHeightKeepingPlace(height);
   }
 }
 
@@ -651,11 +651,8 @@ void CustomInfoAlertView::layoutSubviews() {
   messageLabel->setFrame(Rect(kMargin, y, width, messageHeight));
   const double height = y + messageHeight + kMargin;
   holderView->setFrame(Rect(16, 0, kWidth, height));
-  if (std::abs(frame().size.height - height) > 0.5) {
-    auto f = frame();
-    f.size.height = height;
-    setFrame(f);
-  }
+  if (std::abs(frame().size.height - height) > 0.5)
+    setHeightKeepingPlace(height);
 }
 
 CustomMultipleMessageAlertView::CustomMultipleMessageAlertView() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextView.h"
@@ -216,6 +218,34 @@ TEST_F(UiStandInsTest, MessagesShowOneAtATimeInTheirOwnWindow) {
   EXPECT_EQ(presenter.current(), nullptr);
   EXPECT_EQ(presenter.waiting(), 0u);
   EXPECT_EQ(hidden, (std::vector<std::string>{"first", "second"}));
+}
+
+// A message that finds its height only once laid out keeps the place it was shown at, as one
+// held by constraints does: a centred one stays centred, one at the bottom keeps its bottom edge.
+TEST_F(UiStandInsTest, AMessageThatGrowsAfterItIsShownKeepsItsPlace) {
+  auto& presenter = MessagePresenter::shared();
+  const double screen = Screen::main().bounds().height();
+  const double bottomInset = Screen::main().safeAreaInsets().bottom;
+  struct Case {
+    MessagePosition position;
+    std::function<double(Rect)> anchor;
+    double expected;
+  };
+  const Case cases[] = {
+      {MessagePosition::center, [](Rect f) { return f.midY(); }, screen / 2},
+      {MessagePosition::bottom, [](Rect f) { return f.maxY(); }, screen - bottomInset},
+  };
+  for (const auto& c : cases) {
+    auto grows = message("Changes", 200);
+    MessageConfig config;
+    config.duration = std::nullopt;
+    config.position = c.position;
+    presenter.show(grows, config);
+    grows->setHeightKeepingPlace(360);
+    EXPECT_DOUBLE_EQ(grows->frame().height(), 360);
+    EXPECT_DOUBLE_EQ(c.anchor(grows->frame()), c.expected) << static_cast<int>(c.position);
+    presenter.hideAll();
+  }
 }
 
 // The spinner shows on the overlay it is drawn on: white on the app's dark overlay, grey on the

@@ -75,6 +75,16 @@ Size MessageView::sizeThatFits(Size size) const {
   return View::sizeThatFits(size);
 }
 
+void MessageView::setHeightKeepingPlace(double height) {
+  Rect f = frame();
+  if (placedBy_ == MessagePosition::center)
+    f.origin.y += (f.size.height - height) / 2;
+  else if (placedBy_ == MessagePosition::bottom)
+    f.origin.y += f.size.height - height;
+  f.size.height = height;
+  setFrame(f);
+}
+
 void MessagePresenter::show(std::shared_ptr<MessageView> view, MessageConfig config) {
   if (!view)
     return;
@@ -132,6 +142,7 @@ void MessagePresenter::present(Entry e) {
              : e.config.position == MessagePosition::bottom ? b.size.height - safe.bottom - s.height
                                                             : (b.size.height - s.height) / 2;
   view->setFrame(Rect((b.size.width - s.width) / 2, y, s.width, s.height));
+  view->placedBy_ = e.config.position;
   if (e.config.tapToHide) {
     auto tap = std::make_shared<TapGestureRecognizer>([hideIf](GestureRecognizer&) { hideIf(); });
     tap->setCancelsTouchesInView(false);

@@ -19,6 +19,8 @@
 
 namespace platform::ui {
 
+enum class MessagePosition { top = 0, center = 1, bottom = 2 };
+
 class MessageView : public View {
  public:
   using View::View;
@@ -43,12 +45,16 @@ class MessageView : public View {
   // says so). Otherwise such a tap does nothing but what the configuration says.
   virtual bool wantsDimmedBackgroundTaps() const { return false; }
   virtual void dimmedBackgroundTapped() {}
+  // A message that sizes itself after it is shown takes its new height here and keeps the place
+  // the presenter gave it, as a message held by constraints does: the same centre when centred,
+  // the same bottom edge at the bottom, the same top edge at the top.
+  void setHeightKeepingPlace(double height);
 
  private:
+  friend class MessagePresenter;
   std::shared_ptr<View> backgroundView_;
+  MessagePosition placedBy_ = MessagePosition::top;
 };
-
-enum class MessagePosition { top = 0, center = 1, bottom = 2 };
 
 struct MessageConfig {
   MessagePosition position = MessagePosition::top;

@@ -199,11 +199,8 @@ void EnableDeviceCodeView::layoutSubviews() {
   auto card = holderView->frame();
   card.size.height += added;
   holderView->setFrame(card);
-  auto whole = frame();
-  if (whole.size.height < card.size.height) {
-    whole.size.height = card.size.height;
-    setFrame(whole);
-  }
+  if (frame().size.height < card.size.height)
+    setHeightKeepingPlace(card.size.height);
   isAccessibilityElement = false;
   accessibilityElements = {closeButton,         titleMessageLabel, messageLabel,  codeTextField,
                            deviceCodeErrorView, destructiveButton, positiveButton};

@@ -180,6 +180,84 @@ Rect arrowInk(const Rect& frame) {
   return frame.insetBy(frame.width() * 0.17, frame.height() * 0.17);
 }
 
+// One straight piece of an arrow's stroke, in the overlay.
+struct StrokeSegment {
+  Point from;
+  Point to;
+};
+
+// The arrow's stroke as its glyph paints it, in the frame drawn with the transform: the shaft from
+// the tail to the point and the two barbs of the head, each turned 45 degrees off the shaft. (A
+// slanted glyph's shaft runs corner to corner and its barbs are shorter.)
+std::vector<StrokeSegment> arrowStroke(const ArrowShape& shape,
+                                       const Rect& frame,
+                                       const platform::graphics::AffineTransform& t) {
+  const Size a = frame.size;
+  const bool slanted = std::abs(shape.direction.x) > 0.3 && std::abs(shape.direction.y) > 0.3;
+  const double shaft = slanted ? 0.834 : 0.667;
+  const double barb = slanted ? 0.417 : 0.47;
+  const Point d = shape.direction;
+  const Point back{-d.x, -d.y};
+  const Point tail{shape.tip.x - d.x * shaft, shape.tip.y - d.y * shaft};
+  const Point barbs[2] = {{(back.x - back.y) * M_SQRT1_2, (back.x + back.y) * M_SQRT1_2},
+                          {(back.x + back.y) * M_SQRT1_2, (back.y - back.x) * M_SQRT1_2}};
+  // From fractions of the image to the overlay, turned about the frame's centre.
+  auto place = [&](Point fraction) {
+    const Point q =
+        turned(t, {fraction.x * a.width - a.width / 2, fraction.y * a.height - a.height / 2});
+    return Point{frame.minX() + a.width / 2 + q.x, frame.minY() + a.height / 2 + q.y};
+  };
+  std::vector<StrokeSegment> segments{{place(tail), place(shape.tip)}};
+  for (const auto& way : barbs)
+    segments.push_back(
+        {place(shape.tip), place({shape.tip.x + way.x * barb, shape.tip.y + way.y * barb})});
+  return segments;
+}
+
+// Half the width of an arrow glyph's stroke, for its frame.
+double arrowStrokeHalfWidth(const Rect& frame) {
+  return std::min(frame.width(), frame.height()) / 24;
+}
+
+// How long a stretch of the segment runs inside the rectangle.
+double lengthInside(const StrokeSegment& segment, const Rect& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = segment.to.x - segment.from.x, dy = segment.to.y - segment.from.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {segment.from.x - r.minX(), r.maxX() - segment.from.x,
+                       segment.from.y - r.minY(), r.maxY() - segment.from.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0)
+        return 0;
+      continue;
+    }
+    const double at = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, at);
+    else
+      t1 = std::min(t1, at);
+    if (t0 > t1)
+      return 0;
+  }
+  return (t1 - t0) * std::hypot(dx, dy);
+}
+
+// How much of the rectangles the arrow's stroke, standing `clearance` off them, paints over: the
+// length of stroke within that reach of each, times the stroke's width.
+double strokeOverlap(const std::vector<StrokeSegment>& stroke,
+                     double halfWidth,
+                     double clearance,
+                     const std::vector<Rect>& others) {
+  double area = 0;
+  for (const auto& other : others) {
+    const auto reach = other.insetBy(-(halfWidth + clearance), -(halfWidth + clearance));
+    for (const auto& segment : stroke)
+      area += lengthInside(segment, reach) * 2 * halfWidth;
+  }
+  return area;
+}
+
 double overlapArea(const Rect& a, const std::vector<Rect>& others) {
   double area = 0;
   for (const auto& other : others) {
@@ -188,6 +266,9 @@ double overlapArea(const Rect& a, const std::vector<Rect>& others) {
   }
   return area;
 }
+
+// The height of a text's capitals, in ems.
+constexpr double capitalHeight = 0.72;
 
 // Calls `visit` with every shown view from `view` down, with the part of `into`'s coordinates its
 // clipping ancestors let show; hidden views, transparent ones and overlays are left out with all
@@ -225,15 +306,36 @@ void drawSublayers(const platform::ui::Layer& layer, platform::graphics::Graphic
   }
 }
 
-// Whether the button draws a box of its own around its title and image: a background image or
-// colour, or a border.
+// The colour a view stands on: that of the nearest view around it filled with an opaque one.
+std::optional<platform::graphics::Color> backdropColor(const platform::ui::View& view) {
+  for (auto around = view.superview(); around; around = around->superview())
+    for (const auto& color : {around->backgroundColor(), around->layer()->backgroundColor})
+      if (color && !color->pattern && color->alpha > 0.95)
+        return color;
+  return std::nullopt;
+}
+
+// Whether the button draws a box of its own around its title and image: a background image, a
+// border, or a background colour that shows against what the button stands on (a white button
+// on a white page shows none).
 bool drawsItsBox(const platform::ui::Button& button) {
   const auto visible = [](const std::optional<platform::graphics::Color>& color) {
     return color && color->alpha > 0.05;
   };
+  const auto backdrop = backdropColor(button);
+  const auto shows = [&](const std::optional<platform::graphics::Color>& color) {
+    if (!visible(color))
+      return false;
+    if (!backdrop || color->pattern)
+      return true;
+    const double apart =
+        std::max({std::abs(color->red - backdrop->red), std::abs(color->green - backdrop->green),
+                  std::abs(color->blue - backdrop->blue)});
+    return apart * color->alpha > 0.02;
+  };
   const auto& layer = *button.layer();
   return button.backgroundImageForState(static_cast<platform::ui::ControlState>(button.state())) ||
-         visible(button.backgroundColor()) || visible(layer.backgroundColor) ||
+         shows(button.backgroundColor()) || shows(layer.backgroundColor) ||
          (layer.borderWidth > 0 && visible(layer.borderColor));
 }
 
@@ -244,19 +346,32 @@ void collectTexts(const platform::ui::View& view,
                   const platform::ui::View& into,
                   Rect clip,
                   std::vector<Rect>& out,
-                  std::vector<Rect>* lines = nullptr) {
+                  std::vector<Rect>* lines = nullptr,
+                  std::vector<Rect>* letters = nullptr) {
   forEachShown(view, into, clip, [&](const platform::ui::View& shown, const Rect& visible) {
-    auto add = [&](const Rect& rect) {
+    // `inked`: where the letters themselves stand, when that is less than `rect`.
+    auto add = [&](const Rect& rect, std::optional<Rect> inked = std::nullopt) {
       const auto part = shown.convertRectTo(rect, &into).intersection(visible);
-      if (!part.isEmpty())
-        out.push_back(part);
+      if (part.isEmpty())
+        return;
+      out.push_back(part);
+      if (letters) {
+        const auto ink = inked ? shown.convertRectTo(*inked, &into).intersection(visible) : part;
+        letters->push_back(ink.isEmpty() ? part : ink);
+      }
     };
     const auto size = shown.bounds().size;
     const bool small = size.width <= 160 && size.height <= 64;
     if (auto label = dynamic_cast<const platform::ui::Label*>(&shown)) {
       const auto drawn = label->drawnTextRect();
-      if (!drawn.isEmpty())
-        add(drawn);
+      if (!drawn.isEmpty()) {
+        // The first line's letters rise to the capitals' height, short of the line's ascender.
+        const auto font = label->font();
+        const double scale = label->fontScaleForWidth(label->bounds().width());
+        const double above = std::clamp(
+            (font.ascender() - capitalHeight * font.pointSize()) * scale, 0.0, drawn.height() / 2);
+        add(drawn, Rect(drawn.minX(), drawn.minY() + above, drawn.width(), drawn.height() - above));
+      }
     } else if (auto button = dynamic_cast<const platform::ui::Button*>(&shown);
                button && small && drawsItsBox(*button)) {
       // A button with a box of its own stands where its box is; one without it stands where its
@@ -381,7 +496,7 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
   overlay->applyDimming();
   overlay->setClipsToBounds(true);
   tutorialoverlay::collectTexts(*window, *window, window->bounds(), overlay->textBeneath_,
-                                &overlay->linesBeneath_);
+                                &overlay->linesBeneath_, &overlay->lettersBeneath_);
   std::weak_ptr<platform::ui::View> weak = overlay;
   overlay->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer&) {
@@ -421,30 +536,40 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
   // One whose text stands by it clear of the screen's texts is taken before one whose text stands
   // by it on its chip (the one whose chip hides the least of the screen's texts), and that before
   // one whose text finds room only further off.
+  const bool someClear = std::any_of(arrows.begin(), arrows.end(),
+                                     [](const ArrowPlacement& p) { return p.covered <= 0.5; });
   const ArrowPlacement* onChip = nullptr;
   double onChipCovers = 0;
   const ArrowPlacement* apart = nullptr;
-  for (const auto& arrow : arrows) {
-    overlay->placePointerArrow(arrow);
-    const auto fit = placeText();
-    if (fit == MessageFit::byArrow && !overlay->messageBacking)
-      return overlay;
-    if (fit == MessageFit::byArrow && arrow.covered <= 0.5 && !otherWidths.empty()) {
-      for (const double width : otherWidths)
-        if (placeText(width) == MessageFit::byArrow && !overlay->messageBacking)
-          return overlay;
-      // Back at the text's own width, for the comparison below.
-      placeText();
+  for (const bool clearOnly : {someClear, false}) {
+    for (const auto& arrow : arrows) {
+      if (clearOnly && arrow.covered > 0.5)
+        continue;
+      overlay->placePointerArrow(arrow);
+      const auto fit = placeText();
+      if (fit == MessageFit::byArrow && !overlay->messageBacking)
+        return overlay;
+      if (fit == MessageFit::byArrow && arrow.covered <= 0.5 && !otherWidths.empty()) {
+        for (const double width : otherWidths)
+          if (placeText(width) == MessageFit::byArrow && !overlay->messageBacking)
+            return overlay;
+        // Back at the text's own width, for the comparison below.
+        placeText();
+      }
+      // (An arrow that stands on the screen's texts is not taken for a text that hides less.)
+      if (fit == MessageFit::byArrow &&
+          (!onChip || (arrow.covered <= std::max(onChip->covered, 0.5) &&
+                       overlay->messageCovers_ < onChipCovers - 0.5))) {
+        onChip = &arrow;
+        onChipCovers = overlay->messageCovers_;
+      }
+      if (fit == MessageFit::onArrowsSide && !apart)
+        apart = &arrow;
     }
-    // (An arrow that stands on the screen's texts is not taken for a text that hides less.)
-    if (fit == MessageFit::byArrow &&
-        (!onChip || (arrow.covered <= std::max(onChip->covered, 0.5) &&
-                     overlay->messageCovers_ < onChipCovers - 0.5))) {
-      onChip = &arrow;
-      onChipCovers = overlay->messageCovers_;
-    }
-    if (fit == MessageFit::onArrowsSide && !apart)
-      apart = &arrow;
+    // Those clear of the screen's texts first: one of them whose text stands by it on its chip is
+    // taken before any standing on the texts.
+    if (onChip || !clearOnly)
+      break;
   }
   if (arrows.empty())
     overlay->keepPointerArrowInside();
@@ -854,15 +979,46 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
   // stroke crosses the fewest texts of the screen.
   std::vector<ArrowPlacement> placements;
   std::vector<ArrowPlacement> intoCorners;
-  // Keeps the place whose arrow covers the least of the screen's texts; true once one covers none.
+  // Measured along the stroke, the control pointed at and its own words are what the arrow's
+  // point stands by, not texts it stands on.
+  std::vector<Rect> texts, letters;
+  for (size_t i = 0; i < textBeneath_.size(); ++i)
+    if (const auto& text = textBeneath_[i], around = v.insetBy(-1, -1);
+        text.minX() < around.minX() || text.maxX() > around.maxX() || text.minY() < around.minY() ||
+        text.maxY() > around.maxY()) {
+      texts.push_back(text);
+      letters.push_back(i < lettersBeneath_.size() ? lettersBeneath_[i] : text);
+    }
+  // The place the rule gives the arrow, its point brought within reach of the cut-out; and the
+  // clear places further along a side than the first.
+  std::optional<ArrowPlacement> asPlaced;
+  std::vector<ArrowPlacement> furtherAlong;
+  // Keeps the place whose arrow's image, its clear margin aside, stands clear of the screen's
+  // texts; failing that, the one whose stroke paints over the fewest of their letters, and of
+  // those the one whose stroke stands on or near the least of them. True once one stands clear.
   auto keepLeastCovered = [&](std::optional<ArrowPlacement>& best,
                               const platform::graphics::AffineTransform& transform,
                               const Rect& frame) {
     const double covered = tutorialoverlay::overlapArea(
         tutorialoverlay::arrowInk(frame).insetBy(-clearance, -clearance), textBeneath_);
-    if (!best || covered < best->covered - 0.5)
-      best = ArrowPlacement{transform, frame, covered};
+    const auto stroke = tutorialoverlay::arrowStroke(shape, frame, transform);
+    const double halfWidth = tutorialoverlay::arrowStrokeHalfWidth(frame);
+    const double near = tutorialoverlay::strokeOverlap(stroke, halfWidth, clearance, texts);
+    const double crossed = tutorialoverlay::strokeOverlap(stroke, halfWidth, 0, letters);
+    const ArrowPlacement placement{transform, frame, covered, crossed, near};
+    if (!best || placement.betterThan(*best))
+      best = placement;
     return best->covered <= 0.5;
+  };
+  // The placement with the tip at `at` along the side and `across` it.
+  auto keepLeastCoveredAt = [&](const platform::graphics::AffineTransform& transform, double at,
+                                double across) {
+    const Point offset = tutorialoverlay::tipOffset(shape, a, transform);
+    const Point place = vertical ? Point{at, across} : Point{across, at};
+    std::optional<ArrowPlacement> one;
+    keepLeastCovered(one, transform,
+                     Rect(place.x - offset.x, place.y - offset.y, a.width, a.height));
+    return one;
   };
   for (const auto& [acrossX, acrossY] : {std::pair{false, false}, std::pair{true, false},
                                          std::pair{false, true}, std::pair{true, true}}) {
@@ -879,16 +1035,22 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
       continue;
     const auto transform = tutorialoverlay::mirrored(given, acrossX, acrossY);
     const Point offset = tutorialoverlay::tipOffset(shape, a, transform);
-    // The tip's place across the side, and the range along it the window leaves.
-    const double across = mirroredSide == below   ? v.maxY() + gap
-                          : mirroredSide == above ? v.minY() - gap
-                          : mirroredSide == after ? v.maxX() + gap
-                                                  : v.minX() - gap;
+    // The tip's place across the side, `off` the cut-out, when the window holds the arrow there.
     const double acrossOffset = vertical ? offset.y : offset.x;
     const double acrossSize = vertical ? a.height : a.width;
     const double acrossWindow = vertical ? window.height() : window.width();
-    if (across - acrossOffset < (vertical ? top : 0.0) + arrowMargin ||
-        across - acrossOffset + acrossSize > acrossWindow - arrowMargin)
+    auto acrossAt = [&](double off) -> std::optional<double> {
+      const double across = mirroredSide == below   ? v.maxY() + off
+                            : mirroredSide == above ? v.minY() - off
+                            : mirroredSide == after ? v.maxX() + off
+                                                    : v.minX() - off;
+      if (across - acrossOffset < (vertical ? top : 0.0) + arrowMargin ||
+          across - acrossOffset + acrossSize > acrossWindow - arrowMargin)
+        return std::nullopt;
+      return across;
+    };
+    std::optional<double> across = acrossAt(gap);
+    if (!across)
       continue;
     const double alongOffset = vertical ? offset.x : offset.y;
     const double alongSize = vertical ? a.width : a.height;
@@ -910,14 +1072,55 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
     places.insert(places.end(), {lo, (lo + hi) / 2, hi});
     std::optional<ArrowPlacement> best;
     auto tryAt = [&](double at) {
-      const Point place = vertical ? Point{at, across} : Point{across, at};
+      const Point place = vertical ? Point{at, *across} : Point{across.value(), at};
       const Rect frame(place.x - offset.x, place.y - offset.y, a.width, a.height);
       return keepLeastCovered(best, transform, frame);
     };
+    bool clear = false;
     for (double at : places)
-      if (tryAt(at))
+      if ((clear = tryAt(at)))
         break;
+    // Nowhere along the side clear of the screen's texts: the same with the point nearer the
+    // cut-out or further off it, within reach, nearest the rule's place first (a row of words
+    // just below a control may leave room for the arrow only close to it).
+    std::vector<double> offs;
+    for (double step = 2; gap - step >= arrowClearance || gap + step <= arrowReach; step += 2)
+      for (const double off : {gap - step, gap + step})
+        if (off >= arrowClearance && off <= arrowReach)
+          offs.push_back(off);
+    if (gap - arrowClearance > 0.01)
+      offs.push_back(arrowClearance);
+    for (const double off : offs) {
+      if (clear)
+        break;
+      if (!(across = acrossAt(off)))
+        continue;
+      for (double at : places)
+        if ((clear = tryAt(at)))
+          break;
+    }
+    across = acrossAt(gap);
     placements.push_back(*best);
+    if (!acrossX && !acrossY)
+      asPlaced = keepLeastCoveredAt(transform, places.front(), *across);
+    // The side's other clear places furthest from the rule's, towards either end of the side, for
+    // when the text finds no room beside the first.
+    if (clear)
+      for (const bool fromLo : {false, true}) {
+        std::optional<ArrowPlacement> end;
+        for (double at = fromLo ? lo : hi; fromLo ? at <= hi : at >= lo; at += fromLo ? 2 : -2) {
+          end.reset();
+          const Point place = vertical ? Point{at, *across} : Point{*across, at};
+          if (keepLeastCovered(end, transform,
+                               Rect(place.x - offset.x, place.y - offset.y, a.width, a.height)))
+            break;
+          end.reset();
+        }
+        if (end && std::abs(end->frame.minX() - best->frame.minX()) +
+                           std::abs(end->frame.minY() - best->frame.minY()) >
+                       8)
+          furtherAlong.push_back(*end);
+      }
     // The same side with the tip let on into the cut-out's corners, nearest first, for when texts
     // crowd every side off them: pointing at the control's edge beats standing on a word.
     if (best->covered > 0.5) {
@@ -958,14 +1161,47 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
       if (best && best->covered <= 0.5)
         placements.push_back(*best);
     }
-  // Those clear of the screen's texts keep their order; the others follow, fewest texts first.
+  // Those clear of the screen's texts keep their order; the others follow, those whose stroke
+  // paints over the fewest letters first, then those whose stroke stands on or near the least.
   std::stable_sort(placements.begin(), placements.end(),
                    [](const ArrowPlacement& l, const ArrowPlacement& r) {
-                     const double left = l.covered <= 0.5 ? 0 : l.covered;
-                     const double right = r.covered <= 0.5 ? 0 : r.covered;
-                     return left < right;
+                     const bool leftClear = l.covered <= 0.5, rightClear = r.covered <= 0.5;
+                     if (leftClear || rightClear)
+                       return leftClear && !rightClear;
+                     const double left = l.crossed <= 0.5 ? 0 : l.crossed;
+                     const double right = r.crossed <= 0.5 ? 0 : r.crossed;
+                     if (left != right)
+                       return left < right;
+                     return l.near < r.near;
                    });
+  // Then the clear places further along, for a text that finds no room by the first.
+  if (sideClear)
+    placements.insert(std::find_if(placements.begin(), placements.end(),
+                                   [](const ArrowPlacement& p) { return p.covered > 0.5; }),
+                      furtherAlong.begin(), furtherAlong.end());
+  // Where no place stands clear of the screen's texts, the arrow takes the rule's own place before
+  // any that paints over letters.
+  if (!sideClear && asPlaced &&
+      std::none_of(placements.begin(), placements.end(), [&](const ArrowPlacement& p) {
+        return p.transform == asPlaced->transform && p.frame == asPlaced->frame;
+      }))
+    placements.insert(
+        std::find_if(placements.begin(), placements.end(),
+                     [](const ArrowPlacement& p) { return p.covered > 0.5 && p.crossed > 0.5; }),
+        *asPlaced);
   return placements;
+}
+
+bool TutorialOverlayView::ArrowPlacement::betterThan(const ArrowPlacement& other) const {
+  if (other.covered <= 0.5)
+    return false;
+  if (covered <= 0.5)
+    return true;
+  if (crossed < other.crossed - 0.5)
+    return true;
+  if (crossed > other.crossed + 0.5)
+    return false;
+  return near < other.near - 0.5 || (near <= other.near + 0.5 && covered < other.covered - 0.5);
 }
 
 void TutorialOverlayView::placePointerArrow(const ArrowPlacement& placement) {
@@ -1029,13 +1265,16 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
   };
   // How much of what the screen draws beneath (its texts, its long lines) the text's letters,
   // with a margin, would stand over.
-  auto over = [&](Point origin, const std::vector<Rect>& beneath) {
+  auto over = [&](Point origin, const std::vector<Rect>& beneath, double acrossMargin = 8) {
     double area = 0;
     for (const auto& ink : inkAt(origin))
-      area += tutorialoverlay::overlapArea(ink.insetBy(-8, -6), beneath);
+      area += tutorialoverlay::overlapArea(ink.insetBy(-acrossMargin, -6), beneath);
     return area;
   };
-  auto covered = [&](Point origin) { return over(origin, textBeneath_); };
+  // Beside a text of the screen on its line, the letters keep two ems off it, so that the two do
+  // not read as one run-on line.
+  const double wordGap = 2 * WQFonts::latoRegular15().pointSize();
+  auto covered = [&](Point origin) { return over(origin, textBeneath_, wordGap); };
   auto needsChip = [&](Point origin) {
     return covered(origin) > 0.5 || over(origin, linesBeneath_) > 0.5;
   };
@@ -1229,6 +1468,26 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
       y0 = std::max(area.minY(), std::min(y0, arrow.midY() - halfY));
       y1 = std::min(area.maxY(), std::max(y1, arrow.midY() + halfY));
     }
+    backing = Rect(x0, y0, x1 - x0, y1 - y0);
+  } else if (!arrow.isEmpty()) {
+    // A slanted arrow whose tail stands off a side of the chip, clear of its corners, is joined
+    // to it there: that side reaches the tail.
+    const Point tail = tutorialoverlay::arrowStroke(tutorialoverlay::arrowShape(arrowImageName_),
+                                                    pointerArrowFrame, arrowView->transform())
+                           .front()
+                           .from;
+    const double r = chipCornerRadius + 1;
+    double x0 = backing.minX(), y0 = backing.minY(), x1 = backing.maxX(), y1 = backing.maxY();
+    const bool inColumn = tail.x >= x0 + r && tail.x <= x1 - r;
+    const bool inRow = tail.y >= y0 + r && tail.y <= y1 - r;
+    if (inColumn && tail.y > y1 && tail.y - y1 <= messageReach)
+      y1 = tail.y;
+    else if (inColumn && tail.y < y0 && y0 - tail.y <= messageReach)
+      y0 = tail.y;
+    else if (inRow && tail.x > x1 && tail.x - x1 <= messageReach)
+      x1 = std::min(area.maxX(), tail.x);
+    else if (inRow && tail.x < x0 && x0 - tail.x <= messageReach)
+      x0 = std::max(area.minX(), tail.x);
     backing = Rect(x0, y0, x1 - x0, y1 - y0);
   }
   auto chip = std::make_shared<platform::ui::View>(backing);

@@ -176,12 +176,17 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   void applyDimming();
 
  private:
-  // One place for the arrow: its turn, its frame and how much of the screen's texts its stroke
-  // crosses.
+  // One place for the arrow: its turn, its frame, how much of the screen's texts its image (its
+  // clear margin aside) stands on or near, how much of their letters its stroke paints over, and
+  // how much of the texts its stroke stands on or near.
   struct ArrowPlacement {
     platform::graphics::AffineTransform transform;
     platform::graphics::Rect frame;
     double covered = 0;
+    double crossed = 0;
+    double near = 0;
+    // Clear where the other is not; else over fewer letters, then on or near less.
+    bool betterThan(const ArrowPlacement& other) const;
   };
   void addPointerArrow(const TutorialOverlayContent& content);
   // The places that aim the arrow's tip at the cut-out from each side it may stand at, inside
@@ -212,6 +217,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::shared_ptr<platform::ui::View> headerBlock_;
   // Where the screen beneath draws text, in the overlay.
   std::vector<platform::graphics::Rect> textBeneath_;
+  // Where the letters of each of those texts stand (a line's letters fall short of its top).
+  std::vector<platform::graphics::Rect> lettersBeneath_;
   // Where it draws long lines (traces, a chart's curves), in the overlay.
   std::vector<platform::graphics::Rect> linesBeneath_;
   // How much of the screen's texts the placed text stands over (on its chip).

@@ -483,6 +483,7 @@ TEST_F(DaySymptomsTabletRoadTest, ATutorialStepFollowsItsTargetOnlyWhenTheTarget
   apptest::expectTutorialStepFits(*page.tutorialOverlayView, "tablet landscape");
   apptest::expectTutorialTextReadable(*page.tutorialOverlayView, "tablet landscape");
   apptest::expectSkipClearOfTheScreen(*page.tutorialOverlayView, "tablet landscape");
+  apptest::expectTutorialTextOffTheScreensLines(*page.tutorialOverlayView, "tablet landscape");
   {
     // Beside the narrow panel the screen leaves room: the text stands there clear of the offered
     // symptoms' pictures and names (on no chip hiding them), and the arrow clear of the add line.

@@ -100,6 +100,9 @@ TEST_F(HistoryBPExtendedTutorialTest, TheChartSideWithGoalsEndsOnTheGoalStepWith
   ASSERT_TRUE(screen);
   EXPECT_FALSE(screen->shouldAutorotate()) << "no turn while a step is up";
   picture(*app().window(), "ExtendedScreenTutorialStep");
+  // Under the bar's Share button the period row's titles run to the window's edge: the arrow
+  // pointing up at the button stands clear of their letters.
+  expectArrowClearOfTheLetters(*screen->tutorialOverlayView, "TUTORIAL_OVERLAY_SHARE");
   // The first readings, 120 over 80, stand beside the axis texts "120" and "80", not on them.
   EXPECT_GE(apptest::expectPointImagesClearOfTheAxisTexts(*screen->compressedGraph()->chartView),
             4u);

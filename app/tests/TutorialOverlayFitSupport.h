@@ -16,6 +16,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/TableView.h"
 #include "settings/TutorialOverlayView.h"
 
@@ -326,6 +327,108 @@ inline void expectArrowClearOfScreenTexts(const vantaline::TutorialOverlayView& 
     EXPECT_LE(crossed.width() * crossed.height(), 0.5)
         << "the arrow at " << frame.minX() << "," << frame.minY() << " covers a text at "
         << text.minX() << "," << text.minY() << " " << text.width() << "x" << text.height();
+  }
+}
+
+// The step's arrow, as drawn, stands clear of the letters the screen beneath draws in its labels
+// (the overlay in its window): no pixel the arrow changes lies within two points of one the
+// labels' letters change, so that it is not read as drawn over them.
+inline void expectArrowClearOfTheLetters(vantaline::TutorialOverlayView& overlay,
+                                         const std::string& step) {
+  SCOPED_TRACE(step);
+  ASSERT_TRUE(overlay.arrowView);
+  auto window = overlay.superview();
+  ASSERT_TRUE(window) << "the step is on the window";
+  auto picture = [&] {
+    auto image = platform::ui::snapshotImage(*window, 2);
+    EXPECT_TRUE(image.has_value());
+    return image ? *image : platform::graphics::Image();
+  };
+  const auto withArrow = picture();
+  overlay.arrowView->setHidden(true);
+  const auto withoutArrow = picture();
+  overlay.arrowView->setHidden(false);
+  overlay.setHidden(true);
+  const auto withLetters = picture();
+  std::vector<std::shared_ptr<platform::ui::View>> hidden;
+  std::vector<std::shared_ptr<platform::ui::View>> pending{window};
+  while (!pending.empty()) {
+    auto view = pending.back();
+    pending.pop_back();
+    if (view->isHidden() || view.get() == &overlay)
+      continue;
+    if (std::dynamic_pointer_cast<platform::ui::Label>(view)) {
+      view->setHidden(true);
+      hidden.push_back(view);
+    }
+    for (const auto& subview : view->subviews())
+      pending.push_back(subview);
+  }
+  ASSERT_FALSE(hidden.empty()) << "the screen beneath shows its labels";
+  const auto withoutLetters = picture();
+  for (const auto& view : hidden)
+    view->setHidden(false);
+  overlay.setHidden(false);
+  ASSERT_FALSE(withArrow.isEmpty() || withLetters.isEmpty());
+  const int w = withArrow.pixelWidth(), h = withArrow.pixelHeight();
+  auto differs = [](const platform::graphics::Image& a, const platform::graphics::Image& b, int x,
+                    int y) {
+    const auto p = a.pixel(x, y), q = b.pixel(x, y);
+    return p && q && !(*p == *q);
+  };
+  auto near = [&](const platform::graphics::Image& a, const platform::graphics::Image& b, int x,
+                  int y) {
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        if (differs(a, b, x + dx, y + dy))
+          return true;
+    return false;
+  };
+  int painted = 0, over = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (differs(withArrow, withoutArrow, x, y)) {
+        ++painted;
+        if (near(withLetters, withoutLetters, x, y) && ++over <= 3)
+          ADD_FAILURE() << "the arrow stands on a letter at " << x / 2.0 << "," << y / 2.0;
+      }
+  EXPECT_GT(painted, 0) << "the arrow is drawn";
+  EXPECT_EQ(over, 0) << "pixels of the arrow on or by the screen's letters";
+}
+
+// The step's lines keep two ems off any text of the screen on the same line, so that neither
+// reads as running on into the other (texts of the control pointed at aside).
+inline void expectTutorialTextOffTheScreensLines(const vantaline::TutorialOverlayView& overlay,
+                                                 const std::string& step) {
+  SCOPED_TRACE(step);
+  ASSERT_TRUE(overlay.messageBlock);
+  const auto window = overlay.superview();
+  ASSERT_TRUE(window) << "the step is on the window";
+  std::vector<platform::graphics::Rect> beneath;
+  screenTexts(*window, *window, beneath);
+  ASSERT_FALSE(beneath.empty()) << "the screen beneath shows its texts";
+  const auto cut = overlay.convertRectTo(overlay.visibleFrame, window.get());
+  for (const auto& part : overlay.messageBlock->subviews()) {
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(part);
+    if (!label)
+      continue;
+    const double gap = 2 * label->font().pointSize();
+    for (const auto& line : label->textRangeRects(0, label->text().size())) {
+      const auto drawn = label->convertRectTo(line, window.get());
+      for (const auto& text : beneath) {
+        if (!cut.intersection(text).isEmpty())
+          continue;
+        const double shared =
+            std::min(drawn.maxY(), text.maxY()) - std::max(drawn.minY(), text.minY());
+        if (shared <= 0.5)
+          continue;
+        const double apart = std::max(text.minX() - drawn.maxX(), drawn.minX() - text.maxX());
+        EXPECT_GE(apart, gap - 0.5)
+            << "a line of the step at " << drawn.minX() << "," << drawn.minY() << " "
+            << drawn.width() << "x" << drawn.height() << " runs on with the text at " << text.minX()
+            << "," << text.minY() << " " << text.width() << "x" << text.height();
+      }
+    }
   }
 }
 

@@ -391,6 +391,63 @@ TEST_F(TutorialOverlayTest, AnArrowCrowdedByTheScreensTextsStaysOnItsTextsSide) 
   vantaline::TutorialOverlayView::dismissAll();
 }
 
+// The same step with the button at the window's foot: the hint runs across the width just above
+// it, off which the arrow finds room only at the window's edge, and there is none below. The
+// arrow keeps the middle of the window over the hint, and the text stands on a chip joined to it.
+TEST_F(TutorialOverlayTest, AManualEntryStepCrowdedOnEverySideKeepsItsArrowInTheMiddle) {
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app_.show(screen);
+  auto& page = *screen->view();
+  const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);
+  double y = 584;
+  for (const char* line : {"4  Do not talk or move while measuring.",
+                           "5  Press start on your monitor and wait for the result.",
+                           "Want to add a reading from another monitor? Use the button below."}) {
+    auto label = std::make_shared<platform::ui::Label>();
+    label->setText(line);
+    label->setTextColor(ink);
+    label->setNumberOfLines(0);
+    label->setFrame({16, y, 343, 44});
+    page.addSubview(label);
+    y += 56;
+  }
+  auto button = std::make_shared<platform::ui::Button>(platform::graphics::Rect(16, 742, 343, 48));
+  button->setTitle("Add manual reading");
+  button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
+  page.addSubview(button);
+  app_.settle();
+  ASSERT_EQ(app_.window()->bounds().height(), 812) << "the notched phone";
+  vantaline::TutorialOverlayContent content;
+  content.title = "";
+  content.description = "Tap here to add a reading by hand.";
+  content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
+  content.alignment = OverlayTextAlignment::center;
+  content.cornerRadius = 18;
+  content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+  auto overlay =
+      vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+  ASSERT_TRUE(overlay);
+  overlay->present(app_.window(), nullptr, false);
+  app_.advance(0.6);
+  const std::string step = "the manual-entry button at the window's foot";
+  apptest::expectTutorialStepFits(*overlay, step);
+  apptest::expectTutorialTextReadable(*overlay, step);
+  apptest::expectTutorialTextByItsArrow(*overlay, step);
+  ASSERT_TRUE(overlay->arrowView);
+  const auto arrow = overlay->arrowView->frame();
+  const double middle = app_.window()->bounds().width() / 2;
+  EXPECT_NEAR(arrow.minX(), middle, 8) << "the arrow stands at the window's middle";
+  EXPECT_LE(arrow.maxY(), button->frame().minY()) << "the arrow stands above the button";
+  ASSERT_TRUE(overlay->messageBacking) << "the text stands on a chip over the hint";
+  const auto chip = overlay->messageBacking->frame();
+  const auto stroke = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
+  EXPECT_LE(std::max({0.0, stroke.minY() - chip.maxY(), chip.minY() - stroke.maxY()}), 0.5)
+      << "the chip ends at " << chip.maxY() << ", the arrow starts at " << stroke.minY();
+  EXPECT_TRUE(stroke.maxX() > chip.minX() && stroke.minX() < chip.maxX())
+      << "the arrow at " << arrow.minX() << " stands beside its chip";
+  vantaline::TutorialOverlayView::dismissAll();
+}
+
 // A history screen's goal row under its week strip: the goal's Edit button stands right under the
 // strip's dates, and under it the chart/list switch (its icon and word under a button wider than
 // both) and the expand icon, with a gap between them. The edit-goal step's slanted arrow has no

@@ -92,9 +92,11 @@ class SleepExtendedTutorialTest : public SleepExtendedScreenTest {
         expectArrowClearOfScreenTexts(*overlay, item->name);
         if (item->name == "TUTORIAL_OVERLAY_SLEEP_TAP_BAR" &&
             screen_->sleepGraphView->extendedGraphToolTipView) {
-          EXPECT_GE(overlay->visibleFrame.width(),
-                    screen_->sleepGraphView->extendedGraphToolTipView->frame().width())
-              << "the cut-out frames the night's label over the bar";
+          // The cut-out frames the night's label box over the bar and stops short of the
+          // neighbouring nights' labels, which stand a few points off it.
+          const double label = screen_->sleepGraphView->extendedGraphToolTipView->boxWidth();
+          EXPECT_GE(overlay->visibleFrame.width(), label) << "the night's label stands whole";
+          EXPECT_LE(overlay->visibleFrame.width(), label + 4) << "no neighbour's label is cut";
         }
       }
       if (steps.size() == 1 && !pictureOfFirst.empty()) {

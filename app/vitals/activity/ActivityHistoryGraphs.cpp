@@ -382,8 +382,7 @@ void ExtendedActivityGraphToolTipView::refreshContent(
     const platform::charts::EntryPtr& entry,
     const platform::charts::Highlight& highlight) {
   ExtendedGraphToolTipView::refreshContent(entry, highlight);
-  const double slot = visibleSlotWidth(chartView().get());
-  fitWidth(slot > ag::kToolTipGap ? std::min(fullWidth_, slot - ag::kToolTipGap) : fullWidth_);
+  fitWidth(boxWidth());
   if (!markerlabel || markerlabel->text().empty())
     return;
   auto& label = *markerlabel;
@@ -402,6 +401,11 @@ void ExtendedActivityGraphToolTipView::refreshContent(
   }
   smaller.setParagraphStyle(full.paragraphStyle());
   label.setAttributedText(smaller);
+}
+
+double ExtendedActivityGraphToolTipView::boxWidth() const {
+  const double slot = visibleSlotWidth(chartView().get());
+  return slot > ag::kToolTipGap ? std::min(fullWidth_, slot - ag::kToolTipGap) : fullWidth_;
 }
 
 void ExtendedActivityGraphToolTipView::fitWidth(double width) {

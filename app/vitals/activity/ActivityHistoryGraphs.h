@@ -98,6 +98,8 @@ class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
   // which the widest of their texts fits the box (down to half the full size).
   void refreshContent(const platform::charts::EntryPtr& entry,
                       const platform::charts::Highlight& highlight) override;
+  // The width of the boxes at the chart's present slot width.
+  double boxWidth() const;
 
  private:
   void fitWidth(double width);

@@ -463,8 +463,10 @@ void SleepHistoryGraphView::addTutorialBarView() {
   if (bar.width() <= 0)
     return;
   const double tip = extendedGraphToolTipView->frame().height();
-  // The frame holds the bar and the night's label over it, which may be wider than the bar.
-  const double width = std::max(bar.width(), extendedGraphToolTipView->frame().width()) + 10;
+  // The frame holds the bar and the night's label over it. The label's box is wider than the bar
+  // and its neighbours' boxes stand a few points off it, so the frame hugs the box as the chart
+  // fits it to the bar's slot, with a point to spare either side.
+  const double width = std::max(bar.width() + 10, extendedGraphToolTipView->boxWidth() + 2);
   tutorialBarView = std::make_shared<platform::ui::View>(
       shg::Rect(bar.midX() - width / 2, bar.minY() - tip - 5, width, bar.height() + tip + 10));
   addSubview(tutorialBarView);

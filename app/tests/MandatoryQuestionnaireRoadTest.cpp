@@ -429,6 +429,24 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   auto dob = bring<vantaline::MandatoryDateOfBirthTableViewCell>(*screen, Screen::dateOfBirth);
   ASSERT_TRUE(dob);
   EXPECT_EQ(dob->yearButton->currentTitle(), std::to_string(*birth.year));
+  {
+    // The boxes stand in the order of the wheel's columns under them: month, day, year.
+    auto picker = row<vantaline::MandatoryPickerViewTableViewCell>(*screen, Screen::dateOfBirth, 0);
+    ASSERT_TRUE(picker && picker->customPickerView);
+    std::vector<std::string> wheel;
+    for (const auto& column : picker->customPickerView->wheelColumns())
+      for (const auto& r : column.rows)
+        if (r.offset == 0)
+          wheel.push_back(r.text);
+    ASSERT_EQ(wheel.size(), 3u);
+    std::vector<std::shared_ptr<platform::ui::Button>> boxes{dob->yearButton, dob->monthButton,
+                                                             dob->dayButton};
+    std::sort(boxes.begin(), boxes.end(),
+              [](const auto& a, const auto& b) { return a->frame().minX() < b->frame().minX(); });
+    EXPECT_EQ(boxes[0], dob->monthButton) << "the month box over the month column " << wheel[0];
+    EXPECT_EQ(boxes[1]->currentTitle(), wheel[1]);
+    EXPECT_EQ(boxes[2]->currentTitle(), wheel[2]);
+  }
   for (const auto& box : {dob->yearButton, dob->monthButton, dob->dayButton}) {
     SCOPED_TRACE(box->currentTitle());
     const auto chosen = inkOf(*box->titleLabel());

@@ -35,6 +35,50 @@ class TutorialOverlayTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::testing::resetAll(); }
 
+  // The dashboard's foot with its manual-entry step: three lines of text from `top`, 56 points
+  // apart, the last the hint that runs across the width, and the button at `buttonTop`; the step
+  // shown over the button on the notched phone.
+  std::pair<std::shared_ptr<vantaline::TutorialOverlayView>, std::shared_ptr<platform::ui::Button>>
+  showManualEntryStep(double top, double buttonTop) {
+    auto screen = std::make_shared<vantaline::BaseViewController>();
+    app_.show(screen);
+    auto& page = *screen->view();
+    const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);
+    double y = top;
+    for (const char* line : {"4  Do not talk or move while measuring.",
+                             "5  Press start on your monitor and wait for the result.",
+                             "Want to add a reading from another monitor? Use the button below."}) {
+      auto label = std::make_shared<platform::ui::Label>();
+      label->setText(line);
+      label->setTextColor(ink);
+      label->setNumberOfLines(0);
+      label->setFrame({16, y, 343, 44});
+      page.addSubview(label);
+      y += 56;
+    }
+    auto button =
+        std::make_shared<platform::ui::Button>(platform::graphics::Rect(16, buttonTop, 343, 48));
+    button->setTitle("Add manual reading");
+    button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
+    page.addSubview(button);
+    app_.settle();
+    EXPECT_EQ(app_.window()->bounds().height(), 812) << "the notched phone";
+    vantaline::TutorialOverlayContent content;
+    content.title = "";
+    content.description = "Tap here to add a reading by hand.";
+    content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
+    content.alignment = OverlayTextAlignment::center;
+    content.cornerRadius = 18;
+    content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+    auto overlay =
+        vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+    if (overlay) {
+      overlay->present(app_.window(), nullptr, false);
+      app_.advance(0.6);
+    }
+    return {overlay, button};
+  }
+
   // A reading's page, as a user meets the step: at the place given (in the window, the page
   // fills it) the button of the reading's guideline status, which the step explains, and the
   // reading below it.
@@ -351,41 +395,9 @@ TEST_F(TutorialOverlayTest, ABottomCenterStepSitsAboveItsControlWithTheArrowBetw
 // may not find a place above the button off that line, but it keeps to the side the text stands
 // on, so that it never points up at the button while the text is above it.
 TEST_F(TutorialOverlayTest, AnArrowCrowdedByTheScreensTextsStaysOnItsTextsSide) {
-  auto screen = std::make_shared<vantaline::BaseViewController>();
-  app_.show(screen);
-  auto& page = *screen->view();
-  const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);
   // Near the bottom of the window, as the dashboard scrolled to its end shows it.
-  double y = 534;
-  for (const char* line : {"4  Do not talk or move while measuring.",
-                           "5  Press start on your monitor and wait for the result.",
-                           "Want to add a reading from another monitor? Use the button below."}) {
-    auto label = std::make_shared<platform::ui::Label>();
-    label->setText(line);
-    label->setTextColor(ink);
-    label->setNumberOfLines(0);
-    label->setFrame({16, y, 343, 44});
-    page.addSubview(label);
-    y += 56;
-  }
-  auto button = std::make_shared<platform::ui::Button>(platform::graphics::Rect(16, 690, 343, 48));
-  button->setTitle("Add manual reading");
-  button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
-  page.addSubview(button);
-  app_.settle();
-  ASSERT_EQ(app_.window()->bounds().height(), 812) << "the notched phone";
-  vantaline::TutorialOverlayContent content;
-  content.title = "";
-  content.description = "Tap here to add a reading by hand.";
-  content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
-  content.alignment = OverlayTextAlignment::center;
-  content.cornerRadius = 18;
-  content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
-  auto overlay =
-      vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+  auto [overlay, button] = showManualEntryStep(534, 690);
   ASSERT_TRUE(overlay);
-  overlay->present(app_.window(), nullptr, false);
-  app_.advance(0.6);
   apptest::expectTutorialStepFits(*overlay, "the manual-entry button under the hint");
   apptest::expectTutorialTextReadable(*overlay, "the manual-entry button under the hint");
   vantaline::TutorialOverlayView::dismissAll();
@@ -395,40 +407,8 @@ TEST_F(TutorialOverlayTest, AnArrowCrowdedByTheScreensTextsStaysOnItsTextsSide) 
 // it, off which the arrow finds room only at the window's edge, and there is none below. The
 // arrow keeps the middle of the window over the hint, and the text stands on a chip joined to it.
 TEST_F(TutorialOverlayTest, AManualEntryStepCrowdedOnEverySideKeepsItsArrowInTheMiddle) {
-  auto screen = std::make_shared<vantaline::BaseViewController>();
-  app_.show(screen);
-  auto& page = *screen->view();
-  const auto ink = platform::graphics::Color(0.13, 0.15, 0.3, 1);
-  double y = 584;
-  for (const char* line : {"4  Do not talk or move while measuring.",
-                           "5  Press start on your monitor and wait for the result.",
-                           "Want to add a reading from another monitor? Use the button below."}) {
-    auto label = std::make_shared<platform::ui::Label>();
-    label->setText(line);
-    label->setTextColor(ink);
-    label->setNumberOfLines(0);
-    label->setFrame({16, y, 343, 44});
-    page.addSubview(label);
-    y += 56;
-  }
-  auto button = std::make_shared<platform::ui::Button>(platform::graphics::Rect(16, 742, 343, 48));
-  button->setTitle("Add manual reading");
-  button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
-  page.addSubview(button);
-  app_.settle();
-  ASSERT_EQ(app_.window()->bounds().height(), 812) << "the notched phone";
-  vantaline::TutorialOverlayContent content;
-  content.title = "";
-  content.description = "Tap here to add a reading by hand.";
-  content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
-  content.alignment = OverlayTextAlignment::center;
-  content.cornerRadius = 18;
-  content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
-  auto overlay =
-      vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+  auto [overlay, button] = showManualEntryStep(584, 742);
   ASSERT_TRUE(overlay);
-  overlay->present(app_.window(), nullptr, false);
-  app_.advance(0.6);
   const std::string step = "the manual-entry button at the window's foot";
   apptest::expectTutorialStepFits(*overlay, step);
   apptest::expectTutorialTextReadable(*overlay, step);

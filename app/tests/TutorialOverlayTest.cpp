@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -35,6 +38,18 @@ class TutorialOverlayTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::testing::resetAll(); }
 
+  // The dashboard's manual-entry step: untitled, its text centred above a bottom-centre arrow.
+  static vantaline::TutorialOverlayContent manualEntryContent(std::string description) {
+    vantaline::TutorialOverlayContent content;
+    content.title = "";
+    content.description = std::move(description);
+    content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
+    content.alignment = OverlayTextAlignment::center;
+    content.cornerRadius = 18;
+    content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+    return content;
+  }
+
   // The dashboard's foot with its manual-entry step: three lines of text from `top`, 56 points
   // apart, the last the hint that runs across the width, and the button at `buttonTop`; the step
   // shown over the button on the notched phone.
@@ -63,15 +78,8 @@ class TutorialOverlayTest : public ::testing::Test {
     page.addSubview(button);
     app_.settle();
     EXPECT_EQ(app_.window()->bounds().height(), 812) << "the notched phone";
-    vantaline::TutorialOverlayContent content;
-    content.title = "";
-    content.description = "Tap here to add a reading by hand.";
-    content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
-    content.alignment = OverlayTextAlignment::center;
-    content.cornerRadius = 18;
-    content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
-    auto overlay =
-        vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);
+    auto overlay = vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(
+        button, manualEntryContent("Tap here to add a reading by hand."));
     if (overlay) {
       overlay->present(app_.window(), nullptr, false);
       app_.advance(0.6);
@@ -362,13 +370,8 @@ TEST_F(TutorialOverlayTest, ABottomCenterStepSitsAboveItsControlWithTheArrowBetw
   button->setTitle("Add manual reading");
   button->setTitleColor(*platform::graphics::Color::fromHex("#0168B5"));
   screen->view()->addSubview(button);
-  vantaline::TutorialOverlayContent content;
-  content.title = "";
-  content.description = "Tap here to add a reading you took on another monitor or by hand.";
-  content.arrowDirection = vantaline::ArrowDirection::bottomCenter;
-  content.alignment = OverlayTextAlignment::center;
-  content.cornerRadius = 18;
-  content.tutorialKey = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+  auto content =
+      manualEntryContent("Tap here to add a reading you took on another monitor or by hand.");
   content.showsSkipButton = true;
   auto overlay =
       vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(button, content);

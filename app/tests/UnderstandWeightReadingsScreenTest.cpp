@@ -387,7 +387,7 @@ TEST_F(MeasurementViewTest, TheShippedBlocksWithADecimalComma) {
   }
   // The page as a user of a German region format reads it: its bands with decimal commas.
   screen_->view()->layoutIfNeeded();
-  EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements-de-DE"));
+  EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements-german-region"));
   platform::Locale::setCurrent(platform::Locale("en_US"));
 }
 

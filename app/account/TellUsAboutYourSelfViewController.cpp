@@ -17,6 +17,7 @@
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -92,6 +93,7 @@ TellUsAboutYourSelfViewController::TellUsAboutYourSelfViewController() {
   declareOutletCollection("genderButtons", genderButtons);
   declareOutlet("ageGroupBGView", ageGroupBGView);
   declareOutlet("ageGroupPickerView", ageGroupPickerView);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
 }
 
 void TellUsAboutYourSelfViewController::viewDidLoad() {
@@ -99,6 +101,12 @@ void TellUsAboutYourSelfViewController::viewDidLoad() {
   dataModel.loadProfile();
   BaseViewController::viewDidLoad();
   setupView();
+}
+
+void TellUsAboutYourSelfViewController::viewWillLayoutSubviews() {
+  // A tablet shows the questions in a centred column, as the other forms there.
+  applyPadHorizontalMargin(spaceConstraints, 0.67, 16);
+  BaseViewController::viewWillLayoutSubviews();
 }
 
 void TellUsAboutYourSelfViewController::setupView() {

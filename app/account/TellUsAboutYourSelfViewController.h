@@ -21,6 +21,7 @@ namespace platform::ui {
 class Button;
 class ImageView;
 class Label;
+class LayoutConstraint;
 }  // namespace platform::ui
 
 namespace vantaline {
@@ -74,10 +75,13 @@ class TellUsAboutYourSelfViewController : public BaseViewController,
   std::vector<std::shared_ptr<CustomRadioButton>> genderButtons;
   std::shared_ptr<platform::ui::View> ageGroupBGView;
   std::shared_ptr<platform::ui::PickerView> ageGroupPickerView;
+  // The column's leading and trailing margins: 16 on a phone, a centred column on a tablet.
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::function<void()> callBackFromSignInView;
   TellUsAboutYourSelfViewModel dataModel;
 
   void viewDidLoad() override;
+  void viewWillLayoutSubviews() override;
 
   // --- Actions
   void toggleAgeGroupPicker();

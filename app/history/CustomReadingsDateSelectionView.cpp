@@ -85,6 +85,14 @@ void CustomReadingsDateSelectionView::setupView() {
   endDateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
   startDateTextField->configure();
   endDateTextField->configure();
+  // Each date is typed into a framed box, the look of the app's other date fields; its calendar
+  // stands inside the box's trailing end.
+  for (const auto& field : {startDateTextField, endDateTextField}) {
+    field->layer()->borderWidth = 1;
+    field->layer()->borderColor =
+        platform::graphics::Color::fromHex("#B2BECB").value_or(platform::graphics::Color::black());
+    field->layer()->cornerRadius = 4;
+  }
   errorView = ErrorView::createInFrame(Rect(0, 0, 300, 40));
   cancelButton = std::make_shared<platform::ui::Button>(Rect());
   setButton = std::make_shared<platform::ui::Button>(Rect());
@@ -146,7 +154,7 @@ void CustomReadingsDateSelectionView::layoutSubviews() {
         std::tuple{endDateLabel, endDateTextField, endCalendarButton}}) {
     place(*caption, {x, y, width, 20});
     y += 22;
-    place(*field, {x, y, width - 50, 40});
+    place(*field, {x, y, width, 40});
     place(*button, {x + width - 44, y, 44, 40});
     y += 50;
   }
@@ -193,6 +201,10 @@ std::optional<platform::Date> CustomReadingsDateSelectionView::parse(
 }
 
 void CustomReadingsDateSelectionView::refreshDateFields() {
+  // The text starts 12 points inside each field, after a spacer that is always there.
+  for (const auto& field : {startDateTextField, endDateTextField})
+    field->leftView = std::make_shared<platform::ui::View>(
+        platform::ui::Rect(0, 0, 12, field->frame().size.height));
   display(startDate, *startDateTextField);
   display(endDate, *endDateTextField);
   errorView->setHidden(true);

@@ -436,7 +436,7 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePag
             std::string("ExtendedScreenDateBar-") + c.device + "-" + c.language);
     EXPECT_EQ(screen->customReadingsDateSelectionView->startDateTextField->text(), c.rangeStart);
     // The custom range entry under the bar reads from the same side: Cancel, then Set, and each
-    // calendar after its field.
+    // calendar at its field's trailing end.
     {
       auto& entry = *screen->customReadingsDateSelectionView;
       auto at = [](const platform::ui::View& view) {
@@ -445,7 +445,7 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePag
       const auto cancel = at(*entry.cancelButton), set = at(*entry.setButton);
       const auto field = at(*entry.startDateTextField), calendar = at(*entry.startCalendarButton);
       EXPECT_EQ(cancel.minX() > set.minX(), c.rightToLeft) << "Cancel leads";
-      EXPECT_EQ(field.minX() > calendar.minX(), c.rightToLeft) << "the calendar follows its field";
+      EXPECT_EQ(field.midX() > calendar.midX(), c.rightToLeft) << "the calendar follows its field";
       const double screenWidth = platform::ui::Screen::main().bounds().size.width;
       EXPECT_NEAR(std::min(cancel.minX(), set.minX()),
                   screenWidth - std::max(cancel.maxX(), set.maxX()), 1)

@@ -724,6 +724,64 @@ TEST_F(HistoryDateRangeTest, ARefusedRangeShowsItsWholeMessageAboveTheButtons) {
   }
 }
 
+// Each date reads as something to type into: a framed box across the panel's column whose date
+// starts 12 points inside the frame, with the box's calendar inside its trailing end.
+TEST_F(HistoryDateRangeTest, EachDateIsTypedIntoAFramedBoxHoldingItsCalendar) {
+  for (const std::string profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    TearDown();
+    deviceProfile = profile;
+    SetUp();
+    auto panel = vantaline::CustomReadingsDateSelectionView::create();
+    panel->setFrame(platform::ui::Screen::main().bounds());
+    host(panel);
+    auto image = platform::ui::snapshotImage();
+    ASSERT_TRUE(image) << image.error().description();
+    const auto* window = panel->window();
+    ASSERT_TRUE(window);
+    const double scale = image->scale();
+    const auto at = [&](double x, double y) {
+      return image->pixel(int(x * scale), int(y * scale)).value_or(platform::graphics::Pixel{});
+    };
+    const auto white = [](const platform::graphics::Pixel& p) {
+      return p.red > 245 && p.green > 245 && p.blue > 245;
+    };
+    // Text is much darker than the frame's light grey line.
+    const auto ink = [](const platform::graphics::Pixel& p) {
+      return p.red + p.green + p.blue < 3 * 120;
+    };
+    const auto caption =
+        panel->startDateLabel->convertRectTo(panel->startDateLabel->bounds(), window);
+    for (const auto& [field, calendar] :
+         {std::pair{panel->startDateTextField, panel->startCalendarButton},
+          std::pair{panel->endDateTextField, panel->endCalendarButton}}) {
+      SCOPED_TRACE(field->text());
+      const auto box = field->convertRectTo(field->bounds(), window);
+      EXPECT_NEAR(box.minX(), caption.minX(), 0.5) << "the box under its caption";
+      EXPECT_NEAR(box.maxX(), caption.maxX(), 0.5) << "the box across the column";
+      for (const auto& [x, y, side] : {std::tuple{box.minX() + 0.25, box.midY(), "left"},
+                                       std::tuple{box.maxX() - 0.25, box.midY(), "right"},
+                                       std::tuple{box.midX(), box.minY() + 0.25, "top"},
+                                       std::tuple{box.midX(), box.maxY() - 0.25, "bottom"}})
+        EXPECT_FALSE(white(at(x, y))) << "no frame line at the box's " << side << " side";
+      const auto button = calendar->convertRectTo(calendar->bounds(), window);
+      EXPECT_GE(button.minX(), box.minX());
+      EXPECT_LE(button.maxX(), box.maxX() + 0.5) << "the calendar outside its box";
+      EXPECT_GE(button.minY(), box.minY() - 0.5);
+      EXPECT_LE(button.maxY(), box.maxY() + 0.5);
+      // The first ink of the date, scanning in from the frame over the text's band.
+      std::optional<double> firstInk;
+      for (double x = box.minX() + 1; x < button.minX() && !firstInk; x += 0.5)
+        for (double y = box.minY() + 8; y < box.maxY() - 8 && !firstInk; y += 0.5)
+          if (ink(at(x, y)))
+            firstInk = x;
+      ASSERT_TRUE(firstInk) << "no date drawn in the box";
+      EXPECT_GE(*firstInk - box.minX(), 12) << "the date on the frame";
+      EXPECT_LE(*firstInk - box.minX(), 15) << "the date far inside the frame";
+    }
+  }
+}
+
 TEST_F(HistoryDateRangeTest, AnEndPickedInTheCalendarIsStoredAt235959) {
   selectCountry("US");
   auto& actions = recordActions();

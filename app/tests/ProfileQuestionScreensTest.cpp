@@ -434,15 +434,16 @@ TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {
   EXPECT_EQ(userPosts(), before + 1) << "a stored gender counts as an answer";
 }
 
-// On a tablet the questions span the screen between the margins and read from the leading side:
-// in English the column, each option's circle before its word, Male before Female and the age
-// group's value start at the left with the arrow at the right; in Arabic all of it mirrored.
+// On a tablet the questions stand in a centred column two thirds of the screen wide, as the other
+// forms there, and read from the leading side: in English the column, each option's circle before
+// its word, Male before Female and the age group's value start at the left with the arrow at the
+// right; in Arabic all of it mirrored.
 class AboutYourselfOnTabletTest : public ProfileQuestionScreensTest {
  protected:
   AboutYourselfOnTabletTest() { deviceProfile = "tablet"; }
 };
 
-TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeadingSide) {
+TEST_F(AboutYourselfOnTabletTest, TheQuestionsStandInACentredColumnAndReadFromTheLeadingSide) {
   start([](UserProfile& p) { p.setName("Sam"); });
   for (const char* language : {"en", "ar"}) {
     SCOPED_TRACE(language);
@@ -457,6 +458,7 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeading
     const auto root = screen->view();
     const double width = root->bounds().width();
     ASSERT_GT(width, 700) << "a tablet";
+    const double margin = width * (1 - 0.67) / 2;
     auto place = [&](const std::shared_ptr<platform::ui::View>& v) {
       return v->convertRectTo(v->bounds(), root.get());
     };
@@ -468,8 +470,8 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeading
     for (const std::shared_ptr<platform::ui::View>& row :
          {std::shared_ptr<platform::ui::View>(screen->nameTextField), screen->ageGroupBGView,
           std::shared_ptr<platform::ui::View>(screen->continueBtn)}) {
-      EXPECT_NEAR(place(row).minX(), 16, 0.5);
-      EXPECT_NEAR(place(row).maxX(), width - 16, 0.5);
+      EXPECT_NEAR(place(row).minX(), margin, 0.5);
+      EXPECT_NEAR(place(row).maxX(), width - margin, 0.5);
     }
     // The title and the questions start at the leading margin.
     for (const auto& label : {std::shared_ptr<platform::ui::Label>(screen->tellUsAboutLabel),
@@ -477,9 +479,9 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeading
                               std::shared_ptr<platform::ui::Label>(screen->ageGroupLabel)}) {
       SCOPED_TRACE(label->text());
       if (rtl)
-        EXPECT_NEAR(ink(label).maxX(), width - 16, 1);
+        EXPECT_NEAR(ink(label).maxX(), width - margin, 1);
       else
-        EXPECT_NEAR(ink(label).minX(), 16, 1);
+        EXPECT_NEAR(ink(label).minX(), margin, 1);
     }
     // Each circle stands beside its own word, on the leading side, and Male comes first.
     ASSERT_EQ(screen->genderButtons.size(), 2u);
@@ -502,10 +504,10 @@ TEST_F(AboutYourselfOnTabletTest, TheQuestionsSpanTheScreenAndReadFromTheLeading
     const auto male = place(screen->maleOptionView);
     const auto female = place(screen->femaleOptionView);
     if (rtl) {
-      EXPECT_NEAR(male.maxX(), width - 16, 0.5);
+      EXPECT_NEAR(male.maxX(), width - margin, 0.5);
       EXPECT_LE(female.maxX(), male.minX());
     } else {
-      EXPECT_NEAR(male.minX(), 16, 0.5);
+      EXPECT_NEAR(male.minX(), margin, 0.5);
       EXPECT_LE(male.maxX(), female.minX());
     }
     // The drop-down arrow at the trailing end of the age group's box.

@@ -434,7 +434,7 @@ TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {
       if (row.offset == 0)
         chosen.push_back(row.text);
   EXPECT_EQ(chosen, (std::vector<std::string>{"07", "05"}));
-  EXPECT_TRUE(platform::ui::snapshot(picture("EditTime")));
+  EXPECT_TRUE(platform::ui::snapshot(picture("EditTime-24Hour")));
 }
 
 TEST_F(RemindersScreensTest, WithoutAWatchTheKindsCloseUpOverTheHiddenGeneralRow) {

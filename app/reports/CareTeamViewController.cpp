@@ -1,5 +1,6 @@
 #include "reports/CareTeamViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analytics/WQAnalytics.h"
@@ -22,6 +23,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -191,6 +193,21 @@ void CareTeamViewController::showContent(const std::shared_ptr<platform::ui::Vie
 void CareTeamViewController::layoutNoMemberText() {
   if (!disclaimerTitle)
     return;
+  // Text and buttons stand in the column the app's other forms keep on a tablet (24 points from
+  // the edges on a phone).
+  const double width = noCareTeamMemberView->bounds().size.width;
+  const double margin = padHorizontalMargin(0.67, 24);
+  for (platform::ui::View* view :
+       {static_cast<platform::ui::View*>(disclaimerTitle.get()),
+        static_cast<platform::ui::View*>(addMemberButton.get()),
+        static_cast<platform::ui::View*>(tellMeMoreButtonOutlet.get())}) {
+    if (!view)
+      continue;
+    auto column = view->frame();
+    column.origin.x = margin;
+    column.size.width = std::max(0.0, width - 2 * margin);
+    view->setFrame(column);
+  }
   // The invitation text takes the height of its lines, whatever the width makes of them, and the
   // add-member button and the tell-me-more link follow it, so a wide screen leaves no band of
   // nothing between the picture, the text and the button.

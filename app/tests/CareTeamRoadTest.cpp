@@ -40,6 +40,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -538,6 +539,14 @@ TEST_F(CareTeamRoadTest, TheNoMemberPictureTextAndButtonStandTogether) {
     EXPECT_LE(textRect.minY() - pictureRect.maxY(), 32) << "the text follows the picture";
     EXPECT_GE(addRect.minY(), textRect.maxY());
     EXPECT_LE(addRect.minY() - textRect.maxY(), 32) << "the button follows the text";
+    // On a tablet they stand in the centred column of the app's other forms, not edge to edge.
+    const double screenWidth = platform::ui::Screen::main().bounds().size.width;
+    const double margin =
+        std::string(profile) == "tablet" ? (screenWidth - 0.67 * screenWidth) / 2 : 24;
+    EXPECT_NEAR(addRect.minX(), margin, 0.5);
+    EXPECT_NEAR(addRect.maxX(), screenWidth - margin, 0.5);
+    EXPECT_GE(textRect.minX(), margin - 0.5);
+    EXPECT_LE(textRect.maxX(), screenWidth - margin + 0.5);
     ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                        gallery(std::string("no-member-") + profile)));
     platform::ui::MessagePresenter::shared().hideAll();

@@ -1029,6 +1029,14 @@ TEST_F(MyDevicesRoadTest, TheUserRowFollowsTheNameOnEveryCard) {
     const double userTop = user.convertRectTo(user.drawnTextRect(), cell.get()).origin.y;
     gaps.push_back(userTop - nameBottom);
     EXPECT_GE(gaps.back(), 3) << "the user row touches the name";
+    // "Edit" follows its pencil, not the middle of the room the card's half leaves it.
+    cell->layoutIfNeeded();
+    auto& title = *cell->editButton->titleLabel();
+    const auto pencil = cell->editImageButton->convertRectTo(
+        cell->editImageButton->imageView()->frame(), cell.get());
+    const double titleStart = title.convertRectTo(title.drawnTextRect(), cell.get()).minX();
+    EXPECT_GE(titleStart, pencil.maxX());
+    EXPECT_LE(titleStart - pencil.maxX(), 10) << "the title stands apart from its picture";
   }
   EXPECT_EQ(nameLines, (std::set<double>{1, 2}));
   ASSERT_EQ(gaps.size(), 2u);

@@ -114,6 +114,10 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   editImageButton = std::make_shared<CustomAddOrEditButton>();
   for (auto& button : {settingsButton, editButton, syncAllDataButton})
     button->setIsAdd(false);
+  // A title follows its picture (placed at the left of its half in either direction), whatever
+  // room the half leaves after it.
+  for (auto& button : {settingsButton, editButton})
+    button->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
   settingsImageButton->setImage(platform::ui::imageNamed("ConnectedDeviceSettings"));
   editImageButton->setImage(platform::ui::imageNamed("ConnectedDeviceEdit"));
   syncAllDataButton->setImage(platform::ui::imageNamed("SyncIcon"));

@@ -311,8 +311,8 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
   EXPECT_EQ(alert->tag(), 58);
   EXPECT_EQ(alert->titleMessageLabel->text(), "Reminder at 9:05 PM");
   EXPECT_EQ(alert->messageLabel->text(),
-            "You already took a Blood pressure reading. Do you want to dismiss the 9:05 PM Blood "
-            "pressure reminder?");
+            "You already took a reading (Blood pressure). Do you want to dismiss the 9:05 PM "
+            "reminder (Blood pressure)?");
   EXPECT_EQ(alert->positiveButton->currentTitle(), "Dismiss reminder");
   EXPECT_EQ(alert->destructiveButton->currentTitle(), "Keep reminder");
   EXPECT_TRUE(std::dynamic_pointer_cast<ReminderViewModel>(alert->delegate));
@@ -357,6 +357,46 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
   screen->showReminderSkipPopup(model);
   app().advance(2);
   EXPECT_FALSE(shownAlert());
+}
+
+// The question names the reminder's kind by its title, capitalised as the tiles and lists show
+// it: in English that title stands apart in brackets, never as a word of the running sentence ("a
+// Blood pressure reading" read as a slip), and the time stands once in the sentence.
+TEST_F(BaseScreenTest, TheReminderQuestionSetsTheKindsTitleApartInEnglish) {
+  platform::Locale::setCurrent(platform::Locale("en_US"));
+  auto screen = std::make_shared<BaseViewController>();
+  showInNavigation(screen);
+  struct Case {
+    ReminderType type;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{ReminderType::measure, "Blood pressure"}, Case{ReminderType::medication, "Medication"},
+        Case{ReminderType::weight, "Weight"}, Case{ReminderType::cardio, "ECG"},
+        Case{ReminderType::medicalAppointment, "Medical appointment"}}) {
+    SCOPED_TRACE(c.title);
+    platform::ui::MessagePresenter::shared().hideAll();
+    ReminderNotificationModel model;
+    model.type = c.type;
+    model.hour = 7;
+    model.minute = 30;
+    screen->showReminderSkipPopup(model);
+    app().advance(1.5);
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    const std::string message = alert->messageLabel->text();
+    const std::string title = c.title;
+    const std::string apart = "(" + title + ")";
+    size_t titles = 0;
+    for (size_t at = message.find(title); at != std::string::npos;
+         at = message.find(title, at + 1)) {
+      ++titles;
+      EXPECT_TRUE(at > 0 && message.compare(at - 1, apart.size(), apart) == 0)
+          << "the title in running text: " << message;
+    }
+    EXPECT_EQ(titles, 2u) << message;
+    EXPECT_NE(message.find("the 7:30 AM reminder"), std::string::npos) << message;
+  }
 }
 
 TEST_F(BaseScreenTest, TheProfileRouteFollowsTheNavigationLayout) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
@@ -848,6 +849,35 @@ TEST_F(LocalizationKeysTest, HistoryTilesThatShareNoWordInEnglishShareNoneInAnyL
       }
   }
   EXPECT_GT(apart, 20u);
+}
+
+TEST_F(LocalizationKeysTest, TheEnglishHistoryTitlesAreInSentenceCase) {
+  // The history screens' titles stand side by side in the history tab's menu and the screens'
+  // bars: "Blood pressure history", "Sleep history", never one of them in title case.
+  const auto path = platform::Bundle::main().pathForResource("Localizable", "json", "en-US.lproj");
+  ASSERT_TRUE(path);
+  const auto text = platform::files::readText(*path);
+  ASSERT_TRUE(text);
+  const auto table = platform::Json::parse(*text);
+  ASSERT_TRUE(table && table->asDictionary());
+  size_t titles = 0;
+  for (const auto& name : topLevelNames(*text)) {
+    const std::string suffix = "_history_title";
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+      continue;
+    const auto title = table->asDictionary()->get(name).asString();
+    ASSERT_TRUE(title) << name;
+    ++titles;
+    std::istringstream words(*title);
+    std::string word;
+    words >> word;
+    while (words >> word)
+      EXPECT_FALSE(std::isupper(static_cast<unsigned char>(word[0])) &&
+                   !std::isupper(static_cast<unsigned char>(word.back())))
+          << name << ": \"" << *title << "\"";
+  }
+  EXPECT_GE(titles, 6u);
 }
 
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {

@@ -69,10 +69,13 @@ void SelectionAlertTableViewCell::checkBoxAction() {
 void SelectionAlertTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto size = contentView()->bounds().size;
-  sourceImageView->setFrame(platform::ui::Rect(0, (size.height - 32) / 2, 32, 32));
-  checkBoxView->setFrame(platform::ui::Rect(size.width - 22, (size.height - 22) / 2, 22, 22));
-  sourceNameLabel->setFrame(
-      platform::ui::Rect(44, 0, std::max(0.0, size.width - 44 - 34), size.height));
+  // Picture, name, then the check box at the row's end; right to left the row reads from the right.
+  sourceImageView->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(0, (size.height - 32) / 2, 32, 32), size.width));
+  checkBoxView->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(size.width - 22, (size.height - 22) / 2, 22, 22), size.width));
+  sourceNameLabel->setFrame(mirroredForLayoutDirection(
+      platform::ui::Rect(44, 0, std::max(0.0, size.width - 44 - 34), size.height), size.width));
 }
 
 std::shared_ptr<CustomSelectionAlertView> CustomSelectionAlertView::create() {

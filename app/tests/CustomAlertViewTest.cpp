@@ -492,6 +492,21 @@ TEST_F(OtherAlertViewsTest, EveryButtonPairPutsItsCancelOnTheLeadingSide) {
         EXPECT_EQ(selection->optionsTableView->visibleCells().size(), 2u);
         EXPECT_GT(selection->optionsTableView->frame().height(), 0);
         EXPECT_LE(selection->optionsTableView->frame().maxY(), c.minY());
+        // Each row reads picture, name, check box from its leading side.
+        for (const auto& cell : selection->optionsTableView->visibleCells()) {
+          auto row = std::dynamic_pointer_cast<vantaline::SelectionAlertTableViewCell>(cell);
+          ASSERT_TRUE(row);
+          const double picture = row->sourceImageView->frame().midX();
+          const double text = row->sourceNameLabel->frame().midX();
+          const double box = row->checkBoxView->frame().midX();
+          if (arabic) {
+            EXPECT_GT(picture, text);
+            EXPECT_GT(text, box);
+          } else {
+            EXPECT_LT(picture, text);
+            EXPECT_LT(text, box);
+          }
+        }
       }
       if (arabic) {
         const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";

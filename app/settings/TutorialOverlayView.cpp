@@ -1447,28 +1447,61 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
                                           arrowView->transform(),
                                           tutorialoverlay::arrowShape(arrowImageName_).direction);
   const bool straight = std::abs(way.x) < 0.2 || std::abs(way.y) < 0.2;
+  // The chip joins the arrow by moving with its text toward it, so that the text keeps its padding
+  // on every side. Where the text cannot move so far without covering what it must not, it moves
+  // as far as it may and the chip reaches out the rest of the way to the arrow, and as far on its
+  // far side, so that the text still stands in its middle; with no room for that within the
+  // margins, the chip's side alone reaches out to the arrow.
+  auto inArea = [&](const Rect& chip) {
+    return chip.minX() >= area.minX() - 0.5 && chip.maxX() <= area.maxX() + 0.5 &&
+           chip.minY() >= area.minY() - 0.5 && chip.maxY() <= area.maxY() + 0.5;
+  };
+  auto moved = [](const Rect& r, Point by) {
+    return Rect(r.minX() + by.x, r.minY() + by.y, r.width(), r.height());
+  };
+  auto moveToward = [&](Point shift, Rect stretched) {
+    constexpr int steps = 20;
+    for (int i = steps; i >= 0; --i) {
+      const Point by{shift.x * i / steps, shift.y * i / steps};
+      const Point place{origin->x + by.x, origin->y + by.y};
+      const Rect chip =
+          moved(backing, shift).unionWith(moved(backing, {2 * by.x - shift.x, 2 * by.y - shift.y}));
+      if (blocked(place) > 0.5 || !inArea(chip))
+        continue;
+      origin = place;
+      messageBlock->setFrame({place.x, place.y, w, h});
+      return chip;
+    }
+    return stretched;
+  };
   if (!arrow.isEmpty() && straight) {
     const double dx = std::max({0.0, arrow.minX() - backing.maxX(), backing.minX() - arrow.maxX()});
     const double dy = std::max({0.0, arrow.minY() - backing.maxY(), backing.minY() - arrow.maxY()});
     const double halfX = std::max(arrow.width() / 2, chipCornerRadius + 1);
     const double halfY = std::max(arrow.height() / 2, chipCornerRadius + 1);
-    double x0 = backing.minX(), y0 = backing.minY(), x1 = backing.maxX(), y1 = backing.maxY();
     if (dy > 0 && dx <= 0 && dy <= messageReach) {
+      const double shift = arrow.maxY() <= backing.minY() ? -dy : dy;
+      double y0 = backing.minY(), y1 = backing.maxY();
       if (arrow.maxY() <= y0)
         y0 = arrow.maxY();
       else
         y1 = arrow.minY();
-      x0 = std::max(area.minX(), std::min(x0, arrow.midX() - halfX));
-      x1 = std::min(area.maxX(), std::max(x1, arrow.midX() + halfX));
+      backing = moveToward({0, shift}, Rect(backing.minX(), y0, backing.width(), y1 - y0));
+      const double x0 = std::max(area.minX(), std::min(backing.minX(), arrow.midX() - halfX));
+      const double x1 = std::min(area.maxX(), std::max(backing.maxX(), arrow.midX() + halfX));
+      backing = Rect(x0, backing.minY(), x1 - x0, backing.height());
     } else if (dx > 0 && dy <= 0 && dx <= messageReach) {
+      const double shift = arrow.maxX() <= backing.minX() ? -dx : dx;
+      double x0 = backing.minX(), x1 = backing.maxX();
       if (arrow.maxX() <= x0)
         x0 = arrow.maxX();
       else
         x1 = arrow.minX();
-      y0 = std::max(area.minY(), std::min(y0, arrow.midY() - halfY));
-      y1 = std::min(area.maxY(), std::max(y1, arrow.midY() + halfY));
+      backing = moveToward({shift, 0}, Rect(x0, backing.minY(), x1 - x0, backing.height()));
+      const double y0 = std::max(area.minY(), std::min(backing.minY(), arrow.midY() - halfY));
+      const double y1 = std::min(area.maxY(), std::max(backing.maxY(), arrow.midY() + halfY));
+      backing = Rect(backing.minX(), y0, backing.width(), y1 - y0);
     }
-    backing = Rect(x0, y0, x1 - x0, y1 - y0);
   } else if (!arrow.isEmpty()) {
     // A slanted arrow whose tail stands off a side of the chip, clear of its corners, is joined
     // to it there: that side reaches the tail.
@@ -1480,15 +1513,17 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
     double x0 = backing.minX(), y0 = backing.minY(), x1 = backing.maxX(), y1 = backing.maxY();
     const bool inColumn = tail.x >= x0 + r && tail.x <= x1 - r;
     const bool inRow = tail.y >= y0 + r && tail.y <= y1 - r;
+    Point shift;
     if (inColumn && tail.y > y1 && tail.y - y1 <= messageReach)
-      y1 = tail.y;
+      shift.y = tail.y - y1, y1 = tail.y;
     else if (inColumn && tail.y < y0 && y0 - tail.y <= messageReach)
-      y0 = tail.y;
+      shift.y = tail.y - y0, y0 = tail.y;
     else if (inRow && tail.x > x1 && tail.x - x1 <= messageReach)
-      x1 = std::min(area.maxX(), tail.x);
+      shift.x = std::min(area.maxX(), tail.x) - x1, x1 = std::min(area.maxX(), tail.x);
     else if (inRow && tail.x < x0 && x0 - tail.x <= messageReach)
-      x0 = std::max(area.minX(), tail.x);
-    backing = Rect(x0, y0, x1 - x0, y1 - y0);
+      shift.x = std::max(area.minX(), tail.x) - x0, x0 = std::max(area.minX(), tail.x);
+    const Rect stretched(x0, y0, x1 - x0, y1 - y0);
+    backing = shift.x != 0 || shift.y != 0 ? moveToward(shift, stretched) : stretched;
   }
   auto chip = std::make_shared<platform::ui::View>(backing);
   chip->setBackgroundColor(colorFromHexString("21223A", 1));

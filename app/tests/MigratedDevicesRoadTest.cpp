@@ -862,6 +862,20 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
       EXPECT_TRUE(test->descriptionLabel->isHidden());
       EXPECT_EQ(test->title(), "");
       app().settle();
+      // The Bluetooth sign is at work in every frame the user may catch: drawn in the active
+      // blue, never in the grey of Bluetooth turned off.
+      const auto animation = test->bluetoothAnimationImage->animatedImage();
+      EXPECT_TRUE(animation && test->bluetoothAnimationImage->isAnimating());
+      if (animation)
+        for (std::size_t i = 0; i < animation->frames().size(); ++i) {
+          const auto& frame = animation->frames()[i];
+          int blue = 0;
+          for (int y = 0; y < frame.pixelHeight(); ++y)
+            for (int x = 0; x < frame.pixelWidth(); ++x)
+              if (const auto p = frame.pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 100)
+                ++blue;
+          EXPECT_GT(blue, frame.pixelWidth() * frame.pixelHeight() / 50) << "frame " << i;
+        }
       picture("MigratedDevices-testing.png");
       // The bar drawn over the testing state carries no title, not the searching state's.
       EXPECT_EQ(test->navigationController()->navigationBar()->titleLabel()->text(), "");

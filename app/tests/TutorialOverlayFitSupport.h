@@ -172,6 +172,32 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
               backing.maxY() <= margin.maxY())
       << "the chip at " << backing.minX() << "," << backing.minY() << " " << backing.width() << "x"
       << backing.height() << " runs into the window's margin";
+  // The letters stand in the chip's middle: as much room above them as below, and on either side,
+  // but across a straight arrow's join (the chip takes the arrow's width there).
+  platform::graphics::Rect letters;
+  for (const auto& part : overlay.messageBlock->subviews())
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(part)) {
+      const auto ink = label->convertRectTo(label->drawnTextRect(), &overlay);
+      if (!ink.isEmpty())
+        letters = letters.isEmpty() ? ink : letters.unionWith(ink);
+    }
+  const double above = letters.minY() - backing.minY(), below = backing.maxY() - letters.maxY();
+  const double before = letters.minX() - backing.minX(), after = backing.maxX() - letters.maxX();
+  const auto arrowStroke = overlay.arrowView ? overlay.arrowView->frame().insetBy(
+                                                   overlay.arrowView->frame().width() * 0.17,
+                                                   overlay.arrowView->frame().height() * 0.17)
+                                             : platform::graphics::Rect();
+  // (Beside the chip: its stroke reaches well into the chip's rows, not just to its edge.)
+  const bool arrowBeside = !arrowStroke.isEmpty() && arrowStroke.minY() < backing.maxY() - 4 &&
+                           arrowStroke.maxY() > backing.minY() + 4;
+  const bool arrowOverOrUnder = !arrowStroke.isEmpty() && arrowStroke.minX() < backing.maxX() - 4 &&
+                                arrowStroke.maxX() > backing.minX() + 4;
+  if (!arrowBeside) {
+    EXPECT_NEAR(above, below, 1) << "the letters sit off the middle of their chip, top to bottom";
+  }
+  if (!arrowOverOrUnder) {
+    EXPECT_NEAR(before, after, 1) << "the letters sit off the middle of their chip, side to side";
+  }
   // A straight arrow standing off a side of the chip (not off a corner) is joined to it: its tail
   // meets that side, within it and clear of its rounded corners. (A slanted one points from the
   // chip's corner.)

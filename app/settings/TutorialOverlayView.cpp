@@ -1474,6 +1474,19 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
     }
     return stretched;
   };
+  // A chip that reaches out to its arrow must not cover the control the step shows: where the
+  // join would, the chip stays round its text.
+  const Rect aroundText = backing;
+  const Point textOrigin = *origin;
+  auto keepOffTheControl = [&] {
+    const Rect shown = visibleFrame.insetBy(-2, -2);
+    if (tutorialoverlay::overlapArea(backing, {shown}) <= 0.5 ||
+        tutorialoverlay::overlapArea(aroundText, {shown}) > 0.5)
+      return;
+    backing = aroundText;
+    origin = textOrigin;
+    messageBlock->setFrame({textOrigin.x, textOrigin.y, w, h});
+  };
   if (!arrow.isEmpty() && straight) {
     const double dx = std::max({0.0, arrow.minX() - backing.maxX(), backing.minX() - arrow.maxX()});
     const double dy = std::max({0.0, arrow.minY() - backing.maxY(), backing.minY() - arrow.maxY()});
@@ -1525,6 +1538,7 @@ TutorialOverlayView::MessageFit TutorialOverlayView::fitMessageBlock() {
     const Rect stretched(x0, y0, x1 - x0, y1 - y0);
     backing = shift.x != 0 || shift.y != 0 ? moveToward(shift, stretched) : stretched;
   }
+  keepOffTheControl();
   auto chip = std::make_shared<platform::ui::View>(backing);
   chip->setBackgroundColor(colorFromHexString("21223A", 1));
   chip->layer()->cornerRadius = chipCornerRadius;

@@ -165,6 +165,12 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
   }
   if (backing.isEmpty())
     return;
+  // The chip leaves the control the step shows in view.
+  const auto shown = overlay.visibleFrame.insetBy(-1, -1);
+  EXPECT_TRUE(backing.intersection(shown).isEmpty() ||
+              backing.intersection(shown).width() * backing.intersection(shown).height() <= 1)
+      << "the chip at " << backing.minX() << "," << backing.minY() << " " << backing.width() << "x"
+      << backing.height() << " covers the control at " << shown.minX() << "," << shown.minY();
   // The chip keeps the window's margins, as the text does.
   const auto margin = overlay.bounds().insetBy(TutorialOverlayView::screenMargin - 0.5,
                                                TutorialOverlayView::screenMargin - 0.5);
@@ -217,6 +223,15 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
   const bool beside = acrossY > 0 && acrossX <= 0.5;
   const double apart = aboveOrBelow ? -acrossY : -acrossX;
   if (!(aboveOrBelow || beside) || apart > TutorialOverlayView::messageReach)
+    return;
+  // (Unless reaching the arrow would take the chip over the control.)
+  const auto reach =
+      backing.unionWith(aboveOrBelow ? platform::graphics::Rect(backing.minX(), stroke.minY(),
+                                                                backing.width(), stroke.height())
+                                     : platform::graphics::Rect(stroke.minX(), backing.minY(),
+                                                                stroke.width(), backing.height()));
+  const auto overControl = reach.intersection(shown);
+  if (!overControl.isEmpty() && overControl.width() * overControl.height() > 1)
     return;
   EXPECT_LE(apart, 0.5) << "the arrow at " << arrow.minX() << "," << arrow.minY()
                         << " floats off its chip at " << backing.minX() << "," << backing.minY()

@@ -15,7 +15,9 @@ namespace vantaline {
 
 namespace addmember {
 
-constexpr const char* kNamePattern = "^[A-Za-z0-9 ,.'-]+$";
+// Letters and marks of any script (a member may be called "Zoë" or write an Arabic name), digits,
+// spaces and the punctuation of names.
+constexpr const char* kNamePattern = "^[\\p{L}\\p{M}0-9 ,.'-]+$";
 
 bool hasText(const std::optional<std::string>& text) {
   return text && !text->empty();

@@ -978,9 +978,10 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   };
   const std::vector<Row> rows = {
       {"Ada O'Neil-Smith, Jr.", "ada@example.org", std::nullopt, std::nullopt},
-      {"Zo\u00eb", "ADA@Example.org", "def_name_invalid_message", "email_already_exists"},
+      {"Zo\u00eb", "ADA@Example.org", std::nullopt, "email_already_exists"},
       {"Ann", "not-an-address", std::nullopt, "def_invalid_email"},
-      {"Nora", "nora.nurse@clinic.example", std::nullopt, "email_already_exists"},
+      {"Nora <nurse>", "nora.nurse@clinic.example", "def_name_invalid_message",
+       "email_already_exists"},
   };
   for (size_t i = 1; i < rows.size(); ++i) {
     auto header = std::dynamic_pointer_cast<vantaline::AddMemberButtonSection>(
@@ -1032,7 +1033,8 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   ASSERT_EQ(table.numberOfRowsInSection(0), 2);
   member(1)->nameTextField->setText("");
   member(1)->emailTextField->setText("");
-  ASSERT_TRUE(app().type(member(1)->nameTextField, "Zoe Example"));
+  // A name in Arabic letters is a name too.
+  ASSERT_TRUE(app().type(member(1)->nameTextField, "\u0633\u0627\u0631\u0629 Zo\u00eb"));
   ASSERT_TRUE(app().pressReturn());
   ASSERT_TRUE(app().type("zoe@example.org"));
   ASSERT_TRUE(app().pressReturn());
@@ -1047,7 +1049,7 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
     {"app":"TDM","careGiverEmail":"ada@example.org","name":"Ada O'Neil-Smith, Jr.",
      "shareInfo":[{"active":1,"enabled":1,"title":"Blood pressure","type":"BP"},
        {"active":1,"enabled":1,"title":"Temperature","type":"TEMP"}],"frequency":"WEEKLY"},
-    {"app":"TDM","careGiverEmail":"zoe@example.org","name":"Zoe Example",
+    {"app":"TDM","careGiverEmail":"zoe@example.org","name":"\u0633\u0627\u0631\u0629 Zo\u00eb",
      "shareInfo":[{"active":1,"enabled":1,"title":"Blood pressure","type":"BP"},
        {"active":1,"enabled":1,"title":"Temperature","type":"TEMP"}],"frequency":"WEEKLY"}],
     "locale":")" + vantaline::appLocalizedLanguage() +

@@ -583,6 +583,11 @@ TEST_F(DashboardWeightCardsTabletTest, ArabicStandardCardsSwapTheirColumns) {
           card->bmiBodyCompositionTitleLabel.get()}});
     expectPictureLeadsItsWords(*card->addGoalImageBodyCompositionButton,
                                *card->addGoalBodyCompositionButton);
+    // The tablet's taller graph and the longer panel: the card grows to hold its last link, which
+    // its tile scrolls to.
+    const auto link = card->addGoalBodyCompositionButton->convertRectTo(
+        card->addGoalBodyCompositionButton->bounds(), card.get());
+    EXPECT_LE(link.maxY(), card->bounds().height() + 0.5) << "the edit-goal link is cut";
     EXPECT_TRUE(drawToGallery(*card, "standard-card-body-composition-tablet-ar"));
   }
   CustomTileButton tile;

@@ -122,8 +122,9 @@ void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualRead
 }
 
 double scrollingContentHeight(double tileHeight, double designHeight) {
-  return mainScreenIsPhone() && !statusBarIsLandscape() ? std::max(tileHeight, designHeight)
-                                                        : tileHeight;
+  // A phone in landscape shows the graph alone, the tile's height.
+  return mainScreenIsPhone() && statusBarIsLandscape() ? tileHeight
+                                                       : std::max(tileHeight, designHeight);
 }
 
 double sideMargin(

@@ -59,9 +59,9 @@ void showLatestOrEmpty(bool hasReading,
                        std::initializer_list<platform::ui::View*> reading);
 // The trend link's and the manual reading button's titles ("See your trend" underlined).
 void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualReading);
-// The height of a card's scrolling content in a tile `tileHeight` high: on a phone in portrait
-// at least the card's design height (its graph at the design's height and its whole panel), so
-// a shorter tile scrolls; otherwise the tile's height.
+// The height of a card's scrolling content in a tile `tileHeight` high: at least the card's
+// design height (its graph at the design's height and its whole panel), so that a shorter tile
+// scrolls; on a phone in landscape, which shows the graph alone, the tile's height.
 double scrollingContentHeight(double tileHeight, double designHeight);
 // The card's side margin: the first space constraint's constant, `fallback` without one.
 double sideMargin(

@@ -35,6 +35,7 @@ using platform::ui::Rect;
 
 constexpr double kTitleHeight = 44;
 constexpr double kPlainDetailsHeight = 190;
+constexpr double kPadGraphHeight = 500;
 constexpr double kCardRow = 24;
 
 template <class L = DefaultLabel>
@@ -255,8 +256,12 @@ void DashboardWeightView::applySpacing() {
 }
 
 double DashboardWeightView::designHeight() const {
-  return kTitleHeight + DashboardWeightGraphView::graphViewDefaultHeight +
-         weightViewHeightConstraint;
+  // The graph as the layout sizes it: taller on a tablet in portrait beside the panel.
+  const double graph =
+      !mainScreenIsPhone() && !statusBarIsLandscape() && !weightDetailsView->isHidden()
+          ? kPadGraphHeight
+          : DashboardWeightGraphView::graphViewDefaultHeight;
+  return kTitleHeight + graph + weightViewHeightConstraint;
 }
 
 void DashboardWeightView::layoutSubviews() {
@@ -270,7 +275,7 @@ void DashboardWeightView::layoutSubviews() {
     titleView->setHidden(landscape);
     graphHeight = landscape ? bounds().height() : DashboardWeightGraphView::graphViewDefaultHeight;
   } else if (!landscape) {
-    graphHeight = weightDetailsView->isHidden() ? bounds().height() - 20 : 500;
+    graphHeight = weightDetailsView->isHidden() ? bounds().height() - 20 : kPadGraphHeight;
   }
   layoutContent();
   const Rect b = bounds();

@@ -565,6 +565,11 @@ TEST_F(DashboardWeightCardsTabletTest, ArabicStandardCardsSwapTheirColumns) {
     expectPictureLeadsItsWords(*card->addGoalImageButton, *card->addGoalButton);
     expectTitleAtTheRightEdge(*card->titleLabel, *card);
     EXPECT_TRUE(drawToGallery(*card, "standard-card-tablet-ar"));
+    // Both readings are dated under the graph as drawn.
+    size_t dated = 0;
+    for (const auto& label : card->graphView->chartView->xAxisLabelFrames())
+      dated += label.text.empty() ? 0 : 1;
+    EXPECT_EQ(dated, 2u);
   }
   // Readings with body composition: the card's other layout, and the muscle-and-fat card.
   storeWeights({{78, 20, 30}, {77, 21, 31, true}});

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/charts/ChartData.h"
+#include "platform/graphics/BitmapContext.h"
 #include "platform/ui/ScreenAudit.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
@@ -78,6 +79,40 @@ TEST_F(DashboardWeightGraphTest, StandardWeightAxisWithGoalAndSevenGuideLines) {
   ASSERT_TRUE(xAxis.valueFormatter());
   for (int i = 0; i < 3; ++i)
     EXPECT_NE(xAxis.valueFormatter()->stringForValue(i, xAxis), "") << "point " << i;
+}
+
+// Under the plain graph each point in view stands over its own date, however few readings
+// there are: the axis spans a slot more than the readings (it starts at -1), and the labels it
+// asks for still fall on every reading.
+TEST_F(DashboardWeightGraphTest, StandardGraphDatesEveryPointInView) {
+  // Counts grow, so each stored list keeps the days of the one before.
+  for (const size_t count : {1u, 2u, 3u, 5u}) {
+    SCOPED_TRACE(std::to_string(count) + " readings");
+    storeWeights(std::vector<Entry>(count, Entry{72}));
+    auto graph = show(FeatureType::STANDARD);
+    auto& chart = *graph->chartView;
+    auto context = platform::graphics::BitmapContext::create({375, 250}, 1);
+    ASSERT_TRUE(context);
+    chart.draw(**context, chart.bounds());
+    const auto frames = chart.xAxisLabelFrames();
+    const auto& content = chart.viewPortHandler()->contentRect();
+    auto& xAxis = *chart.xAxis();
+    size_t inView = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const double x =
+          chart.pixelForValues(double(i), 72, platform::charts::AxisDependency::left).x;
+      if (x < content.minX() - 0.5 || x > content.maxX() + 0.5)
+        continue;
+      ++inView;
+      const std::string date = xAxis.valueFormatter()->stringForValue(double(i), xAxis);
+      ASSERT_NE(date, "") << "point " << i;
+      const auto under =
+          std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.text == date; });
+      ASSERT_NE(under, frames.end()) << "point " << i << " has no date under it: " << date;
+      EXPECT_NEAR(under->frame.midX(), x, 1) << "point " << i;
+    }
+    EXPECT_EQ(inView, std::min<size_t>(count, 3)) << "three readings across the graph at most";
+  }
 }
 
 TEST_F(DashboardWeightGraphTest, BodyCompositionAxisInEachStyle) {

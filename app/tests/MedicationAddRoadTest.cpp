@@ -217,7 +217,7 @@ TEST_F(MedicationAddRoadTest, FromTheTabEntryThroughTheSearchMyDayHistoryReportA
   auto& mine = *screen->myMedicationsView;
   ASSERT_FALSE(mine.isHidden());
   ASSERT_FALSE(mine.addMedicationView->isHidden()) << "a region with a list offers its search";
-  picture("Empty");
+  picture("TabBeforeAdding");
 
   // The search: "asp" lists Aspirin, choosing it opens the add screen with its name.
   ASSERT_TRUE(app().tap(mine.addMedicationView->searchButton));

@@ -972,7 +972,7 @@ TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrTh
       EXPECT_LE(search.emptyTitleLabel->frame().maxY(),
                 search.emptyInstructionLabel->frame().minY());
       EXPECT_LE(search.emptyInstructionLabel->frame().maxY(), search.searchButton->frame().minY());
-      EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsSearch")));
+      EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmptySearchOffered")));
       ASSERT_TRUE(app().tap(page.addMedicationView->searchButton));
       settleRunLoop(app(), 1);
       EXPECT_TRUE(

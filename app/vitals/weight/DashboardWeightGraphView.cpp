@@ -431,7 +431,10 @@ void DashboardWeightGraphView::updateGraphData() {
   xAxis.setAxisMaximum(static_cast<double>(copy->readings.size()));
   xAxis.setAxisMinimum(-1);
   xAxis.setGranularity(1);
-  xAxis.setLabelCount(copy->visibleEntryCount());
+  // The axis holds a slot more than the readings in view (it starts at -1), and the labels are
+  // spread over all of it: counted by readings alone, two readings over three slots would be
+  // labelled every second slot and the newer one would go undated.
+  xAxis.setLabelCount(copy->visibleEntryCount() + 1);
   chartView->setVisibleXRangeMaximum(copy->visibleXRangeMaximum());
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   auto& legend = chartView->legend();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,54 @@ int pixelsIn(const platform::graphics::Image& picture, const Rect& rect, uint32_
                                               std::abs(p->blue - b) <= 12)
         ++count;
   return count;
+}
+
+// The mean colour of the picture inside rect (in the picture's points); nothing when empty.
+std::optional<platform::graphics::Pixel> meanColour(const platform::graphics::Image& picture,
+                                                    const Rect& rect) {
+  const double s = picture.scale();
+  double r = 0, g = 0, b = 0;
+  int count = 0;
+  for (int x = static_cast<int>(rect.minX() * s); x < static_cast<int>(rect.maxX() * s); ++x)
+    for (int y = static_cast<int>(rect.minY() * s); y < static_cast<int>(rect.maxY() * s); ++y)
+      if (const auto p = picture.pixel(x, y)) {
+        r += p->red;
+        g += p->green;
+        b += p->blue;
+        ++count;
+      }
+  if (count == 0)
+    return std::nullopt;
+  auto mean = [count](double sum) { return static_cast<uint8_t>(std::lround(sum / count)); };
+  return platform::graphics::Pixel{mean(r), mean(g), mean(b), 255};
+}
+
+// The pixel inside rect that scores highest; nothing when empty.
+std::optional<platform::graphics::Pixel> mostOf(
+    const platform::graphics::Image& picture,
+    const Rect& rect,
+    const std::function<int(const platform::graphics::Pixel&)>& score) {
+  const double s = picture.scale();
+  std::optional<platform::graphics::Pixel> best;
+  for (int x = static_cast<int>(rect.minX() * s); x < static_cast<int>(rect.maxX() * s); ++x)
+    for (int y = static_cast<int>(rect.minY() * s); y < static_cast<int>(rect.maxY() * s); ++y)
+      if (const auto p = picture.pixel(x, y); p && (!best || score(*p) > score(*best)))
+        best = p;
+  return best;
+}
+
+// How far apart two colours stand in lightness: the ratio of their relative luminances, each
+// plus 0.05 (1 for the same colour, 21 for black and white).
+double contrast(const platform::graphics::Pixel& a, const platform::graphics::Pixel& b) {
+  auto luminance = [](const platform::graphics::Pixel& p) {
+    auto linear = [](uint8_t c) {
+      const double v = c / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // What a site shows: the view drawn, its chevron and the words (or dots) the chevron follows.
@@ -256,6 +305,19 @@ TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDi
                 !p || p->alpha < 250 || (p->red > 240 && p->green > 240 && p->blue > 240))
               ++blank;
         EXPECT_EQ(blank, 0) << "the bar over the page's video, not over nothing or white";
+        // The page's video keeps its shape in the full-screen player, so the bar stands on the
+        // player's black below it: the chevron's and the current dot's blue and the white of the
+        // other dots and of the skip words stand out from that ground.
+        const auto ground = meanColour(*picture, between);
+        const auto blue = mostOf(*picture, chevron, [](const platform::graphics::Pixel& p) {
+          return p.alpha > 250 ? p.blue - p.red : -1000;
+        });
+        const auto white = mostOf(*picture, followed, [](const platform::graphics::Pixel& p) {
+          return p.alpha > 250 ? p.red + p.green + p.blue : -1000;
+        });
+        ASSERT_TRUE(ground && blue && white);
+        EXPECT_GE(contrast(*blue, *ground), 3.0) << "the blue chevron on the bar's ground";
+        EXPECT_GE(contrast(*white, *ground), 3.0) << "the white dots on the bar's ground";
       }
     }
   }

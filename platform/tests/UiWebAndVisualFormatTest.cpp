@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -492,6 +493,65 @@ TEST(WebVideoPlayerView, KeepsTheVideoAndCommandsAndPassesThePlayersReportsOn) {
   player.reportState(WebVideoPlayerState::ended);
   player.reportError(WebVideoPlayerError::videoNotFound);
   EXPECT_EQ(listener->heard, (std::vector<std::string>{"ready", "state 1", "error 2"}));
+}
+
+// A ready video keeps its shape in a player of any other: a phone's full-screen player shows it in
+// a band across the middle with black above and below, a wide one with black at its sides; a
+// player of nearly the video's shape shows it whole, with no seam of black along an edge.
+TEST(WebVideoPlayerView, AReadyVideoStandsFittedInTheMiddleWithBlackAroundIt) {
+  struct Case {
+    const char* name;
+    Size player;
+    Rect video;  // where the video's picture stands
+  };
+  const Case cases[] = {
+      {"a full-screen phone", {375, 667}, {0, 228, 375, 211}},
+      {"a wide strip", {600, 200}, {122, 0, 356, 200}},
+      {"the video's own shape", {320, 180}, {0, 0, 320, 180}},
+      {"within half a point of it", {375, 211}, {0, 0, 375, 211}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto player = std::make_shared<WebVideoPlayerView>(Rect(0, 0, c.player.width, c.player.height));
+    ASSERT_TRUE(player->loadWithVideoId("abc123", {}));
+    player->reportReady();
+    player->playVideo();
+    const Rect v = player->videoFrame();
+    EXPECT_NEAR(v.minX(), c.video.minX(), 0.01);
+    EXPECT_NEAR(v.minY(), c.video.minY(), 0.01);
+    EXPECT_NEAR(v.width(), c.video.width(), 0.01);
+    EXPECT_NEAR(v.height(), c.video.height(), 0.01);
+    // Drawn as a phone of two pixels a point shows it; the checks below are in points.
+    auto picture = snapshotImage(*player, 2);
+    ASSERT_TRUE(picture);
+    auto at = [&](double x, double y) {
+      return picture->pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+    };
+    auto black = [&](double x, double y) {
+      const auto p = at(x, y);
+      return p && p->alpha == 255 && p->red <= 5 && p->green <= 5 && p->blue <= 5;
+    };
+    // The video's picture reaches each of its edges: the outermost pixels of its corners are
+    // the colours just inside them, with no seam of black along an edge.
+    const double last = 0.5;  // the last pixel inside an edge, in points
+    for (const auto& [x, y, inX, inY] :
+         {std::array{v.minX(), v.minY(), v.minX() + 3, v.minY() + 3},
+          {v.maxX() - last, v.minY(), v.maxX() - 3, v.minY() + 3},
+          {v.minX(), v.maxY() - last, v.minX() + 3, v.maxY() - 3},
+          {v.maxX() - last, v.maxY() - last, v.maxX() - 3, v.maxY() - 3}}) {
+      EXPECT_FALSE(black(inX, inY)) << "the video at " << inX << ", " << inY;
+      EXPECT_EQ(at(x, y), at(inX, inY)) << "the video's corner at " << x << ", " << y;
+    }
+    const double sideBand = v.minX(), topBand = v.minY();
+    if (topBand >= 2) {
+      EXPECT_TRUE(black(v.midX(), topBand / 2)) << "black above the video";
+      EXPECT_TRUE(black(v.midX(), c.player.height - topBand / 2)) << "black below the video";
+    }
+    if (sideBand >= 2) {
+      EXPECT_TRUE(black(sideBand / 2, v.midY())) << "black left of the video";
+      EXPECT_TRUE(black(c.player.width - sideBand / 2, v.midY())) << "black right of the video";
+    }
+  }
 }
 
 }  // namespace

@@ -74,28 +74,45 @@ void WebVideoPlayerView::reportError(WebVideoPlayerError error) {
     d->playerViewReceivedError(*this, error);
 }
 
+// In whole points, so that a player within half a point of the video's shape shows no seam of
+// black along its edges.
+Rect WebVideoPlayerView::videoFrame() const {
+  const Rect b = bounds();
+  const double width = std::min(b.size.width, std::round(b.size.height * kVideoAspect));
+  const double height = std::min(b.size.height, std::round(width / kVideoAspect));
+  return Rect(b.minX() + std::round((b.size.width - width) / 2),
+              b.minY() + std::round((b.size.height - height) / 2), width, height);
+}
+
 void WebVideoPlayerView::draw(graphics::GraphicsContext& context, const Rect& rect) {
   View::draw(context, rect);
   const Rect b = bounds();
   if (!videoId_ || b.size.width <= 0 || b.size.height <= 0)
     return;
   // The frame of the video: dark while it loads; once ready its first frame: a room, a table
-  // with a monitor and an arm in its cuff, and the title along the top.
+  // with a monitor and an arm in its cuff, and the title along the top. The video keeps its
+  // shape: it stands as large as fits in the middle of the player and the player's black fills
+  // the rest (above and below it in a tall player, at its sides in a wide one).
   context.setFillColor(graphics::Color::rgba(0.07, 0.08, 0.12));
   context.fillRect(b);
   if (!ready_)
     return;
-  const double w = b.size.width, h = b.size.height;
+  context.setFillColor(graphics::Color::rgba(0, 0, 0));
+  context.fillRect(b);
+  const Rect v = videoFrame();
+  const double x0 = v.minX(), y0 = v.minY(), w = v.size.width, h = v.size.height;
+  context.saveGState();
+  context.clip(graphics::Path::rect(v));
   context.setFillColor(graphics::Color::rgba(0.85, 0.89, 0.94));
-  context.fillRect(Rect(0, 0, w, h * 0.62));
+  context.fillRect(Rect(x0, y0, w, h * 0.62));
   context.setFillColor(graphics::Color::rgba(0.55, 0.42, 0.32));
-  context.fillRect(Rect(0, h * 0.62, w, h * 0.38));
+  context.fillRect(Rect(x0, y0 + h * 0.62, w, h * 0.38));
   context.setFillColor(graphics::Color::rgba(0.45, 0.34, 0.26));
-  context.fillRect(Rect(0, h * 0.62, w, std::max(2.0, h * 0.02)));
+  context.fillRect(Rect(x0, y0 + h * 0.62, w, std::max(2.0, h * 0.02)));
   const auto ink = graphics::Color::rgba(0.04, 0.12, 0.27);
   const double unit = std::min(w, h) / 10;
   // The monitor on the table: body, display and button.
-  const Rect body(w * 0.14, h * 0.62 - unit * 2.6, unit * 3.4, unit * 2.6);
+  const Rect body(x0 + w * 0.14, y0 + h * 0.62 - unit * 2.6, unit * 3.4, unit * 2.6);
   context.setFillColor(graphics::Color::whiteColor());
   context.fill(graphics::Path::roundedRect(body, unit * 0.4));
   context.setStrokeColor(ink);
@@ -110,10 +127,10 @@ void WebVideoPlayerView::draw(graphics::GraphicsContext& context, const Rect& re
   context.fillEllipse(
       Rect(body.midX() - unit * 0.25, body.maxY() - unit * 0.8, unit * 0.5, unit * 0.5));
   // The arm resting on the table, the cuff around it, the tube to the monitor.
-  const Rect arm(w * 0.5, h * 0.62 - unit * 1.2, w * 0.5, unit * 1.2);
+  const Rect arm(x0 + w * 0.5, y0 + h * 0.62 - unit * 1.2, w * 0.5, unit * 1.2);
   context.setFillColor(graphics::Color::rgba(0.93, 0.76, 0.64));
   context.fill(graphics::Path::roundedRect(arm, unit * 0.6));
-  const Rect cuff(w * 0.62, arm.minY() - unit * 0.2, unit * 1.8, unit * 1.6);
+  const Rect cuff(x0 + w * 0.62, arm.minY() - unit * 0.2, unit * 1.8, unit * 1.6);
   context.setFillColor(graphics::Color::rgba(0.84, 0.9, 0.96));
   context.fill(graphics::Path::roundedRect(cuff, unit * 0.3));
   context.stroke(graphics::Path::roundedRect(cuff, unit * 0.3));
@@ -122,10 +139,11 @@ void WebVideoPlayerView::draw(graphics::GraphicsContext& context, const Rect& re
   tube.addCurve(Point(cuff.minX(), cuff.midY()), Point(body.maxX() + unit, body.midY()),
                 Point(cuff.minX() - unit, cuff.midY()));
   context.stroke(tube);
+  context.restoreGState();
   if (!title.empty()) {
-    const double band = std::min(44.0, h * 0.25);
+    const double band = std::min(44.0, b.size.height * 0.25);
     context.setFillColor(graphics::Color::rgba(0, 0, 0, 0.6));
-    context.fillRect(Rect(0, 0, w, band));
+    context.fillRect(Rect(0, 0, b.size.width, band));
     graphics::TextAttributes attributes(
         graphics::FontRegistry::shared().systemFont(15, graphics::SystemFontWeight::semibold),
         graphics::Color::whiteColor());
@@ -134,7 +152,7 @@ void WebVideoPlayerView::draw(graphics::GraphicsContext& context, const Rect& re
     oneLine.lineBreakMode = graphics::LineBreakMode::byTruncatingTail;
     text.setParagraphStyle(oneLine);
     const double textHeight = text.size().height;
-    context.drawText(text, Rect(12, (band - textHeight) / 2, w - 24, textHeight));
+    context.drawText(text, Rect(12, (band - textHeight) / 2, b.size.width - 24, textHeight));
   }
   if (playing_)
     return;

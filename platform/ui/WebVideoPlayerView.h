@@ -5,7 +5,8 @@
 // on the calling thread. As the phone's player does, a loaded video becomes ready by itself a
 // moment later (kReadyDelay seconds on the main queue, unless the test told it first or loaded
 // another), and the view draws the video's still with a play button over it once it is ready,
-// and a dark frame while it loads. Main thread only.
+// the still fitted into the player with black around it, and a dark frame while it loads. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,11 @@ class WebVideoPlayerView : public View {
   void reportState(WebVideoPlayerState state);
   void reportError(WebVideoPlayerError error);
   bool isReady() const { return ready_; }
+
+  // The video's shape (width over height), and where its picture stands in the player once it
+  // is ready: as large as fits, in the middle; the player's black fills the rest.
+  static constexpr double kVideoAspect = 16.0 / 9.0;
+  Rect videoFrame() const;
 
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 

@@ -197,10 +197,8 @@ void CareTeamViewController::layoutNoMemberText() {
   // the edges on a phone).
   const double width = noCareTeamMemberView->bounds().size.width;
   const double margin = padHorizontalMargin(0.67, 24);
-  for (platform::ui::View* view :
-       {static_cast<platform::ui::View*>(disclaimerTitle.get()),
-        static_cast<platform::ui::View*>(addMemberButton.get()),
-        static_cast<platform::ui::View*>(tellMeMoreButtonOutlet.get())}) {
+  for (platform::ui::View* view : std::initializer_list<platform::ui::View*>{
+           disclaimerTitle.get(), addMemberButton.get(), tellMeMoreButtonOutlet.get()}) {
     if (!view)
       continue;
     auto column = view->frame();

@@ -1108,14 +1108,11 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
     if (clear)
       for (const bool fromLo : {false, true}) {
         std::optional<ArrowPlacement> end;
-        for (double at = fromLo ? lo : hi; fromLo ? at <= hi : at >= lo; at += fromLo ? 2 : -2) {
-          end.reset();
-          const Point place = vertical ? Point{at, *across} : Point{*across, at};
-          if (keepLeastCovered(end, transform,
-                               Rect(place.x - offset.x, place.y - offset.y, a.width, a.height)))
+        for (double at = fromLo ? lo : hi; fromLo ? at <= hi : at >= lo; at += fromLo ? 2 : -2)
+          if (auto one = keepLeastCoveredAt(transform, at, *across); one->covered <= 0.5) {
+            end = one;
             break;
-          end.reset();
-        }
+          }
         if (end && std::abs(end->frame.minX() - best->frame.minX()) +
                            std::abs(end->frame.minY() - best->frame.minY()) >
                        8)

@@ -86,11 +86,8 @@ inline void expectTutorialStepFits(const vantaline::TutorialOverlayView& overlay
                        << " " << cut.width() << "x" << cut.height();
 }
 
-// Arrow and text read as one tip: the step's letters stand within reach of the arrow's stroke.
-inline void expectTutorialTextByItsArrow(const vantaline::TutorialOverlayView& overlay,
-                                         const std::string& step) {
-  SCOPED_TRACE(step);
-  ASSERT_TRUE(overlay.messageBlock && overlay.arrowView);
+// Where the step's letters stand, in the overlay: the union of its labels' drawn text.
+inline platform::graphics::Rect stepLetters(const vantaline::TutorialOverlayView& overlay) {
   platform::graphics::Rect letters;
   for (const auto& part : overlay.messageBlock->subviews())
     if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(part)) {
@@ -98,6 +95,15 @@ inline void expectTutorialTextByItsArrow(const vantaline::TutorialOverlayView& o
       if (!ink.isEmpty())
         letters = letters.isEmpty() ? ink : letters.unionWith(ink);
     }
+  return letters;
+}
+
+// Arrow and text read as one tip: the step's letters stand within reach of the arrow's stroke.
+inline void expectTutorialTextByItsArrow(const vantaline::TutorialOverlayView& overlay,
+                                         const std::string& step) {
+  SCOPED_TRACE(step);
+  ASSERT_TRUE(overlay.messageBlock && overlay.arrowView);
+  const auto letters = stepLetters(overlay);
   ASSERT_FALSE(letters.isEmpty()) << "the step's text shows";
   const auto arrow = overlay.arrowView->frame();
   const auto stroke = arrow.insetBy(arrow.width() * 0.17, arrow.height() * 0.17);
@@ -127,6 +133,19 @@ inline void screenTexts(const platform::ui::View& view,
     screenTexts(*subview, window, out);
 }
 
+// The texts of the screen under the step, in its window; none when the step is not on a window
+// or the screen shows no text (each a failure).
+inline std::vector<platform::graphics::Rect> textsBeneathTheStep(
+    const vantaline::TutorialOverlayView& overlay) {
+  std::vector<platform::graphics::Rect> beneath;
+  const auto window = overlay.superview();
+  EXPECT_TRUE(window) << "the step is on the window";
+  if (window)
+    screenTexts(*window, *window, beneath);
+  EXPECT_FALSE(beneath.empty()) << "the screen beneath shows its texts";
+  return beneath;
+}
+
 // The step's letters cross none of the screen's own (dimmed) texts, or stand on the chip that
 // hides them (the overlay in its window).
 inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& overlay,
@@ -134,11 +153,9 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
   using vantaline::TutorialOverlayView;
   SCOPED_TRACE(step);
   ASSERT_TRUE(overlay.messageBlock);
-  const auto window = overlay.superview();
-  ASSERT_TRUE(window) << "the step is on the window";
-  std::vector<platform::graphics::Rect> beneath;
-  screenTexts(*window, *window, beneath);
-  ASSERT_FALSE(beneath.empty()) << "the screen beneath shows its texts";
+  const auto beneath = textsBeneathTheStep(overlay);
+  if (beneath.empty())
+    return;
   const auto backing =
       overlay.messageBacking ? overlay.messageBacking->frame() : platform::graphics::Rect();
   for (const auto& part : overlay.messageBlock->subviews()) {
@@ -167,8 +184,8 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
     return;
   // The chip leaves the control the step shows in view.
   const auto shown = overlay.visibleFrame.insetBy(-1, -1);
-  EXPECT_TRUE(backing.intersection(shown).isEmpty() ||
-              backing.intersection(shown).width() * backing.intersection(shown).height() <= 1)
+  const auto onControl = backing.intersection(shown);
+  EXPECT_LE(onControl.width() * onControl.height(), 1)
       << "the chip at " << backing.minX() << "," << backing.minY() << " " << backing.width() << "x"
       << backing.height() << " covers the control at " << shown.minX() << "," << shown.minY();
   // The chip keeps the window's margins, as the text does.
@@ -180,13 +197,7 @@ inline void expectTutorialTextReadable(const vantaline::TutorialOverlayView& ove
       << backing.height() << " runs into the window's margin";
   // The letters stand in the chip's middle: as much room above them as below, and on either side,
   // but across a straight arrow's join (the chip takes the arrow's width there).
-  platform::graphics::Rect letters;
-  for (const auto& part : overlay.messageBlock->subviews())
-    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(part)) {
-      const auto ink = label->convertRectTo(label->drawnTextRect(), &overlay);
-      if (!ink.isEmpty())
-        letters = letters.isEmpty() ? ink : letters.unionWith(ink);
-    }
+  const auto letters = stepLetters(overlay);
   const double above = letters.minY() - backing.minY(), below = backing.maxY() - letters.maxY();
   const double before = letters.minX() - backing.minX(), after = backing.maxX() - letters.maxX();
   const auto arrowStroke = overlay.arrowView ? overlay.arrowView->frame().insetBy(
@@ -443,11 +454,10 @@ inline void expectTutorialTextOffTheScreensLines(const vantaline::TutorialOverla
                                                  const std::string& step) {
   SCOPED_TRACE(step);
   ASSERT_TRUE(overlay.messageBlock);
+  const auto beneath = textsBeneathTheStep(overlay);
+  if (beneath.empty())
+    return;
   const auto window = overlay.superview();
-  ASSERT_TRUE(window) << "the step is on the window";
-  std::vector<platform::graphics::Rect> beneath;
-  screenTexts(*window, *window, beneath);
-  ASSERT_FALSE(beneath.empty()) << "the screen beneath shows its texts";
   const auto cut = overlay.convertRectTo(overlay.visibleFrame, window.get());
   for (const auto& part : overlay.messageBlock->subviews()) {
     auto label = std::dynamic_pointer_cast<platform::ui::Label>(part);

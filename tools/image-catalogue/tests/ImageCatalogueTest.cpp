@@ -297,6 +297,49 @@ TEST(ImageCatalogueCheck, EachRoutineShowsAPictureOfItsOwn) {
   }
 }
 
+// The History tiles of the heart's records show what they hold: the ECG tile the heart's trace
+// that the ECG tab shows, at the tile's size, and the cardiogram tile a picture of its own, not a
+// chart's line or a shield's; no two tiles share a picture.
+TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer(catalogue,
+                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  auto drawn = [&](const ImageEntry& entry) {
+    auto png = renderer.render(entry, 2);
+    EXPECT_TRUE(png) << entry.name;
+    return png ? png->toString() : std::string();
+  };
+  auto tile = [&](const std::string& name) {
+    EXPECT_TRUE(catalogue.contains(name)) << name;
+    return catalogue.contains(name) ? catalogue.entries().at(name) : ImageEntry();
+  };
+  // Another entry's picture drawn as a tile picture: the tile's size and colour.
+  auto asTile = [&](ImageEntry entry) {
+    const ImageEntry shape = tile("HistoryEKG");
+    entry.size = shape.size;
+    entry.color = shape.color;
+    return drawn(entry);
+  };
+  auto glyphTile = [&](const char* glyph) {
+    ImageEntry entry = tile("HistoryEKG");
+    entry.source = ImageSource::glyph;
+    entry.glyph = glyph;
+    entry.drawing.clear();
+    return drawn(entry);
+  };
+  EXPECT_EQ(drawn(tile("HistoryEKG")), asTile(tile("EKGDeselected")))
+      << "the ECG tile does not show the ECG tab's trace";
+  std::map<std::string, std::string> ownerOfPicture{{glyphTile("show_chart"), "a chart's line"},
+                                                    {glyphTile("health_and_safety"), "a shield"}};
+  for (const char* name : {"HistoryBloodPressure", "HistoryBPAndEKG", "HistoryEKG",
+                           "HistoryCardiogram", "HistoryActivity", "HistorySleep", "HistoryWeight",
+                           "HistoryTemperature", "HistoryOxygen"}) {
+    const auto [at, own] = ownerOfPicture.emplace(drawn(tile(name)), name);
+    EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+  }
+}
+
 TEST(ImageReferencesTest, CodeNamesPicturesInLookupsAndNameVariables) {
   const std::string code = R"(
     void f(bool on) {

@@ -330,6 +330,12 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   };
   EXPECT_EQ(drawn(tile("HistoryEKG")), asTile(tile("EKGDeselected")))
       << "the ECG tile does not show the ECG tab's trace";
+  // The rewards introduction names the ECG with the same trace, at its own size and colour.
+  ImageEntry rewardsTrace = tile("EKGDeselected");
+  rewardsTrace.size = tile("RewardsIntroEKG").size;
+  rewardsTrace.color = tile("RewardsIntroEKG").color;
+  EXPECT_EQ(drawn(tile("RewardsIntroEKG")), drawn(rewardsTrace))
+      << "the rewards introduction's ECG does not show the ECG tab's trace";
   std::map<std::string, std::string> ownerOfPicture{{glyphTile("show_chart"), "a chart's line"},
                                                     {glyphTile("health_and_safety"), "a shield"}};
   for (const char* name : {"HistoryBloodPressure", "HistoryBPAndEKG", "HistoryEKG",

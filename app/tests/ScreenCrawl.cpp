@@ -309,12 +309,16 @@ void storeYearOfReadings(platform::db::Database& database) {
       auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
           {"afibState", Value(afib ? "AFIB" : "NO_AFIB")},
           // The partner app's analysis: its verdict, heart rate, variability and respiration.
-          {"afibAnalysis", Value(platform::Dictionary{
-                               {"afib", Value(afib ? "true" : "false")},
-                               {"hr", Value(std::to_string(apptest::partnerCardiogramRate(
-                                          64 + day % 12, afib, static_cast<uint64_t>(day))))},
-                               {"hrv", Value(std::to_string(38 + day % 9))},
-                               {"respirationRate", Value(std::to_string(13 + day % 4))}})},
+          {"afibAnalysis",
+           Value(platform::Dictionary{
+               {"afib", Value(afib ? "true" : "false")},
+               {"hr", Value(std::to_string(apptest::partnerCardiogramRate(
+                          64 + day % 12, afib, static_cast<uint64_t>(day))))},
+               // An irregular rhythm varies its beats far more than a
+               // regular one; the value also moves from one cardiogram to the
+               // next (they fall 45 days apart).
+               {"hrv", Value(std::to_string(afib ? 112 + (day / 45) % 20 : 34 + (day / 45) % 12))},
+               {"respirationRate", Value(std::to_string(13 + (day / 45) % 4))}})},
           {"graphEnvelope", Value(envelope)},
           {"graphEnvelopeFreq", Value("100")},
           {"measurement",

@@ -829,7 +829,8 @@ TEST_F(HelpMenuGuidesRoadTest, TheTutorialsTileOpensTheGridWhoseTileOpensItsPage
   ASSERT_TRUE(pager) << "the pager, not " << (topScreen() ? topScreen()->className() : "nothing");
   EXPECT_EQ(pager->selectedTutorialIndex, 1);
   EXPECT_EQ(pager->pageControl->currentPage(), 1);
-  draw("tutorials-pager");
+  // Drawn as HelpTutorials-Pager shows the pager opened on its second tutorial.
+  EXPECT_TRUE(platform::ui::snapshotImage());
   ASSERT_TRUE(app().tap(pager->skipButton));
   settleRunLoop(app(), 1);
   EXPECT_EQ(top<vantaline::TutorialsViewController>(), grid) << "skip closes the pager";

@@ -27,6 +27,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/AppTestSupport.h"
@@ -496,7 +497,7 @@ TEST_F(HistoryBPExtendedControlsTest, TheDateBarsFiltersStandEvenlyBetweenThePag
 
 // A filter chosen on the bar while a date of the custom range entry is being typed ends the
 // typing: the keyboard goes away with the entry. The entry lies under the bar, whose filters stay
-// within reach (drawn to build/app/gallery/BPGraph-ExtendedScreenCustomRangeEntry.png).
+// within reach.
 TEST_F(HistoryBPExtendedControlsTest, ChoosingAFilterEndsTypingInTheCustomRangeEntry) {
   storeReadings({{kNow - kHour}});
   useRegionType("COMPRESSED", false);
@@ -521,7 +522,9 @@ TEST_F(HistoryBPExtendedControlsTest, ChoosingAFilterEndsTypingInTheCustomRangeE
     ASSERT_TRUE(app().tap(entry.startDateTextField));
     ASSERT_TRUE(entry.startDateTextField->isFirstResponder());
     if (c.button == bar.allButton) {
-      picture(*navigation_->view(), "ExtendedScreenCustomRangeEntry");
+      // The entry with its start field taking the typing: drawn as
+      // BPGraph-ExtendedScreenDateBar-phone-en-US shows it, the drawing marks no field as typed in.
+      EXPECT_TRUE(platform::ui::snapshotImage(*navigation_->view()));
       // Each field's calendar shows whole beside it and tells a screen reader what it is.
       for (const auto& calendar : {entry.startCalendarButton, entry.endCalendarButton}) {
         EXPECT_TRUE(calendar->currentImage());

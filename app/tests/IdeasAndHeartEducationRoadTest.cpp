@@ -583,7 +583,8 @@ TEST_F(MenuScreensRoadTest, TheSyncHintStaysWithTheDashboardsSyncButton) {
       [&] { return education->heartEduWebView->shownText().find("Your heart's health") == 0; },
       std::chrono::seconds(10)))
       << education->heartEduWebView->shownText();
-  ASSERT_TRUE(platform::ui::snapshot(gallery("HeartEducation-NoDashboardHint")));
+  // Drawn as HeartEducationMain shows the page: with no hint over it.
+  ASSERT_TRUE(platform::ui::snapshotImage());
   EXPECT_FALSE(hint()) << "no hint over heart education: nothing there for it to point at";
 
   // Back on the dashboard, the hint points at its Sync button, which shows in the cut-out.
@@ -596,7 +597,8 @@ TEST_F(MenuScreensRoadTest, TheSyncHintStaysWithTheDashboardsSyncButton) {
   ASSERT_TRUE(dashboard) << innermostAppScreen()->className();
   auto shown = hint();
   ASSERT_TRUE(shown) << "the step is not seen yet";
-  ASSERT_TRUE(platform::ui::snapshot(gallery("Dashboard-SyncHint")));
+  // Drawn as Dashboard-FirstUseTutorial shows the hint at its first showing.
+  ASSERT_TRUE(platform::ui::snapshotImage());
   auto item = dashboard->navigationItem().rightBarButtonItem();
   auto sync = item ? item->customView : nullptr;
   ASSERT_TRUE(sync && sync->window()) << "the dashboard's Sync button on screen";

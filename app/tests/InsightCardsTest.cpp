@@ -19,6 +19,7 @@
 #include "insights/InsightsViewModel.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -406,11 +407,13 @@ TEST_F(InsightViewPhoneTest, EveryTileKeepsItsBottomEdgeAboveTheStrip) {
   const double screenWidth = screen->pixelWidth() / scale;
   const double stripTop = strip->convertRectTo(strip->bounds(), nullptr).minY();
   size_t onScreen = 0;
+  double tilesTop = stripTop;
   for (const auto& tile : dashboard_->dashBoardTilesView->tiles) {
     const auto box = tile->convertRectTo(tile->bounds(), nullptr);
     if (box.maxX() <= 0 || box.minX() >= screenWidth)
       continue;
     ++onScreen;
+    tilesTop = std::min(tilesTop, box.minY());
     SCOPED_TRACE(tile->title());
     EXPECT_LT(box.maxY(), stripTop) << "the strip starts on the tile's bottom edge";
     const double x = (std::max(box.minX(), 0.0) + std::min(box.maxX(), screenWidth)) / 2;
@@ -422,7 +425,16 @@ TEST_F(InsightViewPhoneTest, EveryTileKeepsItsBottomEdgeAboveTheStrip) {
         << int(under->blue);
   }
   EXPECT_GE(onScreen, 3u) << "the tiles the phone shows";
-  EXPECT_TRUE(platform::ui::snapshot(gallery("DashboardTilesOverTheInsightStrip")));
+  // The picture is the band of the tiles and the strip under them, 8 points either side.
+  const double stripBottom = strip->convertRectTo(strip->bounds(), nullptr).maxY();
+  const int top = static_cast<int>(std::max(0.0, tilesTop - 8) * scale);
+  const auto band = screen->cropped(0, top, screen->pixelWidth(),
+                                    static_cast<int>((stripBottom + 8) * scale) - top);
+  ASSERT_TRUE(band);
+  const auto png = band->pngData();
+  ASSERT_TRUE(png);
+  EXPECT_TRUE(
+      platform::files::writeFileAtomically(gallery("DashboardTilesOverTheInsightStrip"), *png));
 }
 
 // The strip's arrow as the screen draws it points to where the line ends: right in English, left

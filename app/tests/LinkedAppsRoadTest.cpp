@@ -123,9 +123,9 @@ class LinkedAppsRoadTest : public ::testing::Test {
                       : nullptr;
   }
 
-  // The profile tab, its app and watch settings option (drawn when a picture is named), then the
-  // health row's button.
-  std::shared_ptr<LinkedAppsViewController> openFromProfile(const char* settingsPicture = nullptr) {
+  // The profile tab, its app and watch settings option (its first rows checked when asked), then
+  // the health row's button.
+  std::shared_ptr<LinkedAppsViewController> openFromProfile(bool checkSettingsTop = false) {
     if (!tapProfileOption(app(), "AppAndWatchSettingsViewController"))
       return nullptr;
     settleRunLoop(app(), 0.5);
@@ -133,14 +133,15 @@ class LinkedAppsRoadTest : public ::testing::Test {
     EXPECT_TRUE(settings) << "the app and watch settings";
     if (!settings)
       return nullptr;
-    // The picture is the screen as it opens, before the scroll to the last row: that row cannot
-    // reach the top, so the scroll would stop mid-row and clip the first row under the heading.
-    if (settingsPicture) {
+    // The screen as it opens, before the scroll to the last row: that row cannot reach the top,
+    // so the scroll would stop mid-row and clip the first row under the heading. Drawn as
+    // AppSettings-Phone shows it.
+    if (checkSettingsTop) {
       auto table = settings->settingsTableview;
       for (const auto& shown : table->visibleCells())
         EXPECT_GE(shown->frame().origin.y, table->contentOffset().y - 0.5)
             << "a row cut at the table's top";
-      picture(settingsPicture);
+      EXPECT_TRUE(platform::ui::snapshotImage());
     }
     const platform::ui::IndexPath linkedApps(
         vantaline::AppAndWatchSettingsViewController::linkedApps, 0);
@@ -241,7 +242,7 @@ TEST_F(LinkedAppsRoadTest, LinkingListsTheRegionsTypesAndUnlinkingEndsTheExport)
   answer[T::bodyFatPercentage] = AuthorizationStatus::sharingDenied;
   HealthStore::setAuthorizationAnswer(answer);
   launch();
-  auto screen = openFromProfile("AppAndWatchSettings.png");
+  auto screen = openFromProfile(true);
   ASSERT_TRUE(screen) << "the health row opens the linked apps";
   EXPECT_EQ(screen->navigationItem().title, localized("app_setting_share_data"));
 
@@ -316,7 +317,8 @@ TEST_F(LinkedAppsRoadTest, ARefusalLeavesTheAppUnlinkedAndAStoreErrorOpensTheSet
   EXPECT_FALSE(HealthAppManager::isAuthorised()) << "a refusal does not link";
   EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
   EXPECT_EQ(screen->appleHealthDataTypesTableView->numberOfSections(), 0);
-  picture("Refused.png");
+  // Drawn as LinkedApps-Unlinked shows the unlinked screen: a refusal shows no message of its own.
+  EXPECT_TRUE(platform::ui::snapshotImage());
 
   // The store answers with an error: kept, the error state, still unlinked.
   HealthStore::setHealthDataAvailable(true);

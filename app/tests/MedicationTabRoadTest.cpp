@@ -868,7 +868,8 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   EXPECT_FALSE(page.addMedicationView->isHidden()) << "the US has a medicine list";
   for (const auto& id : pendingIdentifiers())
     EXPECT_EQ(id.find("reminder_" + twiceDaily().id() + "_"), std::string::npos) << id;
-  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
+  // Drawn as MedicationAdd-TabBeforeAdding shows a list never added to.
+  EXPECT_TRUE(platform::ui::snapshotImage());
 }
 
 // The editor takes the whole screen; however a person leaves it (its back button, the screen

@@ -845,6 +845,8 @@ TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudKeepsItsNameAndShowsItsPicture) {
   ASSERT_TRUE(catalogued);
   ASSERT_FALSE(catalogued->image.empty());
   const std::string shown = "TQ-415D Sound Thermometer\u2122";
+  // The list as drawn with the name under the first key: the other key's list draws the same.
+  std::string firstList;
   for (const char* key : {"displayName", "name"}) {
     SCOPED_TRACE(key);
     ConnectedDevice device;
@@ -905,7 +907,16 @@ TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudKeepsItsNameAndShowsItsPicture) {
       EXPECT_GT(int(middle->green), int(middle->red) + 80) << "the button is green";
       EXPECT_GT(int(corner->red), 200) << "the corner is rounded off";
     }
-    EXPECT_TRUE(platform::ui::snapshot(gallery(std::string("CloudThermometer-") + key)));
+    auto list = platform::ui::snapshotImage();
+    ASSERT_TRUE(list);
+    auto png = list->pngData();
+    ASSERT_TRUE(png);
+    if (firstList.empty()) {
+      firstList = png->toString();
+      EXPECT_TRUE(platform::ui::snapshot(gallery("CloudThermometer")));
+    } else {
+      EXPECT_EQ(png->toString(), firstList) << "either key's name draws the same card";
+    }
     appNavigation()->popViewController(false);
     app().settle();
   }

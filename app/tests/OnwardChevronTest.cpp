@@ -271,13 +271,24 @@ TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDi
       ASSERT_TRUE(shown.chevron && shown.chevron->image());
       const auto picture = platform::ui::snapshotImage(*shown.drawn);
       ASSERT_TRUE(picture) << picture.error().description();
-      const auto png = picture->pngData();
-      ASSERT_TRUE(png);
-      ASSERT_TRUE(platform::files::writeFileAtomically(
-          gallery / ("NextChevron-" + std::string(site.name) + (arabic ? "-ar" : "-en") + ".png"),
-          *png));
       const Rect chevron = shown.chevron->convertRectTo(shown.chevron->bounds(), shown.drawn.get());
       const Rect followed = shown.followed();
+      // The picture is the band across the screen that holds the chevron and what it follows,
+      // 16 points either side: the screen around it has pictures of its own.
+      {
+        const double k = picture->scale();
+        const double top = std::max(0.0, std::min(chevron.minY(), followed.minY()) - 16);
+        const double bottom = std::min(shown.drawn->bounds().height(),
+                                       std::max(chevron.maxY(), followed.maxY()) + 16);
+        const auto band = picture->cropped(0, static_cast<int>(top * k), picture->pixelWidth(),
+                                           static_cast<int>((bottom - top) * k));
+        ASSERT_TRUE(band);
+        const auto png = band->pngData();
+        ASSERT_TRUE(png);
+        ASSERT_TRUE(platform::files::writeFileAtomically(
+            gallery / ("NextChevron-" + std::string(site.name) + (arabic ? "-ar" : "-en") + ".png"),
+            *png));
+      }
       if (arabic)
         EXPECT_LE(chevron.maxX(), followed.minX() + 0.5) << "the chevron left of what it follows";
       else

@@ -384,9 +384,12 @@ TEST_F(OxygenDashboardCardTest, TheTransferPopUpShowsUntilDoneWithTheBoxTicked) 
       std::dynamic_pointer_cast<vantaline::OxygenTransferSuccessfulView>(presenter.current());
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->tileLabel->text(), localized("def_transfer_successful_message"));
-  ASSERT_TRUE(platform::ui::snapshot(gallery("transfer-pop-up")));
   // Ticked, then closed: nothing is stored.
+  EXPECT_FALSE(popup->checkBoxButton->isSelected()) << "the box opens unticked";
   ASSERT_TRUE(app().tap(popup->checkBoxButton));
+  app().settle();
+  EXPECT_TRUE(popup->checkBoxButton->isSelected()) << "the tap ticks the box";
+  ASSERT_TRUE(platform::ui::snapshot(gallery("transfer-pop-up-ticked")));
   ASSERT_TRUE(app().tap(popup->cancelButton));
   app().advance(1);
   EXPECT_FALSE(presenter.current());

@@ -217,8 +217,9 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
 // Readings near the top of the scale: the axis never passes 100 % and its ticks stay round and
 // evenly spaced (it once ran to 103 with ticks 90, 93, 95, 98, 100, 103).
 TEST_F(OxygenHistoryScreenTest, TheOxygenAxisEndsAt100WithRoundEvenlySpacedTicks) {
+  // 100 % on the newest day, a point less on each day before it.
   for (int i = 0; i < 4; ++i) {
-    auto r = oxygen::reading(2023, 11, 14, 8, 0, 95 + i, 70);
+    auto r = oxygen::reading(2023, 11, 14, 8, 0, 100 - i, 70);
     r.setStartDate(r.startDate() - int64_t{i} * 86'400'000);
     r.updateMeasurementLocalDate();
     storeRecord(r);
@@ -227,8 +228,14 @@ TEST_F(OxygenHistoryScreenTest, TheOxygenAxisEndsAt100WithRoundEvenlySpacedTicks
   ASSERT_TRUE(app().tap(screen_->customDateSelectionView->weeklyButton));
   app().advance(2);
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-oxygen-near-100")));
+  // The week shows its three days, the newest at the top of the scale.
+  std::vector<double> shown;
+  for (const auto& entry : graph().currentEntries())
+    shown.push_back(entry->y);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<double>{98, 99, 100}));
   const auto labels = drawnLeftAxisLabels(*graph().chartView);
-  EXPECT_EQ(labelTexts(labels), (std::vector<std::string>{"90", "92", "94", "96", "98", "100"}));
+  EXPECT_EQ(labelTexts(labels), (std::vector<std::string>{"92", "94", "96", "98", "100"}));
   EXPECT_TRUE(evenlySpaced(labels));
   EXPECT_EQ(graph().chartView->leftAxis()->axisMaximum(), 100);
 }

@@ -1469,7 +1469,6 @@ TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
   EXPECT_EQ(complete->nextButton->titleForState(platform::ui::ControlState::normal),
             vantaline::localized("def_got_it_label"));
   EXPECT_EQ(defaults->integerForKey("errorPairingDeviceCount"), 0);
-  EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteSuccess")));
   auto oldRoot = vantaline::AppDelegate::current()->window()->rootViewController();
   complete->nextButton->tapped();
   EXPECT_FALSE(defaults->objectForKey("overViewDataOrderList").isPresent());
@@ -1481,6 +1480,8 @@ TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
   auto root = vantaline::AppDelegate::current()->window()->rootViewController();
   EXPECT_NE(root, oldRoot);
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
+  // The new dashboard as Dashboard-FirstUseTutorial-Done shows it.
+  EXPECT_TRUE(platform::ui::snapshotImage());
   EXPECT_EQ(posts.names, (std::vector<std::string>{
                              vantaline::notificationname::devicePaired(),
                              vantaline::notificationname::scanDeviceForDataTransferFailed()}));
@@ -2376,11 +2377,11 @@ TEST_F(PairingRoadTest, TheAuthorisationScreenSharesLogsOutsideTheTestedFlow) {
   EXPECT_EQ(screen->shareReportButton->currentTitle(), vantaline::localized("def_share_logs"));
   EXPECT_FALSE(screen->shareReportButton->isHidden());
   EXPECT_TRUE(screen->shareReportButton->isEnabled());
-  EXPECT_TRUE(platform::ui::snapshot(gallery("Authorisation")));
   screen->shareReportButton->tapped();
   ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));
   runUntil([] { return false; }, 2);
   EXPECT_EQ(alertMessage(), vantaline::localized("share_report_success_message"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Authorisation-LogsShared")));
   const std::string file =
       platform::Json::parse(sent("/logs").front().body)->asDictionary()->get("file").stringOr("");
   EXPECT_FALSE(file.empty());

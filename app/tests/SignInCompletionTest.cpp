@@ -709,7 +709,6 @@ class EmailVerificationTest : public SignInCompletionTest {
 TEST_F(EmailVerificationTest, AResendConfirmsTheSentMailOrShowsTheError) {
   auto screen = showVerification("Ada@Example.com");
   app().advance(1);
-  drawGallery("EmailVerification");
   screen->resendEmailAction();
   settle();
   auto journal = standIn().journal();
@@ -735,6 +734,7 @@ TEST_F(EmailVerificationTest, AResendConfirmsTheSentMailOrShowsTheError) {
   EXPECT_EQ(failed->messageLabel->text(),
             vantaline::localizedErrorMessage(
                 Dictionary{{"success", false}, {"errorCode", "PROCESSING_ERROR"}}));
+  drawGallery("EmailVerification-ResendRefused");
 }
 
 // The screen says what to do, above its two links, in one column in the middle of the phone and of

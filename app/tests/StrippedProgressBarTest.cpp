@@ -1,6 +1,6 @@
 // The green striped bar looks the same whether the nib loader makes it (inside the shipped
 // "HorizontalProgressView" nib) or a frame does: the same colours and set-up, the same pixels
-// (drawn to build/app/gallery/StrippedProgressBar-*.png).
+// (drawn to build/app/gallery/StrippedProgressBar-60-percent.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,12 +52,12 @@ TEST(StrippedProgressBarTest, ABarFromTheNibAndOneFromAFrameDrawTheSame) {
     auto png = image->pngData();
     ASSERT_TRUE(png);
     drawn.push_back(*png);
-    auto written = platform::files::writeFileAtomically(
-        folder / (std::string("StrippedProgressBar-") + name + ".png"), *png);
-    EXPECT_TRUE(written);
   }
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0], drawn[1]);
+  // One picture for both: they draw the same.
+  EXPECT_TRUE(platform::files::writeFileAtomically(folder / "StrippedProgressBar-60-percent.png",
+                                                   drawn[0]));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
@@ -283,7 +284,8 @@ TEST_F(WeightFilteringRadioRoadTest, TheMeasuringStepTransfersFromThePairedScale
   EXPECT_NE(range->instructionLabel->text().find("72.0 " + vantaline::localized("def_kg")),
             std::string::npos);
   range->view()->layoutIfNeeded();
-  EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step-after-scale-transfer"));
+  // The step as WeightDashboard-filtering-range-step shows it, from the same 72 kg.
+  EXPECT_TRUE(platform::ui::snapshotImage(*range->view()));
 }
 
 // The scale refuses the connects: the step shows the transfer error with try again, and trying

@@ -459,7 +459,17 @@ TEST_F(FilterSelectionTest, BothAnswersOfTheSwitchCanBeReadInEitherState) {
   ASSERT_TRUE(app().tap(control.buttons[0]));
   EXPECT_TRUE(screen->newIsAutoFilteringOff) << "a finger on Yes turns the filter off";
   expectReadable("Yes chosen");
-  EXPECT_TRUE(drawToGallery(*screen->view(), "filter-selection-off-tapped"));
+  // What a finger on "Yes" leaves on the screen, to hold against the screen's own setting below.
+  const auto drawnNow = [&]() -> std::string {
+    screen->view()->layoutIfNeeded();
+    auto image = platform::ui::snapshotImage(*screen->view());
+    if (!image)
+      return {};
+    auto png = image->pngData();
+    return png ? png->toString() : std::string();
+  };
+  const std::string tappedOff = drawnNow();
+  EXPECT_FALSE(tappedOff.empty());
   ASSERT_TRUE(app().tap(control.buttons[1]));
   EXPECT_FALSE(screen->newIsAutoFilteringOff) << "and No on again";
   expectReadable("No chosen again");
@@ -468,6 +478,7 @@ TEST_F(FilterSelectionTest, BothAnswersOfTheSwitchCanBeReadInEitherState) {
   screen->filterTurnSwitchValueChanged();
   app().settle();
   expectReadable("Yes set by the screen");
+  EXPECT_EQ(drawnNow(), tappedOff) << "the finger's \"Yes\" and the screen's look the same";
 }
 
 TEST_F(FilterSelectionTest, OffWithTenKilogramsIsStoredAndHelpSavesNothing) {

@@ -880,6 +880,32 @@ TEST_F(LocalizationKeysTest, TheEnglishHistoryTitlesAreInSentenceCase) {
   EXPECT_GE(titles, 6u);
 }
 
+TEST_F(LocalizationKeysTest, TheAmericanEnglishTextsSpellOneWay) {
+  // One agreement is named on the terms screen and in the help menu: "License" there and
+  // "Licence" here reads as two documents. The table is American English throughout.
+  const auto path = platform::Bundle::main().pathForResource("Localizable", "json", "en-US.lproj");
+  ASSERT_TRUE(path);
+  const auto text = platform::files::readText(*path);
+  ASSERT_TRUE(text);
+  const auto table = platform::Json::parse(*text);
+  ASSERT_TRUE(table && table->asDictionary());
+  const std::regex british(
+      R"(\b(licence|recognis\w*|colours?|greyed|programmes?|enrols|favourite|centred|behaviour)\b)",
+      std::regex::icase);
+  for (const auto& name : topLevelNames(*text)) {
+    const auto value = table->asDictionary()->get(name).asString();
+    if (!value)
+      continue;
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(*value, found, british))
+        << name << ": \"" << found.str() << "\" in \"" << *value << "\"";
+  }
+  const auto eula = table->asDictionary()->get("terms_eula").asString();
+  const auto eulaTitle = table->asDictionary()->get("terms_eula_title").asString();
+  ASSERT_TRUE(eula && eulaTitle);
+  EXPECT_EQ(*eula, *eulaTitle);
+}
+
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {
   const auto kitPath = platform::Bundle::main().pathForResource("RitmovaKitAssets", "bundle");
   ASSERT_TRUE(kitPath);

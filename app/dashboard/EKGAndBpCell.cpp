@@ -84,6 +84,9 @@ void EKGAndBpCell::build() {
   // The card's upper part, under the reading: a tap on it opens the recordings.
   backgroundImageView = image(card, Rect(0, 0, width, 150), std::nullopt);
   readingDateTimeLabel = label(card, Rect(16, 8, width - 32, 20));
+  guideLinesRow = std::make_shared<platform::ui::View>();
+  guideLinesRow->setUserInteractionEnabled(false);
+  card.addSubview(guideLinesRow);
   bpLevelBackgroundView = std::make_shared<platform::ui::View>();
   bpLevelBackgroundView->setFrame(Rect(16, 32, 120, 24));
   card.addSubview(bpLevelBackgroundView);
@@ -179,6 +182,9 @@ void EKGAndBpCell::layoutSubviews() {
   bpLevelButton->setFrame(bpLevelBackgroundView->frame());
   const double guideline = 16 + pillText + 8 + 8;
   place(*guidelineDisplayLabel, Rect(guideline, 32, std::max(0.0, width - 16 - guideline), 24));
+  constexpr double rowMargin = 5;
+  guideLinesRow->setFrame(Rect(16 - rowMargin, 32 - rowMargin,
+                               std::max(0.0, width - 32) + 2 * rowMargin, 24 + 2 * rowMargin));
   place(*systolicLabel, Rect(16, 62, 80, 21));
   place(*systolicValueLabel, Rect(16, 84, 80, 26));
   place(*systolicUnitLabel, Rect(16, 111, 80, 21));
@@ -312,6 +318,7 @@ void EKGAndBpCell::showBloodPressureState(bool noReading) {
     view->setHidden(noReading);
   bpLevelBackgroundView->setHidden(noReading || isOnlyEkgReadingShown);
   guidelineDisplayLabel->setHidden(noReading || isOnlyEkgReadingShown);
+  guideLinesRow->setHidden(noReading || isOnlyEkgReadingShown);
   noReadingView->setHidden(!noReading);
   for (const auto& icon : {movementErrorImageView, heartBeatIcon, cuffWrapImageView})
     icon->setHidden(true);

@@ -28,9 +28,7 @@ class EKGAndBpCell : public EKGCombinedCell {
   // Lays the card's parts out along the width of its row, and its two buttons under what is
   // shown (the trace, or the blood-pressure part when no trace is drawn).
   void layoutSubviews() override;
-  std::shared_ptr<platform::ui::View> guideLinesView() const override {
-    return bpLevelBackgroundView;
-  }
+  std::shared_ptr<platform::ui::View> guideLinesView() const override { return guideLinesRow; }
   std::shared_ptr<platform::ui::View> bpReadingsStackView() const override {
     return systolicValueLabel;
   }
@@ -41,6 +39,9 @@ class EKGAndBpCell : public EKGCombinedCell {
   std::shared_ptr<platform::ui::Label> systolicLabel, systolicValueLabel, systolicUnitLabel;
   std::shared_ptr<platform::ui::Label> diastolicLabel, diastolicValueLabel, diastolicUnitLabel;
   std::shared_ptr<platform::ui::View> bpLevelBackgroundView;
+  // The classification row: the category pill and the guideline text beside it, with a margin
+  // round them that keeps the pill's corners inside a rounded frame drawn on the row.
+  std::shared_ptr<platform::ui::View> guideLinesRow;
   std::shared_ptr<platform::ui::Label> bpLevelLabel, guidelineDisplayLabel;
   std::shared_ptr<platform::ui::Button> bpLevelButton;
   std::shared_ptr<platform::ui::ImageView> movementErrorImageView, heartBeatIcon, cuffWrapImageView;

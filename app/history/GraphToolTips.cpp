@@ -184,8 +184,12 @@ void GraphToolTipBase::draw(platform::graphics::GraphicsContext& context,
   arrow.lineTo({std::min(x + w, point.x + aw / 2), y + h - ah});
   arrow.closePath();
   context.fill(arrow);
+  // The text stands its inset below the box's top, or lower, in the box's middle, where a least
+  // size makes the box taller than the text needs.
+  const double textTop = std::max(insets.top, (h - ah - labelSize_.height) / 2);
   context.drawText(platform::graphics::AttributedString(*label, drawAttributes_, paragraphStyle_),
-                   platform::ui::Rect(x, y + insets.top, w, h - insets.top - insets.bottom));
+                   platform::ui::Rect(x, y + textTop, w,
+                                      std::max(h - textTop - insets.bottom, labelSize_.height)));
   context.restoreGState();
 }
 

@@ -41,7 +41,8 @@ class GraphToolTipBase : public platform::charts::DrawnMarker {
   platform::graphics::Size arrowSize{6, 6};
   platform::graphics::Font font;
   platform::graphics::Color textColor;
-  // Added around the text to give the size, arrow included; the top inset also moves the text.
+  // Added around the text to give the size, arrow included; the text stands the top inset below
+  // the box's top, or in the box's middle where the least size makes the box taller.
   platform::ui::EdgeInsets insets;
   platform::graphics::Size minimumSize;
   bool showDecimals = true;

@@ -487,8 +487,31 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
     expectArrowClearOfScreenTexts(*overlay, step.key);
     expectTutorialTextReadable(*overlay, step.key);
     expectSkipClearOfTheScreen(*overlay, step.key);
-    if (step.key == kGuide)
+    if (step.key == kGuide) {
+      // The lit frame takes in the category pill whole and its guideline text: the pill's corners
+      // show in its own colour, not dimmed round a frame narrower than the pill.
+      const auto& pill = *combined->bpLevelBackgroundView;
+      const auto box = pill.convertRectTo(pill.bounds(), nullptr);
+      const auto words = combined->guidelineDisplayLabel->convertRectTo(
+          combined->guidelineDisplayLabel->bounds(), nullptr);
+      EXPECT_TRUE(overlay->visibleFrame.contains(words.origin) &&
+                  overlay->visibleFrame.contains({words.maxX() - 1, words.maxY() - 1}))
+          << "the guideline text is lit with its pill";
+      auto drawn = platform::ui::snapshotImage(2);
+      ASSERT_TRUE(drawn);
+      const auto colour = pill.backgroundColor();
+      ASSERT_TRUE(colour);
+      for (const auto corner : {box.origin, platform::graphics::Point(box.maxX() - 1, box.minY()),
+                                platform::graphics::Point(box.minX(), box.maxY() - 1),
+                                platform::graphics::Point(box.maxX() - 1, box.maxY() - 1)}) {
+        auto p =
+            drawn->pixel(static_cast<int>(2 * corner.x) + 1, static_cast<int>(2 * corner.y) + 1);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->green, colour->green * 255, 12) << corner.x << "," << corner.y;
+        EXPECT_NEAR(p->red, colour->red * 255, 12) << corner.x << "," << corner.y;
+      }
       snapshot("EKGBaseView_tutorial.png");
+    }
     if (step.key != kStart) {
       view->didDismissOverlay();
       app().advance(0.6);

@@ -67,6 +67,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -365,6 +366,47 @@ TEST_F(HistoryPartsTest, TheBaseTooltipDrawsItsBoxAndArrowFromThePointAlone) {
   EXPECT_TRUE(transparent(image, 30, 72)) << "beside the arrow";
   EXPECT_TRUE(transparent(image, 50, 42)) << "above the box";
   EXPECT_TRUE(transparent(image, 85, 55)) << "right of the box";
+}
+
+// The text stands in the middle of its box, with as much room over it as under it: one line in a
+// box its least size makes taller than the line, two lines in a box as tall as they need.
+TEST_F(HistoryPartsTest, TheTooltipTextStandsInTheMiddleOfItsBox) {
+  for (const char* text : {"8h", "7h\n55min"}) {
+    SCOPED_TRACE(text);
+    vantaline::GraphToolTipBase marker(
+        vantaline::colorFromHexString("#0A1F44", 1), vantaline::fontNamed("Lato-Bold", 8),
+        platform::graphics::Color::whiteColor(), vantaline::graphToolTipInsets);
+    marker.minimumSize = {40, 25};
+    marker.setLabel(text);
+    // Two lines get the box the sleep bars give them: their top room under them too.
+    marker.markerSize.height =
+        std::max(marker.markerSize.height, marker.labelSize().height +
+                                               2 * vantaline::graphToolTipInsets.top +
+                                               marker.arrowSize.height);
+    constexpr double scale = 4;
+    auto bitmap = platform::graphics::BitmapContext::create({100, 100}, scale);
+    ASSERT_TRUE(bitmap);
+    const platform::graphics::Point point{50, 90};
+    marker.draw(**bitmap, point);
+    const auto image = (*bitmap)->image();
+    const auto box = marker.bubbleFor(point);
+    const int top = static_cast<int>(std::ceil(box.minY() * scale)) + 2;
+    const int bottom = static_cast<int>((box.maxY() - marker.arrowSize.height) * scale) - 2;
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = static_cast<int>(box.minX() * scale) + 4;
+           x < static_cast<int>(box.maxX() * scale) - 4; ++x)
+        if (auto p = image.pixel(x, y); p && p->red > 160) {
+          if (first < 0)
+            first = y;
+          last = y;
+          break;
+        }
+    ASSERT_GE(first, 0) << "the text is drawn in the box";
+    const double over = (first - box.minY() * scale) / scale;
+    const double under = ((box.maxY() - marker.arrowSize.height) * scale - last - 1) / scale;
+    EXPECT_NEAR(over, under, 1.5) << "room over the text " << over << ", under it " << under;
+  }
 }
 
 // A tooltip's two lines as the graphs build them: white on the dark box of a nocturnal reading,

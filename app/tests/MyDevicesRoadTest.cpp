@@ -879,6 +879,12 @@ TEST_F(MyDevicesRoadTest, ADeviceFromTheCloudKeepsItsNameAndShowsItsPicture) {
     EXPECT_GT(frame.height(), 0);
     EXPECT_LE(name.maxY(), frame.minY());
     EXPECT_LE(frame.maxY(), unpair.minY());
+    // Without transfer rows under it the picture stands midway between the name and Unpair, so
+    // the card leaves no empty band under it.
+    EXPECT_TRUE(thermometer->autoSyncStackView->isHidden());
+    EXPECT_TRUE(thermometer->syncAllView->isHidden());
+    EXPECT_NEAR(frame.minY() - name.maxY(), unpair.minY() - frame.maxY(), 1)
+        << "as much room above the picture as below it";
     auto drawn = platform::ui::snapshotImage(picture);
     ASSERT_TRUE(drawn);
     int ink = 0;

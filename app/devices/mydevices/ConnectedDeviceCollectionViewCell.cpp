@@ -357,6 +357,16 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   userNumberStackView->setFrame(
       {6, nameBottom + 2, w - 12, userNumberStackView->isHidden() ? 0.0 : 20.0});
   y = std::max(y + 44 + 22, nameBottom + 2 + 22);
+  const double unpairTop = bounds().size.height - 36;
+  // A card without rows under its picture (no automatic transfer, no transfer of all readings)
+  // stands its picture in the middle between the name and Unpair instead of leaving their room
+  // empty under it.
+  if (autoSyncStackView->isHidden() && autoSyncLabelWhenEnabledByDefault->isHidden() &&
+      syncAllView->isHidden()) {
+    const double above =
+        userNumberStackView->isHidden() ? 34 + 44 : userNumberStackView->frame().maxY();
+    y = std::max(y - 22, above + (unpairTop - above - deviceImageViewHeight) / 2);
+  }
   deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});
   y += deviceImageViewHeight + 4;
   autoSyncStackView->setFrame({6, y, w - 12, 52});
@@ -370,7 +380,7 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   syncAllView->setFrame({6, y, w - 12, 30});
   syncAllDataButton->setFrame({0, 0, w - 12, 30});
   syncAllDataButton->titleLabel()->setFont(fontNamed("Lato-Regular", 12));
-  unPairButton->setFrame({6, bounds().size.height - 36, w - 12, 32});
+  unPairButton->setFrame({6, unpairTop, w - 12, 32});
 }
 
 }  // namespace vantaline

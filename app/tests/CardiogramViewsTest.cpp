@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "analytics/AnalyticsClient.h"
 #include "base/NotificationExtensions.h"
@@ -575,13 +576,15 @@ TEST_F(CardiogramViewsTest, TheHistoryAndOverviewCellsShowTheVerdictInItsColour)
 // language: a title too long for its column wraps there, whole, and the values stand in one row
 // under the lowest title line. Arabic reads from the right.
 TEST_F(CardiogramViewsTest, TheHistoryCardsValueTitlesKeepOneSizeAndStandOverTheirValues) {
-  for (const char* language : {"en-US", "ar"}) {
-    SCOPED_TRACE(language);
+  // A variability of three digits, as an irregular rhythm has, widens its column's value.
+  for (const auto& [language, hrv] :
+       {std::pair{"en-US", "39"}, std::pair{"ar", "39"}, std::pair{"ar", "112"}}) {
+    SCOPED_TRACE(std::string(language) + ", HRV " + hrv);
     vantaline::RegionSettingsManager::shared().setAppLanguage(language);
     vantaline::RegionSettingsManager::shared().applyLayoutDirection();
     auto history = vantaline::HistoryCardiogramTableViewCell::create();
     history->configure(cardiogram("v-1", kCardiogramNowMs - 60000, std::nullopt, "0",
-                                  analysis(false, "65", "39", "14")));
+                                  analysis(false, "65", hrv, "14")));
     history->layoutIfNeeded();
     const auto& data = *history->dataView;
     const auto in = [&](const platform::ui::Label& label) {
@@ -600,6 +603,14 @@ TEST_F(CardiogramViewsTest, TheHistoryCardsValueTitlesKeepOneSizeAndStandOverThe
       EXPECT_EQ(title->font().pointSize(), 13);
       EXPECT_EQ(title->fontScaleForWidth(title->bounds().width()), 1) << "drawn at its size";
       EXPECT_FALSE(title->textIsCut());
+      // A title wraps between its words, never inside one ("Respiration" in Arabic is one).
+      std::istringstream words(title->text());
+      for (std::string word; words >> word;) {
+        platform::ui::Label probe;
+        probe.setFont(title->font());
+        probe.setText(word);
+        EXPECT_LE(probe.sizeThatFits({1e6, 100}).width, title->bounds().width()) << word;
+      }
       EXPECT_DOUBLE_EQ(value->frame().minY(), valuesTop) << value->text();
       EXPECT_GT(in(*value).minY(), lowestTitle) << value->text();
     }

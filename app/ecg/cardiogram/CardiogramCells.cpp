@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,19 @@ double textWidth(const platform::ui::Label& label) {
   return std::ceil(label.sizeThatFits(platform::ui::Size(1e6, label.frame().height())).width);
 }
 
+// The width of the label's widest word: a title may wrap between its words, never inside one.
+double widestWordWidth(const platform::ui::Label& label) {
+  platform::ui::Label word;
+  word.setFont(label.font());
+  double widest = 0;
+  std::istringstream words(label.text());
+  for (std::string each; words >> each;) {
+    word.setText(each);
+    widest = std::max(widest, textWidth(word));
+  }
+  return widest;
+}
+
 // A text that follows another on its line stands `gap` points after the other's last letter
 // ("72 bpm", "Status: No atrial fibrillation detected"), never at a fixed column far from it.
 // A right-to-left card keeps its mirrored columns.
@@ -134,7 +148,8 @@ void placeUnitAfterValue(platform::ui::Label& value, platform::ui::Label& unit) 
 // The columns share the row between `side` points from the box's edges in equal parts; where a
 // text would come nearer than kValueGap to the next column's (a long unit, as in Arabic), each
 // column takes its texts' width and the gap instead, and they share what is left alike. When the
-// titles on one line do not leave room for that, only the values count and the titles wrap.
+// titles on one line do not leave room for that, the values and the titles' widest words count
+// and the titles wrap between their words.
 constexpr double kValueTitlesTop = 30;
 constexpr double kValueGap = 16;
 void placeValueRow(const std::vector<std::pair<std::shared_ptr<platform::ui::Label>,
@@ -156,8 +171,9 @@ void placeValueRow(const std::vector<std::pair<std::shared_ptr<platform::ui::Lab
     fits = true;
     for (size_t i = 0; i < count; ++i) {
       const auto& [title, value] = columns[i];
-      needs[i] = std::max(textWidth(*value), withTitles ? textWidth(*title) : 0.0) + 2 * inset +
-                 (i + 1 < count ? kValueGap : 0);
+      needs[i] =
+          std::max(textWidth(*value), withTitles ? textWidth(*title) : widestWordWidth(*title)) +
+          2 * inset + (i + 1 < count ? kValueGap : 0);
       needed += needs[i];
       fits = fits && needs[i] <= widths[i];
     }

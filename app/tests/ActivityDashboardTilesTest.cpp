@@ -573,6 +573,11 @@ TEST_F(ActivityDashboardTilesTest, ArabicFormsMirrorTheirColumns) {
       }
       EXPECT_GE(seenInWindow(*form->caloriesBurnedView).minX(),
                 seenInWindow(*form->distanceWalkedView).maxX());
+      // The two cards of a row are as wide as each other, and their captions, of about the same
+      // length, take as many lines as each other: neither wraps while the other fits on one.
+      EXPECT_EQ(form->caloriesBurnedLabel->drawnTextRect().height(),
+                form->distanceWalkedLabel->drawnTextRect().height())
+          << form->caloriesBurnedLabel->text() << " | " << form->distanceWalkedLabel->text();
       EXPECT_NEAR(seenInWindow(*form->titleLabel).maxX(),
                   seenInWindow(*form->totalStepsView).maxX(), 1);
       const auto frameOf = [](platform::ui::View& view) {

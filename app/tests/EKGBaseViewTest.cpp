@@ -191,6 +191,14 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
     ASSERT_TRUE(ekg);
     // The trace of a whole recording is wider than its card: it stays inside the card.
     EXPECT_TRUE(ekg->ekgFileView->clipsToBounds());
+    // The paper of the trace reaches the card's frame at its sides and at its bottom: no white
+    // band between the strip and the frame.
+    ekg->layoutIfNeeded();
+    const auto card = ekg->backView->convertRectTo(ekg->backView->bounds(), ekg.get());
+    const auto paper = ekg->ekgFileView->convertRectTo(ekg->ekgFileView->bounds(), ekg.get());
+    EXPECT_DOUBLE_EQ(paper.minX(), card.minX());
+    EXPECT_DOUBLE_EQ(paper.maxX(), card.maxX());
+    EXPECT_DOUBLE_EQ(paper.maxY(), card.maxY()) << "the strip stops short of the card's bottom";
     // The card shows the recording the view found, whichever recorder took it: its date, its
     // result and the way to the trend.
     EXPECT_EQ(ekg->readingDateLabel->text().rfind(localized("def_last_reading") + ": ", 0), 0u);

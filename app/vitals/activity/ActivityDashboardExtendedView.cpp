@@ -303,7 +303,8 @@ void ActivityDashboardExtendedView::layoutContent() {
                         double width) {
     inContent(box, Rect(x, y, width, ae::kCardHeight));
     place(icon, Rect(14, 14, 28, 28), width);
-    place(caption, Rect(50, 10, std::max(0.0, width - 60), 36), width);
+    // The caption keeps the gap it leaves after its icon (8) from the card's other edge too.
+    place(caption, Rect(50, 10, std::max(0.0, width - 58), 36), width);
     place(value, Rect(14, 56, std::max(0.0, width - 28), 48), width);
   };
   card(*totalStepsView, *activityStepsIcon, *totalStepsLabel, *stepsInSWCLabel, m, w);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "ImageCatalogue.h"
 #include "ImageReferences.h"
@@ -343,6 +346,50 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
                            "HistoryTemperature", "HistoryOxygen"}) {
     const auto [at, own] = ownerOfPicture.emplace(drawn(tile(name)), name);
     EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+  }
+}
+
+// The hearts a blood-pressure reading shows in its top row (irregular beat, heart zone, AFib)
+// stand side by side: their red is one red, the palette's, whether the picture is a glyph or a
+// kept PNG.
+TEST(ImageCatalogueCheck, TheReadingsIndicatorHeartsShareOneRed) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer(catalogue,
+                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  auto text = platform::files::readText(sourceRoot() / "resources/ImageCatalogue.json");
+  ASSERT_TRUE(text);
+  auto palette = platform::Json::parse(*text);
+  ASSERT_TRUE(palette);
+  const platform::Value red = (*palette)["palette"]["red"];
+  ASSERT_TRUE(red.asString());
+  const auto wanted = platform::graphics::Color::fromHex(*red.asString());
+  ASSERT_TRUE(wanted);
+  const auto byte = [](double component) { return int(std::lround(component * 255)); };
+  for (const char* name : {"HeartBeat", "HeartZoneErrorLarge", "AfibDetection"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(catalogue.contains(name));
+    const ImageEntry& entry = catalogue.entries().at(name);
+    platform::Result<platform::Data> bytes =
+        entry.source == ImageSource::file
+            ? platform::files::readFile(sourceRoot() / "resources/Images" / entry.file)
+            : renderer.render(entry, 2);
+    ASSERT_TRUE(bytes);
+    auto picture = platform::graphics::Image::decode(*bytes, 2);
+    ASSERT_TRUE(picture);
+    // The picture's ink: its most frequent opaque colour other than white.
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+      for (int x = 0; x < picture->pixelWidth(); ++x) {
+        const auto p = picture->pixel(x, y);
+        if (p && p->alpha == 255 && !(p->red == 255 && p->green == 255 && p->blue == 255))
+          ++counts[{p->red, p->green, p->blue}];
+      }
+    ASSERT_FALSE(counts.empty());
+    const auto ink = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                       return a.second < b.second;
+                     })->first;
+    EXPECT_EQ(ink, std::make_tuple(byte(wanted->red), byte(wanted->green), byte(wanted->blue)));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -37,6 +38,8 @@ constexpr double kButtonHeight = 48;
 constexpr double kFlashDelay = 0.5;
 constexpr double kRowHeight = 64;
 constexpr double kHeaderHeight = 44;
+// The share of a tablet's width the form's column takes.
+constexpr double kPadColumnFraction = 0.67;
 
 }  // namespace termsscreen
 
@@ -170,26 +173,28 @@ void TermsAndConditionsViewController::addStateHeader() {
 }
 
 // The state header on top (inset 16, at the safe-area top), the table 8 below it down to the
-// submit button, the button its bottom margin above the bottom edge.
+// submit button, the button its bottom margin above the bottom edge. On a phone they take the
+// screen's width; on a tablet its middle column, as the app's other forms.
 void TermsAndConditionsViewController::layoutViews() {
   if (!termsTableView || !agreeButton)
     return;
   const auto bounds = view()->bounds();
   const double top = view()->safeAreaInsets().top;
   const double headerHeight = stateHeaderHeightConstraint.value_or(0);
+  const double side = padHorizontalMargin(termsscreen::kPadColumnFraction, defaultSideMargin);
+  const double column = std::max(0.0, bounds.size.width - 2 * side);
+  const double inset = termsscreen::kStateHeaderInset;
   if (termsStateHeader)
     termsStateHeader->setFrame(
-        platform::ui::Rect(termsscreen::kStateHeaderInset, top,
-                           bounds.size.width - 2 * termsscreen::kStateHeaderInset, headerHeight));
+        platform::ui::Rect(side + inset, top, std::max(0.0, column - 2 * inset), headerHeight));
   const double buttonY =
       bounds.size.height - submitButtonBottomConstraint - termsscreen::kButtonHeight;
-  agreeButton->setFrame(platform::ui::Rect(termsscreen::kStateHeaderInset, buttonY,
-                                           bounds.size.width - 2 * termsscreen::kStateHeaderInset,
+  agreeButton->setFrame(platform::ui::Rect(side + inset, buttonY, std::max(0.0, column - 2 * inset),
                                            termsscreen::kButtonHeight));
   const double tableTop = top + headerHeight + termsscreen::kStateHeaderGap;
   const double tableBottom = agreeButton->isHidden() ? bounds.size.height : buttonY - 8;
   termsTableView->setFrame(
-      platform::ui::Rect(0, tableTop, bounds.size.width, std::max(0.0, tableBottom - tableTop)));
+      platform::ui::Rect(side, tableTop, column, std::max(0.0, tableBottom - tableTop)));
 }
 
 void TermsAndConditionsViewController::prepareForSegue(platform::ui::StoryboardSegue& segue,

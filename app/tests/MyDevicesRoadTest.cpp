@@ -205,6 +205,17 @@ class MyDevicesRoadTest : public ::testing::Test {
     return std::dynamic_pointer_cast<ConnectedDeviceCollectionViewCell>(
         screen.devicesCollectionView->cellForItem({0, row}));
   }
+  // How far the edit control, from its pencil to the end of its drawn title, stands off the
+  // card's middle (positive: to the right).
+  static double editOffCentre(ConnectedDeviceCollectionViewCell& cell) {
+    cell.layoutIfNeeded();
+    const auto pencil =
+        cell.editImageButton->convertRectTo(cell.editImageButton->imageView()->frame(), &cell);
+    auto& title = *cell.editButton->titleLabel();
+    const double titleEnd = title.convertRectTo(title.drawnTextRect(), &cell).maxX();
+    const double width = cell.bounds().size.width;
+    return (pencil.minX() - (width - titleEnd)) / 2;
+  }
   static std::vector<std::string> listedNames(const ConnectedDeviceViewController& screen) {
     std::vector<std::string> names;
     if (screen.deviceList)
@@ -811,6 +822,9 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
     EXPECT_EQ(button->alpha(), 0.5);
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("BrokenCard")));
+  // A monitor has no settings: its edit control alone takes the card's middle.
+  ASSERT_TRUE(monitorCard->settingsView->isHidden());
+  EXPECT_NEAR(editOffCentre(*monitorCard), 0, 1);
   monitorCard->unPairButton->tapped();
   app().settle();
   auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
@@ -1054,6 +1068,8 @@ TEST_F(MyDevicesRoadTest, TheUserRowFollowsTheNameOnEveryCard) {
     const double titleStart = title.convertRectTo(title.drawnTextRect(), cell.get()).minX();
     EXPECT_GE(titleStart, pencil.maxX());
     EXPECT_LE(titleStart - pencil.maxX(), 10) << "the title stands apart from its picture";
+    ASSERT_TRUE(cell->settingsView->isHidden());
+    EXPECT_NEAR(editOffCentre(*cell), 0, 1) << "a lone Edit keeps the place of the settings";
   }
   EXPECT_EQ(nameLines, (std::set<double>{1, 2}));
   ASSERT_EQ(gaps.size(), 2u);

@@ -1905,6 +1905,11 @@ TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
     return text.find(scale->name) != std::string::npos;
   })) << "the title names the scale";
   EXPECT_TRUE(platform::ui::snapshot(gallery("Error")));
+  // The options are the flow's main buttons: rounded, their titles bold (the FAQ button is
+  // looked at below, once the page shows it).
+  for (const auto& option :
+       {error->restartPairingButton, error->shareReportButton, error->visitWebsiteButton})
+    EXPECT_EQ(apptest::mainButtonLookFault(*option), std::nullopt) << option->currentTitle();
   // Each "or" stands centred between its options; scrolled to its end, the page shows its last
   // option, the FAQ button, whole on the screen.
   for (const auto& separator :
@@ -1919,6 +1924,7 @@ TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
   EXPECT_GE(faq.minY(), screen.minY());
   EXPECT_LE(faq.maxY(), screen.maxY()) << "the FAQ button reaches down to " << faq.maxY();
   EXPECT_TRUE(platform::ui::snapshot(gallery("Error-end")));
+  EXPECT_EQ(apptest::mainButtonLookFault(*error->goToFAQsButton), std::nullopt);
   page.setContentOffset({0, 0});
   app().settle();
   error->shareReportButton->tapped();
@@ -2229,6 +2235,8 @@ TEST_F(PairingRoadTest, TheUnlinkStepsEnableBeginPairingOnTheLastPage) {
     EXPECT_EQ(!screen->instructionDescriptionLabel->isHidden(), step.leadIn) << step.page;
   }
   EXPECT_TRUE(platform::ui::snapshot(gallery("Unlink")));
+  EXPECT_EQ(apptest::mainButtonLookFault(*screen->shareReportButton), std::nullopt)
+      << "Begin pairing is the flow's main button";
   screen->shareReportButton->tapped();
   app().settle();
   auto intro = topAs<vantaline::PairingIntroViewController>();

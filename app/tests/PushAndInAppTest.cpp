@@ -178,6 +178,23 @@ TEST_F(PushAndInAppTest, TheWebServicesMessageIsShownWithItsTitleSubtitleAndBody
   app().settle();
   EXPECT_EQ(message->contentWebView->frame().size.height, 100);
   ASSERT_TRUE(platform::ui::snapshot(picture("in-app-message.png")));
+  {
+    // The body reads as the pop-up's text, not as a field to type in: nothing frames it, the
+    // pop-up's white runs up to the text on every side.
+    auto drawn = platform::ui::snapshotImage(*message, 1);
+    ASSERT_TRUE(drawn) << drawn.error().description();
+    const auto body = message->contentWebView->frame();
+    const auto white = drawn->pixel(int(body.midX()), int(body.maxY()) - 8);
+    ASSERT_TRUE(white);
+    EXPECT_EQ(*white, (platform::graphics::Pixel{255, 255, 255, 255}));
+    for (const auto& [x, y] :
+         {std::pair{body.minX(), body.midY()}, std::pair{body.maxX() - 1, body.midY()},
+          std::pair{body.midX(), body.maxY() - 1}}) {
+      const auto edge = drawn->pixel(int(x), int(y));
+      ASSERT_TRUE(edge);
+      EXPECT_EQ(*edge, *white) << "a line drawn at " << x << "," << y;
+    }
+  }
 
   const auto events = vantaline::AnalyticsClient::shared().events();
   ASSERT_FALSE(events.empty());

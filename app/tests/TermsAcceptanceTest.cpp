@@ -38,6 +38,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -1167,17 +1168,27 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   ASSERT_TRUE(written) << written.error();
 }
 
-// What a person sees of the terms list at the device's width: every option's box at the leading
-// edge (the right in Arabic) with its description beside it to the trailing inset, each section's
-// title across the width and whole, and the navigation title on one line when the bar has room.
+// What a person sees of the terms list: on a phone it takes the screen's width, on a tablet the
+// screen's middle column as the app's other forms; in it every option's box at the leading edge
+// (the right in Arabic) with its description beside it to the trailing inset, each section's
+// title across the list and whole, and the navigation title on one line when the bar has room.
 void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
                                 TermsAndConditionsViewController& terms,
                                 bool rightToLeft,
                                 bool titleOnOneLine,
                                 const std::string& picture) {
   settleRunLoop(app, 1);
-  const double width = terms.view()->bounds().size.width;
-  EXPECT_DOUBLE_EQ(terms.termsTableView->frame().size.width, width);
+  const double screen = terms.view()->bounds().size.width;
+  const auto list = terms.termsTableView->frame();
+  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad) {
+    EXPECT_NEAR(list.minX(), screen - list.maxX(), 0.5) << "the column stands in the middle";
+    EXPECT_LE(list.size.width, screen * 0.7) << "not a phone's list stretched";
+    EXPECT_GE(list.size.width, screen / 2);
+  } else {
+    EXPECT_DOUBLE_EQ(list.minX(), 0);
+    EXPECT_DOUBLE_EQ(list.size.width, screen);
+  }
+  const double width = list.size.width;
   int options = 0;
   for (const auto& cell : terms.termsTableView->visibleCells())
     if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell)) {
@@ -1201,8 +1212,8 @@ void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
   // The submit button spans the width between the same margins as the boxes and their texts.
   if (!terms.agreeButton->isHidden()) {
     const auto submit = terms.agreeButton->frame();
-    EXPECT_DOUBLE_EQ(submit.minX(), 16);
-    EXPECT_DOUBLE_EQ(submit.maxX(), width - 16);
+    EXPECT_DOUBLE_EQ(submit.minX(), list.minX() + 16);
+    EXPECT_DOUBLE_EQ(submit.maxX(), list.maxX() - 16);
   }
   int titles = 0;
   for (int section = 0; section < terms.termsTableView->numberOfSections(); ++section) {

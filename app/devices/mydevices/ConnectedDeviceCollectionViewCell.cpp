@@ -343,9 +343,18 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   settingsView->setFrame({0, 4, half, 28});
   settingsImageButton->setFrame({6, 2, 24, 24});
   settingsButton->setFrame({30, 0, half - 30, 28});
-  editView->setFrame({half, 4, half, 28});
   editImageButton->setFrame({6, 2, 24, 24});
-  editButton->setFrame({30, 0, half - 30, 28});
+  if (settingsView->isHidden()) {
+    // Alone, the edit control (pencil and title) stands in the card's middle rather than in the
+    // right half beside an empty settings half.
+    editButton->setFrame({30, 0, w - 36, 28});
+    const double control = std::min(w, 30 + editButton->intrinsicContentSize().width + 6);
+    editView->setFrame({(w - control) / 2, 4, control, 28});
+    editButton->setFrame({30, 0, control - 36, 28});
+  } else {
+    editView->setFrame({half, 4, half, 28});
+    editButton->setFrame({30, 0, half - 30, 28});
+  }
   double y = 34;
   deviceNameTextView->setFrame({6, y, w - 12, 44});
   // The user row follows the name's last line, at the same distance on a card whose name takes

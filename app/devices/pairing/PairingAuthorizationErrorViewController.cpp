@@ -131,6 +131,7 @@ void PairingAuthorizationErrorViewController::viewDidLoad() {
   restartPairingButton = std::make_shared<platform::ui::Button>();
   restartPairingButton->setTitleColor(colorFromHexString("#0168B5", 1));
   shareReportButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*shareReportButton);
   watchPairingvideoButton = std::make_shared<CustomAddOrEditButton>();
   for (const std::shared_ptr<platform::ui::View>& child :
        std::vector<std::shared_ptr<platform::ui::View>>{

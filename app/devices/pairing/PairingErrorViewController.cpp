@@ -51,6 +51,7 @@ std::shared_ptr<platform::ui::Label> label() {
 
 std::shared_ptr<DayGreenNightBlueButton> button(const std::string& key) {
   auto made = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*made);
   made->setTitle(localized(key));
   made->contentEdgeInsets = {0, 5, 0, 5};
   return made;

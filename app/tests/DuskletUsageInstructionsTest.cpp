@@ -105,6 +105,7 @@ TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
           << "no room kept for Done";
     } else {
       EXPECT_FALSE(screen->doneButton->isHidden());
+      EXPECT_EQ(apptest::mainButtonLookFault(*screen->doneButton), std::nullopt);
       EXPECT_TRUE(screen->navigationItem().hidesBackButton);
       EXPECT_EQ(screen->doneButton->titleForState(platform::ui::ControlState::normal),
                 vantaline::localized("def_done"));

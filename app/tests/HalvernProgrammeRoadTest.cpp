@@ -400,6 +400,7 @@ TEST_F(HalvernProgrammeRoadTest, TheKitListOffersTheUnpairedDevicesFromItsPositi
             vantaline::Utilities::formatted(localized("halvern_pairing_label"), {" 1"}));
   EXPECT_EQ(list->descriptionLabel->text(), localized("halvern_pairing_details_with_two_device"));
   EXPECT_EQ(list->pairingButton->currentTitle(), localized("def_next_pairing"));
+  EXPECT_EQ(apptest::mainButtonLookFault(*list->pairingButton), std::nullopt);
   auto bar = list->navigationItem().rightBarButtonItem();
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->title, localized("def_skip"));

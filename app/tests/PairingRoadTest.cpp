@@ -2565,6 +2565,7 @@ TEST_F(PairingRoadTest, AMigratedTelehealthDevicePairedAlreadyShowsItsModelsMess
   ASSERT_GE(row, 0);
   screen->scannedDevicesCollectionView->userSelectItem(platform::ui::IndexPath{0, row});
   app().settle();
+  EXPECT_EQ(apptest::mainButtonLookFault(*screen->beginPairingButton), std::nullopt);
   screen->beginPairingButton->tapped();
   app().settle();
   std::string repair;

@@ -63,6 +63,7 @@ class TemperatureRecordingScreenTest : public TemperatureAppTest {
     EXPECT_TRUE(instructions);
     if (!instructions)
       return nullptr;
+    EXPECT_EQ(apptest::mainButtonLookFault(*instructions->startTransferButton), std::nullopt);
     auto tapped = app().tap(instructions->startTransferButton);
     EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().description());
     if (!tapped)

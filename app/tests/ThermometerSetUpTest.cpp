@@ -72,6 +72,7 @@ TEST_F(ThermometerSetUpTest, ARegistrationSendsTheBodyAndStoresTheDeviceOnThePho
   EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("set-up")));
   EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->title, localized("def_skip"));
   standIn_->clearJournal();
+  EXPECT_EQ(apptest::mainButtonLookFault(*screen->yesBtn), std::nullopt);
   ASSERT_TRUE(app().tap(screen->yesBtn));
   settleRunLoop(app(), 5);
   const auto bodies = registrations();

@@ -507,6 +507,7 @@ TEST_F(CompatibleDevicesRoadTest, TheHeaderOpensTheSeriesFinder) {
   app().settle();
   auto finder = topAs<vantaline::FindingDeviceSeriesViewController>();
   ASSERT_TRUE(finder);
+  EXPECT_EQ(apptest::mainButtonLookFault(*finder->gotItButton), std::nullopt);
   ASSERT_EQ(finder->instructionTableView->numberOfRowsInSection(0), 3);
   for (int row = 0; row < 3; ++row) {
     auto cell = finder->cellForRowAt(*finder->instructionTableView, {0, row});

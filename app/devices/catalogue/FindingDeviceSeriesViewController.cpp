@@ -36,6 +36,7 @@ void FindingDeviceSeriesViewController::viewDidLoad() {
   auto me = std::static_pointer_cast<FindingDeviceSeriesViewController>(shared_from_this());
   std::weak_ptr<FindingDeviceSeriesViewController> weak = me;
   gotItButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*gotItButton);
   instructionTableView = std::make_shared<platform::ui::TableView>();
   instructionTableView->rowHeight = 72;
   instructionTableView->allowsSelection = false;

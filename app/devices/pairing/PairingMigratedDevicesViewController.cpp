@@ -96,6 +96,7 @@ void PairingMigratedDevicesViewController::viewDidLoad() {
   scannedDevicesCollectionView->setDelegate(
       std::static_pointer_cast<platform::ui::CollectionViewDelegate>(me));
   beginPairingButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*beginPairingButton);
   pairNewDeviceButton = std::make_shared<DayBlackNightWhiteTextColorButton>();
   pairNewDeviceButton->setTitle(localized("pairing_pair_new_device_title"));
   deviceListView->addSubview(scanHeadingLabel);

@@ -74,6 +74,7 @@ void HalvernDevicesListViewController::viewDidLoad() {
   deviceListTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   pairingButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*pairingButton);
   connectPairingAction(*pairingButton, me, &HalvernDevicesListViewController::nextTap, "nextTap:");
   for (const std::shared_ptr<platform::ui::View>& child :
        std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, subtitleLabel, descriptionLabel,

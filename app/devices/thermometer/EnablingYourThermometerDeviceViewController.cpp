@@ -158,6 +158,7 @@ void EnablingYourThermometerDeviceViewController::loadView() {
   descriptionLabel = label(17, FontStyle::regular);
   allowAccesslabel = label(17, FontStyle::bold);
   yesBtn = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*yesBtn);
   std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = sharedOf(*this);
   yesBtn->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock())

@@ -39,6 +39,7 @@ void DuskletUsageInstructionsViewController::viewDidLoad() {
   deviceInstructionLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
   deviceInstructionLabel->setNumberOfLines(0);
   doneButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*doneButton);
   root.addSubview(doneButton);
   onButtonTap(*doneButton, weakOf(*this),
               &DuskletUsageInstructionsViewController::doneButtonClicked, "doneButtonClicked:");

@@ -61,6 +61,7 @@ void HowToTakeReadingInstructionsViewController::loadView() {
   bottomInstructionLabel = label(15, FontStyle::regular);
   audioPermissionDescriptionLabel = label(13, FontStyle::regular);
   startTransferButton = std::make_shared<DayGreenNightBlueButton>();
+  applyMainButtonLook(*startTransferButton);
   auto weak = weakOf(*this);
   onButtonTap(*startTransferButton, weak,
               &HowToTakeReadingInstructionsViewController::startTransferButtonAcrion);

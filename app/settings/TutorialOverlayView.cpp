@@ -532,6 +532,11 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     const double room = overlay->bounds().width() - 2 * screenMargin;
     for (double width = maximumMessageWidth; width <= room; width += 60)
       otherWidths.push_back(width);
+    // Narrower ones after those, down to half the widest text, for the room beside the screen's
+    // own texts (a column of figures under the control leaves the rest of its row free).
+    for (double width = maximumMessageWidth - 50; width >= maximumMessageWidth / 2; width -= 50)
+      if (width <= room)
+        otherWidths.push_back(width);
   }
   // One whose text stands by it clear of the screen's texts is taken before one whose text stands
   // by it on its chip (the one whose chip hides the least of the screen's texts), and that before

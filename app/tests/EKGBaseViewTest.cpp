@@ -518,6 +518,20 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
         EXPECT_NEAR(p->green, colour->green * 255, 12) << corner.x << "," << corner.y;
         EXPECT_NEAR(p->red, colour->red * 255, 12) << corner.x << "," << corner.y;
       }
+      // The readings the pill classifies stay in sight beside the tip: neither its letters nor
+      // the chip they may stand on lie over the systolic and diastolic names, values and units.
+      auto tip = stepLetters(*overlay);
+      if (overlay->messageBacking)
+        tip = tip.unionWith(overlay->messageBacking->frame());
+      for (const auto& reading : {combined->systolicLabel, combined->systolicValueLabel,
+                                  combined->systolicUnitLabel, combined->diastolicLabel,
+                                  combined->diastolicValueLabel, combined->diastolicUnitLabel}) {
+        const auto words = reading->convertRectTo(reading->drawnTextRect(), nullptr);
+        ASSERT_FALSE(words.isEmpty()) << reading->text();
+        EXPECT_TRUE(tip.intersection(words).isEmpty())
+            << "the tip at " << tip.minX() << "," << tip.minY() << " " << tip.width() << "x"
+            << tip.height() << " covers \"" << reading->text() << "\"";
+      }
       snapshot("EKGBaseView_tutorial.png");
     }
     if (step.key != kStart) {

@@ -55,9 +55,11 @@ inline bool drawWholeTo(platform::ui::View& view, const std::filesystem::path& f
       if (shown)
         bottom = std::max(bottom, v->convertRectTo(v->bounds(), &view).maxY());
     });
-    if (bottom > frame.height() && bottom + 16 < view.frame().height()) {
-      view.setFrame(
-          platform::ui::Rect(frame.minX(), frame.minY(), frame.width(), std::ceil(bottom + 16)));
+    // Never shorter than its own frame: a card scrolled to its end shows nothing more below its
+    // last item when drawn taller.
+    if (bottom + 16 < view.frame().height()) {
+      view.setFrame(platform::ui::Rect(frame.minX(), frame.minY(), frame.width(),
+                                       std::max(frame.height(), std::ceil(bottom + 16))));
       view.layoutIfNeeded();
     }
   }

@@ -1172,11 +1172,11 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
 // screen's middle column as the app's other forms; in it every option's box at the leading edge
 // (the right in Arabic) with its description beside it to the trailing inset, each section's
 // title across the list and whole, and the navigation title on one line when the bar has room.
-void expectTheListFillsTheWidth(platform::ui::AppHarness& app,
-                                TermsAndConditionsViewController& terms,
-                                bool rightToLeft,
-                                bool titleOnOneLine,
-                                const std::string& picture) {
+void expectTheListFillsItsColumn(platform::ui::AppHarness& app,
+                                 TermsAndConditionsViewController& terms,
+                                 bool rightToLeft,
+                                 bool titleOnOneLine,
+                                 const std::string& picture) {
   settleRunLoop(app, 1);
   const double screen = terms.view()->bounds().size.width;
   const auto list = terms.termsTableView->frame();
@@ -1341,23 +1341,23 @@ class TermsOnTabletTest : public TermsAcceptanceTest {
   TermsOnTabletTest() { deviceProfile = "tablet"; }
 };
 
-TEST_F(TermsOnTabletTest, TheListTakesTheTabletsWidth) {
+TEST_F(TermsOnTabletTest, TheListStandsInTheTabletsMiddleColumn) {
   auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
-  expectTheListFillsTheWidth(app(), *terms, false, true, "Terms-tablet-en.png");
+  expectTheListFillsItsColumn(app(), *terms, false, true, "Terms-tablet-en.png");
 }
 
-TEST_F(TermsOnTabletTest, InArabicTheListTakesTheTabletsWidthFromTheRight) {
+TEST_F(TermsOnTabletTest, InArabicTheListStandsInTheTabletsMiddleColumn) {
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
   vantaline::RegionSettingsManager::shared().applyAppLanguage();
   auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
-  expectTheListFillsTheWidth(app(), *terms, true, true, "Terms-tablet-ar.png");
+  expectTheListFillsItsColumn(app(), *terms, true, true, "Terms-tablet-ar.png");
 }
 
 TEST_F(TermsAcceptanceTest, InArabicThePhoneShowsEveryTitleWholeAndTheBoxesOnTheRight) {
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
   vantaline::RegionSettingsManager::shared().applyAppLanguage();
   auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
-  expectTheListFillsTheWidth(app(), *terms, true, false, "Terms-phone-ar.png");
+  expectTheListFillsItsColumn(app(), *terms, true, false, "Terms-phone-ar.png");
 }
 
 }  // namespace

@@ -151,11 +151,28 @@ platform::graphics::Point GraphToolTipBase::offsetForDrawing(platform::graphics:
   return offset;
 }
 
+namespace {
+
+// Whether the chart's left axis writes any text in the column left of its plot: an axis whose
+// formatter answers only empty texts (a weight graph without a goal) leaves that column blank.
+bool writesLabelsLeftOfPlot(const platform::charts::ChartViewBase& chart) {
+  const auto& axis = chart.leftAxis();
+  if (!axis || !axis->enabled || !axis->drawLabelsEnabled ||
+      axis->labelPosition != platform::charts::YAxisLabelPosition::outsideChart)
+    return false;
+  for (size_t i = 0; i < axis->entryCount(); ++i)
+    if (!axis->label(i).empty())
+      return true;
+  return false;
+}
+
+}  // namespace
+
 platform::ui::Rect GraphToolTipBase::bubbleFor(platform::graphics::Point point) const {
   const double w = markerSize.width;
   const double h = markerSize.height;
   double x = point.x - w / 2;
-  if (auto chart = chartView()) {
+  if (auto chart = chartView(); chart && writesLabelsLeftOfPlot(*chart)) {
     const double plotLeft = chart->viewPortHandler()->contentRect().minX();
     if (point.x >= plotLeft)
       x = std::max(x, plotLeft);

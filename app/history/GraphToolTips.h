@@ -62,7 +62,8 @@ class GraphToolTipBase : public platform::charts::DrawnMarker {
   // The box, its arrow tip 5 points above the point, and the text; from the point alone.
   void draw(platform::graphics::GraphicsContext& context, platform::graphics::Point point) override;
   // The box over a point, arrow included: centred above it, but never reaching left of the
-  // chart's plot over the labels of its axis (the arrow still points at the point).
+  // chart's plot over the labels its left axis writes there (the arrow still points at the
+  // point); where that axis writes none, the box stays centred.
   platform::ui::Rect bubbleFor(platform::graphics::Point point) const;
 
   // The texts of the two content refreshes (none for values without a whole 64-bit form).

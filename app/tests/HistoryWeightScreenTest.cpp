@@ -10,6 +10,7 @@
 #include "base/AnalyticsEvents.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/GraphToolTips.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
@@ -209,6 +210,50 @@ TEST_F(HistoryWeightScreenTest, RowsAndChartWriteOneTimeFormatWithoutAWatchSetti
             table.cellForRow({1, r})))
       times.push_back(cell->readingTimeLabel->text());
   EXPECT_EQ(times, (std::vector<std::string>{"12:00 PM", "9:00 AM"}));
+}
+
+// Each reading's value box stands centred over its point, the arrow under the box's middle, the
+// first reading at the plot's left edge too, unless the axis writes a label (the goal's) in the
+// column left of the plot: then no box reaches over that column.
+TEST_F(HistoryWeightScreenTest, ValueBoxesStandOverTheirPointsClearOfTheGoalLabel) {
+  struct Case {
+    const char* name;
+    std::optional<double> goalKg;
+  };
+  for (const Case& c : {Case{"no goal", std::nullopt}, Case{"a goal", 70.0}}) {
+    SCOPED_TRACE(c.name);
+    if (c.goalKg)
+      storeGoal(*c.goalKg);
+    storeAt({kNow - kDay, kNow - kDay - 2 * kHour, kNow - 2 * kDay});
+    openCompact();
+    navigation_->view()->layoutIfNeeded();
+    // The chart computes its axis labels as it draws.
+    ASSERT_TRUE(platform::ui::snapshotImage(*navigation_->view(), 1));
+    auto& chart = *screen_->graphView->chartView;
+    auto tip = std::dynamic_pointer_cast<vantaline::GraphToolTipBase>(chart.marker());
+    ASSERT_TRUE(tip);
+    const auto plot = chart.viewPortHandler()->contentRect();
+    const auto& axis = *chart.leftAxis();
+    bool goalLabel = false;
+    for (size_t i = 0; i < axis.entryCount(); ++i)
+      goalLabel = goalLabel || !axis.label(i).empty();
+    EXPECT_EQ(goalLabel, c.goalKg.has_value()) << "the axis writes the goal's value only";
+    size_t boxes = 0;
+    for (const auto& h : chart.highlighted()) {
+      const auto set = chart.data()->dataSet(size_t(h.dataSetIndex));
+      const auto entry = chart.data()->entryForHighlight(h);
+      ASSERT_TRUE(set && entry);
+      const auto p = chart.pixelForValues(entry->x, entry->y, set->axisDependency);
+      tip->refreshContent(entry, h);
+      const auto box = tip->bubbleFor(p);
+      if (goalLabel)
+        EXPECT_GE(box.minX(), plot.minX()) << "the box of " << entry->y;
+      else
+        EXPECT_NEAR(box.midX(), p.x, 0.5) << "the box of " << entry->y;
+      ++boxes;
+    }
+    EXPECT_EQ(boxes, 3u);
+  }
 }
 
 TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {

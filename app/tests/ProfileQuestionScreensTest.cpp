@@ -242,6 +242,23 @@ TEST_F(BodyCompositionDetailsTest, AnOutOfRangeHeightAndAMinorShowBothMessagesAn
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "BodyCompositionDetails-two-errors.png");
   EXPECT_TRUE(written) << written.error().description();
+
+  // The continue button ends the list, under the messages: scrolled to the list's end it stands
+  // wholly on screen, and takes a tap.
+  auto& table = *screen->tableView;
+  ASSERT_GT(table.contentSize().height, table.bounds().height()) << "the messages lengthen it";
+  table.scrollRectToVisible(
+      platform::ui::Rect(0, table.contentSize().height - 1, table.bounds().width(), 1), false);
+  app().settle();
+  const auto button = continueButton(screen);
+  ASSERT_TRUE(button);
+  ASSERT_GT(table.contentOffset().y, 0) << "the list scrolled";
+  const auto inWindow = button->convertRectTo(button->bounds(), nullptr);
+  const auto window = app().window()->bounds();
+  EXPECT_GE(inWindow.minY(), window.minY());
+  EXPECT_LE(inWindow.maxY(), window.maxY()) << "the button's bottom is on screen";
+  auto tapped = app().tap(button);
+  EXPECT_TRUE(tapped) << tapped.error().description();
 }
 
 TEST_F(BodyCompositionDetailsTest, ARefusedUploadAlertsAndStaysWithTheProfileSaved) {

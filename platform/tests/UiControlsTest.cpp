@@ -151,6 +151,48 @@ TEST_F(UiControlsTest, SwipeBackPopsUnlessTheDelegateRefuses) {
   EXPECT_TRUE(first->isVisible());
 }
 
+// The back swipe starts at the leading edge and goes back once it has carried the screen half
+// way: a drag elsewhere, such as a finger scrolling a list, never leaves the screen.
+TEST_F(UiControlsTest, OnlyADragFromTheLeadingEdgeAcrossHalfTheScreenGoesBack) {
+  for (const auto direction :
+       {SemanticContentAttribute::forceLeftToRight, SemanticContentAttribute::forceRightToLeft}) {
+    const bool fromRight = direction == SemanticContentAttribute::forceRightToLeft;
+    SCOPED_TRACE(fromRight ? "right to left" : "left to right");
+    auto nav = NavigationController::create(screen("first"));
+    nav->view()->setSemanticContentAttribute(direction);
+    app.show(nav);
+    auto second = screen("second");
+    nav->pushViewController(second, false);
+    app.settle();
+    const double width = nav->view()->bounds().width();
+    const double inward = fromRight ? -1 : 1;
+    const double edge = fromRight ? width - 2 : 2;
+    struct Drag {
+      const char* what;
+      double x;
+      Point translation;
+      bool goesBack;
+    } drags[] = {
+        {"down the middle, as a list scrolls", width / 2, {0, 300}, false},
+        {"across from the middle", width / 2, {inward * width * 0.6, 0}, false},
+        {"from the leading edge, a third of the way", edge, {inward * width / 3, 0}, false},
+        {"from the leading edge, the wrong way", edge, {-inward * width * 0.6, 0}, false},
+        {"from the leading edge, past half way", edge, {inward * width * 0.6, 0}, true},
+    };
+    for (const auto& d : drags) {
+      SCOPED_TRACE(d.what);
+      const auto dragged = app.drag(second->view(), {d.x, 200}, d.translation);
+      EXPECT_EQ(nav->viewControllers().size(), d.goesBack ? 1u : 2u);
+      if (d.goesBack) {
+        EXPECT_TRUE(dragged);
+      }
+    }
+    nav->pushViewController(screen("third"), false);
+    EXPECT_TRUE(app.swipeBack());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+  }
+}
+
 TEST_F(UiControlsTest, BarButtonsAreTappableAndTheBackButtonCanBeHidden) {
   auto first = screen("Readings");
   auto nav = NavigationController::create(first);

@@ -535,9 +535,16 @@ Result<void> AppHarness::swipeBack() {
   if (!nav)
     return harnessError("no navigation controller is shown");
   auto& g = nav->interactivePopGestureRecognizer();
-  if (!g->accepts({1, nav->view()->bounds().midY()}))
+  // From the leading edge (the right in a right-to-left layout) across the whole screen.
+  const Rect edges = nav->view()->convertRectTo(nav->view()->bounds(), nullptr);
+  const bool fromRight = nav->view()->effectiveUserInterfaceLayoutDirection() ==
+                         UserInterfaceLayoutDirection::rightToLeft;
+  const Point start{fromRight ? edges.maxX() - 1 : edges.minX() + 1, edges.midY()};
+  if (!g->accepts(start))
     return harnessError("the swipe-back gesture did not begin");
+  g->setTranslation({});
   g->setState(GestureRecognizerState::began);
+  g->setTranslation({fromRight ? -edges.width() : edges.width(), 0});
   g->setState(GestureRecognizerState::ended);
   settle();
   return {};

@@ -42,4 +42,24 @@ void GestureRecognizer::setState(GestureRecognizerState s) {
     state_ = GestureRecognizerState::possible;
 }
 
+double ScreenEdgePanGestureRecognizer::inward() const {
+  auto v = view();
+  return v && v->effectiveUserInterfaceLayoutDirection() ==
+                     UserInterfaceLayoutDirection::rightToLeft
+             ? -1
+             : 1;
+}
+
+bool ScreenEdgePanGestureRecognizer::accepts(Point windowPoint) {
+  auto v = view();
+  if (!v)
+    return false;
+  const Rect edges = v->convertRectTo(v->bounds(), nullptr);
+  const double fromEdge =
+      inward() > 0 ? windowPoint.x - edges.minX() : edges.maxX() - windowPoint.x;
+  if (fromEdge < 0 || fromEdge > edgeWidth)
+    return false;
+  return PanGestureRecognizer::accepts(windowPoint);
+}
+
 }  // namespace platform::ui

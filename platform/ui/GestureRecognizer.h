@@ -56,7 +56,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
 
   // Used by the harness: true when the delegate lets the touch at `point` (window coordinates) in
   // and lets the gesture begin.
-  bool accepts(Point windowPoint);
+  virtual bool accepts(Point windowPoint);
   void setLocation(Point windowPoint) { location_ = windowPoint; }
   void setState(GestureRecognizerState s);
 
@@ -90,6 +90,18 @@ class PanGestureRecognizer : public GestureRecognizer {
 
  private:
   Point translation_;
+};
+
+// A pan that begins at the leading edge of the screen (the left, the right in a right-to-left
+// layout): the navigation's back swipe, which a drag elsewhere (scrolling a list) never starts.
+class ScreenEdgePanGestureRecognizer : public PanGestureRecognizer {
+ public:
+  using PanGestureRecognizer::PanGestureRecognizer;
+  // How far in from the edge a touch still starts the pan.
+  static constexpr double edgeWidth = 20;
+  bool accepts(Point windowPoint) override;
+  // The direction from the leading edge into the screen: +1 from the left, -1 from the right.
+  double inward() const;
 };
 
 // The platform's numbering of swipe directions.

@@ -343,9 +343,15 @@ const std::shared_ptr<PanGestureRecognizer>&
 NavigationController::interactivePopGestureRecognizer() {
   if (!popGesture_) {
     std::weak_ptr<ViewController> weak = weak_from_this();
-    popGesture_ = std::make_shared<PanGestureRecognizer>([weak](GestureRecognizer& g) {
+    // The back swipe starts at the leading edge and goes back once the finger has carried the
+    // screen at least half way across, as a phone's does.
+    popGesture_ = std::make_shared<ScreenEdgePanGestureRecognizer>([weak](GestureRecognizer& g) {
       auto self = std::static_pointer_cast<NavigationController>(weak.lock());
-      if (self && g.state() == GestureRecognizerState::ended && self->stack_.size() > 1)
+      if (!self || g.state() != GestureRecognizerState::ended || self->stack_.size() < 2)
+        return;
+      const auto& edge = static_cast<ScreenEdgePanGestureRecognizer&>(g);
+      const auto view = self->view();
+      if (edge.translationInView(view.get()).x * edge.inward() >= view->bounds().width() / 2)
         self->popViewController(true);
     });
     view()->addGestureRecognizer(popGesture_);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "history/GraphToolTips.h"
+#include "tests/ChartLabelSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -124,20 +125,11 @@ TEST_F(BloodPressureDashboardTileTest, TheTileShowsTheDaysReadingsAndTheLatestIn
   // Each value's box stands over the plot, clear of the average labels left of it.
   {
     auto& chart = *tile_->graphView->chartView;
-    auto tip = std::dynamic_pointer_cast<vantaline::GraphToolTipBase>(chart.marker());
-    ASSERT_TRUE(tip);
     const auto plot = chart.viewPortHandler()->contentRect();
-    size_t boxes = 0;
-    for (const auto& h : chart.highlighted()) {
-      const auto set = chart.data()->dataSet(size_t(h.dataSetIndex));
-      const auto entry = chart.data()->entryForHighlight(h);
-      ASSERT_TRUE(set && entry);
-      const auto p = chart.pixelForValues(entry->x, entry->y, set->axisDependency);
-      tip->refreshContent(entry, h);
-      EXPECT_GE(tip->bubbleFor(p).minX(), plot.minX()) << "the box of " << entry->y;
-      ++boxes;
-    }
-    EXPECT_EQ(boxes, 4u) << "two readings, two values each";
+    const auto boxes = apptest::highlightedValueBoxes(chart);
+    for (const auto& drawn : boxes)
+      EXPECT_GE(drawn.box.minX(), plot.minX()) << "the box of " << drawn.value;
+    EXPECT_EQ(boxes.size(), 4u) << "two readings, two values each";
   }
   storeReading(kNow - 30 * 3600, 120, 80, 60);  // yesterday
 

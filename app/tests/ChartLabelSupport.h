@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/GraphToolTips.h"
 #include "platform/charts/BarChartView.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/charts/ChartData.h"
@@ -300,6 +301,35 @@ inline void expectBubblesApartAndWhole(const DrawnBarChart& drawn, size_t count)
     EXPECT_EQ(text.lineCount, 1 + std::count(text.text.begin(), text.text.end(), '\n'))
         << text.text << " wraps";
   }
+}
+
+// A highlighted value, the point it stands for and the box the chart's value tip draws for it.
+struct HighlightedValueBox {
+  double value = 0;
+  platform::graphics::Point point;
+  platform::ui::Rect box;
+};
+
+// The value tip's box of every highlighted value of the chart, in highlight order (none without a
+// value tip).
+inline std::vector<HighlightedValueBox> highlightedValueBoxes(
+    platform::charts::ChartViewBase& chart) {
+  std::vector<HighlightedValueBox> boxes;
+  auto tip = std::dynamic_pointer_cast<vantaline::GraphToolTipBase>(chart.marker());
+  EXPECT_TRUE(tip) << "the chart has a value tip";
+  if (!tip)
+    return boxes;
+  for (const auto& h : chart.highlighted()) {
+    const auto set = chart.data()->dataSet(size_t(h.dataSetIndex));
+    const auto entry = chart.data()->entryForHighlight(h);
+    EXPECT_TRUE(set && entry);
+    if (!set || !entry)
+      continue;
+    const auto point = chart.pixelForValues(entry->x, entry->y, set->axisDependency);
+    tip->refreshContent(entry, h);
+    boxes.push_back({entry->y, point, tip->bubbleFor(point)});
+  }
+  return boxes;
 }
 
 }  // namespace apptest

@@ -28,6 +28,7 @@
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartLabelSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -230,29 +231,20 @@ TEST_F(HistoryWeightScreenTest, ValueBoxesStandOverTheirPointsClearOfTheGoalLabe
     // The chart computes its axis labels as it draws.
     ASSERT_TRUE(platform::ui::snapshotImage(*navigation_->view(), 1));
     auto& chart = *screen_->graphView->chartView;
-    auto tip = std::dynamic_pointer_cast<vantaline::GraphToolTipBase>(chart.marker());
-    ASSERT_TRUE(tip);
     const auto plot = chart.viewPortHandler()->contentRect();
     const auto& axis = *chart.leftAxis();
     bool goalLabel = false;
     for (size_t i = 0; i < axis.entryCount(); ++i)
       goalLabel = goalLabel || !axis.label(i).empty();
     EXPECT_EQ(goalLabel, c.goalKg.has_value()) << "the axis writes the goal's value only";
-    size_t boxes = 0;
-    for (const auto& h : chart.highlighted()) {
-      const auto set = chart.data()->dataSet(size_t(h.dataSetIndex));
-      const auto entry = chart.data()->entryForHighlight(h);
-      ASSERT_TRUE(set && entry);
-      const auto p = chart.pixelForValues(entry->x, entry->y, set->axisDependency);
-      tip->refreshContent(entry, h);
-      const auto box = tip->bubbleFor(p);
+    const auto boxes = apptest::highlightedValueBoxes(chart);
+    for (const auto& [value, point, box] : boxes) {
       if (goalLabel)
-        EXPECT_GE(box.minX(), plot.minX()) << "the box of " << entry->y;
+        EXPECT_GE(box.minX(), plot.minX()) << "the box of " << value;
       else
-        EXPECT_NEAR(box.midX(), p.x, 0.5) << "the box of " << entry->y;
-      ++boxes;
+        EXPECT_NEAR(box.midX(), point.x, 0.5) << "the box of " << value;
     }
-    EXPECT_EQ(boxes, 3u);
+    EXPECT_EQ(boxes.size(), 3u);
   }
 }
 

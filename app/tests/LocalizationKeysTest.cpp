@@ -851,31 +851,41 @@ TEST_F(LocalizationKeysTest, HistoryTilesThatShareNoWordInEnglishShareNoneInAnyL
   EXPECT_GT(apart, 20u);
 }
 
+// The American English table's texts by name, in the file's order (none when it cannot be read).
+std::vector<std::pair<std::string, std::string>> americanEnglishTexts() {
+  std::vector<std::pair<std::string, std::string>> texts;
+  const auto path = platform::Bundle::main().pathForResource("Localizable", "json", "en-US.lproj");
+  if (!path)
+    return texts;
+  const auto text = platform::files::readText(*path);
+  if (!text)
+    return texts;
+  const auto table = platform::Json::parse(*text);
+  if (!table || !table->asDictionary())
+    return texts;
+  for (const auto& name : topLevelNames(*text))
+    if (const auto value = table->asDictionary()->get(name).asString())
+      texts.emplace_back(name, *value);
+  return texts;
+}
+
 TEST_F(LocalizationKeysTest, TheEnglishHistoryTitlesAreInSentenceCase) {
   // The history screens' titles stand side by side in the history tab's menu and the screens'
   // bars: "Blood pressure history", "Sleep history", never one of them in title case.
-  const auto path = platform::Bundle::main().pathForResource("Localizable", "json", "en-US.lproj");
-  ASSERT_TRUE(path);
-  const auto text = platform::files::readText(*path);
-  ASSERT_TRUE(text);
-  const auto table = platform::Json::parse(*text);
-  ASSERT_TRUE(table && table->asDictionary());
   size_t titles = 0;
-  for (const auto& name : topLevelNames(*text)) {
+  for (const auto& [name, title] : americanEnglishTexts()) {
     const std::string suffix = "_history_title";
     if (name.size() <= suffix.size() ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix))
       continue;
-    const auto title = table->asDictionary()->get(name).asString();
-    ASSERT_TRUE(title) << name;
     ++titles;
-    std::istringstream words(*title);
+    std::istringstream words(title);
     std::string word;
     words >> word;
     while (words >> word)
       EXPECT_FALSE(std::isupper(static_cast<unsigned char>(word[0])) &&
                    !std::isupper(static_cast<unsigned char>(word.back())))
-          << name << ": \"" << *title << "\"";
+          << name << ": \"" << title << "\"";
   }
   EXPECT_GE(titles, 6u);
 }
@@ -883,27 +893,20 @@ TEST_F(LocalizationKeysTest, TheEnglishHistoryTitlesAreInSentenceCase) {
 TEST_F(LocalizationKeysTest, TheAmericanEnglishTextsSpellOneWay) {
   // One agreement is named on the terms screen and in the help menu: "License" there and
   // "Licence" here reads as two documents. The table is American English throughout.
-  const auto path = platform::Bundle::main().pathForResource("Localizable", "json", "en-US.lproj");
-  ASSERT_TRUE(path);
-  const auto text = platform::files::readText(*path);
-  ASSERT_TRUE(text);
-  const auto table = platform::Json::parse(*text);
-  ASSERT_TRUE(table && table->asDictionary());
+  const auto texts = americanEnglishTexts();
+  ASSERT_GT(texts.size(), 1000u);
   const std::regex british(
       R"(\b(licence|recognis\w*|colours?|greyed|programmes?|enrols|favourite|centred|behaviour)\b)",
       std::regex::icase);
-  for (const auto& name : topLevelNames(*text)) {
-    const auto value = table->asDictionary()->get(name).asString();
-    if (!value)
-      continue;
+  std::map<std::string, std::string> byName;
+  for (const auto& [name, value] : texts) {
     std::smatch found;
-    EXPECT_FALSE(std::regex_search(*value, found, british))
-        << name << ": \"" << found.str() << "\" in \"" << *value << "\"";
+    EXPECT_FALSE(std::regex_search(value, found, british))
+        << name << ": \"" << found.str() << "\" in \"" << value << "\"";
+    byName[name] = value;
   }
-  const auto eula = table->asDictionary()->get("terms_eula").asString();
-  const auto eulaTitle = table->asDictionary()->get("terms_eula_title").asString();
-  ASSERT_TRUE(eula && eulaTitle);
-  EXPECT_EQ(*eula, *eulaTitle);
+  EXPECT_EQ(byName["terms_eula"], byName["terms_eula_title"]);
+  EXPECT_FALSE(byName["terms_eula"].empty());
 }
 
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {

@@ -2,7 +2,7 @@
 // with the height it stands at, and whether those heights are evenly spaced; the x axis' labels
 // in view, and those drawn over each other; where the marker of the first highlight is drawn; and
 // whether a line chart's first and last points stand clear of its axis texts; the bars and the
-// bubbles of a drawn bar chart.
+// bubbles of a drawn bar chart; the value tip's box of each highlighted value.
 #pragma once
 
 #include <algorithm>

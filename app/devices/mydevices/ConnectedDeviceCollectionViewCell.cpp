@@ -347,7 +347,6 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   if (settingsView->isHidden()) {
     // Alone, the edit control (pencil and title) stands in the card's middle rather than in the
     // right half beside an empty settings half.
-    editButton->setFrame({30, 0, w - 36, 28});
     const double control = std::min(w, 30 + editButton->intrinsicContentSize().width + 6);
     editView->setFrame({(w - control) / 2, 4, control, 28});
     editButton->setFrame({30, 0, control - 36, 28});
@@ -372,8 +371,8 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   // empty under it.
   if (autoSyncStackView->isHidden() && autoSyncLabelWhenEnabledByDefault->isHidden() &&
       syncAllView->isHidden()) {
-    const double above =
-        userNumberStackView->isHidden() ? 34 + 44 : userNumberStackView->frame().maxY();
+    const double above = userNumberStackView->isHidden() ? deviceNameTextView->frame().maxY()
+                                                         : userNumberStackView->frame().maxY();
     y = std::max(y - 22, above + (unpairTop - above - deviceImageViewHeight) / 2);
   }
   deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});

@@ -536,15 +536,15 @@ Result<void> AppHarness::swipeBack() {
     return harnessError("no navigation controller is shown");
   auto& g = nav->interactivePopGestureRecognizer();
   // From the leading edge (the right in a right-to-left layout) across the whole screen.
+  const auto edge = std::dynamic_pointer_cast<ScreenEdgePanGestureRecognizer>(g);
+  const double inward = edge ? edge->inward() : 1;
   const Rect edges = nav->view()->convertRectTo(nav->view()->bounds(), nullptr);
-  const bool fromRight = nav->view()->effectiveUserInterfaceLayoutDirection() ==
-                         UserInterfaceLayoutDirection::rightToLeft;
-  const Point start{fromRight ? edges.maxX() - 1 : edges.minX() + 1, edges.midY()};
+  const Point start{inward > 0 ? edges.minX() + 1 : edges.maxX() - 1, edges.midY()};
   if (!g->accepts(start))
     return harnessError("the swipe-back gesture did not begin");
   g->setTranslation({});
   g->setState(GestureRecognizerState::began);
-  g->setTranslation({fromRight ? -edges.width() : edges.width(), 0});
+  g->setTranslation({inward * edges.width(), 0});
   g->setState(GestureRecognizerState::ended);
   settle();
   return {};

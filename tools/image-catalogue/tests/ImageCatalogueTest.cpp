@@ -42,6 +42,20 @@ std::map<std::string, char32_t> iconFontGlyphs() {
   return glyphs ? *glyphs : std::map<std::string, char32_t>();
 }
 
+// The renderer the build draws the shipped pictures with (without the slides' words).
+ImageRenderer shippedRenderer(const ImageCatalogue& catalogue) {
+  return ImageRenderer(catalogue,
+                       RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
+                                       sourceRoot() / "resources/Images", iconFontGlyphs()});
+}
+
+// An entry's picture at twice its size in points, as the PNG's bytes.
+std::string drawnPng(const ImageRenderer& renderer, const ImageEntry& entry) {
+  auto png = renderer.render(entry, 2);
+  EXPECT_TRUE(png) << entry.name;
+  return png ? png->toString() : std::string();
+}
+
 platform::Value json(const std::string& text) {
   auto value = platform::Json::parse(text);
   EXPECT_TRUE(value) << text;
@@ -244,14 +258,8 @@ TEST(ImageCatalogueCheck, TheTutorialSlidesCarryTheirWordsInEveryLanguage) {
 // details must be cut out of it: none is painted in white, which the tint would blot out.
 TEST(ImageCatalogueCheck, EachSymptomShowsAPictureOfItsOwn) {
   ImageCatalogue catalogue = shippedCatalogue();
-  ImageRenderer renderer(catalogue,
-                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
-                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
-  auto drawn = [&](const ImageEntry& entry) {
-    auto png = renderer.render(entry, 2);
-    EXPECT_TRUE(png) << entry.name;
-    return png ? png->toString() : std::string();
-  };
+  ImageRenderer renderer = shippedRenderer(catalogue);
+  auto drawn = [&](const ImageEntry& entry) { return drawnPng(renderer, entry); };
   ImageEntry plaster = catalogue.entries().at("SymptomDryCough");
   plaster.source = ImageSource::glyph;
   plaster.glyph = "healing";
@@ -279,9 +287,7 @@ TEST(ImageCatalogueCheck, EachSymptomShowsAPictureOfItsOwn) {
 // the icon of a measurement drawn at the same size and colour beside it in the app.
 TEST(ImageCatalogueCheck, EachRoutineShowsAPictureOfItsOwn) {
   ImageCatalogue catalogue = shippedCatalogue();
-  ImageRenderer renderer(catalogue,
-                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
-                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  ImageRenderer renderer = shippedRenderer(catalogue);
   std::map<std::string, std::string> ownerOfPicture;
   auto claim = [&](const std::string& name) {
     ASSERT_TRUE(catalogue.contains(name)) << name;
@@ -305,14 +311,8 @@ TEST(ImageCatalogueCheck, EachRoutineShowsAPictureOfItsOwn) {
 // chart's line or a shield's; no two tiles share a picture.
 TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   ImageCatalogue catalogue = shippedCatalogue();
-  ImageRenderer renderer(catalogue,
-                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
-                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
-  auto drawn = [&](const ImageEntry& entry) {
-    auto png = renderer.render(entry, 2);
-    EXPECT_TRUE(png) << entry.name;
-    return png ? png->toString() : std::string();
-  };
+  ImageRenderer renderer = shippedRenderer(catalogue);
+  auto drawn = [&](const ImageEntry& entry) { return drawnPng(renderer, entry); };
   auto tile = [&](const std::string& name) {
     EXPECT_TRUE(catalogue.contains(name)) << name;
     return catalogue.contains(name) ? catalogue.entries().at(name) : ImageEntry();
@@ -354,9 +354,7 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
 // kept PNG.
 TEST(ImageCatalogueCheck, TheReadingsIndicatorHeartsShareOneRed) {
   ImageCatalogue catalogue = shippedCatalogue();
-  ImageRenderer renderer(catalogue,
-                         RendererSources{sourceRoot() / "tools/image-catalogue/drawings",
-                                         sourceRoot() / "resources/Images", iconFontGlyphs()});
+  ImageRenderer renderer = shippedRenderer(catalogue);
   auto text = platform::files::readText(sourceRoot() / "resources/ImageCatalogue.json");
   ASSERT_TRUE(text);
   auto palette = platform::Json::parse(*text);

@@ -609,6 +609,24 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     ASSERT_TRUE(distanceIcon && caloriesIcon);
     EXPECT_EQ(distanceIcon->size().width, caloriesIcon->size().width);
     EXPECT_EQ(distanceIcon->size().height, caloriesIcon->size().height);
+    // The form does not scroll: on the phone its last row, the calories and the distance with
+    // their headings, stands whole above the tab bar.
+    auto* tabs = dashboard->tabBarController();
+    ASSERT_TRUE(tabs);
+    const auto window = tabs->view()->convertRectTo(tabs->view()->bounds(), nullptr);
+    const double barTop = window.maxY() - tabs->tabBarRoom();
+    for (const auto& label :
+         {compact->caloriesInSWCLabel, compact->milesInSWCLabel, compact->milesHeadingInSWCLabel}) {
+      SCOPED_TRACE(label->text());
+      EXPECT_LE(label->convertRectTo(label->bounds(), nullptr).maxY(), barTop);
+    }
+    for (const auto& view : compact->subviews()) {
+      auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      if (label && label->text() == vantaline::localized("overview_calories_burned")) {
+        EXPECT_LE(label->convertRectTo(label->bounds(), nullptr).maxY(), barTop)
+            << "the calories' heading";
+      }
+    }
     gallery("ActivityDashboardTile-Compact");
     ASSERT_TRUE(app().tap(compact->goalButton));
     settleRunLoop(app(), 5);

@@ -270,9 +270,13 @@ void ActivityDashboardView::layoutSubviews() {
       std::clamp(std::ceil(subTitleLabel->sizeThatFits({inner, 1000}).height), 18.0, 36.0);
   inTile(*subTitleLabel, Rect(m, 38, inner, subTitleHeight));
   inTile(*appleHealthDataView, Rect(w - m - 18, 16, 18, 18));
-  // The ring takes most of the width on a phone, less on a tablet.
-  const double side = std::min(mainScreenIsPad() ? 300.0 : 220.0, inner);
+  // The ring takes most of the width on a phone, less on a tablet. The form does not scroll: on a
+  // short tile the ring gives up height so that the figures under it stay inside the tile.
   const double ringTop = 68 + (subTitleHeight - 18);
+  const double belowRing = 14 + 56 + 70 + 48 + 8;
+  const double side = std::max(std::min({mainScreenIsPad() ? 300.0 : 220.0, inner,
+                                         std::floor(bounds().height() - ringTop - belowRing)}),
+                               120.0);
   activityGraph->setFrame(Rect((w - side) / 2, ringTop, side, side));
   const double ringInner = side - 2 * (activityGraph->innerRingWidth + 12);
   // The percentage and the goal's steps under it stand as one block about the ring's centre; the

@@ -611,6 +611,23 @@ TEST_F(DashboardWeightCardsTabletTest, ArabicStandardCardsSwapTheirColumns) {
           {panel.skeletalMuscleLabel.get(), panel.skeletalMuscleValue.get()},
           panel.visceralFalLevelLabel.get()}});
     expectTitleAtTheRightEdge(*card->muscleFatLabel, *card);
+    // The legend reads from the right, under the title, body fat first; the expand button at
+    // the left end stays clear of it.
+    {
+      auto& graph = *card->graphView;
+      const auto& fat = graph.bodyFatLegendButton->frame();
+      const auto& muscle = graph.skeletalLegendButton->frame();
+      ASSERT_FALSE(graph.bodyFatLegendButton->isHidden());
+      EXPECT_GT(fat.minX(), graph.bounds().width() / 2);
+      EXPECT_GT(muscle.minX(), graph.bounds().width() / 2);
+      EXPECT_GE(fat.minX(), muscle.maxX()) << "body fat reads first";
+      for (const auto* expand : {graph.expandButton.get(), graph.expandButtonOnLeft.get()}) {
+        if (expand->isHidden())
+          continue;
+        EXPECT_TRUE(expand->frame().intersection(fat).isEmpty());
+        EXPECT_TRUE(expand->frame().intersection(muscle).isEmpty());
+      }
+    }
     EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card-tablet-ar"));
   }
 }
@@ -691,6 +708,23 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
         const auto q = chart.pixelForValues(point->x, point->y, other->axisDependency);
         EXPECT_TRUE(box.intersection({q.x - r, q.y - r, 2 * r, 2 * r}).isEmpty())
             << "the box covers the other line's point at y " << point->y;
+      }
+      // Nor does it lie over a line between two readings, its own or the other.
+      for (size_t line = 0; line < data->dataSetCount(); ++line) {
+        const auto drawn = data->dataSet(line);
+        for (size_t k = 1; k < drawn->entryCount(); ++k) {
+          const auto a =
+              chart.pixelForValues(drawn->entryForIndex(k - 1)->x, drawn->entryForIndex(k - 1)->y,
+                                   drawn->axisDependency);
+          const auto b = chart.pixelForValues(drawn->entryForIndex(k)->x,
+                                              drawn->entryForIndex(k)->y, drawn->axisDependency);
+          bool covered = false;
+          for (int step = 0; step <= 100 && !covered; ++step) {
+            const double t = step / 100.0;
+            covered = box.contains({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+          }
+          EXPECT_FALSE(covered) << "the box lies over line " << line << " after reading " << k - 1;
+        }
       }
     }
     EXPECT_EQ(shown, 6u) << "three readings, two values each";

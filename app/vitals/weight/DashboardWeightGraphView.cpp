@@ -63,6 +63,31 @@ bool isNorthAmericaSelected() {
       RegionSettingsManager::shared().selectedCountry());
 }
 
+// Whether the straight piece from a to b passes through the rectangle (its inside or edge).
+bool segmentCrossesRect(platform::graphics::Point a,
+                        platform::graphics::Point b,
+                        const Rect& rect) {
+  double enter = 0, leave = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - rect.minX(), rect.maxX() - a.x, a.y - rect.minY(), rect.maxY() - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0)
+        return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
+    if (enter > leave)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace dashboardweightgraph
 using namespace dashboardweightgraph;
 
@@ -134,11 +159,14 @@ Rect BodyCompositionToolTipView::boxFor(platform::graphics::Point point,
   const double w = markerSize.width;
   const double h = markerSize.height - arrowSize.height;
   const double gap = 5 + arrowSize.height;
+  // Over or under its point a box keeps clear of the left axis' labels as the drawn bubble does,
+  // its arrow still at the point.
+  const double shiftedX = bubbleFor(point).minX();
   switch (placement) {
     case Placement::above:
-      return Rect(point.x - w / 2, point.y - 5 - markerSize.height, w, h);
+      return Rect(shiftedX, point.y - 5 - markerSize.height, w, h);
     case Placement::below:
-      return Rect(point.x - w / 2, point.y + gap, w, h);
+      return Rect(shiftedX, point.y + gap, w, h);
     case Placement::right:
       return Rect(point.x + gap, point.y - h / 2, w, h);
     case Placement::left:
@@ -152,11 +180,23 @@ BodyCompositionToolTipView::Placement BodyCompositionToolTipView::placementFor(
   auto chart = chartView();
   if (!chart || !chart->data())
     return Placement::above;
-  // The circles of the other lines' points at this reading, in the chart's coordinates.
+  // The circles of the other lines' points at this reading, and the straight pieces every line
+  // draws between its points, in the chart's coordinates.
   std::vector<Rect> others;
+  std::vector<std::pair<platform::graphics::Point, platform::graphics::Point>> pieces;
   const auto& sets = chart->data()->dataSets();
   for (size_t i = 0; i < sets.size(); ++i) {
-    if (static_cast<int>(i) == dataSetIndex_ || !sets[i])
+    if (!sets[i])
+      continue;
+    const size_t count = sets[i]->entryCount();
+    for (size_t k = 1; k < count; ++k) {
+      const auto from = sets[i]->entryForIndex(k - 1);
+      const auto to = sets[i]->entryForIndex(k);
+      if (from && to)
+        pieces.emplace_back(chart->pixelForValues(from->x, from->y, sets[i]->axisDependency),
+                            chart->pixelForValues(to->x, to->y, sets[i]->axisDependency));
+    }
+    if (static_cast<int>(i) == dataSetIndex_)
       continue;
     const auto* line = dynamic_cast<const platform::charts::LineDataSet*>(sets[i].get());
     const double r = line ? line->circleRadius : 0;
@@ -186,8 +226,12 @@ BodyCompositionToolTipView::Placement BodyCompositionToolTipView::placementFor(
   const Rect area(content.minX(), 0, chart->bounds().width() - content.minX(), labelsTop);
   auto clear = [&](Placement placement) {
     const Rect box = withArrow(placement);
+    const Rect text = boxFor(point, placement);
     return std::none_of(others.begin(), others.end(),
-                        [&](const Rect& circle) { return !box.intersection(circle).isEmpty(); });
+                        [&](const Rect& circle) { return !box.intersection(circle).isEmpty(); }) &&
+           std::none_of(pieces.begin(), pieces.end(), [&](const auto& piece) {
+             return segmentCrossesRect(piece.first, piece.second, text);
+           });
   };
   auto fits = [&](Placement placement) {
     const Rect box = boxFor(point, placement);
@@ -217,9 +261,9 @@ void BodyCompositionToolTipView::draw(platform::graphics::GraphicsContext& conte
   platform::graphics::Path arrow;
   switch (placement) {
     case Placement::below:
-      arrow.moveTo({point.x - half, box.minY()});
+      arrow.moveTo({std::max(box.minX(), point.x - half), box.minY()});
       arrow.lineTo({point.x, point.y + 5});
-      arrow.lineTo({point.x + half, box.minY()});
+      arrow.lineTo({std::min(box.maxX(), point.x + half), box.minY()});
       break;
     case Placement::right:
       arrow.moveTo({box.minX(), point.y - half});
@@ -764,8 +808,11 @@ void DashboardWeightGraphView::layoutSubviews() {
                             ? 20
                             : 0;
   extendedLegendsView->setFrame(Rect(0, kButtonSize, b.width(), legend));
-  bodyFatLegendButton->setFrame(Rect(15, 0, 140, kButtonSize));
-  skeletalLegendButton->setFrame(Rect(170, 0, 180, kButtonSize));
+  // The legend leads from the side the text starts on; the expand button keeps the other end.
+  bodyFatLegendButton->setFrame(
+      mirroredForLayoutDirection(Rect(15, 0, 140, kButtonSize), b.width()));
+  skeletalLegendButton->setFrame(
+      mirroredForLayoutDirection(Rect(170, 0, 180, kButtonSize), b.width()));
   expandButton->setFrame(Rect(b.width() - 34, 0, kButtonSize, kButtonSize));
   expandButtonOnLeft->setFrame(Rect(10, 0, kButtonSize, kButtonSize));
   const Rect chartFrame(0, kButtonSize + legend, b.width(),

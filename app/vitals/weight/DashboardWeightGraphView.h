@@ -68,8 +68,9 @@ class BodyCompositionToolTipView : public GraphToolTipBase {
   // 23 -> "23%", 23.45 -> "23.45%"; none for values without a whole 64-bit form.
   static std::optional<std::string> percentText(double value);
   // Where a value box stands from its point: above it unless that covers another line's point
-  // at the same reading; then below it, else beside it (right, else left), where that stays
-  // clear of the other points, of the date labels and of the chart's edges.
+  // at the same reading or a piece of any line; then below it, else beside it (right, else
+  // left), where that stays clear of the other points, of the lines, of the date labels and of
+  // the chart's edges. Over or under its point the box keeps right of the left axis' labels.
   enum class Placement { above, below, right, left };
   // The box (arrow excluded) drawn for the point at `placement`.
   platform::ui::Rect boxFor(platform::graphics::Point point, Placement placement) const;

@@ -150,6 +150,32 @@ TEST(ImageCatalogueCheck, EveryDeviceModelNamesThePicturesOfItsScreens) {
   }
 }
 
+// A telehealth model's preparation steps each show a picture of their own: taking the batteries
+// out and putting them back in are not the device's plain picture of the last step, nor each
+// other's.
+TEST(ImageCatalogueCheck, EachTelehealthPreparationStepShowsAPictureOfItsOwn) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer = shippedRenderer(catalogue);
+  auto models =
+      platform::PropertyList::parseFile(sourceRoot() / "resources/TeleHealthDeviceModels.plist");
+  ASSERT_TRUE(models && models->asArray()) << "resources/TeleHealthDeviceModels.plist";
+  ASSERT_FALSE(models->asArray()->empty());
+  for (const platform::Value& model : *models->asArray()) {
+    ASSERT_TRUE(model.asDictionary());
+    const platform::Dictionary& entry = *model.asDictionary();
+    SCOPED_TRACE(entry["identifier"].stringOr(""));
+    std::map<std::string, std::string> stepOfPicture;
+    for (const char* key :
+         {"instructionForStep1Image", "instructionForStep2Image", "instructionForStep3Image"}) {
+      const std::string name = entry[key].stringOr("");
+      ASSERT_TRUE(catalogue.contains(name)) << key << " " << name;
+      const auto [at, own] =
+          stepOfPicture.emplace(drawnPng(renderer, catalogue.entries().at(name)), key);
+      EXPECT_TRUE(own) << key << " shows the picture of " << at->second;
+    }
+  }
+}
+
 TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {
   ImageCatalogue catalogue = shippedCatalogue();
   auto strings = loadStringTables(sourceRoot() / "resources");

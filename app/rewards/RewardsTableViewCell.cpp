@@ -17,6 +17,7 @@
 namespace vantaline {
 
 RewardsTableViewCell::RewardsTableViewCell() {
+  declareOutlet("categoryDiscView", categoryDiscView);
   declareOutlet("categoryImageView", categoryImageView);
   declareOutlet("categoryName", categoryName);
   declareOutlet("percentageValueLabel", percentageValueLabel);
@@ -61,11 +62,11 @@ void RewardsTableViewCell::configure(const RewardInfo& row) {
   }
   if (categoryName)
     categoryName->setText(item->categoryName.empty() ? item->id : localized(item->categoryName));
-  if (categoryImageView) {
-    // The category's white picture stands on a disc of the category's colour.
+  // The category's white picture stands on a disc of the category's colour.
+  if (categoryImageView)
     categoryImageView->setImage(platform::ui::imageNamed(item->image));
-    categoryImageView->setBackgroundColor(colorFromHexString(item->color, 1));
-  }
+  if (categoryDiscView)
+    categoryDiscView->setBackgroundColor(colorFromHexString(item->color, 1));
 }
 
 void registerRewardsTableViewCell() {

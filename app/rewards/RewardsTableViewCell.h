@@ -23,6 +23,9 @@ class RewardsTableViewCell : public platform::ui::TableViewCell {
 
   RewardsTableViewCell();
 
+  // The disc of the category's colour, with the category's picture inset inside it so that a
+  // square picture keeps its corners.
+  std::shared_ptr<platform::ui::View> categoryDiscView;
   std::shared_ptr<platform::ui::ImageView> categoryImageView;
   std::shared_ptr<platform::ui::Label> categoryName;
   std::shared_ptr<platform::ui::Label> percentageValueLabel;

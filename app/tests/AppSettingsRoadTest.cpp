@@ -424,6 +424,19 @@ TEST_F(AppSettingsRoadTest, SectionsFollowTheDeviceTheTabletTheRegionAndThePartn
       ASSERT_TRUE(cell);
       EXPECT_EQ(cell->appleHealthView->isHidden(), c.how.device == "tablet");
       EXPECT_TRUE(cell->tandryAppView->isHidden()) << "the older app only in Asia";
+      if (c.how.device != "tablet") {
+        // The entries keep their own width from the heading's start, each picture over its
+        // name: in line with the list above, not spread over the row (a lone one in its middle).
+        cell->layoutIfNeeded();
+        auto in = [&](const platform::ui::View& view) {
+          return view.convertRectTo(view.bounds(), cell.get());
+        };
+        const auto heading = in(*cell->shareTitleLabel);
+        const auto icon = in(*cell->appleHealthImageView);
+        EXPECT_NEAR(in(*cell->appleHealthView).minX(), heading.minX(), 0.5);
+        EXPECT_LE(icon.midX() - heading.minX(), 55.5);
+        EXPECT_NEAR(icon.midX(), in(*cell->appleHealthButton).midX(), 0.5);
+      }
     } else if (last == "watch") {
       auto cell = row<vantaline::WatchSettingsTableCell>(*screen, {Screen::linkedApps, 0});
       ASSERT_TRUE(cell);

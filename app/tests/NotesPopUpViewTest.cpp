@@ -156,6 +156,26 @@ TEST_F(NotesPopUpViewTest, TheChooserShowsBothNotesAndCallsTheChosenSectionAfter
   app().settle();
   EXPECT_FALSE(app().isShowingText("(N)"));
   picture("notes-chooser");
+  // Each section reads as a row to tap: a blue chevron at least 10 points tall stands at its
+  // trailing end, in the section's own height.
+  {
+    auto screen = platform::ui::snapshotImage();
+    ASSERT_TRUE(screen);
+    const double scale = screen->scale();
+    for (const auto* section : {chooser->bpSectionButton.get(), chooser->ekgSectionButton.get()}) {
+      const auto box = section->convertRectTo(section->bounds(), nullptr);
+      int top = -1, bottom = -1;
+      for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+        for (int x = int((box.maxX() - 32) * scale); x < int(box.maxX() * scale); ++x) {
+          const auto p = screen->pixel(x, y).value_or(platform::graphics::Pixel{});
+          if (p.alpha > 128 && p.blue > p.red + 60) {
+            top = top < 0 ? y : top;
+            bottom = y;
+          }
+        }
+      EXPECT_GE((bottom - top + 1) / scale, 10) << section->accessibilityIdentifier;
+    }
+  }
 
   ASSERT_TRUE(app().tap(chooser->ekgSectionButton));
   EXPECT_FALSE(shown()) << "the chooser goes down first";

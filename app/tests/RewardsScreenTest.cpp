@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -84,6 +86,50 @@ using vantaline::RewardsViewController;
 using Account = WebServiceStandIn::RewardsAccount;
 
 constexpr const char* kEmail = "rae.rewards@example.org";
+
+// How far, in points, the white of a category's picture keeps inside the edge of the coloured
+// disc behind it, in a picture of the row at twice its size: the disc is the coloured ink (neither
+// white nor grey) within 30 points of the picture's centre; -1 when the row cannot be drawn or
+// shows no disc.
+double pictureClearanceInsideDisc(platform::ui::View& row, const platform::ui::View& picture) {
+  constexpr double scale = 2;
+  auto image = platform::ui::snapshotImage(row, scale);
+  if (!image)
+    return -1;
+  const auto box = picture.convertRectTo(picture.bounds(), &row);
+  const double cx = (box.minX() + box.maxX()) / 2 * scale;
+  const double cy = (box.minY() + box.maxY()) / 2 * scale;
+  const int reach = int(30 * scale);
+  auto pixelAt = [&](int x, int y) {
+    return image->pixel(x, y).value_or(platform::graphics::Pixel{});
+  };
+  auto coloured = [](const platform::graphics::Pixel& p) {
+    const int high = std::max({p.red, p.green, p.blue});
+    const int low = std::min({p.red, p.green, p.blue});
+    return p.alpha > 200 && high - low > 60;
+  };
+  int minX = INT32_MAX, maxX = -1, minY = INT32_MAX, maxY = -1;
+  for (int y = int(cy) - reach; y <= int(cy) + reach; ++y)
+    for (int x = int(cx) - reach; x <= int(cx) + reach; ++x)
+      if (coloured(pixelAt(x, y))) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+  if (maxX < 0)
+    return -1;
+  const double discX = (minX + maxX + 1) / 2.0, discY = (minY + maxY + 1) / 2.0;
+  const double radius = (maxX - minX + 1) / 2.0;
+  // The disc's smoothed edge fades into the white row behind it: half a point of it is the edge.
+  double clearance = radius / scale;
+  for (int y = minY; y <= maxY; ++y)
+    for (int x = minX; x <= maxX; ++x) {
+      const auto p = pixelAt(x, y);
+      const double distance = std::hypot(x + 0.5 - discX, y + 0.5 - discY);
+      if (p.red > 220 && p.green > 220 && p.blue > 220 && distance < radius - scale / 2)
+        clearance = std::min(clearance, (radius - distance) / scale);
+    }
+  return clearance;
+}
 
 class RewardsScreenTest : public ::testing::Test {
  protected:
@@ -845,6 +891,15 @@ TEST_F(RewardsHistoryScreenTest,
       }
     }
   ASSERT_EQ(categories.size(), 3u);
+  // Each category's white picture stands whole on its disc: it keeps 2 points inside the disc's
+  // edge, where a square picture's corners used to be cut off.
+  for (int row = 0; row < 3; ++row) {
+    auto cell = std::dynamic_pointer_cast<vantaline::RewardsTableViewCell>(
+        first->rewardsView->rewardsTableView->cellForRow({0, row}));
+    ASSERT_TRUE(cell && cell->categoryImageView);
+    EXPECT_GE(pictureClearanceInsideDisc(*cell, *cell->categoryImageView), 2)
+        << cell->categoryName->text();
+  }
   // The bundled table lists blood pressure, weight, then ECG.
   const std::vector<std::string> tableOrder{"bloodPressure", "weight", "ekg"};
   for (size_t i = 0; i < 3; ++i) {

@@ -150,6 +150,32 @@ TEST(ImageCatalogueCheck, EveryDeviceModelNamesThePicturesOfItsScreens) {
   }
 }
 
+// A telehealth model's preparation steps each show a picture of their own: taking the batteries
+// out and putting them back in are not the device's plain picture of the last step, nor each
+// other's.
+TEST(ImageCatalogueCheck, EachTelehealthPreparationStepShowsAPictureOfItsOwn) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer = shippedRenderer(catalogue);
+  auto models =
+      platform::PropertyList::parseFile(sourceRoot() / "resources/TeleHealthDeviceModels.plist");
+  ASSERT_TRUE(models && models->asArray()) << "resources/TeleHealthDeviceModels.plist";
+  ASSERT_FALSE(models->asArray()->empty());
+  for (const platform::Value& model : *models->asArray()) {
+    ASSERT_TRUE(model.asDictionary());
+    const platform::Dictionary& entry = *model.asDictionary();
+    SCOPED_TRACE(entry["identifier"].stringOr(""));
+    std::map<std::string, std::string> stepOfPicture;
+    for (const char* key :
+         {"instructionForStep1Image", "instructionForStep2Image", "instructionForStep3Image"}) {
+      const std::string name = entry[key].stringOr("");
+      ASSERT_TRUE(catalogue.contains(name)) << key << " " << name;
+      const auto [at, own] =
+          stepOfPicture.emplace(drawnPng(renderer, catalogue.entries().at(name)), key);
+      EXPECT_TRUE(own) << key << " shows the picture of " << at->second;
+    }
+  }
+}
+
 TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {
   ImageCatalogue catalogue = shippedCatalogue();
   auto strings = loadStringTables(sourceRoot() / "resources");
@@ -306,9 +332,9 @@ TEST(ImageCatalogueCheck, EachRoutineShowsAPictureOfItsOwn) {
   }
 }
 
-// The History tiles of the heart's records show what they hold: the ECG tile the heart's trace
-// that the ECG tab shows, at the tile's size, and the cardiogram tile a picture of its own, not a
-// chart's line or a shield's; no two tiles share a picture.
+// The History tiles of the heart's records show what they hold: the ECG and blood-pressure tiles
+// the pictures their dashboard tabs show, at the tile's size, and the cardiogram tile a picture of
+// its own, not a chart's line or a shield's; no two tiles share a picture.
 TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   ImageCatalogue catalogue = shippedCatalogue();
   ImageRenderer renderer = shippedRenderer(catalogue);
@@ -333,6 +359,14 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   };
   EXPECT_EQ(drawn(tile("HistoryEKG")), asTile(tile("EKGDeselected")))
       << "the ECG tile does not show the ECG tab's trace";
+  // Blood pressure, alone and with an ECG, is named by the pictures of its dashboard tabs, and the
+  // two tabs' pictures are not one.
+  EXPECT_TRUE(drawn(tile("HistoryBloodPressure")) == asTile(tile("BPDeselected")))
+      << "the blood-pressure tile does not show the blood-pressure tab's picture";
+  EXPECT_TRUE(drawn(tile("HistoryBPAndEKG")) == asTile(tile("BPEKGDeselected")))
+      << "the blood pressure and ECG tile does not show its tab's picture";
+  EXPECT_TRUE(asTile(tile("BPEKGDeselected")) != asTile(tile("BPDeselected")))
+      << "blood pressure with an ECG shows the picture of blood pressure alone";
   // The rewards introduction names the ECG with the same trace, at its own size and colour.
   ImageEntry rewardsTrace = tile("EKGDeselected");
   rewardsTrace.size = tile("RewardsIntroEKG").size;

@@ -219,30 +219,6 @@ double arrowStrokeHalfWidth(const Rect& frame) {
   return std::min(frame.width(), frame.height()) / 24;
 }
 
-// How long a stretch of the segment runs inside the rectangle.
-double lengthInside(const StrokeSegment& segment, const Rect& r) {
-  double t0 = 0, t1 = 1;
-  const double dx = segment.to.x - segment.from.x, dy = segment.to.y - segment.from.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {segment.from.x - r.minX(), r.maxX() - segment.from.x,
-                       segment.from.y - r.minY(), r.maxY() - segment.from.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0)
-        return 0;
-      continue;
-    }
-    const double at = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, at);
-    else
-      t1 = std::min(t1, at);
-    if (t0 > t1)
-      return 0;
-  }
-  return (t1 - t0) * std::hypot(dx, dy);
-}
-
 // How much of the rectangles the arrow's stroke, standing `clearance` off them, paints over: the
 // length of stroke within that reach of each, times the stroke's width.
 double strokeOverlap(const std::vector<StrokeSegment>& stroke,
@@ -253,7 +229,8 @@ double strokeOverlap(const std::vector<StrokeSegment>& stroke,
   for (const auto& other : others) {
     const auto reach = other.insetBy(-(halfWidth + clearance), -(halfWidth + clearance));
     for (const auto& segment : stroke)
-      area += lengthInside(segment, reach) * 2 * halfWidth;
+      area +=
+          platform::graphics::segmentInRect(segment.from, segment.to, reach).length * 2 * halfWidth;
   }
   return area;
 }

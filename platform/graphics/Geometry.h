@@ -92,4 +92,32 @@ struct AffineTransform {
   friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };
 
+// Whether the straight piece from a to b meets the rectangle (its inside or edge), and how long a
+// stretch of it runs inside (0 for a piece that only touches it).
+struct SegmentInRect {
+  bool meets = false;
+  double length = 0;
+};
+inline SegmentInRect segmentInRect(Point a, Point b, const Rect& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - r.minX(), r.maxX() - a.x, a.y - r.minY(), r.maxY() - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0)
+        return {};
+      continue;
+    }
+    const double at = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, at);
+    else
+      t1 = std::min(t1, at);
+    if (t0 > t1)
+      return {};
+  }
+  return {true, (t1 - t0) * std::hypot(dx, dy)};
+}
+
 }  // namespace platform::graphics

@@ -69,3 +69,27 @@ TEST(GraphicsPathTest, ClosingReturnsToTheSubpathStart) {
   q.addQuadCurve({10, 0}, {5, 10});  // starts at the control point without a current point
   EXPECT_EQ(q.elements().front().type, Path::ElementType::moveTo);
 }
+
+TEST(GraphicsGeometryTest, ASegmentMeetsARectangleOverTheStretchInsideIt) {
+  const Rect box(10, 10, 20, 10);
+  struct Case {
+    Point a, b;
+    bool meets;
+    double length;
+  } cases[] = {
+      {{0, 15}, {40, 15}, true, 20},                  // straight across
+      {{15, 12}, {25, 18}, true, std::hypot(10, 6)},  // wholly inside
+      {{0, 0}, {40, 0}, false, 0},                    // passes above
+      {{30, 5}, {35, 25}, false, 0},                  // passes beside
+      {{0, 10}, {40, 10}, true, 20},                  // runs along the edge
+      {{30, 20}, {40, 30}, true, 0},                  // touches a corner only
+      {{20, 0}, {20, 12}, true, 2},                   // ends inside
+      {{20, 15}, {20, 15}, true, 0},                  // a point inside
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y);
+    const auto inside = platform::graphics::segmentInRect(c.a, c.b, box);
+    EXPECT_EQ(inside.meets, c.meets);
+    EXPECT_NEAR(inside.length, c.length, 1e-9);
+  }
+}

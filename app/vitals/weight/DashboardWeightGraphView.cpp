@@ -63,31 +63,6 @@ bool isNorthAmericaSelected() {
       RegionSettingsManager::shared().selectedCountry());
 }
 
-// Whether the straight piece from a to b passes through the rectangle (its inside or edge).
-bool segmentCrossesRect(platform::graphics::Point a,
-                        platform::graphics::Point b,
-                        const Rect& rect) {
-  double enter = 0, leave = 1;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - rect.minX(), rect.maxX() - a.x, a.y - rect.minY(), rect.maxY() - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0)
-        return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0)
-      enter = std::max(enter, t);
-    else
-      leave = std::min(leave, t);
-    if (enter > leave)
-      return false;
-  }
-  return true;
-}
-
 }  // namespace dashboardweightgraph
 using namespace dashboardweightgraph;
 
@@ -230,7 +205,7 @@ BodyCompositionToolTipView::Placement BodyCompositionToolTipView::placementFor(
     return std::none_of(others.begin(), others.end(),
                         [&](const Rect& circle) { return !box.intersection(circle).isEmpty(); }) &&
            std::none_of(pieces.begin(), pieces.end(), [&](const auto& piece) {
-             return segmentCrossesRect(piece.first, piece.second, text);
+             return platform::graphics::segmentInRect(piece.first, piece.second, text).meets;
            });
   };
   auto fits = [&](Placement placement) {

@@ -1101,6 +1101,10 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
                                                    name);
     settleRunLoop(app(), 1);
   }
+  // A picture's name says when the app speaks Arabic, so the English picture is not overwritten.
+  std::string inLanguage(const std::string& name) const {
+    return language == "ar" ? name + "-ar" : name;
+  }
   void setFrequency(vantaline::AddMedicineViewController& editor, int count) {
     auto frequency = property(editor, 3);
     ASSERT_TRUE(frequency);
@@ -1111,7 +1115,7 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
     ASSERT_TRUE(popup) << "the frequency pop-up";
     EXPECT_EQ(popup->FrequencyPicker->selectedRowInComponent(0),
               static_cast<int>(editor.viewModel.frequencyValue) - 1);
-    EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineFrequencyPopup")));
+    EXPECT_TRUE(platform::ui::snapshot(gallery(inLanguage("AddMedicineFrequencyPopup"))));
     ASSERT_TRUE(app().pickRow(popup->FrequencyPicker, count - 1));
     ASSERT_TRUE(app().tap(popup->setButton));
     settleRunLoop(app(), 1);
@@ -1135,7 +1139,7 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
       EXPECT_NEAR(band.midX(), screen / 2, 1e-6);
       EXPECT_EQ(popup->layer()->cornerRadius, tablet ? 8 : 0);
       EXPECT_TRUE(platform::ui::snapshot(
-          gallery(tablet ? "AddMedicineTimePopup-tablet" : "AddMedicineTimePopup")));
+          gallery(inLanguage(tablet ? "AddMedicineTimePopup-tablet" : "AddMedicineTimePopup"))));
       shotTimePopup_ = false;
     }
     ASSERT_TRUE(app().pickDate(

@@ -1249,5 +1249,34 @@ TEST_F(CareTeamReportRoadTest, TheTutorialOpensOnItsFirstPageAndKeepsThePageWhen
   EXPECT_EQ(empty->collectionView->numberOfItemsInSection(0), 0);
 }
 
+// Both boxes that open the frequency list, the member card's and the add-member form's, carry the
+// arrow every drop-down box shows, large enough to read as one.
+TEST_F(CareTeamReportRoadTest, TheFrequencyBoxesShowTheDropDownArrow) {
+  signedInWithTwoApprovedMembers();
+  auto team = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(team);
+  auto member = row(*team, 1);
+  ASSERT_TRUE(member);
+  ASSERT_EQ(member->bottomHeadArrows.size(), 1u);
+  EXPECT_EQ(dropDownArrowFault(*member->frequencyButton, member->bottomHeadArrows.front(),
+                               *member->frequencyLabel, false),
+            std::nullopt)
+      << "the member card's frequency box";
+
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
+  settleRunLoop(app(), 2);
+  auto form = top<AddCareTeamMemberViewController>();
+  ASSERT_TRUE(form);
+  auto& table = *form->tableView;
+  auto header = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+      table.headerViewForSection(AddCareTeamMemberViewController::frequency));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(dropDownArrowFault(*header->typeButtonOutlet, header->arrowImage,
+                               *header->typeButtonOutlet, false),
+            std::nullopt)
+      << "the add-member form's frequency box";
+  snapshot("add-member-frequency");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -150,15 +150,12 @@ void DashboardTilesView::setupTiles(bool refresh) {
   for (const auto& subview : std::vector<std::shared_ptr<platform::ui::View>>(subviews()))
     subview->removeFromSuperview();
   contentView.reset();
+  row_.reset();
   if (!tileConfigs)
     return;
   const auto& configs = *tileConfigs;
-  const double n = static_cast<double>(configs.size());
-  // The margins come on top of the tiles, so every tile keeps its nominal width whatever the
-  // margin.
-  const double width = spacing * (n - 1) + tileWidth * n + 2 * margin;
   const double height = std::max(frame().size.height, tileHeight);
-  contentView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, width, height));
+  contentView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 0, height));
 
   auto hasConfig = [&configs](int id) {
     return std::any_of(configs.begin(), configs.end(),
@@ -196,8 +193,7 @@ void DashboardTilesView::setupTiles(bool refresh) {
   if (selectedIndex == tv::kEKG && substitute)
     report(*substitute, refresh);
 
-  auto stack = std::make_shared<platform::ui::StackView>(
-      platform::ui::Rect(margin, 0, std::max(0.0, width - 2 * margin), height));
+  auto stack = std::make_shared<platform::ui::StackView>(platform::ui::Rect(0, 0, 0, height));
   stack->axis = platform::ui::LayoutConstraintAxis::horizontal;
   stack->alignment = platform::ui::StackViewAlignment::fill;
   stack->distribution = platform::ui::StackViewDistribution::fillEqually;
@@ -205,12 +201,44 @@ void DashboardTilesView::setupTiles(bool refresh) {
   for (const auto& tile : tiles)
     stack->addArrangedSubview(tile);
   contentView->addSubview(stack);
-  setContentSize({width, height});
+  row_ = stack;
+  fitRow(bounds().size.width);
   addSubview(contentView);
   // The bar's own width now: a later layout at another width keeps the reading end in place.
   laidOutWidth_ = bounds().size.width;
   showsHorizontalScrollIndicator = false;
-  stack->layoutIfNeeded();
+}
+
+// The margins come on top of the tiles, so every tile keeps its nominal width whatever the
+// margin, with two exceptions that keep a row from looking as if it ended short of the bar's far
+// edge with a thin margin there:
+// - the tiles alone fit the bar and the margins do not: the row fills the bar exactly and its
+//   tiles narrow to leave the whole margin at both ends, instead of scrolling a few points;
+// - the row scrolls and, at rest, the far edge would fall in a gap or cut off less than a quarter
+//   of a tile: the tiles narrow until a quarter of the cut one shows, so the row is seen to go on.
+void DashboardTilesView::fitRow(double barWidth) {
+  if (!contentView || !row_)
+    return;
+  const double n = static_cast<double>(tiles.size());
+  const double tilesWidth = spacing * (n - 1) + tileWidth * n;
+  double width = tilesWidth + 2 * margin;
+  if (tilesWidth <= barWidth && width > barWidth) {
+    width = barWidth;
+  } else if (tilesWidth > barWidth) {
+    // The tiles in sight from the reading end's margin: `cut` whole ones, then the cut one.
+    const double inSight = barWidth - margin;
+    const double cut = std::floor((inSight + spacing) / (tileWidth + spacing));
+    const double peek = inSight - cut * (tileWidth + spacing);
+    if (cut >= 1 && peek < tileWidth / 4) {
+      const double narrowed = (inSight - cut * spacing) / (cut + 0.25);
+      width = spacing * (n - 1) + narrowed * n + 2 * margin;
+    }
+  }
+  const double height = contentView->frame().size.height;
+  contentView->setFrame(platform::ui::Rect(0, 0, width, height));
+  row_->setFrame(platform::ui::Rect(margin, 0, std::max(0.0, width - 2 * margin), height));
+  setContentSize({width, height});
+  row_->layoutIfNeeded();
 }
 
 void DashboardTilesView::report(CustomTileButton& tile, bool refresh) {
@@ -333,11 +361,15 @@ void DashboardTilesView::layoutSubviews() {
   // laid out at a tablet's width after the bar was made at a phone's), that end stays where it
   // was on screen instead of the left one.
   const double width = bounds().size.width;
+  const double before = contentSize().width;
+  if (contentView && width != laidOutWidth_)
+    fitRow(width);
   if (contentView && laidOutWidth_ > 0 && width != laidOutWidth_ &&
       platform::ui::View::defaultSemanticContentAttribute() ==
           platform::ui::SemanticContentAttribute::forceRightToLeft) {
     const double farthest = std::max(0.0, contentSize().width - width);
-    setContentOffset({std::clamp(contentOffset().x + laidOutWidth_ - width, 0.0, farthest), 0});
+    const double x = contentOffset().x + laidOutWidth_ - width + contentSize().width - before;
+    setContentOffset({std::clamp(x, 0.0, farthest), 0});
   }
   laidOutWidth_ = width;
   if (contentView &&

@@ -79,6 +79,10 @@ class DashboardTilesView : public platform::ui::ScrollView,
   void report(CustomTileButton& tile, bool refresh);
   std::shared_ptr<CustomTileButton> makeTile(const platform::Dictionary& config, size_t index);
   bool hasTile(int tag) const;
+  // Sizes the tile row for a bar of that width (see the definition).
+  void fitRow(double barWidth);
+  // The stack of tiles inside contentView.
+  std::shared_ptr<platform::ui::View> row_;
   // The width the bar was last laid out at.
   double laidOutWidth_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -36,6 +37,7 @@ class AddWeightEntryTest : public WeightDashboardAppTest {
   void TearDown() override {
     platform::NotificationCenter::defaultCenter().removeObserver(token_);
     platform::Locale::setCurrent(std::nullopt);
+    speakArabic(false);
     screen_.reset();
     dashboard_.reset();
     WeightDashboardAppTest::TearDown();
@@ -217,6 +219,32 @@ TEST_F(AddWeightEntryTest, SavesStoreTheReadingTellTheRemindersAndThenTheDashboa
   // Two saves within one minute differ by the saving moment's seconds.
   const auto first = stored();
   EXPECT_NE(first[0].startDate(), first[1].startDate());
+}
+
+// The weight field's label names the unit as the weight cards write it, in the app's language:
+// an Arabic label reads "كغ", not the profile's Latin code.
+TEST_F(AddWeightEntryTest, TheWeightLabelNamesTheUnitInTheAppsLanguage) {
+  struct Case {
+    bool arabic;
+    const char* unit;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {false, "kg", "Weight (kg):"},
+      {false, "lbs", "Weight (lbs):"},
+      {false, "st", "Weight (st):"},
+      {true, "kg", "\u0627\u0644\u0648\u0632\u0646 (\u0643\u063a):"},
+      {true, "lbs", "\u0627\u0644\u0648\u0632\u0646 (\u0631\u0637\u0644):"},
+      {true, "st", "\u0627\u0644\u0648\u0632\u0646 (\u0633\u062a\u0648\u0646):"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arabic ? "Arabic " : "English ") + c.unit);
+    speakArabic(c.arabic);
+    open(c.unit);
+    EXPECT_EQ(screen_->addWeightTitleLabel->text(), c.shown);
+    close();
+    dashboard_.reset();
+  }
 }
 
 TEST_F(AddWeightEntryTest, ADateThatDoesNotReadBackStoresNothing) {

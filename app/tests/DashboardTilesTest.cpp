@@ -522,5 +522,103 @@ TEST_F(DashboardTilesTest, TheTileRowKeepsTheSideMarginAtBothEnds) {
       platform::ui::SemanticContentAttribute::unspecified);
 }
 
+// A bar with room for its tiles but not for both margins (a tablet's seven tiles) shows the whole
+// row at rest with the full margin at both ends, the tiles sharing what is left, in either
+// reading direction; a few points more than the bar would leave one end's margin short.
+TEST_F(DashboardTilesTest, ATileRowThatAlmostFitsKeepsTheWholeMarginAtBothEnds) {
+  pair(kPairedDuetra337);
+  for (bool rightToLeft : {false, true}) {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+    app().show(vantaline::BaseNavigationController::make(dashboard));
+    app().settle();
+    auto bar = dashboard->dashBoardTilesView;
+    ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 1);
+    const double margin = bar->margin;
+    ASSERT_GT(margin, 0);
+    const double n = static_cast<double>(bar->tiles.size());
+    const double tilesWidth = n * bar->tileWidth + (n - 1) * bar->spacing;
+    for (double room : {0.0, margin, 2 * margin - 1}) {
+      SCOPED_TRACE(std::string(rightToLeft ? "right to left" : "left to right") + ", room " +
+                   std::to_string(room));
+      const double width = tilesWidth + room;
+      platform::ui::Rect frame = bar->frame();
+      frame.size.width = width;
+      bar->setFrame(frame);
+      bar->layoutIfNeeded();
+      const auto shown = bar->convertRectTo(bar->bounds(), nullptr);
+      auto inWindow = [](const vantaline::CustomTileButton& tile) {
+        return tile.convertRectTo(tile.bounds(), nullptr);
+      };
+      const auto left = inWindow(*(rightToLeft ? bar->tiles.back() : bar->tiles.front()));
+      const auto right = inWindow(*(rightToLeft ? bar->tiles.front() : bar->tiles.back()));
+      EXPECT_NEAR(left.minX() - shown.minX(), margin, 0.5) << "the left end's margin";
+      EXPECT_NEAR(shown.maxX() - right.maxX(), margin, 0.5) << "the right end's margin";
+      EXPECT_LE(bar->contentSize().width, width + 0.5) << "the whole row shows without scrolling";
+      for (const auto& tile : bar->tiles)
+        EXPECT_NEAR(tile->bounds().width(), bar->tiles.front()->bounds().width(), 0.5);
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
+// A row wider than its bar is seen to go on: at rest, with the margin at the reading end, the far
+// edge cuts a tile and at least a quarter of it shows, also at widths where tiles of their nominal
+// width would leave a gap there, or a sliver, as if the row ended short of the edge.
+TEST_F(DashboardTilesTest, AnOverflowingRowShowsPartOfTheNextTileAtTheFarEdge) {
+  pair(kPairedDuetra337);
+  for (bool rightToLeft : {false, true}) {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+    app().show(vantaline::BaseNavigationController::make(dashboard));
+    app().settle();
+    auto bar = dashboard->dashBoardTilesView;
+    ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 4);
+    const double margin = bar->margin, step = bar->tileWidth + bar->spacing;
+    struct Case {
+      double width;
+      bool nominal;  // tiles of the nominal width already show enough of the cut one
+    };
+    // The fifth tile would start exactly at the edge, just past it behind the gap, or a sliver in.
+    for (const Case& c :
+         {Case{margin + 4 * step, false}, Case{margin + 4 * step - 4, false},
+          Case{margin + 4 * step + 10, false}, Case{margin + 4 * step + 40, true}}) {
+      SCOPED_TRACE(std::string(rightToLeft ? "right to left" : "left to right") + ", width " +
+                   std::to_string(c.width));
+      platform::ui::Rect frame = bar->frame();
+      frame.size.width = c.width;
+      bar->setFrame(frame);
+      bar->layoutIfNeeded();
+      ASSERT_GT(bar->contentSize().width, c.width) << "the row scrolls";
+      bar->setContentOffset({rightToLeft ? bar->contentSize().width - c.width : 0, 0});
+      const auto shown = bar->convertRectTo(bar->bounds(), nullptr);
+      const auto first = bar->tiles.front()->convertRectTo(bar->tiles.front()->bounds(), nullptr);
+      EXPECT_NEAR(rightToLeft ? shown.maxX() - first.maxX() : first.minX() - shown.minX(), margin,
+                  0.5)
+          << "the reading end's margin";
+      double cutShown = 0;
+      for (const auto& tile : bar->tiles) {
+        const auto f = tile->convertRectTo(tile->bounds(), nullptr);
+        EXPECT_NEAR(f.width(), first.width(), 0.5) << "every tile as wide";
+        const double edge = rightToLeft ? shown.minX() : shown.maxX();
+        if (f.minX() < edge && f.maxX() > edge)
+          cutShown = (rightToLeft ? f.maxX() - edge : edge - f.minX()) / f.width();
+      }
+      EXPECT_GE(cutShown, 0.25 - 1e-9)
+          << "the far edge cuts a tile, a quarter of it or more in sight";
+      if (c.nominal) {
+        EXPECT_NEAR(first.width(), bar->tileWidth, 0.5);
+      }
+    }
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 }  // namespace
 }  // namespace apptest::dashboardtilestest

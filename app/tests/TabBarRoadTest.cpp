@@ -341,15 +341,18 @@ TEST_F(TabBarTabletRoadTest, TheArabicTileBarStartsAtTheRightEdgeAndFillsTheTabl
   // content, the next ones to its left.
   EXPECT_NEAR(inWindow(*bar.tiles.front()).maxX(), width - 16, 0.5);
   EXPECT_LT(inWindow(*bar.tiles[1]).maxX(), inWindow(*bar.tiles.front()).minX());
-  // Tiles under every part of the bar: the one farthest left that shows reaches the left edge, or
-  // stops short of it by no more than the gap between two tiles.
-  double leftmost = width;
+  // Tiles under every part of the bar, and the row seen to go on: the left edge cuts a tile, at
+  // least a quarter of which shows, rather than falling in a gap as if the row ended there.
+  double leftmost = width, cutShown = 0;
   for (const auto& tile : bar.tiles) {
     const auto frame = inWindow(*tile);
     if (frame.maxX() > 0)
       leftmost = std::min(leftmost, frame.minX());
+    if (frame.minX() < 0 && frame.maxX() > 0)
+      cutShown = frame.maxX() / frame.width();
   }
-  EXPECT_LE(leftmost, bar.spacing);
+  EXPECT_LT(leftmost, 0);
+  EXPECT_GE(cutShown, 0.25 - 1e-9);
 }
 
 }  // namespace

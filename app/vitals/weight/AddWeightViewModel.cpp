@@ -76,8 +76,12 @@ std::optional<std::string> AddWeightViewModel::profileUnit() {
 }
 
 std::string AddWeightViewModel::weightLabelText() const {
-  return Utilities::formatted(localized("weight_add_weight_label") + ":",
-                              {profileUnit().value_or("kg")});
+  // The unit as the weight cards name it, in the app's language.
+  const std::string unit = profileUnit().value_or("kg");
+  const std::string caption = unit == "st"    ? localized("def_stone")
+                              : unit == "lbs" ? localized("def_lbs")
+                                              : localized("def_kg");
+  return Utilities::formatted(localized("weight_add_weight_label") + ":", {caption});
 }
 
 int AddWeightViewModel::weightRange(const std::string& forKey) {

@@ -30,7 +30,8 @@ class AddWeightViewModel {
   // The profile's unit code as the weight screens read it ("lbs", "st", any other text "kg");
   // none without a profile.
   static std::optional<std::string> profileUnit();
-  // "weight_add_weight_label" + ":" with the profile's unit code ("kg" without a profile).
+  // "weight_add_weight_label" + ":" with the localised caption of the profile's unit (kilograms
+  // without a profile).
   std::string weightLabelText() const;
   // The whole number of the "weight" entry of "PersonalMetricRanges"; 0 when missing.
   static int weightRange(const std::string& forKey);

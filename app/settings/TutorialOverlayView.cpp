@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/RecordingContext.h"
@@ -480,6 +481,31 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
         if (auto self = std::static_pointer_cast<TutorialOverlayView>(weak.lock()))
           self->removeOnTap();
       }));
+  {
+    // The titles and pictures of the shown buttons the target holds.
+    std::function<void(const platform::ui::View&)> visit = [&](const platform::ui::View& view) {
+      for (const auto& sub : view.subviews()) {
+        if (!sub || sub->isHidden() || sub->alpha() <= 0.01)
+          continue;
+        if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(sub)) {
+          std::optional<platform::graphics::Rect> shown;
+          if (const auto& title = button->titleLabel();
+              title && !title->isHidden() && !button->currentTitle().empty())
+            shown = title->convertRectTo(title->drawnTextRect(), window.get());
+          if (const auto& image = button->imageView(); image && button->currentImage()) {
+            const auto drawn = image->convertRectTo(image->bounds(), window.get());
+            shown = shown ? shown->unionWith(drawn) : drawn;
+          }
+          if (shown && !shown->isEmpty())
+            overlay->controlsShown_ =
+                overlay->controlsShown_ ? overlay->controlsShown_->unionWith(*shown) : *shown;
+          continue;
+        }
+        visit(*sub);
+      }
+    };
+    visit(*pointingAt);
+  }
   overlay->addPointerArrow(content);
   // The arrow keeps the wider room off the screen's texts where the side it takes leaves it.
   auto arrows = overlay->pointerArrowPlacements();
@@ -953,8 +979,18 @@ std::vector<TutorialOverlayView::ArrowPlacement> TutorialOverlayView::pointerArr
   // Along the side, the tip keeps off the cut-out's corners.
   const double along = vertical ? v.width() : v.height();
   const double corner = std::min(along / 4, 16.0);
-  const double alongMin = (vertical ? v.minX() : v.minY()) + corner;
-  const double alongMax = (vertical ? v.maxX() : v.maxY()) - corner;
+  double alongMin = (vertical ? v.minX() : v.minY()) + corner;
+  double alongMax = (vertical ? v.maxX() : v.maxY()) - corner;
+  // And by the controls the cut-out holds, where it holds some: a bar whose tabs fill only part
+  // of it is pointed at by its tabs, not by its empty end.
+  if (const auto& shown = controlsShown_) {
+    const double from = std::max(alongMin, vertical ? shown->minX() : shown->minY());
+    const double to = std::min(alongMax, vertical ? shown->maxX() : shown->maxY());
+    if (from <= to) {
+      alongMin = from;
+      alongMax = to;
+    }
+  }
   const double placedAlong = std::clamp(vertical ? tip.x : tip.y, alongMin, alongMax);
 
   // As given first, then mirrored: on each side, the first placement inside the window whose

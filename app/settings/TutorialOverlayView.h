@@ -221,6 +221,9 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::vector<platform::graphics::Rect> lettersBeneath_;
   // Where it draws long lines (traces, a chart's curves), in the overlay.
   std::vector<platform::graphics::Rect> linesBeneath_;
+  // Where the controls the target holds show their titles and pictures, in the overlay: a bar of
+  // tabs is pointed at by its tabs.
+  std::optional<platform::graphics::Rect> controlsShown_;
   // How much of the screen's texts the placed text stands over (on its chip).
   double messageCovers_ = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "ecg/cardiogram/CardiogramCustomGraphView.h"
 #include "ecg/history/EKGFiltersSelectionView.h"
+#include "history/CustomHistoryDateSelectionView.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TextCase.h"
@@ -625,6 +626,30 @@ TEST(ScreenMirroringTest, AnArabicEcgFilterBarReadsFromTheRight) {
         const auto chip = inWindow(*tip->messageBacking);
         const auto words = inWindow(*tip->messageBlock);
         EXPECT_FALSE(chip.intersection(words).isEmpty());
+        // Its arrow points at the tabs' names, which in Arabic stand at the strip's right with its
+        // left end empty.
+        std::shared_ptr<vantaline::CustomHistoryDateSelectionView> strip;
+        for (const auto& window : platform::ui::Application::shared().windows())
+          window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+            if (auto s = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionView>(v);
+                s && !strip && s->window() && !s->isHidden())
+              strip = s;
+          });
+        ASSERT_TRUE(strip) << "the date strip is shown";
+        std::optional<platform::graphics::Rect> names;
+        for (const auto& tab : {strip->allButton, strip->weeklyButton, strip->monthlyButton,
+                                strip->halfYearlyButton, strip->yearlyButton, strip->customButton})
+          if (tab && !tab->isHidden() && tab->window()) {
+            const auto& title = tab->titleLabel();
+            const auto name = title->convertRectTo(title->drawnTextRect(), nullptr);
+            names = names ? names->unionWith(name) : name;
+          }
+        ASSERT_TRUE(names) << "the strip shows its tabs";
+        EXPECT_GT(inWindow(*strip).width() - names->width(), 40) << "the strip has an empty end";
+        const auto point = tip->convertPointTo(tip->arrowTip(), nullptr);
+        EXPECT_GE(point.x, names->minX()) << "the arrow points past the tabs, at the strip's end";
+        EXPECT_LE(point.x, names->maxX()) << "the arrow points past the tabs, at the strip's end";
+        EXPECT_GE(point.y, inWindow(*strip).maxY()) << "the arrow stands below the strip";
         EXPECT_TRUE(platform::ui::snapshot(folder / "Mirroring-HistoryEKGFilter-ar.png"));
       });
   EXPECT_TRUE(looked);

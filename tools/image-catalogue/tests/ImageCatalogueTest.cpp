@@ -383,6 +383,38 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   }
 }
 
+// The tutorials grid names each tutorial by its tile's picture: the reading-history tile bears the
+// clock the History tab shows, not the empty history's chart (whose corner mark reads as
+// "remove"), and no two tiles share a picture.
+TEST(ImageCatalogueCheck, TheTutorialTilesShowWhatTheirTutorialsAreAbout) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer = shippedRenderer(catalogue);
+  auto options =
+      platform::PropertyList::parseFile(sourceRoot() / "resources/TutorialOptions.plist");
+  ASSERT_TRUE(options && options->asArray()) << "resources/TutorialOptions.plist";
+  std::map<std::string, std::string> thumbnailOf;
+  for (const platform::Value& option : *options->asArray()) {
+    ASSERT_TRUE(option.asDictionary());
+    const platform::Dictionary& entry = *option.asDictionary();
+    thumbnailOf[entry["name"].stringOr("")] = entry["thumbnail"].stringOr("");
+  }
+  const std::string historyName = thumbnailOf["tutorial_reading_history"];
+  ASSERT_TRUE(catalogue.contains(historyName)) << "the reading-history tile's picture";
+  const ImageEntry& history = catalogue.entries().at(historyName);
+  const std::string clock = catalogue.entries().at("HistoryDeselected").glyph;
+  EXPECT_TRUE(history.glyph == clock || history.badge == clock)
+      << historyName << " does not show the History tab's \"" << clock << "\"";
+  EXPECT_NE(history.drawing, catalogue.entries().at("HistoryNoReadings").drawing)
+      << historyName << " shows the picture of a history without readings";
+  std::map<std::string, std::string> ownerOfPicture;
+  for (const auto& [tutorial, thumbnail] : thumbnailOf) {
+    ASSERT_TRUE(catalogue.contains(thumbnail)) << tutorial << ": " << thumbnail;
+    const auto [at, own] =
+        ownerOfPicture.emplace(drawnPng(renderer, catalogue.entries().at(thumbnail)), tutorial);
+    EXPECT_TRUE(own) << tutorial << " shows the picture of " << at->second;
+  }
+}
+
 // The hearts a blood-pressure reading shows in its top row (irregular beat, heart zone, AFib)
 // stand side by side: their red is one red, the palette's, whether the picture is a glyph or a
 // kept PNG.

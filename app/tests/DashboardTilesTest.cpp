@@ -62,6 +62,17 @@ class DashboardTilesTest : public VitalsAppTest {
     vantaline::ThemeUtility::addThemeObserver(bar);
     return bar;
   }
+  // The tile bar of a dashboard opened in the given reading direction (which stays set for the
+  // rest of the test: the caller resets it).
+  std::shared_ptr<DashboardTilesView> dashboardBarReading(bool rightToLeft) {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+    app().show(vantaline::BaseNavigationController::make(dashboard));
+    app().settle();
+    return dashboard->dashBoardTilesView;
+  }
   // The selections reported, after the main queue ran.
   std::vector<std::pair<int, bool>> reported() {
     platform::RunLoop::main().runUntilIdle();
@@ -470,13 +481,8 @@ TEST_F(DashboardTilesTest, TheDashboardFollowsItsTileBar) {
 }
 
 TEST_F(DashboardTilesTest, ARightToLeftDashboardOpensItsBarAtTheLeadingEnd) {
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::forceRightToLeft);
   pair(kPairedDuetra337);
-  auto dashboard = std::make_shared<vantaline::DashboardViewController>();
-  app().show(vantaline::BaseNavigationController::make(dashboard));
-  app().settle();
-  auto bar = dashboard->dashBoardTilesView;
+  auto bar = dashboardBarReading(true);
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::unspecified);
   ASSERT_TRUE(bar && bar->contentView);
@@ -493,13 +499,7 @@ TEST_F(DashboardTilesTest, TheTileRowKeepsTheSideMarginAtBothEnds) {
   pair(kPairedDuetra337);
   for (bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
-                    : platform::ui::SemanticContentAttribute::unspecified);
-    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
-    app().show(vantaline::BaseNavigationController::make(dashboard));
-    app().settle();
-    auto bar = dashboard->dashBoardTilesView;
+    auto bar = dashboardBarReading(rightToLeft);
     ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 1);
     const double width = bar->bounds().width();
     auto inWindow = [](const vantaline::CustomTileButton& tile) {
@@ -528,13 +528,7 @@ TEST_F(DashboardTilesTest, TheTileRowKeepsTheSideMarginAtBothEnds) {
 TEST_F(DashboardTilesTest, ATileRowThatAlmostFitsKeepsTheWholeMarginAtBothEnds) {
   pair(kPairedDuetra337);
   for (bool rightToLeft : {false, true}) {
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
-                    : platform::ui::SemanticContentAttribute::unspecified);
-    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
-    app().show(vantaline::BaseNavigationController::make(dashboard));
-    app().settle();
-    auto bar = dashboard->dashBoardTilesView;
+    auto bar = dashboardBarReading(rightToLeft);
     ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 1);
     const double margin = bar->margin;
     ASSERT_GT(margin, 0);
@@ -571,13 +565,7 @@ TEST_F(DashboardTilesTest, ATileRowThatAlmostFitsKeepsTheWholeMarginAtBothEnds) 
 TEST_F(DashboardTilesTest, AnOverflowingRowShowsPartOfTheNextTileAtTheFarEdge) {
   pair(kPairedDuetra337);
   for (bool rightToLeft : {false, true}) {
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
-                    : platform::ui::SemanticContentAttribute::unspecified);
-    auto dashboard = std::make_shared<vantaline::DashboardViewController>();
-    app().show(vantaline::BaseNavigationController::make(dashboard));
-    app().settle();
-    auto bar = dashboard->dashBoardTilesView;
+    auto bar = dashboardBarReading(rightToLeft);
     ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 4);
     const double margin = bar->margin, step = bar->tileWidth + bar->spacing;
     struct Case {

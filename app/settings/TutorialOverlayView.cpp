@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/RecordingContext.h"
@@ -403,6 +402,27 @@ void collectControls(const platform::ui::View& view,
   });
 }
 
+// Where the shown buttons within the view (not the view itself) draw their titles and pictures,
+// in `into`'s coordinates; empty where it holds none.
+Rect buttonInk(const platform::ui::View& view, const platform::ui::View& into) {
+  Rect ink;
+  for (const auto& sub : view.subviews()) {
+    if (!sub || sub->isHidden() || sub->alpha() <= 0.01)
+      continue;
+    auto button = std::dynamic_pointer_cast<platform::ui::Button>(sub);
+    if (!button) {
+      ink = ink.unionWith(buttonInk(*sub, into));
+      continue;
+    }
+    if (const auto& title = button->titleLabel();
+        title && !title->isHidden() && !button->currentTitle().empty())
+      ink = ink.unionWith(title->convertRectTo(title->drawnTextRect(), &into));
+    if (const auto& image = button->imageView(); image && button->currentImage())
+      ink = ink.unionWith(image->convertRectTo(image->bounds(), &into));
+  }
+  return ink;
+}
+
 // Where the block's labels draw their text, in the block.
 std::vector<Rect> blockInk(const platform::ui::View& block) {
   std::vector<Rect> inks;
@@ -481,31 +501,8 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
         if (auto self = std::static_pointer_cast<TutorialOverlayView>(weak.lock()))
           self->removeOnTap();
       }));
-  {
-    // The titles and pictures of the shown buttons the target holds.
-    std::function<void(const platform::ui::View&)> visit = [&](const platform::ui::View& view) {
-      for (const auto& sub : view.subviews()) {
-        if (!sub || sub->isHidden() || sub->alpha() <= 0.01)
-          continue;
-        if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(sub)) {
-          std::optional<platform::graphics::Rect> shown;
-          if (const auto& title = button->titleLabel();
-              title && !title->isHidden() && !button->currentTitle().empty())
-            shown = title->convertRectTo(title->drawnTextRect(), window.get());
-          if (const auto& image = button->imageView(); image && button->currentImage()) {
-            const auto drawn = image->convertRectTo(image->bounds(), window.get());
-            shown = shown ? shown->unionWith(drawn) : drawn;
-          }
-          if (shown && !shown->isEmpty())
-            overlay->controlsShown_ =
-                overlay->controlsShown_ ? overlay->controlsShown_->unionWith(*shown) : *shown;
-          continue;
-        }
-        visit(*sub);
-      }
-    };
-    visit(*pointingAt);
-  }
+  if (const auto ink = tutorialoverlay::buttonInk(*pointingAt, *window); !ink.isEmpty())
+    overlay->controlsShown_ = ink;
   overlay->addPointerArrow(content);
   // The arrow keeps the wider room off the screen's texts where the side it takes leaves it.
   auto arrows = overlay->pointerArrowPlacements();

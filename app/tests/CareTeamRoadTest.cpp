@@ -605,6 +605,12 @@ class CareTeamReportRoadTest : public CareTeamRoadTest {
     EXPECT_TRUE(screen) << (topScreen() ? topScreen()->className() : "no screen");
     return screen;
   }
+  // The add-member form, opened by the care team's bar button.
+  std::shared_ptr<AddCareTeamMemberViewController> openAddMemberForm() {
+    EXPECT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
+    settleRunLoop(app(), 2);
+    return top<AddCareTeamMemberViewController>();
+  }
   std::shared_ptr<CareTeamSendReportViewController> openSendReport(CareTeamViewController& team) {
     EXPECT_TRUE(app().tap(team.sendReportNowOutlet));
     settleRunLoop(app(), 2);
@@ -805,9 +811,7 @@ TEST_F(CareTeamReportRoadTest, WithoutAVitalToShareTheFormSaysSo) {
   keepsDataInTheCloud(true);
   auto team = openCareTeamFromTheMoreMenu();
   ASSERT_TRUE(team);
-  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
-  settleRunLoop(app(), 2);
-  auto form = top<AddCareTeamMemberViewController>();
+  auto form = openAddMemberForm();
   ASSERT_TRUE(form);
   EXPECT_TRUE(CareTeamSupportedFeature::fetchAll().empty() ||
               vantaline::CareTeamManager::shared().enabledSupportedFeatures().empty());
@@ -917,9 +921,7 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   signedInWithTwoApprovedMembers();
   auto team = openCareTeamFromTheMoreMenu();
   ASSERT_TRUE(team);
-  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
-  settleRunLoop(app(), 2);
-  auto form = top<AddCareTeamMemberViewController>();
+  auto form = openAddMemberForm();
   ASSERT_TRUE(form);
   auto bar = form->navigationController()->navigationBar();
   EXPECT_TRUE(bar->titleLabel()->adjustsFontSizeToFitWidth) << "the form's title shrinks to fit";
@@ -1125,9 +1127,7 @@ TEST_F(CareTeamReportRoadTest, RefusedRequestsShowTheErrorAndKeepWhatTheUserChos
 
   // The add-member form: two rows, weekly; each refusal leaves both rows as typed.
   platform::ui::MessagePresenter::shared().hideAll();
-  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
-  settleRunLoop(app(), 2);
-  auto form = top<AddCareTeamMemberViewController>();
+  auto form = openAddMemberForm();
   ASSERT_TRUE(form);
   auto& table = *form->tableView;
   auto header = std::dynamic_pointer_cast<vantaline::AddMemberButtonSection>(
@@ -1263,9 +1263,7 @@ TEST_F(CareTeamReportRoadTest, TheFrequencyBoxesShowTheDropDownArrow) {
             std::nullopt)
       << "the member card's frequency box";
 
-  ASSERT_TRUE(app().tapBarButton(vantaline::localized("care_team_add_member_button_text")));
-  settleRunLoop(app(), 2);
-  auto form = top<AddCareTeamMemberViewController>();
+  auto form = openAddMemberForm();
   ASSERT_TRUE(form);
   auto& table = *form->tableView;
   auto header = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(

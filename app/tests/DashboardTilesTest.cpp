@@ -62,6 +62,17 @@ class DashboardTilesTest : public VitalsAppTest {
     vantaline::ThemeUtility::addThemeObserver(bar);
     return bar;
   }
+  // The view's frame in the window.
+  static platform::ui::Rect inWindow(const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  }
+  // The bar laid out at that width.
+  static void setBarWidth(DashboardTilesView& bar, double width) {
+    platform::ui::Rect frame = bar.frame();
+    frame.size.width = width;
+    bar.setFrame(frame);
+    bar.layoutIfNeeded();
+  }
   // The tile bar of a dashboard opened in the given reading direction (which stays set for the
   // rest of the test: the caller resets it).
   std::shared_ptr<DashboardTilesView> dashboardBarReading(bool rightToLeft) {
@@ -338,11 +349,8 @@ TEST_F(DashboardTilesTest, ADisabledTileIsGreyedAndSelectable) {
   reported();
   // At rest the row starts one margin in from the screen's edge, the greyed tile after the lit
   // ones.
-  const auto inWindow = [](const auto& tile) {
-    return tile->convertRectTo(tile->bounds(), nullptr);
-  };
-  EXPECT_NEAR(inWindow(bar->tiles.front()).minX(), kMargin, 0.5);
-  EXPECT_LT(inWindow(bar->tiles[3]).minX(), bar->bounds().width()) << "a greyed tile in sight";
+  EXPECT_NEAR(inWindow(*bar->tiles.front()).minX(), kMargin, 0.5);
+  EXPECT_LT(inWindow(*bar->tiles[3]).minX(), bar->bounds().width()) << "a greyed tile in sight";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "DashboardTilesStrip.png"));
@@ -502,9 +510,6 @@ TEST_F(DashboardTilesTest, TheTileRowKeepsTheSideMarginAtBothEnds) {
     auto bar = dashboardBarReading(rightToLeft);
     ASSERT_TRUE(bar && bar->contentView && bar->tiles.size() > 1);
     const double width = bar->bounds().width();
-    auto inWindow = [](const vantaline::CustomTileButton& tile) {
-      return tile.convertRectTo(tile.bounds(), nullptr);
-    };
     const double farEnd = bar->contentSize().width - width;
     ASSERT_GT(farEnd, 0) << "the five tiles are wider than the bar";
     for (const auto& tile : bar->tiles)
@@ -538,14 +543,8 @@ TEST_F(DashboardTilesTest, ATileRowThatAlmostFitsKeepsTheWholeMarginAtBothEnds) 
       SCOPED_TRACE(std::string(rightToLeft ? "right to left" : "left to right") + ", room " +
                    std::to_string(room));
       const double width = tilesWidth + room;
-      platform::ui::Rect frame = bar->frame();
-      frame.size.width = width;
-      bar->setFrame(frame);
-      bar->layoutIfNeeded();
-      const auto shown = bar->convertRectTo(bar->bounds(), nullptr);
-      auto inWindow = [](const vantaline::CustomTileButton& tile) {
-        return tile.convertRectTo(tile.bounds(), nullptr);
-      };
+      setBarWidth(*bar, width);
+      const auto shown = inWindow(*bar);
       const auto left = inWindow(*(rightToLeft ? bar->tiles.back() : bar->tiles.front()));
       const auto right = inWindow(*(rightToLeft ? bar->tiles.front() : bar->tiles.back()));
       EXPECT_NEAR(left.minX() - shown.minX(), margin, 0.5) << "the left end's margin";
@@ -578,20 +577,17 @@ TEST_F(DashboardTilesTest, AnOverflowingRowShowsPartOfTheNextTileAtTheFarEdge) {
           Case{margin + 4 * step + 10, false}, Case{margin + 4 * step + 40, true}}) {
       SCOPED_TRACE(std::string(rightToLeft ? "right to left" : "left to right") + ", width " +
                    std::to_string(c.width));
-      platform::ui::Rect frame = bar->frame();
-      frame.size.width = c.width;
-      bar->setFrame(frame);
-      bar->layoutIfNeeded();
+      setBarWidth(*bar, c.width);
       ASSERT_GT(bar->contentSize().width, c.width) << "the row scrolls";
       bar->setContentOffset({rightToLeft ? bar->contentSize().width - c.width : 0, 0});
-      const auto shown = bar->convertRectTo(bar->bounds(), nullptr);
-      const auto first = bar->tiles.front()->convertRectTo(bar->tiles.front()->bounds(), nullptr);
+      const auto shown = inWindow(*bar);
+      const auto first = inWindow(*bar->tiles.front());
       EXPECT_NEAR(rightToLeft ? shown.maxX() - first.maxX() : first.minX() - shown.minX(), margin,
                   0.5)
           << "the reading end's margin";
       double cutShown = 0;
       for (const auto& tile : bar->tiles) {
-        const auto f = tile->convertRectTo(tile->bounds(), nullptr);
+        const auto f = inWindow(*tile);
         EXPECT_NEAR(f.width(), first.width(), 0.5) << "every tile as wide";
         const double edge = rightToLeft ? shown.minX() : shown.maxX();
         if (f.minX() < edge && f.maxX() > edge)

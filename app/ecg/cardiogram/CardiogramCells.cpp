@@ -17,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -109,14 +110,10 @@ double textWidth(const platform::ui::Label& label) {
 
 // The width of the label's widest word: a title may wrap between its words, never inside one.
 double widestWordWidth(const platform::ui::Label& label) {
-  platform::ui::Label word;
-  word.setFont(label.font());
   double widest = 0;
   std::istringstream words(label.text());
-  for (std::string each; words >> each;) {
-    word.setText(each);
-    widest = std::max(widest, textWidth(word));
-  }
+  for (std::string each; words >> each;)
+    widest = std::max(widest, std::ceil(themedviews::textWidth(each, label.font())));
   return widest;
 }
 

@@ -273,7 +273,9 @@ void ActivityDashboardView::layoutSubviews() {
   // The ring takes most of the width on a phone, less on a tablet. The form does not scroll: on a
   // short tile the ring gives up height so that the figures under it stay inside the tile.
   const double ringTop = 68 + (subTitleHeight - 18);
-  const double belowRing = 14 + 56 + 70 + 48 + 8;
+  // Under the ring: the goal button, then two rows of figures, each a value over its heading.
+  const double buttonGap = 14, buttonToRows = 56, rowPitch = 70, rowHeight = 30 + 18;
+  const double belowRing = buttonGap + buttonToRows + rowPitch + rowHeight + 8;
   const double side = std::max(std::min({mainScreenIsPad() ? 300.0 : 220.0, inner,
                                          std::floor(bounds().height() - ringTop - belowRing)}),
                                120.0);
@@ -292,11 +294,11 @@ void ActivityDashboardView::layoutSubviews() {
     goalLabel->setFrame(Rect((w - ringInner) / 2, centre - 34, ringInner, 40));
     stepLabel->setFrame(Rect((w - ringInner) / 2, centre + 20, ringInner, 18));
   }
-  const double buttonTop = ringTop + side + 14;
+  const double buttonTop = ringTop + side + buttonGap;
   goalButton->setFrame(Rect((w - 160) / 2, buttonTop, 160, 36));
   // Two rows of two figures: steps and aerobic steps, calories and distance.
   const double half = inner / 2;
-  const double rowTop = buttonTop + 56;
+  const double rowTop = buttonTop + buttonToRows;
   inTile(*activityStepsIcon, Rect(m, rowTop, 24, 24));
   inTile(*stepsInSWCLabel, Rect(m + 30, rowTop - 2, half - 38, 28));
   inTile(*headings_[0], Rect(m, rowTop + 30, half - 8, 18));
@@ -311,7 +313,7 @@ void ActivityDashboardView::layoutSubviews() {
                                            headings_[1]->sizeThatFits({box, 18}).width);
   place(*aerobicHelpButton, Rect(std::min(std::ceil(aerobicTextWidth) + 8, box - 24), 2, 24, 24),
         box);
-  const double second = rowTop + 70;
+  const double second = rowTop + rowPitch;
   inTile(*activityCaloriesIcon, Rect(m, second, 24, 24));
   inTile(*caloriesInSWCLabel, Rect(m + 30, second - 2, half - 38, 28));
   inTile(*headings_[2], Rect(m, second + 30, half - 8, 18));

@@ -21,6 +21,7 @@
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
+#include "ui/WeightUnitLabel.h"
 #include "user/NorthAmericaRegion.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
@@ -77,11 +78,8 @@ std::optional<std::string> AddWeightViewModel::profileUnit() {
 
 std::string AddWeightViewModel::weightLabelText() const {
   // The unit as the weight cards name it, in the app's language.
-  const std::string unit = profileUnit().value_or("kg");
-  const std::string caption = unit == "st"    ? localized("def_stone")
-                              : unit == "lbs" ? localized("def_lbs")
-                                              : localized("def_kg");
-  return Utilities::formatted(localized("weight_add_weight_label") + ":", {caption});
+  return Utilities::formatted(localized("weight_add_weight_label") + ":",
+                              {weightUnitLabel(weightUnitIndex(profileUnit().value_or("kg")))});
 }
 
 int AddWeightViewModel::weightRange(const std::string& forKey) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -55,6 +56,21 @@ std::string drawnPng(const ImageRenderer& renderer, const ImageEntry& entry) {
   EXPECT_TRUE(png) << entry.name;
   return png ? png->toString() : std::string();
 }
+
+// Pictures told apart by their bytes: each claim names the picture's owner, and a picture claimed
+// before fails the check, naming its first owner.
+class PictureOwners {
+ public:
+  PictureOwners(std::initializer_list<std::pair<const std::string, std::string>> known = {})
+      : owners_(known) {}
+  void claim(const std::string& png, const std::string& owner) {
+    const auto [at, own] = owners_.emplace(png, owner);
+    EXPECT_TRUE(own) << owner << " shows the picture of " << at->second;
+  }
+
+ private:
+  std::map<std::string, std::string> owners_;
+};
 
 platform::Value json(const std::string& text) {
   auto value = platform::Json::parse(text);
@@ -164,14 +180,12 @@ TEST(ImageCatalogueCheck, EachTelehealthPreparationStepShowsAPictureOfItsOwn) {
     ASSERT_TRUE(model.asDictionary());
     const platform::Dictionary& entry = *model.asDictionary();
     SCOPED_TRACE(entry["identifier"].stringOr(""));
-    std::map<std::string, std::string> stepOfPicture;
+    PictureOwners steps;
     for (const char* key :
          {"instructionForStep1Image", "instructionForStep2Image", "instructionForStep3Image"}) {
       const std::string name = entry[key].stringOr("");
       ASSERT_TRUE(catalogue.contains(name)) << key << " " << name;
-      const auto [at, own] =
-          stepOfPicture.emplace(drawnPng(renderer, catalogue.entries().at(name)), key);
-      EXPECT_TRUE(own) << key << " shows the picture of " << at->second;
+      steps.claim(drawnPng(renderer, catalogue.entries().at(name)), key);
     }
   }
 }
@@ -290,13 +304,12 @@ TEST(ImageCatalogueCheck, EachSymptomShowsAPictureOfItsOwn) {
   plaster.source = ImageSource::glyph;
   plaster.glyph = "healing";
   plaster.drawing.clear();
-  std::map<std::string, std::string> symptomOfPicture{{drawn(plaster), "a sticking plaster"}};
+  PictureOwners symptoms{{drawn(plaster), "a sticking plaster"}};
   for (const char* name : {"SymptomDryCough", "SymptomHeadache", "SymptomDizziness",
                            "SymptomPalpitation", "SymptomHotFlash", "SymptomSwollenness"}) {
     ASSERT_TRUE(catalogue.contains(name)) << name;
     const std::string png = drawn(catalogue.entries().at(name));
-    const auto [at, own] = symptomOfPicture.emplace(png, name);
-    EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+    symptoms.claim(png, name);
     auto picture = platform::graphics::Image::decode(platform::Data::fromString(png), 2);
     ASSERT_TRUE(picture) << name;
     int white = 0;
@@ -314,13 +327,12 @@ TEST(ImageCatalogueCheck, EachSymptomShowsAPictureOfItsOwn) {
 TEST(ImageCatalogueCheck, EachRoutineShowsAPictureOfItsOwn) {
   ImageCatalogue catalogue = shippedCatalogue();
   ImageRenderer renderer = shippedRenderer(catalogue);
-  std::map<std::string, std::string> ownerOfPicture;
+  PictureOwners owners;
   auto claim = [&](const std::string& name) {
     ASSERT_TRUE(catalogue.contains(name)) << name;
     auto png = renderer.render(catalogue.entries().at(name), 2);
     ASSERT_TRUE(png) << name;
-    const auto [at, own] = ownerOfPicture.emplace(png->toString(), name);
-    EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+    owners.claim(png->toString(), name);
   };
   for (const char* measurement :
        {"OxygenSelected", "OxygenDeselected", "PulseSelected", "WeightOverView"})
@@ -373,13 +385,12 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   rewardsTrace.color = tile("RewardsIntroEKG").color;
   EXPECT_EQ(drawn(tile("RewardsIntroEKG")), drawn(rewardsTrace))
       << "the rewards introduction's ECG does not show the ECG tab's trace";
-  std::map<std::string, std::string> ownerOfPicture{{glyphTile("show_chart"), "a chart's line"},
-                                                    {glyphTile("health_and_safety"), "a shield"}};
+  PictureOwners owners{{glyphTile("show_chart"), "a chart's line"},
+                       {glyphTile("health_and_safety"), "a shield"}};
   for (const char* name : {"HistoryBloodPressure", "HistoryBPAndEKG", "HistoryEKG",
                            "HistoryCardiogram", "HistoryActivity", "HistorySleep", "HistoryWeight",
                            "HistoryTemperature", "HistoryOxygen"}) {
-    const auto [at, own] = ownerOfPicture.emplace(drawn(tile(name)), name);
-    EXPECT_TRUE(own) << name << " shows the picture of " << at->second;
+    owners.claim(drawn(tile(name)), name);
   }
 }
 
@@ -406,12 +417,10 @@ TEST(ImageCatalogueCheck, TheTutorialTilesShowWhatTheirTutorialsAreAbout) {
       << historyName << " does not show the History tab's \"" << clock << "\"";
   EXPECT_NE(history.drawing, catalogue.entries().at("HistoryNoReadings").drawing)
       << historyName << " shows the picture of a history without readings";
-  std::map<std::string, std::string> ownerOfPicture;
+  PictureOwners owners;
   for (const auto& [tutorial, thumbnail] : thumbnailOf) {
     ASSERT_TRUE(catalogue.contains(thumbnail)) << tutorial << ": " << thumbnail;
-    const auto [at, own] =
-        ownerOfPicture.emplace(drawnPng(renderer, catalogue.entries().at(thumbnail)), tutorial);
-    EXPECT_TRUE(own) << tutorial << " shows the picture of " << at->second;
+    owners.claim(drawnPng(renderer, catalogue.entries().at(thumbnail)), tutorial);
   }
 }
 

@@ -555,6 +555,12 @@ TEST_F(EcgRecordingScreensTest, ShippedInstructionsFillBothSections) {
       EXPECT_NEAR(caption.minX(), explanation.minX(), 0.5);
       for (const auto& picture : {card->palmImageView, card->thumbPlacementImageView})
         EXPECT_GE(caption.minY(), inCard(*picture, picture->bounds()).maxY());
+      // The two pictures stand as a pair in the middle of the card, not at its left.
+      const auto pair = inCard(*card->palmImageView, card->palmImageView->bounds())
+                            .unionWith(inCard(*card->thumbPlacementImageView,
+                                              card->thumbPlacementImageView->bounds()));
+      const auto box = inCard(*card->containerSubView, card->containerSubView->bounds());
+      EXPECT_NEAR(pair.midX(), box.midX(), 1.0);
       EXPECT_LE(caption.maxY(), explanation.minY());
       EXPECT_FALSE(card->fingerAnnotationLabel->textIsCut());
       EXPECT_FALSE(card->fingerPlacementDescriptionLabel->textIsCut());

@@ -1,6 +1,7 @@
 #include "ecg/recording/EKGInstructionViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "analytics/WQAnalytics.h"
@@ -38,7 +39,8 @@ bool requiredFlag(const platform::Dictionary& entry, const char* key) {
 
 // The card: the two pictures side by side, under them the caption and its explanation, both
 // starting at the card's inner margin.
-constexpr double kMargin = 16, kInner = 8, kPalmHeight = 90, kThumbSize = 64, kCaptionGap = 4;
+constexpr double kMargin = 16, kInner = 8, kPalmWidth = 120, kPalmHeight = 90, kThumbSize = 64,
+                 kCaptionGap = 4;
 
 // The height a text takes at the card's text width in the font its label is drawn with.
 double textHeight(const std::string& text, const char* font, double size, double width) {
@@ -149,11 +151,15 @@ void EKGInstructionTableViewCell::layoutSubviews() {
   const double w = b.size.width - 2 * kMargin;
   const double textWidth = w - 2 * kInner;
   containerSubView->setFrame({kMargin, kInner, w, b.size.height - 2 * kInner});
+  // The hand and the thumb stand side by side, the pair centred in the card.
+  const double pairLeft =
+      std::max(kInner, std::round((w - (kPalmWidth + kInner + kThumbSize)) / 2));
   if (palmImageView)
-    palmImageView->setFrame({kInner, kInner, 120, kPalmHeight});
+    palmImageView->setFrame({pairLeft, kInner, kPalmWidth, kPalmHeight});
   if (thumbPlacementImageView)
-    thumbPlacementImageView->setFrame(
-        {kInner + 128, kInner + (kPalmHeight - kThumbSize) / 2, kThumbSize, kThumbSize});
+    thumbPlacementImageView->setFrame({pairLeft + kPalmWidth + kInner,
+                                       kInner + (kPalmHeight - kThumbSize) / 2, kThumbSize,
+                                       kThumbSize});
   if (tickImageView)
     tickImageView->setFrame({w - kInner - 28, kInner, 28, 28});
   // The caption heads its explanation: both start at the card's inner margin.

@@ -309,8 +309,12 @@ platform::Result<platform::graphics::Image> ImageRenderer::drawPicture(
     auto glyph = sources_.glyphs.find(entry.badge);
     if (glyph == sources_.glyphs.end())
       return platform::fail(kRendererDomain, 1, "no glyph \"" + entry.badge + "\"");
-    const double badge = side * 0.36;
-    Rect circle(size.width - badge - side * 0.02, size.height - badge - side * 0.02, badge, badge);
+    // The badge sits on the drawing's lower right corner: the picture's, or a slide's drawing's.
+    const Rect under = slide ? slide->drawing : Rect(0, 0, size.width, size.height);
+    const double corner = std::min(under.size.width, under.size.height);
+    const double badge = corner * 0.36;
+    Rect circle(under.maxX() - badge - corner * 0.02, under.maxY() - badge - corner * 0.02, badge,
+                badge);
     context.setFillColor(Color::whiteColor());
     context.fillEllipse(Rect(circle.origin.x - badge * 0.08, circle.origin.y - badge * 0.08,
                              badge * 1.16, badge * 1.16));

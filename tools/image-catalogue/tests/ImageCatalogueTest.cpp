@@ -394,9 +394,9 @@ TEST(ImageCatalogueCheck, TheHistoryTilesOfTheHeartsRecordsShowWhatTheyHold) {
   }
 }
 
-// The tutorials grid names each tutorial by its tile's picture: the reading-history tile bears the
-// clock the History tab shows, not the empty history's chart (whose corner mark reads as
-// "remove"), and no two tiles share a picture.
+// The tutorials grid names each tutorial by its tile's picture: the reading-history tile and its
+// slides bear the clock the History tab shows, not the empty history's chart (whose corner mark
+// reads as "remove"), and no two tiles share a picture.
 TEST(ImageCatalogueCheck, TheTutorialTilesShowWhatTheirTutorialsAreAbout) {
   ImageCatalogue catalogue = shippedCatalogue();
   ImageRenderer renderer = shippedRenderer(catalogue);
@@ -404,19 +404,26 @@ TEST(ImageCatalogueCheck, TheTutorialTilesShowWhatTheirTutorialsAreAbout) {
       platform::PropertyList::parseFile(sourceRoot() / "resources/TutorialOptions.plist");
   ASSERT_TRUE(options && options->asArray()) << "resources/TutorialOptions.plist";
   std::map<std::string, std::string> thumbnailOf;
+  std::vector<std::string> historyPictures;
   for (const platform::Value& option : *options->asArray()) {
     ASSERT_TRUE(option.asDictionary());
     const platform::Dictionary& entry = *option.asDictionary();
     thumbnailOf[entry["name"].stringOr("")] = entry["thumbnail"].stringOr("");
+    if (entry["name"].stringOr("") == "tutorial_reading_history")
+      for (const char* key : {"thumbnail", "image", "imageLandscape"})
+        historyPictures.push_back(entry[key].stringOr(""));
   }
-  const std::string historyName = thumbnailOf["tutorial_reading_history"];
-  ASSERT_TRUE(catalogue.contains(historyName)) << "the reading-history tile's picture";
-  const ImageEntry& history = catalogue.entries().at(historyName);
+  // The tile and both slides of the reading-history tutorial.
+  ASSERT_EQ(historyPictures.size(), 3u) << "the reading-history tutorial";
   const std::string clock = catalogue.entries().at("HistoryDeselected").glyph;
-  EXPECT_TRUE(history.glyph == clock || history.badge == clock)
-      << historyName << " does not show the History tab's \"" << clock << "\"";
-  EXPECT_NE(history.drawing, catalogue.entries().at("HistoryNoReadings").drawing)
-      << historyName << " shows the picture of a history without readings";
+  for (const std::string& historyName : historyPictures) {
+    ASSERT_TRUE(catalogue.contains(historyName)) << historyName;
+    const ImageEntry& history = catalogue.entries().at(historyName);
+    EXPECT_TRUE(history.glyph == clock || history.badge == clock)
+        << historyName << " does not show the History tab's \"" << clock << "\"";
+    EXPECT_NE(history.drawing, catalogue.entries().at("HistoryNoReadings").drawing)
+        << historyName << " shows the picture of a history without readings";
+  }
   PictureOwners owners;
   for (const auto& [tutorial, thumbnail] : thumbnailOf) {
     ASSERT_TRUE(catalogue.contains(thumbnail)) << tutorial << ": " << thumbnail;

@@ -473,6 +473,31 @@ TEST(ImageCatalogueCheck, TheReadingsIndicatorHeartsShareOneRed) {
   }
 }
 
+// The health store's mark beside a reading stands on white cards and rows: it reads as an app's
+// icon, its tile's face showing round the heart, not as a lone red heart on the card.
+TEST(ImageCatalogueCheck, TheHealthStoreMarkShowsItsTileOnAWhiteCard) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  ImageRenderer renderer = shippedRenderer(catalogue);
+  ASSERT_TRUE(catalogue.contains("AppleHealthIcon"));
+  auto bytes = renderer.render(catalogue.entries().at("AppleHealthIcon"), 2);
+  ASSERT_TRUE(bytes);
+  auto picture = platform::graphics::Image::decode(*bytes, 2);
+  ASSERT_TRUE(picture);
+  // Opaque pixels that a white card would not show apart from itself, and those it would.
+  int face = 0, lost = 0;
+  for (int y = 0; y < picture->pixelHeight(); ++y)
+    for (int x = 0; x < picture->pixelWidth(); ++x) {
+      const auto p = picture->pixel(x, y);
+      if (!p || p->alpha < 250)
+        continue;
+      const bool white = p->red > 250 && p->green > 250 && p->blue > 250;
+      const bool heart = p->red > p->blue + 60;
+      (white ? lost : face) += !heart;
+    }
+  EXPECT_EQ(lost, 0) << "white face pixels vanish on a white card";
+  EXPECT_GT(face, picture->pixelWidth() * picture->pixelHeight() / 3) << "the tile's face";
+}
+
 TEST(ImageReferencesTest, CodeNamesPicturesInLookupsAndNameVariables) {
   const std::string code = R"(
     void f(bool on) {

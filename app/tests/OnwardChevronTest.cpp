@@ -274,14 +274,25 @@ TEST_F(OnwardChevronTest, TheNextChevronStandsAfterItsWordsAndPointsOnInEitherDi
       const Rect chevron = shown.chevron->convertRectTo(shown.chevron->bounds(), shown.drawn.get());
       const Rect followed = shown.followed();
       // The picture is the band across the screen that holds the chevron and what it follows,
-      // 16 points either side: the screen around it has pictures of its own.
+      // up to 16 points either side and cut on a blank row, so that no sliver of the text around
+      // it shows: the screen around it has pictures of its own.
       {
         const double k = picture->scale();
-        const double top = std::max(0.0, std::min(chevron.minY(), followed.minY()) - 16);
-        const double bottom = std::min(shown.drawn->bounds().height(),
-                                       std::max(chevron.maxY(), followed.maxY()) + 16);
-        const auto band = picture->cropped(0, static_cast<int>(top * k), picture->pixelWidth(),
-                                           static_cast<int>((bottom - top) * k));
+        const int inkTop = static_cast<int>(std::min(chevron.minY(), followed.minY()) * k);
+        const int inkBottom = static_cast<int>(std::max(chevron.maxY(), followed.maxY()) * k);
+        auto blank = [&](int y) {
+          for (int x = 1; x < picture->pixelWidth(); ++x)
+            if (picture->premultipliedPixel(x, y) != picture->premultipliedPixel(0, y))
+              return false;
+          return true;
+        };
+        int top = std::max(0, inkTop - static_cast<int>(16 * k));
+        while (top < inkTop && !blank(top))
+          ++top;
+        int bottom = std::min(picture->pixelHeight(), inkBottom + static_cast<int>(16 * k));
+        while (bottom > inkBottom && !blank(bottom - 1))
+          --bottom;
+        const auto band = picture->cropped(0, top, picture->pixelWidth(), bottom - top);
         ASSERT_TRUE(band);
         const auto png = band->pngData();
         ASSERT_TRUE(png);

@@ -99,9 +99,10 @@ TEST(HelpersGalleryTest, EveryHelperDrawsIntoOneScene) {
   screen->addCaption(
       "circularImage, tinted, overlaid + triangle, drawingText, dark pixels to white");
   double row = screen->y;
-  Image white(7, 7);
-  for (int py = 0; py < 7; ++py)
-    for (int px = 0; px < 7; ++px)
+  // A 7-point white picture at the screen's two pixels per point, so that its ring is drawn sharp.
+  Image white(14, 14, 2);
+  for (int py = 0; py < 14; ++py)
+    for (int px = 0; px < 14; ++px)
       white.setPixel(px, py, {255, 255, 255, 255});
   auto marker = circularImage(white, colorFromHexString("#D0021B", 1), 4);
   ASSERT_TRUE(marker);

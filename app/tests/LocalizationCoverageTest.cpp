@@ -158,6 +158,16 @@ TEST(LocalizationCoverageTest, NoLabelHasABlankBeforeItsColon) {
   }
 }
 
+// The English texts call the heart's electrical recording by one name, the ECG, on every screen
+// (the shop's heading as the recorder's and the history's).
+TEST(LocalizationCoverageTest, EnglishCallsTheRecordingAnEcgEverywhere) {
+  std::vector<std::string> other;
+  for (const auto& [key, text] : localizationCoverageTable("en-US"))
+    if (text.find("EKG") != std::string::npos)
+      other.push_back(key + " = \"" + text + "\"");
+  EXPECT_TRUE(other.empty()) << ::testing::PrintToString(other);
+}
+
 // An Arabic screen writes every unit of its measurement forms in Arabic letters, lengths and
 // minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ"), and so the
 // short titles that stand beside Arabic ones (a cardiogram card's heart-rate variability beside

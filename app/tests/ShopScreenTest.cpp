@@ -73,7 +73,7 @@ TEST_F(ShopScreenTest, TheMenuShopShowsTheBannerTwoFeaturedProductsAndAStripOfTh
   auto second = row<ShopItemTableViewCell>(*shop, 2);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->productTitleLabel->text(), "Upper arm monitor 7");
-  EXPECT_EQ(second->productTitleLabel->text(), "Monitor with EKG");
+  EXPECT_EQ(second->productTitleLabel->text(), "Monitor with ECG");
   EXPECT_TRUE(first->productImageView->image())
       << "the picture comes from the stand-in; asked " << sent("/images/monitor-7.png").size();
   shop->shopTableView->scrollToRow({0, 3}, platform::ui::TableViewScrollPosition::bottom, false);

@@ -131,7 +131,7 @@ Dictionary onboardingData() {
 
 Array shopProducts(const std::string& base) {
   return Array{product(base, "monitor-7", "Upper arm monitor 7", "monitor-7.png", false),
-               product(base, "monitor-ekg", "Monitor with EKG", "monitor-ekg.png", true),
+               product(base, "monitor-ekg", "Monitor with ECG", "monitor-ekg.png", true),
                product(base, "wrist-3", "Wrist monitor 3", "wrist-3.png", false),
                product(base, "mobile-ekg", "Mobile EKG", "mobile-ekg.png", true),
                product(base, "scale-2", "Body scale 2", "scale-2.png", false)};

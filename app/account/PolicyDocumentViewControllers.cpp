@@ -16,7 +16,10 @@ namespace vantaline {
 void PolicyPageViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   if (!webContainerView) {
+    // The page fills the screen, whatever width the screen is laid out at.
     webContainerView = std::make_shared<platform::ui::View>(view()->bounds());
+    webContainerView->setAutoresizingMask(platform::ui::flexibleWidth |
+                                          platform::ui::flexibleHeight);
     view()->addSubview(webContainerView);
   }
   setBackButton();

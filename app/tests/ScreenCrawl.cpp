@@ -3069,6 +3069,49 @@ RegionChange supportPagesServedHere(std::vector<std::pair<std::string, std::stri
   };
 }
 
+// A region's policy pages (the terms, the privacy notice) at the service on this machine instead
+// of online, under the same paths, as a phone online loads them.
+RegionChange policyPagesServedHere() {
+  const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
+  return [base](platform::Dictionary& region) {
+    std::function<void(platform::Dictionary&)> served = [&](platform::Dictionary& section) {
+      for (const auto& key : section.keys()) {
+        Value value = section.get(key);
+        if (auto* inner = value.asDictionary()) {
+          platform::Dictionary changed = *inner;
+          served(changed);
+          section.set(key, Value(changed));
+        } else if (value.isString() && value.stringValue().rfind(kOnlinePolicyPages, 0) == 0) {
+          section.set(key, Value(base + value.stringValue().substr(
+                                            std::string_view(kOnlinePolicyPages).size())));
+        }
+      }
+    };
+    served(region);
+  };
+}
+
+// The policy pages the service serves, in each terms version and region an English app asks for.
+void servePolicyPages(sim::WebServiceStandIn& service) {
+  const std::string terms =
+      sitePage("End User License Agreement",
+               "These terms govern your use of the app and of the devices you connect to "
+               "it.<br><br><b>1. Your account</b><br>Keep your sign-in details to yourself; "
+               "you are responsible for what is done with them.<br><br><b>2. Your "
+               "readings</b><br>The readings you take remain yours. You may export or delete "
+               "them at any time.<br><br><b>3. Medical advice</b><br>The app does not "
+               "diagnose. Talk to your doctor before you change a treatment.<br><br><b>4. "
+               "Changes to these terms</b><br>We tell you in the app before new terms apply.");
+  const std::string privacy = sitePage(
+      "Privacy Notice", "This notice explains which readings and details the app keeps, and why.");
+  for (const char* version : {"v1", "v2"})
+    for (const char* area : {"eu", "na"}) {
+      const std::string folder = std::string("/TDM/") + version + "/en-us/" + area + "/";
+      service.setPicture(folder + "eula.html", terms);
+      service.setPicture(folder + "privacy-policy.html", privacy);
+    }
+}
+
 // The shipped resources with the North-American region and the device catalogue changed (a
 // configuration no shipped one has), made once for the crawl under `name`.
 std::filesystem::path resourcesWithCatalogue(
@@ -3294,6 +3337,15 @@ std::vector<Start> newUserStarts() {
       Start start{std::string("fresh-") + profile + "-" + (arabic ? "ar" : "en"),
                   User::freshInstall, profile, language};
       start.road = !phone ? dutch : arabic ? german : american;
+      // The terms' pages open from the service on this machine, as a new phone online loads them.
+      start.resources = [] {
+        const RegionChange served = policyPagesServedHere();
+        return resourcesWithRegions(servedResourcesName("fresh-policy-pages"),
+                                    {{"EUDefaultConfiguration.json", served},
+                                     {"NADefaultConfiguration.json", served},
+                                     {"OfflineDefaultConfiguration.json", served}});
+      };
+      start.service = servePolicyPages;
       start.radio = addMonitorInPairingMode;
       // The sample monitor's user 1 measured already; user 2 is free.
       checkUserNumbersOnTheWay(start, {1});
@@ -3781,43 +3833,10 @@ std::vector<Start> eventStarts() {
   // The policy pages come from the service on this machine, as a phone's web view shows the
   // page it loads.
   privacy.resources = [] {
-    const std::string base = platform::net::NetworkSettings::webServiceBaseURL().value_or("");
-    return resourcesWithRegion(
-        servedResourcesName("policy-pages"), "EUDefaultConfiguration.json",
-        [base](platform::Dictionary& region) {
-          std::function<void(platform::Dictionary&)> served = [&](platform::Dictionary& section) {
-            for (const auto& key : section.keys()) {
-              Value value = section.get(key);
-              if (auto* inner = value.asDictionary()) {
-                platform::Dictionary changed = *inner;
-                served(changed);
-                section.set(key, Value(changed));
-              } else if (value.isString() &&
-                         value.stringValue().rfind(kOnlinePolicyPages, 0) == 0) {
-                section.set(key, Value(base + value.stringValue().substr(
-                                                  std::string_view(kOnlinePolicyPages).size())));
-              }
-            }
-          };
-          served(region);
-        });
+    return resourcesWithRegion(servedResourcesName("policy-pages"), "EUDefaultConfiguration.json",
+                               policyPagesServedHere());
   };
-  privacy.service = [](sim::WebServiceStandIn& service) {
-    service.setPicture(
-        "/TDM/v2/en-us/eu/eula.html",
-        sitePage("End User License Agreement",
-                 "These terms govern your use of the app and of the devices you connect to "
-                 "it.<br><br><b>1. Your account</b><br>Keep your sign-in details to yourself; "
-                 "you are responsible for what is done with them.<br><br><b>2. Your "
-                 "readings</b><br>The readings you take remain yours. You may export or delete "
-                 "them at any time.<br><br><b>3. Medical advice</b><br>The app does not "
-                 "diagnose. Talk to your doctor before you change a treatment.<br><br><b>4. "
-                 "Changes to these terms</b><br>We tell you in the app before new terms apply."));
-    service.setPicture("/TDM/v2/en-us/eu/privacy-policy.html",
-                       sitePage("Privacy Notice",
-                                "This notice explains which readings and details the app keeps, "
-                                "and why."));
-  };
+  privacy.service = servePolicyPages;
   privacy.depth = 2;
   privacy.taps = 20;
   starts.push_back(privacy);

@@ -1346,6 +1346,22 @@ TEST_F(TermsOnTabletTest, TheListStandsInTheTabletsMiddleColumn) {
   expectTheListFillsItsColumn(app(), *terms, false, true, "Terms-tablet-en.png");
 }
 
+// A policy page opened from the list fills the tablet's screen, not a phone's width of it.
+TEST_F(TermsOnTabletTest, APolicyPageFillsTheTabletsWidth) {
+  auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+  ASSERT_TRUE(terms->performSegue("EULAViewController"));
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(terms->navigationController());
+  auto eula = std::dynamic_pointer_cast<vantaline::EULAViewController>(
+      terms->navigationController()->topViewController());
+  ASSERT_TRUE(eula && eula->webView);
+  const double screenWidth = delegate_->window()->bounds().size.width;
+  ASSERT_GT(screenWidth, 700);
+  const auto page = eula->webView->convertRectTo(eula->webView->bounds(), nullptr);
+  EXPECT_NEAR(page.minX(), 0, 0.5);
+  EXPECT_NEAR(page.maxX(), screenWidth, 0.5);
+}
+
 TEST_F(TermsOnTabletTest, InArabicTheListStandsInTheTabletsMiddleColumn) {
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
   vantaline::RegionSettingsManager::shared().applyAppLanguage();

@@ -46,6 +46,13 @@ class RecordingTilesDelegate : public vantaline::DashboardTilesViewDelegate {
 
 class DashboardTilesTest : public VitalsAppTest {
  protected:
+  // A test that lays the app out right to left leaves the next one the natural direction, also
+  // when it stops at a failed assertion.
+  void TearDown() override {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    VitalsAppTest::TearDown();
+  }
   // A screen holding a bar of the shipped tiles, 100 points wide, 8 apart.
   std::shared_ptr<DashboardTilesView> showBar(double tileWidth = 100, double spacing = 8) {
     screen_ = std::make_shared<vantaline::BaseViewController>();
@@ -74,7 +81,7 @@ class DashboardTilesTest : public VitalsAppTest {
     bar.layoutIfNeeded();
   }
   // The tile bar of a dashboard opened in the given reading direction (which stays set for the
-  // rest of the test: the caller resets it).
+  // rest of the test).
   std::shared_ptr<DashboardTilesView> dashboardBarReading(bool rightToLeft) {
     platform::ui::View::setDefaultSemanticContentAttribute(
         rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
@@ -523,8 +530,6 @@ TEST_F(DashboardTilesTest, TheTileRowKeepsTheSideMarginAtBothEnds) {
     const auto last = inWindow(*bar->tiles.back());
     EXPECT_NEAR(rightToLeft ? last.minX() : width - last.maxX(), kMargin, 0.5);
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
 }
 
 // A bar with room for its tiles but not for both margins (a tablet's seven tiles) shows the whole
@@ -554,8 +559,6 @@ TEST_F(DashboardTilesTest, ATileRowThatAlmostFitsKeepsTheWholeMarginAtBothEnds) 
         EXPECT_NEAR(tile->bounds().width(), bar->tiles.front()->bounds().width(), 0.5);
     }
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
 }
 
 // A row wider than its bar is seen to go on: at rest, with the margin at the reading end, the far
@@ -600,8 +603,6 @@ TEST_F(DashboardTilesTest, AnOverflowingRowShowsPartOfTheNextTileAtTheFarEdge) {
       }
     }
   }
-  platform::ui::View::setDefaultSemanticContentAttribute(
-      platform::ui::SemanticContentAttribute::unspecified);
 }
 
 }  // namespace

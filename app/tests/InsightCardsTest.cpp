@@ -42,6 +42,7 @@
 #include "tests/DatabaseTestSupport.h"
 #include "tests/InsightTestSupport.h"
 #include "tests/LanguageTestSupport.h"
+#include "tests/ReminderTestSupport.h"
 #include "tests/TabBarTestSupport.h"
 #include "ui/Localization.h"
 
@@ -485,6 +486,10 @@ class InsightBannerTest : public InsightAppTest {
     useRegion([](platform::Dictionary& region) {
       setDisplay(region, "INSIGHT_FEATURE", platform::Value("EXTENDED"));
     });
+    // A weekly summary comes to a user who took readings that week: the home behind the banner
+    // shows the latest of them, not the first-reading steps.
+    for (int day = 2; day <= 4; ++day)
+      storeBloodPressureReading(platform::Date::now().milliseconds() - day * 86'400'000, 116, 76);
     openHome();
   }
   void TearDown() override {

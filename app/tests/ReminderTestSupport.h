@@ -87,15 +87,16 @@ inline void storeReminder(vantaline::Reminder reminder) {
   ASSERT_TRUE((*database)->write([&] { vantaline::saveObject(reminder, true, **database); }));
 }
 
-inline void storeBloodPressureReading(int64_t startDate) {
+inline void storeBloodPressureReading(int64_t startDate, int64_t systolic = 120,
+                                      int64_t diastolic = 80) {
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
   vantaline::BloodPressure reading;
   reading.setStartDate(startDate);
   reading.setTimeZone("0");
   reading.updateMeasurementLocalDate();
-  reading.setSystolic(120);
-  reading.setDiastolic(80);
+  reading.setSystolic(systolic);
+  reading.setDiastolic(diastolic);
   reading.setPulse(60);
   ASSERT_TRUE(
       (*database)->write([&] { (*database)->add(reading, platform::db::UpdatePolicy::all); }));

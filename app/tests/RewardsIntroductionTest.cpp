@@ -375,7 +375,7 @@ TEST_F(RewardsIntroductionTest, NextAndPreviousReadAtTheScreensMargins) {
 
 // Each way to earn points reads title, then description just under it, then its "Points are
 // added..." line a fixed step under the description, the same in every row whether the
-// description takes one line or two ("Record an EKG when you feel symptoms."); the row is as tall
+// description takes one line or two ("Record an ECG when you feel symptoms."); the row is as tall
 // as that, so the line is never cut off by the row under it.
 TEST_F(RewardsIntroductionTest, AWaysToEarnRowReadsTitleDescriptionAndFooterAtFixedSteps) {
   vantaline::registerRewardsBenefitsPages();
@@ -383,7 +383,7 @@ TEST_F(RewardsIntroductionTest, AWaysToEarnRowReadsTitleDescriptionAndFooterAtFi
   std::optional<double> footerStep;
   for (const char* description :
        {"Weigh yourself every week.",
-        "Record an EKG when you feel symptoms, and keep recording whenever you feel them."}) {
+        "Record an ECG when you feel symptoms, and keep recording whenever you feel them."}) {
     SCOPED_TRACE(description);
     auto cell = std::dynamic_pointer_cast<vantaline::RewardsHowToEarnTableViewCell>(
         platform::ui::Storyboard::nibNamed("RewardsHowToEarnTableViewCell")

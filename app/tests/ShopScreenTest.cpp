@@ -167,7 +167,7 @@ TEST_F(ShopScreenTest, TheAfibExplorationOpensTheShopOfEkgDevicesWithoutTheStrip
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked.front().query, "country=us&filterType=afib");
   EXPECT_EQ(shop->shopTableView->numberOfRowsInSection(0), 3) << "banner and two products";
-  EXPECT_EQ(row<ShopItemTableViewCell>(*shop, 2)->productTitleLabel->text(), "Mobile EKG");
+  EXPECT_EQ(row<ShopItemTableViewCell>(*shop, 2)->productTitleLabel->text(), "Mobile ECG");
   EXPECT_TRUE(shop->navigationItem().leftBarButtonItem()) << "the back button";
   picture("shop-afib.png");
 }

@@ -113,10 +113,10 @@ Dictionary onboardingData() {
       {"bloodPressure", category("Blood pressure", "Measure your blood pressure regularly.",
                                  "Points are added once a day.",
                                  Array{measuring(1, "Morning and evening readings", 20),
-                                       measuring(2, "Seven days in a row", 1500)})},
+                                       measuring(2, "Seven days in a row", 150)})},
       {"ekg",
-       category("EKG", "Record an EKG when you feel symptoms.", "Points are added once a day.",
-                Array{measuring(1, "One EKG recording", 30)})},
+       category("ECG", "Record an ECG when you feel symptoms.", "Points are added once a day.",
+                Array{measuring(1, "One ECG recording", 30)})},
       {"weight", category("Weight", "Weigh yourself every week.", "Points are added once a week.",
                           Array{measuring(1, "One weight reading", 10),
                                 measuring(2, "Four weeks in a row", 200)})}};
@@ -133,7 +133,7 @@ Array shopProducts(const std::string& base) {
   return Array{product(base, "monitor-7", "Upper arm monitor 7", "monitor-7.png", false),
                product(base, "monitor-ekg", "Monitor with ECG", "monitor-ekg.png", true),
                product(base, "wrist-3", "Wrist monitor 3", "wrist-3.png", false),
-               product(base, "mobile-ekg", "Mobile EKG", "mobile-ekg.png", true),
+               product(base, "mobile-ekg", "Mobile ECG", "mobile-ekg.png", true),
                product(base, "scale-2", "Body scale 2", "scale-2.png", false)};
 }
 

@@ -93,6 +93,18 @@ TEST_F(RewardsContentTest, TheIntroductionNeedsTheAppAndALocaleAndFallsBackToEng
   EXPECT_EQ(get("/rewards-onboarding?app=TDM&locale=en-US", false).status, 401);
 }
 
+// The English texts the stand-in serves name the heart's recording as the app's own texts do, an
+// ECG: the introduction's ways to earn points and the shop's products.
+TEST_F(RewardsContentTest, TheEnglishContentCallsTheRecordingAnEcg) {
+  for (const char* target :
+       {"/rewards-onboarding?app=TDM&locale=en-US", "/shop/products?country=us"}) {
+    const Reply answer = get(target);
+    ASSERT_EQ(answer.status, 200) << target;
+    EXPECT_NE(answer.raw.find("ECG"), std::string::npos) << target;
+    EXPECT_EQ(answer.raw.find("EKG"), std::string::npos) << target;
+  }
+}
+
 TEST_F(RewardsContentTest, TheShopFiltersItsCatalogueAndAnswersOtherCountriesWithNothing) {
   EXPECT_EQ(ids(get("/shop/products?country=us")).size(), 5u);
   EXPECT_EQ(ids(get("/shop/products?country=us&filterType=afib")),

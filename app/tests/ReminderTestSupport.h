@@ -87,7 +87,8 @@ inline void storeReminder(vantaline::Reminder reminder) {
   ASSERT_TRUE((*database)->write([&] { vantaline::saveObject(reminder, true, **database); }));
 }
 
-inline void storeBloodPressureReading(int64_t startDate, int64_t systolic = 120,
+inline void storeBloodPressureReading(int64_t startDate,
+                                      int64_t systolic = 120,
                                       int64_t diastolic = 80) {
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);

@@ -168,6 +168,20 @@ TEST(LocalizationCoverageTest, EnglishCallsTheRecordingAnEcgEverywhere) {
   EXPECT_TRUE(other.empty()) << ::testing::PrintToString(other);
 }
 
+// The stride's check box reads as a label of its own, capitalised as the personal details' other
+// labels ("Walking stride", "Male") are, in the languages that write capitals.
+TEST(LocalizationCoverageTest, TheAutoCalculateCaptionStartsWithACapital) {
+  for (const char* language : {"en-US", "de-DE"}) {
+    const auto table = localizationCoverageTable(language);
+    const auto found = table.find("personal_information_auto_calculate");
+    ASSERT_NE(found, table.end()) << language;
+    const auto first = found->second.find_first_not_of(' ');
+    ASSERT_NE(first, std::string::npos) << language;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(found->second[first])))
+        << language << ": " << found->second;
+  }
+}
+
 // An Arabic screen writes every unit of its measurement forms in Arabic letters, lengths and
 // minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ"), and so the
 // short titles that stand beside Arabic ones (a cardiogram card's heart-rate variability beside

@@ -105,7 +105,7 @@ class TutorialOverlayTest : public ::testing::Test {
     const double below = std::max(place.maxY(), 140.0) + 24;
     double y = below;
     for (const char* line :
-         {"Nov 14, 2023, 9:13 PM", "Systolic 128 mmHg", "Diastolic 82 mmHg", "Pulse 64 bpm"}) {
+         {"Nov 14, 2023, 9:13 PM", "Systolic 116 mmHg", "Diastolic 76 mmHg", "Pulse 64 bpm"}) {
       auto label = std::make_shared<platform::ui::Label>();
       label->setText(line);
       label->setTextColor(ink);

@@ -182,6 +182,19 @@ TEST(LocalizationCoverageTest, TheAutoCalculateCaptionStartsWithACapital) {
   }
 }
 
+// The ECG history's filter names the recordings the user starred by the word their cards' button
+// gives that state ("Favorite" on the card, "Favorites" in the filter), in every language.
+TEST(LocalizationCoverageTest, TheFilterAndTheCardNameFavoritesAlike) {
+  for (const char* language : {"en-US", "de-DE", "ja", "ar"}) {
+    const auto table = localizationCoverageTable(language);
+    const auto filter = table.find("ekg_filter_starred");
+    const auto card = table.find("ekg_filter_options_item_1_type");
+    ASSERT_TRUE(filter != table.end() && card != table.end()) << language;
+    EXPECT_EQ(filter->second.rfind(card->second, 0), 0u)
+        << language << ": \"" << filter->second << "\" beside \"" << card->second << "\"";
+  }
+}
+
 // An Arabic screen writes every unit of its measurement forms in Arabic letters, lengths and
 // minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ"), and so the
 // short titles that stand beside Arabic ones (a cardiogram card's heart-rate variability beside

@@ -74,7 +74,7 @@ class AddTeamMemberTableViewCell : public platform::ui::TableViewCell,
   static constexpr double kEmailCaptionTop = 72;
   static constexpr double kCaptionToField = 20;
   static constexpr double kFieldToMessage = 40;
-  static constexpr double kCardHeight = 134;
+  static constexpr double kCardHeight = 138;
   void placeFields(bool nameMessage, bool emailMessage);
 };
 
@@ -91,7 +91,7 @@ class AddCareTeamMemberViewController : public BaseViewController,
   enum Section : int { members = 0, addAnother = 1, vitals = 2, frequency = 3 };
   static constexpr double disabledAlpha = 0.5;
   // A member row without messages, and what each shown message adds.
-  static constexpr double memberRowHeight = 150.0;
+  static constexpr double memberRowHeight = 154.0;
   static constexpr double messageHeight = 40.0;
   static constexpr double vitalRowHeight = 50.0;
   static constexpr double addAnotherHeaderHeight = 75.0;

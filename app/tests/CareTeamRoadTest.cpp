@@ -935,6 +935,21 @@ TEST_F(CareTeamReportRoadTest, TheAddMemberFormChecksEveryRowAndSendsThemInOneRe
   };
   ASSERT_EQ(table.numberOfRowsInSection(0), 1);
   EXPECT_TRUE(member(0)->deleteButtonOutlet->isHidden());
+  {
+    // The member's card keeps as much room under what it shows as above it.
+    const auto card = member(0)->emailTextField->superview();
+    ASSERT_TRUE(card);
+    double top = card->bounds().height();
+    double bottom = 0;
+    for (const auto& part : card->subviews())
+      if (!part->isHidden()) {
+        top = std::min(top, part->frame().minY());
+        bottom = std::max(bottom, part->frame().maxY());
+      }
+    EXPECT_GE(card->bounds().height() - bottom, top)
+        << "the last field stands " << card->bounds().height() - bottom
+        << " points above the card's edge";
+  }
   EXPECT_FALSE(form->finishButtonOutlet->isUserInteractionEnabled());
   EXPECT_EQ(form->finishButtonOutlet->alpha(), 0.5);
 

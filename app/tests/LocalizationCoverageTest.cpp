@@ -195,6 +195,19 @@ TEST(LocalizationCoverageTest, TheFilterAndTheCardNameFavoritesAlike) {
   }
 }
 
+// Unvowelled, the Arabic word for a symptom is also the word for "display" and "offer", and a
+// symptom-name field titled with it reads as a display name: every symptom text writes it with
+// its vowels.
+TEST(LocalizationCoverageTest, TheArabicSymptomTextsVowelTheirWordForSymptom) {
+  const auto table = localizationCoverageTable("ar");
+  for (const char* key : {"ekg_symptom_name", "manual_symptoms_add", "symptoms_not_in_list_button",
+                          "diary_add_symptom_placeholder", "ekg_symptom_activity_header_title"}) {
+    const auto text = table.find(key);
+    ASSERT_TRUE(text != table.end()) << key;
+    EXPECT_NE(text->second.find("عَرَض"), std::string::npos) << key << ": " << text->second;
+  }
+}
+
 // An Arabic screen writes every unit of its measurement forms in Arabic letters, lengths and
 // minutes as its weights and kilometres are ("سم" beside "كغ", not "cm" beside "كغ"), and so the
 // short titles that stand beside Arabic ones (a cardiogram card's heart-rate variability beside

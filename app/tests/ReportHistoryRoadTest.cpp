@@ -68,8 +68,9 @@ using vantaline::ReportHistoryViewController;
 
 constexpr const char* kHistoryRoadEmail = "history.road@example.org";
 
-// The report the service keeps for r1: a one-page PDF as a user would receive it (a title, the
-// period and a table of readings), so its preview shows a real document.
+// The standard report the service keeps for r1: a one-page PDF as a user would receive it (a title
+// naming its kind, the period and a table of readings), so its preview shows a real document.
+constexpr const char* kHistoryRoadPdfTitle = "Standard report";
 const std::string& historyRoadPdf() {
   static const std::string bytes = [] {
     namespace g = platform::graphics;
@@ -82,7 +83,7 @@ const std::string& historyRoadPdf() {
     const g::Font title = g::FontRegistry::shared().systemFont(24, g::SystemFontWeight::bold);
     const g::Font body = g::FontRegistry::shared().systemFont(12);
     const g::Color ink = g::Color::rgba(0.04, 0.12, 0.27);
-    page.drawText(g::AttributedString("Health report", g::TextAttributes(title, ink)),
+    page.drawText(g::AttributedString(kHistoryRoadPdfTitle, g::TextAttributes(title, ink)),
                   g::Rect(54, 54, 504, 32));
     page.drawText(
         g::AttributedString("November 07, 2023 - November 14, 2023", g::TextAttributes(body, ink)),
@@ -489,6 +490,8 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   ASSERT_TRUE(document->page());
   EXPECT_EQ(document->page()->size(), platform::graphics::PdfContext::letter);
   EXPECT_EQ(screen->previewController->title(), localized("share_report_standard_report"));
+  EXPECT_EQ(localized("share_report_standard_report"), kHistoryRoadPdfTitle)
+      << "the preview's title names the report the page shows";
   const auto& tabTitle = screen->previewController->tabBarItem().titleTextAttributes;
   ASSERT_TRUE(tabTitle.count(platform::ui::ControlState::normal));
   const auto& normal = tabTitle.at(platform::ui::ControlState::normal);

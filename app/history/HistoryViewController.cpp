@@ -121,8 +121,14 @@ void HistoryOptionCollectionCell::layoutSubviews() {
     // stand as one block in the tile's middle; the name's box holds two lines whatever its
     // length and centres its text, so the pictures and names of neighbouring tiles stay on one
     // line and a two-line name keeps the block's edge. A short tile narrows the gap before the
-    // block comes near its edges.
-    const double lines = std::ceil(2 * titleLabel->font().lineHeight());
+    // block comes near its edges. A line of the name's script may stand taller than the font's
+    // (Arabic), and every name of the app's language is written in it.
+    const double line =
+        std::max(titleLabel->font().lineHeight(),
+                 platform::graphics::AttributedString(titleLabel->text(), {titleLabel->font()})
+                     .size()
+                     .height);
+    const double lines = std::ceil(2 * line);
     const double gap =
         std::clamp(bounds().height() - 2 * kEdge - kIconSide - lines, kMinimumTitleGap, kTitleGap);
     const double lift = -(gap + lines) / 2;

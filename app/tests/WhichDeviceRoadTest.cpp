@@ -692,13 +692,13 @@ TEST_F(CompatibleDevicesRoadTest, CurrentInstructionsShowTheDeviceAndCheckBefore
   }
 }
 
-// The help link over the steps' heading takes as many lines as its words need (two in Arabic on a
+// The help link over the steps' heading takes as many lines as its words need (two in German on a
 // phone): every line inside the link with the margins of a one-line link, the heading under it, in
-// English and in Arabic.
+// English, German and Arabic.
 // The Arabic page is drawn to build/app/gallery/Catalogue-CurrentInstructions-ar.png.
 TEST_F(CompatibleDevicesRoadTest, TheHelpLinkStandsWholeOverTheStepsHeading) {
   using Instructions = vantaline::OtherDevicesPairingInstructionViewController;
-  for (const char* language : {"en-US", "ar"}) {
+  for (const char* language : {"en-US", "de-DE", "ar"}) {
     SCOPED_TRACE(language);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
     launchSignedIn("DE", std::nullopt, true, language);
@@ -720,8 +720,10 @@ TEST_F(CompatibleDevicesRoadTest, TheHelpLinkStandsWholeOverTheStepsHeading) {
     EXPECT_GE(words.minY(), frame.minY() + 6) << title.text();
     EXPECT_LE(words.maxY(), frame.maxY() - 6) << title.text();
     EXPECT_GE(headingWords.minY(), frame.maxY()) << heading.text();
-    if (std::string(language) == "ar") {
+    if (std::string(language) == "de-DE") {
       EXPECT_GE(title.textRangeRects(0, title.text().size()).size(), 2u) << "two lines";
+    }
+    if (std::string(language) == "ar") {
       EXPECT_TRUE(platform::ui::snapshot(gallery("CurrentInstructions-ar")));
     }
     TearDown();

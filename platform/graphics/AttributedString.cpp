@@ -426,8 +426,7 @@ LineMetrics lineMetrics(const Font& font) {
 namespace {
 
 std::string familyOf(const Font& font) {
-  const char* family = pango_font_description_get_family(font.face()->description);
-  return family ? family : "";
+  return font.face()->family;
 }
 
 // The letters of a script the asked font lacks come from a substitute face, whose own underline

@@ -10,13 +10,19 @@
 #include "platform/testing/Reset.h"
 
 // Letters a face lacks are drawn from an installed face that has them (the text layout falls back
-// per character): Arabic from DejaVu Sans, Japanese kana and kanji from IPAGothic
-// (fonts-ipafont-gothic), emoji from Noto Color Emoji. Without such a face a letter is drawn as
-// the missing-glyph box, which AttributedString::missingGlyphCount() counts.
+// per character): Arabic from Noto Sans Arabic UI, named after every face's own family so that it
+// comes before the system's first choice, DejaVu Sans, whose Arabic is short and has one weight
+// (fonts-noto-ui-core, and fonts-noto-ui-extra for its light, medium and semibold weights);
+// Japanese kana and kanji from IPAGothic (fonts-ipafont-gothic), emoji from Noto Color Emoji.
+// Without such a face a letter is drawn as the missing-glyph box, which
+// AttributedString::missingGlyphCount() counts.
 
 namespace platform::graphics {
 
 namespace {
+
+// The face a phone's label would draw Arabic letters in, in each weight of the asked face.
+constexpr std::string_view kArabicFamily = "Noto Sans Arabic UI";
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kStandIns = {{
     {"Arial", "LiberationSans"},
@@ -73,8 +79,10 @@ PangoStretch stretchFromWidth(int width) {
 }
 
 // Whether pango, asked by family, weight, style and stretch, loads the face of that PostScript
-// name.
-bool layoutDrawsFace(const PangoFontDescription* description, const std::string& wanted) {
+// name (of that family, where pango gives no pattern).
+bool layoutDrawsFace(const PangoFontDescription* description,
+                     const std::string& wanted,
+                     const std::string& family) {
   PangoFontDescription* sized = pango_font_description_copy(description);
   pango_font_description_set_size(sized, 12 * PANGO_SCALE);
   PangoContext* context = bridge::textContext();
@@ -91,8 +99,7 @@ bool layoutDrawsFace(const PangoFontDescription* description, const std::string&
     // Without the face's pattern: compare what pango says it loaded.
     PangoFontDescription* loaded = pango_font_describe(font);
     same =
-        g_ascii_strcasecmp(pango_font_description_get_family(loaded),
-                           pango_font_description_get_family(description)) == 0 &&
+        g_ascii_strcasecmp(pango_font_description_get_family(loaded), family.c_str()) == 0 &&
         pango_font_description_get_weight(loaded) ==
             pango_font_description_get_weight(description) &&
         pango_font_description_get_style(loaded) == pango_font_description_get_style(description);
@@ -178,14 +185,15 @@ Result<std::shared_ptr<const FontFace>> FontRegistry::resolve(const std::string&
   FcPatternDestroy(match);
 
   face->description = pango_font_description_new();
-  pango_font_description_set_family(face->description, face->family.c_str());
+  pango_font_description_set_family(face->description,
+                                    (face->family + "," + std::string(kArabicFamily)).c_str());
   pango_font_description_set_weight(face->description,
                                     PangoWeight(int(FcWeightToOpenTypeDouble(weight) + 0.5)));
   pango_font_description_set_style(face->description, styleFromSlant(slant));
   pango_font_description_set_stretch(face->description, stretchFromWidth(width));
 
   // The layout asks by family, weight and style; make sure that lands on the same face.
-  if (!layoutDrawsFace(face->description, wanted))
+  if (!layoutDrawsFace(face->description, wanted, face->family))
     return fail(noSuchFont(name));
   return std::shared_ptr<const FontFace>(std::move(face));
 }

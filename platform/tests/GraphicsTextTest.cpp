@@ -63,11 +63,11 @@ TEST_F(GraphicsTextTest, MetricsScaleExactlyWithTheSize) {
 // Lines stand as a phone's label sets them, by the font's horizontal header and its line gap:
 // Lato 1974 + 426 of 2000 units (its typographic metrics, 1610 + 390, are not what a phone
 // takes), Liberation Sans 1854 + 434 + a gap of 67 of 2048. A line whose letters come from
-// another font (Japanese from IPA Gothic, Arabic from DejaVu Sans, emoji) takes the larger of
-// both fonts' ascent and descent; an emoji's picture, reaching past its font's descent, moves the
-// next line on until it stands a tenth of a line clear of it. Measured on the pixels: the rows of a
-// red "H" on two lines give the first baseline (the H's foot) and the distance of the lines (its
-// tops).
+// another font (Japanese from IPA Gothic, Arabic from Noto Sans Arabic UI, 1069 + 293 of 1000,
+// emoji) takes the larger of both fonts' ascent and descent; an emoji's picture, reaching past its
+// font's descent, moves the next line on until it stands a tenth of a line clear of it. Measured on
+// the pixels: the rows of a red "H" on two lines give the first baseline (the H's foot) and the
+// distance of the lines (its tops).
 TEST_F(GraphicsTextTest, LinesStandAsAPhoneSetsThemWhateverTheScript) {
   struct Case {
     const char* what;
@@ -84,8 +84,8 @@ TEST_F(GraphicsTextTest, LinesStandAsAPhoneSetsThemWhateverTheScript) {
        false},
       {"Japanese in Lato", "Lato-Regular", "\xE8\xA1\x80\xE5\x9C\xA7", lato, lato + latoDescent,
        false},
-      {"Arabic in Lato", "Lato-Bold", "\xD9\x85\xD8\xB9\xD8\xAF\xD9\x84", lato, lato + 483 / 2048.0,
-       false},
+      {"Arabic in Lato", "Lato-Bold", "\xD9\x85\xD8\xB9\xD8\xAF\xD9\x84", 1069 / 1000.0,
+       (1069 + 293) / 1000.0, false},
       {"an emoji in Lato", "Lato-Regular", "\xE2\x9D\xA4\xEF\xB8\x8F", lato, lato + 500 / 2048.0,
        true},
   };
@@ -236,7 +236,31 @@ TEST_F(GraphicsTextTest, EveryRunOfAMixedScriptTextKeepsItsWeight) {
   }
 }
 
-// An italic text whose letters come from a face without an italic (Arabic from DejaVu Sans,
+// Arabic letters in a light text are drawn light, as a phone's Arabic face draws them beside
+// Lato-Light digits and words: the face that supplies them has a light weight, with less ink than
+// its regular.
+TEST_F(GraphicsTextTest, ArabicLettersInALightTextAreDrawnLight) {
+  const std::string word = "\xD8\xA8\xD8\xA7\xD8\xB3\xD8\xAA\xD8\xAE\xD8\xAF\xD8\xA7\xD9\x85";
+  const Rect box(0, 0, 400, 100);
+  auto ink = [&](const Font& font) {
+    auto bitmap = BitmapContext::create(box.size);
+    EXPECT_TRUE(bitmap);
+    double sum = 0;
+    if (!bitmap)
+      return sum;
+    (*bitmap)->drawText(AttributedString(word, {font}), box);
+    const Image image = (*bitmap)->image();
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        sum += image.pixel(x, y)->alpha / 255.0;
+    return sum;
+  };
+  const Font light = *FontRegistry::shared().font("Lato-Light", 40);
+  EXPECT_EQ(AttributedString(word, {light}).missingGlyphCount(), 0);
+  EXPECT_LT(ink(light), 0.85 * ink(regular.withSize(40)));
+}
+
+// An italic text whose letters come from a face without an italic (Arabic from Noto Sans Arabic UI,
 // Japanese from IPA Gothic) draws them upright, exactly as the regular text draws them: nothing
 // slants a face by machine. The italic face's own Latin letters do slant.
 TEST_F(GraphicsTextTest, LettersFromAFaceWithoutAnItalicStandUprightInAnItalicText) {

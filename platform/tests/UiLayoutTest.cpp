@@ -205,7 +205,8 @@ TEST_F(UiLayoutTest, ALabelOfSomeLinesIsMeasuredAsTallAsItsLinesAreLaidOut) {
   };
   for (const auto& c : {Case{"Daily overview of the day", 2, false},
                         Case{"\u0627\u0644\u0645\u0644\u062e\u0635 "
-                             "\u0627\u0644\u064a\u0648\u0645\u064a",
+                             "\u0627\u0644\u064a\u0648\u0645\u064a "
+                             "\u0644\u0644\u0636\u063a\u0637",
                              2, false},
                         Case{"Daily overview of the day and the week", 2, true}}) {
     SCOPED_TRACE(c.text);

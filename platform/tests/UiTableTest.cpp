@@ -113,6 +113,27 @@ TEST_F(UiTableTest, SectionsHeadersAndHeights) {
             (std::vector<std::string>{"show 0.0", "show 0.1", "show 0.2", "show 1.0", "show 1.1"}));
 }
 
+// A row whose text wraps is as tall as its lines at the table's width; a table laid out anew at
+// another width (a tablet's centred column) measures its rows again instead of keeping the
+// heights of the old width, which cut the wrapped text or left gaps.
+TEST_F(UiTableTest, ATableOfAnotherWidthMeasuresItsRowsAgain) {
+  struct Wrapping : Days {
+    double heightForRowAt(TableView& t, IndexPath ip) override {
+      return ip.section == 0 && t.bounds().size.width < 300 ? 90 : Days::heightForRowAt(t, ip);
+    }
+  };
+  auto wrapping = std::make_shared<Wrapping>();
+  table->setDataSource(wrapping);
+  table->setDelegate(wrapping);
+  table->reloadData();
+  table->layoutIfNeeded();
+  EXPECT_EQ(table->rectForRow({0, 1}), Rect(0, 28 + 60, 375, 60));
+  table->setFrame(Rect(40, 20, 280, 647));
+  table->layoutIfNeeded();
+  EXPECT_EQ(table->rectForRow({0, 1}), Rect(0, 28 + 90, 280, 90));
+  EXPECT_EQ(table->contentSize(), Size(280, 28 + 270 + 28 + 88 + 30));
+}
+
 TEST_F(UiTableTest, APlainTablesHeaderFloatsOverItsRowsUntilItsSectionEnds) {
   table->setFrame(Rect(0, 20, 375, 150));
   app.settle();

@@ -258,7 +258,10 @@ void DatePicker::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
       const Color ink = r.inRange ? Color::white(0, alpha) : outOfRangeColor();
       AttributedString s(r.text, {font, ink},
                          {TextAlignment::center, LineBreakMode::byTruncatingTail});
-      ctx.drawText(s, Rect(x, rect.midY() + r.offset * row - h / 2, widths[i], h));
+      // Centred on its row by its own height: a line of Arabic stands taller than the font's.
+      const double textHeight = std::max(h, s.size().height);
+      ctx.drawText(s,
+                   Rect(x, rect.midY() + r.offset * row - textHeight / 2, widths[i], textHeight));
     }
     x += widths[i] + gap;
   }

@@ -253,6 +253,7 @@ void TableView::buildGeometry() {
     y += tableFooterView->frame().size.height;
   setContentSize({bounds().size.width, y});
   geometryValid_ = true;
+  geometryWidth_ = bounds().size.width;
 }
 
 int TableView::numberOfSections() {
@@ -277,7 +278,8 @@ Rect TableView::rectForRow(IndexPath ip) {
 }
 
 void TableView::layoutSubviews() {
-  if (!geometryValid_)
+  // Rows measure themselves at the table's width: a table made narrower or wider asks again.
+  if (!geometryValid_ || bounds().size.width != geometryWidth_)
     buildGeometry();
   Rect b = bounds();
   double top = b.minY(), bottom = b.maxY();

@@ -240,6 +240,7 @@ class TableView : public ScrollView {
   std::map<int, std::shared_ptr<View>> footers_;
   std::vector<SectionGeometry> geometry_;
   bool geometryValid_ = false;
+  double geometryWidth_ = -1;  // the width the rows were measured at
   std::set<IndexPath> selected_;
   bool editing_ = false;
   size_t cellsCreated_ = 0;

@@ -361,8 +361,9 @@ TEST_F(InsightViewPadTest, InArabicTheStripsArrowStandsAtTheLeft) {
   }
 }
 
-// On a phone the strip's title and its message of two lines stand in the strip's middle, clear
-// of its edges, in English and in Arabic.
+// On a phone the strip's title and its message stand in the strip's middle, clear of its edges:
+// in English a message of two lines; in Arabic, whose lines stand taller, the same message set
+// smaller until the strip holds it.
 class InsightViewPhoneTest : public InsightViewPadTest {
  protected:
   InsightViewPhoneTest() { deviceProfile = "phone"; }
@@ -380,7 +381,9 @@ TEST_F(InsightViewPhoneTest, TheTitleAndTwoLinesStandClearOfTheStripsEdges) {
     };
     const auto title = drawn(*strip->todaysInsightLabel);
     const auto message = drawn(*strip->insightTextLabel);
-    EXPECT_GT(message.height(), 1.5 * title.height()) << "a message of two lines";
+    if (!arabic) {
+      EXPECT_GT(message.height(), 1.5 * title.height()) << "a message of two lines";
+    }
     EXPECT_FALSE(strip->insightTextLabel->textIsCut());
     EXPECT_GE(message.minY(), title.maxY()) << "the message under the title";
     const double above = title.minY();

@@ -223,6 +223,45 @@ TEST_F(UiLayoutTest, ALabelOfSomeLinesIsMeasuredAsTallAsItsLinesAreLaidOut) {
   }
 }
 
+// A label that counts its text as fitting draws all of it: two lines of Arabic, which stand a
+// little taller than two lines of the label's font, in a frame a point short of them show both
+// lines (the last was left out), centred over the sliver. A frame a whole line short shows one.
+TEST_F(UiLayoutTest, ALabelDrawsEveryLineOfATextItCountsAsFitting) {
+  auto font = platform::graphics::FontRegistry::shared().font("Lato-Bold", 13);
+  ASSERT_TRUE(font);
+  auto label = std::make_shared<Label>();
+  label->setFont(*font);
+  label->setNumberOfLines(2);
+  label->setLineBreakMode(LineBreakMode::byWordWrapping);
+  label->setTextAlignment(platform::graphics::TextAlignment::center);
+  label->setText("\u0627\u0644\u0645\u0644\u062e\u0635 \u0627\u0644\u064a\u0648\u0645\u064a");
+  const double width = label->attributedText().size().width - 10;
+  const double whole = label->sizeThatFits({width, 200}).height;
+  ASSERT_EQ(label->attributedText().lineCount(width), 2);
+  struct Case {
+    double height;
+    size_t lines;
+  };
+  for (const Case& c : {Case{whole - 1, 2}, Case{whole - 15, 1}}) {
+    SCOPED_TRACE(c.height);
+    label->setFrame(Rect(0, 0, width, c.height));
+    EXPECT_EQ(label->textIsCut(), c.lines < 2);
+    const auto lines = label->textRangeRects(0, label->text().size());
+    EXPECT_EQ(lines.size(), c.lines);
+    if (c.lines == 2) {
+      EXPECT_NEAR(label->drawnTextRect().midY(), c.height / 2, 0.5) << "centred";
+    }
+  }
+  // One line of Arabic is measured as tall as it is laid out; in a frame of the font's line
+  // height it is drawn whole, centred on the frame's middle, not run out at the bottom.
+  label->setNumberOfLines(1);
+  const double line = font->lineHeight();
+  EXPECT_GT(label->sizeThatFits({1000, 200}).height, line + 1);
+  label->setFrame(Rect(0, 0, 1000, line));
+  EXPECT_FALSE(label->textIsCut());
+  EXPECT_NEAR(label->drawnTextRect().midY(), line / 2, 0.5);
+}
+
 TEST_F(UiLayoutTest, ChangingAConstantMovesTheViewAtTheNextLayout) {
   auto root = std::make_shared<View>(Rect(0, 0, 320, 200));
   auto v = child(root);

@@ -18,6 +18,9 @@ constexpr double kHuge = std::numeric_limits<double>::infinity();
 // How much wider than its label a single line may come out and still count as fitting: glyph
 // advances round differently at each size.
 constexpr double kWidthSlack = 0.5;
+// How much taller than its label a text may come out and still count as fitting: glyphs stay
+// inside a line a little shorter than the font's line height.
+constexpr double kHeightSlack = 2;
 }  // namespace
 
 Label::Label() : Label(Rect()) {}
@@ -134,13 +137,10 @@ Size Label::measure(double width) const {
   double scale = std::isfinite(width) ? fontScaleForWidth(width) : 1;
   AttributedString s = drawn(scale);
   if (lines_ == 1) {
+    // As tall as the line is laid out: a line of a fallback font's script (Arabic) runs taller
+    // than the label's font's line height.
     Size sz = s.size();
-    double lh =
-        (attributed_ && !attributed_->runs().empty() && attributed_->runs()[0].attributes.font
-             ? attributed_->runs()[0].attributes.font->lineHeight()
-             : font_.lineHeight()) *
-        scale;
-    return {std::ceil(std::min(sz.width, width)), std::ceil(std::min(sz.height, lh))};
+    return {std::ceil(std::min(sz.width, width)), std::ceil(sz.height)};
   }
   Size sz = s.boundingSize({width, kHuge});
   // At most `lines_` lines, as tall as they are laid out: a line of a fallback font's script
@@ -167,7 +167,22 @@ Size Label::sizeThatFits(Size size) const {
 }
 
 Rect Label::textRect(const Rect& rect, const AttributedString& drawnText) const {
+  // A text that counts as fitting (textIsCut) but stands taller than the label is drawn whole,
+  // centred on the label's middle: lines at most kHeightSlack taller than the label (the last was
+  // left out), or one line of the label's font whose letters come from a taller face (Arabic).
   Size used = drawnText.boundingSize(rect.size);
+  double whole = used.height;
+  bool fits = false;
+  if (lines_ == 1) {
+    const auto& font = drawnText.empty() ? std::nullopt : drawnText.runs().front().attributes.font;
+    fits = font && font->lineHeight() <= rect.size.height + kHeightSlack;
+  } else {
+    whole = drawnText.boundingSize({rect.size.width, kHuge}).height;
+    fits = whole <= rect.size.height + kHeightSlack;
+  }
+  if (whole > rect.size.height && fits)
+    return Rect(rect.origin.x, rect.origin.y - (whole - rect.size.height) / 2, rect.size.width,
+                whole);
   double y = rect.origin.y + std::max(0.0, (rect.size.height - used.height) / 2);
   return Rect(rect.origin.x, y, rect.size.width, rect.size.height - (y - rect.origin.y));
 }
@@ -254,8 +269,9 @@ Rect Label::drawnTextRect() const {
   AttributedString s = drawn(fontScaleForWidth(b.size.width));
   Rect r = textRect(b, s);
   Rect used = s.usedRect(r.size);
+  // Lines under the label are not drawn; a text drawn whole over a sliver past it is.
   return Rect(r.origin.x + used.origin.x, r.origin.y + used.origin.y, used.size.width,
-              std::min(used.size.height, std::max(0.0, b.size.height - (r.origin.y - b.origin.y))));
+              std::min(used.size.height, std::max(0.0, std::max(b.maxY(), r.maxY()) - r.origin.y)));
 }
 
 bool Label::textIsCut() const {
@@ -266,16 +282,14 @@ bool Label::textIsCut() const {
     return true;
   const double scale = fontScaleForWidth(box.width);
   AttributedString s = drawn(scale);
-  // Glyphs stay inside a line a little shorter than the font's line height.
-  constexpr double kSlack = 2;
   if (lines_ == 1) {
     Size whole = s.size();
     double lineHeight = std::min(whole.height, font_.lineHeight() * scale);
-    return whole.width > box.width + kWidthSlack || lineHeight > box.height + kSlack;
+    return whole.width > box.width + kWidthSlack || lineHeight > box.height + kHeightSlack;
   }
   if (lines_ > 0 && s.lineCount(box.width) > lines_)
     return true;
-  return s.boundingSize({box.width, kHuge}).height > box.height + kSlack;
+  return s.boundingSize({box.width, kHuge}).height > box.height + kHeightSlack;
 }
 
 }  // namespace platform::ui

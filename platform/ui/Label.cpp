@@ -170,19 +170,20 @@ Rect Label::textRect(const Rect& rect, const AttributedString& drawnText) const 
   // A text that counts as fitting (textIsCut) but stands taller than the label is drawn whole,
   // centred on the label's middle: lines at most kHeightSlack taller than the label (the last was
   // left out), or one line of the label's font whose letters come from a taller face (Arabic).
-  Size used = drawnText.boundingSize(rect.size);
-  double whole = used.height;
-  bool fits = false;
-  if (lines_ == 1) {
-    const auto& font = drawnText.empty() ? std::nullopt : drawnText.runs().front().attributes.font;
-    fits = font && font->lineHeight() <= rect.size.height + kHeightSlack;
-  } else {
-    whole = drawnText.boundingSize({rect.size.width, kHuge}).height;
-    fits = whole <= rect.size.height + kHeightSlack;
+  Size used = drawnText.boundingSize({rect.size.width, lines_ == 1 ? rect.size.height : kHuge});
+  if (used.height > rect.size.height) {
+    bool fits = used.height <= rect.size.height + kHeightSlack;
+    if (lines_ == 1) {
+      const auto& font =
+          drawnText.empty() ? std::nullopt : drawnText.runs().front().attributes.font;
+      fits = font && font->lineHeight() <= rect.size.height + kHeightSlack;
+    }
+    if (fits)
+      return Rect(rect.origin.x, rect.origin.y - (used.height - rect.size.height) / 2,
+                  rect.size.width, used.height);
+    if (lines_ != 1)
+      used = drawnText.boundingSize(rect.size);  // the lines that fit
   }
-  if (whole > rect.size.height && fits)
-    return Rect(rect.origin.x, rect.origin.y - (whole - rect.size.height) / 2, rect.size.width,
-                whole);
   double y = rect.origin.y + std::max(0.0, (rect.size.height - used.height) / 2);
   return Rect(rect.origin.x, y, rect.size.width, rect.size.height - (y - rect.origin.y));
 }

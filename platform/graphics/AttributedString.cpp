@@ -425,10 +425,6 @@ LineMetrics lineMetrics(const Font& font) {
 
 namespace {
 
-std::string familyOf(const Font& font) {
-  return font.face()->family;
-}
-
 // The letters of a script the asked font lacks come from a substitute face, whose own underline
 // position is set for Latin letters: the line would cross the deep strokes of Arabic letters,
 // which a phone's face for that script keeps above its underline. There the line runs below the
@@ -512,7 +508,7 @@ LaidOutText layoutText(const AttributedString& text,
       out.backgrounds.push_back({start, end, *a.backgroundColor});
     if (a.underline) {
       insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
-      underlined.push_back({start, end, familyOf(a.font ? *a.font : fallback)});
+      underlined.push_back({start, end, (a.font ? *a.font : fallback).familyName()});
     }
     if (a.attachment) {
       // Each character of the run holds the image's room: its width, from its bottom edge

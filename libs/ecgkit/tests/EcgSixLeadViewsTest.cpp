@@ -245,14 +245,16 @@ TEST_F(EcgSixLeadViews, PermissionNoticeLearnMoreAndPicture) {
   platform::audio::AudioSimulator::setRecordPermission(
       platform::audio::RecordPermission::undetermined);
   auto delegate = std::make_shared<PermissionDelegate>();
-  auto view =
-      ZQMicrophonePermissionView::create(config(KVQDeviceTypeQuillon, 2), nullptr, delegate);
+  // Pictured for the recorder that sends its ECG by sound, whose notice explains why.
+  auto view = ZQMicrophonePermissionView::create(config(KVQDeviceTypeMobile), nullptr, delegate);
   view->setFrame(host->view()->bounds());
   host->view()->addSubview(view);
   harness->settle();
   const Rect notice = view->microphoneAccessHud->frame();
   EXPECT_NEAR(notice.midX(), view->bounds().midX(), 0.5);
   EXPECT_GT(notice.height(), 100);
+  EXPECT_EQ(view->microphoneAccessHud->messageLabel->text(),
+            "PulsorMobile transmits EKG data to your phone using high-frequency sound.");
   picture("EcgKit-MicrophonePermission.png");
 
   ASSERT_TRUE(harness->tap(view->microphoneAccessHud->helpButton));

@@ -24,6 +24,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Snapshot.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
@@ -107,16 +108,7 @@ class BloodPressureGraphAppTest : public VitalsAppTest {
 
   // Draws the view into build/app/gallery/BPGraph-<name>.png for a person to look at.
   static void picture(platform::ui::View& view, const std::string& name) {
-    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    std::filesystem::create_directories(folder);
-    view.layoutIfNeeded();
-    auto image = platform::ui::snapshotImage(view, 2);
-    ASSERT_TRUE(image) << image.error().description();
-    auto png = image->pngData();
-    ASSERT_TRUE(png);
-    std::ofstream out(folder / ("BPGraph-" + name + ".png"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png->bytes()),
-              static_cast<std::streamsize>(png->length()));
+    writeGalleryPicture(view, "BPGraph-" + name + ".png");
   }
 
   int posts_ = 0;

@@ -44,6 +44,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/EcgTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -715,14 +716,7 @@ TEST_F(CardiogramViewsTest, EveryTimeLabelOfACardEndsClearOfItsBorder) {
         }
       }
       if (std::string(language) == "en-US" && std::string(device) == "tablet") {
-        const auto image = platform::ui::snapshotImage(*history, 2);
-        ASSERT_TRUE(image);
-        const auto png = image->pngData();
-        ASSERT_TRUE(png);
-        const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(platform::files::writeFileAtomically(
-            folder / "Cardiogram-history-card-tablet.png", *png));
+        writeGalleryPicture(*history, "Cardiogram-history-card-tablet.png");
       }
     }
   vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");

@@ -35,6 +35,7 @@
 #include "platform/ui/Window.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
@@ -92,14 +93,7 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
   // The view alone, in its own bounds: a bar drawn on an empty screen reads as a screen whose
   // content failed to draw.
   static void pictureOf(platform::ui::View& view, const std::string& name) {
-    view.layoutIfNeeded();
-    auto image = platform::ui::snapshotImage(view, 2);
-    ASSERT_TRUE(image) << image.error().description();
-    auto png = image->pngData();
-    ASSERT_TRUE(png);
-    std::ofstream out(gallery(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png->bytes()),
-              static_cast<std::streamsize>(png->length()));
+    writeGalleryPicture(view, "History-" + name + ".png");
   }
   // Records analytics actions as (action, screen).
   std::vector<std::pair<std::string, std::string>>& recordActions() {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Files.h"
+#include "platform/graphics/BitmapContext.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
@@ -210,6 +213,32 @@ bool showsLineUnder(const platform::graphics::Image& picture,
       return true;
   }
   return false;
+}
+
+platform::graphics::Image onWhitePage(const platform::graphics::Image& picture) {
+  auto page = platform::graphics::BitmapContext::create(picture.size(), picture.scale(), true);
+  if (!page)
+    return picture;
+  const platform::graphics::Rect whole(0, 0, picture.size().width, picture.size().height);
+  (*page)->setFillColor(platform::graphics::Color::whiteColor());
+  (*page)->fillRect(whole);
+  (*page)->drawImage(picture, whole);
+  return (*page)->image();
+}
+
+std::filesystem::path galleryFolder() {
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void writeGalleryPicture(platform::ui::View& view, const std::string& file, double scale) {
+  view.layoutIfNeeded();
+  auto image = platform::ui::snapshotImage(view, scale);
+  ASSERT_TRUE(image) << file << ": " << image.error().description();
+  auto png = onWhitePage(*image).pngData();
+  ASSERT_TRUE(png) << file;
+  EXPECT_TRUE(platform::files::writeFileAtomically(galleryFolder() / file, *png)) << file;
 }
 
 }  // namespace apptest

@@ -3,6 +3,7 @@
 // in (by more than a pixel and 3 %).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,16 @@ std::vector<std::string> stretchedImages(const platform::ui::View& root);
 // in from either end), nine in ten of them set off from what the rect shows four points above its
 // edge. An entry with such a line reads as a field; one without reads as plain text.
 bool showsLineUnder(const platform::graphics::Image& picture, const platform::graphics::Rect& rect);
+
+// The picture over a white page: a component drawn alone leaves transparent what the page behind
+// it fills, where a viewer would show its own backdrop (black, or a chequer).
+platform::graphics::Image onWhitePage(const platform::graphics::Image& picture);
+
+// Draws the view in its own bounds at `scale` pixels a point, over a white page, into the test
+// gallery (build/app/gallery/<file>) for a person to look at; a failure to draw or write fails the
+// test.
+void writeGalleryPicture(platform::ui::View& view, const std::string& file, double scale = 2);
+// The gallery folder, made when missing.
+std::filesystem::path galleryFolder();
 
 }  // namespace apptest

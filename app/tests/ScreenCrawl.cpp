@@ -1185,6 +1185,37 @@ void settleOnRowBoundary(const std::shared_ptr<ui::ScrollView>& scroller,
   table->layoutIfNeeded();
 }
 
+void scrollIntoSight(ui::AppHarness& app, const std::shared_ptr<ui::View>& v) {
+  if (auto scroll = scrollerToShow(v)) {
+    // As a finger drags it: along either axis, as far as the content goes, and a little past
+    // the control where the content goes on, as a finger stops with the control in sight
+    // rather than on the page's edge.
+    constexpr double kMargin = 16;
+    const auto rect = v->convertRectTo(v->bounds(), scroll.get()).insetBy(-kMargin, -kMargin);
+    const auto shown = scroll->bounds();
+    const auto& inset = scroll->contentInset;
+    auto along = [](double at, double length, double from, double size, double low, double high) {
+      if (at + length > from + size)
+        from = at + length - size;
+      if (at < from)
+        from = at;
+      return std::clamp(from, low, std::max(low, high));
+    };
+    const auto content = scroll->contentSize();
+    scroll->setContentOffset(
+        {along(rect.origin.x, rect.size.width, shown.origin.x, shown.size.width, -inset.left,
+               content.width + inset.right - shown.size.width),
+         along(rect.origin.y, rect.size.height, shown.origin.y, shown.size.height, -inset.top,
+               content.height + inset.bottom - shown.size.height)},
+        false);
+    app.settle();
+    if (scroll->contentOffset().y > shown.origin.y + 0.5) {
+      settleOnRowBoundary(scroll, v);
+      app.settle();
+    }
+  }
+}
+
 namespace {
 
 std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
@@ -1195,34 +1226,8 @@ std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
     auto v = weak.lock();
     if (!v)
       return platform::fail("ScreenCrawl", 1, "the view is gone");
-    if (!onScreen(v) || !middleInSight(v)) {
-      if (auto scroll = scrollerToShow(v)) {
-        // As a finger drags it: along either axis, as far as the content goes.
-        const auto rect = v->convertRectTo(v->bounds(), scroll.get());
-        const auto shown = scroll->bounds();
-        const auto& inset = scroll->contentInset;
-        auto along = [](double at, double length, double from, double size, double low,
-                        double high) {
-          if (at + length > from + size)
-            from = at + length - size;
-          if (at < from)
-            from = at;
-          return std::clamp(from, low, std::max(low, high));
-        };
-        const auto content = scroll->contentSize();
-        scroll->setContentOffset(
-            {along(rect.origin.x, rect.size.width, shown.origin.x, shown.size.width, -inset.left,
-                   content.width + inset.right - shown.size.width),
-             along(rect.origin.y, rect.size.height, shown.origin.y, shown.size.height, -inset.top,
-                   content.height + inset.bottom - shown.size.height)},
-            false);
-        app.settle();
-        if (scroll->contentOffset().y > shown.origin.y + 0.5) {
-          settleOnRowBoundary(scroll, v);
-          app.settle();
-        }
-      }
-    }
+    if (!onScreen(v) || !middleInSight(v))
+      scrollIntoSight(app, v);
     if (where) {
       const auto at = where(*v);
       if (!at)

@@ -53,6 +53,12 @@ namespace screencrawl {
 void settleOnRowBoundary(const std::shared_ptr<platform::ui::ScrollView>& scroller,
                          const std::shared_ptr<platform::ui::View>& view);
 
+// Scrolls the scroll view around `view` as a finger drags it until `view` stands in sight with 16
+// points of the content beyond it where the content goes on that far, then settles a table on a
+// row boundary. Nothing happens when no scroll view brings it into sight.
+void scrollIntoSight(platform::ui::AppHarness& app,
+                     const std::shared_ptr<platform::ui::View>& view);
+
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
 // sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a monitor
 // that detects AFib, a monitor that records an ECG with its readings, a scale and a year of

@@ -26,7 +26,9 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -141,6 +143,36 @@ TEST(ScreenCrawlScrollTest, ATableScrolledToARowSettlesOnARowBoundary) {
     ASSERT_TRUE(cell);
     screencrawl::settleOnRowBoundary(table, cell);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, c.settled);
+  }
+}
+
+// A button below the fold comes into sight with some of the page past it, as a finger stops
+// dragging, not on the edge of the bar under the page; at the page's end it stops there.
+TEST(ScreenCrawlScrollTest, AControlBelowTheFoldComesIntoSightWithAMarginPastIt) {
+  const struct {
+    double buttonY;
+    double contentHeight;
+    double bottomGap;
+  } cases[] = {
+      {700, 1000, 16},  // the page goes on: 16 points of it under the button
+      {700, 750, 6},    // the page ends 6 points under the button: as far as it goes
+  };
+  platform::ui::AppHarness harness;
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  harness.show(screen);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentHeight);
+    auto page = std::make_shared<platform::ui::ScrollView>(platform::ui::Rect(0, 0, 375, 500));
+    page->setContentSize({375, c.contentHeight});
+    auto button =
+        std::make_shared<platform::ui::Button>(platform::ui::Rect(16, c.buttonY, 343, 44));
+    page->addSubview(button);
+    screen->view()->addSubview(page);
+    harness.settle();
+    screencrawl::scrollIntoSight(harness, button);
+    const auto shown = button->convertRectTo(button->bounds(), page.get());
+    EXPECT_DOUBLE_EQ(page->bounds().maxY() - shown.maxY(), c.bottomGap);
+    page->removeFromSuperview();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/SleepHistoryTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
@@ -40,12 +41,7 @@ std::shared_ptr<SingleSleepViewModel> fullNight() {
 }
 
 void picture(platform::ui::View& view, const std::string& name) {
-  auto image = platform::ui::snapshotImage(view, 2);
-  ASSERT_TRUE(image);
-  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  auto png = image->pngData();
-  EXPECT_TRUE(png && platform::files::writeFileAtomically(folder / name, *png)) << folder / name;
+  writeGalleryPicture(view, name);
 }
 
 std::shared_ptr<HistorySleepExtendedReadingTableViewCell> cellFor(
@@ -148,6 +144,20 @@ TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
   EXPECT_TRUE(cell->dropDownView->isHidden());
   EXPECT_EQ(cell->dropDownHeightConstraint, 0);
   picture(*cell, "SleepExtendedRow-closed.png");
+  {
+    // The row draws nothing in its corner; its picture shows the white page there, whatever
+    // backdrop the viewer puts behind a transparent pixel.
+    auto written = platform::files::readFile(galleryFolder() / "SleepExtendedRow-closed.png");
+    ASSERT_TRUE(written);
+    auto drawn = platform::graphics::Image::decode(*written);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(platform::ui::snapshotImage(*cell, 2)->pixel(1, 1)->alpha, 0)
+        << "the row alone is clear there";
+    const auto corner = drawn->pixel(1, 1);
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->alpha, 255);
+    EXPECT_EQ(corner->red + corner->green + corner->blue, 3 * 255);
+  }
 
   cell->collapseButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_TRUE(night->isCollapseOpen);

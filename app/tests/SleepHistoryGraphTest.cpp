@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/SleepHistoryTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -42,15 +43,7 @@ std::shared_ptr<SleepHistoryGraphView> graphFor(
 
 // Draws the view into build/app/gallery/SleepHistory-<name>.png for a person to look at.
 void picture(platform::ui::View& view, const std::string& name) {
-  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  auto image = platform::ui::snapshotImage(view, 2);
-  ASSERT_TRUE(image) << image.error().description();
-  auto png = image->pngData();
-  ASSERT_TRUE(png);
-  std::ofstream out(folder / ("SleepHistory-" + name + ".png"), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png->bytes()),
-            static_cast<std::streamsize>(png->length()));
+  writeGalleryPicture(view, "SleepHistory-" + name + ".png");
 }
 
 TEST_F(SleepHistoryTest, TheAxisReachesTheLongestNightOrAMultipleOfTheGoal) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "tests/DatabaseTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -70,7 +71,7 @@ inline bool drawWholeTo(platform::ui::View& view, const std::filesystem::path& f
   }
   if (!image)
     return false;
-  auto png = image->pngData();
+  auto png = onWhitePage(*image).pngData();
   if (!png)
     return false;
   std::ofstream out(file, std::ios::binary);

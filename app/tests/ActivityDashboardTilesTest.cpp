@@ -80,7 +80,7 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
     Activity day;
     day.setStartDate(today());
     day.setSteps(activityMeasure<ActivitySteps>(today(), *steps));
-    day.setCalories(activityMeasure<ActivityCalories>(today(), 321.7));
+    day.setCalories(activityMeasure<ActivityCalories>(today(), 101.7));
     if (std::isfinite(*steps) && *steps < 100000)
       day.setDistance(activityMeasure<ActivityDistance>(today(), std::round(*steps * 0.075) / 100));
     day.setAerobicSteps(activityMeasure<ActivityAerobicSteps>(today(), 1200));
@@ -199,7 +199,7 @@ TEST_F(ActivityDashboardTilesTest, TheExtendedFormShowsTheDayAgainstTheGoal) {
     auto form = showTile<ActivityDashboardExtendedView>();
     ASSERT_TRUE(form) << "the EXTENDED region's form";
     EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
-    EXPECT_EQ(form->caloriesInSWCLabel->text(), "321") << "the fraction dropped";
+    EXPECT_EQ(form->caloriesInSWCLabel->text(), "101") << "the fraction dropped";
     EXPECT_EQ(form->milesInSWCLabel->text(), c.distanceText);
     EXPECT_EQ(form->goalButton->currentTitle(), localized(c.goalButton));
     auto& bar = *form->progressView;
@@ -254,7 +254,7 @@ TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
     }
     if (c.steps && std::isfinite(*c.steps)) {
       EXPECT_EQ(form->aerobicStepsLabel->text(), "1,200");
-      EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
+      EXPECT_EQ(form->caloriesInSWCLabel->text(), "101.7");
     }
     // A value after an icon starts where the other icon's value does; the aerobic steps have no
     // icon, so their value starts where their heading does, with no empty slot before it.

@@ -659,14 +659,21 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   }
 
   platform::ui::AppHarness previewHarness;
-  // Set up as the app sets the kit up, so the texts name the app.
-  KVQManager::setUpWithUIConfiguration(nullptr, nullptr);
+  // Set up as the host app sets the kit up: with the name it shows its users, which the texts
+  // then name (not the bundle's build name).
+  auto ui = std::make_shared<KVQUIConfiguration>();
+  ui->appName = std::string("Tandry");
+  KVQManager::setUpWithUIConfiguration(ui, nullptr);
   auto delegate = std::make_shared<PreviewDelegate>();
   delegate->done = true;
   delegate->cancel = true;
   auto preview = showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
   auto previewShot = platform::ui::snapshot(gallery() / "EcgKit-Preview.png");
   EXPECT_TRUE(previewShot) << previewShot.error().description();
+  EXPECT_TRUE(previewHarness.isShowingText(
+      "Tandry cannot detect signs of a heart attack. If you believe you are having a medical "
+      "emergency, call emergency services.\nDO NOT change your medication without talking to "
+      "your doctor."));
   // The analysis turned the recording the right way up: its R waves rise from the baseline (the
   // strip's middle) much higher than its S waves fall under it.
   {

@@ -3458,7 +3458,7 @@ std::vector<Start::Delivery> routedNotifications() {
     return Value(platform::Dictionary{
         {"data", Value(platform::Dictionary{{"jsonBody", Value(std::move(body))}})},
         {"aps", Value(platform::Dictionary{
-                    {"alert", Value(platform::Dictionary{{"title", Value("Vantaline")},
+                    {"alert", Value(platform::Dictionary{{"title", Value("Tandry")},
                                                          {"body", Value("News for you")}})}})}});
   };
   std::vector<Start::Delivery> all;

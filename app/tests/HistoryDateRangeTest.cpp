@@ -86,9 +86,7 @@ class HistoryDateRangeTest : public AnalyticsAppTest {
     return writer.string(date);
   }
   static fs::path gallery(const std::string& name) {
-    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    fs::create_directories(folder);
-    return folder / ("History-" + name + ".png");
+    return galleryFolder() / ("History-" + name + ".png");
   }
   // The view alone, in its own bounds: a bar drawn on an empty screen reads as a screen whose
   // content failed to draw.

@@ -40,10 +40,6 @@ std::shared_ptr<SingleSleepViewModel> fullNight() {
   return night;
 }
 
-void picture(platform::ui::View& view, const std::string& name) {
-  writeGalleryPicture(view, name);
-}
-
 std::shared_ptr<HistorySleepExtendedReadingTableViewCell> cellFor(
     std::shared_ptr<SingleSleepViewModel> night) {
   auto cell = std::make_shared<HistorySleepExtendedReadingTableViewCell>();
@@ -143,7 +139,7 @@ TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
   cell->sleepAnalysisButtonClickActionBlock = [&] { ++analyses; };
   EXPECT_TRUE(cell->dropDownView->isHidden());
   EXPECT_EQ(cell->dropDownHeightConstraint, 0);
-  picture(*cell, "SleepExtendedRow-closed.png");
+  writeGalleryPicture(*cell, "SleepExtendedRow-closed.png");
   {
     // The row draws nothing in its corner; its picture shows the white page there, whatever
     // backdrop the viewer puts behind a transparent pixel.
@@ -169,7 +165,7 @@ TEST_F(SleepHistoryTest, ExtendedRowOpensClosesAndOffersItsAnalysis) {
   EXPECT_EQ(cell->dropDownHeightConstraint, 160);
   const auto turn = cell->collapseButton->transform();
   EXPECT_NEAR(std::atan2(turn.b, turn.a), 3.1384510609362035, 1e-9);
-  picture(*cell, "SleepExtendedRow-open.png");
+  writeGalleryPicture(*cell, "SleepExtendedRow-open.png");
   {
     // The link's text starts in line with the texts of the rows above it and the night's date.
     cell->layoutIfNeeded();

@@ -26,9 +26,7 @@
 namespace apptest {
 
 inline std::filesystem::path weightGallery(const std::string& name) {
-  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  return folder / ("WeightDashboard-" + name + ".png");
+  return galleryFolder() / ("WeightDashboard-" + name + ".png");
 }
 
 // The view alone, drawn into `file`, whole: a card whose scrolling content runs past its

@@ -921,13 +921,19 @@ TEST_F(HistoryRoadsTest, TheEditorChecksEveryChangeAgainstTheStoredNotesAndTheLi
             "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
             "\xE2\x80\x8D\xF0\x9F\x91\xA6");
   EXPECT_EQ(editor->lettersCountLabel->text(), "1/200");
-  typeAtEnd(*editor, std::string(198, 'x'));
+  // A note as a user writes it, a thumb with its skin tone counting one.
+  editor->textView->replaceCharacters(
+      {0, editor->textView->text().size()},
+      "Measured after my morning walk \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD "
+      "Felt a little light-headed when I stood up, so I sat "
+      "quietly for five minutes first. Took my tablets with "
+      "breakfast at 8. Cuff on the left arm, both feet flat, no tea");
   EXPECT_EQ(editor->lettersCountLabel->text(), "199/200");
   EXPECT_FALSE(editor->textView->replaceCharacters({editor->textView->text().size(), 0}, "yz"))
       << "a paste to 201 is refused";
   EXPECT_EQ(editor->lettersCountLabel->text(), "199/200");
   EXPECT_TRUE(saveEnabled(*editor)) << "the button keeps its state";
-  typeAtEnd(*editor, "y");
+  typeAtEnd(*editor, ".");
   EXPECT_EQ(editor->lettersCountLabel->text(), "200/200");
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("editor")));
 

@@ -79,7 +79,7 @@ using vantaline::PairingViewType;
 constexpr const char* kEmail = "kit.member@example.org";
 // The programme's order in the shipped list: VBP-200, VSC-400, VPO-62, TH-BP1.
 const std::vector<std::string> kKitNames{"Blood Pressure Monitor", "Body Composition Scale",
-                                         "Pulse Oximeter", "Care Programme Blood Pressure Monitor"};
+                                         "Pulse Oximeter", "Care Program Blood Pressure Monitor"};
 
 class HalvernProgrammeRoadTest : public ::testing::Test {
  protected:

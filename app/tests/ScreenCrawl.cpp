@@ -465,7 +465,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // Past the rewards introduction, with a balance worth two gift cards: the side menu's Rewards
   // opens the rewards screen, whose redeem button leads on.
   defaults->setBool(true, "rewardsBenefitsIntroduction");
-  standIn.setRewardsAccount(kEmail, sim::WebServiceStandIn::RewardsAccount{12345, 5000, 5, "USD"});
+  standIn.setRewardsAccount(kEmail, sim::WebServiceStandIn::RewardsAccount{10750, 5000, 5, "USD"});
   // The service offers every account the vitals its care-team reports carry, members or not: the
   // care team's add-member form lists them (the care-team start sets a team of its own).
   auto offered = [](const char* type, const char* title) {

@@ -2,17 +2,26 @@
 // app delegate, main run loop, web-service stand-in on loopback, virtual clock): the card's record
 // button hands the user over to the partner app with a session token, a user without cloud
 // storage is asked first, failures are shown, and the screen listens only while it is on screen;
-// a download of partner cardiograms refreshes the dashboard on top.
+// a finger on the latest cardiogram's card opens its details; a download of partner cardiograms
+// refreshes the dashboard on top.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "ecg/cardiogram/CardiogramCells.h"
+#include "ecg/cardiogram/CardiogramCustomGraphView.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/cardiogram/CardiogramDetailsViewController.h"
 #include "ecg/cardiogram/CardiogramViewController.h"
 #include "ecg/cardiogram/SivaroManager.h"
+#include "platform/charts/LineChartView.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -277,6 +286,58 @@ TEST_F(CardiogramRoadTest, TheScreenListensOnceWhileShownAndNotWhileHidden) {
   EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
   screen->removeCardiogramObservers();  // not registered: nothing changes
   EXPECT_FALSE(screen->viewModel.isNotificationAlreadyRegistered);
+}
+
+// The card's row of the latest cardiogram opens its details wherever a finger lands on it: on the
+// chart, which marks nothing of its own, and on the values under it.
+TEST_F(CardiogramRoadTest, AFingerOnTheLatestCardiogramsCardOpensItsDetails) {
+  startSignedIn(true);
+  const int64_t measured =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970) * 1000 - 3600000;
+  platform::Array envelope;
+  for (int i = 0; i < 600; ++i)
+    envelope.push_back(platform::Value(std::to_string((i % 25 == 0) ? 1.2 : 0.1 * (i % 3))));
+  auto latest = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+      {"measurement",
+       platform::Value(platform::Dictionary{{"startTime", platform::Value(measured)},
+                                            {"endTime", platform::Value(measured + 30000)},
+                                            {"timeZone", platform::Value("0")},
+                                            {"measurementId", platform::Value("partner-latest")}})},
+      {"graphEnvelope", platform::Value(envelope)}});
+  storeRecord(latest);
+  auto screen = openPartnerScreen();
+  ASSERT_TRUE(screen);
+  auto shown = card(*screen);
+  ASSERT_TRUE(shown);
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<platform::ui::View>(const vantaline::CardiogramDataCell&)> part;
+  };
+  const std::vector<Case> cases{
+      {"the chart", [](auto& cell) { return cell.chart ? cell.chart->chartView : nullptr; }},
+      {"the heart rate", [](auto& cell) { return cell.heartRateValueLabel; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::CardiogramDataCell>(
+        shown->cardiogramTableView->cellForRow({0, 0}));
+    ASSERT_TRUE(cell) << "the card shows the latest cardiogram's row";
+    auto part = c.part(*cell);
+    ASSERT_TRUE(part);
+    ASSERT_TRUE(app().tap(part));
+    settleRunLoop(app(), 2);
+    auto navigation = appNavigation();
+    ASSERT_TRUE(navigation);
+    auto details = std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(
+        navigation->topViewController());
+    ASSERT_TRUE(details) << "the details screen is pushed over the partner screen";
+    ASSERT_TRUE(details->cardiogramDetailsViewModel->cardiogram);
+    EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "partner-latest");
+    navigation->popViewController(false);
+    app().settle();
+    ASSERT_EQ(navigation->topViewController(), screen);
+  }
 }
 
 TEST_F(CardiogramRoadTest, APartnerDownloadRefreshesTheDashboardOnTop) {

@@ -22,6 +22,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
@@ -865,6 +866,54 @@ TEST_F(HistoryBPCompactScreenTest, ThePeriodControlKeepsThePeriodRowsMargins) {
   }
   screen.apply(phone);
   app().window()->setFrame(screen.bounds());
+}
+
+// A row marks a reading taken with the cuff off the heart zone with the heart-zone icon in its
+// slot, and a row of a reading without that mark draws nothing there.
+TEST_F(HistoryBPCompactScreenTest, TheHeartZoneIconShowsInTheRowsOfReadingsThatHaveIt) {
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (const int64_t positioning : {0, 2}) {
+        vantaline::BloodPressure reading;
+        reading.setStartDate((kNow - (positioning + 1) * kHour) * 1000);
+        reading.setTimeZone("0");
+        reading.updateMeasurementLocalDate();
+        reading.setSystolic(124);
+        reading.setDiastolic(79);
+        reading.setPulse(66);
+        reading.setPositioningIndicator(positioning);
+        (*database)->add(reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openCompact();
+  ASSERT_EQ(compact_->readingsTableView->numberOfRowsInSection(1), 2);
+  for (int r = 0; r < 2; ++r) {
+    auto shown = std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+        compact_->readingsTableView->cellForRow({1, r}));
+    ASSERT_TRUE(shown && shown->bloodPressureReading && shown->heartZoneErrorView);
+    const bool marked = shown->bloodPressureReading->positioningIndicator() == 2;
+    SCOPED_TRACE(marked ? "off the heart zone" : "in the heart zone");
+    shown->layoutIfNeeded();
+    auto picture = platform::ui::snapshotImage(*shown, 1);
+    ASSERT_TRUE(picture);
+    // The slot as wide as the icon, where the row's icons stand.
+    auto slot =
+        shown->heartZoneErrorView->convertRectTo(shown->heartZoneErrorView->bounds(), shown.get());
+    EXPECT_EQ(slot.width(), marked ? 35 : 0);
+    int inked = 0;
+    for (int y = int(slot.minY()); y < int(slot.maxY()); ++y)
+      for (int x = int(slot.minX()); x < int(slot.minX()) + 35; ++x)
+        if (auto p = picture->pixel(x, y); p && std::min({p->red, p->green, p->blue}) < 200)
+          ++inked;
+    if (marked)
+      EXPECT_GT(inked, 20) << "the heart-zone icon is drawn in its slot";
+    else
+      EXPECT_EQ(inked, 0) << "nothing is drawn where the slot has no room";
+  }
+  picture(*navigation_->view(), "CompactHeartZone");
 }
 
 TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {

@@ -53,6 +53,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
@@ -839,6 +840,44 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
             Value(platform::Array{Value("other")}));
   settleRunLoop(app());
   EXPECT_FALSE(stored(kMonitorName)) << "unpaired";
+}
+
+// The card's pencil and its Edit title are one edit control: a finger on either opens the
+// keyboard on the name. The other, tapped while the name is being edited, has nothing left to
+// open; once Return has ended editing, either opens it again.
+TEST_F(MyDevicesRoadTest, AFingerOnThePencilOrTheEditTitleOpensTheKeyboardOnTheName) {
+  launchSignedIn();
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000);
+  auto screen = openMyDevices();
+  auto monitorCard = card(*screen, 0);
+  ASSERT_TRUE(monitorCard);
+  auto& name = *monitorCard->deviceNameTextView;
+  const std::shared_ptr<platform::ui::View> pencil = monitorCard->editImageButton;
+  const std::shared_ptr<platform::ui::View> title = monitorCard->editButton;
+  auto keyboardsShown = [&] {
+    const auto posted = app().notificationsPosted();
+    return std::count(posted.begin(), posted.end(),
+                      std::string(platform::ui::keyboardWillShowNotification));
+  };
+  const struct {
+    const char* order;
+    std::shared_ptr<platform::ui::View> first, second;
+  } orders[] = {{"pencil, then title", pencil, title}, {"title, then pencil", title, pencil}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.order);
+    ASSERT_FALSE(name.isFirstResponder());
+    const auto before = keyboardsShown();
+    ASSERT_TRUE(app().tap(order.first)) << "the finger reaches the control";
+    EXPECT_TRUE(name.isFirstResponder());
+    EXPECT_TRUE(monitorCard->isEditing);
+    EXPECT_EQ(keyboardsShown(), before + 1) << "the keyboard opens on the name";
+    ASSERT_TRUE(app().tap(order.second));
+    EXPECT_TRUE(name.isFirstResponder()) << "the name is still being edited";
+    EXPECT_EQ(keyboardsShown(), before + 1) << "the keyboard is already open";
+    EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "\n"));
+    EXPECT_FALSE(name.isFirstResponder()) << "Return ends editing";
+    EXPECT_FALSE(monitorCard->isEditing);
+  }
 }
 
 // A thermometer the cloud's device list brings to a phone in a region whose catalogue offers it:

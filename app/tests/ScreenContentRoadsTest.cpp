@@ -506,8 +506,7 @@ TEST(HistoricInsightRoadsTest, TheCardsValuesStandAboveTheTabBar) {
   double barTop = 0;
   auto visit = screencrawl::visit(
       screenContentStart("cardiogram-phone-en"),
-      {"row 0.0 \"Cardiogram\" in CardiogramViewController",
-       "Button \"More\" in DashboardTabBarViewController",
+      {"Button \"More\" in DashboardTabBarViewController",
        "item 0.0 \"Insights\" in MenuViewController"},
       [&](auto& app) {
         auto screen = screenContentTop<vantaline::HistoricInsightViewController>();

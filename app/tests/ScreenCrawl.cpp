@@ -1596,11 +1596,17 @@ std::vector<Target> targets(bool offerTabs = true) {
         // An item without a title opens the side menu, which its own button also opens.
         if (title.empty())
           continue;
+        // The last slot of a longer list is the bar's "More": a finger there opens the list of
+        // the tabs beyond it, which have no item of their own (the fifth tab among them).
+        const bool moreSlot =
+            tabs->hasMoreTab() && i + 1 == size_t(ui::TabBarController::maximumVisibleTabs);
+        if (moreSlot)
+          title = vantaline::localized("help_faq_more");
         tabTargets.push_back(
             {"tab " + std::to_string(i) + " \"" + title + "\"",
              title,
-             [weak = std::weak_ptr<ui::TabBarController>(tabs), i,
-              title](ui::AppHarness& app) -> platform::Result<void> {
+             [weak = std::weak_ptr<ui::TabBarController>(tabs), i, title,
+              moreSlot](ui::AppHarness& app) -> platform::Result<void> {
                auto t = weak.lock();
                if (!t)
                  return platform::fail("ScreenCrawl", 1, "the tab bar is gone");
@@ -1616,7 +1622,10 @@ std::vector<Target> targets(bool offerTabs = true) {
                    return;
                  item = label->superview();
                });
-               if (item && app.tap(item) && t->selectedIndex() == i)
+               auto chosen = [&] {
+                 return moreSlot ? t->isShowingMoreList() : t->selectedIndex() == i;
+               };
+               if (item && app.tap(item) && chosen())
                  return {};
                // The drawn item took no touch: noted, and the tab chosen as a bar that takes
                // it would, so that the crawl goes on into the tab.

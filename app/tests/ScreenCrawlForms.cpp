@@ -172,9 +172,11 @@ std::string numberFor(const ui::TextField& field, bool decimal) {
     own += " " + field.attributedPlaceholder->string();
   if (mentions(hint, {"lb"}) && !mentions(lowered(own), {"kg"}))
     return "154";
-  if (mentions(hint, {"stride"}))
+  // The personal details name the stride and the height in the app's language (the stride's
+  // title holds the word for length in some, so it is asked first).
+  if (mentions(hint, {"stride"}) || mentionsKey(hint, {"personal_information_walking_stride"}))
     return "76";
-  if (mentions(hint, {"height", "cm"}))
+  if (mentions(hint, {"height", "cm"}) || mentionsKey(hint, {"personal_information_height"}))
     return "170";
   if (mentions(hint, {"temperature", "°"}))
     return decimal ? "36.8" : "37";

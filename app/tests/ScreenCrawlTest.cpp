@@ -268,6 +268,37 @@ TEST(ScreenCrawlFormsTest, AWeightIsTypedInTheUnitItsFieldShows) {
   }
 }
 
+// The personal details a watch's pairing asks for, filled in as the crawl fills them in, in
+// English and in Arabic: the height and stride are ones the screen takes (it names them in the
+// app's language), so Next goes on to the goals.
+TEST(ScreenCrawlFormsTest, ThePersonalDetailsFilledInGoOnToTheGoalsInEitherLanguage) {
+  struct Case {
+    const char* start;
+    const char* monitors;
+    const char* yourDetails;
+    const char* nextGoals;
+  };
+  for (const Case& c :
+       {Case{"local-tablet-en", "All other blood pressure monitors", "Next: your details",
+             "Next: goals"},
+        Case{"local-tablet-ar", "جميع أجهزة قياس ضغط ال", "التالي: بياناتك", "التالي: الأهداف"}}) {
+    SCOPED_TRACE(c.start);
+    const auto start = screencrawl::startNamed(c.start);
+    ASSERT_TRUE(start);
+    const std::string selection = " in PairingDeviceSelectionViewController";
+    const auto visit =
+        screencrawl::visit(*start, {std::string("row 0.0 \"") + c.monitors + "\"" + selection,
+                                    "row 0.2 \"Korvane S Watch Monitor\"" + selection,
+                                    std::string("Button \"") + c.yourDetails + "\"" + selection,
+                                    "form in PersonalDetailsViewController",
+                                    std::string("DayGreenNightBlueButton \"") + c.nextGoals +
+                                        "\" in PersonalDetailsViewController"});
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_TRUE(visit.unchanged.empty()) << ::testing::PrintToString(visit.unchanged);
+    EXPECT_EQ(visit.screen, "GoalsViewController");
+  }
+}
+
 TEST(ScreenCrawlFixtureTest, OlderAppDevicesAreOnesTheUsersRegionOffers) {
   platform::ui::AppHarness harness;  // the app's services, which a device record asks
   int starts = 0;
@@ -316,8 +347,7 @@ TEST(ScreenCrawlFixtureTest, TheCardiogramUsersInsightsShowTheDaysInsight) {
   std::vector<std::string> shown, cards;
   const auto visit = screencrawl::visit(
       *start,
-      {"row 0.0 \"Cardiogram\" in CardiogramViewController",
-       "Button \"More\" in DashboardTabBarViewController",
+      {"Button \"More\" in DashboardTabBarViewController",
        "item 0.0 \"Insights\" in MenuViewController"},
       [&](platform::ui::AppHarness& app) {
         shown = app.textsShown();
@@ -411,6 +441,29 @@ TEST(ScreenCrawlFixtureTest, TheWeightCardsBMIsAreOfTheirWeightsAtOneHeight) {
     high = std::min(high, (kg + 0.05) / (index - 0.05));
   }
   EXPECT_LE(low, high) << ::testing::PrintToString(shown);
+}
+
+// The Japanese user has more tabs than the bar holds: its last slot is "More", which a finger opens
+// to the list of the tabs beyond it (Insights first); the crawl taps every item as drawn, and none
+// of the dashboard's takes no tap.
+TEST(ScreenCrawlTabsTest, TheMoreSlotOfALongTabListOpensTheListOfTheRest) {
+  const auto start = screencrawl::startNamed("japan-phone-en");
+  ASSERT_TRUE(start);
+  screencrawl::Limits limits;
+  limits.depth = 1;
+  limits.taps = 6;
+  const auto crawl = screencrawl::crawl(*start, limits);
+  for (const auto& screen : crawl.screens)
+    for (const auto& finding : screen.findings)
+      EXPECT_FALSE(finding.kind == "dead-control" && finding.view.starts_with("tab item"))
+          << screen.id << ": " << finding.view << " " << finding.detail;
+  const std::string more = "tab 4 \"" + vantaline::localized("help_faq_more") + "\"";
+  const auto reached = std::find_if(crawl.screens.begin(), crawl.screens.end(), [&](auto& s) {
+    return s.path.size() == 2 && s.path[0] == more &&
+           s.path[1] == "row 0.0 \"Insights\" in MoreList";
+  });
+  ASSERT_NE(reached, crawl.screens.end()) << "the More slot leads to the list, Insights first";
+  EXPECT_EQ(reached->id, "HistoricInsightViewController");
 }
 
 // My devices is a screen of the signed-in frame (the profile area and the dashboard open it): every

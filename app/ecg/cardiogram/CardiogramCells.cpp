@@ -10,6 +10,7 @@
 #include "ecg/cardiogram/CardiogramCustomGraphView.h"
 #include "ecg/cardiogram/CardiogramDetailsViewController.h"
 #include "platform/foundation/TextCase.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -246,6 +247,15 @@ CardiogramDataCell::CardiogramDataCell() {
 
 void CardiogramDataCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
+  // A finger anywhere on the card, its chart too (the chart lets a tap through), opens the
+  // details of the cell's cardiogram.
+  std::weak_ptr<CardiogramDataCell> weak =
+      std::static_pointer_cast<CardiogramDataCell>(shared_from_this());
+  addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
+        if (auto cell = weak.lock())
+          cell->goToCardiogramDetailAction();
+      }));
   setupCell();
 }
 

@@ -505,6 +505,11 @@ TEST_F(HistoryDateRangeTest, PastModePicksTodayAndRefusesTomorrowFutureModeRefus
     auto neighbour = dayCell(*calendar, "2025-02-01", false);
     ASSERT_TRUE(neighbour);
     EXPECT_EQ(neighbour->dateLabel->textColor(), faded);
+    ASSERT_TRUE(app().tap(neighbour));
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), calendar);
+    EXPECT_EQ(text(calendar->calendarCollectionView->currentPage()).substr(0, 14),
+              "Wed 2025-01-01");
     // Selected day: white on blue in past mode only.
     auto selected = dayCell(*calendar, "2025-01-03");
     EXPECT_EQ(selected->dateLabel->backgroundColor() == vantaline::colorFromHexString("#0168B5", 1),

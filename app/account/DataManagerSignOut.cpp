@@ -25,6 +25,7 @@
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "reports/ShareReportManager.h"
+#include "settings/TutorialOverlayManager.h"
 #include "sync/ViewManager.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
@@ -103,9 +104,13 @@ void DataManager::clearSignedInState(bool reopen) {
   removeUserSettings();
   defaults->removeObjectForKey("overViewDataOrderList");
   defaults->removeObjectForKey("rewardsBenefitsIntroduction");
-  // The tutorial steps' already-shown marks stay: the same user signing in again has seen them,
-  // and the sign-in of another user removes them (SignInCompletion).
+  // The overlay tutorials' shown marks go with the tutorial flags: whoever signs in or signs up
+  // next on this phone is shown the tutorials again.
   removeTutorialFlags();
+  for (const TutorialOverlayDetails& entry :
+       TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const TutorialOverlayDetailItem& item : entry.messages)
+      defaults->removeObjectForKey(item.name);
   ConnectedDeviceManager::shared().skippedMigratedDevices.clear();
   resetBadgeCount();
   TDGlobalMigrationManager::clearMigrationDefaults();

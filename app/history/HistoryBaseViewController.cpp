@@ -180,7 +180,8 @@ std::shared_ptr<platform::ui::View> HistoryBaseViewController::dayHeader(
                             : std::make_shared<platform::ui::View>();
   header->setBackgroundColor(colorFromHexString("#ffffff", 1));
   auto& screen = platform::ui::Screen::main();
-  const double x = graphSideMargin() + rowTextInset;
+  const double x =
+      screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad ? graphSideMargin() : 10;
   auto label = std::make_shared<platform::ui::Label>(
       platform::ui::Rect(x, look.titleTop, screen.bounds().width(), look.titleHeight));
   if (look.clearTitleBackground)

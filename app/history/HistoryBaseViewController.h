@@ -115,8 +115,7 @@ class HistoryBaseViewController : public BaseViewController, public CustomAlertV
   // 16.5 % of the main screen's width on a tablet held upright; 5 otherwise.
   static double graphSideMargin();
   // How far a row's texts sit inside the row's margin (graphSideMargin()): on a phone they start
-  // on the page's 16-point margin, where the controls above the list start. The day headers'
-  // titles start there too.
+  // on the page's 16-point margin, where the controls above the list start.
   static constexpr double rowTextInset = 11;
   // The period rows' side margin: (W - 0.67 W) / 2 on a tablet, W the main screen's width;
   // `phone` otherwise.
@@ -151,7 +150,7 @@ class HistoryBaseViewController : public BaseViewController, public CustomAlertV
       platform::ui::IndexPath path,
       const std::shared_ptr<platform::ui::View>& graph);
   // A day's section header: white, the title (reformatted as a date; nothing when empty) in
-  // 15-point bold "#0A1F44", in line with the rows' texts (graphSideMargin() + rowTextInset).
+  // 15-point bold "#0A1F44", 10 points in on a phone and graphSideMargin() on a tablet.
   std::shared_ptr<platform::ui::View> dayHeader(platform::ui::TableView& table,
                                                 const std::string& title,
                                                 const HistoryDayHeaderLook& look);

@@ -5,10 +5,10 @@
 #include "platform/net/URL.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/WebView.h"
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "ui/CustomWebView.h"
 
 namespace vantaline {
 
@@ -24,10 +24,9 @@ std::shared_ptr<MaintenanceView> MaintenanceView::create(platform::ui::Rect fram
 }
 
 void MaintenanceView::loadMaintenancePage() {
-  wkWebView = std::make_shared<platform::ui::WebView>();
+  wkWebView = std::make_shared<CustomWebView>(platform::ui::Screen::main().bounds());
   addSubview(wkWebView);
-  wkWebView->setFrame(bounds());
-  wkWebView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  wkWebView->pinToSuperview();
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
   const RegionAppSupportConfiguration support =
       settings && settings->appSupportConfiguration

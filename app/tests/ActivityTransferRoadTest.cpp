@@ -746,7 +746,7 @@ TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
   ASSERT_TRUE(dayHeader) << "today's row";
   const double width = app().window()->bounds().width();
   EXPECT_NEAR(dayHeader->convertRectTo(dayHeader->bounds(), window).origin.x,
-              (width - 0.67 * width) / 2 + vantaline::HistoryBaseViewController::rowTextInset, 1);
+              vantaline::HistoryBaseViewController::graphSideMargin(), 1);
   for (const char* shown : {"7,500", "75%", "4,500", "45%"})
     EXPECT_TRUE(app().isShowingText(shown)) << shown;
   auto goalChart = compact->dataModel->barChartDataEntries;

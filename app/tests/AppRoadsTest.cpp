@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountSettingsViewController.h"
+#include "account/EmailVerificationViewController.h"
 #include "account/PasswordResetViewController.h"
 #include "account/ProfileViewController.h"
+#include "account/SetupHealthGoalViewController.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
+#include "account/SignUpViewController.h"
+#include "account/TellUsAboutYourSelfViewController.h"
 #include "analytics/PushAndInAppManager.h"
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
@@ -26,9 +31,9 @@
 #include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "health/HealthAppManager.h"
 #include "history/HistoryViewController.h"
-#include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -41,13 +46,13 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
-#include "platform/keychain/Keychain.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenAudit.h"
@@ -75,6 +80,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/DashboardTileSupport.h"
+#include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
@@ -207,20 +213,6 @@ class AppRoadsTest : public ::testing::Test {
     auto alert = shownAlert();
     ASSERT_TRUE(alert && alert->positiveButton);
     alert->positiveButtonAction();
-    settleRunLoop(app(), 5);
-    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
-  }
-  // The access token runs out and the refresh token is refused: the app signs the user out.
-  void forcedSignOut() {
-    ASSERT_TRUE(platform::Keychain::setString(
-        "refused-refresh", vantaline::Authentication::keychainService(), "refreshToken"));
-    app().advance(3600);
-    vantaline::CloudDataManager::performProfileRequest(
-        vantaline::ProfileRequestType(vantaline::ProfileRequestType::Case::getUser));
-    for (int step = 0; step < 24 && vantaline::Authentication::isUserLoggedIn(); ++step) {
-      settleRunLoop(app());
-      app().advance(5);
-    }
     settleRunLoop(app(), 5);
     ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
   }
@@ -528,29 +520,25 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
   }
 }
 
-// The tutorial marks belong to the phone's last user: a sign-out keeps them (the one forced by a
-// refused refresh as well as the profile's), so the same user signing in again is not shown the
-// steps he has seen; another user signing in sees them again.
-TEST_F(AppRoadsTest, TutorialMarksStayForTheSameUserAndGoForAnother) {
+// The tutorial marks go with the user's data: after the account is deleted, a new account made on
+// the same phone by a sign-up (whose sign-in finds no earlier user to tell apart) is shown the
+// dashboard's steps again, as its first use.
+TEST_F(AppRoadsTest, TutorialMarksGoWithADeletedAccountSoANewAccountSeesTheStepsAgain) {
   const std::string first = "sam.same@example.org";
-  const std::string other = "oli.other@example.org";
-  for (const std::string& email : {first, other}) {
-    standIn().addUser(email, kRoadPassword);
-    // Goals set on another phone: past the profile set-up.
-    standIn().updateProfile(
-        email, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
-    // A device listed at the web service: the first route is the dashboard.
-    standIn().storeRecords(email, "/user-device",
-                           {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
-                                       {"uuid", Value("U-" + email)},
-                                       {"app", Value("TDM")}}});
-  }
+  standIn().addUser(first, kRoadPassword);
+  // Goals set on another phone: past the profile set-up.
+  standIn().updateProfile(
+      first, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  // A device listed at the web service: the first route is the dashboard.
+  standIn().storeRecords(first, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
+                                     {"uuid", Value("U-" + first)},
+                                     {"app", Value("TDM")}}});
   markTutorialsUnseen();
   platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
   signInThroughTheStartedApp(first, kRoadPassword);
   ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
   ASSERT_TRUE(vantaline::isTutorialOverlayShown()) << "a first use shows the dashboard's steps";
-  std::vector<std::string> seen;
   for (int step = 0; step < 8 && vantaline::isTutorialOverlayShown(); ++step) {
     auto shown = shownOverlay();
     ASSERT_TRUE(shown);
@@ -558,22 +546,99 @@ TEST_F(AppRoadsTest, TutorialMarksStayForTheSameUserAndGoForAnother) {
     app().advance(1);
   }
   ASSERT_FALSE(vantaline::isTutorialOverlayShown());
+  std::vector<std::string> seen;
   for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
     for (const auto& item : screen.messages)
       if (platform::UserDefaults::standard()->boolForKey(item.name))
         seen.push_back(item.name);
   ASSERT_FALSE(seen.empty()) << "tapping through the steps marks them";
 
-  forcedSignOut();
+  // The user deletes the account in the account settings.
+  {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->selectedViewController());
+    ASSERT_TRUE(stack);
+    auto settings = platform::ui::Storyboard::named("Profile")
+                        ->instantiate<vantaline::AccountSettingsViewController>(
+                            "AccountSettingsViewController");
+    ASSERT_TRUE(settings);
+    stack->pushViewController(settings, false);
+    settleRunLoop(app(), 2);
+    const auto& row = settings->deleteAccountView;
+    settings->scrollView->scrollRectToVisible(
+        row->convertRectTo(row->bounds(), settings->scrollView.get()), false);
+    app().settle();
+    auto tapped = app().tap(settings->deleteAccountButton);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().settle();
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes"), 2));
+    settleRunLoop(app(), 3);
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 2));
+    settleRunLoop(app(), 5);
+    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  }
   for (const auto& key : seen)
-    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(key))
-        << key << " stays marked after the sign-out";
-  signInOnTheScreen(first);
-  EXPECT_FALSE(vantaline::isTutorialOverlayShown()) << "the same user has seen the steps";
-
-  signOutOnTheProfile();
-  signInOnTheScreen(other);
-  EXPECT_TRUE(vantaline::isTutorialOverlayShown()) << "another user is shown the steps again";
+    EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey(key).isPresent())
+        << key << " goes with the account";
+  // A new account on the same phone: the sign-up, the address confirmed, the sign-in from the
+  // confirmation screen, the profile set-up.
+  auto signIn = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+  ASSERT_TRUE(signIn && signIn->signInCell()) << topIdentifier();
+  ASSERT_TRUE(app().tap(signIn->signInCell()->createNewAccountButton));
+  settleRunLoop(app(), 2);
+  auto signUp = std::dynamic_pointer_cast<vantaline::SignUpViewController>(topScreen());
+  ASSERT_TRUE(signUp) << topIdentifier();
+  const std::string other = "nia.new@example.org";
+  ASSERT_TRUE(app().type(signUp->nameTextField, "Nia"));
+  ASSERT_TRUE(app().type(signUp->emailTextField, other));
+  ASSERT_TRUE(app().type(signUp->passwordTextField, kRoadPassword));
+  ASSERT_TRUE(app().type(signUp->confirmPasswordTextField, kRoadPassword));
+  ASSERT_TRUE(app().tap(signUp->statePickerButton));
+  app().settle();
+  auto wheel = std::dynamic_pointer_cast<vantaline::CustomPickerView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(wheel) << "the state wheel shows";
+  ASSERT_TRUE(app().tapAt(wheel->backgroundArea, platform::ui::Point{8, 8}));
+  app().settle();
+  ASSERT_TRUE(app().tap(signUp->nextButton));
+  settleRunLoop(app(), 2);
+  auto verification =
+      std::dynamic_pointer_cast<vantaline::EmailVerificationViewController>(topScreen());
+  ASSERT_TRUE(verification) << topIdentifier();
+  standIn().setAccountState(other, sim::WebServiceStandIn::AccountState::verified);
+  ASSERT_TRUE(app().tap(verification->signInButton));
+  settleRunLoop(app(), 2);
+  signIn = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+  ASSERT_TRUE(signIn && signIn->signInCell()) << topIdentifier();
+  ASSERT_EQ(signIn->signInCell()->emailTextField->text(), other);
+  ASSERT_TRUE(app().type(signIn->signInCell()->passwordTextField, kRoadPassword));
+  ASSERT_TRUE(app().tap(signIn->signInCell()->dashboardButton));
+  app().advance(1.81);
+  settleRunLoop(app(), 10);
+  app().advance(3);
+  settleRunLoop(app(), 10);
+  auto about = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(topScreen());
+  ASSERT_TRUE(about) << topIdentifier();
+  ASSERT_TRUE(app().tap(about->femaleOptionView));
+  app().settle();
+  ASSERT_TRUE(app().tap(about->continueBtn));
+  settleRunLoop(app(), 2);
+  auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(topScreen());
+  ASSERT_TRUE(goals && goals->form()) << topIdentifier();
+  ASSERT_TRUE(app().type(goals->form()->stepsValue, "9000"));
+  ASSERT_TRUE(app().tap(goals->form()->continueBtn));
+  settleRunLoop(app(), 5);
+  // No device yet: the device selection, skipped.
+  ASSERT_TRUE(
+      std::dynamic_pointer_cast<vantaline::PairingDeviceSelectionViewController>(topScreen()))
+      << topIdentifier();
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_skip")));
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok"), 2));
+  settleRunLoop(app(), 3);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  EXPECT_TRUE(vantaline::isTutorialOverlayShown()) << "the new account is shown the steps";
 }
 
 // The temperature tile's steps as a user meets them: with a reading, the latest reading, the unit

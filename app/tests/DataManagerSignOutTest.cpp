@@ -89,7 +89,7 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
     EXPECT_FALSE(hasKey(key)) << key;
   EXPECT_TRUE(hasKey("emailAddress"));
   EXPECT_TRUE(hasKey("appleHealthErrorKey"));
-  EXPECT_TRUE(hasKey("overlayShownB")) << "a tutorial step's mark stays for the same user";
+  EXPECT_FALSE(hasKey("overlayShownB")) << "an overlay tutorial's shown mark goes";
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "accessToken"));
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "idToken"));
   EXPECT_FALSE(vantaline::ConsentManager::shared().isInitialized);

@@ -699,7 +699,8 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   EXPECT_EQ(compact_->daySymptoms.lookups() - before, 1u) << "one read of the diary per reload";
   picture(*navigation_->view(), "CompactPortrait");
 
-  // The rows' texts and the days' titles start on the page's margin, as the controls above do.
+  // The rows' texts start on the page's margin, as the controls above do; the days' titles 10
+  // points in.
   navigation_->view()->layoutIfNeeded();
   auto onScreen = [&](const platform::ui::Label& label) {
     return label.convertRectTo(label.drawnTextRect(), navigation_->view().get()).minX();
@@ -713,7 +714,7 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Jan 08, 2025");
-  EXPECT_NEAR(onScreen(*title), 16, 1.5);
+  EXPECT_NEAR(onScreen(*title), 10, 0.5);
 }
 
 // The period control reads as the other histories' do: its titles stand out from the white

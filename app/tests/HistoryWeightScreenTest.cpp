@@ -106,8 +106,9 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     return std::dynamic_pointer_cast<vantaline::HistoryWeightReadingCell>(
         screen_->cellForRowAt(*screen_->readingsTableView, path));
   }
-  // The first row of the list as the screen shows it: its weight starts on the day headers' line,
-  // 10 points in on a phone, and its BMI under its caption stands on the weight's middle line.
+  // The first row of the list as the screen shows it: its weight starts on the page's margin, a
+  // day's title 10 points in on a phone, and its BMI under its caption stands on the weight's
+  // middle line.
   void expectFirstRowLinedUp(platform::ui::TableView& table) {
     navigation_->view()->layoutIfNeeded();
     auto shown =
@@ -118,7 +119,7 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     };
     const auto weight = inScreen(*shown->weightLabel);
     const auto bmi = inScreen(*shown->BMILabel);
-    // On the page's margin, as the controls above the list and the days' titles.
+    // On the page's margin, as the controls above the list.
     EXPECT_NEAR(weight.minX(), 16, 1.5) << shown->weightLabel->attributedText().string();
     std::shared_ptr<platform::ui::Label> caption;
     for (const auto& sub : shown->BMILabel->superview()->subviews())
@@ -131,10 +132,11 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     EXPECT_LE(captionText.maxY(), bmi.minY());
     EXPECT_NEAR((captionText.minY() + bmi.maxY()) / 2, weight.midY(), 2) << shown->BMILabel->text();
     EXPECT_NEAR(inScreen(*shown->weightCategoryLabel).minX(), bmi.minX(), 1);
+    // A day's title 10 points in.
     if (auto header = table.headerViewForSection(1); header && !header->subviews().empty()) {
       if (auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
           title && !title->text().empty()) {
-        EXPECT_NEAR(inScreen(*title).minX(), weight.minX(), 1.5) << title->text();
+        EXPECT_NEAR(inScreen(*title).minX(), 10, 0.5) << title->text();
       }
     }
   }

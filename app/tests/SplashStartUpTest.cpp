@@ -5,6 +5,7 @@
 // build/app/gallery/StartUp-<name>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -55,6 +56,7 @@
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomWebView.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -441,12 +443,29 @@ TEST_F(SplashStartUpTest, MaintenanceCoversTheSplashOnceAndTakesThePopUpsDown) {
                 "https://www.tandry.example/en-us/na/maintenance.html?timestamp=", 0),
             0u)
       << maintenance->wkWebView->url().value_or("(none)");
+  // The notice is always fetched fresh, gives up after 30 s, its text cannot be selected, and a
+  // tapped link leaves the notice where it is.
+  platform::ui::WebView& notice = *maintenance->wkWebView;
+  ASSERT_EQ(notice.requests().size(), 1u);
+  EXPECT_EQ(notice.requests()[0].cachePolicy,
+            platform::ui::URLRequestCachePolicy::reloadIgnoringLocalAndRemoteCacheData);
+  EXPECT_EQ(notice.requests()[0].timeoutInterval, 30);
 
   EXPECT_TRUE(shownPopUp());
   app().advance(0.9);
   EXPECT_TRUE(shownPopUp());
   app().advance(0.2);
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "hidden 1 s after the page";
+  const auto& scripts = notice.evaluatedScripts();
+  EXPECT_NE(std::find(scripts.begin(), scripts.end(),
+                      "document.documentElement.style.webkitUserSelect='none'"),
+            scripts.end());
+  const std::string noticeAddress = notice.url().value_or("");
+  notice.activateLink("https://www.tandry.example/en-us/na/elsewhere.html");
+  settleStart();
+  EXPECT_EQ(notice.url().value_or(""), noticeAddress)
+      << "a tapped link does not replace the notice";
+  EXPECT_EQ(notice.frame(), maintenance->bounds());
 
   platform::NotificationCenter::defaultCenter().post("inMaintainance");
   settleStart();

@@ -104,7 +104,7 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   auto second = row(*screen, 1);
   EXPECT_FALSE(second->manualReadingLabel->isHidden());
   EXPECT_FALSE(second->appleHealthDataView->isHidden());
-  EXPECT_EQ(second->temperatureValueLabel->text(), "37.0") << "one decimal as its neighbours";
+  EXPECT_EQ(second->temperatureValueLabel->text(), "37") << "a zero decimal is dropped";
   EXPECT_FALSE(screen->historyTemperatureCompressedGraphView->chartView->isHidden());
   const auto names = actionNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION"),
@@ -261,8 +261,8 @@ TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAP
   auto model = vantaline::HistoryTemperatureViewModel::create();
   auto cell = std::make_shared<HistoryTemperatureTableViewCell>();
   cell->historyTemperatureViewModel = model;
-  for (const auto& c : {Case{37.0, false, "98.6"}, Case{37.0, true, "37.0"}, Case{0, true, "--"},
-                        Case{0, false, "32.0"}}) {
+  for (const auto& c : {Case{37.0, false, "98.6"}, Case{37.0, true, "37"}, Case{0, true, "--"},
+                        Case{0, false, "32"}}) {
     SCOPED_TRACE(c.shown);
     model->temperatureUnitInCelsius = c.inCelsius;
     auto r = reading(2023, 11, 14, 8, 0, c.celsius);

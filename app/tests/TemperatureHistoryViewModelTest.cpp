@@ -269,9 +269,9 @@ TEST_F(TemperatureHistoryViewModelTest, ValueAndDateTexts) {
   for (const auto& c : std::vector<Case>{{true, false, 0, "--"},
                                          {true, false, 36.6, "36.6°C"},
                                          {false, false, 98.6, "98.6°F"},
-                                         {true, true, 37.0, "37.0"},
-                                         {true, false, 36.96, "37.0°C"},
-                                         {false, true, 99.95, "100.0"}})
+                                         {true, true, 37.0, "37"},
+                                         {true, false, 36.96, "37°C"},
+                                         {false, true, 99.95, "100"}})
     EXPECT_EQ(model_->temperatureText(c.celsius, color, font, c.hideUnit, c.value).string(), c.text)
         << c.value;
   EXPECT_EQ(model_->dateTimeText(kTokyoSeconds, 1'699'992'000'999), "Nov 15, 2023\n5:00 AM");

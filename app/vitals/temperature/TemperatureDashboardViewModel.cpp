@@ -1,14 +1,12 @@
 #include "vitals/temperature/TemperatureDashboardViewModel.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "data/BloodOxygen.h"
 #include "data/Record.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/NumberFormatter.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "user/UserProfileManager.h"
@@ -50,24 +48,14 @@ std::string TemperatureDashboardViewModel::latestTemperatureText() const {
         value = value * 9 / 5 + 32;
     }
   }
+  return oneDecimalText(value);
+}
+
+std::string TemperatureDashboardViewModel::oneDecimalText(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", value);
   const auto formatted = decimalFormatted(text);
   return formatted && !formatted->empty() ? *formatted : "0";
-}
-
-std::string TemperatureDashboardViewModel::oneDecimalText(double value) {
-  // Rounded once to one decimal as printed, then written with exactly that decimal, so 37.0 keeps
-  // its ".0" and lines up with 36.6 in a column.
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  platform::NumberFormatter formatter;
-  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
-  formatter.setLocale(platform::Locale("en-GB"));
-  formatter.setMinimumFractionDigits(1);
-  formatter.setMaximumFractionDigits(1);
-  const std::string shown = formatter.string(std::strtod(text, nullptr));
-  return shown.empty() ? "0.0" : shown;
 }
 
 std::optional<std::string> TemperatureDashboardViewModel::lastReadingText() const {

@@ -32,8 +32,8 @@ class TemperatureDashboardViewModel {
   std::string latestTemperatureText() const;
   // "<def_last_reading>: <date>, <time>" at the reading's own offset; none without a reading.
   std::optional<std::string> lastReadingText() const;
-  // The value with exactly one decimal in "en-GB" decimal style ("37.0", "36.6"), as the history's
-  // rows and chart write every reading.
+  // The value rounded to one decimal, in "en-GB" decimal style without a zero decimal ("37",
+  // "36.6"); "0" when that gives nothing.
   static std::string oneDecimalText(double value);
 
   platform::Date readingStartDate;

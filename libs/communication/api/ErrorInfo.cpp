@@ -3,15 +3,34 @@
 #include <cinttypes>
 #include <cstdio>
 
-namespace velmo {
+#include "util/UtilityDebugLog.h"
 
-ErrorInfo::ErrorInfo(int64_t errorCode) : errorCode_(errorCode) {}
+namespace velmo {
+namespace {
+
+// The verbose line of a new result, its code written as "0x%016llx"; like every verbose line of
+// the library it is dropped by the log.
+void errorInfoLogCreation(const std::string& tag, int64_t errorCode) {
+  char code[24];
+  std::snprintf(code, sizeof code, "0x%016" PRIx64, static_cast<uint64_t>(errorCode));
+  UtilityDebugLog::v(tag, "init", DebugLog::KIND_MESSAGE, {"errorCode=", std::string(code)});
+}
+
+}  // namespace
+
+ErrorInfo::ErrorInfo(int64_t errorCode) : errorCode_(errorCode) {
+  errorInfoLogCreation(tag_, errorCode_);
+}
 
 ErrorInfo::ErrorInfo(int64_t errorCode, std::optional<platform::Error> error)
-    : errorCode_(error ? codeOfError(*error) : errorCode), error_(std::move(error)) {}
+    : errorCode_(error ? codeOfError(*error) : errorCode), error_(std::move(error)) {
+  errorInfoLogCreation(tag_, errorCode_);
+}
 
 ErrorInfo::ErrorInfo(std::optional<platform::Error> error)
-    : errorCode_(error ? codeOfError(*error) : 0), error_(std::move(error)) {}
+    : errorCode_(error ? codeOfError(*error) : 0), error_(std::move(error)) {
+  errorInfoLogCreation(tag_, errorCode_);
+}
 
 int64_t ErrorInfo::codeOfError(const platform::Error& error) {
   int64_t code = error.code();
@@ -21,7 +40,9 @@ int64_t ErrorInfo::codeOfError(const platform::Error& error) {
 }
 
 bool ErrorInfo::isSuccess() const {
-  return (static_cast<uint64_t>(errorCode_) & 0xFFFFFFFFu) == 0;
+  const bool success = (static_cast<uint64_t>(errorCode_) & 0xFFFFFFFFu) == 0;
+  UtilityDebugLog::v(tag_, "isSuccess", DebugLog::KIND_MESSAGE, {"isSuccess=", success});
+  return success;
 }
 
 std::string ErrorInfo::toString(int64_t errorCode) {

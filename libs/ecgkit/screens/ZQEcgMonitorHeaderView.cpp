@@ -1,5 +1,6 @@
 #include "screens/ZQEcgMonitorHeaderView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "interface/KVQLocalizedString.h"
@@ -65,7 +66,11 @@ void HeartTimerView::heartBeat() {
   setNeedsLayout();
   layoutIfNeeded();
   std::weak_ptr<HeartTimerView> weak = std::static_pointer_cast<HeartTimerView>(shared_from_this());
-  View::animate(kBeatSeconds, nullptr, [weak, beat](bool) {
+  // The heart shrinks back half a second after the beat, or halfway to the next beat when the
+  // rate brings beats sooner, so that every beat shows large then small.
+  const double large =
+      bpm_ >= 1 ? std::min(kBeatSeconds, 30.0 / static_cast<double>(bpm_)) : kBeatSeconds;
+  View::animate(large, nullptr, [weak, beat](bool) {
     auto self = weak.lock();
     if (!self || self->beats_ != beat)
       return;

@@ -7,7 +7,8 @@
 // portrait and 20 of width otherwise, by the real orientation even when landscape is forced.
 //
 // HeartTimerView: the heart above "72 BPM" ("-- BPM" below 1). A beat shows the heart large and
-// opaque at once; half a second later it is small and translucent again. Main thread only.
+// opaque at once; half a second later (halfway to the next beat at rates above 60 a minute) it is
+// small and translucent again. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -310,6 +310,32 @@ TEST_F(EcgMonitorViews, ABeatAtRateZeroShowsDashesAndTheLargeHeartForHalfASecond
   EXPECT_GE(heart->sizeThatFits({120, 140}).height, 40 + 8);
 }
 
+// Beats at a steady rate, slow or fast: every beat shows the heart large and opaque, and it is
+// small and translucent again before the next beat comes.
+TEST_F(EcgMonitorViews, EveryBeatShowsTheHeartLargeThenSmallAtAnyRate) {
+  for (int64_t rate : {60, 120, 180, 240}) {
+    SCOPED_TRACE(rate);
+    auto header = ZQEcgMonitorHeaderView::headerViewWithSignalStrength();
+    host->view()->addSubview(header);
+    header->setFrame(Rect(0, 80, 375, 140));
+    harness->settle();
+    auto heart = header->heartTimerView;
+    const double interval = 60.0 / static_cast<double>(rate);
+    for (int beat = 0; beat < 6; ++beat) {
+      SCOPED_TRACE(beat);
+      header->setHeartRate(rate, true);
+      EXPECT_EQ(heart->heartView->frame().size, (platform::graphics::Size{45, 40}));
+      EXPECT_EQ(heart->heartView->alpha(), 1);
+      harness->advance(interval - 0.01);
+      EXPECT_EQ(heart->heartView->frame().size, (platform::graphics::Size{31, 28}));
+      EXPECT_EQ(heart->heartView->alpha(), 0.7);
+      harness->advance(0.01);
+    }
+    EXPECT_EQ(heart->bpmLabel->text(), std::to_string(rate) + " BPM");
+    header->removeFromSuperview();
+  }
+}
+
 // Twelve seconds into a thirty-second recording: once the ring's sweep has run, the teal arc
 // covers the dial from the top clockwise past three o'clock and stops short of nine o'clock.
 TEST_F(EcgMonitorViews, HeaderPicture) {

@@ -168,6 +168,21 @@ TEST_F(EcgSixLeadViews, PictureOfTheSixLeadViewWithLeadOneInContact) {
     const Rect line = card->lineView->frame();
     EXPECT_GE(line.minX() - card->leftHandLabel->frame().maxX(), 8);
     EXPECT_GE(card->rightHandLabel->frame().minX() - line.maxX(), 8);
+    // The line from "Logo Up" ends on the device's outline: the picture's dark, opaque outline
+    // lies under the line's last point and just below it.
+    const auto& device = *card->deviceTopInactiveImageView;
+    ASSERT_TRUE(device.image());
+    const auto& image = *device.image();
+    const Rect top = device.frame();
+    const int x = static_cast<int>((line.midX() - top.minX()) * image.scale());
+    const int end = static_cast<int>((line.maxY() - top.minY()) * image.scale());
+    for (int y = end - 1; y <= end; ++y) {
+      auto pixel = image.pixel(x, y);
+      ASSERT_TRUE(pixel) << y;
+      EXPECT_EQ(static_cast<int>(pixel->alpha), 255) << "the outline at row " << y;
+      EXPECT_LT(static_cast<int>(pixel->red) + pixel->green + pixel->blue, 3 * 128)
+          << "the outline's dark stroke at row " << y;
+    }
   }
 }
 

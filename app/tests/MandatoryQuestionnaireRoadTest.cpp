@@ -597,8 +597,18 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheOptionalStepFollowsAndItsTypedAnswersA
   ASSERT_TRUE(optional) << (topScreen() ? topScreen()->className() : "no screen");
   addOnTheOptionalStep(*optional, Optional::otherConditions, "Asthma");
   addOnTheOptionalStep(*optional, Optional::otherComplaints, "Back pain");
-  optional->nonMandatoryQuestionTableView->setContentOffset({0, 0}, false);
+  // The typed texts show as rows of their lists.
+  auto& optionalTable = *optional->nonMandatoryQuestionTableView;
+  optionalTable.scrollToRow(IndexPath{Optional::otherConditions, 0},
+                            platform::ui::TableViewScrollPosition::top, false);
   app().settle();
+  for (const auto& [section, text] :
+       {std::pair{Optional::otherConditions, "Asthma"}, {Optional::otherComplaints, "Back pain"}}) {
+    auto typed = std::dynamic_pointer_cast<vantaline::DiseasesSelectionWithoutTextCell>(
+        optionalTable.cellForRow(IndexPath{section, 0}));
+    ASSERT_TRUE(typed && typed->titleLabel) << text;
+    EXPECT_EQ(typed->titleLabel->text(), text);
+  }
   ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                      gallery("optional-step")));
   EXPECT_EQ(auditFindings(), Texts());

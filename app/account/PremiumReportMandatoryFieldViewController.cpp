@@ -27,6 +27,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/NonMandatoryCells.h"
+#include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "reports/PremiumReportViewModel.h"
 #include "reports/QuestionnaireAnswerCells.h"
@@ -1210,10 +1211,23 @@ void PremiumReportMandatoryFieldViewController::didReceiveUploadResponse(
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (isSuccessfulQuestionnaireResponse(response)) {
     auto storyboard = platform::ui::Storyboard::named("PremiumReport");
+    auto* navigation = navigationController();
+    if (!navigation)
+      return;
+    // A first questionnaire goes on to its optional step, which takes these answers with it and
+    // itself opens the report period; an edited one carries its optional answers already.
+    if (viewType == AddQuestionViewType::addQuestion) {
+      auto optional = std::dynamic_pointer_cast<PremiumReportNonMandatoryFieldViewController>(
+          storyboard->instantiateViewController("PremiumReportNonMandatoryFieldViewController"));
+      if (!optional)
+        return;
+      optional->premiumReportsMandatoryQuestion = viewModel->answers(false, false);
+      navigation->pushViewController(optional, true);
+      return;
+    }
     auto period = std::dynamic_pointer_cast<PremiumReportSelectDateViewController>(
         storyboard->instantiateViewController("PremiumReportSelectDateViewController"));
-    auto* navigation = navigationController();
-    if (!period || !navigation)
+    if (!period)
       return;
     period->isBackButtonVisible = true;
     period->viewType = ReportsViewType::firstTime;

@@ -47,17 +47,20 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/NonMandatoryCells.h"
+#include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "reports/QuestionnaireAnswerCells.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest::mandatoryquestionnaireroad {
@@ -349,12 +352,38 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
   Dictionary chosen(Screen& screen) {
     return screen.viewModel->diseasesArray.value_or(Dictionary());
   }
+  // On the optional step that follows: types into the footer field of its other conditions
+  // (section 5) or other complaints (section 6) and taps the add button beside it.
+  void addOnTheOptionalStep(vantaline::PremiumReportNonMandatoryFieldViewController& optional,
+                            int section,
+                            const std::string& text) {
+    auto& list = *optional.nonMandatoryQuestionTableView;
+    list.setContentOffset({0, std::max(0.0, list.contentSize().height - list.bounds().height())},
+                          false);
+    app().settle();
+    std::shared_ptr<platform::ui::TextField> field;
+    std::shared_ptr<platform::ui::Button> button;
+    auto view = list.footerViewForSection(section);
+    if (auto cell = std::dynamic_pointer_cast<vantaline::NonMandatoryButtonTableViewCell>(view)) {
+      field = cell->conditionNameTextField;
+      button = cell->addConditionButton;
+    } else if (auto other =
+                   std::dynamic_pointer_cast<vantaline::NonMandatoryAddConditionsTableViewCell>(
+                       view)) {
+      field = other->conditionNameTextField;
+      button = other->addConditionButton;
+    }
+    ASSERT_TRUE(field && button) << "section " << section;
+    ASSERT_TRUE(app().type(field, text));
+    ASSERT_TRUE(app().tap(button));
+    app().settle();
+  }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
 };
 
-// The whole road, from the History tab's Share to the report-period screen; a refused upload
+// The whole road, from the History tab's Share to the optional step; a refused upload
 // keeps the screen and stores nothing, and Next works again.
 TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreUploadedAndKept) {
   startSignedIn();
@@ -500,6 +529,128 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   EXPECT_EQ((*stored)->ethnicity(), "White");
   EXPECT_EQ((*stored)->geneticCvd(), "no");
   EXPECT_EQ((*stored)->diseasesList(), Texts{"No"});
+  // A first questionnaire goes on to its optional step, which is handed the answers given here.
+  auto optional =
+      std::dynamic_pointer_cast<vantaline::PremiumReportNonMandatoryFieldViewController>(
+          topScreen());
+  ASSERT_TRUE(optional) << (topScreen() ? topScreen()->className() : "no screen");
+  EXPECT_EQ(Value(optional->premiumReportsMandatoryQuestion), *platform::Json::parse(R"({
+    "ethnicity": "White",
+    "recommendedBloodPressure": "Don't know",
+    "geneticCvd": "no",
+    "cvdDisease": ["No"],
+    "others": {}
+  })"));
+}
+
+// The questionnaire as a user first meets it from the side menu: the introduction, the mandatory
+// questions (the profile holds the personal details, so only the questionnaire's own are asked),
+// then the optional step, opened with the answers just given. The conditions and complaints typed
+// there travel with those answers and are stored with them, field by field; the report period
+// follows.
+TEST_F(MandatoryQuestionnaireRoadTest, TheOptionalStepFollowsAndItsTypedAnswersAreStoredWithThese) {
+  Profile details;
+  details.dateOfBirth = "19800506";
+  details.height = "168.0";
+  details.weight = "64.0";
+  startSignedIn(details);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(app().tap(tabs->moreMenuButton));
+  app().settle();
+  auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
+      vantaline::AppDelegate::current()->window()->topViewController());
+  ASSERT_TRUE(menu && menu->viewModel);
+  const auto& entries = menu->viewModel->menuList();
+  const auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [](const auto& e) { return e.id == "PREMIUM_REPORTS"; });
+  ASSERT_NE(entry, entries.end());
+  const auto at = static_cast<int>(entry - entries.begin());
+  const IndexPath item(at / 4, at % 4);
+  menu->menuCollectionView->scrollToItem(item, false);
+  app().settle();
+  ASSERT_TRUE(app().tap(menu->menuCollectionView->cellForItem(item)));
+  settleRunLoop(app(), 2);
+  auto info = std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(topScreen());
+  ASSERT_TRUE(info) << (topScreen() ? topScreen()->className() : "no screen");
+  ASSERT_TRUE(app().tap(info->nextInformationButton));
+  settleRunLoop(app(), 2);
+  auto screen = std::dynamic_pointer_cast<Screen>(topScreen());
+  ASSERT_TRUE(screen) << (topScreen() ? topScreen()->className() : "no screen");
+  answerTheQuestions(*screen);
+  ASSERT_TRUE(nextEnabled(*screen));
+  standIn_->clearJournal();
+  next(*screen);
+  const auto first = uploads();
+  ASSERT_EQ(first.size(), 1u);
+  const auto mandatory = platform::Json::parse(R"({
+    "ethnicity": "White",
+    "recommendedBloodPressure": "Don't know",
+    "geneticCvd": "no",
+    "cvdDisease": {"No": 1}
+  })");
+  ASSERT_TRUE(mandatory);
+  EXPECT_EQ(first[0].get("questionnaire"), *mandatory);
+
+  using Optional = vantaline::PremiumReportNonMandatoryFieldViewController;
+  auto optional = std::dynamic_pointer_cast<Optional>(topScreen());
+  ASSERT_TRUE(optional) << (topScreen() ? topScreen()->className() : "no screen");
+  addOnTheOptionalStep(*optional, Optional::otherConditions, "Asthma");
+  addOnTheOptionalStep(*optional, Optional::otherComplaints, "Back pain");
+  // The typed texts show as rows of their lists.
+  auto& optionalTable = *optional->nonMandatoryQuestionTableView;
+  optionalTable.scrollToRow(IndexPath{Optional::otherConditions, 0},
+                            platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  for (const auto& [section, text] :
+       {std::pair{Optional::otherConditions, "Asthma"}, {Optional::otherComplaints, "Back pain"}}) {
+    auto typed = std::dynamic_pointer_cast<vantaline::DiseasesSelectionWithoutTextCell>(
+        optionalTable.cellForRow(IndexPath{section, 0}));
+    ASSERT_TRUE(typed && typed->titleLabel) << text;
+    EXPECT_EQ(typed->titleLabel->text(), text);
+  }
+  ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                     gallery("optional-step")));
+  EXPECT_EQ(auditFindings(), Texts());
+
+  standIn_->clearJournal();
+  optional->nonMandatoryQuestionTableView->setContentOffset(
+      {0, std::max(0.0, optional->nonMandatoryQuestionTableView->contentSize().height -
+                            optional->nonMandatoryQuestionTableView->bounds().height())},
+      false);
+  app().settle();
+  auto last = std::dynamic_pointer_cast<vantaline::NonMandatoryButtonTableViewCell>(
+      optional->nonMandatoryQuestionTableView->footerViewForSection(Optional::otherComplaints));
+  ASSERT_TRUE(last && last->nextButton);
+  ASSERT_TRUE(app().tap(last->nextButton));
+  settleRunLoop(app(), 3);
+  const auto bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  const auto full = platform::Json::parse(R"({
+    "ethnicity": "White",
+    "recommendedBloodPressure": "Don't know",
+    "geneticCvd": "no",
+    "cvdDisease": {"No": 1},
+    "chronicDisease": {"others": {"Asthma": 1}},
+    "otherHealthComplaints": ["Back pain"]
+  })");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(bodies[0].get("questionnaire"), *full);
+
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  const vantaline::UserQuestionnaire& kept = **stored;
+  EXPECT_EQ(kept.ethnicity(), "White");
+  EXPECT_EQ(kept.recommendedBp(), "Don't know");
+  EXPECT_EQ(kept.geneticCvd(), "no");
+  EXPECT_EQ(kept.diseasesList(), Texts{"No"});
+  EXPECT_EQ(kept.otherDiseasesList(), Texts{});
+  EXPECT_EQ(kept.chronicDiseasesList(), Texts{});
+  EXPECT_EQ(kept.otherChronicDiseasesList(), Texts{"Asthma"});
+  EXPECT_EQ(kept.otherComplaintsDiseasesList(), Texts{"Back pain"});
+  EXPECT_EQ(kept.familyStatus(), "");
+  EXPECT_EQ(kept.education(), "");
+  EXPECT_EQ(kept.jobDescription(), "");
   auto period =
       std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(topScreen());
   ASSERT_TRUE(period) << (topScreen() ? topScreen()->className() : "no screen");

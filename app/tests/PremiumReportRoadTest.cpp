@@ -49,6 +49,7 @@
 #include "platform/ui/Window.h"
 #include "reports/EmailReportPopUpView.h"
 #include "reports/NonMandatoryCells.h"
+#include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "reports/QuestionnaireAnswerCells.h"
 #include "reports/RandomQuestionsViewController.h"
@@ -65,6 +66,7 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/SmallControls.h"
 
 namespace apptest::premiumreportroad {
 namespace {
@@ -222,6 +224,17 @@ class PremiumReportRoadTest : public ReportRoadTest {
     ASSERT_TRUE(app().tap(next->nextButton));
     settleRunLoop(app(), 3);
   }
+  // The optional step that follows the mandatory one, gone through without an answer.
+  void skipTheOptionalQuestions() {
+    auto optional = top<vantaline::PremiumReportNonMandatoryFieldViewController>();
+    ASSERT_TRUE(optional) << topName();
+    auto next = std::dynamic_pointer_cast<vantaline::NonMandatoryButtonTableViewCell>(
+        bring(*optional->nonMandatoryQuestionTableView,
+              vantaline::PremiumReportNonMandatoryFieldViewController::otherComplaints, true));
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(app().tap(next->nextButton));
+    settleRunLoop(app(), 3);
+  }
   // Scrolls until the header (or footer) of the section is wholly in sight.
   std::shared_ptr<platform::ui::View> bring(platform::ui::TableView& list,
                                             int section,
@@ -324,6 +337,7 @@ TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmail
   auto mandatory = top<Mandatory>();
   ASSERT_TRUE(mandatory) << topName();
   answerTheMandatoryQuestions(*mandatory);
+  skipTheOptionalQuestions();
   auto period = top<Period>();
   ASSERT_TRUE(period) << topName();
   EXPECT_EQ(period->viewType, vantaline::ReportsViewType::firstTime);

@@ -3631,6 +3631,32 @@ std::vector<Start> eventStarts() {
   report.depth = 2;
   report.taps = 30;
   starts.push_back(report);
+  // A first questionnaire, the profile's details known: the side menu's Premium Reports leads
+  // through the introduction to the mandatory questions (answered as a person answers them: no
+  // condition, an ethnicity, no relative's disease), whose Next goes on to the optional step. On
+  // the tablet every question and the Next stand in sight at once.
+  Start questionnaire{"health-questionnaire-tablet-en", User::cloudUser, "tablet", "en-US"};
+  questionnaire.phone = [](platform::db::Database& database) {
+    changeProfile(database, [](vantaline::UserProfile& profile) {
+      profile.setHeightUnit("cms");
+      profile.setHeight("168.0");
+      profile.setWeightUnit("kg");
+      profile.setWeight("64.0");
+    });
+  };
+  questionnaire.open = [](ui::AppHarness& app) { openMenuEntry(app, "PREMIUM_REPORTS"); };
+  questionnaire.firstScreen = "PremiumReportInfoViewController";
+  questionnaire.road = {"\"{questionnaire_next_information_label}\" in PremiumReportInfo",
+                        "Button \"\" in PremiumReportMandatory",
+                        "Button \"dropDown\" in PremiumReportMandatory",
+                        "choose \"{premium_report_mandatory_question_4_option_1}\"",
+                        "Button \"dropDown\" in PremiumReportMandatoryFieldViewController#1",
+                        "choose \"{def_no}\"",
+                        "\"{questionnaire_next_select_report_period}\" in PremiumReportMandatory"};
+  questionnaire.fromRoadsEnd = true;
+  questionnaire.depth = 2;
+  questionnaire.taps = 40;
+  starts.push_back(questionnaire);
   // A user of the older app in Canada whose data moves, with ECG recordings in the cloud: the
   // start shows the migration's onboarding.
   Start canada{"older-app-canada-phone-en", User::olderAppUser, "phone", "en-US", "CA"};

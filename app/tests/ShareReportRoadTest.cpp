@@ -43,6 +43,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PreviewController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -443,6 +444,44 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   ASSERT_GE(document->table().rows.size(), 2u);
   EXPECT_EQ(document->table().rows[0].front(), localized("def_date_label"));
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-CsvPreview.png"));
+  {
+    // As a phone shows a sheet wider than itself: the page scrolls sideways, and every heading of
+    // the readings can be brought into sight whole (its column below the width limit that clips a
+    // text, its cell inside the screen and drawn).
+    const auto& headings = document->table().rows[0];
+    const auto& widths = document->columnWidths();
+    ASSERT_GE(widths.size(), headings.size());
+    EXPECT_NE(std::find(headings.begin(), headings.end(),
+                        localized("share_report_offline_bp_diastolic_mmhg_title")),
+              headings.end());
+    auto page = preview->documentScrollView();
+    ASSERT_GT(document->tableSize().width, page->bounds().size.width);
+    const double screenWidth = platform::ui::Screen::main().bounds().size.width;
+    double x = 0;
+    for (size_t c = 0; c < headings.size(); ++c) {
+      SCOPED_TRACE(headings[c]);
+      const platform::ui::Rect heading(x, 0, widths[c], document->rowHeight());
+      x += widths[c];
+      EXPECT_LT(widths[c], platform::ui::DocumentPreviewView::maxColumnWidth) << "not clipped";
+      // Scrolled into sight as a finger brings it there.
+      page->scrollRectToVisible(heading, false);
+      harness_->settle();
+      const auto cell = document->convertRectTo(heading, nullptr);
+      EXPECT_GE(cell.minX(), -0.5);
+      EXPECT_LE(cell.maxX(), screenWidth + 0.5);
+      auto picture = platform::ui::snapshotImage(1.0);
+      ASSERT_TRUE(picture);
+      int ink = 0;
+      for (int py = static_cast<int>(cell.minY()) + 2; py < static_cast<int>(cell.maxY()) - 2; ++py)
+        for (int px = static_cast<int>(cell.minX()) + 2; px < static_cast<int>(cell.maxX()) - 2;
+             ++px)
+          if (auto p = picture->pixel(px, py); p && p->red < 128 && p->green < 128 && p->blue < 128)
+            ++ink;
+      EXPECT_GT(ink, 10) << "the heading is drawn in its cell";
+    }
+    EXPECT_GT(page->contentOffset().x, 0) << "the last headings lie beyond the first page";
+    EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-CsvPreview-ScrolledRight.png"));
+  }
   vantaline::AppDelegate::current()->setOrientationLock(
       platform::ui::InterfaceOrientationMask::all);
   leaveFileInCleanUpFolder();

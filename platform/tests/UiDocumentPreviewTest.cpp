@@ -130,6 +130,53 @@ TEST(UiDocumentPreviewTest, APdfPageIsDrawnOnWhiteAtTheScaleAskedFor) {
       platform::graphics::PdfDocument::open(fs::temp_directory_path() / "vantaline-none.pdf"));
 }
 
+// A table wider and longer than the page is drawn whole at its size: the page scrolls over it to
+// its last column and its last row.
+TEST(UiDocumentPreviewTest, ATableLargerThanThePageScrollsToItsLastColumnAndRow) {
+  AppHarness harness;
+  auto screen = std::make_shared<ViewController>();
+  harness.show(screen);
+  std::string csv =
+      "Date,Time,Systolic (mmHg),Diastolic (mmHg),Pulse (bpm),Irregular,Notes,Source\n";
+  for (int i = 0; i < 60; ++i)
+    csv += "Nov 14 2023,8:30 AM,128,82,64,No,After breakfast,Monitor\n";
+  auto source =
+      std::make_shared<DocumentPreviewSource>(documentPreviewTempFile("wide-and-long.csv", csv));
+  auto preview = std::make_shared<PreviewController>();
+  preview->setDataSource(source);
+  screen->present(preview, false);
+  harness.settle();
+
+  auto page = preview->documentScrollView();
+  auto document = preview->documentView();
+  ASSERT_EQ(document->kind(), DocumentPreviewView::Kind::table);
+  const Size table = document->tableSize();
+  ASSERT_GT(table.width, page->bounds().size.width);
+  ASSERT_GT(table.height, page->bounds().size.height);
+  EXPECT_EQ(page->contentSize().width, table.width);
+  EXPECT_EQ(page->contentSize().height, table.height);
+  EXPECT_EQ(document->bounds().size.width, table.width);
+
+  // A finger brings the table's far corner into sight.
+  page->scrollRectToVisible(Rect(table.width - 1, table.height - 1, 1, 1), false);
+  harness.settle();
+  EXPECT_NEAR(page->contentOffset().x, table.width - page->bounds().size.width, 0.5);
+  EXPECT_NEAR(page->contentOffset().y, table.height - page->bounds().size.height, 0.5);
+  // The last column's heading scrolls away upwards; its last cell ("Monitor") shows whole.
+  const double lastWidth = document->columnWidths().back();
+  const Rect lastCell =
+      document->convertRectTo(Rect(table.width - lastWidth, table.height - document->rowHeight(),
+                                   lastWidth, document->rowHeight()),
+                              nullptr);
+  auto picture = snapshotImage(1);
+  ASSERT_TRUE(picture);
+  EXPECT_LE(lastCell.maxX(), screen->view()->bounds().size.width + 0.5);
+  EXPECT_GT(documentPreviewInkPixels(*picture, int(lastCell.minX()) + 2, int(lastCell.minY()) + 2,
+                                     int(lastCell.maxX()) - 2, int(lastCell.maxY()) - 2),
+            10);
+  screen->dismiss(false);
+}
+
 TEST(UiDocumentPreviewTest, ThePreviewDrawsItsDocumentBetweenItsBars) {
   AppHarness harness;
   auto screen = std::make_shared<ViewController>();
@@ -147,8 +194,9 @@ TEST(UiDocumentPreviewTest, ThePreviewDrawsItsDocumentBetweenItsBars) {
   ASSERT_EQ(document->kind(), DocumentPreviewView::Kind::table);
   EXPECT_EQ(document->table().rows.size(), 3u);
   ASSERT_EQ(document->columnWidths().size(), 4u);
-  EXPECT_EQ(document->frame().minY(), preview->navigationBar()->frame().maxY());
-  EXPECT_EQ(document->frame().maxY(), preview->toolbar()->frame().minY());
+  EXPECT_EQ(preview->documentScrollView()->frame().minY(),
+            preview->navigationBar()->frame().maxY());
+  EXPECT_EQ(preview->documentScrollView()->frame().maxY(), preview->toolbar()->frame().minY());
   // Every column holds text in every row: the table is drawn, not a blank page.
   auto picture = snapshotImage(*document, 1);
   ASSERT_TRUE(picture);

@@ -76,6 +76,13 @@ double DocumentPreviewView::rowHeight() const {
   return documentCellFont(false).lineHeight() + 12;
 }
 
+Size DocumentPreviewView::tableSize() const {
+  double width = 0;
+  for (double w : columnWidths_)
+    width += w;
+  return Size(width, rowHeight() * static_cast<double>(table_.rows.size()));
+}
+
 Rect DocumentPreviewView::pageRect() const {
   if (!page_)
     return {};

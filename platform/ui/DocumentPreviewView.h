@@ -2,8 +2,8 @@
 // fitted to the view's width on a grey backdrop; a CSV file and a workbook (its first sheet) show
 // their cells as a table from the top left, the first row set in bold, each column as wide as its
 // widest text (up to a limit, longer texts clipped at the cell's edge), what does not fit cut at
-// the view's edges. Any other or unreadable file shows its name. The file is read when it is
-// set, not at each drawing.
+// the view's edges (the preview makes the view as large as the table and scrolls it). Any other or
+// unreadable file shows its name. The file is read when it is set, not at each drawing.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +37,8 @@ class DocumentPreviewView : public View {
   // Column widths and the row height of a table, as drawn.
   const std::vector<double>& columnWidths() const { return columnWidths_; }
   double rowHeight() const;
+  // The whole table's size: its columns side by side, its rows one under another.
+  Size tableSize() const;
 
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 

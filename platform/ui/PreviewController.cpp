@@ -1,5 +1,6 @@
 #include "platform/ui/PreviewController.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/graphics/GraphicsContext.h"
@@ -146,6 +147,11 @@ std::shared_ptr<DocumentPreviewView> PreviewController::documentView() {
   return document_;
 }
 
+std::shared_ptr<ScrollView> PreviewController::documentScrollView() {
+  loadViewIfNeeded();
+  return page_;
+}
+
 bool PreviewController::tapLink(const std::string& url) {
   const auto all = items();
   if (currentPreviewItemIndex < 0 || currentPreviewItemIndex >= static_cast<int>(all.size()))
@@ -190,9 +196,12 @@ void PreviewController::loadView() {
     if (auto self = weak.lock())
       static_cast<PreviewController*>(self.get())->share();
   });
+  page_ = std::make_shared<ScrollView>();
+  page_->setClipsToBounds(true);
   document_ = std::make_shared<DocumentPreviewView>();
   document_->setClipsToBounds(true);
-  root->addSubview(document_);
+  page_->addSubview(document_);
+  root->addSubview(page_);
   root->addSubview(bar_);
   root->addSubview(toolbar_);
   ownDone_ = std::make_shared<BarButtonItem>("Done", [weak](BarButtonItem&) {
@@ -210,6 +219,7 @@ void PreviewController::showCurrentItem() {
     file = filePathFromURL(all[currentPreviewItemIndex]->previewItemURL());
   }
   document_->setDocument(file);
+  page_->setContentOffset({0, 0});
   toolbar_->shareButton()->setEnabled(file.has_value());
   // The preview's own "Done" stands on the left unless the app put a button of its own there.
   if (!navigationItem().leftBarButtonItem())
@@ -230,7 +240,16 @@ void PreviewController::layoutBars() {
   toolbar_->setFrame(Rect(0, b.size.height - insets.bottom - toolbarHeight, b.size.width,
                           toolbarHeight + insets.bottom));
   const double top = bar_->frame().maxY();
-  document_->setFrame(Rect(0, top, b.size.width, std::max(0.0, toolbar_->frame().minY() - top)));
+  const Size page(b.size.width, std::max(0.0, toolbar_->frame().minY() - top));
+  page_->setFrame(Rect(0, top, page.width, page.height));
+  // A table is drawn whole at its size, at least the page's; the page scrolls over it.
+  Size content = page;
+  if (document_->kind() == DocumentPreviewView::Kind::table) {
+    const Size table = document_->tableSize();
+    content = Size(std::max(page.width, table.width), std::max(page.height, table.height));
+  }
+  document_->setFrame(Rect(0, 0, content.width, content.height));
+  page_->setContentSize(content);
 }
 
 void PreviewController::viewWillAppear(bool animated) {

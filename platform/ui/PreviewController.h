@@ -3,7 +3,8 @@
 // replaces) and a toolbar. Inside a navigation controller the container's bar shows the item and
 // the preview's own bar is hidden. It shows the current item of those its data source names
 // between its bars: a PDF's first page, a CSV file or a workbook's first sheet as a table
-// (DocumentPreviewView); tests read which items were previewed. The toolbar's share button
+// (DocumentPreviewView), a table larger than the page scrolling sideways and down as a finger
+// drags it; tests read which items were previewed. The toolbar's share button
 // offers the current item's file in the share sheet.
 //
 // A link inside the previewed document is followed only when the delegate allows it (then the
@@ -20,6 +21,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/DocumentPreviewView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -97,8 +99,9 @@ class PreviewController : public ViewController {
   // The preview's own bars (made with its view).
   std::shared_ptr<NavigationBar> navigationBar();
   std::shared_ptr<PreviewToolbar> toolbar();
-  // What shows the current item.
+  // What shows the current item, and the page between the bars that scrolls it.
   std::shared_ptr<DocumentPreviewView> documentView();
+  std::shared_ptr<ScrollView> documentScrollView();
   // A person's tap on a link in the current item: true when it was followed.
   bool tapLink(const std::string& url);
   // The "Done" button.
@@ -120,6 +123,7 @@ class PreviewController : public ViewController {
   std::weak_ptr<PreviewControllerDelegate> delegate_;
   std::shared_ptr<NavigationBar> bar_;
   std::shared_ptr<PreviewToolbar> toolbar_;
+  std::shared_ptr<ScrollView> page_;
   std::shared_ptr<DocumentPreviewView> document_;
   // The preview's own "Done".
   std::shared_ptr<BarButtonItem> ownDone_;

@@ -111,45 +111,10 @@ void MyDayViewModel::loadDay(int64_t from, int64_t to) {
     if (const platform::Dictionary* values = dose.asDictionary())
       if (isConsumedDoseWithReminder(*values))
         taken.push_back(dose);
-  const platform::Array upcoming = MedicationManager::upcomingEntries(taken);
-  std::vector<std::string> identifiers;
-  for (const auto& identifier : MedicationManager::todayNotificationIdentifiers(upcoming))
-    if (identifier)
-      identifiers.push_back(*identifier);
-  // A medication without an end date rings on a repeating request, which cannot skip one day:
-  // withdrawn for today, it rings once on each of the following days instead (today's of those
-  // goes too, from an early dose of an earlier day), until the reminders are filed anew.
-  struct Following {
-    std::string id;
-    int hour;
-    int minute;
-    std::vector<ReminderDay> days;
-  };
-  std::vector<Following> following;
-  if (!upcoming.empty())
-    if (auto database = platform::db::Database::open())
-      for (const platform::Value& item : upcoming) {
-        const platform::Dictionary* dose = item.asDictionary();
-        const std::string* id = dose ? dose->get("id").asString() : nullptr;
-        auto time = dose ? dose->get("reminderTime").objectAs<ReminderTime>() : nullptr;
-        if (!id || !time)
-          continue;
-        auto medication = UserMedication::medication(*id, **database);
-        if (!medication || medication->endDate() != 0)
-          continue;
-        identifiers.push_back(WQNotifications::oneTimeReminderIdentifier(
-            *id, platform::Clock::now(), time->hour(), time->minute()));
-        // A paired watch delivers the times switched on for it; the phone files none of those.
-        if (!(time->isEnabled() && UserProfileManager::hasPairedKorvaneWatch(true)))
-          following.push_back({*id, static_cast<int>(time->hour()),
-                               static_cast<int>(time->minute()),
-                               myday::reminderDaysOfToday(*medication)});
-      }
-  if (!identifiers.empty())
-    WQNotifications::shared().notificationCenter.removePendingNotificationRequests(identifiers);
-  for (const Following& ring : following)
-    WQNotifications::shared().scheduleFollowingReminders(ring.hour, ring.minute, ring.days,
-                                                         ring.id);
+  // A dose taken before its time withdraws that time's ring of today: the reminders are filed
+  // afresh, the filing leaving out the rings of the doses already taken.
+  if (!MedicationManager::upcomingEntries(taken).empty())
+    manager.checkPendingReminders();
 }
 
 std::optional<std::string> MyDayViewModel::dayTitle() const {

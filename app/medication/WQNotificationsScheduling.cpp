@@ -295,34 +295,28 @@ void WQNotifications::scheduleRemindersUntil(int64_t endDate,
   }
 }
 
-void WQNotifications::scheduleFollowingReminders(int hour,
-                                                 int minute,
-                                                 const std::vector<ReminderDay>& days,
-                                                 const std::string& medicationId,
-                                                 size_t occurrences) {
+void WQNotifications::scheduleOneTimeRings(std::vector<OneTimeRing> rings) {
   if (notificationscheduling::notificationsSwitchedOff())
     return;
+  const platform::Calendar calendar = platform::Calendar::current();
+  // The moment each ring is due; a time the day's clock change skips rings as the day starts.
+  auto moment = [&](const OneTimeRing& ring) {
+    return calendar.dateBySettingHour(ring.hour, ring.minute, 0, ring.day)
+        .value_or(calendar.startOfDay(ring.day))
+        .timeIntervalSince1970;
+  };
+  std::stable_sort(rings.begin(), rings.end(), [&](const OneTimeRing& a, const OneTimeRing& b) {
+    return moment(a) < moment(b);
+  });
   const platform::NotificationRequest content =
       notificationscheduling::content("medication_notification_title");
-  const std::vector<Day> values = notificationscheduling::plain(days);
   const size_t pending = notificationCenter.pendingRequests().size();
   size_t room = pending < maximumPendingRequests ? maximumPendingRequests - pending : 0;
-  const platform::Calendar calendar = platform::Calendar::current();
-  platform::Date day = platform::Clock::now();
-  for (size_t walked = 0; walked < 7 * occurrences && occurrences > 0 && room > 0; ++walked) {
-    auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
-    if (!next)
-      break;  // the calendar gave no next day: nothing further can be reached
-    day = *next;
-    const int weekday = calendar.component(platform::Calendar::Component::weekday, day);
-    const bool wanted = std::any_of(values.begin(), values.end(), [&](const Day& d) {
-      return d.enable && notificationscheduling::weekdayOf(d.day) == weekday;
-    });
-    if (!wanted)
-      continue;
-    scheduleOneTimeReminder(hour, minute, medicationId, day, content);
+  for (const OneTimeRing& ring : rings) {
+    if (room == 0)
+      break;
+    scheduleOneTimeReminder(ring.hour, ring.minute, ring.medicationId, ring.day, content);
     --room;
-    --occurrences;
   }
 }
 

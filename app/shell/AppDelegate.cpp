@@ -12,6 +12,7 @@
 #include "history/HistoryViewController.h"
 #include "logging/CrashReporter.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -78,6 +79,12 @@ void setAppInBackground(bool inBackground) {
   auto defaults = platform::UserDefaults::standard();
   defaults->setBool(inBackground, "appInBackground");
   defaults->synchronize();
+}
+
+// A medication reminder that rang: the one-off rings ahead are topped up.
+void fileRemindersAfterRing(const std::string& identifier) {
+  if (identifier.rfind("reminder_", 0) == 0 && Authentication::isUserLoggedIn())
+    MedicationManager::shared().keepRemindersFiled();
 }
 
 constexpr unsigned kShowAll = platform::NotificationPresentationOptions::badge |
@@ -188,6 +195,8 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
 }
 
 void AppDelegate::willEnterForeground() {
+  if (Authentication::isUserLoggedIn())
+    MedicationManager::shared().keepRemindersFiled();
   auto& center = platform::UserNotificationCenter::current();
   center.getDeliveredNotifications([](std::vector<platform::DeliveredNotification> delivered) {
     WQNotifications::shared().deliveredNotificationIdentifiers(
@@ -210,6 +219,7 @@ void AppDelegate::didReceive(const platform::NotificationResponse& response,
   const std::string& identifier = response.notification.request.identifier;
   const platform::Value& userInfo = response.notification.request.userInfo;
   auto& notifications = WQNotifications::shared();
+  appdelegate::fileRemindersAfterRing(identifier);
   if (containsIgnoringCase(identifier, "ekg") ||
       !DataManager::shared().openDatabaseSynchronously() ||
       notifications.openPushMessageLink(userInfo) ||
@@ -238,6 +248,7 @@ void AppDelegate::willPresent(const platform::DeliveredNotification& notificatio
   const platform::Value& userInfo = notification.request.userInfo;
   auto& notifications = WQNotifications::shared();
   auto answer = appdelegate::once<unsigned>(std::move(completion));
+  appdelegate::fileRemindersAfterRing(identifier);
   if (appdelegate::containsIgnoringCase(identifier, "ekg")) {
     answer(platform::NotificationPresentationOptions::none);
     return;

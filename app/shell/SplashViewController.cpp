@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "ecg/EKGConnectivityManager.h"
+#include "medication/MedicationManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -80,6 +81,9 @@ void SplashViewController::continueAfterDatabaseOpened(bool userDatabaseOpened) 
   EKGConnectivityManager::shared().setUpKit();
   BluetoothCentralManager::shared();
 
+  // Every start files the medication reminders ahead afresh, online or not.
+  if (userDatabaseOpened && Authentication::isUserLoggedIn())
+    MedicationManager::shared().keepRemindersFiled();
   if (Authentication::isFirstLaunch()) {
     stopSplashIndicator();
     auto welcome = platform::ui::Storyboard::named("Welcome")->instantiate<WelcomeViewController>(

@@ -521,6 +521,7 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
 
     intake(medication, kMondayNoon, "consumed");
     vantaline::MyDayViewModel model;
+    runQueues();
     ASSERT_EQ(model.medicineList.size(), 1u);
     EXPECT_TRUE(ringing(13).empty()) << "today's ring goes";
     if (c.next) {
@@ -548,11 +549,13 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
     if (std::string(c.name) == "every day, no end") {
       intake(medication, kMondayNoon + kHour, "consumed");
       vantaline::MyDayViewModel monday;
+      runQueues();
       ASSERT_TRUE(isFiled(tuesday));
       platform::Clock::source().asVirtualClock()->setWallTime(
           platform::Date((kMondayNoon + kDay) / 1000.0));
       intake(medication, kMondayNoon + kDay, "consumed");
       vantaline::MyDayViewModel tuesdayModel;
+      runQueues();
       ASSERT_EQ(tuesdayModel.medicineList.size(), 1u);
       EXPECT_TRUE(ringing(14).empty()) << "Tuesday's ring goes";
       EXPECT_TRUE(isFiled("_2023_11_4_15_20_0")) << "Wednesday's stays";

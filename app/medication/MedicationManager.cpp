@@ -5,7 +5,6 @@
 #include <set>
 
 #include "analytics/WQNotifications.h"
-#include "base/Authentication.h"
 #include "base/Milliseconds.h"
 #include "data/PendingSync.h"
 #include "data/RepositoryPredicates.h"
@@ -104,7 +103,6 @@ void MedicationManager::resetForTesting() {
   medicineList_.clear();
   downloadingMedicineFileVersion_.reset();
   selectedDate = platform::Clock::now();
-  ++midnightFiling_;
 }
 
 // --- Day reading ---
@@ -538,7 +536,8 @@ void MedicationManager::appendOneTimeRings(const UserMedication& medication,
       break;
     if ((walked > 0 || !fromTomorrow) && isScheduledOn(medication, day)) {
       const auto at = calendar.dateBySettingHour(hour, minute, 0, day);
-      if (!at || *at > now) {
+      // Nothing rings past the end, nor at a time already gone.
+      if (!at || (*at > now && (!ends || milliseconds(*at) <= medication.endDate()))) {
         rings.push_back({medication.id(), day, hour, minute});
         --wanted;
       }
@@ -550,20 +549,6 @@ void MedicationManager::appendOneTimeRings(const UserMedication& medication,
       break;  // the calendar gave no next day: nothing further can be reached
     day = calendar.startOfDay(*next);
   }
-}
-
-void MedicationManager::keepRemindersFiled() {
-  checkPendingReminders();
-  // Filed again as the day changes while the app runs: the next day's rings are the ones due.
-  const platform::Date now = platform::Clock::now();
-  const int64_t midnight = dayBounds(now).second;
-  const uint64_t armed = ++midnightFiling_;
-  const double seconds = static_cast<double>(midnight - milliseconds(now)) / 1000.0 + 1.0;
-  platform::DispatchQueue::main()->asyncAfter(seconds, [armed] {
-    MedicationManager& manager = MedicationManager::shared();
-    if (manager.midnightFiling_ == armed && Authentication::isUserLoggedIn())
-      manager.keepRemindersFiled();
-  });
 }
 
 void MedicationManager::mergeDownloadedMedicationReminders(const platform::Array& reminders) {

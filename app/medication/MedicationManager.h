@@ -9,7 +9,6 @@
 // belongs to exactly one day.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -119,10 +118,6 @@ class MedicationManager {
   // the time (its ring of today is withdrawn).
   std::set<std::pair<int, int>> timesTakenEarlyToday(const UserMedication& medication,
                                                      platform::Date now);
-  // The reminders filed afresh (checkPendingReminders) now and again at each next local
-  // midnight while the app runs: the start, a return to the foreground and a delivered reminder
-  // call it, so that the one-off rings ahead are topped up day by day.
-  void keepRemindersFiled();
   // Downloaded reminders of type "medication" become one medication: the first one's fields,
   // the distinct first times of all, and every weekday any of them is on. Stored, uploaded and
   // the reminders rebuilt. An empty list changes nothing.
@@ -170,8 +165,6 @@ class MedicationManager {
   mutable std::mutex mutex_;
   platform::Array medicineList_;
   std::optional<std::string> downloadingMedicineFileVersion_;
-  // The latest arming of the midnight filing; an earlier one that fires does nothing.
-  std::atomic<uint64_t> midnightFiling_{0};
 };
 
 }  // namespace vantaline

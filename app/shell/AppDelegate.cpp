@@ -7,6 +7,7 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
+#include "base/DayChange.h"
 #include "data/DataManager.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "history/HistoryViewController.h"
@@ -81,10 +82,17 @@ void setAppInBackground(bool inBackground) {
   defaults->synchronize();
 }
 
-// A medication reminder that rang: the one-off rings ahead are topped up.
+// The medication reminders filed afresh for a signed-in user: the one-off rings ahead are topped
+// up and the day's withdrawn rings left out.
+void fileReminders() {
+  if (Authentication::isUserLoggedIn())
+    MedicationManager::shared().checkPendingReminders();
+}
+
+// A medication reminder that rang: the rings ahead are topped up.
 void fileRemindersAfterRing(const std::string& identifier) {
-  if (identifier.rfind("reminder_", 0) == 0 && Authentication::isUserLoggedIn())
-    MedicationManager::shared().keepRemindersFiled();
+  if (identifier.rfind("reminder_", 0) == 0)
+    fileReminders();
 }
 
 constexpr unsigned kShowAll = platform::NotificationPresentationOptions::badge |
@@ -105,6 +113,8 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
 AppDelegate::~AppDelegate() {
   if (maintenanceObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
 }
 
 bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
@@ -135,6 +145,11 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
   auto& center = platform::NotificationCenter::defaultCenter();
   if (maintenanceObserver_)
     center.removeObserver(maintenanceObserver_);
+  if (dayChangeObserver_)
+    center.removeObserver(dayChangeObserver_);
+  dayChangeObserver_ =
+      center.addObserver(DayChange::dayChangedNotification,
+                         [](const platform::Notification&) { appdelegate::fileReminders(); });
   maintenanceObserver_ = center.addObserver(NotificationNames::inMaintainance,
                                             [weak](const platform::Notification& n) {
                                               if (auto self = weak.lock())
@@ -167,6 +182,11 @@ void AppDelegate::willTerminate() {
     platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
     maintenanceObserver_.reset();
   }
+  if (dayChangeObserver_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+    dayChangeObserver_.reset();
+  }
+  DayChange::stop();
   LogManager::addLog("", "App::willTerminate");
 }
 
@@ -195,8 +215,8 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
 }
 
 void AppDelegate::willEnterForeground() {
-  if (Authentication::isUserLoggedIn())
-    MedicationManager::shared().keepRemindersFiled();
+  DayChange::watch();
+  appdelegate::fileReminders();
   auto& center = platform::UserNotificationCenter::current();
   center.getDeliveredNotifications([](std::vector<platform::DeliveredNotification> delivered) {
     WQNotifications::shared().deliveredNotificationIdentifiers(

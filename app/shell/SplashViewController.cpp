@@ -5,6 +5,7 @@
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
 #include "base/Authentication.h"
+#include "base/DayChange.h"
 #include "data/BluetoothCentralManager.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -81,9 +82,10 @@ void SplashViewController::continueAfterDatabaseOpened(bool userDatabaseOpened) 
   EKGConnectivityManager::shared().setUpKit();
   BluetoothCentralManager::shared();
 
-  // Every start files the medication reminders ahead afresh, online or not.
+  // Every start files the medication reminders ahead afresh, online or not, and follows the day.
+  DayChange::watch(true);
   if (userDatabaseOpened && Authentication::isUserLoggedIn())
-    MedicationManager::shared().keepRemindersFiled();
+    MedicationManager::shared().checkPendingReminders();
   if (Authentication::isFirstLaunch()) {
     stopSplashIndicator();
     auto welcome = platform::ui::Storyboard::named("Welcome")->instantiate<WelcomeViewController>(

@@ -533,6 +533,8 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
       EXPECT_EQ(filed().size(), c.laterOnes) << "only today's request goes";
     }
 
+    // The accepted undo: its answer's intake is stored before the reminder is filed again.
+    intake(medication, kMondayNoon, "unconsumed");
     vantaline::MyDayViewModel::rescheduleReminder(*model.medicineList[0].asDictionary());
     runQueues();
     EXPECT_EQ(filed().size(), before);
@@ -547,7 +549,8 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
 
     // Taken early again, then on Tuesday before its time: Tuesday's ring goes, the next stays.
     if (std::string(c.name) == "every day, no end") {
-      intake(medication, kMondayNoon + kHour, "consumed");
+      // The undone intake taken again (the same reading), then on Tuesday before its time.
+      intake(medication, kMondayNoon, "consumed");
       vantaline::MyDayViewModel monday;
       runQueues();
       ASSERT_TRUE(isFiled(tuesday));

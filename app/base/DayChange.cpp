@@ -36,15 +36,15 @@ void DayChange::watch(bool starting) {
   const platform::Calendar calendar = platform::Calendar::current();
   // The next day's start: a day on from this one's noon, whatever the clock change of today.
   const platform::Date noon = calendar.startOfDay(now).addingTimeInterval(12 * 3600);
-  const platform::Date next = calendar.startOfDay(
-      calendar.dateByAdding(platform::Calendar::Component::day, 1, noon)
-          .value_or(noon.addingTimeInterval(86400)));
+  const platform::Date next =
+      calendar.startOfDay(calendar.dateByAdding(platform::Calendar::Component::day, 1, noon)
+                              .value_or(noon.addingTimeInterval(86400)));
   const uint64_t armed = ++daychange::arming;
-  platform::DispatchQueue::main()->asyncAfter(
-      std::max(1.0, next.timeIntervalSince(now) + 1.0), [armed] {
-        if (daychange::arming == armed)
-          DayChange::watch();
-      });
+  platform::DispatchQueue::main()->asyncAfter(std::max(1.0, next.timeIntervalSince(now) + 1.0),
+                                              [armed] {
+                                                if (daychange::arming == armed)
+                                                  DayChange::watch();
+                                              });
   if (changed)
     platform::NotificationCenter::defaultCenter().post(dayChangedNotification);
 }

@@ -147,9 +147,15 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
     center.removeObserver(maintenanceObserver_);
   if (dayChangeObserver_)
     center.removeObserver(dayChangeObserver_);
+  // A new day: the medication reminders are filed afresh, and the measurement reminders the
+  // user dismissed, their time gone, are planned again as on becoming active.
   dayChangeObserver_ =
-      center.addObserver(DayChange::dayChangedNotification,
-                         [](const platform::Notification&) { appdelegate::fileReminders(); });
+      center.addObserver(DayChange::dayChangedNotification, [](const platform::Notification&) {
+        if (!Authentication::isUserLoggedIn())
+          return;
+        appdelegate::fileReminders();
+        ReminderViewModel::postReminderSyncActionCancel(std::nullopt, false);
+      });
   maintenanceObserver_ = center.addObserver(NotificationNames::inMaintainance,
                                             [weak](const platform::Notification& n) {
                                               if (auto self = weak.lock())

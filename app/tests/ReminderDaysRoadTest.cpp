@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +20,9 @@
 
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
+#include "data/UserEKGSettings.h"
 #include "data/UserProfile.h"
+#include "data/UserReminder.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
@@ -44,9 +47,10 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
-#include "ui/ThemedButtons.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/ReminderTestSupport.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest {
 namespace reminderdaysroad {
@@ -92,10 +96,10 @@ bool reminderDaysRingsAt(const platform::NotificationRequest& request, Date mome
   if (!at)
     return false;
   using Component = Calendar::Component;
-  const auto parts = Calendar::current().dateComponents(
-      {Component::year, Component::month, Component::day, Component::weekday, Component::hour,
-       Component::minute},
-      moment);
+  const auto parts =
+      Calendar::current().dateComponents({Component::year, Component::month, Component::day,
+                                          Component::weekday, Component::hour, Component::minute},
+                                         moment);
   auto matches = [&](const char* key, std::optional<int> value) {
     const Value wanted = at->get(key);
     return wanted.isAbsent() || (value && wanted == Value(*value));
@@ -105,7 +109,7 @@ bool reminderDaysRingsAt(const platform::NotificationRequest& request, Date mome
          matches("hour", parts.hour) && matches("minute", parts.minute);
 }
 
-class ReminderDaysRoadTest : public ::testing::TestWithParam<ReminderDaysCase> {
+class ReminderDaysRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_.emplace();
@@ -131,15 +135,15 @@ class ReminderDaysRoadTest : public ::testing::TestWithParam<ReminderDaysCase> {
     const Date first = calendar.startOfDay(platform::Clock::now());
     vantaline::UserMedication medication;
     medication.setMedicineID("MED_0031");
-    medication.setStartDate(vantaline::milliseconds(
-        *calendar.dateByAdding(Calendar::Component::day, -1, first)));
+    medication.setStartDate(
+        vantaline::milliseconds(*calendar.dateByAdding(Calendar::Component::day, -1, first)));
     medication.setId("MED_0031_" + std::to_string(medication.startDate()));
     medication.setMedicineName("Atorvastatin");
     medication.setDosage("1 tablet");
     medication.setFrequencyDay(static_cast<int64_t>(c.times.size()));
     if (c.endsAfterDays >= 0)
-      medication.setEndDate(vantaline::milliseconds(
-          *calendar.dateByAdding(Calendar::Component::day, c.endsAfterDays + 1, first)) -
+      medication.setEndDate(vantaline::milliseconds(*calendar.dateByAdding(
+                                Calendar::Component::day, c.endsAfterDays + 1, first)) -
                             1000);
     std::vector<vantaline::ReminderDay> days;
     for (const char* day :
@@ -163,7 +167,8 @@ class ReminderDaysRoadTest : public ::testing::TestWithParam<ReminderDaysCase> {
     settleRunLoop(*harness_, 20);
     running_ = true;
   }
-  void firstLaunch(const ReminderDaysCase& c) {
+  // A signed-in cloud user of the US with the records stored, started.
+  void firstLaunch(const std::function<void()>& storeRecords) {
     signInAtStandIn(*standIn_, kReminderDaysEmail, "Remind#Days-60");
     markUserSignedIn(kReminderDaysEmail);
     markTutorialsSeen();
@@ -178,7 +183,7 @@ class ReminderDaysRoadTest : public ::testing::TestWithParam<ReminderDaysCase> {
     profile.setCloudOpt(true);
     profile.setIsSynced(true);
     storeRecord(profile);
-    medication_ = storeSchedule(c);
+    storeRecords();
     launch();
   }
   void terminate() {
@@ -237,7 +242,8 @@ class ReminderDaysRoadTest : public ::testing::TestWithParam<ReminderDaysCase> {
     ADD_FAILURE() << "my day lists no dose";
     return nullptr;
   }
-  bool tapDose(std::shared_ptr<vantaline::DayGreenNightBlueButton> vantaline::MyDayMedicationCell::*button) {
+  bool tapDose(
+      std::shared_ptr<vantaline::DayGreenNightBlueButton> vantaline::MyDayMedicationCell::*button) {
     auto row = firstDoseRow();
     if (!row)
       return false;
@@ -257,9 +263,13 @@ class ReminderDaysRoadTest : public ::testing::TestWithParam<ReminderDaysCase> {
   bool running_ = false;
 };
 
+class ReminderDaysRoadTest : public ReminderDaysRoad,
+                             public ::testing::WithParamInterface<ReminderDaysCase> {};
+class ReminderDaysOtherRemindersRoadTest : public ReminderDaysRoad {};
+
 TEST_P(ReminderDaysRoadTest, EveryDueRingComesAtItsTimeAndNoneAfterTheEnd) {
   const ReminderDaysCase& c = GetParam();
-  firstLaunch(c);
+  firstLaunch([&] { medication_ = storeSchedule(c); });
   ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the start reaches the dashboard";
   const std::string prefix = "reminder_" + medication_.id() + "_";
   std::vector<std::string> faults;
@@ -270,8 +280,7 @@ TEST_P(ReminderDaysRoadTest, EveryDueRingComesAtItsTimeAndNoneAfterTheEnd) {
     const Calendar calendar = Calendar::current();
     // The next local day, wherever the user is now: the noon of the last one a day on.
     if (d > 0)
-      day = calendar.startOfDay(
-          *calendar.dateByAdding(Calendar::Component::hour, 36, day));
+      day = calendar.startOfDay(*calendar.dateByAdding(Calendar::Component::hour, 36, day));
     auto at = [&](int hour, int minute) {
       return *calendar.dateBySettingHour(hour, minute, 0, day);
     };
@@ -344,64 +353,134 @@ TEST_P(ReminderDaysRoadTest, EveryDueRingComesAtItsTimeAndNoneAfterTheEnd) {
 
 using Action = ReminderDaysAction;
 using Use = ReminderDaysUse;
+
+// The measurement, appointment and ECG reminders ring on their repeating requests: each due
+// time rings, on its weekdays only, for sixty days, whether the app is started every third morning
+// or left running, across the clock change and the flight.
+TEST_F(ReminderDaysOtherRemindersRoadTest, EachRingsOnEveryDueDayForSixtyDays) {
+  struct Kind {
+    const char* prefix;
+    int hour;
+    int minute;
+    std::vector<int> weekdays;  // 1 Sunday ... 7 Saturday; empty: every day
+  };
+  const std::vector<Kind> kinds = {{"oxygenNotificationKey_OX", 9, 0, {2, 4, 6}},
+                                   {"medicalAppointmentNotificationKey_AP", 10, 30, {}},
+                                   {"ekg_", 19, 30, {}}};
+  for (const Use use : {Use::everyThirdDay, Use::leftRunning}) {
+    SCOPED_TRACE(use == Use::leftRunning ? "left running" : "started every third day");
+    TearDown();
+    SetUp();
+    firstLaunch([] {
+      auto oxygen = makeReminder("OX", "oxygen", 0, {{9, 0, {"monday", "wednesday", "friday"}}});
+      storeRecord(oxygen);
+      auto appointment = makeReminder(
+          "AP", "medicalAppointment", 0,
+          {{10,
+            30,
+            {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"}}});
+      storeRecord(appointment);
+      vantaline::UserReminder ecg;
+      ecg.setHour(19);
+      ecg.setMinute(30);
+      ecg.setEnabled(true);
+      vantaline::UserEKGSettings settings;
+      settings.setEmailAddress(kReminderDaysEmail);
+      settings.setReminders(ecg);
+      storeRecord(settings);
+    });
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the start reaches the dashboard";
+    if (use != Use::leftRunning)
+      terminate();
+    std::vector<std::string> faults;
+    Date day = Calendar::current().startOfDay(platform::Clock::now());
+    for (int d = 0; d < 60; ++d) {
+      if (d == kReminderDaysFlight)
+        platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+      const Calendar calendar = Calendar::current();
+      if (d > 0)
+        day = calendar.startOfDay(*calendar.dateByAdding(Calendar::Component::hour, 36, day));
+      moveTo(*calendar.dateBySettingHour(6, 0, 0, day));
+      if (use == Use::everyThirdDay && d % 3 == 0 && d > 0) {
+        launch();
+        terminate();
+      }
+      const int weekday = calendar.component(Calendar::Component::weekday, day);
+      for (const Kind& kind : kinds) {
+        const Date at = *calendar.dateBySettingHour(kind.hour, kind.minute, 0, day);
+        moveTo(at);
+        const auto rung = ring(at);
+        const bool due =
+            kind.weekdays.empty() ||
+            std::find(kind.weekdays.begin(), kind.weekdays.end(), weekday) != kind.weekdays.end();
+        const auto mine = std::count_if(rung.begin(), rung.end(), [&](const std::string& id) {
+          return id.rfind(kind.prefix, 0) == 0;
+        });
+        if (mine != (due ? 1 : 0))
+          faults.push_back("day " + std::to_string(d) + " " + kind.prefix + ": " +
+                           std::to_string(mine) + " rang");
+      }
+    }
+    EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+  }
+}
 const std::vector<std::string> kReminderDaysMondays = {"monday"};
-const std::vector<Action> kReminderDaysEveryAction = {Action::onTime,  Action::early,
-                                                      Action::late,    Action::skipped,
-                                                      Action::undone, Action::none};
+const std::vector<Action> kReminderDaysEveryAction = {
+    Action::onTime, Action::early, Action::late, Action::skipped, Action::undone, Action::none};
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules,
     ReminderDaysRoadTest,
-    ::testing::Values(
-        ReminderDaysCase{"DailyTakenEarlyOnceStartedEveryDay",
-                         {},
-                         {{20, 0}},
-                         -1,
-                         {Action::early},
-                         false,
-                         Use::everyDay,
-                         60},
-        ReminderDaysCase{"DailyTakenEarlyOnceStartedEveryThirdDay",
-                         {},
-                         {{20, 0}},
-                         -1,
-                         {Action::early},
-                         false,
-                         Use::everyThirdDay,
-                         60},
-        ReminderDaysCase{"DailyTakenEarlyOnceLeftRunning",
-                         {},
-                         {{20, 0}},
-                         -1,
-                         {Action::early},
-                         false,
-                         Use::leftRunning,
-                         60},
-        ReminderDaysCase{"DailyEveryActionInTurnStartedEveryDay",
-                         {},
-                         {{20, 0}},
-                         -1,
-                         kReminderDaysEveryAction,
-                         true,
-                         Use::everyDay,
-                         60},
-        ReminderDaysCase{"ThreeTimesADayEndingOnDayFortyFiveLeftRunning",
-                         {},
-                         {{8, 0}, {14, 30}, {21, 15}},
-                         45,
-                         kReminderDaysEveryAction,
-                         true,
-                         Use::leftRunning,
-                         60},
-        ReminderDaysCase{"WeeklyTakenEarlyTwiceForTwentyWeeksStartedEveryThirdDay",
-                         kReminderDaysMondays,
-                         {{20, 0}},
-                         -1,
-                         {Action::none, Action::early, Action::none, Action::none, Action::none,
-                          Action::none, Action::none, Action::none, Action::early},
-                         false,
-                         Use::everyThirdDay,
-                         140}),
+    ::testing::Values(ReminderDaysCase{"DailyTakenEarlyOnceStartedEveryDay",
+                                       {},
+                                       {{20, 0}},
+                                       -1,
+                                       {Action::early},
+                                       false,
+                                       Use::everyDay,
+                                       60},
+                      ReminderDaysCase{"DailyTakenEarlyOnceStartedEveryThirdDay",
+                                       {},
+                                       {{20, 0}},
+                                       -1,
+                                       {Action::early},
+                                       false,
+                                       Use::everyThirdDay,
+                                       60},
+                      ReminderDaysCase{"DailyTakenEarlyOnceLeftRunning",
+                                       {},
+                                       {{20, 0}},
+                                       -1,
+                                       {Action::early},
+                                       false,
+                                       Use::leftRunning,
+                                       60},
+                      ReminderDaysCase{"DailyEveryActionInTurnStartedEveryDay",
+                                       {},
+                                       {{20, 0}},
+                                       -1,
+                                       kReminderDaysEveryAction,
+                                       true,
+                                       Use::everyDay,
+                                       60},
+                      ReminderDaysCase{"ThreeTimesADayEndingOnDayFortyFiveLeftRunning",
+                                       {},
+                                       {{8, 0}, {14, 30}, {21, 15}},
+                                       45,
+                                       kReminderDaysEveryAction,
+                                       true,
+                                       Use::leftRunning,
+                                       60},
+                      ReminderDaysCase{
+                          "WeeklyTakenEarlyTwiceForTwentyWeeksStartedEveryThirdDay",
+                          kReminderDaysMondays,
+                          {{20, 0}},
+                          -1,
+                          {Action::none, Action::early, Action::none, Action::none, Action::none,
+                           Action::none, Action::none, Action::none, Action::early},
+                          false,
+                          Use::everyThirdDay,
+                          140}),
     [](const ::testing::TestParamInfo<ReminderDaysCase>& info) {
       return reminderDaysCaseName(info.param);
     });

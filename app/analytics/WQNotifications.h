@@ -110,8 +110,6 @@ class WQNotifications {
   // pending requests: with many rings ahead every medication keeps its nearest days. Nothing
   // while the user's notification switch is off.
   void scheduleOneTimeRings(std::vector<OneTimeRing> rings);
-  // Withdraws the medication's one-off requests at hour:minute, whatever their day.
-  void removeOneTimeReminders(const std::string& medicationId, int64_t hour, int64_t minute);
   // One one-off request at hour:minute on the date's day, under oneTimeReminderIdentifier.
   void scheduleOneTimeReminder(int hour,
                                int minute,

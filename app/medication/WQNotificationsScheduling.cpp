@@ -320,29 +320,6 @@ void WQNotifications::scheduleOneTimeRings(std::vector<OneTimeRing> rings) {
   }
 }
 
-void WQNotifications::removeOneTimeReminders(const std::string& medicationId,
-                                             int64_t hour,
-                                             int64_t minute) {
-  const std::string prefix = "reminder_" + medicationId + "_";
-  const std::string time = notificationscheduling::joinNumbers({hour, minute});
-  std::vector<std::string> identifiers;
-  for (const platform::NotificationRequest& request : notificationCenter.pendingRequests()) {
-    const std::string& id = request.identifier;
-    if (id.size() <= prefix.size() + time.size() || id.rfind(prefix, 0) != 0 ||
-        id.compare(id.size() - time.size(), time.size(), time) != 0)
-      continue;
-    // A one-off request: year, month, weekday, day, hour and minute follow the medication's id.
-    const std::string rest = id.substr(prefix.size());
-    const bool numbers = std::all_of(rest.begin(), rest.end(), [](char c) {
-      return c == '_' || std::isdigit(static_cast<unsigned char>(c));
-    });
-    if (numbers && std::count(rest.begin(), rest.end(), '_') == 5)
-      identifiers.push_back(id);
-  }
-  if (!identifiers.empty())
-    notificationCenter.removePendingNotificationRequests(identifiers);
-}
-
 void WQNotifications::scheduleOneTimeReminder(int hour,
                                               int minute,
                                               const std::string& medicationId,

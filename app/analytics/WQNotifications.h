@@ -96,18 +96,20 @@ class WQNotifications {
                               int minute,
                               const std::string& medicationId,
                               const platform::NotificationRequest& content);
-  // One-off requests of a medication's repeating reminder withdrawn for today: at hour:minute on
-  // each of the next `occurrences` days after today that `days` switch on (looked for within
-  // seven times as many days), within the centre's room for pending requests. They stand in for
-  // the repeating request until the reminders are filed anew.
-  void scheduleFollowingReminders(int hour,
-                                  int minute,
-                                  const std::vector<ReminderDay>& days,
-                                  const std::string& medicationId,
-                                  size_t occurrences = followingReminderCount);
+  // The one-off rings that stand in for a medication's repeating request withdrawn for today:
+  // its next days, until the reminders are filed again.
   static constexpr size_t followingReminderCount = 7;
-  // Withdraws the medication's one-off requests at hour:minute, whatever their day.
-  void removeOneTimeReminders(const std::string& medicationId, int64_t hour, int64_t minute);
+  // A one-off ring of a medication's reminder: the day (any moment of it) and the time of day.
+  struct OneTimeRing {
+    std::string medicationId;
+    platform::Date day;
+    int hour = 0;
+    int minute = 0;
+  };
+  // One-off requests for the rings, soonest first, as many as the centre has room for among its
+  // pending requests: with many rings ahead every medication keeps its nearest days. Nothing
+  // while the user's notification switch is off.
+  void scheduleOneTimeRings(std::vector<OneTimeRing> rings);
   // One one-off request at hour:minute on the date's day, under oneTimeReminderIdentifier.
   void scheduleOneTimeReminder(int hour,
                                int minute,

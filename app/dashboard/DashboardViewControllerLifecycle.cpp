@@ -3,6 +3,7 @@
 // registration per name, whatever the number of appearances).
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/DayChange.h"
 #include "base/ShellRoutes.h"
 #include "base/TDGlobalMigrationStatus.h"
 #include "dashboard/DashboardDatabase.h"
@@ -277,6 +278,9 @@ void DashboardViewController::viewWillAppear(bool animated) {
           [](DashboardViewController& self) { self.handleAFibDetectExploration(); });
   observe(platform::ui::Application::willEnterForegroundNotification,
           [](DashboardViewController& self) { self.handleAppEnterInForeground(); });
+  // The tiles hold today: a new day reloads them.
+  observe(DayChange::dayChangedNotification,
+          [](DashboardViewController& self) { self.reloadAllTiles(); });
   observe(platform::ui::Application::willTerminateNotification,
           [](DashboardViewController& self) { self.handleAppAboutToTerminate(); });
   auto display = dashboardlifecycle::display();
@@ -401,6 +405,7 @@ void DashboardViewController::viewWillDisappear(bool animated) {
   if (dashboardlifecycle::display()->symptomFeatureAvailable)
     bloodPressureDashboardView->uploadChangedSymptoms();
   stopObserving(platform::ui::Application::willEnterForegroundNotification);
+  stopObserving(DayChange::dayChangedNotification);
   stopObserving(platform::ui::Application::willTerminateNotification);
   stopObserving("reloadOverviewData");
   WQAnalytics::shared().isBPDashboardScreenTracked = false;

@@ -1,6 +1,7 @@
 #include "medication/MedicationManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "analytics/WQNotifications.h"
@@ -446,10 +447,16 @@ void MedicationManager::storeDownloadedReadings(const platform::Array& records) 
 void MedicationManager::checkPendingReminders() {
   auto& notifications = WQNotifications::shared();
   notifications.notificationCenter.getPendingNotificationRequests(
-      [](std::vector<platform::NotificationRequest> pending) {
-        WQNotifications::shared().removePendingRequests(pending, "reminder", [](bool removed) {
-          MedicationManager::shared().scheduleRemindersForActiveMedications(removed);
-        });
+      [](std::vector<platform::NotificationRequest>) {
+        // One filing at a time, each on the requests pending when it starts: overlapping ones
+        // would count the room of the centre wrong.
+        static std::mutex filing;
+        std::lock_guard lock(filing);
+        auto& notifications = WQNotifications::shared();
+        notifications.removePendingRequests(
+            notifications.notificationCenter.pendingRequests(), "reminder", [](bool removed) {
+              MedicationManager::shared().scheduleRemindersForActiveMedications(removed);
+            });
       });
 }
 
@@ -461,6 +468,8 @@ void MedicationManager::scheduleRemindersForActiveMedications(bool schedule) {
 
 void MedicationManager::scheduleReminders(const std::vector<UserMedication>& medications) {
   const bool watchReminds = UserProfileManager::hasPairedKorvaneWatch(true);
+  const platform::Date now = platform::Clock::now();
+  std::vector<WQNotifications::OneTimeRing> rings;
   for (const UserMedication& medication : medications) {
     const auto times = medication.reminderTime();
     // Nothing to schedule for this one; the next ones still get theirs.
@@ -469,16 +478,76 @@ void MedicationManager::scheduleReminders(const std::vector<UserMedication>& med
     std::vector<ReminderDay> days;
     for (const ReminderDay& day : medication.reminderDays())
       days.emplace_back(day.day(), day.day(), day.enable(), day.skipState());
+    const auto takenEarly = timesTakenEarlyToday(medication, now);
     for (const ReminderTime& stored : times) {
       ReminderTime time(static_cast<int>(stored.hour()), static_cast<int>(stored.minute()));
       time.setIsEnabled(stored.isEnabled());
       // The watch delivers the switched-on times itself.
       if (watchReminds && time.isEnabled())
         continue;
-      WQNotifications::shared().scheduleRepeatingReminder(
-          2, static_cast<int>(time.hour()), static_cast<int>(time.minute()), medication.startDate(),
-          medication.endDate(), days, medication.id());
+      const int hour = static_cast<int>(time.hour());
+      const int minute = static_cast<int>(time.minute());
+      const bool withdrawnToday = takenEarly.count({hour, minute}) != 0;
+      if (medication.endDate() == 0 && !withdrawnToday) {
+        WQNotifications::shared().scheduleRepeatingReminder(2, hour, minute, medication.startDate(),
+                                                            0, days, medication.id());
+        continue;
+      }
+      appendOneTimeRings(medication, hour, minute, withdrawnToday, now, rings);
     }
+  }
+  if (!rings.empty())
+    WQNotifications::shared().scheduleOneTimeRings(std::move(rings));
+}
+
+std::set<std::pair<int, int>> MedicationManager::timesTakenEarlyToday(
+    const UserMedication& medication,
+    platform::Date now) {
+  std::set<std::pair<int, int>> out;
+  const auto [from, to] = dayBounds(now);
+  const int64_t nowMs = milliseconds(now);
+  for (const Value& item : dayIntakeEntries(from, to, medication)) {
+    const Dictionary* entry = item.asDictionary();
+    if (!entry || entry->get("status").stringOr("") != "consumed")
+      continue;
+    auto time = entry->get("reminderTime").objectAs<ReminderTime>();
+    if (time && todayAt(*time) > nowMs)
+      out.insert({static_cast<int>(time->hour()), static_cast<int>(time->minute())});
+  }
+  return out;
+}
+
+void MedicationManager::appendOneTimeRings(const UserMedication& medication,
+                                           int hour,
+                                           int minute,
+                                           bool fromTomorrow,
+                                           platform::Date now,
+                                           std::vector<WQNotifications::OneTimeRing>& rings) {
+  const platform::Calendar calendar = platform::Calendar::current();
+  const bool ends = medication.endDate() != 0;
+  // Without an end date the repeating request comes back with the next filing (the next day at
+  // the latest): one-off rings bridge the days until then, and the days the app is not opened.
+  size_t wanted =
+      ends ? WQNotifications::maximumPendingRequests : WQNotifications::followingReminderCount;
+  const size_t dayLimit = ends ? std::numeric_limits<size_t>::max() : 7 * wanted;
+  platform::Date day = calendar.startOfDay(now);
+  for (size_t walked = 0; walked < dayLimit && wanted > 0; ++walked) {
+    if (ends && milliseconds(day) > medication.endDate())
+      break;
+    if ((walked > 0 || !fromTomorrow) && isScheduledOn(medication, day)) {
+      const auto at = calendar.dateBySettingHour(hour, minute, 0, day);
+      // Nothing rings past the end, nor at a time already gone.
+      if (!at || (*at > now && (!ends || milliseconds(*at) <= medication.endDate()))) {
+        rings.push_back({medication.id(), day, hour, minute});
+        --wanted;
+      }
+    }
+    // Noon of the next day: the next day's start whatever the clock change of this one.
+    auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1,
+                                      day.addingTimeInterval(12 * 3600));
+    if (!next)
+      break;  // the calendar gave no next day: nothing further can be reached
+    day = calendar.startOfDay(*next);
   }
 }
 

@@ -13,9 +13,11 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analytics/WQNotifications.h"
 #include "data/ReminderDay.h"
 #include "data/ReminderTime.h"
 #include "medication/MedicationReading.h"
@@ -106,7 +108,16 @@ class MedicationManager {
   // the active medications.
   void checkPendingReminders();
   void scheduleRemindersForActiveMedications(bool schedule);
+  // Each reminder time of a medication without an end date on its repeating request, except a
+  // time whose dose of today was already taken before it: that one rings once on each of its
+  // next days from tomorrow on instead (followingReminderCount of them). A medication with an
+  // end date rings once on each of its days from now to the end. The one-off rings of all the
+  // medications are filed soonest first, within the centre's room for pending requests.
   void scheduleReminders(const std::vector<UserMedication>& medications);
+  // The hour and minute of the medication's reminder times whose dose of today was taken before
+  // the time (its ring of today is withdrawn).
+  std::set<std::pair<int, int>> timesTakenEarlyToday(const UserMedication& medication,
+                                                     platform::Date now);
   // Downloaded reminders of type "medication" become one medication: the first one's fields,
   // the distinct first times of all, and every weekday any of them is on. Stored, uploaded and
   // the reminders rebuilt. An empty list changes nothing.
@@ -142,6 +153,14 @@ class MedicationManager {
  private:
   MedicationManager();
   std::string medicineListName() const;
+  // The one-off rings of the medication at hour:minute on its days from today (from tomorrow
+  // when asked) up to its end date, or the next followingReminderCount days without one.
+  static void appendOneTimeRings(const UserMedication& medication,
+                                 int hour,
+                                 int minute,
+                                 bool fromTomorrow,
+                                 platform::Date now,
+                                 std::vector<WQNotifications::OneTimeRing>& rings);
 
   mutable std::mutex mutex_;
   platform::Array medicineList_;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "analytics/WQAnalytics.h"
+#include "base/DayChange.h"
 #include "base/NotificationExtensions.h"
 #include "logging/LogManager.h"
 #include "medication/AddMedicationPlaceholderView.h"
@@ -143,7 +144,8 @@ void MedicationViewController::viewWillDisappear(bool animated) {
   auto& center = platform::NotificationCenter::defaultCenter();
   for (const std::string& name :
        {notificationname::reloadMyMedicationsData(), notificationname::capwellDeviceStateChanges(),
-        notificationname::capwellDeviceRePaired(), std::string(mt::kHostBecameActive)})
+        notificationname::capwellDeviceRePaired(), std::string(mt::kHostBecameActive),
+        std::string(DayChange::dayChangedNotification)})
     center.removeObserver(&observerKey_, name);
   hideNotificationBanner();
   mt::storeBool(false, kFirstTimeAppearKey);
@@ -222,6 +224,13 @@ void MedicationViewController::observeWhileShown() {
   observe(notificationname::capwellDevicePaired(),
           callWhileAlive(self, &MedicationViewController::capwellDevicePaired));
   observe(mt::kHostBecameActive, callWhileAlive(self, &MedicationViewController::updateViews));
+  observe(DayChange::dayChangedNotification,
+          callWhileAlive(self, &MedicationViewController::showNewDay));
+}
+
+void MedicationViewController::showNewDay() {
+  MedicationManager::shared().selectedDate = platform::Clock::now();
+  reloadSegments(false);
 }
 
 // --- The segments ---

@@ -102,6 +102,8 @@ class MedicationViewController : public BaseViewController,
   void refreshDataAndReloadViews() { reloadSegments(true); }
   // The host app became active: the history and my medications.
   void updateViews();
+  // The local day changed while the screen is up: the segment shown moves to the new day.
+  void showNewDay();
 
   // --- What the views ask ---
   void showNoNetworkBanner(const std::string& message) override;

@@ -26,34 +26,13 @@ namespace myday {
 using platform::Dictionary;
 using platform::Value;
 
-constexpr const char* kWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
-                                     "thursday", "friday", "saturday"};
-
 std::string zoneOffsetText() {
   return std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()));
-}
-
-std::string todayWeekday() {
-  const int weekday = platform::Calendar::current().component(
-      platform::Calendar::Component::weekday, platform::Clock::now());
-  return weekday >= 1 && weekday <= 7 ? kWeekdays[weekday - 1] : "";
 }
 
 std::string textOf(const Dictionary& values, const char* key) {
   const std::string* text = values.get(key).asString();
   return text ? *text : std::string();
-}
-
-// The days of the request that rings today: all seven for a medication reminding every day
-// (one daily request), otherwise today's weekday (its weekly request).
-std::vector<ReminderDay> reminderDaysOfToday(const UserMedication& medication) {
-  std::vector<ReminderDay> days;
-  if (MedicationManager::remindsEveryDay(medication))
-    for (const char* name : kWeekdays)
-      days.emplace_back(std::nullopt, name, true, ReminderSkipState::none);
-  else
-    days.emplace_back(std::nullopt, todayWeekday(), true, ReminderSkipState::none);
-  return days;
 }
 
 bool topScreenIsBase() {
@@ -111,45 +90,10 @@ void MyDayViewModel::loadDay(int64_t from, int64_t to) {
     if (const platform::Dictionary* values = dose.asDictionary())
       if (isConsumedDoseWithReminder(*values))
         taken.push_back(dose);
-  const platform::Array upcoming = MedicationManager::upcomingEntries(taken);
-  std::vector<std::string> identifiers;
-  for (const auto& identifier : MedicationManager::todayNotificationIdentifiers(upcoming))
-    if (identifier)
-      identifiers.push_back(*identifier);
-  // A medication without an end date rings on a repeating request, which cannot skip one day:
-  // withdrawn for today, it rings once on each of the following days instead (today's of those
-  // goes too, from an early dose of an earlier day), until the reminders are filed anew.
-  struct Following {
-    std::string id;
-    int hour;
-    int minute;
-    std::vector<ReminderDay> days;
-  };
-  std::vector<Following> following;
-  if (!upcoming.empty())
-    if (auto database = platform::db::Database::open())
-      for (const platform::Value& item : upcoming) {
-        const platform::Dictionary* dose = item.asDictionary();
-        const std::string* id = dose ? dose->get("id").asString() : nullptr;
-        auto time = dose ? dose->get("reminderTime").objectAs<ReminderTime>() : nullptr;
-        if (!id || !time)
-          continue;
-        auto medication = UserMedication::medication(*id, **database);
-        if (!medication || medication->endDate() != 0)
-          continue;
-        identifiers.push_back(WQNotifications::oneTimeReminderIdentifier(
-            *id, platform::Clock::now(), time->hour(), time->minute()));
-        // A paired watch delivers the times switched on for it; the phone files none of those.
-        if (!(time->isEnabled() && UserProfileManager::hasPairedKorvaneWatch(true)))
-          following.push_back({*id, static_cast<int>(time->hour()),
-                               static_cast<int>(time->minute()),
-                               myday::reminderDaysOfToday(*medication)});
-      }
-  if (!identifiers.empty())
-    WQNotifications::shared().notificationCenter.removePendingNotificationRequests(identifiers);
-  for (const Following& ring : following)
-    WQNotifications::shared().scheduleFollowingReminders(ring.hour, ring.minute, ring.days,
-                                                         ring.id);
+  // A dose taken before its time withdraws that time's ring of today: the reminders are filed
+  // afresh, the filing leaving out the rings of the doses already taken.
+  if (!MedicationManager::upcomingEntries(taken).empty())
+    manager.checkPendingReminders();
 }
 
 std::optional<std::string> MyDayViewModel::dayTitle() const {
@@ -232,30 +176,14 @@ void MyDayViewModel::updateIntake(MedicationReadingStatus status,
 
 void MyDayViewModel::rescheduleReminder(const platform::Dictionary& dose) {
   auto time = dose.get("reminderTime").objectAs<ReminderTime>();
-  const std::string* id = dose.get("id").asString();
-  if (!time || !id)
+  if (!time || !dose.get("id").asString())
     return;
   if (currentTimeMilliseconds() >= MedicationManager::todayAt(*time))
     return;
-  // A paired watch delivers the times switched on for it; the phone files none of those.
-  if (time->isEnabled() && UserProfileManager::hasPairedKorvaneWatch(true))
-    return;
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "Medication: today's reminder was not filed again");
-    return;
-  }
-  // Filed as the scheduler files the medication's own reminders, within its start and end dates:
-  // a schedule on all seven days daily, any other on today's weekday.
-  auto medication = UserMedication::medication(*id, **database);
-  if (!medication || medication->isDeleted())
-    return;  // nothing left to remind of
-  // The one-off requests standing in for the repeating one after an early dose give way to it.
-  if (medication->endDate() == 0)
-    WQNotifications::shared().removeOneTimeReminders(*id, time->hour(), time->minute());
-  WQNotifications::shared().scheduleRepeatingReminder(
-      2, static_cast<int>(time->hour()), static_cast<int>(time->minute()), medication->startDate(),
-      medication->endDate(), myday::reminderDaysOfToday(*medication), *id);
+  // The undone intake is stored: filed afresh, the reminders ring today's time again, as the
+  // scheduler files them, within the medication's dates and the centre's room, and leave a time
+  // the paired watch delivers to the watch.
+  MedicationManager::shared().checkPendingReminders();
 }
 
 bool MyDayViewModel::isConsumedDoseWithReminder(const platform::Dictionary& dose) {

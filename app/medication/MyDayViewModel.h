@@ -53,9 +53,9 @@ class MyDayViewModel {
   void updateIntake(MedicationReadingStatus status,
                     const platform::Dictionary& dose,
                     IntakeAnswer answer);
-  // Files today's reminder of the dose again, when its time is still ahead, as the scheduler
-  // files the medication's reminders (within its start and end dates); nothing for a deleted
-  // medication or a time the paired watch delivers.
+  // Files today's reminder of the undone dose again, when its time is still ahead: the reminders
+  // are filed afresh from the stored intakes, within the medication's dates; nothing for a
+  // deleted medication or a time the paired watch delivers.
   static void rescheduleReminder(const platform::Dictionary& dose);
   // A taken dose paired with a reminder time.
   static bool isConsumedDoseWithReminder(const platform::Dictionary& dose);

@@ -295,58 +295,29 @@ void WQNotifications::scheduleRemindersUntil(int64_t endDate,
   }
 }
 
-void WQNotifications::scheduleFollowingReminders(int hour,
-                                                 int minute,
-                                                 const std::vector<ReminderDay>& days,
-                                                 const std::string& medicationId,
-                                                 size_t occurrences) {
+void WQNotifications::scheduleOneTimeRings(std::vector<OneTimeRing> rings) {
   if (notificationscheduling::notificationsSwitchedOff())
     return;
+  const platform::Calendar calendar = platform::Calendar::current();
+  // The moment each ring is due; a time the day's clock change skips rings as the day starts.
+  auto moment = [&](const OneTimeRing& ring) {
+    return calendar.dateBySettingHour(ring.hour, ring.minute, 0, ring.day)
+        .value_or(calendar.startOfDay(ring.day))
+        .timeIntervalSince1970;
+  };
+  std::stable_sort(rings.begin(), rings.end(), [&](const OneTimeRing& a, const OneTimeRing& b) {
+    return moment(a) < moment(b);
+  });
   const platform::NotificationRequest content =
       notificationscheduling::content("medication_notification_title");
-  const std::vector<Day> values = notificationscheduling::plain(days);
   const size_t pending = notificationCenter.pendingRequests().size();
   size_t room = pending < maximumPendingRequests ? maximumPendingRequests - pending : 0;
-  const platform::Calendar calendar = platform::Calendar::current();
-  platform::Date day = platform::Clock::now();
-  for (size_t walked = 0; walked < 7 * occurrences && occurrences > 0 && room > 0; ++walked) {
-    auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
-    if (!next)
-      break;  // the calendar gave no next day: nothing further can be reached
-    day = *next;
-    const int weekday = calendar.component(platform::Calendar::Component::weekday, day);
-    const bool wanted = std::any_of(values.begin(), values.end(), [&](const Day& d) {
-      return d.enable && notificationscheduling::weekdayOf(d.day) == weekday;
-    });
-    if (!wanted)
-      continue;
-    scheduleOneTimeReminder(hour, minute, medicationId, day, content);
+  for (const OneTimeRing& ring : rings) {
+    if (room == 0)
+      break;
+    scheduleOneTimeReminder(ring.hour, ring.minute, ring.medicationId, ring.day, content);
     --room;
-    --occurrences;
   }
-}
-
-void WQNotifications::removeOneTimeReminders(const std::string& medicationId,
-                                             int64_t hour,
-                                             int64_t minute) {
-  const std::string prefix = "reminder_" + medicationId + "_";
-  const std::string time = notificationscheduling::joinNumbers({hour, minute});
-  std::vector<std::string> identifiers;
-  for (const platform::NotificationRequest& request : notificationCenter.pendingRequests()) {
-    const std::string& id = request.identifier;
-    if (id.size() <= prefix.size() + time.size() || id.rfind(prefix, 0) != 0 ||
-        id.compare(id.size() - time.size(), time.size(), time) != 0)
-      continue;
-    // A one-off request: year, month, weekday, day, hour and minute follow the medication's id.
-    const std::string rest = id.substr(prefix.size());
-    const bool numbers = std::all_of(rest.begin(), rest.end(), [](char c) {
-      return c == '_' || std::isdigit(static_cast<unsigned char>(c));
-    });
-    if (numbers && std::count(rest.begin(), rest.end(), '_') == 5)
-      identifiers.push_back(id);
-  }
-  if (!identifiers.empty())
-    notificationCenter.removePendingNotificationRequests(identifiers);
 }
 
 void WQNotifications::scheduleOneTimeReminder(int hour,

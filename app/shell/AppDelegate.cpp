@@ -7,11 +7,13 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
+#include "base/DayChange.h"
 #include "data/DataManager.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "history/HistoryViewController.h"
 #include "logging/CrashReporter.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -80,6 +82,19 @@ void setAppInBackground(bool inBackground) {
   defaults->synchronize();
 }
 
+// The medication reminders filed afresh for a signed-in user: the one-off rings ahead are topped
+// up and the day's withdrawn rings left out.
+void fileReminders() {
+  if (Authentication::isUserLoggedIn())
+    MedicationManager::shared().checkPendingReminders();
+}
+
+// A medication reminder that rang: the rings ahead are topped up.
+void fileRemindersAfterRing(const std::string& identifier) {
+  if (identifier.rfind("reminder_", 0) == 0)
+    fileReminders();
+}
+
 constexpr unsigned kShowAll = platform::NotificationPresentationOptions::badge |
                               platform::NotificationPresentationOptions::sound |
                               platform::NotificationPresentationOptions::alert;
@@ -98,6 +113,8 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
 AppDelegate::~AppDelegate() {
   if (maintenanceObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
 }
 
 bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
@@ -128,6 +145,17 @@ bool AppDelegate::didFinishLaunching(const platform::Dictionary& /*options*/) {
   auto& center = platform::NotificationCenter::defaultCenter();
   if (maintenanceObserver_)
     center.removeObserver(maintenanceObserver_);
+  if (dayChangeObserver_)
+    center.removeObserver(dayChangeObserver_);
+  // A new day: the medication reminders are filed afresh, and the measurement reminders the
+  // user dismissed, their time gone, are planned again as on becoming active.
+  dayChangeObserver_ =
+      center.addObserver(DayChange::dayChangedNotification, [](const platform::Notification&) {
+        if (!Authentication::isUserLoggedIn())
+          return;
+        appdelegate::fileReminders();
+        ReminderViewModel::postReminderSyncActionCancel(std::nullopt, false);
+      });
   maintenanceObserver_ = center.addObserver(NotificationNames::inMaintainance,
                                             [weak](const platform::Notification& n) {
                                               if (auto self = weak.lock())
@@ -160,6 +188,11 @@ void AppDelegate::willTerminate() {
     platform::NotificationCenter::defaultCenter().removeObserver(maintenanceObserver_);
     maintenanceObserver_.reset();
   }
+  if (dayChangeObserver_) {
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+    dayChangeObserver_.reset();
+  }
+  DayChange::stop();
   LogManager::addLog("", "App::willTerminate");
 }
 
@@ -188,6 +221,8 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
 }
 
 void AppDelegate::willEnterForeground() {
+  DayChange::watch();
+  appdelegate::fileReminders();
   auto& center = platform::UserNotificationCenter::current();
   center.getDeliveredNotifications([](std::vector<platform::DeliveredNotification> delivered) {
     WQNotifications::shared().deliveredNotificationIdentifiers(
@@ -210,6 +245,7 @@ void AppDelegate::didReceive(const platform::NotificationResponse& response,
   const std::string& identifier = response.notification.request.identifier;
   const platform::Value& userInfo = response.notification.request.userInfo;
   auto& notifications = WQNotifications::shared();
+  appdelegate::fileRemindersAfterRing(identifier);
   if (containsIgnoringCase(identifier, "ekg") ||
       !DataManager::shared().openDatabaseSynchronously() ||
       notifications.openPushMessageLink(userInfo) ||
@@ -238,6 +274,7 @@ void AppDelegate::willPresent(const platform::DeliveredNotification& notificatio
   const platform::Value& userInfo = notification.request.userInfo;
   auto& notifications = WQNotifications::shared();
   auto answer = appdelegate::once<unsigned>(std::move(completion));
+  appdelegate::fileRemindersAfterRing(identifier);
   if (appdelegate::containsIgnoringCase(identifier, "ekg")) {
     answer(platform::NotificationPresentationOptions::none);
     return;

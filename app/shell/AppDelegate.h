@@ -107,6 +107,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
       platform::ui::InterfaceOrientationMask::portrait;
   std::shared_ptr<platform::ui::Window> window_;
   platform::NotificationCenter::Token maintenanceObserver_;
+  // The medication reminders are filed afresh as the local day changes.
+  platform::NotificationCenter::Token dayChangeObserver_;
 };
 
 }  // namespace vantaline

@@ -5,10 +5,12 @@
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
 #include "base/Authentication.h"
+#include "base/DayChange.h"
 #include "data/BluetoothCentralManager.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "ecg/EKGConnectivityManager.h"
+#include "medication/MedicationManager.h"
 #include "network/ApplicationRequestTypes.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -80,6 +82,10 @@ void SplashViewController::continueAfterDatabaseOpened(bool userDatabaseOpened) 
   EKGConnectivityManager::shared().setUpKit();
   BluetoothCentralManager::shared();
 
+  // Every start files the medication reminders ahead afresh, online or not, and follows the day.
+  DayChange::watch(true);
+  if (userDatabaseOpened && Authentication::isUserLoggedIn())
+    MedicationManager::shared().checkPendingReminders();
   if (Authentication::isFirstLaunch()) {
     stopSplashIndicator();
     auto welcome = platform::ui::Storyboard::named("Welcome")->instantiate<WelcomeViewController>(

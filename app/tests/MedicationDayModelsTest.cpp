@@ -521,6 +521,7 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
 
     intake(medication, kMondayNoon, "consumed");
     vantaline::MyDayViewModel model;
+    runQueues();
     ASSERT_EQ(model.medicineList.size(), 1u);
     EXPECT_TRUE(ringing(13).empty()) << "today's ring goes";
     if (c.next) {
@@ -532,6 +533,8 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
       EXPECT_EQ(filed().size(), c.laterOnes) << "only today's request goes";
     }
 
+    // The accepted undo: its answer's intake is stored before the reminder is filed again.
+    intake(medication, kMondayNoon, "unconsumed");
     vantaline::MyDayViewModel::rescheduleReminder(*model.medicineList[0].asDictionary());
     runQueues();
     EXPECT_EQ(filed().size(), before);
@@ -546,13 +549,16 @@ TEST_F(MedicationDayModelsTest, ADoseTakenEarlyWithdrawsOnlyTodaysRingAndItsUndo
 
     // Taken early again, then on Tuesday before its time: Tuesday's ring goes, the next stays.
     if (std::string(c.name) == "every day, no end") {
-      intake(medication, kMondayNoon + kHour, "consumed");
+      // The undone intake taken again (the same reading), then on Tuesday before its time.
+      intake(medication, kMondayNoon, "consumed");
       vantaline::MyDayViewModel monday;
+      runQueues();
       ASSERT_TRUE(isFiled(tuesday));
       platform::Clock::source().asVirtualClock()->setWallTime(
           platform::Date((kMondayNoon + kDay) / 1000.0));
       intake(medication, kMondayNoon + kDay, "consumed");
       vantaline::MyDayViewModel tuesdayModel;
+      runQueues();
       ASSERT_EQ(tuesdayModel.medicineList.size(), 1u);
       EXPECT_TRUE(ringing(14).empty()) << "Tuesday's ring goes";
       EXPECT_TRUE(isFiled("_2023_11_4_15_20_0")) << "Wednesday's stays";

@@ -258,5 +258,52 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   EXPECT_TRUE(platform::ui::snapshot(folder / "MedicationRoadOverview.png"));
 }
 
+// The dashboard's daily overview holds today: left open over midnight it moves to the new day,
+// and shown again days later (the app back in the foreground) it shows that day.
+TEST_F(MedicationRoadTest, TheOverviewMovesToTheNewDayAtMidnightAndAfterDaysAway) {
+  signInAtStandIn(*standIn_, kMedicationRoadEmail, "Medic#Road-45");
+  standIn_->storeRecords(kMedicationRoadEmail, "/sync/usermedication",
+                         {cloudMedication("MED_0002", "Amlodipine", kRoadMondayStart - 86'400'000,
+                                          Array{time(8, 0), time(11, 0)})});
+  launchSignedIn();
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
+  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
+  std::shared_ptr<platform::ui::View> overviewTile;
+  for (const auto& tile : dashboard->dashBoardTilesView->tiles)
+    if (tile->tag() == 99 || tile->tag() == 100)
+      overviewTile = tile;
+  ASSERT_TRUE(overviewTile);
+  ASSERT_TRUE(harness_->tap(overviewTile));
+  settleRunLoop(*harness_, 5);
+  ASSERT_TRUE(dashboard->overView);
+  auto snapshot =
+      std::dynamic_pointer_cast<vantaline::SnapshotView>(dashboard->overView->overviewView);
+  ASSERT_TRUE(snapshot);
+  auto doses = [&] {
+    std::vector<std::string> out;
+    for (const Dictionary& entry : snapshot->viewModel.medicationList)
+      out.push_back(entry.get("medicineName").stringOr(""));
+    return out;
+  };
+  // Monday and Friday are the medication's days.
+  EXPECT_EQ(doses().size(), 2u) << "Monday's doses";
+
+  // Left open from noon until Tuesday 00:05: Tuesday has no dose.
+  platform::Clock::virtualClock()->runFor(12 * 3600 + 5 * 60);
+  settleRunLoop(*harness_, 2);
+  EXPECT_TRUE(doses().empty()) << testing::PrintToString(doses());
+
+  // Into the background on Tuesday, back on Friday at 09:00: Friday's doses.
+  platform::ui::Application::shared().enterBackground();
+  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(
+      static_cast<double>(kRoadMondayStart + 4 * 86'400'000 + 9 * 3'600'000) / 1000.0));
+  platform::ui::Application::shared().becomeActive();
+  settleRunLoop(*harness_, 5);
+  EXPECT_EQ(doses().size(), 2u) << "Friday's doses";
+}
+
 }  // namespace
 }  // namespace apptest

@@ -233,5 +233,39 @@ TEST_F(ReminderRoadTest, TheStartPlansTheRemindersAndAReadingDismissesTheOnesItS
   EXPECT_EQ(pending(), std::vector<std::string>{});
 }
 
+// A dismissed measurement reminder is planned again once its time has gone, even when the app
+// stays open in the foreground for days: the new day brings it back, and next Monday rings.
+TEST_F(ReminderRoadTest, ADismissedReminderRingsAgainNextWeekWhileTheAppStaysOpen) {
+  signInAtStandIn(*standIn_, kReminderRoadEmail, "Remind#Road-45");
+  standIn_->storeRecords(
+      kReminderRoadEmail, "/v2/sync/reminder",
+      {Dictionary{{"id", Value("R")},
+                  {"type", Value("measure")},
+                  {"deleteFlag", Value("0")},
+                  {"reminderDate", Value(int64_t{1234})},
+                  {"reminderList",
+                   Array{Value(Dictionary{{"hour", Value(8)},
+                                          {"minute", Value(5)},
+                                          {"enabled", Value(0)},
+                                          {"days", Value(Dictionary{{"monday", Value(1)}})}})}}}});
+  launchSignedIn([] {});
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the start reaches the dashboard";
+  const std::string monday = "bpNotificationKey_R_1234_2_8_5";
+  ASSERT_TRUE(isPending(monday)) << testing::PrintToString(pending());
+  platform::ui::MessagePresenter::shared().hideAll();
+  transferReading("20231113070000");
+  harness_->advance(0.6 + 1.6);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert && alert->tag() == 58) << "the skip question is shown";
+  alert->positiveButtonAction();
+  settleRunLoop(*harness_, 2);
+  ASSERT_FALSE(isPending(monday)) << "dismissed for today";
+
+  // The app stays open until next Monday 08:00; it never leaves the foreground.
+  platform::Clock::virtualClock()->runFor(7 * 86400 - 5 * 60);
+  EXPECT_TRUE(isPending(monday)) << testing::PrintToString(pending());
+  EXPECT_EQ(skipStates("R"), (std::vector<std::string>{"monday@8:5=0"}));
+}
+
 }  // namespace
 }  // namespace apptest

@@ -743,11 +743,9 @@ void AddMedicineViewController::endDatePicked(platform::Date date) {
 }
 
 bool AddMedicineViewController::endDateChanged() const {
-  if (!checkEndDate)
-    return checkEndDateEditStatus;
-  // No end date shown: a change exactly when one is stored, whatever day was picked before.
   const auto stored = AddMedicineViewModel::storedMedication(medicationID);
-  return stored && stored->endDate() != 0;
+  return AddMedicineViewModel::endDateChanged(checkEndDate, checkEndDateEditStatus,
+                                              stored ? stored->endDate() : 0);
 }
 
 void AddMedicineViewController::endDateCheckUncheckAction() {

@@ -164,6 +164,12 @@ platform::Array AddMedicineViewModel::uploadDictionaries(
   return list;
 }
 
+bool AddMedicineViewModel::endDateChanged(bool noEndDate,
+                                          bool pickedDayDiffers,
+                                          int64_t storedEndDate) {
+  return noEndDate ? storedEndDate != 0 : pickedDayDiffers;
+}
+
 bool AddMedicineViewModel::hasChanges(const std::optional<std::string>& medicationID,
                                       const std::vector<ReminderTime>& reminders,
                                       bool endDateChanged) const {

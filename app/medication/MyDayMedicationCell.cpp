@@ -1,16 +1,45 @@
 #include "medication/MyDayMedicationCell.h"
 
+#include <algorithm>
+
 #include "medication/MedicationPicture.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
+
+namespace mydaymedicationcell {
+
+// The nib's card: a row of 138 points holds a card 6 points in, a one-line name of 22 points at
+// 12, and under it the dosage, the reminder time and the buttons.
+constexpr double kRowHeight = 138;
+constexpr double kNameLine = 22;
+constexpr double kNameTop = 12;
+constexpr double kDosageTop = 36;
+constexpr double kTimeTop = 56;
+constexpr double kButtonsTop = 84;
+// The name's width is the row's less the card's margins, the picture and the state column.
+constexpr double kNameInset = 195;
+
+platform::graphics::Font nameFont() {
+  return fontNamed("Lato-Bold", 16);
+}
+
+// How far the name's lines beyond the first push what lies under it.
+double nameGrowth(const std::string& name, double nameWidth) {
+  return heightBeyondLine(name, nameWidth, nameFont(), kNameLine);
+}
+
+}  // namespace mydaymedicationcell
 
 MyDayMedicationCell::MyDayMedicationCell() {
   declareOutlet("medicineName", medicineName);
@@ -42,6 +71,49 @@ void MyDayMedicationCell::setupViews() {
   }
   if (medicationSkippedLabel)
     medicationSkippedLabel->setText(localized("medication_skipped_label"));
+  // A typed name is drawn whole: it wraps, and the row grows with it.
+  if (medicineName) {
+    medicineName->setNumberOfLines(0);
+    medicineName->setLineBreakMode(platform::graphics::LineBreakMode::byWordWrapping);
+    medicineName->adjustsFontSizeToFitWidth = false;
+    medicineName->setFont(mydaymedicationcell::nameFont());
+  }
+}
+
+double MyDayMedicationCell::height(const std::string& medicineName, double rowWidth) {
+  using namespace mydaymedicationcell;
+  return kRowHeight + nameGrowth(medicineName, rowWidth - kNameInset);
+}
+
+void MyDayMedicationCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  using namespace mydaymedicationcell;
+  if (!medicineName || !medicationBackgroundView)
+    return;
+  const double growth = nameGrowth(medicineName->text(), medicineName->frame().size.width);
+  auto card = medicationBackgroundView->frame();
+  card.size.height = std::max(0.0, bounds().size.height - 12);
+  medicationBackgroundView->setFrame(card);
+  auto moveTo = [](const std::shared_ptr<platform::ui::View>& view, double top) {
+    if (!view)
+      return;
+    auto frame = view->frame();
+    frame.origin.y = top;
+    view->setFrame(frame);
+  };
+  auto name = medicineName->frame();
+  name.origin.y = kNameTop;
+  name.size.height = kNameLine + growth;
+  medicineName->setFrame(name);
+  moveTo(medicineDosage, kDosageTop + growth);
+  moveTo(medicineReminderTime, kTimeTop + growth);
+  moveTo(medicationConsumedButton, kButtonsTop + growth);
+  moveTo(medicationSkippedButton, kButtonsTop + growth);
+  for (const auto& constraint : medicationBackgroundView->constraints())
+    if (constraint->firstItem() == medicationUnConsumedButton &&
+        constraint->firstAttribute() == platform::ui::LayoutAttribute::top)
+      constraint->setConstant(kButtonsTop + growth);
+  moveTo(medicationUnConsumedButton, kButtonsTop + growth);
 }
 
 void MyDayMedicationCell::configure() {

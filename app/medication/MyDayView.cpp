@@ -171,6 +171,15 @@ int MyDayView::numberOfRowsInSection(platform::ui::TableView&, int) {
   return static_cast<int>(viewModel.medicineList.size());
 }
 
+double MyDayView::heightForRowAt(platform::ui::TableView& table,
+                                 platform::ui::IndexPath indexPath) {
+  const size_t row = static_cast<size_t>(indexPath.row);
+  const platform::Dictionary* dose =
+      row < viewModel.medicineList.size() ? viewModel.medicineList[row].asDictionary() : nullptr;
+  const std::string name = dose ? MyDayMedicationCellViewModel(*dose).medicineName : "";
+  return MyDayMedicationCell::height(name, table.bounds().size.width);
+}
+
 std::shared_ptr<platform::ui::TableViewCell> MyDayView::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath indexPath) {

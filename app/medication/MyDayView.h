@@ -68,6 +68,8 @@ class MyDayView : public platform::ui::View,
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
   bool canEditRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return true; }
+  // The dose's card, grown by the lines its medicine's name takes.
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
   void layoutSubviews() override;
 
  private:

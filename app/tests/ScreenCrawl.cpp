@@ -4208,6 +4208,109 @@ std::optional<Start> startNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// What a user types into a field, at the most it takes: the longest word (letters without a
+// break) and the longest sentence (words and spaces), `count` characters each, in the start's
+// language.
+std::string longestTypedText(size_t count, bool arabic, bool sentence) {
+  const std::vector<std::u32string> words =
+      arabic ? std::vector<std::u32string>{U"هيدروكلوروثيازيد", U"مع", U"الطعام", U"صباحا"}
+             : std::vector<std::u32string>{U"Hydrochlorothiazide", U"with", U"food", U"daily"};
+  std::u32string text;
+  for (size_t i = 0; text.size() < count; ++i) {
+    if (sentence && !text.empty())
+      text += U' ';
+    text += words[i % words.size()];
+  }
+  text.resize(count);
+  if (sentence && text.back() == U' ')
+    text.back() = arabic ? U'م' : U'x';
+  std::string utf8;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The medication tab of the signed-in frame, as its tab item opens it.
+void openMedicationTab(ui::AppHarness& app) {
+  auto tabs = vantaline::dashboardTabBarRoot();
+  auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+  if (!index || !app.tap(tabs->tabItemView(*index)))
+    throw std::runtime_error("the medication tab cannot be opened");
+  app.settle();
+}
+
+// Starts whose user typed every text at the longest its field takes, once as one long word and
+// once as a sentence, on the phone and the tablet, in English and Arabic: medications (a name of
+// 300 characters, a dosage of 25) on the medication tab, and monitors renamed to 30 characters
+// in My devices.
+void addLongestTextStarts(std::vector<Start>& starts) {
+  for (const char* profile : {"phone", "tablet"})
+    for (const char* language : {"en-US", "ar"}) {
+      const bool arabic = std::string(language) == "ar";
+      const std::string suffix = std::string("-") + profile + "-" + (arabic ? "ar" : "en");
+      Start medication{"longest-medication-texts" + suffix, User::cloudUser, profile, language};
+      medication.phone = [arabic](platform::db::Database& database) {
+        int at = 0;
+        for (const bool sentence : {false, true}) {
+          vantaline::UserMedication typed;
+          const std::string medicineId = "typed-" + std::to_string(at);
+          typed.setMedicineID(medicineId);
+          typed.setStartDate(keptMedicationStart() + at);
+          typed.setId(medicineId + "_" + std::to_string(keptMedicationStart() + at));
+          typed.setMedicineName(longestTypedText(300, arabic, sentence));
+          typed.setDosage(longestTypedText(25, arabic, sentence));
+          typed.setFrequencyDay(2);
+          std::vector<vantaline::ReminderDay> days;
+          for (const char* day :
+               {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+            days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+          typed.setReminderDays(days);
+          typed.setReminderTime({vantaline::ReminderTime(9, 0), vantaline::ReminderTime(21, 0)});
+          typed.setSyncTimestamp(milliseconds(kNow));
+          store(database, typed);
+          ++at;
+        }
+      };
+      medication.firstScreen = "MedicationViewController";
+      medication.open = openMedicationTab;
+      medication.depth = 2;
+      medication.taps = 40;
+      starts.push_back(medication);
+
+      Start devices{"longest-device-names" + suffix, User::cloudUser, profile, language};
+      devices.phone = [arabic](platform::db::Database& database) {
+        int at = 0;
+        for (const bool sentence : {false, true}) {
+          vantaline::ConnectedDevice renamed;
+          renamed.setDeviceLocalName("blesmart_00000200a1c" + std::to_string(at));
+          renamed.setUuid("crawl-renamed-monitor-" + std::to_string(at));
+          renamed.setIsActive(1);
+          renamed.setApp("TDM");
+          renamed.setName("VBP-200");
+          renamed.setModelName("VBP-200");
+          renamed.setUserNumberInDevice(1);
+          renamed.setDisplayName(longestTypedText(30, arabic, sentence));
+          store(database, renamed);
+          ++at;
+        }
+      };
+      devices.firstScreen = "ConnectedDeviceViewController";
+      devices.depth = 1;
+      devices.taps = 30;
+      starts.push_back(devices);
+    }
+}
+
 std::vector<Start> allStarts() {
   std::vector<Start> starts;
   const std::vector<std::pair<User, std::string>> users{
@@ -4266,6 +4369,7 @@ std::vector<Start> allStarts() {
   capInRange.depth = 3;
   capInRange.taps = 30;
   starts.push_back(capInRange);
+  addLongestTextStarts(starts);
   for (Start& start : newUserStarts())
     starts.push_back(std::move(start));
   // Each notification the app routes, delivered to the running app of the cloud user; the web

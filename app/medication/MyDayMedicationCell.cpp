@@ -27,8 +27,6 @@ constexpr double kNameTop = 12;
 constexpr double kDosageTop = 36;
 constexpr double kTimeTop = 56;
 constexpr double kButtonsTop = 84;
-// The name's width is the row's less the card's margins, the picture and the state column.
-constexpr double kNameInset = 195;
 
 platform::graphics::Font nameFont() {
   return fontNamed("Lato-Bold", 16);
@@ -80,9 +78,12 @@ void MyDayMedicationCell::setupViews() {
   }
 }
 
-double MyDayMedicationCell::height(const std::string& medicineName, double rowWidth) {
+double MyDayMedicationCell::heightFor(const std::string& name, double rowWidth) {
   using namespace mydaymedicationcell;
-  return kRowHeight + nameGrowth(medicineName, rowWidth - kNameInset);
+  setFrame({0, 0, rowWidth, kRowHeight});
+  layoutIfNeeded();
+  const double width = medicineName ? medicineName->frame().size.width : 0;
+  return kRowHeight + nameGrowth(name, width);
 }
 
 void MyDayMedicationCell::layoutSubviews() {
@@ -90,10 +91,11 @@ void MyDayMedicationCell::layoutSubviews() {
   using namespace mydaymedicationcell;
   if (!medicineName || !medicationBackgroundView)
     return;
+  // The card fills the row (a tablet's column too) 16 points in at each side; its parts follow its
+  // width as the nib's masks say.
+  medicationBackgroundView->setFrame(
+      {16, 6, std::max(0.0, bounds().size.width - 32), std::max(0.0, bounds().size.height - 12)});
   const double growth = nameGrowth(medicineName->text(), medicineName->frame().size.width);
-  auto card = medicationBackgroundView->frame();
-  card.size.height = std::max(0.0, bounds().size.height - 12);
-  medicationBackgroundView->setFrame(card);
   auto moveTo = [](const std::shared_ptr<platform::ui::View>& view, double top) {
     if (!view)
       return;

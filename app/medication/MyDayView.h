@@ -19,6 +19,8 @@
 
 namespace vantaline {
 
+class MyDayMedicationCell;
+
 class AddMedicationPlaceholderView;
 
 // What the page asks of the medication screen.
@@ -81,6 +83,8 @@ class MyDayView : public platform::ui::View,
   void startLoader();
   void stopLoader();
   bool tableWired_ = false;
+  // A cell of the list's own kind, laid out to measure rows.
+  std::shared_ptr<MyDayMedicationCell> sizingCell_;
 };
 
 void registerMyDayView();

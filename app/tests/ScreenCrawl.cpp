@@ -100,6 +100,7 @@
 #include "tests/EcgTestSupport.h"
 #include "tests/ScreenCrawlForms.h"
 #include "tests/SleepNightSupport.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/SmallControls.h"
@@ -4286,6 +4287,22 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       medication.depth = 2;
       medication.taps = 40;
       starts.push_back(medication);
+      // The same medications on the my-medications page, one card each.
+      Start cards = medication;
+      cards.name = "longest-medication-cards" + suffix;
+      cards.open = [](ui::AppHarness& app) {
+        openMedicationTab(app);
+        auto navigation = topNavigation();
+        auto tab = navigation ? std::dynamic_pointer_cast<vantaline::MedicationViewController>(
+                                    navigation->topViewController())
+                              : nullptr;
+        if (!tab || !app.tap(tab->segment->buttons[1]))
+          throw std::runtime_error("the my-medications page cannot be opened");
+        app.settle();
+      };
+      cards.depth = 1;
+      cards.taps = 20;
+      starts.push_back(cards);
 
       Start devices{"longest-device-names" + suffix, User::cloudUser, profile, language};
       devices.phone = [arabic](platform::db::Database& database) {

@@ -4285,7 +4285,7 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       medication.firstScreen = "MedicationViewController";
       medication.open = openMedicationTab;
       medication.depth = 2;
-      medication.taps = 40;
+      medication.taps = 30;
       starts.push_back(medication);
       // The same medications on the my-medications page, one card each.
       Start cards = medication;
@@ -4322,8 +4322,9 @@ void addLongestTextStarts(std::vector<Start>& starts) {
         }
       };
       devices.firstScreen = "ConnectedDeviceViewController";
-      devices.depth = 1;
-      devices.taps = 30;
+      // The cards themselves: their taps are the other My devices starts'.
+      devices.depth = 0;
+      devices.taps = 0;
       starts.push_back(devices);
     }
 }

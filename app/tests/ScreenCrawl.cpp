@@ -4304,6 +4304,34 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       cards.taps = 20;
       starts.push_back(cards);
 
+      // Care-team members the user added with names of 45 characters.
+      Start team{"longest-care-team-names" + suffix, User::cloudUser, profile, language};
+      team.service = [arabic](sim::WebServiceStandIn& service) {
+        const Value vital(platform::Dictionary{{"active", Value(int64_t{1})},
+                                               {"enabled", Value(int64_t{1})},
+                                               {"title", Value("Blood pressure")},
+                                               {"type", Value("BP")}});
+        platform::Array members;
+        int at = 0;
+        for (const char* status : {"ACCEPTED", "PENDING"})
+          for (const bool sentence : {false, true}) {
+            const std::string id = "cg-long-" + std::to_string(at++);
+            members.push_back(
+                Value(platform::Dictionary{{"careGiverEmail", Value(id + "@clinic.example")},
+                                           {"careGiverId", Value(id)},
+                                           {"name", Value(longestTypedText(45, arabic, sentence))},
+                                           {"status", Value(status)},
+                                           {"frequency", Value("WEEKLY")},
+                                           {"shareInfo", Value(platform::Array{vital})}}));
+          }
+        service.setCareTeam(kEmail, members, platform::Array{vital});
+      };
+      team.open = [](ui::AppHarness& app) { openMenuEntry(app, "CARE_TEAM"); };
+      team.firstScreen = "CareTeamViewController";
+      team.depth = 1;
+      team.taps = 12;
+      starts.push_back(team);
+
       Start devices{"longest-device-names" + suffix, User::cloudUser, profile, language};
       devices.phone = [arabic](platform::db::Database& database) {
         int at = 0;

@@ -71,6 +71,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/SwipeTableViewCell.h"
@@ -143,6 +144,8 @@ class MedicationTabRoadTest : public ::testing::Test {
   }
 
   platform::ui::AppHarness& app() { return *harness_; }
+  // The medication the user keeps when a test names one (else twiceDaily()).
+  std::optional<vantaline::UserMedication> keptMedication;
 
   // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
   static vantaline::UserMedication twiceDaily() {
@@ -168,7 +171,7 @@ class MedicationTabRoadTest : public ::testing::Test {
     profile.setCloudOpt(cloud);
     profile.setIsSynced(true);
     storeRecord(profile);
-    auto medication = twiceDaily();
+    auto medication = keptMedication.value_or(twiceDaily());
     if (withMedication)
       storeRecord(medication);
     vantaline::launchApplication();
@@ -2023,6 +2026,57 @@ TEST_F(MedicineEditTableRoadTest, SaveAndBackFollowWhatTheFormShowsAfterEverySeq
       SCOPED_TRACE(std::string(c.name) + (saving ? ", then Save" : ", then Back"));
       run(c, saving);
     }
+}
+
+// A name typed at the longest the add screen takes (300 characters), as one word and as a
+// sentence: my day's row and my medications' card draw it whole, wrapped, with the dosage, the
+// reminder line and the buttons under it inside the card.
+TEST_F(MedicationTabRoadTest, TheLongestTypedNameIsDrawnWholeInMyDayAndMyMedications) {
+  std::string sentence;
+  while (sentence.size() < 300)
+    sentence += "Hydrochlorothiazide with food ";
+  sentence.resize(300);
+  for (const std::string& name : {std::string(300, 'H'), sentence}) {
+    SCOPED_TRACE(name.substr(0, 40));
+    TearDown();
+    SetUp();
+    keptMedication = everyDayMedication("MED_0007", name, "1 tablet", {{11, 0}, {20, 0}});
+    launchSignedIn(false);
+    auto screen = openMedicationTab();
+    ASSERT_TRUE(screen);
+    auto shown = rows(*screen->allDayView);
+    ASSERT_FALSE(shown.empty());
+    // The screen audit finds no text of the page cut or truncated.
+    auto clipped = [] {
+      std::vector<std::string> found;
+      for (const auto& finding : platform::ui::auditScreen())
+        if (finding.kind == platform::ui::AuditKind::clippedText)
+          found.push_back(finding.view + ": " + finding.detail);
+      return found;
+    };
+    auto& row = *shown[0];
+    row.layoutIfNeeded();
+    EXPECT_EQ(row.medicineName->text(), name);
+    EXPECT_EQ(clipped(), std::vector<std::string>{}) << "my day";
+    EXPECT_GE(row.medicineDosage->frame().origin.y, row.medicineName->frame().maxY());
+    EXPECT_EQ(buttonRoomFault(row), std::nullopt);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayLongestName")));
+
+    ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+        screen->myMedicationsView->tableView->cellForRow({0, 0}));
+    ASSERT_TRUE(card);
+    card->layoutIfNeeded();
+    EXPECT_EQ(card->titleLabel->text(), name);
+    EXPECT_EQ(clipped(), std::vector<std::string>{}) << "my medications";
+    EXPECT_GE(card->descriptionLabel->frame().origin.y, card->titleLabel->frame().maxY());
+    const auto times = card->reminderTimeLabel->convertRectTo(card->reminderTimeLabel->bounds(),
+                                                              card->backGroundView.get());
+    EXPECT_LE(times.maxY(), card->backGroundView->bounds().size.height)
+        << "the reminder line inside the card";
+    EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsLongestName")));
+  }
 }
 
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {

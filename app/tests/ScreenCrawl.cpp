@@ -24,6 +24,7 @@
 #include "data/Temperature.h"
 #include "data/UserEKGSettings.h"
 #include "data/UserGoals.h"
+#include "data/UserMedicalConditions.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
@@ -4331,6 +4332,21 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       team.depth = 1;
       team.taps = 12;
       starts.push_back(team);
+
+      // Conditions the user added with names of 25 characters, ticked.
+      Start conditions{"longest-condition-names" + suffix, User::cloudUser, profile, language};
+      conditions.phone = [arabic](platform::db::Database& database) {
+        platform::Dictionary entries;
+        for (const bool sentence : {false, true})
+          entries.set(longestTypedText(25, arabic, sentence), Value(int64_t{1}));
+        vantaline::UserMedicalConditions typed(entries);
+        typed.set(vantaline::UserMedicalConditions::kEmailAddress, Value(kEmail));
+        store(database, typed);
+      };
+      conditions.firstScreen = "MedicalConditionsViewController";
+      conditions.depth = 0;
+      conditions.taps = 0;
+      starts.push_back(conditions);
 
       Start devices{"longest-device-names" + suffix, User::cloudUser, profile, language};
       devices.phone = [arabic](platform::db::Database& database) {

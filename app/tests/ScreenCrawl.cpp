@@ -4243,7 +4243,7 @@ std::string longestTypedText(size_t count, bool arabic, bool sentence) {
 }
 
 // The medication tab of the signed-in frame, as its tab item opens it.
-void openMedicationTab(ui::AppHarness& app) {
+void openMedicationTabOfCrawl(ui::AppHarness& app) {
   auto tabs = vantaline::dashboardTabBarRoot();
   auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
   if (!index || !app.tap(tabs->tabItemView(*index)))
@@ -4284,7 +4284,7 @@ void addLongestTextStarts(std::vector<Start>& starts) {
         }
       };
       medication.firstScreen = "MedicationViewController";
-      medication.open = openMedicationTab;
+      medication.open = openMedicationTabOfCrawl;
       medication.depth = 2;
       medication.taps = 30;
       starts.push_back(medication);
@@ -4292,7 +4292,7 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       Start cards = medication;
       cards.name = "longest-medication-cards" + suffix;
       cards.open = [](ui::AppHarness& app) {
-        openMedicationTab(app);
+        openMedicationTabOfCrawl(app);
         auto navigation = topNavigation();
         auto tab = navigation ? std::dynamic_pointer_cast<vantaline::MedicationViewController>(
                                     navigation->topViewController())

@@ -2079,6 +2079,48 @@ TEST_F(MedicationTabRoadTest, TheLongestTypedNameIsDrawnWholeInMyDayAndMyMedicat
   }
 }
 
+// A save the service refuses leaves the editor showing what it showed: the times, the end date,
+// the dosage and Save's state stay, and Back still asks before the change is dropped.
+TEST_F(MedicineEditTableRoadTest, ARefusedSaveLeavesTheFormAsItWas) {
+  launchSignedIn(false, true, false);
+  auto stored = storedSchedule();
+  storeRecord(stored);
+  settleRunLoop(app(), 1);
+  auto editor = openEdit();
+  ASSERT_TRUE(editor);
+  deleteTime(*editor, 5);
+  pickTime(*editor, 4, 12, 30);
+  typeDosage(*editor, "2 tablets");
+  pickEndDay(*editor, 15);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto times = editor->remindersPerDay;
+  const std::string endDate = editor->endDate;
+  ASSERT_TRUE(editor->footerView->addToMylistButton->isEnabled());
+  standIn_->addFault("/sync/usermedication",
+                     sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  standIn_->clearJournal();
+  save(*editor);
+  EXPECT_EQ(medicationUploads().size(), 1u) << "the save was sent";
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), editor) << "the refused save stays on the form";
+  ASSERT_EQ(editor->remindersPerDay.size(), times.size());
+  for (size_t i = 0; i < times.size(); ++i) {
+    EXPECT_EQ(editor->remindersPerDay[i].hour(), times[i].hour());
+    EXPECT_EQ(editor->remindersPerDay[i].minute(), times[i].minute());
+  }
+  EXPECT_EQ(editor->endDate, endDate);
+  EXPECT_EQ(editor->footerView->endDateValue->text(), endDate);
+  EXPECT_FALSE(editor->checkEndDate);
+  auto dosage = row<vantaline::AddMedicationDosageTableViewCell>(*editor, 1);
+  ASSERT_TRUE(dosage);
+  EXPECT_EQ(dosage->dosageTextfield->text(), "2 tablets");
+  EXPECT_TRUE(editor->footerView->addToMylistButton->isEnabled()) << "the change still stands";
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
+}
+
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {
  protected:
   void SetUp() override {

@@ -178,10 +178,10 @@ bool AccountSettingsViewModel::hasChanges() {
   if (!profile)
     return false;
   // Noted whatever else changed too: a changed opt-in is saved through the service with its date.
-  if (profile->optIn() != optInStatus) {
-    optInStatusChanged = true;
+  // An opt-in ticked and unticked again is no change, and gives no date.
+  optInStatusChanged = profile->optIn() != optInStatus;
+  if (optInStatusChanged)
     return true;
-  }
   if (profile->name() != nameText || profile->emailAddress() != emailText)
     return true;
   if (!profile->country() || *profile->country() != countryCode)

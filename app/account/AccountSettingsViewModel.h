@@ -61,7 +61,7 @@ class AccountSettingsViewModel : public std::enable_shared_from_this<AccountSett
   // The display name of the app's current language.
   std::string languageName;
   bool isLanguageChanged = false;
-  // Set by hasChanges() when it finds the marketing opt-in changed; adds "optInDate" to a save.
+  // Whether hasChanges() last found the marketing opt-in changed; adds "optInDate" to a save.
   bool optInStatusChanged = false;
   std::optional<std::string> state;
 

@@ -453,7 +453,7 @@ bool AddReminderViewController::isSaveButtonEnabled() const {
     const auto& loaded = editReminderViewModel;
     return loaded && viewModel.hasChanges(loaded->selectedReminderTypeValue, loaded->medicationName,
                                           loaded->frequencyValue, loaded->remindersPerDay,
-                                          viewModel.checkEndDateEditStatus, viewModel.checkEndDate);
+                                          viewModel.endDateChanged());
   }
   return viewModel.isFormValid();
 }
@@ -771,10 +771,9 @@ void AddReminderViewController::saveMedication() {
   if (viewModel.viewType == AddReminderViewType::editReminder) {
     const auto& loaded = editReminderViewModel;
     if (sameName && !viewModel.hasChangedWeekDay &&
-        !(loaded &&
-          viewModel.hasChanges(loaded->selectedReminderTypeValue, loaded->medicationName,
-                               loaded->frequencyValue, loaded->remindersPerDay,
-                               viewModel.checkEndDateEditStatus, viewModel.checkEndDate))) {
+        !(loaded && viewModel.hasChanges(loaded->selectedReminderTypeValue, loaded->medicationName,
+                                         loaded->frequencyValue, loaded->remindersPerDay,
+                                         viewModel.endDateChanged()))) {
       showAlert(localized("medication_exists_error_message"));
       return;
     }

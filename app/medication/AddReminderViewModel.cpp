@@ -14,6 +14,7 @@
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderSyncServices.h"
 #include "medication/ReminderViewModel.h"
+#include "medication/add/AddMedicineViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -256,8 +257,7 @@ bool AddReminderViewModel::hasChanges(const std::optional<ReminderTypeOption>& t
                                       const std::optional<std::string>& name,
                                       int64_t frequency,
                                       const std::vector<ReminderTime>& times,
-                                      bool editStatus,
-                                      bool endDateChecked) const {
+                                      bool endDateChanged) const {
   if (remindersPerDay.empty())
     return false;
   const auto idOf = [](const std::optional<ReminderTypeOption>& option) {
@@ -272,13 +272,22 @@ bool AddReminderViewModel::hasChanges(const std::optional<ReminderTypeOption>& t
       return true;
   if (frequencyValue != frequency)
     return true;
-  if (remindersPerDay.size() != times.size() || editStatus != endDateChecked)
+  if (remindersPerDay.size() != times.size() || endDateChanged)
     return true;
   for (size_t i = 0; i < times.size(); ++i)
     if (remindersPerDay[i].hour() != times[i].hour() ||
         remindersPerDay[i].minute() != times[i].minute())
       return true;
   return false;
+}
+
+bool AddReminderViewModel::endDateChanged() const {
+  std::optional<UserMedication> stored;
+  if (medicationId)
+    if (auto database = addreminder::openLogged("the medication was not read"))
+      stored = UserMedication::medication(*medicationId, *database);
+  return AddMedicineViewModel::endDateChanged(checkEndDate, checkEndDateEditStatus,
+                                              stored ? stored->endDate() : 0);
 }
 
 platform::Date AddReminderViewModel::date(const std::string& displayString) {

@@ -99,8 +99,9 @@ class AddReminderViewModel {
                   const std::optional<std::string>& name,
                   int64_t frequency,
                   const std::vector<ReminderTime>& times,
-                  bool checkEndDateEditStatus,
-                  bool checkEndDate) const;
+                  bool endDateChanged) const;
+  // The end date the form shows (none, or a day) differs from the stored medication's.
+  bool endDateChanged() const;
 
   // "MMM dd, yyyy", then "dd MMM, yyyy" in the current locale; now when neither reads.
   static platform::Date date(const std::string& displayString);

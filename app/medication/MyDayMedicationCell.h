@@ -38,6 +38,10 @@ class MyDayMedicationCell : public platform::ui::SwipeTableViewCell {
   void awakeFromNib() override;
   // Shows medicineModel (nothing without one): texts, picture and the state's card.
   void configure();
+  // The row's height for a medicine name in a row of that width, this cell laid out at that
+  // width: the name wraps, and the card grows by the lines it takes beyond the first.
+  double heightFor(const std::string& medicineName, double rowWidth);
+  void layoutSubviews() override;
 
  private:
   void setupViews();

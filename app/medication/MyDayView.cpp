@@ -27,6 +27,14 @@ namespace vantaline {
 
 namespace mydayview {
 
+// A dose's cell from its nib.
+std::shared_ptr<platform::ui::TableViewCell> makeCell() {
+  auto nib = platform::ui::Storyboard::nibNamed(MyDayMedicationCell::reuseIdentifier);
+  return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(
+                   nib->instantiateNib(MyDayMedicationCell::reuseIdentifier, nullptr))
+             : nullptr;
+}
+
 // The screen on top, once its view is loaded: one whose view is still being built (a scene
 // that makes this view) is no host for the loader.
 std::shared_ptr<BaseViewController> topBaseScreen() {
@@ -74,12 +82,8 @@ void MyDayView::setUpView() {
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
   if (medicationTableView) {
-    medicationTableView->registerCell(MyDayMedicationCell::reuseIdentifier, [] {
-      auto nib = platform::ui::Storyboard::nibNamed(MyDayMedicationCell::reuseIdentifier);
-      return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(
-                       nib->instantiateNib(MyDayMedicationCell::reuseIdentifier, nullptr))
-                 : nullptr;
-    });
+    medicationTableView->registerCell(MyDayMedicationCell::reuseIdentifier,
+                                      [] { return mydayview::makeCell(); });
     medicationTableView->rowHeight = 138;
   }
   refresh(false);
@@ -169,6 +173,19 @@ void MyDayView::addMedicationClicked() {
 
 int MyDayView::numberOfRowsInSection(platform::ui::TableView&, int) {
   return static_cast<int>(viewModel.medicineList.size());
+}
+
+double MyDayView::heightForRowAt(platform::ui::TableView& table,
+                                 platform::ui::IndexPath indexPath) {
+  const size_t row = static_cast<size_t>(indexPath.row);
+  const platform::Dictionary* dose =
+      row < viewModel.medicineList.size() ? viewModel.medicineList[row].asDictionary() : nullptr;
+  const std::string name = dose ? MyDayMedicationCellViewModel(*dose).medicineName : "";
+  if (!sizingCell_)
+    sizingCell_ = std::dynamic_pointer_cast<MyDayMedicationCell>(mydayview::makeCell());
+  if (!sizingCell_)
+    return table.rowHeight;
+  return sizingCell_->heightFor(name, table.bounds().size.width);
 }
 
 std::shared_ptr<platform::ui::TableViewCell> MyDayView::cellForRowAt(

@@ -19,6 +19,8 @@
 
 namespace vantaline {
 
+class MyDayMedicationCell;
+
 class AddMedicationPlaceholderView;
 
 // What the page asks of the medication screen.
@@ -68,6 +70,8 @@ class MyDayView : public platform::ui::View,
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
   bool canEditRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return true; }
+  // The dose's card, grown by the lines its medicine's name takes.
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
   void layoutSubviews() override;
 
  private:
@@ -79,6 +83,8 @@ class MyDayView : public platform::ui::View,
   void startLoader();
   void stopLoader();
   bool tableWired_ = false;
+  // A cell of the list's own kind, laid out to measure rows.
+  std::shared_ptr<MyDayMedicationCell> sizingCell_;
 };
 
 void registerMyDayView();

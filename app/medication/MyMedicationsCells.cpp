@@ -19,6 +19,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DisplayFormat.h"
 #include "ui/HistoryDates.h"
@@ -30,6 +31,10 @@
 namespace vantaline {
 
 namespace medicationcells {
+
+double titleWidth(double cardWidth) {
+  return std::max(0.0, cardWidth - 180);
+}
 
 std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour) {
   auto made = std::make_shared<platform::ui::Label>();
@@ -153,6 +158,9 @@ MyMedicationsTableCell::MyMedicationsTableCell()
   backGroundView->setBackgroundColor(platform::graphics::Color::whiteColor());
   backGroundView->layer()->cornerRadius = 8;
   addSubview(backGroundView);
+  // A typed name is drawn whole: it wraps, and the card grows with it.
+  titleLabel->setNumberOfLines(0);
+  titleLabel->setLineBreakMode(platform::graphics::LineBreakMode::byWordWrapping);
   for (const std::shared_ptr<platform::ui::View>& part :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
            titleLabel, descriptionLabel, frequencyLabel, weekdays, reminderTimeLabel, endDateLabel,
@@ -234,9 +242,13 @@ void MyMedicationsTableCell::configure(const MyMedicationsTableCellViewModel& mo
 }
 
 double MyMedicationsTableCell::height(const MyMedicationsTableCellViewModel& model,
+                                      double rowWidth,
                                       bool withEndDate) {
   return (withEndDate ? kHeightWithEndDate : kHeight) -
-         (model.dosage.value_or("").empty() ? kDosageLine : 0);
+         (model.dosage.value_or("").empty() ? kDosageLine : 0) +
+         heightBeyondLine(model.medicineName.value_or(""),
+                          medicationcells::titleWidth(std::max(0.0, rowWidth - 32)),
+                          fontNamed("Lato-Bold", 16), medicationcells::kTitleLine);
 }
 
 void MyMedicationsTableCell::highlightWeekday(const std::string& day) {
@@ -286,18 +298,22 @@ void MyMedicationsTableCell::layoutSubviews() {
                        const platform::ui::Rect& frame) {
     view->setFrame(mirroredForLayoutDirection(frame, width));
   };
-  place(titleLabel, {16, 12, std::max(0.0, width - 180), 22});
+  // The name wraps; what lies under it moves down by the lines it takes beyond the first.
+  const double titleWidth = medicationcells::titleWidth(width);
+  const double down = heightBeyondLine(titleLabel->text(), titleWidth, titleLabel->font(),
+                                       medicationcells::kTitleLine);
+  place(titleLabel, {16, 12, titleWidth, medicationcells::kTitleLine + down});
   place(editButton, {std::max(0.0, width - 160), 8, 72, 28});
   place(deleteButton, {std::max(0.0, width - 84), 8, 76, 28});
-  const double up = descriptionLabel->text().empty() ? kDosageLine : 0;
-  place(descriptionLabel, {16, 38, text, up > 0 ? 0.0 : 18.0});
+  const double up = (descriptionLabel->text().empty() ? kDosageLine : 0) - down;
+  place(descriptionLabel, {16, 38 + down, text, descriptionLabel->text().empty() ? 0.0 : 18.0});
   place(frequencyLabel, {16, 60 - up, text, 18});
   place(weekdays, {16, 84 - up, text, 18});
   place(reminderTimeLabel, {16, 106 - up, text, 18});
   place(endDateLabel, {16, 126 - up, text, 16});
-  place(connectionImageView, {std::max(0.0, width - 40), 40, 24, 24});
-  tapToSyncLabel->setFrame({16, 110, 0, 0});
-  capStatusAndButtonStackView->setFrame({16, 110, 0, 0});
+  place(connectionImageView, {std::max(0.0, width - 40), 40 + down, 24, 24});
+  tapToSyncLabel->setFrame({16, 110 + down, 0, 0});
+  capStatusAndButtonStackView->setFrame({16, 110 + down, 0, 0});
 }
 
 AddMedicationView::AddMedicationView(platform::ui::Rect frame)

@@ -26,6 +26,10 @@ namespace vantaline {
 namespace medicationcells {
 // A label of the medication rows: Lato, bold or regular, in the colour ("#RRGGBB").
 std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour);
+// The card's name: one line of 22 points at the top, as wide as the card leaves beside Edit and
+// Delete; a longer name wraps onto further lines.
+constexpr double kTitleLine = 22;
+double titleWidth(double cardWidth);
 // "End date: " and the day of the end (milliseconds since 1970); empty without an end.
 std::string endDateText(int64_t milliseconds);
 // "Start date: " and the day of the start; empty without a start.
@@ -66,8 +70,11 @@ class MyMedicationsTableCell : public platform::ui::SwipeTableViewCell {
   // The dosage's line under the name; a card without a dosage (a reminder's, a medication's
   // whose dosage was left empty) has none, and the lines under it move up.
   static constexpr double kDosageLine = 22;
-  // The card's height for the model, with or without the end-date line.
-  static double height(const MyMedicationsTableCellViewModel& model, bool withEndDate = false);
+  // The card's height for the model in a row of that width, with or without the end-date line:
+  // the name wraps, and the card grows by the lines it takes beyond the first.
+  static double height(const MyMedicationsTableCellViewModel& model,
+                       double rowWidth,
+                       bool withEndDate = false);
   using Action = std::function<void()>;
   MyMedicationsTableCell();
 

@@ -132,12 +132,13 @@ int MyMedicationsView::numberOfRowsInSection(platform::ui::TableView&, int) {
   return static_cast<int>(medications.size());
 }
 
-double MyMedicationsView::heightForRowAt(platform::ui::TableView&,
+double MyMedicationsView::heightForRowAt(platform::ui::TableView& table,
                                          platform::ui::IndexPath indexPath) {
   const size_t row = static_cast<size_t>(indexPath.row);
   if (row >= medications.size())
     return MyMedicationsTableCell::kHeight;
-  return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(medications[row]));
+  return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(medications[row]),
+                                        table.bounds().size.width);
 }
 
 std::shared_ptr<platform::ui::TableViewCell> MyMedicationsView::cellForRowAt(

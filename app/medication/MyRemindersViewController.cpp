@@ -142,13 +142,14 @@ int MyRemindersViewController::numberOfRowsInSection(platform::ui::TableView&, i
   return static_cast<int>(viewModel.numberOfRows(section));
 }
 
-double MyRemindersViewController::heightForRowAt(platform::ui::TableView&,
+double MyRemindersViewController::heightForRowAt(platform::ui::TableView& table,
                                                  platform::ui::IndexPath ip) {
   const EditedReminder item = viewModel.item(ip);
+  const double width = table.bounds().size.width;
   if (const auto* medication = std::get_if<UserMedication>(&item))
-    return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(*medication));
+    return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(*medication), width);
   if (const auto* reminder = std::get_if<Reminder>(&item))
-    return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(*reminder));
+    return MyMedicationsTableCell::height(MyMedicationsTableCellViewModel(*reminder), width);
   return MyMedicationsTableCell::kHeight;
 }
 

@@ -13,8 +13,10 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "reports/CareTeamViewModel.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -219,6 +221,16 @@ void MemberListingTableViewCell::awakeFromNib() {
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>(subviews()))
     if (view != content)
       content->addSubview(view);
+  // A typed name is drawn whole: it wraps, and the row grows with it.
+  if (nameLabel) {
+    nameLabel->setNumberOfLines(0);
+    nameLabel->setLineBreakMode(platform::graphics::LineBreakMode::byWordWrapping);
+    if (auto card = nameLabel->superview())
+      for (const auto& part : card->subviews())
+        if (part->frame().origin.y > nameLabel->frame().maxY() &&
+            !(part->autoresizingMask() & platform::ui::flexibleTopMargin))
+          underName_.emplace_back(part, part->frame().origin.y);
+  }
   if (!tableView)
     return;
   FeatureTableViewCell::registerIn(*tableView);
@@ -230,6 +242,34 @@ void MemberListingTableViewCell::awakeFromNib() {
   tableView->separatorColor = platform::graphics::Color::clear();
   tableView->isScrollEnabled = false;
   tableView->rowHeight = vitalRowHeight;
+}
+
+namespace careteamcells {
+// The name's line in the nib, and the width the row leaves it (the nib's 205 of 375).
+constexpr double kNameLine = 22;
+constexpr double kNameInset = 170;
+}  // namespace careteamcells
+
+double MemberListingTableViewCell::nameGrowth(const std::string& name, double rowWidth) {
+  return heightBeyondLine(name, rowWidth - careteamcells::kNameInset, fontNamed("Lato-Bold", 16),
+                          careteamcells::kNameLine);
+}
+
+void MemberListingTableViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  if (!nameLabel)
+    return;
+  const double growth = heightBeyondLine(nameLabel->text(), nameLabel->frame().size.width,
+                                         nameLabel->font(), careteamcells::kNameLine);
+  auto name = nameLabel->frame();
+  name.size.height = careteamcells::kNameLine + growth;
+  nameLabel->setFrame(name);
+  for (const auto& [weak, top] : underName_)
+    if (auto part = weak.lock()) {
+      auto frame = part->frame();
+      frame.origin.y = top + growth;
+      part->setFrame(frame);
+    }
 }
 
 MemberListingTableViewCell::MergedVitals MemberListingTableViewCell::mergeVitals(

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/CareTeamRecords.h"
@@ -149,6 +150,10 @@ class MemberListingTableViewCell : public platform::ui::TableViewCell,
   MemberListingTableViewCell();
   static void registerIn(platform::ui::TableView& table);
   void awakeFromNib() override;
+  // How much taller than closedHeight a row of that width is for the member's name: the name
+  // wraps, and what lies under it moves down by the lines it takes beyond the first.
+  static double nameGrowth(const std::string& name, double rowWidth);
+  void layoutSubviews() override;
 
   std::shared_ptr<platform::ui::Label> nameLabel;
   std::shared_ptr<platform::ui::Label> statusLabel;
@@ -208,6 +213,8 @@ class MemberListingTableViewCell : public platform::ui::TableViewCell,
   void positiveButtonActionInView(CustomAlertView& view) override;
 
  private:
+  // The card's parts under the name with their tops in the nib, moved down as the name wraps.
+  std::vector<std::pair<std::weak_ptr<platform::ui::View>, double>> underName_;
   std::shared_ptr<MemberListingTableViewCell> self();
 };
 

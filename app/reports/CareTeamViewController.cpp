@@ -278,15 +278,18 @@ std::shared_ptr<platform::ui::TableViewCell> CareTeamViewController::cellForRowA
   return cell;
 }
 
-double CareTeamViewController::heightForRowAt(platform::ui::TableView&,
+double CareTeamViewController::heightForRowAt(platform::ui::TableView& table,
                                               platform::ui::IndexPath path) {
-  const auto& open = viewModel->selectedCellIndexPath;
-  if (path.row < 0 || static_cast<size_t>(path.row) >= viewModel->newMemberList.size() ||
-      std::find(open.begin(), open.end(), path) == open.end())
+  if (path.row < 0 || static_cast<size_t>(path.row) >= viewModel->newMemberList.size())
     return MemberListingTableViewCell::closedHeight;
-  return MemberListingTableViewCell::closedHeight +
-         MemberListingTableViewCell::vitalListHeight(
-             viewModel->newMemberList[static_cast<size_t>(path.row)]);
+  const auto& member = viewModel->newMemberList[static_cast<size_t>(path.row)];
+  const double closed =
+      MemberListingTableViewCell::closedHeight +
+      MemberListingTableViewCell::nameGrowth(member.name(), table.bounds().size.width);
+  const auto& open = viewModel->selectedCellIndexPath;
+  if (std::find(open.begin(), open.end(), path) == open.end())
+    return closed;
+  return closed + MemberListingTableViewCell::vitalListHeight(member);
 }
 
 // ---- Frequency, vitals, reloads ----

@@ -229,16 +229,23 @@ void CareTeamViewModel::toggleShareInfo(IndexPath memberPath, IndexPath featureP
   const auto g = static_cast<int64_t>(std::count_if(
       entries.begin(), entries.end(), [](const auto& entry) { return entry.active() == 1; }));
   int64_t l = 0;
+  // Whether the service no longer offers the entry's vital (its feature is disabled).
+  bool notOffered = false;
   if (auto features = supportedFeatureDictionaries())
     for (const auto& item : *features)
       if (const platform::Dictionary* feature = item.asDictionary()) {
         const platform::Value enabled = feature->get("enabled");
-        if (enabled.isInteger() && enabled.longLongValue() == 0)
+        if (enabled.isInteger() && enabled.longLongValue() == 0) {
           ++l;
+          notOffered = notOffered || feature->get("type").stringOr("") == entries[position].type();
+        }
       }
   const bool switchingOff = entries[position].active() == 1;
+  // Switching off is held back so that a member keeps at least one vital it can receive; a vital
+  // switched off can be switched on again, unless the service no longer offers it.
   const bool fewDisabled = l == 0 || l >= g;
-  const bool ignored = fewDisabled ? (switchingOff && g == 1) : g - l <= 1;
+  const bool ignored = switchingOff ? (fewDisabled ? g == 1 : g - l <= 1)
+                                    : (!fewDisabled && g - l <= 1 && notOffered);
   if (ignored)
     return;
   std::vector<CareTeamMemberShareInfo> copies;

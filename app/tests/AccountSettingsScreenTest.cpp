@@ -258,17 +258,19 @@ TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
     const char* name;
     const char* storedState;
     bool editName;
-    bool toggleOptIn;
+    int optInTaps;
     bool webSave;
     bool optInDate;
   };
   const std::vector<SaveCase> cases{
-      {"stored state, name edited", "BY", true, false, false, false},
-      {"no state, name edited", "", true, false, true, false},
-      {"opt-in alone", "BY", false, true, true, true},
+      {"stored state, name edited", "BY", true, 0, false, false},
+      {"no state, name edited", "", true, 0, true, false},
+      {"opt-in alone", "BY", false, 1, true, true},
       // The opt-in's date goes with every changed opt-in, whatever else was edited first.
-      {"name and opt-in, no state", "", true, true, true, true},
-      {"name and opt-in, stored state", "BY", true, true, true, true},
+      {"name and opt-in, no state", "", true, 1, true, true},
+      {"name and opt-in, stored state", "BY", true, 1, true, true},
+      // An opt-in ticked and unticked again is no consent given: no date goes.
+      {"opt-in on and off again, name edited, no state", "", true, 2, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,8 +282,9 @@ TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
     if (c.editName) {
       ASSERT_TRUE(app().type(screen->nameTextField, " Lovelace"));
     }
-    if (c.toggleOptIn) {
+    for (int tap = 0; tap < c.optInTaps; ++tap) {
       ASSERT_TRUE(app().tap(screen->optInBtn));
+      settle();
     }
     settle();
     ASSERT_TRUE(screen->saveButton()->isEnabled);
@@ -298,7 +301,7 @@ TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
       const Dictionary& body = bodies.front();
       EXPECT_EQ(body["name"].stringValue(), c.editName ? "Ada Lovelace" : "Ada");
       EXPECT_TRUE(body["optIn"].isBool());
-      EXPECT_EQ(body["optIn"].boolValue(), c.toggleOptIn);
+      EXPECT_EQ(body["optIn"].boolValue(), c.optInTaps % 2 == 1);
       EXPECT_EQ(body.contains("state"), std::string(c.storedState) != "");
       EXPECT_EQ(body.contains("optInDate"), c.optInDate);
       EXPECT_FALSE(body["cloudOpt"].isBool());
@@ -308,7 +311,7 @@ TEST_F(AccountSettingsScreenTest, SaveStoresLocallyOrSendsTheEditedProfile) {
     auto stored = storedProfile();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->name(), c.editName ? "Ada Lovelace" : "Ada");
-    EXPECT_EQ(stored->optIn(), c.toggleOptIn);
+    EXPECT_EQ(stored->optIn(), c.optInTaps % 2 == 1);
     platform::ui::MessagePresenter::shared().hideAll();
     TearDown();
   }

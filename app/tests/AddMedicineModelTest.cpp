@@ -231,7 +231,7 @@ TEST_F(AddMedicineModelTest, TheUnsavedChangesTestSeesWhatTheUserChanged) {
       {"frequency", [](auto& m, auto&, bool&) { m.frequencyValue = 3; }, true},
       {"a time", [](auto&, auto& times, bool&) { times[1] = ReminderTime(9, 0); }, true},
       {"one time fewer", [](auto&, auto& times, bool&) { times.pop_back(); }, true},
-      {"end date", [](auto&, auto&, bool& marker) { marker = !marker; }, true},
+      {"end date", [](auto&, auto&, bool& endDate) { endDate = true; }, true},
       {"picture", [](auto& m, auto&, bool&) { m.medicinePicEdited = true; }, true},
       {"a cap linked", [](auto& m, auto&, bool&) { m.smartCapID = "ab"; }, true},
   };
@@ -239,12 +239,12 @@ TEST_F(AddMedicineModelTest, TheUnsavedChangesTestSeesWhatTheUserChanged) {
     SCOPED_TRACE(c.what);
     auto model = editing(stored);
     auto times = same;
-    bool marker = true;
-    c.change(model, times, marker);
-    EXPECT_EQ(model.hasChanges(stored.id(), times, marker, true), c.changed);
+    bool endDate = false;
+    c.change(model, times, endDate);
+    EXPECT_EQ(model.hasChanges(stored.id(), times, endDate), c.changed);
   }
   auto model = editing(stored);
-  EXPECT_FALSE(model.hasChanges(std::string("missing"), same, true, false)) << "nothing stored";
+  EXPECT_FALSE(model.hasChanges(std::string("missing"), same, true)) << "nothing stored";
 }
 
 // After a save the linked cap is stored unsynced, an unlinked one inactive; a write that cannot
@@ -280,10 +280,10 @@ TEST_F(AddMedicineModelTest, AnUnopenableDatabaseFindsNothingAndIsLogged) {
   const auto stored = store("edit", {ReminderTime(8, 0)}, "ab12");
   auto model = editing(stored);
   model.dosage = "changed";
-  ASSERT_TRUE(model.hasChanges(stored.id(), {ReminderTime(8, 0)}, true, true));
+  ASSERT_TRUE(model.hasChanges(stored.id(), {ReminderTime(8, 0)}, false));
   withUnopenableDatabase(app().sandbox(), [&] {
     const size_t before = vantaline::CrashReporter::shared().recordedErrors().size();
-    EXPECT_FALSE(model.hasChanges(stored.id(), {ReminderTime(8, 0)}, true, true));
+    EXPECT_FALSE(model.hasChanges(stored.id(), {ReminderTime(8, 0)}, false));
     EXPECT_FALSE(AddMedicineViewModel::storedMedication(stored.id()));
     model.connectedSmartMedicationCap = Dictionary{{"uuid", Value("ab12")}};
     const auto others = model.otherMedicationsOnLinkedCap();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "history/CalendarView.h"
 #include "medication/AddReminderCells.h"
 #include "medication/AddReminderViewController.h"
 #include "medication/AddReminderViewModel.h"
@@ -41,6 +43,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
@@ -50,6 +53,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -63,6 +67,7 @@
 #include "tests/PairingRoadSupport.h"
 #include "tests/ReminderTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
@@ -388,8 +393,7 @@ TEST_F(AddReminderTest, StoredRecordsLoadForEditing) {
   dose.copyFormState(loaded);
   const auto unchanged = [&] {
     return dose.hasChanges(loaded.selectedReminderTypeValue, loaded.medicationName,
-                           loaded.frequencyValue, loaded.remindersPerDay,
-                           dose.checkEndDateEditStatus, dose.checkEndDate);
+                           loaded.frequencyValue, loaded.remindersPerDay, dose.endDateChanged());
   };
   EXPECT_TRUE(dose.isShown("MedicationName"));
   EXPECT_EQ(dose.frequencyValue, 2);
@@ -1112,6 +1116,218 @@ TEST_F(AddReminderTest, PicturesOfTheFilledFormAndOfBothSections) {
         1.0);
   }
   EXPECT_TRUE(saveButton(*form)->isEnabled());
+}
+
+}  // namespace
+}  // namespace apptest::addremindertest
+
+namespace apptest::addremindertest {
+namespace {
+
+// The edit form of a stored reminder or medication, tried with sequences of changes in which a
+// later choice undoes or overrides an earlier one: the update button is enabled exactly when the
+// form differs from what is stored, an update stores what the form shows, and Back (which this
+// form leaves without a question) stores nothing.
+class ReminderEditTableTest : public AddReminderTest {
+ protected:
+  using Step = std::function<void(AddReminderViewController&)>;
+  struct Sequence {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed = false;
+  };
+  // A day of the month the virtual clock starts in (November 2023), the calendar opening on it.
+  static platform::Date novemberDay(int day) {
+    platform::DateComponents parts;
+    parts.year = 2023;
+    parts.month = 11;
+    parts.day = day;
+    return platform::Calendar::current().date(parts).value_or(platform::Date(0));
+  }
+  void pickEndDay(AddReminderViewController& form, int day) {
+    auto end = row<vantaline::AddMedicationEndDateAndSaveButtonTableViewCell>(
+        form, "DoesMedicationHaveEndDate");
+    ASSERT_TRUE(end);
+    auto tapped = app().tap(end->calendarBtn);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app(), 0.5);
+    auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+        vantaline::SwiftCustomMessage::current());
+    ASSERT_TRUE(calendar) << "the end-date calendar";
+    std::shared_ptr<platform::ui::View> shown;
+    for (auto& cell : calendar->calendarCollectionView->visibleCells()) {
+      auto state = cell->gridState();
+      if (state && state->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth &&
+          platform::Calendar::current().isDate(state->date, novemberDay(day)))
+        shown = cell;
+    }
+    ASSERT_TRUE(shown) << "November " << day;
+    ASSERT_TRUE(app().tap(shown));
+    settleRunLoop(app(), 0.5);
+  }
+  void flipEndDateSwitch(AddReminderViewController& form) {
+    auto title =
+        row<vantaline::AddReminderTitleTableViewCell>(form, "DoesMedicationHaveEndDateTitle");
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(app().tap(title->endDateSwitch));
+    settleRunLoop(app(), 0.5);
+  }
+  // The add-time row: a minute after the last time.
+  void addTime(AddReminderViewController& form) {
+    auto add = row<vantaline::AddMedicationPropertiesTableViewCell>(form, "ReminderTimes");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(app().tap(add->addTimeButton));
+    settleRunLoop(app(), 0.5);
+  }
+  // The cross of the time row (1 = the first time).
+  void removeTime(AddReminderViewController& form, int at) {
+    auto time = row<vantaline::AddMedicationPropertiesTableViewCell>(form, "ReminderTimes", at);
+    ASSERT_TRUE(time);
+    ASSERT_TRUE(app().tap(time->reminderDeleteButton));
+    settleRunLoop(app(), 0.5);
+  }
+  void tapDay(AddReminderViewController& form, const std::string& name) {
+    auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(form, "SelectRemiderDays");
+    ASSERT_TRUE(days);
+    ASSERT_TRUE(app().tap(name == "tuesday" ? days->tuesdayButton : days->fridayButton));
+    settleRunLoop(app(), 0.5);
+  }
+  // Opens the form on `edited`, runs the sequence and checks the update button; then updates
+  // (`saving`) or goes back, and hands over to `check` on the road's end.
+  void run(const vantaline::EditedReminder& edited, const Sequence& sequence, bool saving) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::BaseViewController::returnToDashboardHome();
+    settleRunLoop(app(), 1);
+    standIn_->clearJournal();
+    auto form = openForm(edited);
+    ASSERT_TRUE(form);
+    ASSERT_FALSE(saveButton(*form)->isEnabled()) << "nothing changed yet";
+    const bool failedBefore = HasFatalFailure();
+    for (const Step& step : sequence.steps)
+      step(*form);
+    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its control";
+    auto update = saveButton(*form);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->isEnabled(), sequence.changed);
+    EXPECT_EQ(update->alpha(), sequence.changed ? 1 : 0.5);
+    if (saving && sequence.changed) {
+      ASSERT_TRUE(app().tap(update));
+      settleRunLoop(app(), 3);
+      EXPECT_NE(appTopScreen(), form) << "the update leaves the form";
+      return;
+    }
+    ASSERT_TRUE(app().tapBarButton("Back"));
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(shownAlert());
+    EXPECT_NE(appTopScreen(), form);
+  }
+};
+
+// A stored blood-pressure reminder at 8:00 and 20:00 on Mondays and Wednesdays.
+TEST_F(ReminderEditTableTest, AReminderStoresWhatTheFormShowsAfterEverySequence) {
+  const auto storedReminder = [] {
+    return makeReminder("E", "measure", 5,
+                        {{8, 0, {"monday", "wednesday"}}, {20, 0, {"monday", "wednesday"}}});
+  };
+  launch(false, [&] { store(storedReminder()); });
+  const Step add = [this](auto& form) { addTime(form); };
+  const Step dropFirst = [this](auto& form) { removeTime(form, 1); };
+  const Step dropThird = [this](auto& form) { removeTime(form, 3); };
+  const Step tuesday = [this](auto& form) { tapDay(form, "tuesday"); };
+  struct Case {
+    Sequence sequence;
+    // The stored times and Tuesday's flag after an update.
+    std::vector<std::string> times = {};
+    bool tuesdayOn = false;
+  };
+  const std::vector<Case> cases{
+      {{"a time added, then the first removed", {add, dropFirst}, true}, {"20:0", "20:1"}, false},
+      {{"a time added, then removed again", {add, dropThird}, false}},
+      {{"Tuesday on, then off again", {tuesday, tuesday}, false}},
+      {{"Tuesday on, then the first time removed", {tuesday, dropFirst}, true}, {"20:0"}, true},
+  };
+  for (const Case& c : cases)
+    for (const bool saving : {true, false}) {
+      SCOPED_TRACE(std::string(c.sequence.name) + (saving ? ", then update" : ", then Back"));
+      store(storedReminder());
+      run(storedReminders().front(), c.sequence, saving);
+      const Reminder now = storedReminders().front();
+      std::vector<std::string> times;
+      bool tuesdayOn = false;
+      for (const auto& entry : now.reminderList()) {
+        times.push_back(std::to_string(entry.hour()) + ":" + std::to_string(entry.minute()));
+        for (const ReminderDay& day : entry.days())
+          if (day.day() == "tuesday")
+            tuesdayOn = tuesdayOn || day.enable();
+      }
+      if (saving && c.sequence.changed) {
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(tuesdayOn, c.tuesdayOn);
+      } else {
+        EXPECT_EQ(times, (std::vector<std::string>{"8:0", "20:0"})) << "nothing stored";
+        EXPECT_FALSE(tuesdayOn);
+      }
+    }
+}
+
+// A stored medication ending on 25 November, opened from My reminders: a day picked and then
+// "no end date" chosen is a change, as the end date shown is gone.
+TEST_F(ReminderEditTableTest, AMedicationsEndDateCountsAsShownAfterEverySequence) {
+  const auto storedMedication = [this] {
+    UserMedication stored = medication("Aspirin", {{8, false}});
+    stored.setEndDate(vantaline::endOfDay(novemberDay(25)).milliseconds());
+    return stored;
+  };
+  launch(false, [&] { store(storedMedication()); });
+  {
+    // The row shows its own line: "Select end date", the stored day at the trailing edge, the
+    // whole line opening the calendar; not the medicine editor's box and link.
+    auto form = openForm(storedMedication());
+    ASSERT_TRUE(form);
+    auto end = row<vantaline::AddMedicationEndDateAndSaveButtonTableViewCell>(
+        *form, "DoesMedicationHaveEndDate");
+    ASSERT_TRUE(end);
+    end->layoutIfNeeded();
+    EXPECT_EQ(end->selectEndDateTitleLabel->text(), localized("def_select_end_date"));
+    EXPECT_EQ(end->selectedEndDateLabel->text(),
+              AddReminderViewModel::displayedEndDate(novemberDay(25)));
+    for (const auto& part : {end->selectEndDateTitleLabel, end->selectedEndDateLabel})
+      EXPECT_TRUE(app().isShowingText(part->text())) << part->text();
+    EXPECT_FALSE(app().untappableReason(end->calendarBtn));
+    EXPECT_TRUE(end->selectionCheckView->isHidden());
+    EXPECT_TRUE(end->calendarButton->isHidden());
+    EXPECT_TRUE(platform::ui::snapshot(picture("MedicationEndDate")));
+    ASSERT_TRUE(app().tapBarButton("Back"));
+    settleRunLoop(app(), 1);
+  }
+  const Step pick20 = [this](auto& form) { pickEndDay(form, 20); };
+  const Step pick25 = [this](auto& form) { pickEndDay(form, 25); };
+  const Step flip = [this](auto& form) { flipEndDateSwitch(form); };
+  struct Case {
+    Sequence sequence;
+    int64_t endDate = 0;
+  };
+  const std::vector<Case> cases{
+      {{"another day, then no end date", {pick20, flip}, true}, 0},
+      {{"another day, then the stored one", {pick20, pick25}, false}},
+      {{"no end date, then an end date again", {flip, flip}, false}},
+      {{"another day", {pick20}, true}, vantaline::endOfDay(novemberDay(20)).milliseconds()},
+  };
+  for (const Case& c : cases)
+    for (const bool saving : {true, false}) {
+      SCOPED_TRACE(std::string(c.sequence.name) + (saving ? ", then update" : ", then Back"));
+      store(storedMedication());
+      run(storedMedication(), c.sequence, saving);
+      const auto kept =
+          UserMedication::medication(storedMedication().id(), **platform::db::Database::open());
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(kept->endDate(),
+                saving && c.sequence.changed ? c.endDate : storedMedication().endDate());
+      EXPECT_EQ(kept->medicineName(), "Aspirin");
+      ASSERT_EQ(kept->reminderTime().size(), 1u);
+      EXPECT_EQ(kept->reminderTime()[0].hour(), 8);
+      EXPECT_EQ(kept->frequencyDay(), 1);
+    }
 }
 
 }  // namespace

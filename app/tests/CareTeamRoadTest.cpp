@@ -4,6 +4,8 @@
 // message; a user who keeps no data in the cloud sees the no-member view and nothing is asked.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -152,6 +154,10 @@ class CareTeamRoadTest : public ::testing::Test {
     profile.setIsSynced(true);
     storeRecord(profile);
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    serveTheTeam();
+  }
+  // A pending, an approved and a declined member, and the vitals the service offers.
+  void serveTheTeam() {
     standIn().setCareTeam(
         kRoadEmail,
         {Value(roadMember("cg-1", "Dr Paula Reyes", "PENDING", "WEEKLY",
@@ -434,6 +440,110 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
   ASSERT_TRUE(app().tap(row(*screen, 0)->vitalOptionButtonOutlet));
   app().advance(1.0);
   EXPECT_EQ(screen->viewModel->selectedCellIndexPath.size(), 1u) << "the tap reached the list";
+}
+
+// The approved member's frequency and vitals, changed in sequences in which a later choice
+// undoes an earlier one: Save is offered exactly while a change stands, leaving for another tab
+// asks then only, and a save sends what the list shows.
+TEST_F(CareTeamRoadTest, SaveAndLeavingFollowWhatTheListShowsAfterEverySequence) {
+  signedInWithATeam();
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  using Step = std::function<void(CareTeamViewController&)>;
+  const auto frequency = [this](int choice) {
+    return Step([this, choice](CareTeamViewController& screen) {
+      auto approved = row(screen, 1);
+      ASSERT_TRUE(approved);
+      ASSERT_TRUE(app().tap(approved->frequencyButton));
+      app().advance(0.5);
+      auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+          platform::ui::MessagePresenter::shared().current());
+      ASSERT_TRUE(picker);
+      ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, choice));
+      picker->closeButtonAction();
+      app().advance(0.5);
+    });
+  };
+  const Step ecg = [this](CareTeamViewController& screen) {
+    if (screen.viewModel->selectedCellIndexPath.empty()) {
+      ASSERT_TRUE(app().tap(row(screen, 1)->vitalOptionButtonOutlet));
+      app().advance(1.0);
+    }
+    auto cell = std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+        row(screen, 1)->tableView->cellForRow(platform::ui::IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell->selectFeatureButtonOutlet));
+    app().settle();
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed = false;
+    // What the save sends for the approved member.
+    const char* sentFrequency = "WEEKLY";
+    int64_t ecgActive = 1;
+  };
+  const std::vector<Case> cases{
+      {"monthly, then weekly again", {frequency(1), frequency(0)}},
+      {"ECG off, then on again", {ecg, ecg}},
+      {"monthly, ECG off, weekly again", {frequency(1), ecg, frequency(0)}, true, "WEEKLY", 0},
+      {"ECG off and on, then monthly", {ecg, ecg, frequency(1)}, true, "MONTHLY", 1},
+  };
+  for (const Case& c : cases)
+    for (const bool saving : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (saving ? ", then Save" : ", then another tab"));
+      serveTheTeam();
+      platform::ui::MessagePresenter::shared().hideAll();
+      vantaline::BaseViewController::returnToDashboardHome();
+      settleRunLoop(app(), 1);
+      auto screen = openCareTeamFromTheMoreMenu();
+      ASSERT_TRUE(screen);
+      screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                     platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its control";
+      EXPECT_EQ(screen->viewModel->hasUnsavedChanges(), c.changed);
+      EXPECT_EQ(screen->saveChangeButtonOutlet->isUserInteractionEnabled(), c.changed);
+      EXPECT_EQ(screen->saveChangeButtonOutlet->alpha(), c.changed ? 1 : 0.6);
+      standIn().clearJournal();
+      if (saving && c.changed) {
+        ASSERT_TRUE(app().tap(screen->saveChangeButtonOutlet));
+        settleRunLoop(app(), 3);
+        const auto journal = standIn().journal();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal[0].path, "/update-caregiver");
+        const auto body = platform::Json::parse(journal[0].body);
+        ASSERT_TRUE(body);
+        const Value& member = (*body)["careGiverList"][1];
+        EXPECT_EQ(member["careGiverId"], Value("cg-2"));
+        EXPECT_EQ(member["frequency"], Value(c.sentFrequency));
+        EXPECT_EQ(member["shareInfo"][0]["active"].integerValue(), 1) << "blood pressure";
+        EXPECT_EQ(member["shareInfo"][1]["active"].integerValue(), c.ecgActive) << "ECG";
+        EXPECT_EQ(member["shareInfo"][2]["active"].integerValue(), 1) << "temperature";
+        continue;
+      }
+      auto tabs = vantaline::dashboardTabBarRoot();
+      ASSERT_TRUE(tabs);
+      const size_t before = tabs->selectedIndex();
+      tabs->tabBarDidSelectItem(0);
+      app().settle();
+      if (c.changed) {
+        EXPECT_EQ(tabs->selectedIndex(), before) << "the change is not dropped unasked";
+        auto offer = shownAlert();
+        ASSERT_TRUE(offer);
+        EXPECT_EQ(offer->messageLabel->text(),
+                  vantaline::localized("medication_not_saved_message"));
+        ASSERT_TRUE(app().tap(offer->destructiveButton)) << "leave without saving";
+        settleRunLoop(app(), 1);
+      } else {
+        EXPECT_FALSE(shownAlert()) << "nothing to lose";
+      }
+      EXPECT_EQ(requests("/update-caregiver"), 0u);
+    }
 }
 
 TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsked) {

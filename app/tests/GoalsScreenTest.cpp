@@ -4,6 +4,8 @@
 // and a stored sleep goal the wheels cannot show.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <string>
 
@@ -657,6 +659,125 @@ TEST_F(GoalsScreenTest, TheBloodPressureHelpExplainsThePairForTheRegion) {
     TearDown();
     SetUp();
   }
+}
+
+// The goals of the profile, changed in sequences in which a later choice undoes an earlier one:
+// Save is enabled exactly when a goal differs from the stored one, saves what the fields show,
+// and Back (the screen asks nothing) keeps the stored goals.
+TEST_F(GoalsScreenTest, SaveFollowsWhatTheGoalsShowAfterEverySequence) {
+  markTutorialsSeen();
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  const auto storedAs = [](UserGoals& g) {
+    g.setSteps(8000);
+    g.setWeight(70);
+    g.setSleepGoal(420);
+    g.setSystolic(130);
+    g.setDiastolic(85);
+  };
+  start("kg", storedAs);
+  optIn();
+  using Step = std::function<void(GoalsViewController&)>;
+  const auto typed = [this](std::shared_ptr<platform::ui::TextField> GoalsViewController::*field,
+                            const char* text) {
+    return Step([this, field, text](GoalsViewController& goals) {
+      replaceText(goals.*field, text);
+      app().settle();
+    });
+  };
+  const auto sleep = [this](int hours, int minutes) {
+    return Step([this, hours, minutes](GoalsViewController& goals) {
+      if (goals.sleepPickerOuterView->isHidden()) {
+        ASSERT_TRUE(app().tap(goals.sleepHoursTextField));
+      }
+      auto picked = app().pickRow(goals.sleepPickerView, hours, 0);
+      ASSERT_TRUE(picked) << picked.error().description();
+      ASSERT_TRUE(app().pickRow(goals.sleepPickerView, minutes, 1));
+      app().settle();
+    });
+  };
+  const auto weight = [this](const char* text) {
+    return Step([this, text](GoalsViewController& goals) {
+      replaceText(goals.weightTextField, text);
+      app().settle();
+    });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed = false;
+    // The goals stored after Save: steps, weight, sleep, systolic, diastolic.
+    int64_t steps_ = 8000;
+    double weight_ = 70;
+    int64_t sleep_ = 420;
+    int64_t systolic = 130;
+    int64_t diastolic = 85;
+  };
+  const std::vector<Case> cases{
+      {"steps typed, then the stored ones",
+       {typed(&GoalsViewController::stepsTextField, "9000"),
+        typed(&GoalsViewController::stepsTextField, "8000")}},
+      {"steps and a weight typed",
+       {typed(&GoalsViewController::stepsTextField, "9000"), weight("75")},
+       true,
+       9000,
+       75},
+      {"a weight typed, then the stored one", {weight("75"), weight("70")}},
+      {"a systolic goal typed back, a diastolic one changed",
+       {typed(&GoalsViewController::systolicTextField, "125"),
+        typed(&GoalsViewController::systolicTextField, "130"),
+        typed(&GoalsViewController::diastolicTextField, "80")},
+       true,
+       8000,
+       70,
+       420,
+       130,
+       80},
+      {"the sleep wheels turned, then back", {sleep(7, 30), sleep(7, 0)}},
+      {"the sleep wheels turned and the steps typed back",
+       {sleep(7, 30), typed(&GoalsViewController::stepsTextField, "9000"),
+        typed(&GoalsViewController::stepsTextField, "8000")},
+       true,
+       8000,
+       70,
+       450},
+  };
+  for (const Case& c : cases)
+    for (const bool saving : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (saving ? ", then Save" : ", then Back"));
+      UserGoals record;
+      record.setEmailAddress(kEmail);
+      storedAs(record);
+      record.setIsSynced(true);
+      store(record);
+      auto goals = openFromProfile();
+      ASSERT_TRUE(goals);
+      auto* navigation = goals->navigationController();
+      ASSERT_TRUE(navigation);
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*goals);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its control";
+      auto save = goals->navigationItem().rightBarButtonItem();
+      ASSERT_TRUE(save);
+      EXPECT_EQ(save->isEnabled, c.changed);
+      if (saving && c.changed) {
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      } else {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        EXPECT_FALSE(shownAlert());
+      }
+      settleRunLoop(app(), 1);
+      EXPECT_NE(navigation->topViewController(), goals) << "the screen is left";
+      const auto kept = storedGoals();
+      ASSERT_TRUE(kept);
+      const bool saved = saving && c.changed;
+      EXPECT_EQ(kept->steps(), saved ? c.steps_ : 8000);
+      EXPECT_EQ(kept->weight(), saved ? c.weight_ : 70);
+      EXPECT_EQ(kept->sleepGoal(), saved ? c.sleep_ : 420);
+      EXPECT_EQ(kept->systolic(), saved ? c.systolic : 130);
+      EXPECT_EQ(kept->diastolic(), saved ? c.diastolic : 85);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "history/CalendarView.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
@@ -69,8 +71,10 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettings.h"
@@ -93,6 +97,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
@@ -139,6 +144,8 @@ class MedicationTabRoadTest : public ::testing::Test {
   }
 
   platform::ui::AppHarness& app() { return *harness_; }
+  // The medication the user keeps when a test names one (else twiceDaily()).
+  std::optional<vantaline::UserMedication> keptMedication;
 
   // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
   static vantaline::UserMedication twiceDaily() {
@@ -164,7 +171,7 @@ class MedicationTabRoadTest : public ::testing::Test {
     profile.setCloudOpt(cloud);
     profile.setIsSynced(true);
     storeRecord(profile);
-    auto medication = twiceDaily();
+    auto medication = keptMedication.value_or(twiceDaily());
     if (withMedication)
       storeRecord(medication);
     vantaline::launchApplication();
@@ -1795,6 +1802,323 @@ TEST_F(AddMedicineRoadTest, TheTabBarHidesWhileTheAddScreenIsOpen) {
   settleRunLoop(app(), 1);
   EXPECT_EQ(appTopScreen(), screen_);
   EXPECT_FALSE(tabs->tabBarView()->isHidden());
+}
+
+// The edit form of a stored medication, tried with sequences of changes in which a later choice
+// undoes or overrides an earlier one. After each sequence Save is enabled exactly when the form
+// differs from the stored schedule, and a save sends what the form shows; Back asks before a
+// change is dropped and leaves at once otherwise.
+class MedicineEditTableRoadTest : public AddMedicineRoadTest {
+ protected:
+  // 10 June 2026, ten in the morning: the stored end date and the days picked lie in the month the
+  // calendar opens on.
+  static platform::Date juneDay(int day) {
+    platform::DateComponents parts;
+    parts.year = 2026;
+    parts.month = 6;
+    parts.day = day;
+    return platform::Calendar::current().date(parts).value_or(platform::Date(0));
+  }
+  void SetUp() override {
+    AddMedicineRoadTest::SetUp();
+    platform::Clock::source().asVirtualClock()->setWallTime(
+        juneDay(10).addingTimeInterval(10 * 3600));
+  }
+  // Twice a day at 11:00 and 20:00, one tablet, every weekday, ending on 20 June.
+  static vantaline::UserMedication storedSchedule() {
+    auto stored = twiceDaily();
+    stored.setEndDate(vantaline::milliseconds(vantaline::endOfDay(juneDay(20))));
+    return stored;
+  }
+  std::shared_ptr<vantaline::AddMedicineViewController> openEdit() {
+    screen_ = openMedicationTab();
+    EXPECT_TRUE(screen_);
+    if (!screen_)
+      return nullptr;
+    EXPECT_TRUE(app().tap(screen_->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+        screen_->myMedicationsView->tableView->cellForRow({0, 0}));
+    EXPECT_TRUE(card);
+    if (!card)
+      return nullptr;
+    EXPECT_TRUE(app().tap(card->editButton));
+    settleRunLoop(app(), 1);
+    return std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  }
+  // The calendar under the end date, the June day tapped.
+  void pickEndDay(vantaline::AddMedicineViewController& editor, int day) {
+    revealFooter(editor);
+    ASSERT_TRUE(app().tap(editor.footerView->calendarButton));
+    settleRunLoop(app(), 1);
+    auto calendar = std::dynamic_pointer_cast<vantaline::CalendarView>(
+        vantaline::SwiftCustomMessage::current());
+    ASSERT_TRUE(calendar) << "the end-date calendar";
+    std::shared_ptr<platform::ui::View> shown;
+    for (auto& cell : calendar->calendarCollectionView->visibleCells()) {
+      auto state = cell->gridState();
+      if (state && state->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth &&
+          platform::Calendar::current().isDate(state->date, juneDay(day)))
+        shown = cell;
+    }
+    ASSERT_TRUE(shown) << "June " << day;
+    ASSERT_TRUE(app().tap(shown));
+    settleRunLoop(app(), 1);
+  }
+  void tickNoEndDate(vantaline::AddMedicineViewController& editor) {
+    revealFooter(editor);
+    ASSERT_TRUE(app().tap(editor.footerView->selectionCheckView));
+    settleRunLoop(app(), 1);
+  }
+  // The swipe button of the time row.
+  void deleteTime(vantaline::AddMedicineViewController& editor, int rowIndex) {
+    auto time = std::dynamic_pointer_cast<platform::ui::SwipeTableViewCell>(
+        editor.addMedicationTableView->cellForRow({0, rowIndex}));
+    ASSERT_TRUE(time);
+    ASSERT_TRUE(app().swipe(time, platform::ui::SwipeDirection::rightToLeft));
+    ASSERT_EQ(time->rightButtons().size(), 1u);
+    ASSERT_TRUE(app().tap(time->rightButtons().front()));
+    settleRunLoop(app(), 1);
+  }
+  void typeDosage(vantaline::AddMedicineViewController& editor, const std::string& text) {
+    auto dosage = row<vantaline::AddMedicationDosageTableViewCell>(editor, 1);
+    ASSERT_TRUE(dosage);
+    ASSERT_TRUE(app().tap(dosage->dosageTextfield));
+    while (!dosage->dosageTextfield->text().empty())
+      ASSERT_TRUE(app().deleteBackward());
+    ASSERT_TRUE(app().type(text));
+    settleRunLoop(app(), 1);
+  }
+  void toggleMonday(vantaline::AddMedicineViewController& editor) {
+    auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(editor, 2);
+    ASSERT_TRUE(days);
+    ASSERT_TRUE(app().tap(days->mondayButton));
+    settleRunLoop(app(), 1);
+  }
+};
+
+TEST_F(MedicineEditTableRoadTest, SaveAndBackFollowWhatTheFormShowsAfterEverySequence) {
+  using Editor = vantaline::AddMedicineViewController;
+  using Step = std::function<void(Editor&)>;
+  const int64_t storedEnd = storedSchedule().endDate();
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed = false;
+    // What the save sends, for a change.
+    int64_t endDate = 0;
+    std::vector<std::pair<int, int>> times = {};
+    const char* dosage = "";
+    int64_t frequency = 0;
+    int64_t monday = 0;
+  };
+  const Step pick15 = [this](Editor& e) { pickEndDay(e, 15); };
+  const Step pick20 = [this](Editor& e) { pickEndDay(e, 20); };
+  const Step tick = [this](Editor& e) { tickNoEndDate(e); };
+  const Step drop11 = [this](Editor& e) { deleteTime(e, 5); };
+  const Step add11 = [this](Editor& e) { pickTime(e, 4, 11, 0); };
+  const Step add1230 = [this](Editor& e) { pickTime(e, 4, 12, 30); };
+  const Step twoTablets = [this](Editor& e) { typeDosage(e, "2 tablets"); };
+  const Step oneTablet = [this](Editor& e) { typeDosage(e, "1 tablet"); };
+  const Step monday = [this](Editor& e) { toggleMonday(e); };
+  const Step three = [this](Editor& e) { setFrequency(e, 3); };
+  const Step two = [this](Editor& e) { setFrequency(e, 2); };
+  const int64_t end15 = vantaline::milliseconds(vantaline::endOfDay(juneDay(15)));
+  const std::vector<std::pair<int, int>> storedTimes{{11, 0}, {20, 0}};
+  const std::vector<Case> cases{
+      {"another day, then no end date", {pick15, tick}, true, 0, storedTimes, "1 tablet", 2, 1},
+      {"another day, then the stored one", {pick15, pick20}, false},
+      {"no end date, then an end date again", {tick, tick}, false},
+      {"no end date ticked and unticked, then another day",
+       {tick, tick, pick15},
+       true,
+       end15,
+       storedTimes,
+       "1 tablet",
+       2,
+       1},
+      {"a time removed, then added again", {drop11, add11}, false},
+      {"a time removed, then another added",
+       {drop11, add1230},
+       true,
+       storedEnd,
+       {{12, 30}, {20, 0}},
+       "1 tablet",
+       2,
+       1},
+      {"a dosage typed, then the stored one again", {twoTablets, oneTablet}, false},
+      {"a dosage typed and Monday dropped",
+       {twoTablets, monday},
+       true,
+       storedEnd,
+       storedTimes,
+       "2 tablets",
+       2,
+       0},
+      {"Monday dropped and taken back", {monday, monday}, false},
+      {"three a day, then two again", {three, two}, false},
+      {"three a day and the dosage typed back",
+       {three, twoTablets, oneTablet},
+       true,
+       storedEnd,
+       storedTimes,
+       "1 tablet",
+       3,
+       1},
+  };
+  // One sequence on a freshly opened editor; a failed step ends only its own run.
+  auto run = [&](const Case& c, bool saving) {
+    // An editor a failed run left open goes as Back's "do not save" takes it away.
+    platform::ui::MessagePresenter::shared().hideAll();
+    if (auto left = std::dynamic_pointer_cast<Editor>(appTopScreen()))
+      left->leaveScreen();
+    vantaline::BaseViewController::returnToDashboardHome();
+    settleRunLoop(app(), 1);
+    auto stored = storedSchedule();
+    storeRecord(stored);
+    settleRunLoop(app(), 1);
+    auto editor = openEdit();
+    ASSERT_TRUE(editor);
+    ASSERT_FALSE(editor->footerView->addToMylistButton->isEnabled()) << "nothing changed yet";
+    const bool failedBefore = HasFatalFailure();
+    for (const Step& step : c.steps)
+      step(*editor);
+    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its control";
+    auto& button = *editor->footerView->addToMylistButton;
+    EXPECT_EQ(button.isEnabled(), c.changed);
+    EXPECT_EQ(button.alpha(), c.changed ? 1 : 0.5);
+    standIn_->clearJournal();
+    if (saving && c.changed) {
+      save(*editor);
+      const auto sent = medicationUploads();
+      ASSERT_EQ(sent.size(), 1u);
+      const Value& record = (*sent[0]["medicationDetailsList"].asArray())[0];
+      EXPECT_EQ(record["endDate"], Value(c.endDate));
+      EXPECT_EQ(record["dosage"], Value(c.dosage));
+      EXPECT_EQ(record["frequencyDay"], Value(c.frequency));
+      EXPECT_EQ(record["reminderDays"]["monday"].integerValue(), c.monday);
+      EXPECT_EQ(record["reminderDays"]["tuesday"].integerValue(), 1);
+      const platform::Array* times = record["reminderTime"].asArray();
+      ASSERT_TRUE(times);
+      ASSERT_EQ(times->size(), c.times.size());
+      for (size_t i = 0; i < c.times.size(); ++i) {
+        EXPECT_EQ((*times)[i]["hour"].integerValue(), c.times[i].first);
+        EXPECT_EQ((*times)[i]["minute"].integerValue(), c.times[i].second);
+      }
+      EXPECT_EQ(record["medicineName"], Value("Lisinopril 10 mg"));
+      EXPECT_EQ(appTopScreen(), screen_) << "the save leaves for the tab";
+      return;
+    }
+    editor->backAction();
+    settleRunLoop(app(), 1);
+    if (c.changed) {
+      EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
+      ASSERT_TRUE(tapPopUpButton(app(), localized("edit_medication_do_not_save_label"), 1));
+    } else {
+      EXPECT_FALSE(shownAlert()) << "nothing to lose";
+    }
+    EXPECT_EQ(appTopScreen(), screen_);
+    EXPECT_TRUE(medicationUploads().empty()) << "Back sends nothing";
+  };
+  launchSignedIn(false, true, false);
+  for (const Case& c : cases)
+    for (const bool saving : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (saving ? ", then Save" : ", then Back"));
+      run(c, saving);
+    }
+}
+
+// A name typed at the longest the add screen takes (300 characters), as one word and as a
+// sentence: my day's row and my medications' card draw it whole, wrapped, with the dosage, the
+// reminder line and the buttons under it inside the card.
+TEST_F(MedicationTabRoadTest, TheLongestTypedNameIsDrawnWholeInMyDayAndMyMedications) {
+  std::string sentence;
+  while (sentence.size() < 300)
+    sentence += "Hydrochlorothiazide with food ";
+  sentence.resize(300);
+  for (const std::string& name : {std::string(300, 'H'), sentence}) {
+    SCOPED_TRACE(name.substr(0, 40));
+    TearDown();
+    SetUp();
+    keptMedication = everyDayMedication("MED_0007", name, "1 tablet", {{11, 0}, {20, 0}});
+    launchSignedIn(false);
+    auto screen = openMedicationTab();
+    ASSERT_TRUE(screen);
+    auto shown = rows(*screen->allDayView);
+    ASSERT_FALSE(shown.empty());
+    // The screen audit finds no text of the page cut or truncated.
+    auto clipped = [] {
+      std::vector<std::string> found;
+      for (const auto& finding : platform::ui::auditScreen())
+        if (finding.kind == platform::ui::AuditKind::clippedText)
+          found.push_back(finding.view + ": " + finding.detail);
+      return found;
+    };
+    auto& row = *shown[0];
+    row.layoutIfNeeded();
+    EXPECT_EQ(row.medicineName->text(), name);
+    EXPECT_EQ(clipped(), std::vector<std::string>{}) << "my day";
+    EXPECT_GE(row.medicineDosage->frame().origin.y, row.medicineName->frame().maxY());
+    EXPECT_EQ(buttonRoomFault(row), std::nullopt);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayLongestName")));
+
+    ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+        screen->myMedicationsView->tableView->cellForRow({0, 0}));
+    ASSERT_TRUE(card);
+    card->layoutIfNeeded();
+    EXPECT_EQ(card->titleLabel->text(), name);
+    EXPECT_EQ(clipped(), std::vector<std::string>{}) << "my medications";
+    EXPECT_GE(card->descriptionLabel->frame().origin.y, card->titleLabel->frame().maxY());
+    const auto times = card->reminderTimeLabel->convertRectTo(card->reminderTimeLabel->bounds(),
+                                                              card->backGroundView.get());
+    EXPECT_LE(times.maxY(), card->backGroundView->bounds().size.height)
+        << "the reminder line inside the card";
+    EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsLongestName")));
+  }
+}
+
+// A save the service refuses leaves the editor showing what it showed: the times, the end date,
+// the dosage and Save's state stay, and Back still asks before the change is dropped.
+TEST_F(MedicineEditTableRoadTest, ARefusedSaveLeavesTheFormAsItWas) {
+  launchSignedIn(false, true, false);
+  auto stored = storedSchedule();
+  storeRecord(stored);
+  settleRunLoop(app(), 1);
+  auto editor = openEdit();
+  ASSERT_TRUE(editor);
+  deleteTime(*editor, 5);
+  pickTime(*editor, 4, 12, 30);
+  typeDosage(*editor, "2 tablets");
+  pickEndDay(*editor, 15);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto times = editor->remindersPerDay;
+  const std::string endDate = editor->endDate;
+  ASSERT_TRUE(editor->footerView->addToMylistButton->isEnabled());
+  standIn_->addFault("/sync/usermedication",
+                     sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  standIn_->clearJournal();
+  save(*editor);
+  EXPECT_EQ(medicationUploads().size(), 1u) << "the save was sent";
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), editor) << "the refused save stays on the form";
+  ASSERT_EQ(editor->remindersPerDay.size(), times.size());
+  for (size_t i = 0; i < times.size(); ++i) {
+    EXPECT_EQ(editor->remindersPerDay[i].hour(), times[i].hour());
+    EXPECT_EQ(editor->remindersPerDay[i].minute(), times[i].minute());
+  }
+  EXPECT_EQ(editor->endDate, endDate);
+  EXPECT_EQ(editor->footerView->endDateValue->text(), endDate);
+  EXPECT_FALSE(editor->checkEndDate);
+  auto dosage = row<vantaline::AddMedicationDosageTableViewCell>(*editor, 1);
+  ASSERT_TRUE(dosage);
+  EXPECT_EQ(dosage->dosageTextfield->text(), "2 tablets");
+  EXPECT_TRUE(editor->footerView->addToMylistButton->isEnabled()) << "the change still stands";
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
 }
 
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {

@@ -5,6 +5,8 @@
 // first-use set-up and the telehealth flow. No app service is installed by the test.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -861,6 +863,92 @@ TEST_F(PersonalDetailsScreenTest, UnchosenUnitsAndAnswersAreOutlinedChoices) {
     EXPECT_EQ(bareSegments(*routine), std::vector<std::string>{}) << row;
   }
   drawGallery("Routines");
+}
+
+// The personal details of the profile, changed in sequences in which a later choice undoes or
+// overrides an earlier one (a value typed, then the unit changed): Save is enabled exactly when
+// what the form shows differs from the stored profile, and a save stores what it shows.
+TEST_F(PersonalDetailsScreenTest, SaveFollowsWhatTheDetailsShowAfterEverySequence) {
+  // The stride the app works out of the height (auto, whole centimetres), as a save of these
+  // details stores it.
+  start([](UserProfile& p) {
+    p.setHeight("170.0");
+    p.setStride("77.0");
+    p.setWeight("70.0");
+  });
+  using Cell = PersonalSettingsFieldsTableViewCell;
+  using Step = std::function<void(Cell&)>;
+  const auto retype = [this](std::shared_ptr<vantaline::SuffixTextField> Cell::*field,
+                             const char* text) {
+    return Step([this, field, text](Cell& cell) {
+      auto target = cell.*field;
+      ASSERT_TRUE(app().tap(target));
+      target->replaceCharacters({0, target->text().size()}, "");
+      typeEach(target, text);
+    });
+  };
+  // 0 pounds, 1 kilograms.
+  const auto weightUnit = [this](int segment) {
+    return Step([this, segment](Cell& cell) {
+      ASSERT_TRUE(app().tap(cell.weightSegmentedControl->buttons[static_cast<size_t>(segment)]));
+      app().settle();
+    });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed = false;
+    // What the save stores: height, weight (kilograms) and the weight unit.
+    const char* height = "170.0";
+    const char* weight = "70.0";
+    const char* unit = "kg";
+  };
+  const std::vector<Case> cases{
+      {"a height typed, then the stored one",
+       {retype(&Cell::heightCmsTextField, "180"), retype(&Cell::heightCmsTextField, "170")}},
+      {"a weight typed, then the unit changed",
+       {retype(&Cell::weightTextField, "75"), weightUnit(0)},
+       true,
+       "170.0",
+       "75.0",
+       "lbs"},
+      {"pounds, then kilograms again", {weightUnit(0), weightUnit(1)}},
+      {"a weight typed, then the stored one",
+       {retype(&Cell::weightTextField, "75"), retype(&Cell::weightTextField, "70")}},
+      {"pounds, a height typed, kilograms again",
+       {weightUnit(0), retype(&Cell::heightCmsTextField, "180"), weightUnit(1)},
+       true,
+       "180.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile stored = storedProfile();
+    stored.setHeight("170.0");
+    stored.setStride("77.0");
+    stored.setWeight("70.0");
+    stored.setWeightUnit("kg");
+    store(stored);
+    auto screen = open(InfoViewType::profile);
+    auto cell = cellOf(screen);
+    ASSERT_TRUE(cell && saveButton(screen));
+    ASSERT_FALSE(saveButton(screen)->isEnabled) << "nothing changed yet";
+    const bool failedBefore = HasFatalFailure();
+    for (const Step& step : c.steps)
+      step(*cell);
+    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its control";
+    screen->closeKeyboard();
+    app().settle();
+    EXPECT_EQ(saveButton(screen)->isEnabled, c.changed);
+    if (!c.changed)
+      continue;
+    auto tapped = app().tapBarButton("Save");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    const UserProfile saved = storedProfile();
+    EXPECT_EQ(saved.height(), c.height);
+    EXPECT_EQ(saved.weight(), c.weight);
+    EXPECT_EQ(saved.weightUnit(), c.unit);
+    EXPECT_EQ(saved.heightUnit(), "cms");
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "data/Temperature.h"
 #include "data/UserEKGSettings.h"
 #include "data/UserGoals.h"
+#include "data/UserMedicalConditions.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
@@ -100,6 +101,7 @@
 #include "tests/EcgTestSupport.h"
 #include "tests/ScreenCrawlForms.h"
 #include "tests/SleepNightSupport.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/SmallControls.h"
@@ -4234,6 +4236,169 @@ std::optional<Start> startNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// What a user types into a field, at the most it takes: the longest word (letters without a
+// break) and the longest sentence (words and spaces), `count` characters each, in the start's
+// language.
+std::string longestTypedText(size_t count, bool arabic, bool sentence) {
+  const std::vector<std::u32string> words =
+      arabic ? std::vector<std::u32string>{U"هيدروكلوروثيازيد", U"مع", U"الطعام", U"صباحا"}
+             : std::vector<std::u32string>{U"Hydrochlorothiazide", U"with", U"food", U"daily"};
+  std::u32string text;
+  for (size_t i = 0; text.size() < count; ++i) {
+    if (sentence && !text.empty())
+      text += U' ';
+    text += words[i % words.size()];
+  }
+  text.resize(count);
+  if (sentence && text.back() == U' ')
+    text.back() = arabic ? U'م' : U'x';
+  std::string utf8;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The medication tab of the signed-in frame, as its tab item opens it.
+void openMedicationTabOfCrawl(ui::AppHarness& app) {
+  auto tabs = vantaline::dashboardTabBarRoot();
+  auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+  if (!index || !app.tap(tabs->tabItemView(*index)))
+    throw std::runtime_error("the medication tab cannot be opened");
+  app.settle();
+}
+
+// Starts whose user typed every text at the longest its field takes, once as one long word and
+// once as a sentence, on the phone and the tablet, in English and Arabic: medications (a name of
+// 300 characters, a dosage of 25) on the medication tab, and monitors renamed to 30 characters
+// in My devices.
+void addLongestTextStarts(std::vector<Start>& starts) {
+  for (const char* profile : {"phone", "tablet"})
+    for (const char* language : {"en-US", "ar"}) {
+      const bool arabic = std::string(language) == "ar";
+      const std::string suffix = std::string("-") + profile + "-" + (arabic ? "ar" : "en");
+      Start medication{"longest-medication-texts" + suffix, User::cloudUser, profile, language};
+      medication.phone = [arabic](platform::db::Database& database) {
+        int at = 0;
+        for (const bool sentence : {false, true}) {
+          vantaline::UserMedication typed;
+          const std::string medicineId = "typed-" + std::to_string(at);
+          typed.setMedicineID(medicineId);
+          typed.setStartDate(keptMedicationStart() + at);
+          typed.setId(medicineId + "_" + std::to_string(keptMedicationStart() + at));
+          typed.setMedicineName(longestTypedText(300, arabic, sentence));
+          typed.setDosage(longestTypedText(25, arabic, sentence));
+          typed.setFrequencyDay(2);
+          std::vector<vantaline::ReminderDay> days;
+          for (const char* day :
+               {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+            days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+          typed.setReminderDays(days);
+          typed.setReminderTime({vantaline::ReminderTime(9, 0), vantaline::ReminderTime(21, 0)});
+          typed.setSyncTimestamp(milliseconds(kNow));
+          store(database, typed);
+          ++at;
+        }
+      };
+      medication.firstScreen = "MedicationViewController";
+      medication.open = openMedicationTabOfCrawl;
+      medication.depth = 2;
+      medication.taps = 30;
+      starts.push_back(medication);
+      // The same medications on the my-medications page, one card each.
+      Start cards = medication;
+      cards.name = "longest-medication-cards" + suffix;
+      cards.open = [](ui::AppHarness& app) {
+        openMedicationTabOfCrawl(app);
+        auto navigation = topNavigation();
+        auto tab = navigation ? std::dynamic_pointer_cast<vantaline::MedicationViewController>(
+                                    navigation->topViewController())
+                              : nullptr;
+        if (!tab || !app.tap(tab->segment->buttons[1]))
+          throw std::runtime_error("the my-medications page cannot be opened");
+        app.settle();
+      };
+      cards.depth = 1;
+      cards.taps = 20;
+      starts.push_back(cards);
+
+      // Care-team members the user added with names of 45 characters.
+      Start team{"longest-care-team-names" + suffix, User::cloudUser, profile, language};
+      team.service = [arabic](sim::WebServiceStandIn& service) {
+        const Value vital(platform::Dictionary{{"active", Value(int64_t{1})},
+                                               {"enabled", Value(int64_t{1})},
+                                               {"title", Value("Blood pressure")},
+                                               {"type", Value("BP")}});
+        platform::Array members;
+        int at = 0;
+        for (const char* status : {"ACCEPTED", "PENDING"})
+          for (const bool sentence : {false, true}) {
+            const std::string id = "cg-long-" + std::to_string(at++);
+            members.push_back(
+                Value(platform::Dictionary{{"careGiverEmail", Value(id + "@clinic.example")},
+                                           {"careGiverId", Value(id)},
+                                           {"name", Value(longestTypedText(45, arabic, sentence))},
+                                           {"status", Value(status)},
+                                           {"frequency", Value("WEEKLY")},
+                                           {"shareInfo", Value(platform::Array{vital})}}));
+          }
+        service.setCareTeam(kEmail, members, platform::Array{vital});
+      };
+      team.open = [](ui::AppHarness& app) { openMenuEntry(app, "CARE_TEAM"); };
+      team.firstScreen = "CareTeamViewController";
+      team.depth = 1;
+      team.taps = 12;
+      starts.push_back(team);
+
+      // Conditions the user added with names of 25 characters, ticked.
+      Start conditions{"longest-condition-names" + suffix, User::cloudUser, profile, language};
+      conditions.phone = [arabic](platform::db::Database& database) {
+        platform::Dictionary entries;
+        for (const bool sentence : {false, true})
+          entries.set(longestTypedText(25, arabic, sentence), Value(int64_t{1}));
+        vantaline::UserMedicalConditions typed(entries);
+        typed.set(vantaline::UserMedicalConditions::kEmailAddress, Value(kEmail));
+        store(database, typed);
+      };
+      conditions.firstScreen = "MedicalConditionsViewController";
+      conditions.depth = 0;
+      conditions.taps = 0;
+      starts.push_back(conditions);
+
+      Start devices{"longest-device-names" + suffix, User::cloudUser, profile, language};
+      devices.phone = [arabic](platform::db::Database& database) {
+        int at = 0;
+        for (const bool sentence : {false, true}) {
+          vantaline::ConnectedDevice renamed;
+          renamed.setDeviceLocalName("blesmart_00000200a1c" + std::to_string(at));
+          renamed.setUuid("crawl-renamed-monitor-" + std::to_string(at));
+          renamed.setIsActive(1);
+          renamed.setApp("TDM");
+          renamed.setName("VBP-200");
+          renamed.setModelName("VBP-200");
+          renamed.setUserNumberInDevice(1);
+          renamed.setDisplayName(longestTypedText(30, arabic, sentence));
+          store(database, renamed);
+          ++at;
+        }
+      };
+      devices.firstScreen = "ConnectedDeviceViewController";
+      // The cards themselves: their taps are the other My devices starts'.
+      devices.depth = 0;
+      devices.taps = 0;
+      starts.push_back(devices);
+    }
+}
+
 std::vector<Start> allStarts() {
   std::vector<Start> starts;
   const std::vector<std::pair<User, std::string>> users{
@@ -4292,6 +4457,7 @@ std::vector<Start> allStarts() {
   capInRange.depth = 3;
   capInRange.taps = 30;
   starts.push_back(capInRange);
+  addLongestTextStarts(starts);
   for (Start& start : newUserStarts())
     starts.push_back(std::move(start));
   // Each notification the app routes, delivered to the running app of the cloud user; the web

@@ -476,11 +476,16 @@ TEST(ScreenCrawlFixtureTest, MyDevicesOpensWithinTheTabBar) {
       continue;
     SCOPED_TRACE(start.name);
     ++starts;
-    std::vector<std::string> shown;
-    const auto visit = screencrawl::visit(
-        start, {}, [&](platform::ui::AppHarness& app) { shown = app.textsShown(); });
+    std::vector<std::string> shown, tabs;
+    const auto visit = screencrawl::visit(start, {}, [&](platform::ui::AppHarness& app) {
+      shown = app.textsShown();
+      // The tab titles in the start's language.
+      for (const char* key : {"Dashboard", "menu_history_title", "help_faq_more"})
+        tabs.push_back(vantaline::localized(key));
+    });
     EXPECT_EQ(visit.screen, "ConnectedDeviceViewController");
-    for (const char* tab : {"Dashboard", "History", "More"})
+    ASSERT_EQ(tabs.size(), 3u);
+    for (const std::string& tab : tabs)
       EXPECT_NE(std::find(shown.begin(), shown.end(), tab), shown.end())
           << tab << " among " << ::testing::PrintToString(shown);
   }

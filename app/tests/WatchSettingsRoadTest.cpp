@@ -442,5 +442,46 @@ TEST_F(WatchSettingsRoadTest, UnpairingTheWatchEndsItsKeptLink) {
   EXPECT_FALSE(vantaline::UserProfileManager::hasPairedDevice("592", false));
 }
 
+// The watch's settings changed in sequences in which a later choice undoes or overrides an
+// earlier one: Save is enabled exactly while a row differs from the stored record.
+TEST_F(WatchSettingsRoadTest, SaveFollowsWhatTheRowsShowAfterEverySequence) {
+  addWatch();
+  launchSignedIn();
+  pairWatch();
+  auto screen = openWatchSettings();
+  ASSERT_TRUE(screen);
+  runUntil([] { return false; }, 60);
+  struct Choice {
+    const char* row;
+    int option;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Choice> choices;
+    bool changed;
+  };
+  const std::vector<Case> cases{
+      {"all notifications off, then on again",
+       {{"All Notifications", 2}, {"All Notifications", 1}},
+       false},
+      {"the time format changed and changed back, the date format changed",
+       {{"Time format", 2}, {"Time format", 1}, {"Date format", 2}},
+       true},
+      {"the date format changed back, the distance changed and changed back",
+       {{"Date format", 1}, {"Distance", 2}, {"Distance", 1}},
+       false},
+      {"a call row off, all notifications off and on again",
+       {{"watch_setting_call_label", 2}, {"All Notifications", 2}, {"All Notifications", 1}},
+       true},
+      {"the call row on again", {{"watch_setting_call_label", 1}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Choice& choice : c.choices)
+      choose(*screen, choice.row, choice.option);
+    EXPECT_EQ(saveEnabled(*screen), c.changed);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::watchsettingsroad

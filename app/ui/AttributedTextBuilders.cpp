@@ -291,6 +291,15 @@ double height(const std::string& text,
   return std::ceil(measured.boundingSize({constrainedToWidth, largest}).height);
 }
 
+double heightBeyondLine(const std::string& text,
+                        double constrainedToWidth,
+                        const platform::graphics::Font& font,
+                        double line) {
+  if (text.empty() || constrainedToWidth <= 0)
+    return 0;
+  return std::max(0.0, height(text, constrainedToWidth, font) - line);
+}
+
 double width(const std::string& text,
              double constrainedToHeight,
              const platform::graphics::Font& font) {

@@ -86,6 +86,12 @@ double height(const std::string& text,
 double width(const std::string& text,
              double constrainedToHeight,
              const platform::graphics::Font& font);
+// How much taller than `line` the text is, wrapped at the width in the font (0 for an empty
+// text, or one that fits the line): what a row that wraps a typed text grows by.
+double heightBeyondLine(const std::string& text,
+                        double constrainedToWidth,
+                        const platform::graphics::Font& font,
+                        double line);
 
 // Whether the tap lies on a character of the range in the label's attributed text, laid out as
 // the label draws it: in the label's font where the text names none, in the middle of the

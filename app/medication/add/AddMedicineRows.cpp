@@ -276,6 +276,7 @@ AddMedicationEndDateAndSaveButtonTableViewCell::AddMedicationEndDateAndSaveButto
   calendarButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   // At the trailing edge.
   setLocalizedTextAlignment(*endDateValue, platform::graphics::TextAlignment::right);
+  setLocalizedTextAlignment(*selectedEndDateLabel, platform::graphics::TextAlignment::right);
   optInLabel->setText(localized("add_medication_no_end_date"));
   addToMylistButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
   addToMylistButton->setTitleColor(platform::graphics::Color::whiteColor());
@@ -304,7 +305,20 @@ void AddMedicationEndDateAndSaveButtonTableViewCell::layoutSubviews() {
           : platform::ui::ContentHorizontalAlignment::left;
   place(*this, *calendarButton, {16, 48, inner / 2, 32});
   place(*this, *endDateValue, {16 + inner / 2, 52, inner / 2, 24});
-  place(*this, *endDateView, {16, 48, inner, 32});
+  if (endDateView->isHidden()) {
+    place(*this, *endDateView, {16, 48, inner, 32});
+  } else {
+    // A host that shows the block of its own end-date controls shows them instead of the main
+    // line and the check box: its title, the chosen date at the trailing edge, and over both the
+    // calendar button, so that a tap anywhere on the line opens the calendar.
+    calendarButton->setHidden(true);
+    endDateValue->setHidden(true);
+    selectionCheckView->setHidden(true);
+    place(*this, *endDateView, {16, 8, inner, 32});
+    place(*endDateView, *selectEndDateTitleLabel, {0, 4, inner / 2, 24});
+    place(*endDateView, *selectedEndDateLabel, {inner / 2, 4, inner / 2, 24});
+    place(*endDateView, *calendarBtn, {0, 0, inner, 32});
+  }
   place(*this, *addToMylistButton,
         {16, 80 + addToMyListButtonTop, inner, std::max(0.0, addToMyListButtonHeight)});
 }

@@ -502,9 +502,8 @@ void AddMedicineViewController::setSaveButtonEnabled(bool enabled) {
 }
 
 void AddMedicineViewController::refreshSaveButtonForEdit() {
-  setSaveButtonEnabled(
-      viewModel.hasChanges(medicationID, remindersPerDay, checkEndDateEditStatus, checkEndDate) &&
-      !viewModel.medicineName.value_or("").empty());
+  setSaveButtonEnabled(viewModel.hasChanges(medicationID, remindersPerDay, endDateChanged()) &&
+                       !viewModel.medicineName.value_or("").empty());
 }
 
 void AddMedicineViewController::refreshSaveButtonForAdd() {
@@ -743,6 +742,12 @@ void AddMedicineViewController::endDatePicked(platform::Date date) {
   }
 }
 
+bool AddMedicineViewController::endDateChanged() const {
+  const auto stored = AddMedicineViewModel::storedMedication(medicationID);
+  return AddMedicineViewModel::endDateChanged(checkEndDate, checkEndDateEditStatus,
+                                              stored ? stored->endDate() : 0);
+}
+
 void AddMedicineViewController::endDateCheckUncheckAction() {
   WQAnalytics::shared().trackAction("NO_END_DATE_CHECKBOX_TAP_ACTION", kScreen, {});
   takeFieldsIntoModel();
@@ -869,7 +874,7 @@ void AddMedicineViewController::scheduleNewNotifications() {
 void AddMedicineViewController::backAction() {
   if (viewType == AddMedicationViewType::editMedication) {
     takeFieldsIntoModel();
-    if (viewModel.hasChanges(medicationID, remindersPerDay, checkEndDateEditStatus, checkEndDate)) {
+    if (viewModel.hasChanges(medicationID, remindersPerDay, endDateChanged())) {
       showUnsavedChangesAlert();
       return;
     }

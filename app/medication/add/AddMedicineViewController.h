@@ -76,6 +76,7 @@ class AddMedicineViewController : public BaseViewController,
   AddMedicineViewModel viewModel;
   // No end date (the box ticked).
   bool checkEndDate = true;
+  // The day shown differs from the stored end date (no stored end date counts as differing).
   bool checkEndDateEditStatus = true;
   // The name is typed (true) or the medicine list's (false).
   bool medicineNameShouldEnable = true;
@@ -128,6 +129,8 @@ class AddMedicineViewController : public BaseViewController,
   void calenderButtonClicked();
   void endDatePicked(platform::Date date);
   void endDateCheckUncheckAction();
+  // The end date shown (none, or a day) differs from the stored one.
+  bool endDateChanged() const;
 
   // --- Saving ---
   void addToMyListAction();

@@ -164,10 +164,15 @@ platform::Array AddMedicineViewModel::uploadDictionaries(
   return list;
 }
 
+bool AddMedicineViewModel::endDateChanged(bool noEndDate,
+                                          bool pickedDayDiffers,
+                                          int64_t storedEndDate) {
+  return noEndDate ? storedEndDate != 0 : pickedDayDiffers;
+}
+
 bool AddMedicineViewModel::hasChanges(const std::optional<std::string>& medicationID,
                                       const std::vector<ReminderTime>& reminders,
-                                      bool endDateMarker,
-                                      bool noEndDate) const {
+                                      bool endDateChanged) const {
   const auto stored = storedMedication(medicationID);
   if (!stored)
     return false;
@@ -191,7 +196,7 @@ bool AddMedicineViewModel::hasChanges(const std::optional<std::string>& medicati
   const std::vector<ReminderTime> storedTimes = stored->reminderTime();
   if (storedTimes.size() != reminders.size())
     return true;
-  if (noEndDate != endDateMarker)
+  if (endDateChanged)
     return true;
   for (size_t i = 0; i < storedTimes.size(); ++i)
     if (storedTimes[i].hour() != reminders[i].hour() ||

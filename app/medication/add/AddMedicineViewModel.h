@@ -87,10 +87,15 @@ class AddMedicineViewModel {
   // The medication's upload form with its smart cap.
   static platform::Dictionary uploadDictionary(const UserMedication& medication);
   platform::Array uploadDictionaries(const std::optional<std::string>& medicationID);
+  // Whether the end date a schedule's form shows differs from the stored one: with "no end date"
+  // ticked, exactly when an end date is stored, whatever day was picked before; otherwise as the
+  // day picked (or the day shown since loading) was found to differ.
+  static bool endDateChanged(bool noEndDate, bool pickedDayDiffers, int64_t storedEndDate);
+  // Whether the edited schedule differs from the stored one; `endDateChanged` says whether the
+  // end date the screen shows (none, or a day) differs from the stored one.
   bool hasChanges(const std::optional<std::string>& medicationID,
                   const std::vector<ReminderTime>& reminders,
-                  bool endDateMarker,
-                  bool noEndDate) const;
+                  bool endDateChanged) const;
   void scheduleReminders(const std::vector<ReminderTime>& times,
                          int64_t startDate,
                          int64_t endDate,

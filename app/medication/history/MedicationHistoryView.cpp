@@ -119,7 +119,7 @@ std::shared_ptr<platform::ui::View> MedicationHistoryView::viewForHeaderInSectio
   return header;
 }
 
-double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
+double MedicationHistoryView::heightForRowAt(platform::ui::TableView& table,
                                              platform::ui::IndexPath indexPath) {
   if (indexPath.section != 0)
     return medicationhistory::kDiscontinuedRowHeight;
@@ -127,7 +127,7 @@ double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
   if (row >= viewModel.currentMedications.size())
     return MyMedicationsTableCell::kHeight;
   const MyMedicationsTableCellViewModel model(viewModel.currentMedications[row]);
-  return MyMedicationsTableCell::height(model,
+  return MyMedicationsTableCell::height(model, table.bounds().size.width,
                                         !medicationcells::endDateText(model.endDate).empty());
 }
 

@@ -6,11 +6,27 @@
 #include "medication/MyMedicationsCells.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Label.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
+
+namespace medicationreportcell {
+
+// The name's line at the card's top, and the width the card's insets leave it.
+constexpr double kNameLine = 24;
+constexpr double kNameInset = 64;
+
+}  // namespace medicationreportcell
+
+double MedicationReportCell::height(const std::string& medicineName, double rowWidth) {
+  using namespace medicationreportcell;
+  return kHeight + heightBeyondLine(medicineName, rowWidth - kNameInset, fontNamed("Lato-Bold", 17),
+                                    kNameLine);
+}
 
 MedicationReportCell::MedicationReportCell()
     : medicineNameLabel(medicationcells::label(17, true, "#0A1F44")),
@@ -28,6 +44,9 @@ MedicationReportCell::MedicationReportCell()
       consumedCaption_(medicationcells::label(13, false, "#5B6B80")),
       remainingCaption_(medicationcells::label(13, false, "#5B6B80")) {
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  // A typed name is drawn whole: it wraps, and the row grows with it.
+  medicineNameLabel->setNumberOfLines(0);
+  medicineNameLabel->setLineBreakMode(platform::graphics::LineBreakMode::byWordWrapping);
   card_->setBackgroundColor(platform::graphics::Color::whiteColor());
   card_->layer()->borderWidth = 1;
   card_->layer()->borderColor = colorFromHexString("#E6F0F7", 1);
@@ -106,10 +125,13 @@ void MedicationReportCell::layoutSubviews() {
                        const platform::ui::Rect& frame) {
     view->setFrame(mirroredForLayoutDirection(frame, width));
   };
-  place(medicineNameLabel, {16, 14, std::max(0.0, width - 32), 24});
-  place(circularGraph, {16, 50, 120, 120});
-  place(medicationProgressPercentageLabel, {16, 90, 120, 28});
-  place(medicationProgressSubtitle, {16, 118, 120, 18});
+  const double nameWidth = std::max(0.0, width - 32);
+  const double down = heightBeyondLine(medicineNameLabel->text(), nameWidth,
+                                       medicineNameLabel->font(), medicationreportcell::kNameLine);
+  place(medicineNameLabel, {16, 14, nameWidth, medicationreportcell::kNameLine + down});
+  place(circularGraph, {16, 50 + down, 120, 120});
+  place(medicationProgressPercentageLabel, {16, 90 + down, 120, 28});
+  place(medicationProgressSubtitle, {16, 118 + down, 120, 18});
   // Three columns beside the ring: caption, then the count over the doses due. The count and its
   // total read "3/4" in either direction: the pair keeps its order and stands at the column's
   // leading edge.
@@ -121,16 +143,16 @@ void MedicationReportCell::layoutSubviews() {
       {remainingCaption_, dosesRemainingLabel, totalDosesUnderRemainingLabel}};
   for (int i = 0; i < 3; ++i) {
     const double x = left + i * column;
-    place(columns[i][0], {x, 78, column, 18});
+    place(columns[i][0], {x, 78 + down, column, 18});
     columns[i][1]->sizeToFit();
     columns[i][2]->sizeToFit();
     const double countWidth = std::min(column, columns[i][1]->frame().size.width);
     const double totalWidth =
         std::min(std::max(0.0, column - countWidth - 2), columns[i][2]->frame().size.width);
     const platform::ui::Rect pair =
-        mirroredForLayoutDirection({x, 100, countWidth + 2 + totalWidth, 26}, width);
-    columns[i][1]->setFrame({pair.origin.x, 100, countWidth, 26});
-    columns[i][2]->setFrame({pair.origin.x + countWidth + 2, 106, totalWidth, 18});
+        mirroredForLayoutDirection({x, 100 + down, countWidth + 2 + totalWidth, 26}, width);
+    columns[i][1]->setFrame({pair.origin.x, 100 + down, countWidth, 26});
+    columns[i][2]->setFrame({pair.origin.x + countWidth + 2, 106 + down, totalWidth, 18});
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "medication/report/MedicationReportCellViewModel.h"
 #include "platform/ui/ProgressRingView.h"
@@ -31,6 +32,9 @@ class MedicationReportCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Label> medicationProgressPercentageLabel;
   bool animatedCircularProgressOnce = false;
 
+  // The row's height for a medicine name in a row of that width: the name wraps, and the card
+  // grows by the lines it takes beyond the first.
+  static double height(const std::string& medicineName, double rowWidth);
   void configure(const MedicationReportCellViewModel& model);
   void setupRing();
   void layoutSubviews() override;

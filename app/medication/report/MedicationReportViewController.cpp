@@ -244,6 +244,15 @@ std::shared_ptr<platform::ui::TableViewCell> MedicationReportViewController::cel
   return cell;
 }
 
+double MedicationReportViewController::heightForRowAt(platform::ui::TableView& table,
+                                                      platform::ui::IndexPath indexPath) {
+  const auto row = static_cast<size_t>(indexPath.row);
+  const std::string name = row < viewModel.medicationsForSelectedPeriod.size()
+                               ? viewModel.medicationsForSelectedPeriod[row].medicineName()
+                               : "";
+  return MedicationReportCell::height(name, table.bounds().size.width);
+}
+
 double MedicationReportViewController::sideSpacing() const {
   // A tablet keeps 16.5 % of the screen's width at each side.
   return padHorizontalMargin(0.67, 0);

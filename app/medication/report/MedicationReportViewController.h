@@ -54,6 +54,8 @@ class MedicationReportViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
+  // The medicine's row, grown by the lines its name takes.
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath indexPath) override;
 
  private:
   void setupDateSelectionView();

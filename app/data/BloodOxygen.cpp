@@ -203,7 +203,7 @@ std::vector<BloodOxygen> BloodOxygen::unmanagedCopies(const std::vector<BloodOxy
 // --- Queries ---
 
 int64_t BloodOxygen::tomorrowBound() {
-  return localMilliseconds(startOfTomorrowMilliseconds());
+  return startOfTomorrowLocalMilliseconds();
 }
 
 std::optional<BloodOxygen> BloodOxygen::latestReading(Database& database) {

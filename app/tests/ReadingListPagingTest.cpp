@@ -92,8 +92,8 @@ class ReadingListPagingTest : public AnalyticsAppTest, public ::testing::WithPar
           const auto content = chart->viewPortHandler()->contentRect();
           const size_t before = model.readings.size();
           const double lowest = chart->lowestVisibleX();
-          auto dragged = app().drag(chart, {content.minX() + 10, content.midY()},
-                                    {content.width() * 3, 0}, 3);
+          auto dragged =
+              app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
           ASSERT_TRUE(dragged) << dragged.error().description();
           settleRunLoop(app(), 0.1);
           if (model.readings.size() == before && chart->lowestVisibleX() >= lowest)
@@ -164,10 +164,11 @@ TEST_P(ReadingListPagingTest, OxygenHistoryShowsEveryReadingOfEachPeriod) {
 
 // Around each period's page: none, one, 10 and 50 and 100 and 600 with one less and one more,
 // twice a page and one, and a few thousand.
-INSTANTIATE_TEST_SUITE_P(Counts,
-                         ReadingListPagingTest,
-                         ::testing::Values(0, 1, 9, 10, 11, 21, 49, 50, 51, 99, 100, 101, 201, 599,
-                                           600, 601, 1201, 2000));
+INSTANTIATE_TEST_SUITE_P(
+    Counts,
+    ReadingListPagingTest,
+    ::testing::
+        Values(0, 1, 9, 10, 11, 21, 49, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000));
 
 }  // namespace
 }  // namespace apptest::readinglistpagingtest

@@ -11,7 +11,6 @@
 #include "data/Record.h"
 #include "data/RepositoryPredicates.h"
 #include "data/TakenTimeAndPlace.h"
-#include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "data/UploadFields.h"
 #include "data/UserProfile.h"

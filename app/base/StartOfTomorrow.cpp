@@ -24,4 +24,10 @@ int64_t startOfTomorrowMilliseconds() {
   return milliseconds(calendar.date(tomorrow).value_or(now));
 }
 
+int64_t startOfTomorrowLocalMilliseconds() {
+  const int64_t start = startOfTomorrowMilliseconds();
+  const platform::Date instant(static_cast<double>(start) / 1000.0);
+  return start + int64_t{platform::TimeZone::current().secondsFromGMT(instant)} * 1000;
+}
+
 }  // namespace vantaline

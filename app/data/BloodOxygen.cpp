@@ -11,7 +11,6 @@
 #include "data/Record.h"
 #include "data/RepositoryPredicates.h"
 #include "data/TakenTimeAndPlace.h"
-#include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "data/UploadFields.h"
 #include "data/UserProfile.h"
@@ -203,7 +202,7 @@ std::vector<BloodOxygen> BloodOxygen::unmanagedCopies(const std::vector<BloodOxy
 // --- Queries ---
 
 int64_t BloodOxygen::tomorrowBound() {
-  return localMilliseconds(startOfTomorrowMilliseconds());
+  return startOfTomorrowLocalMilliseconds();
 }
 
 std::optional<BloodOxygen> BloodOxygen::latestReading(Database& database) {

@@ -236,7 +236,9 @@ std::shared_ptr<platform::ui::TableViewCell> ReportHistoryViewController::cellFo
   if (!cell || path.row < 0 || static_cast<size_t>(path.row) >= list.size())
     return cell;
   configure(*cell, *list[static_cast<size_t>(path.row)].asDictionary(), path.row);
-  if (list.size() == static_cast<size_t>(path.row) + 3 && !viewModel->nextPaginationKey.empty() &&
+  // One of the last three rows asks for the next page (with fewer than three reports, the first
+  // row), once while it is on its way.
+  if (static_cast<size_t>(path.row) + 3 >= list.size() && !viewModel->nextPaginationKey.empty() &&
       pageAsked_ != viewModel->nextPaginationKey)
     requestPage(viewModel->nextPaginationKey);
   return cell;

@@ -192,12 +192,13 @@ TEST_F(ActivityDataManagerTest, TheLatestDayWeighsBothSources) {
          t.storeDevice(kTodayMs + 3 * kDay, 50);
        },
        false, std::tuple{kTodayMs - kDay, 700.0, false}},
-      {"unfiltered: the latest day of all",
+      {"unfiltered: the latest day up to today, with or without steps",
        [](auto& t) {
          t.storeDevice(kTodayMs - kDay, 700);
-         t.storeDevice(kTodayMs + 3 * kDay, 0);
+         t.storeDevice(kTodayMs, 0);
+         t.storeDevice(kTodayMs + 3 * kDay, 900);  // dated ahead by a wrong clock
        },
-       true, std::tuple{kTodayMs + 3 * kDay, 0.0, false}},
+       true, std::tuple{kTodayMs, 0.0, false}},
       {"nothing stored", [](auto&) {}, false, std::nullopt},
       {"a device day behind 8 and 70 newer days without steps",
        [](auto& t) {

@@ -900,6 +900,83 @@ TEST_F(ActivityHistoryScreensTest, EditingTheGoalMovesTheGoalLine) {
 
 // --- the extended history
 
+// Every count of days around the page of 50, in each period with a filter of its own: a user who
+// drags the extended graph to its left end has every day of the period in it, and the list
+// scrolled to its end shows the same days.
+class ActivityExtendedPagingTest : public ActivityHistoryScreensTest,
+                                   public ::testing::WithParamInterface<int> {
+ protected:
+  using Days = std::vector<std::shared_ptr<HistoryActivityData>>;
+  static std::set<const HistoryActivityData*> daysOf(const Days& days) {
+    std::set<const HistoryActivityData*> out;
+    for (const auto& day : days)
+      out.insert(day.get());
+    return out;
+  }
+};
+
+TEST_P(ActivityExtendedPagingTest, TheGraphAndTheListReachTheOldestDayOfThePeriod) {
+  tourSeen(true);
+  useActivityDashboard("EXTENDED");  // the region whose activity history pages
+  const int count = GetParam();
+  for (int i = 0; i < count; ++i)
+    storeDay(today() - int64_t{i} * 86'400'000, {.steps = 1000.0 + i});
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  auto& model = *screen->viewModel;
+  for (const auto& button : {bar.allButton, bar.weeklyButton, bar.monthlyButton}) {
+    SCOPED_TRACE(button->currentTitle());
+    if (screen->isListMode())
+      screen->headerDidToggleChartList();
+    ASSERT_TRUE(app().tap(button));
+    settleRunLoop(app(), 1);
+    const auto expected = daysOf(model.activities);
+    if (button == bar.allButton) {
+      EXPECT_EQ(expected.size(), static_cast<size_t>(count)) << "all: every stored day";
+    }
+    auto& chart = screen->historyActivityExtendedGraphView->activityGraphView;
+    if (!expected.empty()) {
+      for (int i = 0;; ++i) {
+        ASSERT_LT(i, 1000) << "the graph kept loading";
+        const auto content = chart->viewPortHandler()->contentRect();
+        const size_t before = model.readingsDataSource.size();
+        const double lowest = chart->lowestVisibleX();
+        auto dragged =
+            app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
+        ASSERT_TRUE(dragged) << dragged.error().description();
+        settleRunLoop(app(), 0.1);
+        if (model.readingsDataSource.size() == before && chart->lowestVisibleX() >= lowest)
+          break;
+      }
+      EXPECT_EQ(daysOf(model.readingsDataSource), expected) << "the graph holds every day";
+      EXPECT_LE(chart->lowestVisibleX(), chart->xAxis()->axisMinimum() + 1)
+          << "the oldest bar is in view";
+    }
+
+    // The list scrolled to its end.
+    screen->headerDidToggleChartList();
+    app().settle();
+    ASSERT_TRUE(screen->isListMode());
+    auto& table = *screen->readingTableView;
+    for (int i = 0;; ++i) {
+      ASSERT_LT(i, 1000) << "the list kept growing";
+      const size_t before = model.readingsDataSource.size();
+      table.layoutIfNeeded();
+      table.setContentOffset(
+          {0, std::max(table.contentSize().height - table.bounds().height(), 0.0) + 20});
+      settleRunLoop(app(), 0.1);
+      if (model.readingsDataSource.size() == before)
+        break;
+    }
+    EXPECT_EQ(daysOf(model.readingsDataSource), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts,
+                         ActivityExtendedPagingTest,
+                         ::testing::Values(0, 1, 49, 50, 51, 101, 2000));
+
 TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListChoice) {
   tourSeen(true);
   storeDay(today(), {.steps = 3000});

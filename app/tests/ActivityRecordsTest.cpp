@@ -296,7 +296,8 @@ TEST_F(ActivityRecordsTest, QueriesSelectByStartStepsAndTomorrow) {
   store(kDayMs + 2 * day, 7000);  // after tomorrow's start
   EXPECT_EQ(Activity::latestWithSteps(*database_)->startDate(), kDayMs - 2 * day)
       << "newer days without steps are skipped";
-  EXPECT_EQ(Activity::latest(*database_)->startDate(), kDayMs + 2 * day);
+  EXPECT_EQ(Activity::latest(*database_)->startDate(), kDayMs)
+      << "the latest day up to tomorrow's start, whatever its steps";
   EXPECT_EQ(Activity::activitiesUpToTomorrow(true, *database_)->size(), 3u);
   auto range = Activity::activities(kDayMs - day, kDayMs, false, *database_);
   ASSERT_TRUE(range);

@@ -913,5 +913,50 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
   EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "s-1");
 }
 
+// Every count of cardiograms around the history's page of 10: the list scrolled to its end shows
+// each of them once, newest first.
+class CardiogramHistoryPagingTest : public CardiogramViewsTest,
+                                    public ::testing::WithParamInterface<int> {};
+
+TEST_P(CardiogramHistoryPagingTest, TheListScrolledToItsEndShowsEveryCardiogram) {
+  const int count = GetParam();
+  std::vector<std::string> expected;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "p-" + std::to_string(i);
+    store(cardiogram(id, kCardiogramNowMs - (i + 1) * 3600000, std::nullopt, "0", analysis(false)));
+    expected.push_back(id);
+  }
+  auto screen = platform::ui::Storyboard::named("Cardiogram")
+                    ->instantiate<vantaline::HistoryCardiogramViewController>(
+                        "HistoryCardiogramViewController");
+  ASSERT_TRUE(screen);
+  app().show(platform::ui::NavigationController::create(screen));
+  app().settle();
+  auto& table = *screen->cardiogramTableView;
+  auto& model = *screen->viewModel;
+  for (int i = 0;; ++i) {
+    ASSERT_LT(i, 1000) << "the list kept growing";
+    const size_t before = model.cardiogramReadingsList.size();
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(table.contentSize().height - table.bounds().height(), 0.0) + 20});
+    app().settle();
+    if (model.cardiogramReadingsList.size() == before)
+      break;
+  }
+  std::vector<std::string> rows;
+  for (const auto& row : model.cardiogramReadingsList)
+    if (row && row->cardiogram)
+      rows.push_back(row->cardiogram->measurementId());
+  EXPECT_EQ(rows, expected);
+  if (count > 0) {
+    EXPECT_EQ(screen->numberOfRowsInSection(table, 0), count);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts,
+                         CardiogramHistoryPagingTest,
+                         ::testing::Values(0, 1, 9, 10, 11, 21, 101));
+
 }  // namespace
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "platform/charts/LineChartView.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -29,6 +30,7 @@
 #include "tests/LanguageTestSupport.h"
 #include "tests/RightToLeftTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
@@ -120,7 +122,7 @@ class DashboardWeightCardsTest : public WeightDashboardAppTest {
 };
 
 TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFollowsATap) {
-  useDashboardWeightType("STANDARD");
+  useDashboardWeightType("STANDARD", FeatureType::STANDARD);
   storeGoal(70);
   storeTwelve();
   showDashboard();
@@ -544,7 +546,7 @@ TEST_F(DashboardWeightCardsTabletTest, ArabicExtendedCardKeepsEachCaptionOverIts
 }
 
 TEST_F(DashboardWeightCardsTabletTest, ArabicStandardCardsSwapTheirColumns) {
-  useDashboardWeightType("STANDARD");
+  useDashboardWeightType("STANDARD", FeatureType::STANDARD);
   storeGoal(70);
   storeWeights({{80}, {79, 0, 0, true}});
   speakArabicLaidOut(true);
@@ -633,6 +635,7 @@ TEST_F(DashboardWeightCardsTabletTest, ArabicStandardCardsSwapTheirColumns) {
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
+  useWeightHistoryType(FeatureType::STANDARD);
   std::vector<Entry> list;
   for (int i = 0; i < 12; ++i)
     list.push_back({80.0 - i, 20.0 + i, 30.0 + i});
@@ -676,7 +679,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   }
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
-  EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
+  EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card-standard-history"));
   // The readings at the plot's left edge keep their circles clear of the percentages beside them.
   EXPECT_GE(apptest::expectCirclesClearOfTheAxisTexts(*card->graphView->chartView, 3), 6u);
   // No value box covers a point of the other line, and none runs into the date labels or the
@@ -751,6 +754,107 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), "") << "the mark follows the reading";
   card->reloadView();
   EXPECT_EQ(card->readingView->bodyFatValue->text(), "30.5%");
+}
+
+// Each shipped region shows weight history EXTENDED: the muscle-and-fat card and the weight card
+// draw their graphs in that look (no dated axis, the large tooltips, the extended line colours,
+// the legend row over the chart), whatever the dashboard's own types, and follow the chart's
+// scrolling towards older readings.
+TEST_F(DashboardWeightCardsTest, TheCardsGraphsTakeTheWeightHistoryLook) {
+  useDashboardWeightType("STANDARD");
+  storeGoal(70);
+  std::vector<Entry> list;
+  for (int i = 0; i < 6; ++i)
+    list.push_back({78.0 - i, 20.0 + i, 30.0 + i});
+  storeWeights(list);
+  showDashboard(DashboardViewController::muscleFatTile);
+  auto card = dashboard_->muscleFatView;
+  ASSERT_TRUE(card);
+  auto& graph = *card->graphView;
+  auto& chart = *graph.chartView;
+  EXPECT_EQ(chart.delegate().get(), static_cast<platform::charts::ChartViewDelegate*>(&graph));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ExtendedWeightGraphToolTipView>(chart.marker()))
+      << "the large tooltip";
+  EXPECT_FALSE(chart.xAxis()->enabled);
+  EXPECT_TRUE(drawnXAxisLabels(chart).empty()) << "no dated axis";
+  const auto data = chart.data();
+  ASSERT_TRUE(data);
+  ASSERT_EQ(data->dataSetCount(), 2u);
+  const struct {
+    const char* name;
+    const char* color;
+  } lines[] = {{"body fat", "#0168B5"}, {"skeletal muscle", "#CF1B1B"}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(lines[i].name);
+    auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(data->dataSet(i));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->color(0), colorFromHexString(lines[i].color, 1));
+    EXPECT_EQ(line->circleHoleColor, colorFromHexString(lines[i].color, 1));
+    EXPECT_DOUBLE_EQ(line->circleRadius, 8);
+  }
+  card->layoutIfNeeded();
+  EXPECT_FALSE(graph.extendedLegendsView->isHidden()) << "the legend row over the chart";
+  EXPECT_GT(graph.extendedLegendsView->frame().height(), 0);
+  EXPECT_TRUE(graph.bodyFatLegendButton->isHidden());
+  EXPECT_TRUE(graph.skeletalLegendButton->isHidden());
+  EXPECT_EQ(graph.bodyFatButton->currentTitle(),
+            "  " + capitalizedWords(localized("def_body_fat")));
+  EXPECT_EQ(graph.skeletalMuscleButton->currentTitle(),
+            "  " + capitalizedWords(localized("muscle_fat_dashboard_skeletal_muscle_label")));
+  EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));
+
+  // The weight card: the black weight line with large points and the goal alone, solid.
+  dashboard_->didSelectTile(*std::make_shared<CustomTileButton>(),
+                            DashboardViewController::weightTile, false);
+  app().settle();
+  auto weightCard = standardCard();
+  ASSERT_TRUE(weightCard);
+  auto& weightChart = *weightCard->graphView->chartView;
+  EXPECT_EQ(weightChart.delegate().get(),
+            static_cast<platform::charts::ChartViewDelegate*>(weightCard->graphView.get()));
+  EXPECT_FALSE(weightChart.xAxis()->enabled);
+  ASSERT_TRUE(weightChart.data());
+  ASSERT_EQ(weightChart.data()->dataSetCount(), 1u);
+  auto weightLine =
+      std::dynamic_pointer_cast<platform::charts::LineDataSet>(weightChart.data()->dataSet(0));
+  ASSERT_TRUE(weightLine);
+  EXPECT_EQ(weightLine->color(0), platform::graphics::Color::black());
+  EXPECT_DOUBLE_EQ(weightLine->circleRadius, 8);
+  ASSERT_EQ(weightChart.leftAxis()->limitLines().size(), 1u) << "the goal line alone";
+  EXPECT_TRUE(weightChart.leftAxis()->limitLines()[0]->lineDashLengths.empty());
+  EXPECT_TRUE(drawToGallery(*weightCard, "standard-card-extended-history"));
+}
+
+// The graph sets its chart up again when the region's weight history type changes under it: it
+// follows the chart's scrolling in the EXTENDED look only, and a tap still selects one reading.
+TEST_F(DashboardWeightCardsTest, TheCardsGraphFollowsAChangeOfLook) {
+  useWeightHistoryType(FeatureType::STANDARD);
+  std::vector<Entry> list;
+  for (int i = 0; i < 3; ++i)
+    list.push_back({78.0 - i, 20.0 + i, 30.0 + i});
+  storeWeights(list);
+  showDashboard(DashboardViewController::muscleFatTile);
+  auto card = dashboard_->muscleFatView;
+  ASSERT_TRUE(card);
+  auto& graph = *card->graphView;
+  EXPECT_FALSE(graph.chartView->delegate()) << "STANDARD: the chart's scrolling is not followed";
+  EXPECT_TRUE(graph.chartView->xAxis()->enabled);
+  for (const FeatureType look :
+       {FeatureType::EXTENDED, FeatureType::STANDARD, FeatureType::COMPRESSED}) {
+    SCOPED_TRACE(std::string(rawValue(look)));
+    useWeightHistoryType(look);
+    card->reloadView();
+    app().settle();
+    const bool standard = look == FeatureType::STANDARD;
+    EXPECT_EQ(graph.chartView->delegate().get(),
+              standard ? nullptr : static_cast<platform::charts::ChartViewDelegate*>(&graph));
+    EXPECT_EQ(graph.chartView->xAxis()->enabled, standard);
+    EXPECT_EQ(graph.chartView->drawGridBackgroundEnabled, !standard);
+    size_t taps = 0;
+    for (const auto& recognizer : graph.chartView->gestureRecognizers())
+      taps += std::dynamic_pointer_cast<platform::ui::TapGestureRecognizer>(recognizer) ? 1 : 0;
+    EXPECT_EQ(taps, 2u) << "the chart's own and the graph's, once each";
+  }
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardWithoutReadings) {

@@ -32,7 +32,7 @@ class DashboardWeightGraphTest : public WeightDashboardAppTest {
       FeatureType style,
       WeightGraphViewType type = WeightGraphViewType::weight) {
     auto graph = DashboardWeightGraphView::create(platform::ui::Rect(0, 0, 375, 250));
-    graph->featureType = style;
+    useWeightHistoryType(style);
     graph->graphViewType = type;
     auto model = std::make_shared<WeightGraphViewModel>();
     model->readings = WeightDataManager::shared().dashboardWeightReadings();

@@ -1258,5 +1258,139 @@ TEST_F(HistoryWeightExtendedScreenTest, TheRefreshRunsAgainWhenTheGraphReturns) 
   EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
 }
 
+// Every count of readings, in every period the screen offers: a user who drags the graph to its
+// left end reaches the oldest reading, and the list scrolled to its end shows the same readings
+// as the graph, newest first.
+class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
+                                public ::testing::WithParamInterface<int> {
+ protected:
+  // Drags the graph to the right, towards older readings, until a drag loads nothing more.
+  void dragGraphToItsOldestEnd() {
+    auto& chart = screen_->graphView->chartView;
+    for (int i = 0; i < 1000; ++i) {
+      const auto content = chart->viewPortHandler()->contentRect();
+      const size_t before = screen_->viewModel->readingsArr.size();
+      const double lowest = chart->lowestVisibleX();
+      auto dragged =
+          app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
+      ASSERT_TRUE(dragged) << dragged.error().description();
+      settleRunLoop(app(), 0.1);
+      if (screen_->viewModel->readingsArr.size() == before && chart->lowestVisibleX() >= lowest)
+        return;
+    }
+    ADD_FAILURE() << "the graph kept loading";
+  }
+  // Scrolls the list to its end, towards older readings, until that adds no row.
+  void scrollListToItsEnd() {
+    auto& table = *screen_->tableView;
+    for (int i = 0; i < 400; ++i) {
+      const int before = table.numberOfRowsInSection(0);
+      if (before == 0)
+        return;
+      // A flick to the end of the rows (the scroll view takes no drag of its own here).
+      table.layoutIfNeeded();
+      const double end = table.contentSize().height - table.bounds().height();
+      table.setContentOffset({0, std::max(end, 0.0) + 1});
+      settleRunLoop(app(), 0.1);
+      if (table.numberOfRowsInSection(0) == before)
+        return;
+    }
+    ADD_FAILURE() << "the list kept growing";
+  }
+  // The start times of the stored readings, newest first.
+  static std::vector<int64_t> storedStarts() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    std::vector<int64_t> starts;
+    if (database)
+      for (const auto& w : (*database)->objects<vantaline::Weight>().toVector())
+        starts.push_back(w.startDate());
+    std::sort(starts.rbegin(), starts.rend());
+    return starts;
+  }
+};
+
+TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTheSame) {
+  using RF = vantaline::ReadingFetchType;
+  const int count = GetParam();
+  std::vector<Entry> list;
+  for (int i = 0; i < count; ++i)
+    list.push_back({68.0 + (i % 9) * 0.5});
+  storeWeights(list);
+  openExtended();
+  const auto stored = storedStarts();
+  ASSERT_EQ(stored.size(), static_cast<size_t>(count));
+  auto& bar = *screen_->customDateSelectionView;
+  const struct {
+    RF type;
+    std::shared_ptr<platform::ui::Button> button;
+    int64_t periodSeconds;
+  } periods[] = {{RF::all, bar.allButton, kHour},
+                 {RF::weekly, bar.weeklyButton, 7 * kDay},
+                 {RF::monthly, bar.monthlyButton, 31 * kDay},
+                 {RF::yearly, bar.yearlyButton, 366 * kDay}};
+  for (const auto& period : periods) {
+    SCOPED_TRACE(period.button->currentTitle());
+    if (screen_->isListMode())
+      screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    ASSERT_TRUE(app().tap(period.button));
+    settleRunLoop(app(), 1);
+    auto& model = *screen_->viewModel;
+    ASSERT_EQ(model.readingType, period.type);
+    ASSERT_FALSE(screen_->isListMode());
+    if (count > 0)
+      dragGraphToItsOldestEnd();
+
+    // The graph holds every reading, and its left end, now in view, draws the oldest one.
+    std::vector<int64_t> graphed;
+    for (const auto& w : model.readingsArr)
+      graphed.push_back(w.startDate());
+    std::sort(graphed.rbegin(), graphed.rend());
+    EXPECT_EQ(graphed, stored);
+    auto& chart = *screen_->graphView->chartView;
+    const auto& entries = screen_->graphView->currentEntries();
+    if (count == 0) {
+      EXPECT_TRUE(entries.empty());
+      EXPECT_FALSE(screen_->graphView->noReadingsView->isHidden());
+    } else {
+      ASSERT_FALSE(entries.empty());
+      const auto& first = entries.front();
+      EXPECT_GE(first->x, chart.lowestVisibleX() - 0.5) << "the oldest point is in view";
+      EXPECT_LE(first->x, chart.highestVisibleX() + 0.5) << "the oldest point is in view";
+      const auto* payload = first->dataList();
+      ASSERT_TRUE(payload && payload->size() >= 3);
+      const auto* drawn = std::any_cast<vantaline::Weight>(&(*payload)[2]);
+      ASSERT_TRUE(drawn);
+      EXPECT_GE(drawn->startDate(), stored.back());
+      EXPECT_LT(drawn->startDate() - stored.back(), period.periodSeconds * 1000)
+          << "the first point stands for the oldest reading's period";
+    }
+
+    // The list, scrolled to its end, shows the same readings, newest first.
+    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    app().settle();
+    ASSERT_TRUE(screen_->isListMode());
+    scrollListToItsEnd();
+    auto& table = *screen_->tableView;
+    std::vector<int64_t> rows;
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+          screen_->cellForRowAt(table, {0, row}));
+      ASSERT_TRUE(cell);
+      if (cell->weightReading)
+        rows.push_back(cell->weightReading->startDate());
+    }
+    EXPECT_EQ(rows, stored);
+  }
+}
+
+// Around the page sizes of the day view (10), the week (50), the month (100) and the year (600),
+// twice a page and one more, and a few thousand.
+INSTANTIATE_TEST_SUITE_P(
+    Counts,
+    HistoryWeightPagingTest,
+    ::testing::
+        Values(0, 1, 9, 10, 11, 21, 35, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000));
+
 }  // namespace
 }  // namespace apptest::historyweightextendedscreentest

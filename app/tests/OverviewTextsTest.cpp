@@ -575,11 +575,7 @@ TEST_F(OverviewTextsTest, OxygenColoursAndMedicationWords) {
   model.cellOxygenReading = "90";
   EXPECT_FALSE(model.oxygenReadingText().runs().front().attributes.foregroundColor);
   for (auto [level, colour] : {std::pair<int64_t, const char*>{90, "#80C029"}, {89, "#FF6B00"}}) {
-    vantaline::BloodOxygen reading;
-    reading.setStartDate(nowMs() - 1000 * level);
-    reading.setOxygenLevel(level);
-    reading.setPulse(70);
-    store(reading);
+    storeOxygen(nowMs() - 1000 * level, level, 70);
     EXPECT_EQ(colorOf(model.oxygenReadingText(), "90"), colorFromHexString(colour, 1));
     EXPECT_EQ(colorOf(model.oxygenTitleText(), localized("def_spo2")),
               colorFromHexString(colour, 1));

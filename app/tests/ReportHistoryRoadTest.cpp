@@ -607,5 +607,51 @@ TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
   EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
 }
 
+// However the service cuts the history into pages (pages shorter than three reports too), the
+// list scrolled to its end holds every report once, newest first.
+class ReportHistoryPagingTest : public ReportHistoryRoadTest,
+                                public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(ReportHistoryPagingTest, TheListScrolledToItsEndHoldsEveryReport) {
+  std::vector<Array> pages;
+  std::vector<std::string> expected;
+  int made = 0;
+  for (int size : GetParam()) {
+    Array page;
+    for (int k = 0; k < size; ++k, ++made) {
+      expected.push_back("p" + std::to_string(made));
+      page.push_back(historyRecord(expected.back().c_str(),
+                                   1'699'990'000'000 - int64_t{made} * 3'600'000, "pdf"));
+    }
+    pages.push_back(page);
+  }
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard", pages);
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  auto& table = *screen->reportHistoryTableView;
+  for (int i = 0; i < 50; ++i) {
+    runUntil([] { return false; }, 1);
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(table.contentSize().height - table.bounds().height(), 0.0)});
+    harness_->settle();
+    if (screen->viewModel->premiumHistoryReportsList.size() == expected.size())
+      break;
+  }
+  runUntil([] { return false; }, 1);
+  EXPECT_EQ(listedIds(*screen), expected);
+  EXPECT_EQ(requests("/premium-report").size(), pages.size()) << "each page asked for once";
+}
+
+INSTANTIATE_TEST_SUITE_P(PageCuts,
+                         ReportHistoryPagingTest,
+                         ::testing::Values(std::vector<int>{1},
+                                           std::vector<int>{1, 1},
+                                           std::vector<int>{2, 1},
+                                           std::vector<int>{2, 2, 2},
+                                           std::vector<int>{3, 2},
+                                           std::vector<int>{10, 10, 1}));
+
 }  // namespace
 }  // namespace apptest

@@ -134,6 +134,81 @@ TEST_F(SleepExtendedScreenTest, EachFilterSetsThePeriodTheBarHeightAndTheStoredC
   vantaline::analyticsEvents().action = saved;
 }
 
+// Every count of nights around the page of 50, in each period with a button of its own: a user
+// who drags the graph to its left end has every night of the period in it with the oldest bar in
+// view, and the list scrolled to its end shows the same nights.
+class SleepExtendedPagingTest : public SleepExtendedScreenTest,
+                                public ::testing::WithParamInterface<int> {
+ protected:
+  static std::vector<int64_t> startsOf(const std::vector<vantaline::Sleep>& nights) {
+    std::vector<int64_t> starts;
+    for (const auto& night : nights)
+      starts.push_back(night.startDate());
+    std::sort(starts.begin(), starts.end());
+    return starts;
+  }
+};
+
+TEST_P(SleepExtendedPagingTest, TheGraphAndTheListReachTheOldestNightOfThePeriod) {
+  const int count = GetParam();
+  storeNights(std::vector<int64_t>(static_cast<size_t>(count), 420));
+  auto screen = showScreen();
+  auto& bar = *screen->customDateSelectionView;
+  auto& model = *screen->sleepHistoryViewModel;
+  for (const auto& button : {bar.allButton, bar.weeklyButton, bar.monthlyButton}) {
+    SCOPED_TRACE(button->currentTitle());
+    if (auto graph = screen->graphView.lock(); graph && graph->isHidden()) {
+      ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton)) << "the chart face";
+    }
+    ASSERT_TRUE(app().tap(button));
+    settleRunLoop(app(), 1);
+    const auto expected = startsOf(model.sleepReadingsList);
+    if (button == bar.allButton) {
+      EXPECT_EQ(expected.size(), static_cast<size_t>(count)) << "all: every stored night";
+    }
+
+    auto& chart = screen->sleepGraphView->historyGraphView;
+    if (!expected.empty()) {
+      for (int i = 0;; ++i) {
+        ASSERT_LT(i, 1000) << "the graph kept loading";
+        const auto content = chart->viewPortHandler()->contentRect();
+        const size_t before = model.dataEntries.size();
+        const double lowest = chart->lowestVisibleX();
+        auto dragged =
+            app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
+        ASSERT_TRUE(dragged) << dragged.error().description();
+        settleRunLoop(app(), 0.1);
+        if (model.dataEntries.size() == before && chart->lowestVisibleX() >= lowest)
+          break;
+      }
+      EXPECT_EQ(startsOf(model.dataEntries), expected) << "the graph holds every night";
+      EXPECT_EQ(screen->sleepGraphView->sleepEntries().size(), expected.size());
+      EXPECT_LE(chart->lowestVisibleX(), chart->xAxis()->axisMinimum() + 1)
+          << "the oldest bar is in view";
+    }
+
+    // The list face scrolled to its end.
+    ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton)) << "the list face";
+    for (int i = 0;; ++i) {
+      ASSERT_LT(i, 1000) << "the list kept growing";
+      const size_t before = model.dataEntries.size();
+      pullListPastItsEnd(*screen);
+      settleRunLoop(app(), 0.1);
+      if (model.dataEntries.size() == before)
+        break;
+    }
+    EXPECT_EQ(startsOf(model.dataEntries), expected);
+    if (!expected.empty()) {
+      EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0),
+                static_cast<int>(expected.size()));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts,
+                         SleepExtendedPagingTest,
+                         ::testing::Values(0, 1, 49, 50, 51, 101, 2000));
+
 TEST_F(SleepExtendedScreenTest, TheGraphExpandNoticeIsFollowedOnlyWhileTheScreenShows) {
   storeNights({400, 410});
   auto screen = showScreen();

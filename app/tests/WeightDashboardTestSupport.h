@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,11 +133,27 @@ class WeightDashboardAppTest : public BloodPressureGraphAppTest {
   void withUnopenableDatabase(const std::function<void()>& body) {
     apptest::withUnopenableDatabase(app().sandbox(), body);
   }
-  void useDashboardWeightType(const std::string& type) {
+  // The region's dashboard weight type (the weight card's layout) and, when given, its weight
+  // history type, which gives the weight graphs their look.
+  void useDashboardWeightType(const std::string& type,
+                              std::optional<vantaline::FeatureType> history = std::nullopt) {
     useRegion([&](platform::Dictionary& c) {
       setDisplay(c, "DASHBOARD_FEATURE",
                  platform::Value(platform::Dictionary{{"WEIGHT", platform::Value(type)}}));
+      if (history)
+        setWeightHistoryType(c, *history);
     });
+  }
+  void useWeightHistoryType(vantaline::FeatureType type) {
+    useRegion([&](platform::Dictionary& c) { setWeightHistoryType(c, type); });
+  }
+  static void setWeightHistoryType(platform::Dictionary& configuration,
+                                   vantaline::FeatureType type) {
+    const auto* display = configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+    const auto* shipped = display ? display->get("HISTORY_FEATURE").asDictionary() : nullptr;
+    platform::Dictionary history = shipped ? *shipped : platform::Dictionary();
+    history.set("WEIGHT", platform::Value(std::string(vantaline::rawValue(type))));
+    setDisplay(configuration, "HISTORY_FEATURE", platform::Value(history));
   }
 };
 

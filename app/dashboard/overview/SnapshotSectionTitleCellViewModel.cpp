@@ -48,17 +48,13 @@ TextAttributes regular(double size, std::optional<Color> color = std::nullopt) {
   return {WQFonts::latoRegular(size), color};
 }
 
-// The newest blood-oxygen reading that is not deleted; none without one.
+// The latest blood-oxygen reading (one dated after the start of tomorrow never is); none without
+// one.
 std::optional<BloodOxygen> latestOxygenReading() {
   auto database = openOverviewDatabase("read the latest blood-oxygen reading");
   if (!database)
     return std::nullopt;
-  using platform::Value;
-  using platform::db::field;
-  return database->objects<BloodOxygen>()
-      .filter(field("isDeleted") == Value(false))
-      .sorted("startDate", false)
-      .first();
+  return BloodOxygen::latestReading(*database);
 }
 
 Color oxygenColor(const std::optional<BloodOxygen>& reading) {

@@ -268,7 +268,7 @@ std::optional<std::vector<Activity>> Activity::activitiesUpToTomorrow(bool ascen
 }
 
 std::optional<Activity> Activity::latest(Database& database) {
-  return database.objects<Activity>().sorted("startDate", false).first();
+  return database.objects<Activity>().filter(upToTomorrow()).sorted("startDate", false).first();
 }
 
 std::optional<Activity> Activity::latestWithSteps(Database& database) {

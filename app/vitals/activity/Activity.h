@@ -103,7 +103,7 @@ class Activity : public platform::db::Object, public DeviceReadingFields<Activit
   // The days starting at most at S, by start; none when there is none.
   static std::optional<std::vector<Activity>> activitiesUpToTomorrow(bool ascending,
                                                                      platform::db::Database& db);
-  // The day with the greatest start (no bound), or none.
+  // The day with the greatest start at most at S (whatever its steps), or none.
   static std::optional<Activity> latest(platform::db::Database& database);
   // The latest day starting at most at S whose steps are above 0, or none.
   static std::optional<Activity> latestWithSteps(platform::db::Database& database);

@@ -86,7 +86,7 @@ void storeInWrite(platform::db::Database& database,
 namespace bpq = bloodpressurequeries;
 
 int64_t BloodPressure::tomorrowBound() {
-  return localMilliseconds(startOfTomorrowMilliseconds());
+  return startOfTomorrowLocalMilliseconds();
 }
 
 std::optional<BloodPressure> BloodPressure::fetchLatestReading(

@@ -305,7 +305,7 @@ std::vector<Sleep> Sleep::fetchHealthAppUnsynced() {
 std::optional<std::vector<Sleep>> Sleep::fetchUpToToday(bool ascending, Database& database) {
   auto found = nightCopies(
       database.objects<Sleep>()
-          .filter(field("measurementLocalDateFrom") <= Value(startOfTomorrowMilliseconds()))
+          .filter(field("measurementLocalDateFrom") <= Value(startOfTomorrowLocalMilliseconds()))
           .sorted("measurementLocalDateFrom", ascending));
   if (found.empty())
     return std::nullopt;
@@ -320,7 +320,7 @@ std::optional<std::vector<Sleep>> Sleep::fetch(int64_t from,
     return std::nullopt;
   const int64_t localFrom = Utilities::localTimestamp(from);
   const int64_t localTo = Utilities::localTimestamp(to);
-  const int64_t tomorrow = startOfTomorrowMilliseconds();
+  const int64_t tomorrow = startOfTomorrowLocalMilliseconds();
   return nightCopies(
       database.objects<Sleep>()
           .filter(field("measurementLocalDateFrom") >= Value(saturatingAdd(localFrom, -86400000)) &&
@@ -336,7 +336,7 @@ std::optional<Sleep> Sleep::fetchLatest(Database& database) {
     return std::nullopt;
   return database.objects<Sleep>()
       .filter(field("totalSleepTime") != Value(int64_t{0}) &&
-              field("measurementLocalDateFrom") <= Value(startOfTomorrowMilliseconds()))
+              field("measurementLocalDateFrom") <= Value(startOfTomorrowLocalMilliseconds()))
       .sorted("measurementLocalDateFrom", false)
       .first();
 }

@@ -181,7 +181,6 @@ void DashboardMuscleFatView::reloadView() {
   graphView->setBackgroundColor(colorFromHexString("#ffffff", 1));
   viewModel->reloadData();
   updateReadingView();
-  graphView->featureType = muscleFatDashboardViewType();
   graphView->refresh();
   setNeedsLayout();
 }

@@ -27,6 +27,7 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/weight/WeightGraphAxisFormatters.h"
+#include "vitals/weight/WeightHistoryViewType.h"
 
 namespace vantaline {
 
@@ -329,12 +330,24 @@ void DashboardWeightGraphView::setupGraph() {
   setExpandLabels(false);
 }
 
+FeatureType DashboardWeightGraphView::featureType() const {
+  return weightHistoryViewType();
+}
+
+void DashboardWeightGraphView::configureChartForLook() {
+  if (chartLook_ != featureType())
+    configureChart();
+}
+
 void DashboardWeightGraphView::configureChart() {
   auto& chart = *chartView;
-  const bool standard = featureType == FeatureType::STANDARD;
+  const FeatureType look = featureType();
+  chartLook_ = look;
+  const bool standard = look == FeatureType::STANDARD;
   auto weak = weakOf(*this);
-  if (!standard)
-    chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
+  // Only the EXTENDED and COMPRESSED looks follow the chart's scrolling.
+  chart.setDelegate(standard ? std::weak_ptr<platform::charts::ChartViewDelegate>()
+                             : std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
   chart.drawGridBackgroundEnabled = !standard;
   chart.setBackgroundColor(platform::graphics::Color::whiteColor());
   chart.gridBackgroundColor = platform::graphics::Color::whiteColor();
@@ -348,16 +361,19 @@ void DashboardWeightGraphView::configureChart() {
   chart.setScaleEnabled(false);
   chart.highlightPerTapEnabled = false;
   chart.highlightPerDragEnabled = false;
-  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+  if (tapRecognizer_)
+    return;
+  tapRecognizer_ = std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer& recognizer) {
         if (auto self = weak.lock())
           self->singleTapOnGraph(recognizer.locationInView(self->chartView.get()));
-      }));
+      });
+  chart.addGestureRecognizer(tapRecognizer_);
 }
 
 void DashboardWeightGraphView::configureMarker() {
   std::shared_ptr<platform::charts::ChartMarker> marker;
-  if (featureType == FeatureType::STANDARD) {
+  if (featureType() == FeatureType::STANDARD) {
     const platform::ui::EdgeInsets insets{kTapInset, 0, 0, 0};
     std::shared_ptr<GraphToolTipBase> tip;
     if (isBodyComposition())
@@ -398,8 +414,8 @@ std::shared_ptr<WeightGraphViewModel> DashboardWeightGraphView::workingCopy() co
 std::shared_ptr<platform::charts::LineDataSet> DashboardWeightGraphView::dataSet(
     const WeightGraphViewModel& copy,
     WeightDataSetType set) const {
-  auto data =
-      std::make_shared<platform::charts::LineDataSet>(copy.chartDataEntries(set, featureType), "");
+  auto data = std::make_shared<platform::charts::LineDataSet>(
+      copy.chartDataEntries(set, featureType()), "");
   data->axisDependency = platform::charts::AxisDependency::left;
   data->drawCirclesEnabled = true;
   data->drawCircleHoleEnabled = true;
@@ -409,8 +425,8 @@ std::shared_ptr<platform::charts::LineDataSet> DashboardWeightGraphView::dataSet
   data->fillAlpha = 1;
   data->valueTextColor = platform::graphics::Color::clear();
   data->setDrawHighlightIndicators(false);
-  const bool extended = featureType == FeatureType::EXTENDED;
-  const bool standard = featureType == FeatureType::STANDARD;
+  const bool extended = featureType() == FeatureType::EXTENDED;
+  const bool standard = featureType() == FeatureType::STANDARD;
   auto style = [&](const char* line, const char* circle, const char* hole, double r, double h) {
     data->setColor(hex(line));
     data->setCircleColor(hex(circle));
@@ -443,6 +459,7 @@ std::shared_ptr<platform::charts::LineDataSet> DashboardWeightGraphView::dataSet
 }
 
 void DashboardWeightGraphView::updateGraphData() {
+  configureChartForLook();
   if (!viewModel || viewModel->readings.empty())
     return;
   const auto copy = workingCopy();
@@ -497,7 +514,7 @@ void DashboardWeightGraphView::updateGraphData() {
 
 void DashboardWeightGraphView::configureXAxis(const WeightGraphViewModel& copy) {
   auto& axis = *chartView->xAxis();
-  if (featureType == FeatureType::STANDARD) {
+  if (featureType() == FeatureType::STANDARD) {
     chartView->setVisibleXRangeMaximum(3);
     chartView->setVisibleXRangeMinimum(3);
     axis.enabled = true;
@@ -519,7 +536,7 @@ void DashboardWeightGraphView::configureXAxis(const WeightGraphViewModel& copy) 
 void DashboardWeightGraphView::configureYAxis() {
   chartView->rightAxis()->enabled = false;
   auto& axis = *chartView->leftAxis();
-  const bool standard = featureType == FeatureType::STANDARD;
+  const bool standard = featureType() == FeatureType::STANDARD;
   const bool body = isBodyComposition();
   const double maxInt = std::trunc(viewModel->maximumValue(body).second);
   const double min = viewModel->minimumValue(body);
@@ -565,7 +582,7 @@ void DashboardWeightGraphView::configureYAxis() {
   axis.labelTextColor = hex(labelColor);
   const auto goal = WeightGraphViewModel::goalWeightInUserUnit();
   chartView->setExtraOffsets(goal ? 10 : 25, 0, 0, 0);
-  if (featureType == FeatureType::EXTENDED) {
+  if (featureType() == FeatureType::EXTENDED) {
     axis.setValueFormatter(std::make_shared<WeightGraphExtendedYAxisFormatter>(viewModel));
     axis.labelFont = fontNamed("Lato-Black", 10);
     if (goal && min - 20 >= *goal)
@@ -578,7 +595,7 @@ void DashboardWeightGraphView::configureYAxis() {
   const int count = static_cast<int>(axis.axisMaximum());
   axis.setAxisMaxLabels(count);
   axis.setLabelCount(count);
-  if (featureType == FeatureType::EXTENDED)
+  if (featureType() == FeatureType::EXTENDED)
     axis.setGranularity(4);
 }
 
@@ -589,7 +606,7 @@ std::shared_ptr<platform::charts::LimitLine> DashboardWeightGraphView::limitLine
   line->valueTextColor = hex(labelColor);
   line->valueFont = WQFonts::latoRegular(11);
   line->setLineWidth(1);
-  if (featureType == FeatureType::STANDARD)
+  if (featureType() == FeatureType::STANDARD)
     line->lineDashLengths = {3, 2};
   line->xOffset = 0;
   line->lineColor = colorFromHexString(color, 1);
@@ -603,7 +620,7 @@ void DashboardWeightGraphView::updateGoalLine() {
   if (isBodyComposition())
     return;
   if (const auto goal = WeightGraphViewModel::goalWeightInUserUnit()) {
-    if (featureType == FeatureType::EXTENDED) {
+    if (featureType() == FeatureType::EXTENDED) {
       axis.addLimitLine(limitLine(gridColor, *goal));
     } else {
       axis.addLimitLine(limitLine(limitLineColor, *goal));
@@ -673,7 +690,7 @@ void DashboardWeightGraphView::refresh() {
 }
 
 void DashboardWeightGraphView::updateExpandButton(bool hidden) {
-  if (graphType == WeightGraphType::history && featureType == FeatureType::EXTENDED) {
+  if (graphType == WeightGraphType::history && featureType() == FeatureType::EXTENDED) {
     if (!mainScreenIsPhone()) {
       expandButton->setHidden(!expandButton->isSelected());
       return;
@@ -687,7 +704,7 @@ void DashboardWeightGraphView::updateExpandButton(bool hidden) {
 }
 
 void DashboardWeightGraphView::updateLegendVisibility(bool hidden) {
-  if (featureType == FeatureType::STANDARD) {
+  if (featureType() == FeatureType::STANDARD) {
     bodyFatLegendButton->setHidden(hidden);
     skeletalLegendButton->setHidden(hidden);
     extendedLegendsView->setHidden(true);
@@ -778,7 +795,7 @@ void DashboardWeightGraphView::layoutSubviews() {
     setExpandLabels(landscape);
   }
   const Rect b = bounds();
-  const double legend = isBodyComposition() && featureType != FeatureType::STANDARD &&
+  const double legend = isBodyComposition() && featureType() != FeatureType::STANDARD &&
                                 !extendedLegendsView->isHidden()
                             ? 20
                             : 0;

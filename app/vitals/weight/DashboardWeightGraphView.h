@@ -1,9 +1,11 @@
 // DashboardWeightGraphView: the weight graph of the dashboard's weight cards and the
 // body-composition graph of the muscle-and-fat card. It plots a WeightGraphViewModel's readings
 // one x position per reading (oldest left), every point highlighted so each carries its marker,
-// with the goal line and its guide lines on the weight graph. Its host sets viewModel, graphType,
-// graphViewType, featureType and delegate, then runs the refresh sequence after each load:
-// updateGraphData(), updateEmptyState(), moveToNewest(), updateGoalLine(), configureMarker().
+// with the goal line and its guide lines on the weight graph. Its look is the region's weight
+// history type, read afresh wherever the look decides something; the chart is set up again for a
+// look it was not set up for. Its host sets viewModel, graphType, graphViewType and delegate,
+// then runs the refresh sequence after each load: updateGraphData(), updateEmptyState(),
+// moveToNewest(), updateGoalLine(), configureMarker().
 // Neither step changes the host's model: each works on a copy (filtered to the readings with a
 // body-composition value on the body-composition graph). Built in code; main thread only.
 #pragma once
@@ -100,7 +102,9 @@ class DashboardWeightGraphView : public platform::ui::View,
   std::shared_ptr<WeightGraphViewModel> viewModel;
   WeightGraphType graphType = WeightGraphType::dashboard;
   WeightGraphViewType graphViewType = WeightGraphViewType::weight;
-  FeatureType featureType = FeatureType::STANDARD;
+  // STANDARD (dated x axis, small value bubbles) or EXTENDED and COMPRESSED (no x axis, large
+  // tooltips, older readings asked for at the left edge): the region's weight history type.
+  FeatureType featureType() const;
   std::weak_ptr<DashboardWeightGraphViewDelegate> delegate;
 
   std::shared_ptr<platform::charts::LineChartView> chartView;
@@ -143,7 +147,10 @@ class DashboardWeightGraphView : public platform::ui::View,
 
  private:
   void setupGraph();
+  // The chart's set-up for the current look, run again whenever the look differs from the one it
+  // last ran for.
   void configureChart();
+  void configureChartForLook();
   void configureXAxis(const WeightGraphViewModel& copy);
   void configureYAxis();
   void setExpandLabels(bool collapse);
@@ -151,6 +158,9 @@ class DashboardWeightGraphView : public platform::ui::View,
                                                          double value) const;
   std::shared_ptr<platform::charts::LineDataSet> dataSet(const WeightGraphViewModel& copy,
                                                          WeightDataSetType set) const;
+
+  std::optional<FeatureType> chartLook_;
+  std::shared_ptr<platform::ui::GestureRecognizer> tapRecognizer_;
 };
 
 }  // namespace vantaline

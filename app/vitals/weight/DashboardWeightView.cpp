@@ -181,7 +181,6 @@ void DashboardWeightView::reloadView() {
   viewModel->loadReadings();
   updateReadingLabels();
   const auto display = RegionAppDisplaySettingsConfiguration::selected();
-  graphView->featureType = display->dashboardFeatures.weight;
   graphView->refresh();
   const bool bodyComposition = isBodyCompositionUser();
   for (const auto& view : plainLayoutViews())

@@ -162,8 +162,7 @@ bool HistoryWeightCompressedGraphView::loadingDataInPagination() const {
 bool HistoryWeightCompressedGraphView::loadOlderPage() {
   auto& model = *historyWeightViewModel;
   if (model.isPaging || model.readingsArr.size() == model.weightDataReadings.size() ||
-      static_cast<size_t>(HistoryWeightExtendedViewModel::kPageSize) >=
-          model.weightDataReadings.size())
+      static_cast<size_t>(std::max(model.pageSize(), 0)) >= model.weightDataReadings.size())
     return false;
   model.paginateReadings();
   model.historyWeightReadings = model.readingsArr;

@@ -45,7 +45,7 @@ bool hasReadings(Database& database) {
 }
 
 Predicate notAfterTomorrow() {
-  return FieldRef("measurementLocalDate") <= Value(startOfTomorrowMilliseconds());
+  return FieldRef("measurementLocalDate") <= Value(startOfTomorrowLocalMilliseconds());
 }
 
 // The newest kept reading of a weight above 0, measured not after T.

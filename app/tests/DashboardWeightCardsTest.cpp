@@ -40,6 +40,7 @@
 #include "ui/ThemedLabels.h"
 #include "ui/Utilities.h"
 #include "ui/WeightUnitLabel.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/DashboardWeightView.h"

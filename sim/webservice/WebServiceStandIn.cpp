@@ -724,6 +724,24 @@ struct WebServiceStandIn::State {
     return out;
   }
 
+  // The record's text as answered: an object without a "modifiedDate" of its own gets the
+  // server's change time under it, first among its members.
+  static void appendStampedLocked(std::string& text, const StoredRecord& stored) {
+    const std::string_view record = stored.text;
+    if (record.size() < 2 || record.front() != '{' ||
+        record.find("\"modifiedDate\"") != std::string_view::npos) {
+      text += record;
+      return;
+    }
+    text += R"({"modifiedDate":)";
+    text += std::to_string(stored.changedAt);
+    const std::string_view members = record.substr(1);
+    if (members.find_first_not_of(" \t\r\n") != std::string_view::npos &&
+        members[members.find_first_not_of(" \t\r\n")] != '}')
+      text += ',';
+    text += members;
+  }
+
   std::string pageLocked(UserAccount& user,
                          const std::string& collection,
                          const Dictionary& parameters) {
@@ -772,8 +790,17 @@ struct WebServiceStandIn::State {
       // A record kept as its value: the page is written whole, as the value says.
       Array data;
       data.reserve(end > offset ? end - offset : 0);
-      for (size_t i = offset; i < end; ++i)
-        data.push_back(changed[i]->record());
+      for (size_t i = offset; i < end; ++i) {
+        Value record = changed[i]->record();
+        if (const Dictionary* fields = record.asDictionary();
+            fields && !fields->contains("modifiedDate")) {
+          Dictionary stamped{{"modifiedDate", changed[i]->changedAt}};
+          for (const auto& [key, value] : *fields)
+            stamped.set(key, value);
+          record = Value(std::move(stamped));
+        }
+        data.push_back(std::move(record));
+      }
       Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
       for (const auto& [key, value] : tail)
         page.set(key, value);
@@ -785,7 +812,7 @@ struct WebServiceStandIn::State {
     for (size_t i = offset; i < end; ++i) {
       if (i > offset)
         text += ',';
-      text += changed[i]->text;
+      appendStampedLocked(text, *changed[i]);
     }
     // The tail's members follow the list in the page's object: `{"lastSyncedTime":...}` without
     // its opening brace.

@@ -74,11 +74,32 @@ class Account {
 };
 
 // The page a client must read for these records: the value of the page written whole, with the
-// cursor members the stand-in answered.
+// cursor members the stand-in answered, and each record without a "modifiedDate" of its own
+// stamped first with a change time of the server, each later than the one before.
 std::string expectedPage(const Array& records, const std::string& answered) {
   Value cursor = read(answered);
+  const Array* data = cursor["data"].asArray();
+  if (data) {
+    EXPECT_EQ(data->size(), records.size()) << answered;
+  }
+  Array stamped;
+  int64_t before = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Dictionary& record = *records[i].asDictionary();
+    if (record.contains("modifiedDate") || !data || i >= data->size()) {
+      stamped.push_back(records[i]);
+      continue;
+    }
+    const Value changed = (*data)[i]["modifiedDate"];
+    EXPECT_TRUE(changed.isNumber() && changed.longLongValue() > before) << answered;
+    before = changed.longLongValue();
+    Dictionary first{{"modifiedDate", changed}};
+    for (const auto& [key, value] : record)
+      first.set(key, value);
+    stamped.push_back(Value(std::move(first)));
+  }
   return written(Value(Dictionary{{"success", true},
-                                  {"data", Value(records)},
+                                  {"data", Value(std::move(stamped))},
                                   {"lastSyncedTime", cursor["lastSyncedTime"]},
                                   {"nextpaginationKey", cursor["nextpaginationKey"]}}));
 }
@@ -103,6 +124,8 @@ TEST(WebServiceStandInRecordStoreTest, APageIsTheTextOfItsValueWhateverSpellingT
        R"([{"uuid":"n1","a":1E2,"b":-0,"c":1.50,"d":18446744073709551615}])"},
       {"a member named twice", R"([{"uuid":"d1","sys":1,"sys":2}])"},
       {"the same record twice, the later kept", R"([{"uuid":"t1","v":1},{"uuid":"t1","v":2}])"},
+      {"a change time of its own", R"([{"uuid":"m1","modifiedDate":5}])"},
+      {"no member", R"([{}])"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,452 @@
+// Two phones signed into one account at the web-service stand-in, the app started on each as
+// `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
+// each record kind of the table, the first phone adds readings, notes one and deletes one through
+// the app's own writes, and uploads; the stand-in then holds them, the deletion as a deletion. The
+// second phone signs in and holds exactly the first phone's readings, field by field, and the
+// deleted one stays away after it signs out and in again. A change pending on the second phone
+// survives a download that brings the other phone's change, which is stored as well.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
+#include "analytics/SessionState.h"
+#include "base/Milliseconds.h"
+#include "data/BloodOxygen.h"
+#include "data/Temperature.h"
+#include "data/Weight.h"
+#include "history/ReadingList.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessagePresenter.h"
+#include "sync/SynchronizationManager.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "screen/BaseNavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+
+namespace apptest::twophonerecords {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::VitalDataCategory;
+
+std::shared_ptr<platform::db::Database> twoPhoneDatabase() {
+  auto database = platform::db::Database::open();
+  EXPECT_TRUE(database) << database.error().description();
+  if (!database)
+    return nullptr;
+  (*database)->refresh();
+  return *database;
+}
+
+// A reading the user typed in now: changed now, waiting for upload.
+template <class Reading>
+void stampTyped(Reading& reading, int64_t start) {
+  reading.setStartDate(start);
+  reading.setTimeZone("3600");
+  reading.setMeasurementLocalDate(start + 3'600'000);
+  reading.setIsManual(true);
+  reading.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+}
+
+// What one record kind offers the table: its category and path at the cloud, the key its
+// deletion travels under, the app's writes a user's actions make, and what the phone keeps of a
+// reading (its upload dictionary; none when it holds none).
+struct TwoPhoneKind {
+  const char* name;
+  VitalDataCategory category;
+  const char* path;
+  std::function<void(int64_t start, int value)> add;
+  // Null when the kind's readings carry no notes.
+  std::function<bool(int64_t start, const std::string& notes)> note;
+  std::function<bool(int64_t start)> remove;
+  std::function<std::optional<Dictionary>(int64_t start)> kept;
+  // The field a user's change (a note, else the value) shows in.
+  const char* changedField;
+
+  friend void PrintTo(const TwoPhoneKind& kind, std::ostream* out) { *out << kind.name; }
+};
+
+template <class Reading>
+std::optional<Reading> storedTwoPhoneReading(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->object<Reading>(Value(start));
+  return found ? std::optional<Reading>(Reading(found->detachedCopy())) : std::nullopt;
+}
+
+std::vector<TwoPhoneKind> twoPhoneKinds() {
+  using vantaline::BloodOxygen;
+  using vantaline::BloodPressure;
+  using vantaline::Temperature;
+  using vantaline::Weight;
+  return {
+      {"blood pressure", VitalDataCategory::bloodPressure, "/v2/sync/bp",
+       [](int64_t start, int value) {
+         BloodPressure reading;
+         reading.setStartDate(start);
+         reading.setTransferDate(start);
+         reading.setTimeZone("3600");
+         reading.updateMeasurementLocalDate();
+         reading.setSystolic(value);
+         reading.setDiastolic(80);
+         reading.setPulse(64);
+         reading.setIsManual(true);
+         reading.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+         auto database = twoPhoneDatabase();
+         ASSERT_TRUE(database);
+         vantaline::BloodPressureSyncTimeModifierCase::make(database).modifySyncTime(reading);
+         storeRecord(reading);
+       },
+       [](int64_t start, const std::string& notes) {
+         auto reading = storedTwoPhoneReading<BloodPressure>(start);
+         auto database = twoPhoneDatabase();
+         return reading && database &&
+                BloodPressure::updateNotes(notes, *reading,
+                                           vantaline::BloodPressureSyncTimeModifierCase::make(database),
+                                           *database);
+       },
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<BloodPressure>(start);
+         auto database = twoPhoneDatabase();
+         return reading && database &&
+                BloodPressure::markDeleted(*reading,
+                                           vantaline::BloodPressureSyncTimeModifierCase::make(database),
+                                           *database);
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<BloodPressure>(start);
+         return reading ? std::optional<Dictionary>(reading->toDictionary()) : std::nullopt;
+       },
+       "notes"},
+      {"weight", VitalDataCategory::weight, "/v2/sync/weight",
+       [](int64_t start, int value) {
+         Weight reading;
+         stampTyped(reading, start);
+         reading.setMeasurement(value);
+         storeRecord(reading);
+       },
+       [](int64_t start, const std::string& notes) {
+         auto reading = storedTwoPhoneReading<Weight>(start);
+         auto database = twoPhoneDatabase();
+         if (!reading || !database)
+           return false;
+         return database->write([&] { reading->updateNotes(notes, *database); }).has_value();
+       },
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<Weight>(start);
+         auto database = twoPhoneDatabase();
+         if (!reading || !database)
+           return false;
+         return database
+             ->write([&] {
+               reading->markDeleted();
+               database->add(*reading, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<Weight>(start);
+         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+       },
+       "notes"},
+      {"temperature", VitalDataCategory::temperature, "/v2/sync/temp",
+       [](int64_t start, int value) {
+         Temperature reading;
+         stampTyped(reading, start);
+         reading.setTemperatureInCelsius(value / 10.0);
+         reading.setTemperature(value / 10.0);
+         storeRecord(reading);
+       },
+       nullptr,
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<Temperature>(start);
+         return reading && vantaline::markReadingDeleted(*reading);
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<Temperature>(start);
+         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+       },
+       "temperature"},
+      {"blood oxygen", VitalDataCategory::bloodOxygen, "/v2/sync/oximeter",
+       [](int64_t start, int value) {
+         BloodOxygen reading;
+         stampTyped(reading, start);
+         reading.setOxygenLevel(value % 10 + 90);
+         reading.setPulse(70);
+         storeRecord(reading);
+       },
+       nullptr,
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<BloodOxygen>(start);
+         return reading && vantaline::markReadingDeleted(*reading);
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<BloodOxygen>(start);
+         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+       },
+       "oxygenLevel"},
+  };
+}
+
+// A number as the cloud's texts spell it: "13.1", "92".
+std::string twoPhoneNumberText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+bool twoPhoneDeleted(const std::optional<Dictionary>& record) {
+  return record && record->get("deleteFlag") == Value("1");
+}
+
+class TwoPhoneRecordsRoadTest : public BPDashboardAppTest,
+                                public ::testing::WithParamInterface<TwoPhoneKind> {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    BPDashboardAppTest::TearDown();
+  }
+  // Three readings this morning, an hour apart.
+  static int64_t start(int index) {
+    return static_cast<int64_t>(kNow - 3 * 3600 + index * 3600) * 1000;
+  }
+  void upload() {
+    vantaline::SynchronizationManager::shared().syncVitalData({GetParam().category},
+                                                              vantaline::HTTPMethod::post);
+    settleRunLoop(app(), 10);
+  }
+  // The stand-in's records of the kind by their start.
+  std::map<int64_t, Dictionary> cloud() const {
+    std::map<int64_t, Dictionary> found;
+    for (const auto& record : standIn_->records(kEmail, GetParam().path))
+      if (record.get("measurementDate").isNumber())
+        found[record.get("measurementDate").longLongValue()] = record;
+    return found;
+  }
+  // The phone holds the reading as `want` holds it, field by field (the phone that sends it
+  // names itself).
+  static void expectSameReading(const std::optional<Dictionary>& got, const Dictionary& want) {
+    ASSERT_TRUE(got) << "the reading is held";
+    for (const auto& key : want.keys()) {
+      if (key != "phoneIdentifier") {
+        EXPECT_EQ(got->get(key), want.get(key)) << key;
+      }
+    }
+    EXPECT_EQ(got->keys().size(), want.keys().size());
+  }
+};
+
+TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysDeleted) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  for (int i = 0; i < 3; ++i)
+    kind.add(start(i), 120 + i);
+  if (kind.note) {
+    ASSERT_TRUE(kind.note(start(1), "after the walk"));
+  }
+  ASSERT_TRUE(kind.remove(start(2)));
+  upload();
+
+  std::map<int64_t, Dictionary> first;
+  for (int i = 0; i < 3; ++i) {
+    auto kept = kind.kept(start(i));
+    ASSERT_TRUE(kept) << i;
+    first[start(i)] = *kept;
+  }
+  ASSERT_TRUE(twoPhoneDeleted(first[start(2)]));
+  // The cloud holds what the first phone holds, the deletion as a deletion.
+  auto held = cloud();
+  ASSERT_EQ(held.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    for (const auto& key : first[start(i)].keys())
+      EXPECT_EQ(held[start(i)].get(key), first[start(i)].get(key)) << key;
+  }
+  if (kind.note) {
+    EXPECT_EQ(held[start(1)].get("notes"), Value("after the walk"));
+  }
+
+  // The second phone signs in and holds the same readings; the deleted one is not shown.
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    expectSameReading(kind.kept(start(i)), first[start(i)]);
+  }
+  const auto deleted = kind.kept(start(2));
+  EXPECT_TRUE(!deleted || twoPhoneDeleted(deleted)) << "the deletion came back as a reading";
+
+  // Signed out and in again, the deletion stays.
+  vantaline::clearLoginState();
+  settleRunLoop(app());
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
+  settleRunLoop(app(), 10);
+  const auto again = kind.kept(start(2));
+  EXPECT_TRUE(!again || twoPhoneDeleted(again)) << "the deletion came back after a sign-in";
+  expectSameReading(kind.kept(start(0)), first[start(0)]);
+}
+
+TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesChangeComingDown) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  for (int i = 0; i < 2; ++i)
+    kind.add(start(i), 120 + i);
+  upload();
+  ASSERT_EQ(cloud().size(), 2u);
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(kind.kept(start(0)));
+  // A change on this phone, not sent yet: the upload is refused for now.
+  standIn_->addFault(kind.path, sim::WebServiceStandIn::Fault::withStatus(503));
+  ASSERT_TRUE(kind.note ? kind.note(start(0), "mine") : kind.remove(start(0)));
+  const auto mine = kind.kept(start(0));
+  ASSERT_TRUE(mine);
+  settleRunLoop(app(), 10);
+  standIn_->clearFaults();
+
+  // Meanwhile the other phone changed the second reading, which is now due to come down.
+  setWallTime(kNow + 7200);
+  auto theirs = cloud()[start(1)];
+  // A note, else the value one up (a value the cloud keeps as text stays text).
+  const Value before = theirs.get(kind.changedField);
+  Value changed = Value("theirs");
+  if (!kind.note)
+    changed = before.isNumber() ? Value(before.doubleValue() + 1)
+                                : Value(twoPhoneNumberText(std::stod(*before.asString()) + 1));
+  ASSERT_NE(changed, before);
+  theirs.set(kind.changedField, changed);
+  theirs.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+  standIn_->storeRecords(kEmail, kind.path, {theirs});
+  vantaline::SynchronizationManager::shared().syncVitalData({kind.category},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+
+  auto kept = kind.kept(start(0));
+  ASSERT_TRUE(kept);
+  if (kind.note) {
+    EXPECT_EQ(kept->get("notes"), Value("mine")) << "the change not yet sent is kept";
+  } else {
+    EXPECT_TRUE(twoPhoneDeleted(kept)) << "the deletion not yet sent is kept";
+  }
+  auto came = kind.kept(start(1));
+  ASSERT_TRUE(came);
+  EXPECT_EQ(came->get(kind.changedField), theirs.get(kind.changedField))
+      << "the other phone's change is stored";
+}
+
+// The blood-pressure history screen of the first phone deletes a reading: the deletion goes up,
+// and the second phone's history lists only the reading kept, also after it signs out and in.
+class TwoPhoneHistoryDeletionRoadTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    screen_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  // The extended history on the window, loaded for every reading.
+  void openHistory() {
+    screen_ = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+        platform::ui::Storyboard::named("History")->instantiateViewController(
+            "HistoryBPExtendedViewController"));
+    ASSERT_TRUE(screen_);
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({screen_}, false);
+    delegate_->window()->setRootViewController(navigation);
+    app().settle();
+    screen_->viewModel->selectFetchType(vantaline::ReadingFetchType::all);
+    settleRunLoop(app());
+  }
+  std::vector<int64_t> listed() const {
+    std::vector<int64_t> starts;
+    for (const auto& reading : screen_->viewModel->readings)
+      starts.push_back(reading.startDate());
+    return starts;
+  }
+  static std::optional<vantaline::BloodPressure> storedAt(int64_t start) {
+    auto database = twoPhoneDatabase();
+    if (!database)
+      return std::nullopt;
+    auto found = database->object<vantaline::BloodPressure>(Value(start));
+    return found ? std::optional<vantaline::BloodPressure>(*found) : std::nullopt;
+  }
+
+  std::shared_ptr<vantaline::HistoryBPExtendedViewController> screen_;
+};
+
+TEST_F(TwoPhoneHistoryDeletionRoadTest, AReadingDeletedFromTheHistoryStaysDeletedOnTheOtherPhone) {
+  launch("US", true);
+  const auto kept = storeReading(kNow - 2 * 3600, 131, 85);
+  const auto gone = storeReading(kNow - 3600, 142, 91);
+  vantaline::SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodPressure},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(standIn_->records(kEmail, "/v2/sync/bp").size(), 2u) << "both readings are up";
+
+  openHistory();
+  ASSERT_EQ(listed(), (std::vector<int64_t>{kept.startDate(), gone.startDate()}));
+  ASSERT_TRUE(screen_->deleteButtonTapped({0, 1}, screen_->viewModel->readings[1]));
+  auto confirmation = shownAlert();
+  ASSERT_TRUE(confirmation && confirmation->delegate);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(listed(), std::vector<int64_t>{kept.startDate()});
+  // The cloud keeps the reading as deleted, and the kept one as it was.
+  for (const auto& record : standIn_->records(kEmail, "/v2/sync/bp")) {
+    const bool isGone = record.get("measurementDate") == Value(gone.startDate());
+    EXPECT_EQ(record.get("deleteFlag"), Value(isGone ? "1" : "0")) << isGone;
+  }
+  screen_.reset();
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "after the sign-in" : "after signing out and in again");
+    ASSERT_TRUE(storedAt(kept.startDate()));
+    EXPECT_EQ(storedAt(kept.startDate())->systolic(), 131);
+    const auto deleted = storedAt(gone.startDate());
+    EXPECT_TRUE(!deleted || deleted->isDeleted()) << "the deleted reading came back";
+    openHistory();
+    EXPECT_EQ(listed(), std::vector<int64_t>{kept.startDate()});
+    screen_.reset();
+    if (pass == 0) {
+      vantaline::clearLoginState();
+      settleRunLoop(app());
+      ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
+      settleRunLoop(app(), 10);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         TwoPhoneRecordsRoadTest,
+                         ::testing::ValuesIn(twoPhoneKinds()),
+                         [](const ::testing::TestParamInfo<TwoPhoneKind>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name))
+                             if (c != ' ')
+                               name += c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace apptest::twophonerecords
+

@@ -9,9 +9,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,17 +23,20 @@
 #include "data/Temperature.h"
 #include "data/Weight.h"
 #include "history/ReadingList.h"
+#include "medication/Reminder.h"
+#include "medication/ReminderData.h"
 #include "platform/db/Database.h"
+#include "platform/db/Predicate.h"
 #include "platform/ui/MessagePresenter.h"
-#include "sync/SynchronizationManager.h"
-#include "ui/CustomAlertView.h"
-#include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
-#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
-#include "screen/BaseNavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 
 namespace apptest::twophonerecords {
 namespace {
@@ -61,23 +64,47 @@ void stampTyped(Reading& reading, int64_t start) {
   reading.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
 }
 
-// What one record kind offers the table: its category and path at the cloud, the key its
-// deletion travels under, the app's writes a user's actions make, and what the phone keeps of a
-// reading (its upload dictionary; none when it holds none).
+// What one record kind offers the table: its path at the cloud and how the phone synchronises
+// it, the app's writes a user's actions make, and what the phone keeps of a record (its upload
+// dictionary; none when it holds none). Records are told apart by their start.
 struct TwoPhoneKind {
   const char* name;
-  VitalDataCategory category;
+  std::function<void(vantaline::HTTPMethod)> sync;
   const char* path;
   std::function<void(int64_t start, int value)> add;
-  // Null when the kind's readings carry no notes.
+  // Null when the kind's records carry no notes.
   std::function<bool(int64_t start, const std::string& notes)> note;
   std::function<bool(int64_t start)> remove;
   std::function<std::optional<Dictionary>(int64_t start)> kept;
   // The field a user's change (a note, else the value) shows in.
   const char* changedField;
+  // The field of the cloud's record that holds its start.
+  const char* startField = "measurementDate";
 
   friend void PrintTo(const TwoPhoneKind& kind, std::ostream* out) { *out << kind.name; }
 };
+
+std::function<void(vantaline::HTTPMethod)> twoPhoneVitalSync(VitalDataCategory category) {
+  return [category](vantaline::HTTPMethod method) {
+    vantaline::SynchronizationManager::shared().syncVitalData({category}, method);
+  };
+}
+
+// The reminder the table makes for a start: its own id, and a kind of its own for each value
+// (the phone keeps one reminder a kind).
+std::string twoPhoneReminderId(int64_t start) {
+  return "two-phone-" + std::to_string(start);
+}
+
+std::optional<vantaline::Reminder> storedTwoPhoneReminder(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->objects<vantaline::Reminder>()
+                   .filter(platform::db::field("id") == Value(twoPhoneReminderId(start)))
+                   .first();
+  return found ? std::optional<vantaline::Reminder>(found->detachedWithTimes()) : std::nullopt;
+}
 
 template <class Reading>
 std::optional<Reading> storedTwoPhoneReading(int64_t start) {
@@ -94,7 +121,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
   using vantaline::Temperature;
   using vantaline::Weight;
   return {
-      {"blood pressure", VitalDataCategory::bloodPressure, "/v2/sync/bp",
+      {"blood pressure", twoPhoneVitalSync(VitalDataCategory::bloodPressure), "/v2/sync/bp",
        [](int64_t start, int value) {
          BloodPressure reading;
          reading.setStartDate(start);
@@ -115,24 +142,24 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          auto reading = storedTwoPhoneReading<BloodPressure>(start);
          auto database = twoPhoneDatabase();
          return reading && database &&
-                BloodPressure::updateNotes(notes, *reading,
-                                           vantaline::BloodPressureSyncTimeModifierCase::make(database),
-                                           *database);
+                BloodPressure::updateNotes(
+                    notes, *reading, vantaline::BloodPressureSyncTimeModifierCase::make(database),
+                    *database);
        },
        [](int64_t start) {
          auto reading = storedTwoPhoneReading<BloodPressure>(start);
          auto database = twoPhoneDatabase();
          return reading && database &&
-                BloodPressure::markDeleted(*reading,
-                                           vantaline::BloodPressureSyncTimeModifierCase::make(database),
-                                           *database);
+                BloodPressure::markDeleted(
+                    *reading, vantaline::BloodPressureSyncTimeModifierCase::make(database),
+                    *database);
        },
        [](int64_t start) -> std::optional<Dictionary> {
          auto reading = storedTwoPhoneReading<BloodPressure>(start);
          return reading ? std::optional<Dictionary>(reading->toDictionary()) : std::nullopt;
        },
        "notes"},
-      {"weight", VitalDataCategory::weight, "/v2/sync/weight",
+      {"weight", twoPhoneVitalSync(VitalDataCategory::weight), "/v2/sync/weight",
        [](int64_t start, int value) {
          Weight reading;
          stampTyped(reading, start);
@@ -163,7 +190,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
        },
        "notes"},
-      {"temperature", VitalDataCategory::temperature, "/v2/sync/temp",
+      {"temperature", twoPhoneVitalSync(VitalDataCategory::temperature), "/v2/sync/temp",
        [](int64_t start, int value) {
          Temperature reading;
          stampTyped(reading, start);
@@ -181,7 +208,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
        },
        "temperature"},
-      {"blood oxygen", VitalDataCategory::bloodOxygen, "/v2/sync/oximeter",
+      {"blood oxygen", twoPhoneVitalSync(VitalDataCategory::bloodOxygen), "/v2/sync/oximeter",
        [](int64_t start, int value) {
          BloodOxygen reading;
          stampTyped(reading, start);
@@ -199,6 +226,53 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
        },
        "oxygenLevel"},
+      {"reminders",
+       [](vantaline::HTTPMethod method) {
+         vantaline::SynchronizationManager::shared().syncReminders(method);
+       },
+       "/v2/sync/reminder",
+       [](int64_t start, int value) {
+         static const char* const kinds[] = {"measure", "weight", "temperature", "oxygen"};
+         vantaline::Reminder reminder;
+         reminder.setId(twoPhoneReminderId(start));
+         reminder.setType(kinds[value % 4]);
+         reminder.setStartDate(start);
+         reminder.setCreatedDate(start);
+         vantaline::ReminderData time;
+         time.setType(kinds[value % 4]);
+         time.setHour(8 + value % 4);
+         time.setMinute(30);
+         time.setEnabled(true);
+         auto database = twoPhoneDatabase();
+         ASSERT_TRUE(database);
+         ASSERT_TRUE(database->write([&] { reminder.update({time}, "", *database); }));
+       },
+       [](int64_t start, const std::string& physician) {
+         auto reminder = storedTwoPhoneReminder(start);
+         auto database = twoPhoneDatabase();
+         if (!reminder || !database)
+           return false;
+         return database
+             ->write([&] { reminder->update(reminder->reminderList(), physician, *database); })
+             .has_value();
+       },
+       [](int64_t start) {
+         auto reminder = storedTwoPhoneReminder(start);
+         auto database = twoPhoneDatabase();
+         if (!reminder || !database)
+           return false;
+         return database
+             ->write([&] {
+               reminder->markDeleted();
+               database->add(*reminder, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reminder = storedTwoPhoneReminder(start);
+         return reminder ? std::optional<Dictionary>(reminder->toDictionary()) : std::nullopt;
+       },
+       "physician", "reminderDate"},
   };
 }
 
@@ -225,16 +299,15 @@ class TwoPhoneRecordsRoadTest : public BPDashboardAppTest,
     return static_cast<int64_t>(kNow - 3 * 3600 + index * 3600) * 1000;
   }
   void upload() {
-    vantaline::SynchronizationManager::shared().syncVitalData({GetParam().category},
-                                                              vantaline::HTTPMethod::post);
+    GetParam().sync(vantaline::HTTPMethod::post);
     settleRunLoop(app(), 10);
   }
   // The stand-in's records of the kind by their start.
   std::map<int64_t, Dictionary> cloud() const {
     std::map<int64_t, Dictionary> found;
     for (const auto& record : standIn_->records(kEmail, GetParam().path))
-      if (record.get("measurementDate").isNumber())
-        found[record.get("measurementDate").longLongValue()] = record;
+      if (record.get(GetParam().startField).isNumber())
+        found[record.get(GetParam().startField).longLongValue()] = record;
     return found;
   }
   // The phone holds the reading as `want` holds it, field by field (the phone that sends it
@@ -277,7 +350,7 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
       EXPECT_EQ(held[start(i)].get(key), first[start(i)].get(key)) << key;
   }
   if (kind.note) {
-    EXPECT_EQ(held[start(1)].get("notes"), Value("after the walk"));
+    EXPECT_EQ(held[start(1)].get(kind.changedField), Value("after the walk"));
   }
 
   // The second phone signs in and holds the same readings; the deleted one is not shown.
@@ -304,10 +377,10 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
 TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesChangeComingDown) {
   const auto& kind = GetParam();
   launch("US", true);
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 3; ++i)
     kind.add(start(i), 120 + i);
   upload();
-  ASSERT_EQ(cloud().size(), 2u);
+  ASSERT_EQ(cloud().size(), 3u);
 
   startOnANewPhone(kNow + 3600);
   signInOnTheStartedApp();
@@ -321,9 +394,14 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   settleRunLoop(app(), 10);
   standIn_->clearFaults();
 
-  // Meanwhile the other phone changed the second reading, which is now due to come down.
+  // Meanwhile the other phone changed the second record and deleted the third, which is now due
+  // to come down.
   setWallTime(kNow + 7200);
+  ASSERT_TRUE(kind.kept(start(2)));
   auto theirs = cloud()[start(1)];
+  auto deletedThere = cloud()[start(2)];
+  deletedThere.set("deleteFlag", Value("1"));
+  deletedThere.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
   // A note, else the value one up (a value the cloud keeps as text stays text).
   const Value before = theirs.get(kind.changedField);
   Value changed = Value("theirs");
@@ -333,15 +411,14 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   ASSERT_NE(changed, before);
   theirs.set(kind.changedField, changed);
   theirs.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
-  standIn_->storeRecords(kEmail, kind.path, {theirs});
-  vantaline::SynchronizationManager::shared().syncVitalData({kind.category},
-                                                            vantaline::HTTPMethod::get);
+  standIn_->storeRecords(kEmail, kind.path, {theirs, deletedThere});
+  kind.sync(vantaline::HTTPMethod::get);
   settleRunLoop(app(), 10);
 
   auto kept = kind.kept(start(0));
   ASSERT_TRUE(kept);
   if (kind.note) {
-    EXPECT_EQ(kept->get("notes"), Value("mine")) << "the change not yet sent is kept";
+    EXPECT_EQ(kept->get(kind.changedField), Value("mine")) << "the change not yet sent is kept";
   } else {
     EXPECT_TRUE(twoPhoneDeleted(kept)) << "the deletion not yet sent is kept";
   }
@@ -349,6 +426,8 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   ASSERT_TRUE(came);
   EXPECT_EQ(came->get(kind.changedField), theirs.get(kind.changedField))
       << "the other phone's change is stored";
+  const auto gone = kind.kept(start(2));
+  EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
 }
 
 // The blood-pressure history screen of the first phone deletes a reading: the deletion goes up,
@@ -449,4 +528,3 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
 
 }  // namespace
 }  // namespace apptest::twophonerecords
-

@@ -25,6 +25,7 @@
 #include "history/ReadingList.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
+#include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/ui/MessagePresenter.h"
@@ -80,6 +81,8 @@ struct TwoPhoneKind {
   const char* changedField;
   // The field of the cloud's record that holds its start.
   const char* startField = "measurementDate";
+  // The start a cloud's record names, where no field holds it as a number.
+  std::function<std::optional<int64_t>(const Dictionary&)> startOf = nullptr;
 
   friend void PrintTo(const TwoPhoneKind& kind, std::ostream* out) { *out << kind.name; }
 };
@@ -104,6 +107,22 @@ std::optional<vantaline::Reminder> storedTwoPhoneReminder(int64_t start) {
                    .filter(platform::db::field("id") == Value(twoPhoneReminderId(start)))
                    .first();
   return found ? std::optional<vantaline::Reminder>(found->detachedWithTimes()) : std::nullopt;
+}
+
+// The medicine the table's schedule of a start takes.
+std::string twoPhoneMedicineId(int64_t start) {
+  return "two-phone-" + std::to_string(start);
+}
+
+std::optional<vantaline::UserMedication> storedTwoPhoneMedication(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->objects<vantaline::UserMedication>()
+                   .filter(platform::db::field("medicineID") == Value(twoPhoneMedicineId(start)))
+                   .first();
+  return found ? std::optional<vantaline::UserMedication>(found->detachedWithLists())
+               : std::nullopt;
 }
 
 template <class Reading>
@@ -273,6 +292,59 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          return reminder ? std::optional<Dictionary>(reminder->toDictionary()) : std::nullopt;
        },
        "physician", "reminderDate"},
+      {"medications",
+       [](vantaline::HTTPMethod) {
+         vantaline::SynchronizationManager::shared().syncMedicationDetails();
+       },
+       "/sync/usermedication",
+       [](int64_t start, int value) {
+         // Every schedule begins today, as one the user adds does.
+         auto medication =
+             everyDayMedication(twoPhoneMedicineId(start), "Medicine " + std::to_string(value),
+                                "1 tablet", {{8, 0}, {20, 0}}, 0);
+         medication.setSyncTimestamp(0);
+         medication.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+         storeRecord(medication);
+       },
+       [](int64_t start, const std::string& dosage) {
+         auto medication = storedTwoPhoneMedication(start);
+         auto database = twoPhoneDatabase();
+         if (!medication || !database)
+           return false;
+         return database
+             ->write([&] {
+               medication->setDosage(dosage);
+               medication->setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+               medication->setSyncTimestamp(0);
+               database->add(*medication, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) {
+         auto medication = storedTwoPhoneMedication(start);
+         auto database = twoPhoneDatabase();
+         if (!medication || !database)
+           return false;
+         return database
+             ->write([&] {
+               medication->markDeleted();
+               medication->setSyncTimestamp(0);
+               database->add(*medication, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto medication = storedTwoPhoneMedication(start);
+         return medication ? std::optional<Dictionary>(medication->toDictionary()) : std::nullopt;
+       },
+       "dosage", "startDate",
+       [](const Dictionary& record) -> std::optional<int64_t> {
+         const std::string* id = record.get("medicineId").asString();
+         const std::string prefix = twoPhoneMedicineId(0).substr(0, 10);
+         if (!id || id->rfind(prefix, 0) != 0)
+           return std::nullopt;
+         return std::stoll(id->substr(prefix.size()));
+       }},
   };
 }
 
@@ -305,17 +377,22 @@ class TwoPhoneRecordsRoadTest : public BPDashboardAppTest,
   // The stand-in's records of the kind by their start.
   std::map<int64_t, Dictionary> cloud() const {
     std::map<int64_t, Dictionary> found;
-    for (const auto& record : standIn_->records(kEmail, GetParam().path))
-      if (record.get(GetParam().startField).isNumber())
+    for (const auto& record : standIn_->records(kEmail, GetParam().path)) {
+      if (GetParam().startOf) {
+        if (auto start = GetParam().startOf(record))
+          found[*start] = record;
+      } else if (record.get(GetParam().startField).isNumber()) {
         found[record.get(GetParam().startField).longLongValue()] = record;
+      }
+    }
     return found;
   }
   // The phone holds the reading as `want` holds it, field by field (the phone that sends it
-  // names itself).
+  // names itself, and a schedule carries the moment this phone stored it).
   static void expectSameReading(const std::optional<Dictionary>& got, const Dictionary& want) {
     ASSERT_TRUE(got) << "the reading is held";
     for (const auto& key : want.keys()) {
-      if (key != "phoneIdentifier") {
+      if (key != "phoneIdentifier" && key != "updatedDate") {
         EXPECT_EQ(got->get(key), want.get(key)) << key;
       }
     }

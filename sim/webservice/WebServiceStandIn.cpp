@@ -142,6 +142,7 @@ constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurem
 // The path whose records are medication intakes: kept by "readingId", answered on upload, and
 // read by a window of "consumedTime".
 constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
+constexpr const char* kUserMedicationPath = "/sync/usermedication";
 
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
 std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
@@ -154,6 +155,14 @@ std::optional<std::string> keyField(const Dictionary& record, const std::string&
     const Value* first = record.find("originalConsumedTime");
     if (medicine && medicine->isString() && first && first->isNumber())
       return "readingId=" + medicine->stringValue() + "_" + first->stringValue();
+  }
+  if (collection == kUserMedicationPath) {
+    // A schedule is known by its medicine and its start, the identity the app gives it; keyed by
+    // the start alone, two medicines begun on one day would be one.
+    const Value* medicine = record.find("medicineId");
+    const Value* start = record.find("startDate");
+    if (medicine && medicine->isString() && start && start->isNumber())
+      return "id=" + medicine->stringValue() + "_" + start->stringValue();
   }
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
@@ -1521,8 +1530,9 @@ struct WebServiceStandIn::State {
       if (request.method == "POST" && entry.header("Checksum") != checksumOf(*body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
       // An upload's records spelled as they are stored need no value: only the rest is read.
-      // Intakes are read whole: they are known by a key of their own (keyField).
-      if (request.method == "POST" && recordPaths().count(path) && path != kMedicationTrackPath)
+      // Intakes and schedules are read whole: they are known by a key of their own (keyField).
+      if (request.method == "POST" && recordPaths().count(path) && path != kMedicationTrackPath &&
+          path != kUserMedicationPath)
         if ((upload = readUploadText(*body, kRecordLists, kRecordKeys))) {
           auto rest = platform::Json::parse(upload->rest);
           if (rest && rest->isDictionary())

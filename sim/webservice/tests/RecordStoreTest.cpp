@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -260,6 +261,33 @@ TEST(WebServiceStandInRecordStoreTest, APageSeesEveryChangeOfTheStoreBeforeIt) {
     EXPECT_EQ(records, c.secondPage);
     EXPECT_EQ(second["nextpaginationKey"], Value(c.nextKey));
   }
+}
+
+// Medication schedules are known by medicine and start: two medicines begun on one day are two
+// schedules, and the same schedule sent again replaces the one kept.
+TEST(WebServiceStandInRecordStoreTest, MedicationSchedulesAreKeptByMedicineAndStart) {
+  Account account;
+  const std::string path = "/sync/usermedication";
+  auto schedule = [](const char* medicine, int64_t start, const char* dosage) {
+    return Value(Dictionary{{"medicineId", medicine}, {"startDate", start}, {"dosage", dosage}});
+  };
+  const Array first{schedule("m1", 1700000000000, "1"), schedule("m2", 1700000000000, "2"),
+                    schedule("m1", 1700086400000, "3")};
+  ASSERT_EQ(account.post(written(Value(Dictionary{{"medicationDetailsList", Value(first)}})), path),
+            200);
+  ASSERT_EQ(
+      account.post(
+          written(Value(Dictionary{
+              {"medicationDetailsList", Value(Array{schedule("m2", 1700000000000, "2 again")})}})),
+          path),
+      200);
+  std::map<std::string, std::string> kept;
+  for (const auto& record : account.standIn().records(kEmail, path))
+    kept[record["medicineId"].stringOr("") + "@" +
+         std::to_string(record["startDate"].longLongValue())] = record["dosage"].stringOr("");
+  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"m1@1700000000000", "1"},
+                                                      {"m2@1700000000000", "2 again"},
+                                                      {"m1@1700086400000", "3"}}));
 }
 
 }  // namespace

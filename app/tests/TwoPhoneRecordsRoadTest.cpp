@@ -23,6 +23,8 @@
 #include "data/Temperature.h"
 #include "data/Weight.h"
 #include "history/ReadingList.h"
+#include "medication/MedicationManager.h"
+#include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/UserMedication.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
+#include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -590,6 +593,56 @@ TEST_F(TwoPhoneHistoryDeletionRoadTest, AReadingDeletedFromTheHistoryStaysDelete
       settleRunLoop(app(), 10);
     }
   }
+}
+
+// Today's intakes come down while this phone holds one not yet sent: it keeps its own (not the
+// cloud's older copy) and stores the other phone's.
+class TwoPhoneIntakesRoadTest : public BPDashboardAppTest {};
+
+TEST_F(TwoPhoneIntakesRoadTest, AnIntakeNotYetSentSurvivesTodaysIntakesComingDown) {
+  launch("US", true);
+  auto medication =
+      everyDayMedication("two-phone-intake", "Medicine", "1 tablet", {{8, 0}, {20, 0}}, 3);
+  storeRecord(medication);
+  const auto [todayStart, tomorrowStart] =
+      vantaline::MedicationManager::dayBounds(platform::Clock::now());
+  const int64_t morning = todayStart + 8 * 3'600'000;
+  const int64_t evening = todayStart + 20 * 3'600'000;
+  auto intake = [&](int64_t at, const char* status) {
+    vantaline::MedicationReading reading;
+    reading.setMedicationId(medication.id());
+    reading.setOriginalConsumedTime(at);
+    reading.setConsumedTime(at);
+    reading.setTimeZone("3600");
+    reading.setStatus(status);
+    reading.setReadingId(medication.id() + "_" + std::to_string(at));
+    return reading;
+  };
+  // Taken this morning, here: not sent yet.
+  auto mine = intake(morning, "consumed");
+  mine.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+  mine.setSyncTimestamp(0);
+  storeRecord(mine);
+  // The cloud holds an older copy of it, and the evening dose the other phone recorded.
+  standIn_->storeRecords(
+      kEmail, "/v2/sync/new-medication-track",
+      {intake(morning, "unconsumed").toDictionary(), intake(evening, "skipped").toDictionary()});
+
+  int answers = 0;
+  vantaline::CloudDataManager::downloadProcessedMedicationReadings(
+      todayStart, tomorrowStart, [&](const Dictionary&) { ++answers; });
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(answers, 1);
+  auto database = twoPhoneDatabase();
+  ASSERT_TRUE(database);
+  auto kept = vantaline::MedicationReading::reading(mine.readingId(), *database);
+  ASSERT_TRUE(kept) << "the intake not yet sent is kept";
+  EXPECT_EQ(kept->status(), "consumed");
+  EXPECT_TRUE(kept->isChangedSinceSynced()) << "and still goes up";
+  auto theirs = vantaline::MedicationReading::reading(
+      medication.id() + "_" + std::to_string(evening), *database);
+  ASSERT_TRUE(theirs) << "the other phone's intake is stored";
+  EXPECT_EQ(theirs->status(), "skipped");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,

@@ -1,10 +1,13 @@
 // Two phones signed into one account at the web-service stand-in, the app started on each as
 // `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
-// each record kind of the table, the first phone adds readings, notes one and deletes one through
+// each record kind of the table (blood pressure, weight, temperature, blood oxygen, reminders,
+// medication schedules), the first phone adds records, notes or edits one and deletes one through
 // the app's own writes, and uploads; the stand-in then holds them, the deletion as a deletion. The
-// second phone signs in and holds exactly the first phone's readings, field by field, and the
+// second phone signs in and holds exactly the first phone's records, field by field, and the
 // deleted one stays away after it signs out and in again. A change pending on the second phone
-// survives a download that brings the other phone's change, which is stored as well.
+// survives a download that brings the other phone's change and deletion, which are stored as
+// well. Beside the table: a reading deleted from the blood-pressure history screen, and today's
+// medication intakes coming down over one not yet sent.
 #include <gtest/gtest.h>
 
 #include <functional>

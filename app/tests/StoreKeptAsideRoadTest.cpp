@@ -1,6 +1,7 @@
 // The start of the whole app as `vantaline` starts it, for a signed-in user whose database file
 // this version cannot use (a newer version wrote it): the file is kept aside byte for byte, the
-// user is signed out, reads why on the sign-in screen, and what he stores next is kept.
+// user is signed out, reads why on the sign-in screen, and a monitor's transfer that follows is
+// stored before it is reported received.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
+#include "data/BloodPressureVitalDataModel.h"
 #include "data/DataManager.h"
+#include "data/TransferredModels.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
+#include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -115,18 +119,33 @@ TEST_F(StoreKeptAsideRoadTest, AFileOfANewerVersionIsKeptAsideAndTheUserIsToldOn
     EXPECT_TRUE(platform::ui::snapshot(folder / "StoreKeptAside-SignIn.png"));
   }
 
-  // What the phone stores next is kept: the default file is in force and takes a reading.
+  // A monitor's transfer that follows is stored, and reported as received only because it was.
+  vantaline::BloodPressureVitalDataModel model;
+  model.startDate = "20231114223000";
+  model.userId = 1;
+  model.systolicBloodPressure = vantaline::DataMeasurement{int64_t{122}, {}, {}, {}};
+  model.diastolicBloodPressure = vantaline::DataMeasurement{int64_t{80}, {}, {}, {}};
+  model.pulse = vantaline::DataMeasurement{int64_t{64}, {}, {}, {}};
+  std::optional<platform::Result<bool>> received;
+  vantaline::VitalDataManager::shared().saveTransferredData(
+      platform::Dictionary{
+          {vantaline::VELMOVitalDataBloodPressureKey,
+           vantaline::transferredList(std::vector<vantaline::BloodPressureVitalDataModel>{model})}},
+      platform::Dictionary{
+          {"VELMODeviceInformationLocalNameKey", platform::Value("BLEsmart_00000200AB")},
+          {"VELMODeviceInformationDisplayNameKey", platform::Value("VBP-200")},
+          {"VELMODeviceSeries", platform::Value("other")}},
+      false, [&](platform::Result<bool> result) { received = result; });
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return received.has_value(); },
+                                                 std::chrono::seconds(30)));
+  ASSERT_TRUE(*received && **received) << "the transfer is reported received";
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database) << database.error().description();
-  vantaline::BloodPressure next;
-  next.setStartDate(1'700'000'600'000);
-  next.setSystolic(122);
-  next.setDiastolic(80);
-  ASSERT_TRUE((*database)->write([&] { (*database)->add(next, platform::db::UpdatePolicy::all); }));
   (*database)->refresh();
-  auto stored = (*database)->object<vantaline::BloodPressure>(platform::Value(next.startDate()));
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->systolic(), 122);
+  const auto stored = (*database)->objects<vantaline::BloodPressure>().toVector();
+  ASSERT_EQ(stored.size(), 1u) << "what was reported received is stored";
+  EXPECT_EQ(stored[0].systolic(), 122);
+  EXPECT_EQ(stored[0].diastolic(), 80);
 }
 
 }  // namespace

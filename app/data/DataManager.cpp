@@ -126,6 +126,20 @@ void keepLatestPerKey(Migration& migration, const std::string& kind, const std::
   });
 }
 
+// The file cannot serve this app as it stands, now or later: it is unusable (wrong key, damaged),
+// its migration failed, its stored schema differs from this version's, or a newer app version
+// wrote it. Every later open would fail the same way, so it is kept aside as an unusable file is.
+bool cannotServeThisApp(const platform::Error& error) {
+  using platform::db::ErrorCode;
+  if (platform::db::isUnusableFile(error))
+    return true;
+  if (error.domain() != platform::db::ErrorDomain)
+    return false;
+  const auto code = platform::db::errorCode(error);
+  return code == ErrorCode::migrationFailed || code == ErrorCode::schemaVersionTooNew ||
+         code == ErrorCode::schemaMismatch;
+}
+
 }  // namespace
 
 DataManager& DataManager::shared() {
@@ -133,6 +147,7 @@ DataManager& DataManager::shared() {
     auto* made = new DataManager();
     platform::testing::registerReset("vantaline.DataManager", [made] {
       made->signInPresenter = nullptr;
+      made->keptAsidePresenter = nullptr;
       made->ecgFilesDirectory = nullptr;
     });
     return made;
@@ -248,8 +263,8 @@ void DataManager::startOpen(bool retry, bool userFile, std::function<void(bool)>
           return;
         }
         LogManager::addError(opened.error(), "The database could not be opened");
-        if (!platform::db::isUnusableFile(opened.error())) {
-          // Busy, full, unreadable for now, or newer than this app: every file stays as it is.
+        if (!cannotServeThisApp(opened.error())) {
+          // Busy, full or unreadable for now: every file stays as it is.
           if (completion)
             completion(false);
           return;
@@ -272,7 +287,7 @@ bool DataManager::openDatabaseSynchronously() {
   auto opened = platform::db::Database::open(configuration);
   if (!opened) {
     LogManager::addError(opened.error(), "The database could not be opened");
-    if (platform::db::isUnusableFile(opened.error())) {
+    if (cannotServeThisApp(opened.error())) {
       moveAside(configuration.fileURL);
       signOutAfterUnusableFile();
     }
@@ -314,6 +329,8 @@ void DataManager::moveAside(const fs::path& fileURL) {
   forget.fileURL = fileURL;
   (void)platform::db::Database::deleteFiles(forget);
   LogManager::addLog("", "The unusable database file was moved aside");
+  if (keptAsidePresenter)
+    keptAsidePresenter();
 }
 
 void DataManager::protectDatabaseFolder(const platform::db::Database& database) {

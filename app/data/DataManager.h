@@ -7,9 +7,10 @@
 // 64-byte key derived from the user's credentials at every open and never stored. Every other part
 // of the app opens the process-wide default configuration, which only DataManager installs.
 //
-// A file that does not open is never answered by deleting files: a file that is unusable (wrong
-// key, not a database, damaged) is moved aside as "<file>.damaged-<time>" and reported, the user
-// is signed out locally and the default file is opened instead; a transient failure (busy, full
+// A file that does not open is never answered by deleting files: a file that cannot serve this app
+// (wrong key, not a database, damaged, a failed migration, a stored schema that differs, written
+// by a newer version) is moved aside as "<file>.damaged-<time>" and reported, the user is told
+// and signed out locally, and the default file is opened instead; a transient failure (busy, full
 // disk, I/O) or any other failure leaves every file and the sign-in state as they are and is
 // reported to the completion as false.
 //
@@ -101,6 +102,9 @@ class DataManager {
 
   // Shows the sign-in screen at a forced sign-out; set by the app shell.
   std::function<void()> signInPresenter;
+  // Tells the user that the file he worked on was kept aside and he was signed out; set by the
+  // app shell.
+  std::function<void()> keptAsidePresenter;
   // The folder the ECG kit writes its recordings to; empty text when it has none.
   std::function<std::string()> ecgFilesDirectory;
 

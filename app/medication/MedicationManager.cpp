@@ -435,8 +435,13 @@ void MedicationManager::storeDownloadedReadings(const platform::Array& records) 
   if (readings.empty())
     return;
   auto written = database->writeSilently([&] {
-    for (MedicationReading& reading : readings)
+    for (MedicationReading& reading : readings) {
+      // An intake changed here and not yet sent keeps its change: it goes up first.
+      if (auto stored = MedicationReading::reading(reading.readingId(), *database);
+          stored && stored->isChangedSinceSynced())
+        continue;
       MedicationReading::stamp(reading, true, *database);
+    }
   });
   if (!written)
     LogManager::addError(written.error(), "Medication: the downloaded intakes were not stored");

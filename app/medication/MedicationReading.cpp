@@ -242,6 +242,8 @@ void MedicationReading::deleteReplacedReadings(const platform::Array& downloaded
   platform::db::Database& database = **opened;
   auto clear = [&](const std::string& medicationId) {
     auto found = readings(from, to, medicationId, false, false, now, database);
+    // An intake changed here and not yet sent is not replaced: it goes up first.
+    std::erase_if(found, [](const MedicationReading& r) { return r.isChangedSinceSynced(); });
     if (found.empty())
       return;
     auto written = database.writeSilently([&] { remove(found, database); });

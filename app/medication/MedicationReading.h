@@ -81,9 +81,12 @@ class MedicationReading : public platform::db::Object {
   // Inside the caller's write.
   static void remove(const std::vector<MedicationReading>& readings,
                      platform::db::Database& database);
+  // Changed here after it was last sent (or never sent).
+  bool isChangedSinceSynced() const { return updatedTimestamp() > syncTimestamp(); }
   // Deletes the stored readings of [from, to) that a download replaces: with `allRecords` every
   // one, else those of each medication the downloaded dictionaries name ("medicineId"), each
-  // medication once. Readings changed since the call began stay.
+  // medication once. Readings changed since the call began, or changed here and not yet sent,
+  // stay.
   static void deleteReplacedReadings(const platform::Array& downloaded,
                                      int64_t from,
                                      int64_t to,

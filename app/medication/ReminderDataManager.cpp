@@ -140,11 +140,16 @@ void ReminderDataManager::markUploaded(const platform::Array& results) {
 
 void ReminderDataManager::saveDownloadedReminders(const platform::Array& records, bool touch) {
   std::vector<Reminder> others;
+  std::vector<Reminder> deletedElsewhere;
   platform::Array medicationReminders;
   for (const platform::Value& record : records) {
     const platform::Dictionary* values = record.asDictionary();
-    if (!values || isDeletedInCloud((*values)["deleteFlag"]))
+    if (!values)
       continue;
+    if (isDeletedInCloud((*values)["deleteFlag"])) {
+      deletedElsewhere.push_back(Reminder::fromDictionary(*values));
+      continue;
+    }
     // Medication reminders become one medication schedule.
     if (const std::string* type = (*values)["type"].asString(); type && *type == "medication") {
       medicationReminders.push_back(record);
@@ -154,13 +159,20 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
   }
   if (!medicationReminders.empty())
     MedicationManager::shared().mergeDownloadedMedicationReminders(medicationReminders);
-  if (others.empty())
+  if (others.empty() && deletedElsewhere.empty())
     return;
   auto database = platform::db::Database::open();
   if (!database) {
     LogManager::addError(database.error(), "Reminder: the downloaded reminders were not stored");
     return;
   }
+  // Deleted on another phone: a reminder kept here goes as well, unless it was changed here since
+  // (that change goes up first). One never kept here is not stored.
+  for (Reminder& deletion : deletedElsewhere)
+    if (!deletion.id().empty() && (*database)->object<Reminder>(platform::Value(deletion.id())))
+      storeUnlessPendingLocally(**database, deletion, touch);
+  if (others.empty())
+    return;
   // Groups by kind, in the order the kinds first occur.
   std::vector<std::vector<Reminder>> groups;
   std::map<std::string, size_t> groupOfType;

@@ -36,7 +36,8 @@ class ReminderDataManager {
   // Copies with their times, which outlive the database read here; none (logged) when the user's
   // database does not open.
   static std::optional<std::vector<Reminder>> unsyncedReminders(int64_t limit, int64_t since);
-  // Stores the reminders of a download. Deleted ones are not applied; medication reminders are
+  // Stores the reminders of a download. One deleted in the cloud is stored deleted when it is kept
+  // here (a reminder never kept here is not stored); medication reminders are
   // merged into one medication schedule (MedicationManager). Of several reminders of one kind the
   // first stays, holding the first time of each (one per time of day) with the weekdays of all that
   // share it, and is stored as changed so that the gathered times reach the cloud; the others are

@@ -19,6 +19,7 @@
 #include "platform/db/Configuration.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/MessagePresenter.h"
 #include "region/AppStoreReviewManager.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -56,6 +57,8 @@
 #include "sync/CloudNotificationRequests.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
@@ -134,6 +137,12 @@ void installApplicationServices(const ServiceOverrides& overrides) {
            platform::ApplicationState::State::active;
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
+  DataManager::shared().keptAsidePresenter = [] {
+    auto alert = CustomAlertView::create();
+    alert->configure(localized("database_kept_aside_message"), localized("def_ok"), "",
+                     CustomAlertButtons::positiveOnly, std::nullopt, std::nullopt, "", false);
+    platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  };
   installConsentAnalytics();
   DashboardWeightViewModel::bodyCompositionScalePaired() = isBodyCompositionScalePaired;
   installDashboardGoalsScreen();

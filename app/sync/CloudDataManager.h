@@ -190,7 +190,8 @@ class CloudDataManager {
   static void syncMedicationDetails(const platform::Array& records, ResponseCompletion completion);
   // The processed medication readings of a period (ms); the page key is kept under
   // "medicationProcessedReadingNextPageKey". For today's period the stored readings of the day
-  // are cleared once per run, before its first page is stored.
+  // are cleared once per run, before its first page is stored; one changed here and not yet sent
+  // stays, and no page replaces it.
   static void downloadProcessedMedicationReadings(int64_t from,
                                                   int64_t to,
                                                   ResponseCompletion completion);

@@ -156,7 +156,9 @@ bool signInOnTheSignInScreen(platform::ui::AppHarness& app,
   auto cell = screen ? screen->signInCell() : nullptr;
   if (!cell)
     return false;
-  const bool signedIn = app.type(cell->emailTextField, email) &&
+  // After a sign-out the screen shows the address already: the user leaves it as it is.
+  const bool addressShown = cell->emailTextField->text() == email;
+  const bool signedIn = (addressShown || app.type(cell->emailTextField, email)) &&
                         app.type(cell->passwordTextField, password) &&
                         app.tap(cell->dashboardButton);
   EXPECT_TRUE(signedIn) << "typing into or tapping the sign-in form";

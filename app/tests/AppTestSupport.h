@@ -73,8 +73,9 @@ void saveStandInTokens(const sim::WebServiceStandIn::Tokens& tokens);
 sim::WebServiceStandIn::Tokens signInAtStandIn(sim::WebServiceStandIn& standIn,
                                                const std::string& email,
                                                const std::string& password);
-// The user types the address and password into the sign-in screen the started app shows (the
-// top screen of its window) and taps sign-in; the run loop settles after the routing. False, with
+// The user types the address (unless the screen shows it already, as after a sign-out) and
+// password into the sign-in screen the started app shows (the top screen of its window) and taps
+// sign-in; the run loop settles after the routing. False, with
 // a test failure, when the sign-in screen is not shown or a step fails.
 bool signInOnTheSignInScreen(platform::ui::AppHarness& app,
                              const std::string& email,

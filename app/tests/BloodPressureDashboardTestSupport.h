@@ -17,9 +17,13 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -28,6 +32,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -39,6 +44,8 @@ class BPDashboardAppTest : public AnalyticsAppTest {
   // 2023-11-20 10:00 in Berlin (09:00 UTC), a Monday.
   static constexpr double kNow = 1'700'470'800;
   static constexpr const char* kEmail = "bp.dashboard@example.com";
+  // The password launch() gives the user at the stand-in.
+  static constexpr const char* kPassword = "Pressure#Cuff-21";
 
   void SetUp() override {
     AnalyticsAppTest::SetUp();
@@ -66,7 +73,7 @@ class BPDashboardAppTest : public AnalyticsAppTest {
     selectCountry(country);
     delegate_ = vantaline::launchApplication();
     settleRunLoop(app());
-    signInAtStandIn(*standIn_, kEmail, "Pressure#Cuff-21");
+    signInAtStandIn(*standIn_, kEmail, kPassword);
     markUserSignedIn(kEmail);
     signIn(kEmail, "0a1b-2c3d-4e5f", [&](vantaline::UserProfile& profile) {
       profile.setCountry(country);
@@ -84,6 +91,38 @@ class BPDashboardAppTest : public AnalyticsAppTest {
     delegate_->window()->setRootViewController(host_);
     app().settle();
   }
+  // Leaves the first phone's app and sandbox behind; a new harness (an empty sandbox) reaches the
+  // same web-service stand-in at the wall time given.
+  void startOnANewPhone(double wallTime) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    host_.reset();
+    delegate_.reset();
+    harness_.reset();
+    harness_.emplace(deviceProfile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+    setWallTime(wallTime);
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    setOnline(true);
+  }
+  // The started app's sign-in screen: the user launch() signed in types his address and password
+  // and reaches the dashboard, whose first synchronisation then runs.
+  void signInOnTheStartedApp() {
+    // The goals the user set on the first phone: past the profile set-up.
+    standIn_->updateProfile(kEmail,
+                            {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword))
+        << "a new phone starts on the sign-in screen";
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "signed in, the dashboard shows";
+  }
+
   // A reading of the user stored in the app's database, measured `startSeconds` (UTC) in Berlin.
   static vantaline::BloodPressure storeReading(double startSeconds,
                                                int64_t systolic = 128,

@@ -54,8 +54,6 @@ using vantaline::VitalBPDashboardView;
 
 class DaySymptomsRoadTest : public BPDashboardAppTest {
  protected:
-  // The password launch() gives the user at the stand-in.
-  static constexpr const char* kPassword = "Pressure#Cuff-21";
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
     vantaline::TutorialOverlayView::dismissAll();
@@ -168,40 +166,13 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
     return sent;
   }
 
-  // Leaves the first phone's app and sandbox behind; a new harness (an empty sandbox) reaches the
-  // same web-service stand-in at the wall time given.
   void startOnANewPhone(double wallTime) {
     platform::ui::MessagePresenter::shared().hideAll();
     vantaline::TutorialOverlayView::dismissAll();
     dashboard_.reset();
     navigation_.reset();
     tabs_.reset();
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    host_.reset();
-    delegate_.reset();
-    harness_.reset();
-    harness_.emplace(deviceProfile);
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
-    setWallTime(wallTime);
-    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
-    setOnline(true);
-  }
-  // The started app's sign-in screen: the user types the address and password and reaches the
-  // dashboard, whose first synchronisation then runs.
-  void signInOnTheStartedApp() {
-    // The goals the user set on the first phone: past the profile set-up.
-    standIn_->updateProfile(kEmail,
-                            {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
-    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
-    delegate_ = vantaline::launchApplication();
-    settleRunLoop(app());
-    ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword))
-        << "a new phone starts on the sign-in screen";
-    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "signed in, the dashboard shows";
+    BPDashboardAppTest::startOnANewPhone(wallTime);
   }
 
   // The step's arrow, as drawn (its white strokes), stands at least `apart` points off the end of

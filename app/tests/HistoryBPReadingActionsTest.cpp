@@ -14,6 +14,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/HistoryViewController.h"
 #include "platform/db/Configuration.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -204,6 +205,23 @@ TEST_F(HistoryBPReadingActionsTest, DeletionIsMarkedFirstThenUploadedOnceAndAver
   ASSERT_TRUE(stored(first.startDate()));
   EXPECT_TRUE(stored(first.startDate())->isDeleted());
   EXPECT_EQ(bpPosts(), 1);
+  // The one upload carries the deletion, and the cloud keeps the reading as deleted.
+  const auto sentDeletion = [&](const std::vector<platform::Dictionary>& readings) {
+    for (const auto& reading : readings)
+      if (reading.get("measurementDate") == platform::Value(first.startDate()))
+        return reading.get("deleteFlag") == platform::Value("1");
+    return false;
+  };
+  {
+    auto body = platform::Json::parse(lastBpBody());
+    ASSERT_TRUE(body && (*body)["measurements"].isArray()) << lastBpBody();
+    std::vector<platform::Dictionary> sent;
+    for (const auto& item : *(*body)["measurements"].asArray())
+      if (const auto* reading = item.asDictionary())
+        sent.push_back(*reading);
+    EXPECT_TRUE(sentDeletion(sent)) << lastBpBody();
+  }
+  EXPECT_TRUE(sentDeletion(standIn_->records("vitals@example.com", kBpPath)));
   EXPECT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
   EXPECT_EQ(screen_->viewModel->bpSysAverage, 120) << "averages without the deleted reading";
 
@@ -715,6 +733,49 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Jan 08, 2025");
   EXPECT_NEAR(onScreen(*title), 10, 0.5);
+}
+
+// A reading deleted from the compact screen's row goes up as a deletion, with nothing else to
+// carry it, and the cloud keeps it as deleted.
+TEST_F(HistoryBPCompactScreenTest, ADeletedRowGoesUpAsADeletion) {
+  storeReadings({{kNow - kHour}});
+  openCompact();
+  {
+    // The reading has been up once: only the deletion is left to send.
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (auto reading : (*database)->objects<BloodPressure>().toVector())
+        reading.setSyncTimestamp(reading.updatedTimestamp() + 1);
+    }));
+  }
+  compact_->updateView();
+  app().settle();
+  auto shown = std::dynamic_pointer_cast<HistoryBPTableViewCell>(
+      compact_->readingsTableView->cellForRow({1, 0}));
+  ASSERT_TRUE(shown && shown->bloodPressureReading);
+  const int64_t start = shown->bloodPressureReading->startDate();
+  ASSERT_TRUE(shown->swipe(platform::ui::SwipeDirection::rightToLeft));
+  app().settle();
+  ASSERT_EQ(shown->rightButtons().size(), 2u);
+  ASSERT_TRUE(app().tap(shown->rightButtons()[0]));
+  app().settle();
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  ASSERT_TRUE(stored(start));
+  EXPECT_TRUE(stored(start)->isDeleted());
+  auto body = platform::Json::parse(lastBpBody());
+  ASSERT_TRUE(body && (*body)["measurements"].isArray()) << "the deletion is sent";
+  const auto& sent = *(*body)["measurements"].asArray();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["measurementDate"], platform::Value(start));
+  EXPECT_EQ(sent[0]["deleteFlag"], platform::Value("1"));
+  const auto kept = standIn_->records("vitals@example.com", kBpPath);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].get("deleteFlag"), platform::Value("1"));
 }
 
 // The period control reads as the other histories' do: its titles stand out from the white

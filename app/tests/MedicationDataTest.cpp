@@ -413,26 +413,35 @@ TEST_F(MedicationDataTest, UploadListsFollowTheirLimitsAndAcceptedUploadsMarkWha
 
 TEST_F(MedicationDataTest, ADownloadClearsTheReplacedIntakesOfItsMedicationsOnce) {
   const std::string t = std::to_string(kMedMondayStart + kMedHour);
-  storeIntake(intake("a", kMedMondayStart + kMedHour, "consumed"));
-  storeIntake(intake("b", kMedMondayStart + kMedHour, "consumed"));
-  storeIntake(intake("c", kMedMondayStart + kMedHour, "consumed"),
+  // Intakes the cloud has (sent when they were last changed)...
+  auto sent = [](MedicationReading r) {
+    r.setSyncTimestamp(kMedMonday8 - 1000);
+    return r;
+  };
+  storeIntake(sent(intake("a", kMedMondayStart + kMedHour, "consumed")));
+  storeIntake(sent(intake("b", kMedMondayStart + kMedHour, "consumed")));
+  storeIntake(sent(intake("c", kMedMondayStart + kMedHour, "consumed")),
               kMedMonday8 + 10);  // changed later
-  MedicationReading yesterday = intake("a", kMedMondayStart - kMedHour, "consumed");
+  MedicationReading yesterday = sent(intake("a", kMedMondayStart - kMedHour, "consumed"));
   storeIntake(yesterday);
+  // ...and one taken here and not sent yet, which no download replaces.
+  storeIntake(intake("a", kMedMondayStart + 2 * kMedHour, "consumed"));
+  const std::string unsent = "a_" + std::to_string(kMedMondayStart + 2 * kMedHour);
   const auto [start, next] = MedicationManager::dayBounds(platform::Date(kMedMonday8 / 1000.0));
   MedicationReading::deleteReplacedReadings(Array{}, start, next, false);
-  EXPECT_EQ(storedReadingIds().size(), 4u) << "nothing named, nothing cleared";
+  EXPECT_EQ(storedReadingIds().size(), 5u) << "nothing named, nothing cleared";
   MedicationReading::deleteReplacedReadings(Array{Value(Dictionary{{"medicineId", Value("a")}}),
                                                   Value(Dictionary{{"medicineId", Value("a")}}),
                                                   Value(Dictionary{{"medicineId", Value("")}})},
                                             start, next, false);
   EXPECT_EQ(storedReadingIds(),
-            (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour), "b_" + t,
-                                      "c_" + t}));
+            (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour), unsent,
+                                      "b_" + t, "c_" + t}));
   MedicationReading::deleteReplacedReadings(Array{}, start, next, true);
   EXPECT_EQ(storedReadingIds(),
-            (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour), "c_" + t}))
-      << "the intake changed after the call began survives";
+            (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour), unsent,
+                                      "c_" + t}))
+      << "the intake changed after the call began survives, and the one not yet sent";
 }
 
 // --- Reminders ---

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -429,10 +430,12 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_TRUE(notes->symptomsDictionary().empty()) << "toggles go to the latest reading";
   auto toggled = stored(kReadingStart);
   ASSERT_TRUE(toggled);
-  std::map<std::string, bool> symptoms;
+  // The cloud's copy, which came back after the upload, names only what is ticked.
+  std::set<std::string> ticked;
   for (const auto& entry : toggled->normalSymptoms())
-    symptoms[entry.key()] = entry.isSelected();
-  EXPECT_EQ(symptoms, (std::map<std::string, bool>{{"dizziness", false}, {"headache", true}}));
+    if (entry.isSelected())
+      ticked.insert(entry.key());
+  EXPECT_EQ(ticked, std::set<std::string>{"headache"}) << "dizziness was ticked off again";
   ASSERT_EQ(toggled->manualSymptoms().size(), 1u);
   EXPECT_TRUE(
       vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));

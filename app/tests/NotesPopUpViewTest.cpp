@@ -38,6 +38,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/CloudSyncTestSupport.h"
 #include "tests/GalleryBackdrop.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DashboardAddNotesView.h"
@@ -376,8 +377,8 @@ TEST_F(NotesPopUpViewTest, TheDeletionMarkKeepsTheSyncTimeRuleAndTellsObservers)
       ASSERT_TRUE(
           (*database)->write([&] { (*database)->add(first, platform::db::UpdatePolicy::all); }));
     }
+    setCloudUserFeature(c.cloudUser);
     auto modifier = vantaline::BloodPressureSyncTimeModifierCase::make(*database);
-    modifier.isCloudUser = c.cloudUser;
     ASSERT_TRUE(vantaline::BloodPressure::markDeleted(reading(start), modifier, **database));
     auto after = stored(start);
     ASSERT_TRUE(after);

@@ -142,6 +142,7 @@ constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurem
 // The path whose records are medication intakes: kept by "readingId", answered on upload, and
 // read by a window of "consumedTime".
 constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
+constexpr const char* kUserMedicationPath = "/sync/usermedication";
 
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
 std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
@@ -154,6 +155,14 @@ std::optional<std::string> keyField(const Dictionary& record, const std::string&
     const Value* first = record.find("originalConsumedTime");
     if (medicine && medicine->isString() && first && first->isNumber())
       return "readingId=" + medicine->stringValue() + "_" + first->stringValue();
+  }
+  if (collection == kUserMedicationPath) {
+    // A schedule is known by its medicine and its start, the identity the app gives it; keyed by
+    // the start alone, two medicines begun on one day would be one.
+    const Value* medicine = record.find("medicineId");
+    const Value* start = record.find("startDate");
+    if (medicine && medicine->isString() && start && start->isNumber())
+      return "id=" + medicine->stringValue() + "_" + start->stringValue();
   }
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
@@ -724,6 +733,24 @@ struct WebServiceStandIn::State {
     return out;
   }
 
+  // The record's text as answered: an object without a "modifiedDate" of its own gets the
+  // server's change time under it, first among its members.
+  static void appendStampedLocked(std::string& text, const StoredRecord& stored) {
+    const std::string_view record = stored.text;
+    if (record.size() < 2 || record.front() != '{' ||
+        record.find("\"modifiedDate\"") != std::string_view::npos) {
+      text += record;
+      return;
+    }
+    text += R"({"modifiedDate":)";
+    text += std::to_string(stored.changedAt);
+    const std::string_view members = record.substr(1);
+    if (members.find_first_not_of(" \t\r\n") != std::string_view::npos &&
+        members[members.find_first_not_of(" \t\r\n")] != '}')
+      text += ',';
+    text += members;
+  }
+
   std::string pageLocked(UserAccount& user,
                          const std::string& collection,
                          const Dictionary& parameters) {
@@ -772,8 +799,17 @@ struct WebServiceStandIn::State {
       // A record kept as its value: the page is written whole, as the value says.
       Array data;
       data.reserve(end > offset ? end - offset : 0);
-      for (size_t i = offset; i < end; ++i)
-        data.push_back(changed[i]->record());
+      for (size_t i = offset; i < end; ++i) {
+        Value record = changed[i]->record();
+        if (const Dictionary* fields = record.asDictionary();
+            fields && !fields->contains("modifiedDate")) {
+          Dictionary stamped{{"modifiedDate", changed[i]->changedAt}};
+          for (const auto& [key, value] : *fields)
+            stamped.set(key, value);
+          record = Value(std::move(stamped));
+        }
+        data.push_back(std::move(record));
+      }
       Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
       for (const auto& [key, value] : tail)
         page.set(key, value);
@@ -785,7 +821,7 @@ struct WebServiceStandIn::State {
     for (size_t i = offset; i < end; ++i) {
       if (i > offset)
         text += ',';
-      text += changed[i]->text;
+      appendStampedLocked(text, *changed[i]);
     }
     // The tail's members follow the list in the page's object: `{"lastSyncedTime":...}` without
     // its opening brace.
@@ -1494,8 +1530,9 @@ struct WebServiceStandIn::State {
       if (request.method == "POST" && entry.header("Checksum") != checksumOf(*body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
       // An upload's records spelled as they are stored need no value: only the rest is read.
-      // Intakes are read whole: they are known by a key of their own (keyField).
-      if (request.method == "POST" && recordPaths().count(path) && path != kMedicationTrackPath)
+      // Intakes and schedules are read whole: they are known by a key of their own (keyField).
+      if (request.method == "POST" && recordPaths().count(path) && path != kMedicationTrackPath &&
+          path != kUserMedicationPath)
         if ((upload = readUploadText(*body, kRecordLists, kRecordKeys))) {
           auto rest = platform::Json::parse(upload->rest);
           if (rest && rest->isDictionary())

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "data/DBRepository.h"
 #include "platform/db/Results.h"
@@ -13,6 +14,10 @@
 namespace vantaline {
 
 struct ActivityGetUnsyncedDataUse {
+  // Built only on a repository: one without would answer that nothing waits for upload.
+  explicit ActivityGetUnsyncedDataUse(std::shared_ptr<DBRepository> repository)
+      : repository(std::move(repository)) {}
+
   std::shared_ptr<DBRepository> repository;
 
   // The repository's result set for `since` when it holds Activity records; none when the

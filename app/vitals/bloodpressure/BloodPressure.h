@@ -40,7 +40,7 @@ class Database;
 namespace vantaline {
 
 class BloodPressureWithQuorel;
-struct BloodPressureSyncTimeModifierCase;
+class BloodPressureSyncTimeModifierCase;
 
 class BloodPressure : public platform::db::Object, public DeviceReadingFields<BloodPressure> {
  public:

@@ -18,9 +18,9 @@ platform::Result<BloodPressureSyncTimeModifierCase> BloodPressureSyncTimeModifie
 BloodPressureSyncTimeModifierCase BloodPressureSyncTimeModifierCase::make(
     std::shared_ptr<platform::db::Database> database) {
   BloodPressureSyncTimeModifierCase modifier;
-  modifier.repo = std::make_shared<BloodPressureDBRepository>(
+  modifier.repo_ = std::make_shared<BloodPressureDBRepository>(
       std::make_shared<RealmProvider>(std::move(database)));
-  modifier.isCloudUser = cloudUserEnabled();
+  modifier.isCloudUser_ = cloudUserEnabled();
   return modifier;
 }
 
@@ -30,13 +30,13 @@ bool BloodPressureSyncTimeModifierCase::cloudUserEnabled() {
 }
 
 bool BloodPressureSyncTimeModifierCase::isPrimaryKeyUnused(int64_t startDate) const {
-  if (!repo || !repo->provider || !repo->provider->database())
+  if (!repo_ || !repo_->provider || !repo_->provider->database())
     return true;
-  return !repo->provider->database()->object<BloodPressure>(platform::Value(startDate));
+  return !repo_->provider->database()->object<BloodPressure>(platform::Value(startDate));
 }
 
 void BloodPressureSyncTimeModifierCase::modifySyncTime(BloodPressure& reading) const {
-  if (!isCloudUser && isPrimaryKeyUnused(reading.startDate()))
+  if (!isCloudUser_ && isPrimaryKeyUnused(reading.startDate()))
     reading.setSyncTimestamp(-1);
 }
 

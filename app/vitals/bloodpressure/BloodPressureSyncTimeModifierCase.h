@@ -2,6 +2,8 @@
 // A reading stored for the first time while the user keeps no data in the cloud gets
 // syncTimestamp -1 and so is never selected for upload; for a cloud user, or a reading already
 // stored, syncTimestamp keeps its value.
+// Only make() builds one: a rule without its repository would take every reading for a new one and
+// keep it, a deletion or a note among them, from the upload.
 #pragma once
 
 #include <memory>
@@ -17,12 +19,8 @@ namespace vantaline {
 
 class BloodPressure;
 
-struct BloodPressureSyncTimeModifierCase {
-  // Whose database is asked whether a reading is stored already.
-  std::shared_ptr<BloodPressureDBRepository> repo;
-  // The CloudUser feature's answer; false when that feature is not registered.
-  bool isCloudUser = false;
-
+class BloodPressureSyncTimeModifierCase {
+ public:
   // The modifier on the default database of this thread (tomorrow bound now); the database's
   // error when it cannot be opened.
   static platform::Result<BloodPressureSyncTimeModifierCase> make();
@@ -35,6 +33,14 @@ struct BloodPressureSyncTimeModifierCase {
   void modifySyncTime(BloodPressure& reading) const;
   // True when the repository's database holds no reading with that startDate.
   bool isPrimaryKeyUnused(int64_t startDate) const;
+
+ private:
+  BloodPressureSyncTimeModifierCase() = default;
+
+  // Whose database is asked whether a reading is stored already.
+  std::shared_ptr<BloodPressureDBRepository> repo_;
+  // The CloudUser feature's answer, as make() found it.
+  bool isCloudUser_ = false;
 };
 
 }  // namespace vantaline

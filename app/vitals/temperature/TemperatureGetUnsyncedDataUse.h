@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "data/DBRepository.h"
 #include "data/Temperature.h"
@@ -14,6 +15,10 @@
 namespace vantaline {
 
 struct TemperatureGetUnsyncedDataUse {
+  // Built only on a repository: one without would answer that nothing waits for upload.
+  explicit TemperatureGetUnsyncedDataUse(std::shared_ptr<DBRepository> repository)
+      : repository(std::move(repository)) {}
+
   std::shared_ptr<DBRepository> repository;
 
   // The repository's result set for `since` when it holds Temperature records; none when the

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,11 +75,32 @@ class Account {
 };
 
 // The page a client must read for these records: the value of the page written whole, with the
-// cursor members the stand-in answered.
+// cursor members the stand-in answered, and each record without a "modifiedDate" of its own
+// stamped first with a change time of the server, each later than the one before.
 std::string expectedPage(const Array& records, const std::string& answered) {
   Value cursor = read(answered);
+  const Array* data = cursor["data"].asArray();
+  if (data) {
+    EXPECT_EQ(data->size(), records.size()) << answered;
+  }
+  Array stamped;
+  int64_t before = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Dictionary& record = *records[i].asDictionary();
+    if (record.contains("modifiedDate") || !data || i >= data->size()) {
+      stamped.push_back(records[i]);
+      continue;
+    }
+    const Value changed = (*data)[i]["modifiedDate"];
+    EXPECT_TRUE(changed.isNumber() && changed.longLongValue() > before) << answered;
+    before = changed.longLongValue();
+    Dictionary first{{"modifiedDate", changed}};
+    for (const auto& [key, value] : record)
+      first.set(key, value);
+    stamped.push_back(Value(std::move(first)));
+  }
   return written(Value(Dictionary{{"success", true},
-                                  {"data", Value(records)},
+                                  {"data", Value(std::move(stamped))},
                                   {"lastSyncedTime", cursor["lastSyncedTime"]},
                                   {"nextpaginationKey", cursor["nextpaginationKey"]}}));
 }
@@ -103,6 +125,8 @@ TEST(WebServiceStandInRecordStoreTest, APageIsTheTextOfItsValueWhateverSpellingT
        R"([{"uuid":"n1","a":1E2,"b":-0,"c":1.50,"d":18446744073709551615}])"},
       {"a member named twice", R"([{"uuid":"d1","sys":1,"sys":2}])"},
       {"the same record twice, the later kept", R"([{"uuid":"t1","v":1},{"uuid":"t1","v":2}])"},
+      {"a change time of its own", R"([{"uuid":"m1","modifiedDate":5}])"},
+      {"no member", R"([{}])"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,6 +261,33 @@ TEST(WebServiceStandInRecordStoreTest, APageSeesEveryChangeOfTheStoreBeforeIt) {
     EXPECT_EQ(records, c.secondPage);
     EXPECT_EQ(second["nextpaginationKey"], Value(c.nextKey));
   }
+}
+
+// Medication schedules are known by medicine and start: two medicines begun on one day are two
+// schedules, and the same schedule sent again replaces the one kept.
+TEST(WebServiceStandInRecordStoreTest, MedicationSchedulesAreKeptByMedicineAndStart) {
+  Account account;
+  const std::string path = "/sync/usermedication";
+  auto schedule = [](const char* medicine, int64_t start, const char* dosage) {
+    return Value(Dictionary{{"medicineId", medicine}, {"startDate", start}, {"dosage", dosage}});
+  };
+  const Array first{schedule("m1", 1700000000000, "1"), schedule("m2", 1700000000000, "2"),
+                    schedule("m1", 1700086400000, "3")};
+  ASSERT_EQ(account.post(written(Value(Dictionary{{"medicationDetailsList", Value(first)}})), path),
+            200);
+  ASSERT_EQ(
+      account.post(
+          written(Value(Dictionary{
+              {"medicationDetailsList", Value(Array{schedule("m2", 1700000000000, "2 again")})}})),
+          path),
+      200);
+  std::map<std::string, std::string> kept;
+  for (const auto& record : account.standIn().records(kEmail, path))
+    kept[record["medicineId"].stringOr("") + "@" +
+         std::to_string(record["startDate"].longLongValue())] = record["dosage"].stringOr("");
+  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"m1@1700000000000", "1"},
+                                                      {"m2@1700000000000", "2 again"},
+                                                      {"m1@1700086400000", "3"}}));
 }
 
 }  // namespace

@@ -355,8 +355,9 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
                          "delete: " + database.error().description());
   } else {
     // A copy of its own is marked: the listed readings stay readable until they leave the lists.
-    marked = BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
-                                        BloodPressureSyncTimeModifierCase(), **database);
+    marked =
+        BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
+                                   BloodPressureSyncTimeModifierCase::make(*database), **database);
     if (!marked)
       platform::Log::write(platform::LogLevel::Error, historybpextendedscreen::kUnit,
                            "delete: the reading could not be marked");

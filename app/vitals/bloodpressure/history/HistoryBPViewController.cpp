@@ -540,7 +540,7 @@ void HistoryBPViewController::deleteSelectedReading() {
     return;
   }
   if (!BloodPressure::markDeleted(BloodPressure(selectedBPData->detachedCopy()),
-                                  BloodPressureSyncTimeModifierCase(), **database))
+                                  BloodPressureSyncTimeModifierCase::make(*database), **database))
     return;
   HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
   selectedBPData.reset();

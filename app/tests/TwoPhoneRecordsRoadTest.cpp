@@ -1,0 +1,663 @@
+// Two phones signed into one account at the web-service stand-in, the app started on each as
+// `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
+// each record kind of the table (blood pressure, weight, temperature, blood oxygen, reminders,
+// medication schedules), the first phone adds records, notes or edits one and deletes one through
+// the app's own writes, and uploads; the stand-in then holds them, the deletion as a deletion. The
+// second phone signs in and holds exactly the first phone's records, field by field, and the
+// deleted one stays away after it signs out and in again. A change pending on the second phone
+// survives a download that brings the other phone's change and deletion, which are stored as
+// well. Beside the table: a reading deleted from the blood-pressure history screen, and today's
+// medication intakes coming down over one not yet sent.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
+#include "analytics/SessionState.h"
+#include "base/Milliseconds.h"
+#include "data/BloodOxygen.h"
+#include "data/Temperature.h"
+#include "data/Weight.h"
+#include "history/ReadingList.h"
+#include "medication/MedicationManager.h"
+#include "medication/MedicationReading.h"
+#include "medication/Reminder.h"
+#include "medication/ReminderData.h"
+#include "medication/UserMedication.h"
+#include "platform/db/Database.h"
+#include "platform/db/Predicate.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+
+namespace apptest::twophonerecords {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::VitalDataCategory;
+
+std::shared_ptr<platform::db::Database> twoPhoneDatabase() {
+  auto database = platform::db::Database::open();
+  EXPECT_TRUE(database) << database.error().description();
+  if (!database)
+    return nullptr;
+  (*database)->refresh();
+  return *database;
+}
+
+// A reading the user typed in now: changed now, waiting for upload.
+template <class Reading>
+void stampTyped(Reading& reading, int64_t start) {
+  reading.setStartDate(start);
+  reading.setTimeZone("3600");
+  reading.setMeasurementLocalDate(start + 3'600'000);
+  reading.setIsManual(true);
+  reading.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+}
+
+// What one record kind offers the table: its path at the cloud and how the phone synchronises
+// it, the app's writes a user's actions make, and what the phone keeps of a record (its upload
+// dictionary; none when it holds none). Records are told apart by their start.
+struct TwoPhoneKind {
+  const char* name;
+  std::function<void(vantaline::HTTPMethod)> sync;
+  const char* path;
+  std::function<void(int64_t start, int value)> add;
+  // Null when the kind's records carry no notes.
+  std::function<bool(int64_t start, const std::string& notes)> note;
+  std::function<bool(int64_t start)> remove;
+  std::function<std::optional<Dictionary>(int64_t start)> kept;
+  // The field a user's change (a note, else the value) shows in.
+  const char* changedField;
+  // The field of the cloud's record that holds its start.
+  const char* startField = "measurementDate";
+  // The start a cloud's record names, where no field holds it as a number.
+  std::function<std::optional<int64_t>(const Dictionary&)> startOf = nullptr;
+
+  friend void PrintTo(const TwoPhoneKind& kind, std::ostream* out) { *out << kind.name; }
+};
+
+std::function<void(vantaline::HTTPMethod)> twoPhoneVitalSync(VitalDataCategory category) {
+  return [category](vantaline::HTTPMethod method) {
+    vantaline::SynchronizationManager::shared().syncVitalData({category}, method);
+  };
+}
+
+// The reminder the table makes for a start: its own id, and a kind of its own for each value
+// (the phone keeps one reminder a kind).
+std::string twoPhoneReminderId(int64_t start) {
+  return "two-phone-" + std::to_string(start);
+}
+
+std::optional<vantaline::Reminder> storedTwoPhoneReminder(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->objects<vantaline::Reminder>()
+                   .filter(platform::db::field("id") == Value(twoPhoneReminderId(start)))
+                   .first();
+  return found ? std::optional<vantaline::Reminder>(found->detachedWithTimes()) : std::nullopt;
+}
+
+// The medicine the table's schedule of a start takes.
+std::string twoPhoneMedicineId(int64_t start) {
+  return "two-phone-" + std::to_string(start);
+}
+
+std::optional<vantaline::UserMedication> storedTwoPhoneMedication(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->objects<vantaline::UserMedication>()
+                   .filter(platform::db::field("medicineID") == Value(twoPhoneMedicineId(start)))
+                   .first();
+  return found ? std::optional<vantaline::UserMedication>(found->detachedWithLists())
+               : std::nullopt;
+}
+
+template <class Reading>
+std::optional<Reading> storedTwoPhoneReading(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->object<Reading>(Value(start));
+  return found ? std::optional<Reading>(Reading(found->detachedCopy())) : std::nullopt;
+}
+
+std::vector<TwoPhoneKind> twoPhoneKinds() {
+  using vantaline::BloodOxygen;
+  using vantaline::BloodPressure;
+  using vantaline::Temperature;
+  using vantaline::Weight;
+  return {
+      {"blood pressure", twoPhoneVitalSync(VitalDataCategory::bloodPressure), "/v2/sync/bp",
+       [](int64_t start, int value) {
+         BloodPressure reading;
+         reading.setStartDate(start);
+         reading.setTransferDate(start);
+         reading.setTimeZone("3600");
+         reading.updateMeasurementLocalDate();
+         reading.setSystolic(value);
+         reading.setDiastolic(80);
+         reading.setPulse(64);
+         reading.setIsManual(true);
+         reading.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+         auto database = twoPhoneDatabase();
+         ASSERT_TRUE(database);
+         vantaline::BloodPressureSyncTimeModifierCase::make(database).modifySyncTime(reading);
+         storeRecord(reading);
+       },
+       [](int64_t start, const std::string& notes) {
+         auto reading = storedTwoPhoneReading<BloodPressure>(start);
+         auto database = twoPhoneDatabase();
+         return reading && database &&
+                BloodPressure::updateNotes(
+                    notes, *reading, vantaline::BloodPressureSyncTimeModifierCase::make(database),
+                    *database);
+       },
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<BloodPressure>(start);
+         auto database = twoPhoneDatabase();
+         return reading && database &&
+                BloodPressure::markDeleted(
+                    *reading, vantaline::BloodPressureSyncTimeModifierCase::make(database),
+                    *database);
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<BloodPressure>(start);
+         return reading ? std::optional<Dictionary>(reading->toDictionary()) : std::nullopt;
+       },
+       "notes"},
+      {"weight", twoPhoneVitalSync(VitalDataCategory::weight), "/v2/sync/weight",
+       [](int64_t start, int value) {
+         Weight reading;
+         stampTyped(reading, start);
+         reading.setMeasurement(value);
+         storeRecord(reading);
+       },
+       [](int64_t start, const std::string& notes) {
+         auto reading = storedTwoPhoneReading<Weight>(start);
+         auto database = twoPhoneDatabase();
+         if (!reading || !database)
+           return false;
+         return database->write([&] { reading->updateNotes(notes, *database); }).has_value();
+       },
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<Weight>(start);
+         auto database = twoPhoneDatabase();
+         if (!reading || !database)
+           return false;
+         return database
+             ->write([&] {
+               reading->markDeleted();
+               database->add(*reading, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<Weight>(start);
+         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+       },
+       "notes"},
+      {"temperature", twoPhoneVitalSync(VitalDataCategory::temperature), "/v2/sync/temp",
+       [](int64_t start, int value) {
+         Temperature reading;
+         stampTyped(reading, start);
+         reading.setTemperatureInCelsius(value / 10.0);
+         reading.setTemperature(value / 10.0);
+         storeRecord(reading);
+       },
+       nullptr,
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<Temperature>(start);
+         return reading && vantaline::markReadingDeleted(*reading);
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<Temperature>(start);
+         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+       },
+       "temperature"},
+      {"blood oxygen", twoPhoneVitalSync(VitalDataCategory::bloodOxygen), "/v2/sync/oximeter",
+       [](int64_t start, int value) {
+         BloodOxygen reading;
+         stampTyped(reading, start);
+         reading.setOxygenLevel(value % 10 + 90);
+         reading.setPulse(70);
+         storeRecord(reading);
+       },
+       nullptr,
+       [](int64_t start) {
+         auto reading = storedTwoPhoneReading<BloodOxygen>(start);
+         return reading && vantaline::markReadingDeleted(*reading);
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reading = storedTwoPhoneReading<BloodOxygen>(start);
+         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+       },
+       "oxygenLevel"},
+      {"reminders",
+       [](vantaline::HTTPMethod method) {
+         vantaline::SynchronizationManager::shared().syncReminders(method);
+       },
+       "/v2/sync/reminder",
+       [](int64_t start, int value) {
+         static const char* const kinds[] = {"measure", "weight", "temperature", "oxygen"};
+         vantaline::Reminder reminder;
+         reminder.setId(twoPhoneReminderId(start));
+         reminder.setType(kinds[value % 4]);
+         reminder.setStartDate(start);
+         reminder.setCreatedDate(start);
+         vantaline::ReminderData time;
+         time.setType(kinds[value % 4]);
+         time.setHour(8 + value % 4);
+         time.setMinute(30);
+         time.setEnabled(true);
+         auto database = twoPhoneDatabase();
+         ASSERT_TRUE(database);
+         ASSERT_TRUE(database->write([&] { reminder.update({time}, "", *database); }));
+       },
+       [](int64_t start, const std::string& physician) {
+         auto reminder = storedTwoPhoneReminder(start);
+         auto database = twoPhoneDatabase();
+         if (!reminder || !database)
+           return false;
+         return database
+             ->write([&] { reminder->update(reminder->reminderList(), physician, *database); })
+             .has_value();
+       },
+       [](int64_t start) {
+         auto reminder = storedTwoPhoneReminder(start);
+         auto database = twoPhoneDatabase();
+         if (!reminder || !database)
+           return false;
+         return database
+             ->write([&] {
+               reminder->markDeleted();
+               database->add(*reminder, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto reminder = storedTwoPhoneReminder(start);
+         return reminder ? std::optional<Dictionary>(reminder->toDictionary()) : std::nullopt;
+       },
+       "physician", "reminderDate"},
+      {"medications",
+       [](vantaline::HTTPMethod) {
+         vantaline::SynchronizationManager::shared().syncMedicationDetails();
+       },
+       "/sync/usermedication",
+       [](int64_t start, int value) {
+         // Every schedule begins today, as one the user adds does.
+         auto medication =
+             everyDayMedication(twoPhoneMedicineId(start), "Medicine " + std::to_string(value),
+                                "1 tablet", {{8, 0}, {20, 0}}, 0);
+         medication.setSyncTimestamp(0);
+         medication.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+         storeRecord(medication);
+       },
+       [](int64_t start, const std::string& dosage) {
+         auto medication = storedTwoPhoneMedication(start);
+         auto database = twoPhoneDatabase();
+         if (!medication || !database)
+           return false;
+         return database
+             ->write([&] {
+               medication->setDosage(dosage);
+               medication->setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+               medication->setSyncTimestamp(0);
+               database->add(*medication, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) {
+         auto medication = storedTwoPhoneMedication(start);
+         auto database = twoPhoneDatabase();
+         if (!medication || !database)
+           return false;
+         return database
+             ->write([&] {
+               medication->markDeleted();
+               medication->setSyncTimestamp(0);
+               database->add(*medication, platform::db::UpdatePolicy::all);
+             })
+             .has_value();
+       },
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto medication = storedTwoPhoneMedication(start);
+         return medication ? std::optional<Dictionary>(medication->toDictionary()) : std::nullopt;
+       },
+       "dosage", "startDate",
+       [](const Dictionary& record) -> std::optional<int64_t> {
+         const std::string* id = record.get("medicineId").asString();
+         const std::string prefix = twoPhoneMedicineId(0).substr(0, 10);
+         if (!id || id->rfind(prefix, 0) != 0)
+           return std::nullopt;
+         return std::stoll(id->substr(prefix.size()));
+       }},
+  };
+}
+
+// A number as the cloud's texts spell it: "13.1", "92".
+std::string twoPhoneNumberText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+bool twoPhoneDeleted(const std::optional<Dictionary>& record) {
+  return record && record->get("deleteFlag") == Value("1");
+}
+
+class TwoPhoneRecordsRoadTest : public BPDashboardAppTest,
+                                public ::testing::WithParamInterface<TwoPhoneKind> {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    BPDashboardAppTest::TearDown();
+  }
+  // Three readings this morning, an hour apart.
+  static int64_t start(int index) {
+    return static_cast<int64_t>(kNow - 3 * 3600 + index * 3600) * 1000;
+  }
+  void upload() {
+    GetParam().sync(vantaline::HTTPMethod::post);
+    settleRunLoop(app(), 10);
+  }
+  // The stand-in's records of the kind by their start.
+  std::map<int64_t, Dictionary> cloud() const {
+    std::map<int64_t, Dictionary> found;
+    for (const auto& record : standIn_->records(kEmail, GetParam().path)) {
+      if (GetParam().startOf) {
+        if (auto start = GetParam().startOf(record))
+          found[*start] = record;
+      } else if (record.get(GetParam().startField).isNumber()) {
+        found[record.get(GetParam().startField).longLongValue()] = record;
+      }
+    }
+    return found;
+  }
+  // The phone holds the reading as `want` holds it, field by field (the phone that sends it
+  // names itself, and a schedule carries the moment this phone stored it).
+  static void expectSameReading(const std::optional<Dictionary>& got, const Dictionary& want) {
+    ASSERT_TRUE(got) << "the reading is held";
+    for (const auto& key : want.keys()) {
+      if (key != "phoneIdentifier" && key != "updatedDate") {
+        EXPECT_EQ(got->get(key), want.get(key)) << key;
+      }
+    }
+    EXPECT_EQ(got->keys().size(), want.keys().size());
+  }
+};
+
+TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysDeleted) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  for (int i = 0; i < 3; ++i)
+    kind.add(start(i), 120 + i);
+  if (kind.note) {
+    ASSERT_TRUE(kind.note(start(1), "after the walk"));
+  }
+  ASSERT_TRUE(kind.remove(start(2)));
+  upload();
+
+  std::map<int64_t, Dictionary> first;
+  for (int i = 0; i < 3; ++i) {
+    auto kept = kind.kept(start(i));
+    ASSERT_TRUE(kept) << i;
+    first[start(i)] = *kept;
+  }
+  ASSERT_TRUE(twoPhoneDeleted(first[start(2)]));
+  // The cloud holds what the first phone holds, the deletion as a deletion.
+  auto held = cloud();
+  ASSERT_EQ(held.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    for (const auto& key : first[start(i)].keys())
+      EXPECT_EQ(held[start(i)].get(key), first[start(i)].get(key)) << key;
+  }
+  if (kind.note) {
+    EXPECT_EQ(held[start(1)].get(kind.changedField), Value("after the walk"));
+  }
+
+  // The second phone signs in and holds the same readings; the deleted one is not shown.
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    expectSameReading(kind.kept(start(i)), first[start(i)]);
+  }
+  const auto deleted = kind.kept(start(2));
+  EXPECT_TRUE(!deleted || twoPhoneDeleted(deleted)) << "the deletion came back as a reading";
+
+  // Signed out and in again, the deletion stays.
+  vantaline::clearLoginState();
+  settleRunLoop(app());
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
+  settleRunLoop(app(), 10);
+  const auto again = kind.kept(start(2));
+  EXPECT_TRUE(!again || twoPhoneDeleted(again)) << "the deletion came back after a sign-in";
+  expectSameReading(kind.kept(start(0)), first[start(0)]);
+}
+
+TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesChangeComingDown) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  for (int i = 0; i < 3; ++i)
+    kind.add(start(i), 120 + i);
+  upload();
+  ASSERT_EQ(cloud().size(), 3u);
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(kind.kept(start(0)));
+  // A change on this phone, not sent yet: the upload is refused for now.
+  standIn_->addFault(kind.path, sim::WebServiceStandIn::Fault::withStatus(503));
+  ASSERT_TRUE(kind.note ? kind.note(start(0), "mine") : kind.remove(start(0)));
+  const auto mine = kind.kept(start(0));
+  ASSERT_TRUE(mine);
+  settleRunLoop(app(), 10);
+  standIn_->clearFaults();
+
+  // Meanwhile the other phone changed the second record and deleted the third, which is now due
+  // to come down.
+  setWallTime(kNow + 7200);
+  ASSERT_TRUE(kind.kept(start(2)));
+  auto theirs = cloud()[start(1)];
+  auto deletedThere = cloud()[start(2)];
+  deletedThere.set("deleteFlag", Value("1"));
+  deletedThere.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+  // A note, else the value one up (a value the cloud keeps as text stays text).
+  const Value before = theirs.get(kind.changedField);
+  Value changed = Value("theirs");
+  if (!kind.note)
+    changed = before.isNumber() ? Value(before.doubleValue() + 1)
+                                : Value(twoPhoneNumberText(std::stod(*before.asString()) + 1));
+  ASSERT_NE(changed, before);
+  theirs.set(kind.changedField, changed);
+  theirs.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+  standIn_->storeRecords(kEmail, kind.path, {theirs, deletedThere});
+  kind.sync(vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+
+  auto kept = kind.kept(start(0));
+  ASSERT_TRUE(kept);
+  if (kind.note) {
+    EXPECT_EQ(kept->get(kind.changedField), Value("mine")) << "the change not yet sent is kept";
+  } else {
+    EXPECT_TRUE(twoPhoneDeleted(kept)) << "the deletion not yet sent is kept";
+  }
+  auto came = kind.kept(start(1));
+  ASSERT_TRUE(came);
+  EXPECT_EQ(came->get(kind.changedField), theirs.get(kind.changedField))
+      << "the other phone's change is stored";
+  const auto gone = kind.kept(start(2));
+  EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
+}
+
+// The blood-pressure history screen of the first phone deletes a reading: the deletion goes up,
+// and the second phone's history lists only the reading kept, also after it signs out and in.
+class TwoPhoneHistoryDeletionRoadTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    screen_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  // The extended history on the window, loaded for every reading.
+  void openHistory() {
+    screen_ = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+        platform::ui::Storyboard::named("History")->instantiateViewController(
+            "HistoryBPExtendedViewController"));
+    ASSERT_TRUE(screen_);
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({screen_}, false);
+    delegate_->window()->setRootViewController(navigation);
+    app().settle();
+    screen_->viewModel->selectFetchType(vantaline::ReadingFetchType::all);
+    settleRunLoop(app());
+  }
+  std::vector<int64_t> listed() const {
+    std::vector<int64_t> starts;
+    for (const auto& reading : screen_->viewModel->readings)
+      starts.push_back(reading.startDate());
+    return starts;
+  }
+  static std::optional<vantaline::BloodPressure> storedAt(int64_t start) {
+    auto database = twoPhoneDatabase();
+    if (!database)
+      return std::nullopt;
+    auto found = database->object<vantaline::BloodPressure>(Value(start));
+    return found ? std::optional<vantaline::BloodPressure>(*found) : std::nullopt;
+  }
+
+  std::shared_ptr<vantaline::HistoryBPExtendedViewController> screen_;
+};
+
+TEST_F(TwoPhoneHistoryDeletionRoadTest, AReadingDeletedFromTheHistoryStaysDeletedOnTheOtherPhone) {
+  launch("US", true);
+  const auto kept = storeReading(kNow - 2 * 3600, 131, 85);
+  const auto gone = storeReading(kNow - 3600, 142, 91);
+  vantaline::SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodPressure},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(standIn_->records(kEmail, "/v2/sync/bp").size(), 2u) << "both readings are up";
+
+  openHistory();
+  ASSERT_EQ(listed(), (std::vector<int64_t>{kept.startDate(), gone.startDate()}));
+  ASSERT_TRUE(screen_->deleteButtonTapped({0, 1}, screen_->viewModel->readings[1]));
+  auto confirmation = shownAlert();
+  ASSERT_TRUE(confirmation && confirmation->delegate);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(listed(), std::vector<int64_t>{kept.startDate()});
+  // The cloud keeps the reading as deleted, and the kept one as it was.
+  for (const auto& record : standIn_->records(kEmail, "/v2/sync/bp")) {
+    const bool isGone = record.get("measurementDate") == Value(gone.startDate());
+    EXPECT_EQ(record.get("deleteFlag"), Value(isGone ? "1" : "0")) << isGone;
+  }
+  screen_.reset();
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "after the sign-in" : "after signing out and in again");
+    ASSERT_TRUE(storedAt(kept.startDate()));
+    EXPECT_EQ(storedAt(kept.startDate())->systolic(), 131);
+    const auto deleted = storedAt(gone.startDate());
+    EXPECT_TRUE(!deleted || deleted->isDeleted()) << "the deleted reading came back";
+    openHistory();
+    EXPECT_EQ(listed(), std::vector<int64_t>{kept.startDate()});
+    screen_.reset();
+    if (pass == 0) {
+      vantaline::clearLoginState();
+      settleRunLoop(app());
+      ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
+      settleRunLoop(app(), 10);
+    }
+  }
+}
+
+// Today's intakes come down while this phone holds one not yet sent: it keeps its own (not the
+// cloud's older copy) and stores the other phone's.
+class TwoPhoneIntakesRoadTest : public BPDashboardAppTest {};
+
+TEST_F(TwoPhoneIntakesRoadTest, AnIntakeNotYetSentSurvivesTodaysIntakesComingDown) {
+  launch("US", true);
+  auto medication =
+      everyDayMedication("two-phone-intake", "Medicine", "1 tablet", {{8, 0}, {20, 0}}, 3);
+  storeRecord(medication);
+  const auto [todayStart, tomorrowStart] =
+      vantaline::MedicationManager::dayBounds(platform::Clock::now());
+  const int64_t morning = todayStart + 8 * 3'600'000;
+  const int64_t evening = todayStart + 20 * 3'600'000;
+  auto intake = [&](int64_t at, const char* status) {
+    vantaline::MedicationReading reading;
+    reading.setMedicationId(medication.id());
+    reading.setOriginalConsumedTime(at);
+    reading.setConsumedTime(at);
+    reading.setTimeZone("3600");
+    reading.setStatus(status);
+    reading.setReadingId(medication.id() + "_" + std::to_string(at));
+    return reading;
+  };
+  // Taken this morning, here: not sent yet.
+  auto mine = intake(morning, "consumed");
+  mine.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+  mine.setSyncTimestamp(0);
+  storeRecord(mine);
+  // The cloud holds an older copy of it, and the evening dose the other phone recorded.
+  standIn_->storeRecords(
+      kEmail, "/v2/sync/new-medication-track",
+      {intake(morning, "unconsumed").toDictionary(), intake(evening, "skipped").toDictionary()});
+
+  int answers = 0;
+  vantaline::CloudDataManager::downloadProcessedMedicationReadings(
+      todayStart, tomorrowStart, [&](const Dictionary&) { ++answers; });
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(answers, 1);
+  auto database = twoPhoneDatabase();
+  ASSERT_TRUE(database);
+  auto kept = vantaline::MedicationReading::reading(mine.readingId(), *database);
+  ASSERT_TRUE(kept) << "the intake not yet sent is kept";
+  EXPECT_EQ(kept->status(), "consumed");
+  EXPECT_TRUE(kept->isChangedSinceSynced()) << "and still goes up";
+  auto theirs = vantaline::MedicationReading::reading(
+      medication.id() + "_" + std::to_string(evening), *database);
+  ASSERT_TRUE(theirs) << "the other phone's intake is stored";
+  EXPECT_EQ(theirs->status(), "skipped");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         TwoPhoneRecordsRoadTest,
+                         ::testing::ValuesIn(twoPhoneKinds()),
+                         [](const ::testing::TestParamInfo<TwoPhoneKind>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name))
+                             if (c != ' ')
+                               name += c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace apptest::twophonerecords

@@ -7,6 +7,7 @@
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 
+#include "platform/foundation/DayChange.h"
 #include "platform/foundation/IcuBridge.h"
 #include "platform/testing/Reset.h"
 
@@ -101,11 +102,24 @@ TimeZone TimeZone::current() {
   return system;
 }
 
+namespace {
+// Replaces the default zone; true when the zone in use changed.
+bool replaceDefaultZone(std::optional<TimeZone> zone) {
+  const std::string before = TimeZone::current().identifier();
+  {
+    auto& d = defaultZone();
+    std::lock_guard lock(d.mutex);
+    d.override = std::move(zone);
+  }
+  return TimeZone::current().identifier() != before;
+}
+}  // namespace
+
 void TimeZone::setDefault(std::optional<TimeZone> zone) {
-  testing::registerReset("platform.TimeZone.default", [] { setDefault(std::nullopt); });
-  auto& d = defaultZone();
-  std::lock_guard lock(d.mutex);
-  d.override = std::move(zone);
+  // The reset between tests tells nobody: the next test starts afresh.
+  testing::registerReset("platform.TimeZone.default", [] { replaceDefaultZone(std::nullopt); });
+  if (replaceDefaultZone(std::move(zone)))
+    postCalendarDayChanged();
 }
 
 const std::string& TimeZone::identifier() const {

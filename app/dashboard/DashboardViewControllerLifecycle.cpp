@@ -21,6 +21,7 @@
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/DayChange.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/Application.h"
@@ -77,11 +78,11 @@ bool regionIsNorthAmerica() {
 DashboardViewController::DashboardViewController() = default;
 
 DashboardViewController::~DashboardViewController() {
-  for (const char* name :
-       {"vitalSyncCompleted", "insightsUpdated", "dashboardResetOrientation",
-        "ZLTNotificationReceived", "InAppMessageNotificationReceived", "TakeCardiogramReading",
-        "PairingUnmatchedNotificationReceived", "reloadCardiogramView", "reloadBPData",
-        "startTransferAnimation", "stopTransferAnimation"})
+  for (const char* name : {"vitalSyncCompleted", "insightsUpdated", "dashboardResetOrientation",
+                           "ZLTNotificationReceived", "InAppMessageNotificationReceived",
+                           "TakeCardiogramReading", "PairingUnmatchedNotificationReceived",
+                           "reloadCardiogramView", "reloadBPData", "startTransferAnimation",
+                           "stopTransferAnimation", platform::kCalendarDayChangedNotification})
     stopObserving(name);
   if (vitalSyncEndObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(vitalSyncEndObserver_);
@@ -207,6 +208,10 @@ void DashboardViewController::observeLoadRows() {
           [](DashboardViewController& self) { self.stopTransferAnimation(); });
   stopObserving("overlayEnded");
   observe("overlayEnded", [](DashboardViewController& self) { self.tutorialOverlayEnded(); });
+  // Every tile and the daily overview show today's figures: a new day (midnight, a change of the
+  // phone's zone or clock) reloads them for it.
+  observe(platform::kCalendarDayChangedNotification,
+          [](DashboardViewController& self) { self.reloadAllTiles(); });
 }
 
 void DashboardViewController::enableNotificationSwitchIfNeeded() {

@@ -7,6 +7,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/DayChange.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
 #include "screen/BaseViewController.h"
@@ -82,12 +83,22 @@ MyMedicationHistory::MyMedicationHistory(platform::ui::Rect frame)
   addSubview(medicationView);
 }
 
+MyMedicationHistory::~MyMedicationHistory() {
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+}
+
 void MyMedicationHistory::wire() {
   if (wired_ || weak_from_this().expired())
     return;
   wired_ = true;
   auto self = std::static_pointer_cast<MyMedicationHistory>(shared_from_this());
   std::weak_ptr<MyMedicationHistory> weak = self;
+  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::kCalendarDayChangedNotification, [weak](const platform::Notification&) {
+        if (auto page = weak.lock())
+          page->refresh(false);
+      });
   segmentControl->addTarget(
       platform::ui::ControlEvent::valueChanged,
       [weak](platform::ui::Control&) {

@@ -1,7 +1,6 @@
 #include "platform/dispatch/VirtualClock.h"
 
 #include "platform/dispatch/DispatchEngine.h"
-#include "platform/foundation/Calendar.h"
 #include "platform/foundation/DayChange.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/TimeZone.h"
@@ -57,17 +56,14 @@ MonotonicTime VirtualClock::nextDayStart() {
   const TimeZone zone = TimeZone::current();
   if (dayStart_ > now && dayZone_ == zone.identifier() && dayWallAtZero_ == wallAtZero_.load())
     return dayStart_;
-  const Calendar calendar = Calendar::current();
-  const Date today = calendar.startOfDay(this->now());
-  // 36 hours after today's first moment is within tomorrow, whatever today's length.
-  auto tomorrow = calendar.dateByAdding(Calendar::Component::hour, 36, today);
+  const auto tomorrow = nextLocalDayStart(this->now());
   if (!tomorrow)
     return MonotonicTime::max();
-  const double seconds = calendar.startOfDay(*tomorrow).timeIntervalSince1970 - wallAtZero_.load();
+  const double seconds = tomorrow->timeIntervalSince1970 - wallAtZero_.load();
   dayZone_ = zone.identifier();
   dayWallAtZero_ = wallAtZero_.load();
   dayStart_ = secondsToDuration(seconds);
-  if (dayStart_ <= now)  // wall time before 1970 plus monotonic time: no midnight to stop at
+  if (dayStart_ <= now)  // the wall time lies before monotonic zero: no midnight to stop at
     dayStart_ = MonotonicTime::max();
   return dayStart_;
 }

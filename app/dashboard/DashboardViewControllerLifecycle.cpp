@@ -3,6 +3,7 @@
 // registration per name, whatever the number of appearances).
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/DayChange.h"
 #include "base/ShellRoutes.h"
 #include "base/TDGlobalMigrationStatus.h"
 #include "dashboard/DashboardDatabase.h"
@@ -21,7 +22,6 @@
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/DayChange.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/Application.h"
@@ -78,11 +78,11 @@ bool regionIsNorthAmerica() {
 DashboardViewController::DashboardViewController() = default;
 
 DashboardViewController::~DashboardViewController() {
-  for (const char* name : {"vitalSyncCompleted", "insightsUpdated", "dashboardResetOrientation",
-                           "ZLTNotificationReceived", "InAppMessageNotificationReceived",
-                           "TakeCardiogramReading", "PairingUnmatchedNotificationReceived",
-                           "reloadCardiogramView", "reloadBPData", "startTransferAnimation",
-                           "stopTransferAnimation", platform::kCalendarDayChangedNotification})
+  for (const char* name :
+       {"vitalSyncCompleted", "insightsUpdated", "dashboardResetOrientation",
+        "ZLTNotificationReceived", "InAppMessageNotificationReceived", "TakeCardiogramReading",
+        "PairingUnmatchedNotificationReceived", "reloadCardiogramView", "reloadBPData",
+        "startTransferAnimation", "stopTransferAnimation"})
     stopObserving(name);
   if (vitalSyncEndObserver_)
     platform::NotificationCenter::defaultCenter().removeObserver(vitalSyncEndObserver_);
@@ -208,10 +208,6 @@ void DashboardViewController::observeLoadRows() {
           [](DashboardViewController& self) { self.stopTransferAnimation(); });
   stopObserving("overlayEnded");
   observe("overlayEnded", [](DashboardViewController& self) { self.tutorialOverlayEnded(); });
-  // Every tile and the daily overview show today's figures: a new day (midnight, a change of the
-  // phone's zone or clock) reloads them for it.
-  observe(platform::kCalendarDayChangedNotification,
-          [](DashboardViewController& self) { self.reloadAllTiles(); });
 }
 
 void DashboardViewController::enableNotificationSwitchIfNeeded() {
@@ -282,6 +278,9 @@ void DashboardViewController::viewWillAppear(bool animated) {
           [](DashboardViewController& self) { self.handleAFibDetectExploration(); });
   observe(platform::ui::Application::willEnterForegroundNotification,
           [](DashboardViewController& self) { self.handleAppEnterInForeground(); });
+  // The tiles hold today: a new day reloads them.
+  observe(DayChange::dayChangedNotification,
+          [](DashboardViewController& self) { self.reloadAllTiles(); });
   observe(platform::ui::Application::willTerminateNotification,
           [](DashboardViewController& self) { self.handleAppAboutToTerminate(); });
   auto display = dashboardlifecycle::display();
@@ -406,6 +405,7 @@ void DashboardViewController::viewWillDisappear(bool animated) {
   if (dashboardlifecycle::display()->symptomFeatureAvailable)
     bloodPressureDashboardView->uploadChangedSymptoms();
   stopObserving(platform::ui::Application::willEnterForegroundNotification);
+  stopObserving(DayChange::dayChangedNotification);
   stopObserving(platform::ui::Application::willTerminateNotification);
   stopObserving("reloadOverviewData");
   WQAnalytics::shared().isBPDashboardScreenTracked = false;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/DayChange.h"
 #include "history/HistoryUserPreferences.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/DayChange.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Accessibility.h"
@@ -102,7 +102,7 @@ std::shared_ptr<CustomHistoryDateSelectionView> CustomHistoryDateSelectionView::
   view->setUp();
   std::weak_ptr<CustomHistoryDateSelectionView> weak = view;
   view->dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      platform::kCalendarDayChangedNotification, [weak](const platform::Notification&) {
+      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
         if (auto bar = weak.lock())
           bar->followToday();
       });
@@ -509,13 +509,11 @@ CustomHistoryDateSelectionView::rangeOfItem(int item) const {
   return std::nullopt;
 }
 
-std::optional<int> CustomHistoryDateSelectionView::currentPeriodItem(DateSelectionType type,
-                                                                     bool startingNow) const {
+std::optional<int> CustomHistoryDateSelectionView::currentPeriodItem(DateSelectionType type) const {
   const Date now = Date::now();
-  auto begun = [&](Date start) { return start < now || (startingNow && start == now); };
   if (type == DateSelectionType::weekly) {
     for (auto entry = weeklyDateList.rbegin(); entry != weeklyDateList.rend(); ++entry)
-      if (begun(entry->startDate)) {
+      if (entry->startDate < now) {
         auto first = std::find_if(weeklyDateList.begin(), weeklyDateList.end(),
                                   [&](const auto& w) { return w.startDate == entry->startDate; });
         return static_cast<int>(first - weeklyDateList.begin());
@@ -523,7 +521,7 @@ std::optional<int> CustomHistoryDateSelectionView::currentPeriodItem(DateSelecti
   } else if (type == DateSelectionType::monthly || type == DateSelectionType::halfYearly) {
     for (auto entry = monthsYearList.rbegin(); entry != monthsYearList.rend(); ++entry) {
       auto monthStart = startOfMonth(entry->dateValue);
-      if (monthStart && begun(*monthStart)) {
+      if (monthStart && *monthStart < now) {
         auto first = std::find_if(monthsYearList.begin(), monthsYearList.end(),
                                   [&](const auto& m) { return m.dateValue == entry->dateValue; });
         return static_cast<int>(first - monthsYearList.begin());
@@ -533,12 +531,11 @@ std::optional<int> CustomHistoryDateSelectionView::currentPeriodItem(DateSelecti
   return std::nullopt;
 }
 
-void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType type,
-                                                           bool startingNow) {
+void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType type) {
   Date now = Date::now();
   int index = 0;
   Date start = now, end = now;
-  if (auto item = currentPeriodItem(type, startingNow)) {
+  if (auto item = currentPeriodItem(type)) {
     index = *item;
     if (type == DateSelectionType::weekly) {
       const auto& week = weeklyDateList[static_cast<size_t>(index)];
@@ -577,8 +574,7 @@ void CustomHistoryDateSelectionView::followToday() {
   if (isCompact() || (type != DateSelectionType::weekly && type != DateSelectionType::monthly &&
                       type != DateSelectionType::halfYearly))
     return;
-  // The post comes at the first moment of the day: a period starting then is the current one.
-  const auto item = currentPeriodItem(type, true);
+  const auto item = currentPeriodItem(type);
   if (!item)
     return;
   const std::string current = dateString(*item);
@@ -587,7 +583,7 @@ void CustomHistoryDateSelectionView::followToday() {
     currentPeriodText_ = current;
     return;
   }
-  scrollToCurrentPeriod(type, true);
+  scrollToCurrentPeriod(type);
   calendarCollectionView->reloadData();
 }
 

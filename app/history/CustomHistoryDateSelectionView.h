@@ -112,9 +112,7 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   void setCustomDateRangeVisible(bool visible,
                                  std::optional<platform::Date> startDate,
                                  std::optional<platform::Date> endDate);
-  // Moves to the last period that began before now (with `startingNow`, also one beginning
-  // at this very moment) and tells the delegate its range.
-  void scrollToCurrentPeriod(DateSelectionType type, bool startingNow = false);
+  void scrollToCurrentPeriod(DateSelectionType type);
   // On a new day (midnight, a change of zone or clock): a strip on the week or month that was
   // current moves to the period now lies in and tells the delegate its range; an earlier period
   // the user chose stays.
@@ -155,9 +153,9 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   void selectPeriods(DateSelectionType type);
   void centre(int item, bool animated);
   std::vector<std::shared_ptr<platform::ui::Button>> filterButtons() const;
-  // The index (in its list) of the last week or month that began before now, or at now with
-  // `startingNow`; none before the list.
-  std::optional<int> currentPeriodItem(DateSelectionType type, bool startingNow) const;
+  // The index (in its list) of the last week or month that began before now; none before the
+  // list.
+  std::optional<int> currentPeriodItem(DateSelectionType type) const;
 
   // The text of the period that was current when the strip last moved to it or looked.
   std::string currentPeriodText_;

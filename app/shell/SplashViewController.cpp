@@ -5,6 +5,7 @@
 #include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
 #include "base/Authentication.h"
+#include "base/DayChange.h"
 #include "data/BluetoothCentralManager.h"
 #include "data/DataManager.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -80,6 +81,8 @@ void SplashViewController::continueAfterDatabaseOpened(bool userDatabaseOpened) 
   EKGConnectivityManager::shared().setUpKit();
   BluetoothCentralManager::shared();
 
+  // Every start follows the day.
+  DayChange::watch(true);
   if (Authentication::isFirstLaunch()) {
     stopSplashIndicator();
     auto welcome = platform::ui::Storyboard::named("Welcome")->instantiate<WelcomeViewController>(

@@ -78,8 +78,9 @@ void openShortcut(BaseViewController& screen, ShortcutKind kind, bool showToday)
   if (medication) {
     auto top = topMostViewController(screen.shared_from_this());
     auto* navigation = top ? top->navigationController() : nullptr;
-    auto tint = navigation ? navigation->navigationBar()->barTintColor : std::nullopt;
-    wasBlue = tint && *tint == colorFromHexString("#0168B5", 1);
+    if (navigation)
+      if (const auto& tint = navigation->navigationBar()->barTintColor)
+        wasBlue = *tint == colorFromHexString("#0168B5", 1);
     showMedicationToday(top);
   }
   tabs->lastIndexSelectedBeforeMenu = static_cast<size_t>(std::max(tabs->disableTabIndex, 0));

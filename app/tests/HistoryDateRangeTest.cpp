@@ -11,6 +11,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
+#include "base/DayChange.h"
 #include "history/CalendarView.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomMonthSelectionPickerView.h"
@@ -407,6 +408,7 @@ TEST_F(HistoryDateRangeTest, TheCurrentPeriodMovesOnAtMidnightAnEarlierOneStays)
   for (const PeriodCase& c : cases) {
     SCOPED_TRACE(c.name);
     setNow(at(c.lastEvening));
+    vantaline::DayChange::watch(true);
     auto bar = vantaline::CustomHistoryDateSelectionView::create();
     auto receiver = std::make_shared<Receiver>();
     bar->delegate = receiver;
@@ -445,6 +447,7 @@ TEST_F(HistoryDateRangeTest, TheCurrentPeriodMovesOnAtMidnightAnEarlierOneStays)
     app().settle();
     EXPECT_EQ(bar->selectedDateStringInFilter, earlier);
     EXPECT_TRUE(receiver->ranges.empty());
+    vantaline::DayChange::stop();
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "platform/dispatch/DispatchWorkItem.h"
 #include "platform/dispatch/VirtualClock.h"
-#include "platform/foundation/DayChange.h"
 #include "platform/testing/Reset.h"
 
 namespace platform::dispatch::detail {
@@ -1038,23 +1037,9 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
     if (!vc)
       return false;  // the clock was changed under the driver
     MonotonicTime now = vc->monotonicNow();
-    // Time that moves past a local midnight stops there first, and the day-changed notification
-    // goes on the main queue, which the next turn serves.
-    auto stopAtDayStart = [&](MonotonicTime target) {
-      const MonotonicTime dayStart = vc->nextDayStart();
-      if (dayStart <= now || dayStart > target)
-        return false;
-      vc->advanceTo(dayStart);
-      lock.unlock();
-      main_->async([] { postCalendarDayChanged(); });
-      lock.lock();
-      return true;
-    };
     if (const HeapNode* top = nextDeadlineLocked()) {
       MonotonicTime next(top->when);
       if (next <= p.limit) {
-        if (next > now && stopAtDayStart(next))
-          continue;
         if (next > now)
           vc->advanceTo(next);
         tDriverFiring = mayHelp;
@@ -1066,8 +1051,6 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
     if (p.untilIdle)
       return nextDeadlineLocked() == nullptr;
     if (p.advanceToLimit) {
-      if (p.limit > now && stopAtDayStart(p.limit))
-        continue;
       if (p.limit > now)
         vc->advanceTo(p.limit);
       if (!p.predicate)

@@ -5,7 +5,6 @@
 #include "platform/dispatch/DispatchEngine.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/VirtualClock.h"
-#include "platform/foundation/DayChange.h"
 
 namespace platform {
 
@@ -32,7 +31,6 @@ bool RunLoop::isMainThread() {
 }
 
 void RunLoop::run() {
-  watchDayChangesOnTheRealClock();
   Engine& engine = Engine::get();
   auto& me = dispatch::detail::currentThread();
   Engine::Lock lock(engine.mutex);

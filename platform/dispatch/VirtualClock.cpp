@@ -1,9 +1,7 @@
 #include "platform/dispatch/VirtualClock.h"
 
 #include "platform/dispatch/DispatchEngine.h"
-#include "platform/foundation/DayChange.h"
 #include "platform/foundation/Error.h"
-#include "platform/foundation/TimeZone.h"
 
 namespace platform {
 
@@ -48,24 +46,6 @@ void VirtualClock::sleepFor(Duration d) {
 
 void VirtualClock::setWallTime(Date date) {
   wallAtZero_ = date.timeIntervalSince1970 - durationToSeconds(monotonicNow());
-  postCalendarDayChanged();
-}
-
-MonotonicTime VirtualClock::nextDayStart() {
-  const MonotonicTime now = monotonicNow();
-  const TimeZone zone = TimeZone::current();
-  if (dayStart_ > now && dayZone_ == zone.identifier() && dayWallAtZero_ == wallAtZero_.load())
-    return dayStart_;
-  const auto tomorrow = nextLocalDayStart(this->now());
-  if (!tomorrow)
-    return MonotonicTime::max();
-  const double seconds = tomorrow->timeIntervalSince1970 - wallAtZero_.load();
-  dayZone_ = zone.identifier();
-  dayWallAtZero_ = wallAtZero_.load();
-  dayStart_ = secondsToDuration(seconds);
-  if (dayStart_ <= now)  // the wall time lies before monotonic zero: no midnight to stop at
-    dayStart_ = MonotonicTime::max();
-  return dayStart_;
 }
 
 void VirtualClock::advanceTo(MonotonicTime t) {

@@ -29,7 +29,6 @@
 
 #include <atomic>
 #include <functional>
-#include <string>
 
 #include "platform/dispatch/Clock.h"
 
@@ -45,8 +44,7 @@ class VirtualClock final : public ClockSource {
   void sleepFor(Duration d) override;
   VirtualClock* asVirtualClock() override { return this; }
 
-  // Moves wall time to `date` without moving monotonic time (a change of the device's clock);
-  // posts the day-changed notification (platform/foundation/DayChange.h).
+  // Moves wall time to `date` without moving monotonic time (a change of the device's clock).
   void setWallTime(Date date);
 
   // The drivers; only while this clock is installed, never from a worker thread.
@@ -63,19 +61,11 @@ class VirtualClock final : public ClockSource {
 
   // Used by the dispatch engine, under its lock: moves monotonic time forward to `t`.
   void advanceTo(MonotonicTime t);
-  // Used by the dispatch engine, under its lock: the monotonic time of the next local midnight
-  // (the next day's first moment in the default time zone). The drivers stop there and post the
-  // day-changed notification on the main queue before they move on.
-  MonotonicTime nextDayStart();
 
  private:
   std::atomic<int64_t> monotonicNanos_{0};
   std::atomic<double> wallAtZero_;
   Duration idleAdvanceLimit_ = std::chrono::hours(24);
-  // nextDayStart's answer, kept until the zone, the wall time or the day changes.
-  std::string dayZone_;
-  double dayWallAtZero_ = 0;
-  MonotonicTime dayStart_{-1};
 };
 
 }  // namespace platform

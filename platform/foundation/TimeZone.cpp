@@ -7,8 +7,8 @@
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 
-#include "platform/foundation/DayChange.h"
 #include "platform/foundation/IcuBridge.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 
 namespace platform {
@@ -118,8 +118,10 @@ bool replaceDefaultZone(std::optional<TimeZone> zone) {
 void TimeZone::setDefault(std::optional<TimeZone> zone) {
   // The reset between tests tells nobody: the next test starts afresh.
   testing::registerReset("platform.TimeZone.default", [] { replaceDefaultZone(std::nullopt); });
+  // As the phone tells the app of a significant time change: its local day may have changed.
+  // The name is the one the app's day-change watch posts (app/base/DayChange.h).
   if (replaceDefaultZone(std::move(zone)))
-    postCalendarDayChanged();
+    NotificationCenter::defaultCenter().post(kDayChangedNotification);
 }
 
 const std::string& TimeZone::identifier() const {

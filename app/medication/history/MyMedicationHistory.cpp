@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "analytics/WQAnalytics.h"
+#include "base/DayChange.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/DayChange.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Label.h"
 #include "screen/BaseViewController.h"
@@ -95,7 +95,7 @@ void MyMedicationHistory::wire() {
   auto self = std::static_pointer_cast<MyMedicationHistory>(shared_from_this());
   std::weak_ptr<MyMedicationHistory> weak = self;
   dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      platform::kCalendarDayChangedNotification, [weak](const platform::Notification&) {
+      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
         if (auto page = weak.lock())
           page->refresh(false);
       });

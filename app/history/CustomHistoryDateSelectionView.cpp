@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/DayChange.h"
 #include "history/HistoryUserPreferences.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -98,11 +100,22 @@ std::shared_ptr<CustomHistoryDateSelectionView> CustomHistoryDateSelectionView::
     platform::ui::Rect frame) {
   auto view = std::make_shared<CustomHistoryDateSelectionView>(frame);
   view->setUp();
+  std::weak_ptr<CustomHistoryDateSelectionView> weak = view;
+  view->dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
+        if (auto bar = weak.lock())
+          bar->followToday();
+      });
   return view;
 }
 
 CustomHistoryDateSelectionView::CustomHistoryDateSelectionView(platform::ui::Rect frame)
     : View(frame), lastDateToFetchList(Date::now()) {}
+
+CustomHistoryDateSelectionView::~CustomHistoryDateSelectionView() {
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+}
 
 std::vector<std::shared_ptr<platform::ui::Button>> CustomHistoryDateSelectionView::filterButtons()
     const {
@@ -496,20 +509,14 @@ CustomHistoryDateSelectionView::rangeOfItem(int item) const {
   return std::nullopt;
 }
 
-void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType type) {
-  Date now = Date::now();
-  int index = 0;
-  Date start = now, end = now;
+std::optional<int> CustomHistoryDateSelectionView::currentPeriodItem(DateSelectionType type) const {
+  const Date now = Date::now();
   if (type == DateSelectionType::weekly) {
     for (auto entry = weeklyDateList.rbegin(); entry != weeklyDateList.rend(); ++entry)
       if (entry->startDate < now) {
         auto first = std::find_if(weeklyDateList.begin(), weeklyDateList.end(),
                                   [&](const auto& w) { return w.startDate == entry->startDate; });
-        index = static_cast<int>(first - weeklyDateList.begin());
-        start = entry->startDate;
-        end = entry->endDate;
-        selectedDateStringInFilter = entry->dateString;
-        break;
+        return static_cast<int>(first - weeklyDateList.begin());
       }
   } else if (type == DateSelectionType::monthly || type == DateSelectionType::halfYearly) {
     for (auto entry = monthsYearList.rbegin(); entry != monthsYearList.rend(); ++entry) {
@@ -517,15 +524,34 @@ void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType typ
       if (monthStart && *monthStart < now) {
         auto first = std::find_if(monthsYearList.begin(), monthsYearList.end(),
                                   [&](const auto& m) { return m.dateValue == entry->dateValue; });
-        index = static_cast<int>(first - monthsYearList.begin());
-        if (auto monthEnd = plusOneMonthMinusOneSecond(*monthStart)) {
-          start = *monthStart;
-          end = *monthEnd;
-        }
-        selectedDateStringInFilter = entry->dateString;
-        break;
+        return static_cast<int>(first - monthsYearList.begin());
       }
     }
+  }
+  return std::nullopt;
+}
+
+void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType type) {
+  Date now = Date::now();
+  int index = 0;
+  Date start = now, end = now;
+  if (auto item = currentPeriodItem(type)) {
+    index = *item;
+    if (type == DateSelectionType::weekly) {
+      const auto& week = weeklyDateList[static_cast<size_t>(index)];
+      start = week.startDate;
+      end = week.endDate;
+      selectedDateStringInFilter = week.dateString;
+    } else {
+      const auto& month = monthsYearList[static_cast<size_t>(index)];
+      auto monthStart = startOfMonth(month.dateValue);
+      if (auto monthEnd = monthStart ? plusOneMonthMinusOneSecond(*monthStart) : std::nullopt) {
+        start = *monthStart;
+        end = *monthEnd;
+      }
+      selectedDateStringInFilter = month.dateString;
+    }
+    currentPeriodText_ = selectedDateStringInFilter;
   }
   if (index >= calendarCollectionView->numberOfItemsInSection(0))
     return;
@@ -541,6 +567,24 @@ void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType typ
   });
   if (auto receiver = delegate.lock())
     receiver->didSelectDateRange(start, end);
+}
+
+void CustomHistoryDateSelectionView::followToday() {
+  const DateSelectionType type = dateSelectionType;
+  if (isCompact() || (type != DateSelectionType::weekly && type != DateSelectionType::monthly &&
+                      type != DateSelectionType::halfYearly))
+    return;
+  const auto item = currentPeriodItem(type);
+  if (!item)
+    return;
+  const std::string current = dateString(*item);
+  // Only the period that was current moves on; one the user went back to stays.
+  if (current == currentPeriodText_ || selectedDateStringInFilter != currentPeriodText_) {
+    currentPeriodText_ = current;
+    return;
+  }
+  scrollToCurrentPeriod(type);
+  calendarCollectionView->reloadData();
 }
 
 void CustomHistoryDateSelectionView::centre(int item, bool animated) {

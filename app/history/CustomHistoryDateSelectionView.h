@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CollectionView.h"
 #include "ui/HistoryDates.h"
 #include "ui/PlatformUiForward.h"
@@ -45,6 +46,7 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   static std::shared_ptr<CustomHistoryDateSelectionView> create(
       platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 130));
   explicit CustomHistoryDateSelectionView(platform::ui::Rect frame);
+  ~CustomHistoryDateSelectionView() override;
 
   std::shared_ptr<platform::ui::Button> allButton;
   std::shared_ptr<platform::ui::Button> weeklyButton;
@@ -111,6 +113,10 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
                                  std::optional<platform::Date> startDate,
                                  std::optional<platform::Date> endDate);
   void scrollToCurrentPeriod(DateSelectionType type);
+  // On a new day (midnight, a change of zone or clock): a strip on the week or month that was
+  // current moves to the period now lies in and tells the delegate its range; an earlier period
+  // the user chose stays.
+  void followToday();
 
   // Button actions.
   void yearlyAction();
@@ -147,6 +153,13 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   void selectPeriods(DateSelectionType type);
   void centre(int item, bool animated);
   std::vector<std::shared_ptr<platform::ui::Button>> filterButtons() const;
+  // The index (in its list) of the last week or month that began before now; none before the
+  // list.
+  std::optional<int> currentPeriodItem(DateSelectionType type) const;
+
+  // The text of the period that was current when the strip last moved to it or looked.
+  std::string currentPeriodText_;
+  platform::NotificationCenter::Token dayChangeObserver_;
 };
 
 }  // namespace vantaline

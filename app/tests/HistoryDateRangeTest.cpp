@@ -11,6 +11,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
+#include "base/DayChange.h"
 #include "history/CalendarView.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomMonthSelectionPickerView.h"
@@ -383,6 +384,71 @@ TEST_F(HistoryDateRangeTest, ACompressedBloodPressureBarOnlySendsTheType) {
   EXPECT_EQ(receiver->calls, (std::vector<std::string>{"type 1", "type 2", "type 5"}));
   EXPECT_EQ(bar->calendarCollectionView->numberOfItemsInSection(0), 0);
   platform::Bundle::setResourceRoot({});
+}
+
+// The current week or month moves on with the clock at the midnight that starts the next one (the
+// delegate hears the new range, the strip shows it chosen); a period the user went back to stays.
+TEST_F(HistoryDateRangeTest, TheCurrentPeriodMovesOnAtMidnightAnEarlierOneStays) {
+  struct PeriodCase {
+    const char* name;
+    DateSelectionType type;
+    const char* lastEvening;  // local time, ten minutes before the next period
+    const char* next;
+    const char* nextStart;
+    const char* nextEnd;
+  };
+  const PeriodCase cases[] = {
+      {"week", DateSelectionType::weekly, "2025-01-11 23:50:00", "Jan 12 - Jan 18, 2025",
+       "Sun 2025-01-12 00:00:00", "Sat 2025-01-18 23:59:59"},
+      {"month", DateSelectionType::monthly, "2025-01-31 23:50:00", "Feb 2025",
+       "Sat 2025-02-01 00:00:00", "Fri 2025-02-28 23:59:59"},
+      {"week from the spring night", DateSelectionType::weekly, "2025-03-29 23:50:00",
+       "Mar 30 - Apr 05, 2025", "Sun 2025-03-30 00:00:00", "Sat 2025-04-05 23:59:59"},
+  };
+  for (const PeriodCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    setNow(at(c.lastEvening));
+    vantaline::DayChange::watch(true);
+    auto bar = vantaline::CustomHistoryDateSelectionView::create();
+    auto receiver = std::make_shared<Receiver>();
+    bar->delegate = receiver;
+    host(bar);
+    ASSERT_TRUE(
+        app().tap(c.type == DateSelectionType::weekly ? bar->weeklyButton : bar->monthlyButton));
+    app().settle();
+    const std::string before = bar->selectedDateStringInFilter;
+    receiver->ranges.clear();
+    platform::Clock::virtualClock()->runFor(20 * 60);
+    app().settle();
+    EXPECT_EQ(bar->selectedDateStringInFilter, c.next) << "from " << before;
+    ASSERT_EQ(receiver->ranges.size(), 1u);
+    EXPECT_EQ(text(receiver->ranges[0].first), c.nextStart);
+    EXPECT_EQ(text(receiver->ranges[0].second), c.nextEnd);
+    bool shownChosen = false;
+    for (auto& visible : bar->calendarCollectionView->visibleCells()) {
+      auto cell = std::dynamic_pointer_cast<vantaline::CustomHistoryDateSelectionCell>(visible);
+      const bool black = cell->dateLabel->textColor() == platform::graphics::Color::black();
+      EXPECT_EQ(black, cell->dateLabel->text() == c.next) << cell->dateLabel->text();
+      shownChosen = shownChosen || (black && cell->dateLabel->text() == c.next);
+    }
+    EXPECT_TRUE(shownChosen);
+
+    // The user goes back one period; the midnights of the next month leave it chosen.
+    int index = 0;
+    const int count = bar->calendarCollectionView->numberOfItemsInSection(0);
+    while (index < count && bar->dateString(index) != c.next)
+      ++index;
+    ASSERT_GT(index, 0);
+    bar->calendarCollectionView->userSelectItem({0, index - 1});
+    const std::string earlier = bar->selectedDateStringInFilter;
+    EXPECT_NE(earlier, c.next);
+    receiver->ranges.clear();
+    platform::Clock::virtualClock()->runFor(32.0 * 86400);
+    app().settle();
+    EXPECT_EQ(bar->selectedDateStringInFilter, earlier);
+    EXPECT_TRUE(receiver->ranges.empty());
+    vantaline::DayChange::stop();
+  }
 }
 
 TEST_F(HistoryDateRangeTest, MonthAndSixMonthsLandOnTheCurrentMonth) {

@@ -342,6 +342,75 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   snapshot("Details");
 }
 
+// The calendar moves on with the days: at midnight while it is shown, and when the medication tab
+// is shown again three days later, the days that passed take their colour (nothing was taken:
+// red) and the new today opens.
+struct MedicationHistoryNewDayCase {
+  const char* name;
+  bool leaveTheTab;
+  double seconds;  // from 10:00 on the 18th
+  std::vector<int> passed;
+  int today;
+};
+void PrintTo(const MedicationHistoryNewDayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MedicationHistoryNewDayTest
+    : public MedicationHistoryRoadTest,
+      public ::testing::WithParamInterface<MedicationHistoryNewDayCase> {};
+
+TEST_P(MedicationHistoryNewDayTest, TheCalendarMovesToTheNewDay) {
+  const MedicationHistoryNewDayCase& c = GetParam();
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  // The days of March as they were when the test began (day() follows the clock).
+  const platform::Date march18 = day(18);
+  auto cellOn = [&](int ofMarch) {
+    const platform::Date date =
+        *Calendar::current().dateByAdding(Calendar::Component::day, ofMarch - 18, march18);
+    for (const auto& cell :
+         screen->historyView->calendarView->calendarCollectionView->visibleCells())
+      if (cell->gridState() && cell->gridState()->date == date &&
+          cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(cell);
+    return std::shared_ptr<vantaline::MedicationHistoryCalendarCollectionCell>();
+  };
+  auto before = cellOn(c.today);
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->isUserInteractionEnabled()) << "a day to come does not open";
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  if (c.leaveTheTab) {
+    ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  }
+  settleRunLoop(app(), c.seconds);
+  if (c.leaveTheTab) {
+    screen = openHistory();
+    ASSERT_TRUE(screen);
+  }
+  for (int passed : c.passed) {
+    auto cell = cellOn(passed);
+    ASSERT_TRUE(cell) << passed;
+    EXPECT_EQ(cell->dateLabel->backgroundColor(), vantaline::colorFromHexString("#BF1919", 1))
+        << passed;
+  }
+  auto today = cellOn(c.today);
+  ASSERT_TRUE(today);
+  EXPECT_TRUE(today->isUserInteractionEnabled()) << "today opens";
+  EXPECT_EQ(today->dateLabel->backgroundColor(), platform::graphics::Color::clear());
+  snapshot(std::string("NewDay-") + (c.leaveTheTab ? "ShownAgain" : "Midnight"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days,
+    MedicationHistoryNewDayTest,
+    ::testing::Values(
+        MedicationHistoryNewDayCase{"MidnightWhileShown", false, 14 * 3600 + 300, {18}, 19},
+        MedicationHistoryNewDayCase{"ShownAgainThreeDaysLater", true, 3 * 86400, {18, 19, 20}, 21}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A past day opens its intake screen; skipping an open dose posts its stored intake skipped at
 // the present hour and minute on that day and the row comes back skipped from the answer; a
 // refused skip shows its text and leaves the dose open. The bar button asks for the report scene.

@@ -31,6 +31,7 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/FixedTimeZone.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
@@ -420,6 +422,39 @@ TEST_F(SnapshotViewTest, WeightsSplitAtMiddayWhateverThePreference) {
   reload(*snapshot);
   EXPECT_DOUBLE_EQ(snapshot->viewModel.weightMorningReading, 71);
   EXPECT_DOUBLE_EQ(snapshot->viewModel.weightEveningReading, 73);
+}
+
+TEST_F(SnapshotViewTest, WeightsSplitAtElevenFiftyNineOnDaysOfTwentyThreeAndTwentyFiveHours) {
+  // Berlin's clocks go forward on 31 March 2024 and back on 27 October 2024.
+  struct DayCase {
+    const char* name;
+    double noonUtc;
+  };
+  const DayCase days[] = {{"an ordinary day", 1711368000.0},  // 25 March 12:00 UTC
+                          {"the spring night's day", 1711886400.0},
+                          {"the autumn night's day", 1730030400.0}};
+  pair(kPairedMonitor);
+  vantaline::testing::useTimeZone("Europe/Berlin");
+  const platform::Calendar calendar = platform::Calendar::current();
+  for (const DayCase& day : days) {
+    SCOPED_TRACE(day.name);
+    clearRecords<vantaline::Weight>();
+    setNow(platform::Date(day.noonUtc + 8 * 3600));
+    const platform::Date now = platform::Clock::now();
+    for (const auto& [minutes, kilograms] : {std::pair{11 * 60 + 50, 71.0}, {12 * 60 + 10, 73.0}}) {
+      const platform::Date at = *calendar.dateBySettingHour(minutes / 60, minutes % 60, 0, now);
+      vantaline::Weight weight;
+      weight.setStartDate(vantaline::milliseconds(at));
+      weight.setTimeZone(std::to_string(platform::TimeZone::current().secondsFromGMT(at)));
+      weight.updateMeasurementLocalDate();
+      weight.setMeasurement(kilograms);
+      store(weight);
+    }
+    auto snapshot = SnapshotView::create(platform::ui::Rect(0, 0, 375, 600));
+    reload(*snapshot);
+    EXPECT_DOUBLE_EQ(snapshot->viewModel.weightMorningReading, 71) << "11:50 is the morning's";
+    EXPECT_DOUBLE_EQ(snapshot->viewModel.weightEveningReading, 73) << "12:10 is the evening's";
+  }
 }
 
 TEST_F(SnapshotViewTest, SectionHeightsFollowTodaysData) {

@@ -8,6 +8,7 @@
 #include <unicode/smpdtfmt.h>
 
 #include "platform/foundation/IcuBridge.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 
 namespace platform {
@@ -101,11 +102,26 @@ TimeZone TimeZone::current() {
   return system;
 }
 
+namespace {
+// Replaces the default zone; true when the zone in use changed.
+bool replaceDefaultZone(std::optional<TimeZone> zone) {
+  const std::string before = TimeZone::current().identifier();
+  {
+    auto& d = defaultZone();
+    std::lock_guard lock(d.mutex);
+    d.override = std::move(zone);
+  }
+  return TimeZone::current().identifier() != before;
+}
+}  // namespace
+
 void TimeZone::setDefault(std::optional<TimeZone> zone) {
-  testing::registerReset("platform.TimeZone.default", [] { setDefault(std::nullopt); });
-  auto& d = defaultZone();
-  std::lock_guard lock(d.mutex);
-  d.override = std::move(zone);
+  // The reset between tests tells nobody: the next test starts afresh.
+  testing::registerReset("platform.TimeZone.default", [] { replaceDefaultZone(std::nullopt); });
+  // As the phone tells the app of a significant time change: its local day may have changed.
+  // The name is the one the app's day-change watch posts (app/base/DayChange.h).
+  if (replaceDefaultZone(std::move(zone)))
+    NotificationCenter::defaultCenter().post(kDayChangedNotification);
 }
 
 const std::string& TimeZone::identifier() const {

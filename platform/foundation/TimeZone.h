@@ -29,6 +29,9 @@ class TimeZone {
 
   // The default zone: the one set with setDefault, otherwise the system's zone.
   static TimeZone current();
+  // Posted on the calling thread when setDefault changes the zone in use: the local day may have
+  // changed with it.
+  static constexpr const char* kDayChangedNotification = "NSCalendarDayChangedNotification";
   // Replaces the default zone; nullopt returns to the system's zone. Reset between tests.
   static void setDefault(std::optional<TimeZone> zone);
 

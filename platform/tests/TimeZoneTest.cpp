@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Reset.h"
 #include "platform/tests/TestDates.h"
@@ -17,6 +21,24 @@ TEST(TimeZone, KnownAndUnknownIdentifiers) {
   }
   for (const char* id : {"", "Not/AZone", "Europe/Berlinn", "GMT+99"})
     EXPECT_FALSE(TimeZone::create(id)) << id;
+}
+
+// A change of the default zone tells the app at once that its day may have changed; setting the
+// zone in use again, or the reset between tests, tells nobody.
+TEST(TimeZone, AChangeOfTheDefaultZonePostsTheDayChange) {
+  platform::testing::resetAll();
+  std::vector<std::string> zones;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      TimeZone::kDayChangedNotification,
+      [&](const platform::Notification&) { zones.push_back(TimeZone::current().identifier()); });
+  TimeZone::setDefault(TimeZone::create("Europe/Berlin"));
+  TimeZone::setDefault(TimeZone::create("Europe/Berlin"));
+  TimeZone::setDefault(TimeZone::create("America/New_York"));
+  EXPECT_EQ(zones, (std::vector<std::string>{"Europe/Berlin", "America/New_York"}));
+  platform::testing::resetAll();
+  EXPECT_EQ(zones.size(), 2u);
+  EXPECT_EQ(std::string(TimeZone::kDayChangedNotification), "NSCalendarDayChangedNotification")
+      << "the name the app's day-change watch posts";
 }
 
 TEST(TimeZone, OffsetAndDaylightSavingFollowTheDate) {

@@ -114,7 +114,10 @@ void SnapshotView::reloadView() {
                           "oxygen", "cardiogram"})
     viewModel.applyTrackingFlag(key);
   const platform::Date now = platform::Clock::now();
-  const platform::Date split = startOfDay(now).addingTimeInterval(middaySplit);
+  // 11:59:59 on the clock, also on a day of 23 or 25 hours.
+  const platform::Date split = platform::Calendar::current()
+                                   .dateBySettingHour(11, 59, 59, now)
+                                   .value_or(startOfDay(now).addingTimeInterval(middaySplit));
   loadBloodPressureAverages(now, split);
   loadWeights(split);
   sleepDetailsViewModel = SleepDetailsViewModel::forLatestSleep();

@@ -50,7 +50,8 @@ class SnapshotView : public platform::ui::View,
  public:
   static constexpr double debounceInterval = 0.3;
   static constexpr double footerHeight = 12;
-  // The first second before noon's: 11:59:59 splits the day's weights and default windows.
+  // The day's weights and default windows split at 11:59:59 on the clock; this many seconds
+  // after the day's start is the split when the calendar cannot set that time.
   static constexpr double middaySplit = 43199;
 
   // Declares the outlets; create() also runs the set-up.

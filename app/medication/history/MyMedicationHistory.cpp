@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytics/WQAnalytics.h"
+#include "base/DayChange.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -82,12 +83,22 @@ MyMedicationHistory::MyMedicationHistory(platform::ui::Rect frame)
   addSubview(medicationView);
 }
 
+MyMedicationHistory::~MyMedicationHistory() {
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+}
+
 void MyMedicationHistory::wire() {
   if (wired_ || weak_from_this().expired())
     return;
   wired_ = true;
   auto self = std::static_pointer_cast<MyMedicationHistory>(shared_from_this());
   std::weak_ptr<MyMedicationHistory> weak = self;
+  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
+        if (auto page = weak.lock())
+          page->refresh(false);
+      });
   segmentControl->addTarget(
       platform::ui::ControlEvent::valueChanged,
       [weak](platform::ui::Control&) {

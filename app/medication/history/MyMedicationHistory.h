@@ -14,6 +14,7 @@
 #include "medication/history/MedicationHistoryCalendarView.h"
 #include "medication/history/MedicationHistoryView.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 
 namespace vantaline {
@@ -34,6 +35,7 @@ class MyMedicationHistory : public platform::ui::View,
   static constexpr double kLegendHeight = 44;
 
   explicit MyMedicationHistory(platform::ui::Rect frame = platform::ui::Rect());
+  ~MyMedicationHistory() override;
 
   std::weak_ptr<MyHistoryViewDelegate> delegate;
   MedicationHistoryViewModel viewModel;
@@ -65,6 +67,9 @@ class MyMedicationHistory : public platform::ui::View,
   // refusal's text.
   void syncUnderIndicator(std::function<void(const std::optional<std::string>&)> done);
   bool wired_ = false;
+  // A new day (midnight, a change of zone or clock) redraws the page as a refresh without the
+  // download does: the day that passed takes its colour and the new today opens.
+  platform::NotificationCenter::Token dayChangeObserver_;
 };
 
 }  // namespace vantaline

@@ -54,7 +54,8 @@ bool hasReadingKind() {
 
 BloodPressureDashboardViewModel::BloodPressureDashboardViewModel()
     : readingStartDate(calendarDayStart(platform::Clock::now())),
-      readingEndDate(platform::Clock::now()) {
+      readingEndDate(platform::Clock::now()),
+      shownToday_(readingStartDate) {
   updateReadingEndDate();
   // Only this class's own reload runs here: the subclasses start their own loading.
   BloodPressureDashboardViewModel::reloadReadings(true);
@@ -85,7 +86,17 @@ void BloodPressureDashboardViewModel::loadReadingsForAverage() {
   }
 }
 
+void BloodPressureDashboardViewModel::followToday() {
+  const platform::Date today = calendarDayStart(platform::Clock::now());
+  if (readingStartDate == shownToday_ && today != shownToday_) {
+    readingStartDate = today;
+    updateReadingEndDate();
+  }
+  shownToday_ = today;
+}
+
 void BloodPressureDashboardViewModel::reloadReadings(bool loadLatest) {
+  followToday();
   if (!hasReadingKind())
     return;
   auto configuration = RegionAppDisplaySettingsConfiguration::selected();
@@ -105,6 +116,7 @@ void BloodPressureDashboardViewModel::showNextDay() {
     return;
   if (auto day = Calendar::current().dateByAdding(Calendar::Component::day, 1, readingStartDate))
     readingStartDate = *day;
+  shownToday_ = calendarDayStart(platform::Clock::now());
   updateReadingEndDate();
   reloadReadings(true);
 }
@@ -113,6 +125,7 @@ void BloodPressureDashboardViewModel::showPreviousDay() {
   analyticsEvents().trackAction("DASHBOARD_PREVIOUS_READING_ACTION", "DASHBOARD_BP");
   if (auto day = Calendar::current().dateByAdding(Calendar::Component::day, -1, readingStartDate))
     readingStartDate = *day;
+  shownToday_ = calendarDayStart(platform::Clock::now());
   updateReadingEndDate();
   reloadReadings(true);
 }

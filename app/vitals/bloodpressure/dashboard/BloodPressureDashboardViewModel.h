@@ -98,6 +98,7 @@ class BloodPressureDashboardViewModel
   // Fills readingsForAverage (see above); kept when the calendar gives no start.
   virtual void loadReadingsForAverage();
   // Reloads `readings` when the region shows the STANDARD tile; the latest reading when asked.
+  // A day shown as today moves to the new today first (after midnight, a change of zone).
   virtual void reloadReadings(bool loadLatest);
   // Records "DASHBOARD_NEXT_READING_ACTION" on "DASHBOARD_BP"; nothing more on today.
   void showNextDay() override;
@@ -146,8 +147,12 @@ class BloodPressureDashboardViewModel
 
  private:
   bool isToday() const;
+  // Moves readingStartDate to today when it showed the day that was today at the last move.
+  void followToday();
   void applyWindowStatistics(const AverageCompletion& completion);
   void storeAverage(double systolic, double diastolic);
+  // The start of today when the day shown last moved (or was checked).
+  platform::Date shownToday_;
   // The background fetch of a refresh, then the window statistics or the recent average; `done`
   // runs after them (also when the window was too small for statistics).
   void refreshStatistics(bool useAverageLogic,

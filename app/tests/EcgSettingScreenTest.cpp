@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "analytics/AnalyticsClient.h"
 #include "dashboard/DashboardViewController.h"
@@ -397,6 +398,107 @@ TEST_F(EcgSettingScreenTest, PushedFromTheProfileSaveStoresAndPops) {
   app().settle();
   EXPECT_EQ(UserEKGSettings::current()->isVoiceNotes(), !voice);
   EXPECT_EQ(dashboard_->navigationController()->topViewController(), dashboard_);
+}
+
+// The settings changed in sequences in which a later choice undoes or overrides an earlier one:
+// Save is enabled exactly while a row differs from the stored record, Save stores what the rows
+// show and Cancel stores nothing.
+TEST_F(EcgSettingScreenTest, SaveFollowsWhatTheRowsShowAfterEverySequence) {
+  ASSERT_TRUE(UserEKGSettings::current());
+  const UserEKGSettings base = *UserEKGSettings::current();
+  const std::string before = stored();
+  using Step = std::function<void(EKGSettingViewController&)>;
+  const auto pick = [this](int section, int index, int type, std::string text) {
+    return Step([this, section, index, type, text](EKGSettingViewController& screen) {
+      auto cell = row(screen, section, index);
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell->btnDropDown));
+      auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(picker);
+      screen.pickerView(*picker, text, type);
+      vantaline::SwiftCustomMessage::dismissCurrent();
+      app().settle();
+      EXPECT_EQ(row(screen, section, index)->lblOptionSelectedValue->text(), text);
+    });
+  };
+  const auto duration = [&](const char* key, const char* count) {
+    return pick(0, 0, 0, format(key, count));
+  };
+  const auto paper = [&](const char* size) { return pick(2, 1, 6, size); };
+  const auto voice = [this](bool on) {
+    return Step([this, on](EKGSettingViewController& screen) {
+      auto cell = row(screen, 0, 1);
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell->ekgOptionControlSegment->buttons[on ? 0 : 1]));
+      app().settle();
+    });
+  };
+  const auto reminder = [this](bool on) {
+    return Step([this, on](EKGSettingViewController& screen) { setReminder(screen, on); });
+  };
+  const Step monday = [this](EKGSettingViewController& screen) {
+    auto days = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
+        screen.ekgSettingTableView->cellForRow({1, 1}));
+    ASSERT_TRUE(days);
+    ASSERT_TRUE(app().tap(days->dayButtons[1]));
+  };
+  const bool voiceOn = base.isVoiceNotes();
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    // What the record holds after Save (the reminder kept switched off at the time the screen
+    // offered); empty when nothing differs.
+    std::string saved;
+  };
+  const std::string tail = " " + std::to_string(base.mainsFilter()) + " ";
+  const std::string voiceText = voiceOn ? "voice" : "silent";
+  const std::vector<Case> cases{
+      {"two minutes, then thirty seconds again",
+       {duration("ekg_recording_duration_in_minutes", "2"),
+        duration("ekg_recording_duration_in_seconds", "30")},
+       ""},
+      {"voice notes switched, then back", {voice(!voiceOn), voice(voiceOn)}, ""},
+      {"Letter, then A4", {paper("Letter"), paper("A4")}, ""},
+      {"the reminder on, Monday chosen, the reminder off",
+       {reminder(true), monday, reminder(false)},
+       ""},
+      {"two minutes, Letter, then A4",
+       {duration("ekg_recording_duration_in_minutes", "2"), paper("Letter"), paper("A4")},
+       "120" + tail + "KVQPaperSizeA4 " + std::to_string(base.filterType()) + " " + voiceText +
+           " 0@12"},
+      {"A4, voice notes switched, four minutes",
+       {paper("A4"), voice(!voiceOn), duration("ekg_recording_duration_in_minutes", "4")},
+       "240" + tail + "KVQPaperSizeA4 " + std::to_string(base.filterType()) + " " +
+           (voiceOn ? "silent" : "voice") + " 0@12"},
+  };
+  ASSERT_EQ(base.paperSize(), "KVQPaperSizeA4");
+  ASSERT_EQ(base.maxDuration(), 30);
+  ASSERT_FALSE(base.reminders());
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Cancel"));
+      ASSERT_TRUE(UserEKGSettings::save(base));
+      ASSERT_EQ(stored(), before);
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      auto item = screen->navigationItem().rightBarButtonItem();
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->isEnabled, !c.saved.empty());
+      EXPECT_EQ(item->accessibilityLabel,
+                vantaline::localized(c.saved.empty() ? "def_save_disabled" : "def_save"));
+      if (save && !c.saved.empty())
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      else
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+      app().settle();
+      EXPECT_FALSE(dashboard_->navigationController()->presentedViewController());
+      EXPECT_EQ(stored(), save && !c.saved.empty() ? c.saved : before);
+    }
 }
 
 }  // namespace

@@ -501,5 +501,96 @@ TEST_F(EcgSettingScreenTest, SaveFollowsWhatTheRowsShowAfterEverySequence) {
     }
 }
 
+// A stored reminder at 08:30 on Monday and Friday: a time or a day changed and changed back is no
+// change; a day turned off and the time moved are stored as the rows show them.
+TEST_F(EcgSettingScreenTest, AStoredReminderFollowsItsDaysAndTimeAfterEverySequence) {
+  const auto at = [](int hour, int minute) {
+    auto date =
+        platform::Calendar::current().dateBySettingHour(hour, minute, 0, platform::Date::now());
+    EXPECT_TRUE(date);
+    return date.value_or(platform::Date::now());
+  };
+  // Through the time row's pop-up, as the user chooses it.
+  const auto chooseTime = [&](EKGSettingViewController& screen, int hour, int minute) {
+    auto cell = row(screen, 1, 2);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell->btnDropDown));
+    ASSERT_EQ(vantaline::SwiftCustomMessage::current(), screen.timePickerView);
+    screen.reminderTimeSelected(at(hour, minute));
+    app().settle();
+  };
+  const auto tapDay = [this](EKGSettingViewController& screen, size_t index) {
+    auto days = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
+        screen.ekgSettingTableView->cellForRow({1, 1}));
+    ASSERT_TRUE(days);
+    ASSERT_TRUE(app().tap(days->dayButtons[index]));
+  };
+  // What the stored reminder holds: on or off, the time and the days on.
+  const auto reminderText = [] {
+    auto settings = UserEKGSettings::current();
+    auto reminder = settings ? settings->reminders() : std::nullopt;
+    if (!reminder)
+      return std::string("none");
+    std::string text = std::string(reminder->enabled() ? "on " : "off ") +
+                       std::to_string(reminder->hour()) + ":" + std::to_string(reminder->minute());
+    for (const auto& day : reminder->days())
+      if (day.enable())
+        text += " " + day.day();
+    return text;
+  };
+  {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    setReminder(*screen, true);
+    for (size_t other : {0, 2, 3, 4, 6})
+      tapDay(*screen, other);
+    chooseTime(*screen, 8, 30);
+    ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+    app().settle();
+  }
+  ASSERT_EQ(reminderText(), "on 8:30 monday friday");
+  const UserEKGSettings base = *UserEKGSettings::current();
+  using Step = std::function<void(EKGSettingViewController&)>;
+  const auto time = [&](int hour, int minute) {
+    return Step(
+        [&, hour, minute](EKGSettingViewController& screen) { chooseTime(screen, hour, minute); });
+  };
+  const auto day = [&](size_t index) {
+    return Step([&, index](EKGSettingViewController& screen) { tapDay(screen, index); });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    const char* saved;  // empty when nothing differs
+  };
+  const std::vector<Case> cases{
+      {"09:00, then 08:30 again", {time(9, 0), time(8, 30)}, ""},
+      {"Friday off and on again", {day(5), day(5)}, ""},
+      {"Sunday on, 09:00, Sunday off again", {day(0), time(9, 0), day(0)}, "on 9:0 monday friday"},
+      {"Friday off, Wednesday on", {day(5), day(3)}, "on 8:30 monday wednesday"},
+  };
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Cancel"));
+      ASSERT_TRUE(UserEKGSettings::save(base));
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      ASSERT_FALSE(screen->navigationItem().rightBarButtonItem()->isEnabled);
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      const bool changed = *c.saved != '\0';
+      EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->isEnabled, changed);
+      if (save && changed)
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      else
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+      app().settle();
+      EXPECT_FALSE(dashboard_->navigationController()->presentedViewController());
+      EXPECT_EQ(reminderText(), save && changed ? c.saved : "on 8:30 monday friday");
+    }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -316,6 +316,99 @@ TEST_F(AppSettingsRoadTest, TheGeneralSwitchGreysItsRowsIsKeptAcrossLinkedAppsAn
   EXPECT_EQ(tracking->keys().size(), 10u);
 }
 
+// The switches changed in sequences in which a later choice undoes or overrides an earlier one,
+// then Back: the stored record and the profile upload hold what the rows showed, and the screen
+// opened again shows it. Leaving with the general switch off stores the rows under it as they
+// showed, off: turned on again in a later visit, they take those stored values.
+TEST_F(AppSettingsRoadTest, BackKeepsWhatTheSwitchesShowAfterEverySequence) {
+  launch();
+  {
+    // The first open stores the record every case starts from.
+    auto first = open();
+    ASSERT_TRUE(first);
+    first->backAction();
+    settleRunLoop(app(), 5);
+  }
+  struct Flip {
+    IndexPath ip;
+    bool on;
+  };
+  // The general switch, sync complete, insights, the daily report.
+  const IndexPath general(0, 0), sync(0, 1), insights(0, 2), daily(1, 0);
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Flip>> visits;  // each ended by Back
+    bool notification, syncComplete, insight, report;
+  };
+  const std::vector<Case> cases{
+      {"insights off and on again",
+       {{{insights, false}, {insights, true}}},
+       true,
+       true,
+       true,
+       true},
+      {"insights off, the general switch off and on again",
+       {{{insights, false}, {general, false}, {general, true}}},
+       true,
+       true,
+       false,
+       true},
+      {"the daily report off, then the general switch off",
+       {{{daily, false}, {general, false}}},
+       false,
+       false,
+       false,
+       false},
+      {"the general switch off; in a later visit on again",
+       {{{general, false}}, {{general, true}}},
+       true,
+       false,
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto reset = stored();
+      reset.setNotification(true);
+      reset.setSyncCompleteNotification(true);
+      reset.setInsightsNotification(true);
+      reset.setDailyReport(true);
+      storeRecord(reset);
+    }
+    for (const auto& visit : c.visits) {
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      for (const Flip& f : visit)
+        ASSERT_TRUE(flip(switchRow(*screen, f.ip)->notificationSegmentControl, f.on));
+      settleRunLoop(app(), 5);
+      screen->backAction();
+      settleRunLoop(app(), 5);
+    }
+    const auto record = stored();
+    EXPECT_EQ(record.notification(), c.notification);
+    EXPECT_EQ(record.syncCompleteNotification(), c.syncComplete);
+    EXPECT_EQ(record.insightsNotification(), c.insight);
+    EXPECT_EQ(record.dailyReport(), c.report);
+    const auto posts = userPosts();
+    ASSERT_FALSE(posts.empty());
+    const auto* settings = posts.back().get("appSettings").asDictionary();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->get("notification"), platform::Value(int64_t{c.notification ? 1 : 0}));
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    const std::vector<std::pair<IndexPath, bool>> shown{{general, c.notification},
+                                                        {sync, c.syncComplete},
+                                                        {insights, c.insight},
+                                                        {daily, c.report}};
+    for (const auto& [ip, on] : shown)
+      EXPECT_EQ(switchRow(*screen, ip)->notificationSegmentControl->selectedIndex(), on ? 1 : 2)
+          << ip.section << "." << ip.row;
+    screen->backAction();
+    settleRunLoop(app(), 5);
+  }
+}
+
 TEST_F(AppSettingsRoadTest, TheLastTrackedVitalStaysOnWithTheAlert) {
   launch();
   auto screen = open();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "analytics/AnalyticsClient.h"
 #include "dashboard/DashboardViewController.h"
@@ -397,6 +398,198 @@ TEST_F(EcgSettingScreenTest, PushedFromTheProfileSaveStoresAndPops) {
   app().settle();
   EXPECT_EQ(UserEKGSettings::current()->isVoiceNotes(), !voice);
   EXPECT_EQ(dashboard_->navigationController()->topViewController(), dashboard_);
+}
+
+// The settings changed in sequences in which a later choice undoes or overrides an earlier one:
+// Save is enabled exactly while a row differs from the stored record, Save stores what the rows
+// show and Cancel stores nothing.
+TEST_F(EcgSettingScreenTest, SaveFollowsWhatTheRowsShowAfterEverySequence) {
+  ASSERT_TRUE(UserEKGSettings::current());
+  const UserEKGSettings base = *UserEKGSettings::current();
+  const std::string before = stored();
+  using Step = std::function<void(EKGSettingViewController&)>;
+  const auto pick = [this](int section, int index, int type, std::string text) {
+    return Step([this, section, index, type, text](EKGSettingViewController& screen) {
+      auto cell = row(screen, section, index);
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell->btnDropDown));
+      auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(picker);
+      screen.pickerView(*picker, text, type);
+      vantaline::SwiftCustomMessage::dismissCurrent();
+      app().settle();
+      EXPECT_EQ(row(screen, section, index)->lblOptionSelectedValue->text(), text);
+    });
+  };
+  const auto duration = [&](const char* key, const char* count) {
+    return pick(0, 0, 0, format(key, count));
+  };
+  const auto paper = [&](const char* size) { return pick(2, 1, 6, size); };
+  const auto voice = [this](bool on) {
+    return Step([this, on](EKGSettingViewController& screen) {
+      auto cell = row(screen, 0, 1);
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell->ekgOptionControlSegment->buttons[on ? 0 : 1]));
+      app().settle();
+    });
+  };
+  const auto reminder = [this](bool on) {
+    return Step([this, on](EKGSettingViewController& screen) { setReminder(screen, on); });
+  };
+  const Step monday = [this](EKGSettingViewController& screen) {
+    auto days = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
+        screen.ekgSettingTableView->cellForRow({1, 1}));
+    ASSERT_TRUE(days);
+    ASSERT_TRUE(app().tap(days->dayButtons[1]));
+  };
+  const bool voiceOn = base.isVoiceNotes();
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    // What the record holds after Save (the reminder kept switched off at the time the screen
+    // offered); empty when nothing differs.
+    std::string saved;
+  };
+  const std::string tail = " " + std::to_string(base.mainsFilter()) + " ";
+  const std::string voiceText = voiceOn ? "voice" : "silent";
+  const std::vector<Case> cases{
+      {"two minutes, then thirty seconds again",
+       {duration("ekg_recording_duration_in_minutes", "2"),
+        duration("ekg_recording_duration_in_seconds", "30")},
+       ""},
+      {"voice notes switched, then back", {voice(!voiceOn), voice(voiceOn)}, ""},
+      {"Letter, then A4", {paper("Letter"), paper("A4")}, ""},
+      {"the reminder on, Monday chosen, the reminder off",
+       {reminder(true), monday, reminder(false)},
+       ""},
+      {"two minutes, Letter, then A4",
+       {duration("ekg_recording_duration_in_minutes", "2"), paper("Letter"), paper("A4")},
+       "120" + tail + "KVQPaperSizeA4 " + std::to_string(base.filterType()) + " " + voiceText +
+           " 0@12"},
+      {"A4, voice notes switched, four minutes",
+       {paper("A4"), voice(!voiceOn), duration("ekg_recording_duration_in_minutes", "4")},
+       "240" + tail + "KVQPaperSizeA4 " + std::to_string(base.filterType()) + " " +
+           (voiceOn ? "silent" : "voice") + " 0@12"},
+  };
+  ASSERT_EQ(base.paperSize(), "KVQPaperSizeA4");
+  ASSERT_EQ(base.maxDuration(), 30);
+  ASSERT_FALSE(base.reminders());
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Cancel"));
+      ASSERT_TRUE(UserEKGSettings::save(base));
+      ASSERT_EQ(stored(), before);
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      auto item = screen->navigationItem().rightBarButtonItem();
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->isEnabled, !c.saved.empty());
+      EXPECT_EQ(item->accessibilityLabel,
+                vantaline::localized(c.saved.empty() ? "def_save_disabled" : "def_save"));
+      if (save && !c.saved.empty())
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      else
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+      app().settle();
+      EXPECT_FALSE(dashboard_->navigationController()->presentedViewController());
+      EXPECT_EQ(stored(), save && !c.saved.empty() ? c.saved : before);
+    }
+}
+
+// A stored reminder at 08:30 on Monday and Friday: a time or a day changed and changed back is no
+// change; a day turned off and the time moved are stored as the rows show them.
+TEST_F(EcgSettingScreenTest, AStoredReminderFollowsItsDaysAndTimeAfterEverySequence) {
+  const auto at = [](int hour, int minute) {
+    auto date =
+        platform::Calendar::current().dateBySettingHour(hour, minute, 0, platform::Date::now());
+    EXPECT_TRUE(date);
+    return date.value_or(platform::Date::now());
+  };
+  // Through the time row's pop-up, as the user chooses it.
+  const auto chooseTime = [&](EKGSettingViewController& screen, int hour, int minute) {
+    auto cell = row(screen, 1, 2);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell->btnDropDown));
+    ASSERT_EQ(vantaline::SwiftCustomMessage::current(), screen.timePickerView);
+    screen.reminderTimeSelected(at(hour, minute));
+    app().settle();
+  };
+  const auto tapDay = [this](EKGSettingViewController& screen, size_t index) {
+    auto days = std::dynamic_pointer_cast<EKGReminderWeekDayCell>(
+        screen.ekgSettingTableView->cellForRow({1, 1}));
+    ASSERT_TRUE(days);
+    ASSERT_TRUE(app().tap(days->dayButtons[index]));
+  };
+  // What the stored reminder holds: on or off, the time and the days on.
+  const auto reminderText = [] {
+    auto settings = UserEKGSettings::current();
+    auto reminder = settings ? settings->reminders() : std::nullopt;
+    if (!reminder)
+      return std::string("none");
+    std::string text = std::string(reminder->enabled() ? "on " : "off ") +
+                       std::to_string(reminder->hour()) + ":" + std::to_string(reminder->minute());
+    for (const auto& day : reminder->days())
+      if (day.enable())
+        text += " " + day.day();
+    return text;
+  };
+  {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    setReminder(*screen, true);
+    for (size_t other : {0, 2, 3, 4, 6})
+      tapDay(*screen, other);
+    chooseTime(*screen, 8, 30);
+    ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+    app().settle();
+  }
+  ASSERT_EQ(reminderText(), "on 8:30 monday friday");
+  const UserEKGSettings base = *UserEKGSettings::current();
+  using Step = std::function<void(EKGSettingViewController&)>;
+  const auto time = [&](int hour, int minute) {
+    return Step(
+        [&, hour, minute](EKGSettingViewController& screen) { chooseTime(screen, hour, minute); });
+  };
+  const auto day = [&](size_t index) {
+    return Step([&, index](EKGSettingViewController& screen) { tapDay(screen, index); });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    const char* saved;  // empty when nothing differs
+  };
+  const std::vector<Case> cases{
+      {"09:00, then 08:30 again", {time(9, 0), time(8, 30)}, ""},
+      {"Friday off and on again", {day(5), day(5)}, ""},
+      {"Sunday on, 09:00, Sunday off again", {day(0), time(9, 0), day(0)}, "on 9:0 monday friday"},
+      {"Friday off, Wednesday on", {day(5), day(3)}, "on 8:30 monday wednesday"},
+  };
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Cancel"));
+      ASSERT_TRUE(UserEKGSettings::save(base));
+      auto screen = open();
+      ASSERT_TRUE(screen);
+      ASSERT_FALSE(screen->navigationItem().rightBarButtonItem()->isEnabled);
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      const bool changed = *c.saved != '\0';
+      EXPECT_EQ(screen->navigationItem().rightBarButtonItem()->isEnabled, changed);
+      if (save && changed)
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      else
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+      app().settle();
+      EXPECT_FALSE(dashboard_->navigationController()->presentedViewController());
+      EXPECT_EQ(reminderText(), save && changed ? c.saved : "on 8:30 monday friday");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <any>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -1085,6 +1086,73 @@ TEST_F(HistoryRoadsTest, AFailedWriteKeepsTheEditorAndSendsNothing) {
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(editor->view()));
   EXPECT_EQ(called, 0);
   EXPECT_TRUE(posts().empty());
+}
+
+// The notes edited in sequences in which a later edit undoes or overrides an earlier one: Save is
+// enabled exactly while the text differs from the stored notes; Save stores the trimmed text and
+// leaves the rest of the reading as it was, Cancel stores nothing.
+TEST_F(HistoryRoadsTest, SaveFollowsWhatTheNotesShowAfterEverySequence) {
+  auto delegate = launchSignedIn(false);
+  using Edit = std::function<void(HistoryAddNotesViewController&)>;
+  const auto type = [](const char* text) {
+    return Edit([text](HistoryAddNotesViewController& e) { typeAtEnd(e, text); });
+  };
+  const Edit backspace = [](HistoryAddNotesViewController& e) { deleteLast(e); };
+  const auto replace = [](const char* text) {
+    return Edit([text](HistoryAddNotesViewController& e) {
+      e.textView->replaceCharacters({0, e.textView->text().size()}, text);
+    });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+    bool changed;
+    const char* saved = "old";
+  };
+  const std::vector<Case> cases{
+      {"a letter typed, then deleted", {type("s"), backspace}, false},
+      {"the notes replaced, then the stored ones typed back",
+       {replace("new"), replace("old")},
+       false},
+      {"a letter deleted, then typed again", {backspace, type("d")}, false},
+      {"a letter deleted, another typed, a third", {backspace, type("d"), type("!")}, true, "old!"},
+      {"the notes emptied, then a word typed", {replace(""), type("walk")}, true, "walk"},
+      {"a word added, then blanks after it", {type(" walk"), type("  \n")}, true, "old walk"},
+      {"the notes emptied", {replace("")}, true, ""},
+  };
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Cancel"));
+      auto reading = bloodPressure(kReadingStart, "old");
+      storeRecord(reading);
+      int called = 0;
+      auto editor = presentEditor(delegate, [&](HistoryAddNotesViewController& e) {
+        e.reading = HistoryAddNotesViewController::NotesReading{kReadingStart, "old"};
+        e.currentTileIndex = 101;
+        e.saveNotesActionBlock = [&] { ++called; };
+      });
+      ASSERT_TRUE(editor);
+      for (const Edit& edit : c.edits)
+        edit(*editor);
+      EXPECT_EQ(saveEnabled(*editor), c.changed);
+      EXPECT_EQ(editor->lettersCountLabel->text(),
+                std::to_string(editor->textView->text().size()) + "/200");
+      if (save && c.changed)
+        ASSERT_TRUE(app().tap(editor->saveButton));
+      else
+        ASSERT_TRUE(app().tapBarButton(localized("def_cancel")));
+      app().advance(1);
+      EXPECT_FALSE(root_->presentedViewController());
+      EXPECT_EQ(called, save && c.changed ? 1 : 0);
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      auto stored = vantaline::BloodPressure::findReading(kReadingStart, true, **database);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->notes(), save && c.changed ? c.saved : "old");
+      EXPECT_EQ(stored->systolic(), 128);
+      EXPECT_EQ(stored->diastolic(), 82);
+      EXPECT_EQ(stored->pulse(), 64);
+    }
 }
 
 // The tab in the launched app's navigation, its options replaced by `keys` when given.

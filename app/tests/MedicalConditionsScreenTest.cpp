@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "account/MedicalConditionsViewController.h"
 #include "data/DataManager.h"
 #include "data/UserMedicalConditions.h"
 #include "data/UserProfile.h"
+#include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -427,6 +430,152 @@ TEST_F(MedicalConditionsScreenTest, OnATabletTheConditionTitlesAreSixteenPoints)
               std::string(name) == "tablet" ? 16 : 15);
   }
   display.apply(phone);
+}
+
+// The conditions changed in sequences in which a later choice undoes or overrides an earlier one,
+// on a stored record: Save is enabled exactly while the rows differ from it, Save stores what
+// they show field by field, Back leaves the stored record as it was, and a refused save keeps
+// what the rows show.
+TEST_F(MedicalConditionsScreenTest, SaveFollowsWhatTheRowsShowAfterEverySequence) {
+  using Step = std::function<void(const std::shared_ptr<MedicalConditionsViewController>&)>;
+  const auto toggle = [this](const char* key, int index) {
+    return Step([this, key, index](const std::shared_ptr<MedicalConditionsViewController>& s) {
+      auto row = cellFor<MedicalConditionsTableCell>(s, key);
+      ASSERT_TRUE(row) << key;
+      answer(row->toggleSegmentControl, index);
+    });
+  };
+  const auto valueToggle = [this](const char* key, int index) {
+    return Step([this, key, index](const std::shared_ptr<MedicalConditionsViewController>& s) {
+      auto row = cellFor<MedicalConditionEntriesTableCell>(s, key);
+      ASSERT_TRUE(row) << key;
+      answer(row->itemSegmentedControl, index);
+    });
+  };
+  const auto numbers = [this](const char* key, const char* first, const char* second) {
+    return Step(
+        [this, key, first, second](const std::shared_ptr<MedicalConditionsViewController>& s) {
+          enterNumbers(s, key, first, second);
+        });
+  };
+  // The stored record every case starts from, made on the screen: diabetes No, blood pressure
+  // Yes at 120/80, cholesterol unanswered.
+  {
+    auto screen = open();
+    toggle("diabetes", 2)(screen);
+    valueToggle("bloodpressure", 1)(screen);
+    numbers("bloodpressure", "120", "80")(screen);
+    ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+    settleRunLoop(app());
+    ASSERT_TRUE(stored());
+  }
+  const UserMedicalConditions base = *stored();
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed;
+    // What the rows show at the end, as the save stores it.
+    int64_t systolic = 120, diastolic = 80, hdl = 0, total = 0;
+    bool diabetes = false;
+    std::optional<bool> cholesterol = std::nullopt;
+    bool pressure = true;
+  };
+  const std::vector<Case> cases{
+      {"diabetes Yes, then No again", {toggle("diabetes", 1), toggle("diabetes", 2)}, false},
+      {"the numbers typed, then the stored ones",
+       {numbers("bloodpressure", "130", "85"), numbers("bloodpressure", "120", "80")},
+       false},
+      {"blood pressure No, then Yes again",
+       {valueToggle("bloodpressure", 2), valueToggle("bloodpressure", 1)},
+       false},
+      {"diabetes Yes, the numbers typed, diabetes No again",
+       {toggle("diabetes", 1), numbers("bloodpressure", "130", "85"), toggle("diabetes", 2)},
+       true,
+       130,
+       85},
+      {"cholesterol Yes with its numbers, then No",
+       {valueToggle("cholesterol", 1), numbers("cholesterol", "60", "190"),
+        valueToggle("cholesterol", 2)},
+       true,
+       120,
+       80,
+       60,
+       190,
+       false,
+       false},
+      {"diabetes Yes, blood pressure No",
+       {toggle("diabetes", 1), valueToggle("bloodpressure", 2)},
+       true,
+       120,
+       80,
+       0,
+       0,
+       true,
+       std::nullopt,
+       false},
+  };
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Back"));
+      ASSERT_TRUE(UserMedicalConditions::saveLocal(base, kEmail, **platform::db::Database::open()));
+      auto screen = open();
+      ASSERT_FALSE(saveEnabled(screen)) << "nothing changed yet";
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(saveEnabled(screen), c.changed);
+      if (save && c.changed) {
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+        settleRunLoop(app());
+        EXPECT_NE(navigation_->topViewController(), screen) << "a successful save leaves";
+      } else {
+        screen->backAction();
+        settleRunLoop(app());
+        EXPECT_NE(navigation_->topViewController(), screen);
+      }
+      auto record = stored();
+      ASSERT_TRUE(record);
+      const bool stores = save && c.changed;
+      EXPECT_EQ(record->systolic(), stores ? c.systolic : 120);
+      EXPECT_EQ(record->diastolic(), stores ? c.diastolic : 80);
+      EXPECT_EQ(record->hdl(), stores ? c.hdl : 0);
+      EXPECT_EQ(record->integer(UserMedicalConditions::kTotalCholestrol), stores ? c.total : 0);
+      bool value = true;
+      EXPECT_TRUE(conditionValue(*record, "diabetes", &value));
+      EXPECT_EQ(value, stores ? c.diabetes : false);
+      EXPECT_TRUE(conditionValue(*record, "bloodpressure", &value));
+      EXPECT_EQ(value, stores ? c.pressure : true);
+      const bool hasCholesterol = conditionValue(*record, "cholesterol", &value);
+      EXPECT_EQ(hasCholesterol, stores && c.cholesterol.has_value());
+      if (hasCholesterol && c.cholesterol) {
+        EXPECT_EQ(value, *c.cholesterol);
+      }
+    }
+}
+
+// A save the checks refuse keeps the screen with every number and answer it showed, and Save
+// still enabled; the stored record is untouched.
+TEST_F(MedicalConditionsScreenTest, ARefusedSaveKeepsWhatTheRowsShow) {
+  auto screen = open();
+  answer(cellFor<MedicalConditionsTableCell>(screen, "diabetes")->toggleSegmentControl, 1);
+  answer(cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure")->itemSegmentedControl,
+         1);
+  enterNumbers(screen, "bloodpressure", "130", "39");
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  settleRunLoop(app());
+  EXPECT_EQ(navigation_->topViewController(), screen);
+  EXPECT_FALSE(stored());
+  EXPECT_TRUE(saveEnabled(screen));
+  auto pressure = cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure");
+  ASSERT_TRUE(pressure);
+  EXPECT_EQ(pressure->itemSegmentedControl->selectedIndex(), 1);
+  EXPECT_EQ(pressure->titleTextField->text(), "130");
+  EXPECT_EQ(pressure->subtitleTextField->text(), "39");
+  EXPECT_EQ(errorText(screen, "bloodpressure"), vantaline::localized("bp_error_message_diastolic"));
+  EXPECT_EQ(cellFor<MedicalConditionsTableCell>(screen, "diabetes")
+                ->toggleSegmentControl->selectedIndex(),
+            1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -840,6 +841,77 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
             Value(platform::Array{Value("other")}));
   settleRunLoop(app());
   EXPECT_FALSE(stored(kMonitorName)) << "unpaired";
+}
+
+// The name edited in sequences in which a later edit undoes or overrides an earlier one, each
+// editing ended by Return: the device stores the last text as typed, the other fields as they
+// were, and the card shows the stored name again after the list reloads.
+TEST_F(MyDevicesRoadTest, TheNameIsStoredAsTheCardShowsItAfterEverySequence) {
+  launchSignedIn();
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  using Edit = std::function<void(platform::ui::TextView&)>;
+  const auto type = [](const std::string& text) {
+    return Edit([text](platform::ui::TextView& name) {
+      EXPECT_TRUE(name.replaceCharacters({name.text().size(), 0}, text));
+    });
+  };
+  const auto replace = [](const std::string& text, bool taken = true) {
+    return Edit([text, taken](platform::ui::TextView& name) {
+      EXPECT_EQ(name.replaceCharacters({0, name.text().size()}, text), taken);
+    });
+  };
+  const Edit backspace = [](platform::ui::TextView& name) {
+    name.replaceCharacters({name.text().size() - 1, 1}, "");
+  };
+  const std::string thirty = "Monitor in the upstairs hall \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Edit>> sessions;  // each ended by Return
+    std::string stored;
+  };
+  const std::vector<Case> cases{
+      {"a word added, then deleted again", {{type(" X"), backspace, backspace}}, "VBP-200 shown"},
+      {"replaced, then the old name typed back",
+       {{replace("Hall"), replace("VBP-200 shown")}},
+       "VBP-200 shown"},
+      {"renamed, then renamed again in a second editing",
+       {{replace("Hall")}, {backspace, type("way monitor")}},
+       "Halway monitor"},
+      {"a name over the limit refused, then one at it",
+       {{replace(thirty + "x", false), replace(thirty)}},
+       thirty},
+      {"emptied, a blank typed", {{replace(""), type(" ")}}, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    storeDevice(kMonitorName, "VBP-200", "SER-M", 2000);
+    screen->reloadDeviceList();
+    app().settle();
+    for (const auto& session : c.sessions) {
+      auto monitorCard = card(*screen, 0);
+      ASSERT_TRUE(monitorCard);
+      auto& name = *monitorCard->deviceNameTextView;
+      monitorCard->editButton->tapped();
+      ASSERT_TRUE(name.isFirstResponder());
+      for (const Edit& edit : session)
+        edit(name);
+      EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "\n"));
+      EXPECT_FALSE(name.isFirstResponder()) << "Return ends editing";
+    }
+    auto device = stored(kMonitorName);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->displayName(), c.stored);
+    EXPECT_FALSE(device->isSynced());
+    EXPECT_EQ(device->serialId(), "SER-M");
+    EXPECT_EQ(device->modelName(), "VBP-200");
+    EXPECT_EQ(device->autoSync(), 1);
+    screen->reloadDeviceList();
+    app().settle();
+    auto shown = card(*screen, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->deviceNameTextView->text(), c.stored);
+  }
 }
 
 // The card's pencil and its Edit title are one edit control: a finger on either opens the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -441,6 +442,94 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
       vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
   EXPECT_EQ(posts(), std::vector<std::string>{"/v2/sync/bp"}) << "the reading goes up once";
+}
+
+// Notes and symptoms changed in sequences in which a later edit undoes or overrides an earlier
+// one. The diary counts every symptom tap as a change, so a tap undone by another keeps Save
+// enabled and stores the last state; notes typed back to the stored text count only with such a
+// tap. Save stores what the diary shows, Cancel stores nothing.
+TEST_F(MyDiaryScreenTest, SaveFollowsTheNotesAndSymptomsAfterEverySequence) {
+  auto delegate = launchSignedIn();
+  symptomsOffRegion();
+  const std::string dizziness = vantaline::localized("symptom_dizziness");
+  const std::string headache = vantaline::localized("symptom_headache");
+  using Step = std::function<void(MyDiaryViewController&)>;
+  const auto type = [](const char* text) {
+    return Step([text](MyDiaryViewController& d) { typeAtEnd(d, text); });
+  };
+  const auto retype = [](const char* text) {
+    return Step([text](MyDiaryViewController& d) {
+      auto& notes = *d.myDiaryNotesView->notesTextView;
+      notes.replaceCharacters({0, notes.text().size()}, text);
+    });
+  };
+  const auto tap = [this](const std::string& title) {
+    return Step([this, title](MyDiaryViewController& d) {
+      ASSERT_TRUE(app().tap(d.mySymtomsButton));
+      ASSERT_TRUE(tapChip(*d.symptomsView, title)) << title;
+      ASSERT_TRUE(app().tap(d.notesButton));
+    });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool changed;
+    const char* notes = "kept";
+    std::map<std::string, bool> symptoms = {};
+  };
+  const std::vector<Case> cases{
+      {"notes typed, then the stored ones typed back", {type(" more"), retype("kept")}, false},
+      {"dizziness on and off again",
+       {tap(dizziness), tap(dizziness)},
+       true,
+       "kept",
+       {{"dizziness", false}}},
+      {"dizziness on, notes typed, then the stored ones typed back",
+       {tap(dizziness), type("!"), retype("kept")},
+       true,
+       "kept",
+       {{"dizziness", true}}},
+      {"notes replaced, headache on, dizziness on",
+       {retype("after coffee"), tap(headache), tap(dizziness)},
+       true,
+       "after coffee",
+       {{"dizziness", true}, {"headache", true}}},
+  };
+  for (const bool save : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", Save" : ", Cancel"));
+      auto latest = bloodPressure(kReadingStart, "kept");
+      storeRecord(latest);
+      auto diary = presentDiary([&](MyDiaryViewController& d) {
+        d.bloodPressure = latest;
+        d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+      });
+      ASSERT_TRUE(diary);
+      const bool failedBefore = HasFatalFailure();
+      for (const Step& step : c.steps)
+        step(*diary);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its control";
+      EXPECT_EQ(saveEnabled(*diary), c.changed);
+      if (save && c.changed)
+        ASSERT_TRUE(app().tap(diary->saveButton));
+      else
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_cancel")));
+      settleRunLoop(app());
+      EXPECT_FALSE(root_->presentedViewController());
+      auto reading = stored(kReadingStart);
+      ASSERT_TRUE(reading);
+      const bool stores = save && c.changed;
+      EXPECT_EQ(reading->notes(), stores ? c.notes : "kept");
+      std::map<std::string, bool> symptoms;
+      for (const auto& entry : reading->normalSymptoms())
+        symptoms[entry.key()] = entry.isSelected();
+      const std::map<std::string, bool> none;
+      EXPECT_EQ(symptoms, stores ? c.symptoms : none);
+      EXPECT_TRUE(reading->manualSymptoms().empty());
+      EXPECT_EQ(reading->systolic(), 128);
+      EXPECT_EQ(reading->diastolic(), 82);
+      EXPECT_EQ(reading->pulse(), 64);
+    }
 }
 
 // The symptom panel's two grids as the user fills them: which grid a chip is in, where it sits

@@ -4396,6 +4396,54 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       devices.depth = 0;
       devices.taps = 0;
       starts.push_back(devices);
+
+      // This morning's readings with notes of 200 characters and a symptom typed at 35, in the
+      // blood-pressure history's list (whose rows open the notes) and on the dashboard (whose
+      // tile shows the newest reading's symptoms).
+      Start readings{"longest-reading-notes" + suffix, User::cloudUser, profile, language};
+      readings.phone = [arabic](platform::db::Database& database) {
+        const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(kNow));
+        int at = 0;
+        for (const bool sentence : {false, true}) {
+          const int64_t start = milliseconds(kNow - 1800 - at * 3600);
+          vantaline::BloodPressure typed;
+          typed.setStartDate(start);
+          typed.setTransferDate(start);
+          typed.setSystolic(131);
+          typed.setDiastolic(84);
+          typed.setPulse(70);
+          typed.setTimeZone(std::to_string(offset));
+          typed.setMeasurementLocalDate(start + offset * 1000);
+          typed.setNotes(longestTypedText(200, arabic, sentence));
+          vantaline::ManualSymptom symptom;
+          symptom.setKey(longestTypedText(35, arabic, sentence) + "_MANUAL_" +
+                         std::to_string(start));
+          symptom.setIsSelected(true);
+          typed.setManualSymptoms({symptom});
+          store(database, typed);
+          ++at;
+        }
+      };
+      readings.open = [](ui::AppHarness& app) {
+        platform::UserDefaults::standard()->setBool(true, "bpHistoryViewTypeList");
+        openHistoryTab(app);
+        auto history = topNavigation();
+        auto grid = history ? firstShown<ui::CollectionView>(history->topViewController()->view())
+                            : nullptr;
+        tapInSight(app, grid ? grid->cellForItem(ui::IndexPath(0, 0)) : nullptr,
+                   "History's blood-pressure item");
+      };
+      readings.firstScreen = "HistoryBPExtendedViewController";
+      readings.depth = 1;
+      readings.taps = 12;
+      starts.push_back(readings);
+      Start tile = readings;
+      tile.name = "longest-reading-symptoms" + suffix;
+      tile.open = nullptr;
+      tile.firstScreen = "";
+      tile.depth = 0;
+      tile.taps = 0;
+      starts.push_back(tile);
     }
 }
 

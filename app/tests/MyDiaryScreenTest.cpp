@@ -446,8 +446,8 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
 
 // Notes and symptoms changed in sequences in which a later edit undoes or overrides an earlier
 // one. The diary counts every symptom tap as a change, so a tap undone by another keeps Save
-// enabled and stores the last state; notes typed back to the stored text count only with such a
-// tap. Save stores what the diary shows, Cancel stores nothing.
+// enabled and stores the last state (nothing ticked); notes typed back to the stored text count
+// only with such a tap. Save stores what the diary shows, Cancel stores nothing.
 TEST_F(MyDiaryScreenTest, SaveFollowsTheNotesAndSymptomsAfterEverySequence) {
   auto delegate = launchSignedIn();
   symptomsOffRegion();
@@ -479,11 +479,7 @@ TEST_F(MyDiaryScreenTest, SaveFollowsTheNotesAndSymptomsAfterEverySequence) {
   };
   const std::vector<Case> cases{
       {"notes typed, then the stored ones typed back", {type(" more"), retype("kept")}, false},
-      {"dizziness on and off again",
-       {tap(dizziness), tap(dizziness)},
-       true,
-       "kept",
-       {{"dizziness", false}}},
+      {"dizziness on and off again", {tap(dizziness), tap(dizziness)}, true, "kept", {}},
       {"dizziness on, notes typed, then the stored ones typed back",
        {tap(dizziness), type("!"), retype("kept")},
        true,
@@ -520,9 +516,12 @@ TEST_F(MyDiaryScreenTest, SaveFollowsTheNotesAndSymptomsAfterEverySequence) {
       ASSERT_TRUE(reading);
       const bool stores = save && c.changed;
       EXPECT_EQ(reading->notes(), stores ? c.notes : "kept");
+      // The ticked symptoms: an unticked entry and no entry mean the same, and the cloud's copy
+      // that comes back after the upload keeps only the ticked ones.
       std::map<std::string, bool> symptoms;
       for (const auto& entry : reading->normalSymptoms())
-        symptoms[entry.key()] = entry.isSelected();
+        if (entry.isSelected())
+          symptoms[entry.key()] = true;
       const std::map<std::string, bool> none;
       EXPECT_EQ(symptoms, stores ? c.symptoms : none);
       EXPECT_TRUE(reading->manualSymptoms().empty());

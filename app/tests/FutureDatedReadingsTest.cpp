@@ -18,6 +18,7 @@
 #include "ecg/cardiogram/CardiogramDashboardView.h"
 #include "medication/OxygenReminderUseCase.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -202,6 +203,40 @@ TEST_F(FutureDatedReadingsTest, TheEcgTileAndCardiogramCardShowTheRecordingOfLat
   ASSERT_TRUE(card.latestReading);
   EXPECT_EQ(card.latestReading->measurementId(), "late-today");
   EXPECT_EQ(card.latestReading->localTime(), instant(When::lateToday));
+}
+
+// West of GMT in the small hours the shifted day is still yesterday; the reading measured an
+// hour ago is still the newest, not yesterday's.
+TEST_F(FutureDatedReadingsTest, WestOfGmtAtTwoInTheMorningTheReadingOfAnHourAgoIsTheNewest) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  platform::Clock::virtualClock()->setWallTime(platform::Date(1699945200.0));  // 02:00 there
+  constexpr int64_t kWestOffsetSeconds = -5 * 3600;
+  const int64_t anHourAgo = 1699941600'000, yesterdayNoon = 1699894800'000;
+  for (const int64_t at : {yesterdayNoon, anHourAgo}) {
+    BloodPressure pressure;
+    pressure.setStartDate(at);
+    pressure.setTimeZone(std::to_string(kWestOffsetSeconds));
+    pressure.updateMeasurementLocalDate();
+    pressure.setSystolic(at == anHourAgo ? 131 : 120);
+    pressure.setDiastolic(80);
+    pressure.setPulse(64);
+    store(pressure);
+    EKGRecord recording;
+    recording.setUuid(at == anHourAgo ? "an-hour-ago" : "yesterday");
+    recording.setMeasurementDate(at);
+    recording.setMeasurementLocalDate(at + kWestOffsetSeconds * 1000);
+    EKGDevice device;
+    device.setDeviceType(KVQDeviceTypeMobile);
+    recording.setDevice(device);
+    store(recording);
+  }
+  OverviewModel overview;
+  ASSERT_TRUE(overview.loadLatestBloodPressure());
+  EXPECT_EQ(overview.bpLatestReading->systolic(), 131);
+  EKGViewModel tile;
+  tile.loadLatestReadings(false);
+  ASSERT_TRUE(tile.latestEKGReading);
+  EXPECT_EQ(tile.latestEKGReading->uuid(), "an-hour-ago");
 }
 
 }  // namespace

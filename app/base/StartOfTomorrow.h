@@ -10,10 +10,11 @@ namespace vantaline {
 
 int64_t startOfTomorrowMilliseconds();
 
-// The same start of tomorrow on the local wall clock (its instant shifted by the zone's offset
-// then), the bound that readings' local measurement times are compared with: the newest reading
-// any screen shows or colours by is the newest one measured not after it, so a reading dated
-// ahead by a device with a wrong clock is never taken as the latest.
+// Midnight after today's local date, on the local wall clock (the instant of that midnight moved
+// forward by the zone's offset then; the day is not shifted as above), the bound that readings'
+// local measurement times are compared with: the newest reading any screen shows or colours by is
+// the newest one measured not after it, so a reading dated ahead by a device with a wrong clock is
+// never taken as the latest.
 int64_t startOfTomorrowLocalMilliseconds();
 
 }  // namespace vantaline

@@ -21,8 +21,10 @@ platform::db::Predicate notDeleted() {
   return FieldRef("isDeleted") != platform::Value(true);
 }
 
+// Recordings measured, on the local wall clock, not after the start of tomorrow: a recording dated
+// ahead by a device with a wrong clock is never the latest nor listed.
 platform::db::Predicate upToTomorrow() {
-  return FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowMilliseconds());
+  return FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowLocalMilliseconds());
 }
 
 platform::db::Predicate inRange(int64_t from, int64_t to) {
@@ -204,7 +206,9 @@ std::vector<EKGRecord> EKGRecord::recordsPendingHealthExport() {
   return (*database)
       ->objects<EKGRecord>()
       .filter(platform::db::FieldRef("isHealthAppSynced") != platform::Value(true) &&
-              ekgrecordqueries::notDeleted() && ekgrecordqueries::upToTomorrow())
+              ekgrecordqueries::notDeleted() &&
+              platform::db::FieldRef("measurementLocalDate") <=
+                  platform::Value(startOfTomorrowMilliseconds()))
       .toVector();
 }
 

@@ -353,5 +353,34 @@ TEST_F(CalendarDatesTest, TomorrowStartsByTheShiftedDay) {
   }
 }
 
+// The bound of readings' local times: tomorrow's midnight of today's own date on the wall clock,
+// whatever the hour and the side of GMT.
+TEST_F(CalendarDatesTest, TheLocalStartOfTomorrowIsMidnightAfterTodayOnTheWallClock) {
+  struct Case {
+    const char* zone;
+    const char* now;
+    const char* tomorrow;  // the wall clock, read as if in GMT
+  };
+  const Case cases[] = {
+      {"America/New_York", "2024-01-10 22:00:00", "2024-01-11 00:00:00"},
+      {"America/New_York", "2024-01-10 02:00:00", "2024-01-11 00:00:00"},
+      {"Asia/Tokyo", "2024-01-10 20:00:00", "2024-01-11 00:00:00"},
+      {"Asia/Tokyo", "2024-01-10 12:00:00", "2024-01-11 00:00:00"},
+      {"Europe/London", "2024-03-30 23:30:00", "2024-03-31 00:00:00"},
+      {"America/New_York", "2024-12-31 23:59:00", "2025-01-01 00:00:00"},
+  };
+  platform::DateFormatter gmt;
+  gmt.setLocale(platform::Locale("en_US_POSIX"));
+  gmt.setTimeZone(*platform::TimeZone::create("GMT"));
+  gmt.setDateFormat("yyyy-MM-dd HH:mm:ss");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.now);
+    use(c.zone, "en_US");
+    setNow(at(c.now));
+    const int64_t bound = vantaline::startOfTomorrowLocalMilliseconds();
+    EXPECT_EQ(gmt.string(Date(static_cast<double>(bound) / 1000)), c.tomorrow);
+  }
+}
+
 }  // namespace
 }  // namespace apptest

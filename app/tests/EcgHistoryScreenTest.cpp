@@ -298,6 +298,40 @@ TEST_F(EcgHistoryScreenTest, TheSavedTabIsChosenAgainOnlyForKnownValues) {
   }
 }
 
+// Every recording of the period is listed at any count, newest first; scrolled to its end the
+// list shows the oldest.
+TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOldest) {
+  auto defaults = platform::UserDefaults::standard();
+  int stored = 0;
+  for (const int count : {0, 1, 9, 10, 11, 21, 2000}) {
+    for (; stored < count; ++stored)
+      recording("count-" + std::to_string(stored), now_ - (stored + 1) * 60'000);
+    for (const int64_t tab : {int64_t{0}, int64_t{3}}) {  // every recording, this month
+      SCOPED_TRACE(std::to_string(count) + " tab " + std::to_string(tab));
+      defaults->setInteger(tab, HistoryEKGViewController::selectedChoiceKey);
+      auto screen = open(EKGViewType::bpAndEKG);
+      ASSERT_TRUE(screen);
+      auto& table = *screen->ekgTableView;
+      // With none, one row tells there is nothing.
+      ASSERT_EQ(screen->numberOfRowsInSection(table, 0), std::max(count, 1));
+      const auto listed = uuids(*screen);
+      ASSERT_EQ(listed.size(), static_cast<size_t>(count));
+      if (count > 0) {
+        EXPECT_EQ(listed.front(), "count-0");
+        table.setContentOffset(
+            {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+        app().settle();
+        const auto visible = table.indexPathsForVisibleRows();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_EQ(visible.back().row, count - 1);
+        EXPECT_EQ(listed.back(), "count-" + std::to_string(count - 1));
+        EXPECT_TRUE(ekgCell(*screen, count - 1));
+      }
+      leave();
+    }
+  }
+}
+
 TEST_F(EcgHistoryScreenTest, CustomRangeOpensThePickerFirstAndAppliesASavedRangeAtOnce) {
   recording("old", now_ - 40 * 24 * kHour);
   recording("new", now_ - kHour);

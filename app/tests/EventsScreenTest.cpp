@@ -119,6 +119,37 @@ TEST_F(EventsScreenTest, ListsTheShownRecordsByDayNewestFirst) {
   EXPECT_EQ(days[1], platform::Date::fromMilliseconds(at(0, 1)));
 }
 
+// At any count every shown event is listed, one section a day; scrolled to its end the list
+// shows the oldest.
+TEST_F(EventsScreenTest, EveryCountOfEventsIsListedAndTheEndShowsTheOldest) {
+  int stored = 0;
+  for (const int count : {1, 9, 10, 11, 21, 2000}) {
+    SCOPED_TRACE(count);
+    for (; stored < count; ++stored)  // two a day, at 9:00 and 8:00, back from today
+      storeEvents({event(at(9 - stored % 2, stored / 2), "event-" + std::to_string(stored))});
+    auto screen = open();
+    ASSERT_TRUE(screen && screen->eventViewModel);
+    auto& table = *screen->eventsTableView;
+    const int sections = (count + 1) / 2;
+    ASSERT_EQ(table.numberOfSections(), sections);
+    int rows = 0;
+    for (int section = 0; section < sections; ++section)
+      rows += table.numberOfRowsInSection(section);
+    EXPECT_EQ(rows, count);
+    EXPECT_EQ(screen->eventViewModel->cellViewModel({0, 0})->notesText, "event-0");
+    const int lastRow = table.numberOfRowsInSection(sections - 1) - 1;
+    EXPECT_EQ(screen->eventViewModel->cellViewModel({sections - 1, lastRow})->notesText,
+              "event-" + std::to_string(count - 1));
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().section, sections - 1);
+    EXPECT_EQ(visible.back().row, lastRow);
+  }
+}
+
 TEST_F(EventsScreenTest, WithoutSectionsTheEmptyStateShows) {
   struct Case {
     const char* name;

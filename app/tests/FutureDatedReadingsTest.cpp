@@ -9,10 +9,16 @@
 #include "dashboard/overview/OverviewModel.h"
 #include "dashboard/overview/SnapshotSectionTitleCellViewModel.h"
 #include "data/BloodOxygen.h"
+#include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "data/Weight.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGViewModel.h"
+#include "ecg/cardiogram/Cardiogram.h"
+#include "ecg/cardiogram/CardiogramDashboardView.h"
 #include "medication/OxygenReminderUseCase.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -157,6 +163,80 @@ TEST_F(FutureDatedReadingsTest, EveryNewestReadingIsTheOneOfLateToday) {
   EXPECT_EQ(OxygenReminderUseCase::make()->latestReadingTimestamp(), instant(When::lateToday));
   const auto latestWeight = std::any_cast<Weight>(WeightDataManager::shared().latestReading());
   EXPECT_EQ(latestWeight.startDate(), instant(When::lateToday));
+}
+
+// ECG recordings carry their local wall-clock time; the partner's cardiograms their instant.
+TEST_F(FutureDatedReadingsTest, TheEcgTileAndCardiogramCardShowTheRecordingOfLateToday) {
+  const char* names[] = {"yesterday", "late-today", "days-ahead"};
+  for (int i = 0; i < 3; ++i) {
+    const When when = kAll[i];
+    for (const char* type : {KVQDeviceTypeTessaroOne, KVQDeviceTypeMobile}) {
+      EKGRecord recording;
+      recording.setUuid(std::string(names[i]) + "-" + type);
+      recording.setMeasurementDate(instant(when));
+      recording.setMeasurementLocalDate(localTime(when));
+      recording.setTimeZone(std::to_string(kOffsetSeconds));
+      EKGDevice device;
+      device.setDeviceType(type);
+      recording.setDevice(device);
+      store(recording);
+    }
+    Cardiogram cardiogram = Cardiogram::fromDictionary(platform::Dictionary{
+        {"measurement", platform::Value(platform::Dictionary{
+                            {"startTime", platform::Value(instant(when))},
+                            {"endTime", platform::Value(instant(when) + 30'000)},
+                            {"timeZone", platform::Value(std::to_string(kOffsetSeconds))},
+                            {"measurementId", platform::Value(std::string(names[i]))}})}});
+    store(cardiogram);
+  }
+
+  for (const bool combined : {false, true}) {
+    EKGViewModel tile;
+    tile.loadLatestReadings(combined);
+    ASSERT_TRUE(tile.latestEKGReading) << combined;
+    EXPECT_EQ(
+        tile.latestEKGReading->uuid(),
+        std::string("late-today-") + (combined ? KVQDeviceTypeTessaroOne : KVQDeviceTypeMobile));
+    EXPECT_EQ(tile.latestEKGReading->measurementDate(), instant(When::lateToday));
+  }
+  CardiogramDashboardViewModel card;
+  ASSERT_TRUE(card.latestReading);
+  EXPECT_EQ(card.latestReading->measurementId(), "late-today");
+  EXPECT_EQ(card.latestReading->localTime(), instant(When::lateToday));
+}
+
+// West of GMT in the small hours the shifted day is still yesterday; the reading measured an
+// hour ago is still the newest, not yesterday's.
+TEST_F(FutureDatedReadingsTest, WestOfGmtAtTwoInTheMorningTheReadingOfAnHourAgoIsTheNewest) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  platform::Clock::virtualClock()->setWallTime(platform::Date(1699945200.0));  // 02:00 there
+  constexpr int64_t kWestOffsetSeconds = -5 * 3600;
+  const int64_t anHourAgo = 1699941600'000, yesterdayNoon = 1699894800'000;
+  for (const int64_t at : {yesterdayNoon, anHourAgo}) {
+    BloodPressure pressure;
+    pressure.setStartDate(at);
+    pressure.setTimeZone(std::to_string(kWestOffsetSeconds));
+    pressure.updateMeasurementLocalDate();
+    pressure.setSystolic(at == anHourAgo ? 131 : 120);
+    pressure.setDiastolic(80);
+    pressure.setPulse(64);
+    store(pressure);
+    EKGRecord recording;
+    recording.setUuid(at == anHourAgo ? "an-hour-ago" : "yesterday");
+    recording.setMeasurementDate(at);
+    recording.setMeasurementLocalDate(at + kWestOffsetSeconds * 1000);
+    EKGDevice device;
+    device.setDeviceType(KVQDeviceTypeMobile);
+    recording.setDevice(device);
+    store(recording);
+  }
+  OverviewModel overview;
+  ASSERT_TRUE(overview.loadLatestBloodPressure());
+  EXPECT_EQ(overview.bpLatestReading->systolic(), 131);
+  EKGViewModel tile;
+  tile.loadLatestReadings(false);
+  ASSERT_TRUE(tile.latestEKGReading);
+  EXPECT_EQ(tile.latestEKGReading->uuid(), "an-hour-ago");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Two phones signed into one account at the web-service stand-in, the app started on each as
 // `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
 // each record kind of the table (blood pressure, weight, temperature, blood oxygen, reminders,
-// medication schedules), the first phone adds records, notes or edits one and deletes one through
-// the app's own writes, and uploads; the stand-in then holds them, the deletion as a deletion. The
-// second phone signs in and holds exactly the first phone's records, field by field, and the
-// deleted one stays away after it signs out and in again. A change pending on the second phone
-// survives a download that brings the other phone's change and deletion, which are stored as
+// medication schedules, sleep), the first phone adds records, notes or edits one and deletes one
+// through the app's own writes, and uploads; the stand-in then holds them, the deletion as a
+// deletion. The second phone signs in and holds exactly the first phone's records, field by field,
+// and the deleted one stays away after it signs out and in again. A change pending on the second
+// phone survives a download that brings the other phone's change and deletion, which are stored as
 // well. Beside the table: a reading deleted from the blood-pressure history screen, and today's
 // medication intakes coming down over one not yet sent.
 #include <gtest/gtest.h>
@@ -44,6 +44,7 @@
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace apptest::twophonerecords {
 namespace {
@@ -81,6 +82,7 @@ struct TwoPhoneKind {
   std::function<void(int64_t start, int value)> add;
   // Null when the kind's records carry no notes.
   std::function<bool(int64_t start, const std::string& notes)> note;
+  // Null when the user cannot delete the kind's records.
   std::function<bool(int64_t start)> remove;
   std::function<std::optional<Dictionary>(int64_t start)> kept;
   // The field a user's change (a note, else the value) shows in.
@@ -351,6 +353,40 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
            return std::nullopt;
          return std::stoll(id->substr(prefix.size()));
        }},
+      {"sleep", twoPhoneVitalSync(VitalDataCategory::sleep), "/v2/sync/sleep",
+       // A night as a sleep monitor's transfer leaves it: the user neither notes nor deletes one.
+       [](int64_t start, int value) {
+         vantaline::Sleep night;
+         night.setStartDate(start);
+         night.setEndDate(start + 1'800'000);
+         night.setTimeInBed(start);
+         night.setOnSetTime(start + 300'000);
+         night.setWakeTime(start + 1'800'000);
+         night.setTotalSleepTime(value * 3);
+         night.setEfficiency(85);
+         night.setArousalDuringSleepTime(value % 7);
+         night.setBodyMotionSlots({{0, 5, 0}, {5, 5, value % 3}});
+         night.setWakeupMode(1);
+         night.setAchievementRate(92.5);
+         night.setTargetSleepTime(420);
+         night.setDeviceModel("Sleep monitor");
+         night.setDeviceSerialID("serial-" + std::to_string(value));
+         night.setTimeZone("3600");
+         night.updateMeasurementLocalDates();
+         night.setTransferDate(start);
+         night.setCreatedDate(start);
+         night.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+         storeRecord(night);
+       },
+       nullptr, nullptr,
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto database = twoPhoneDatabase();
+         if (!database)
+           return std::nullopt;
+         auto night = vantaline::Sleep::fetch(start, *database);
+         return night ? std::optional<Dictionary>(night->toCloudRecord()) : std::nullopt;
+       },
+       "sleepDuration", "measurementDateFrom"},
   };
 }
 
@@ -414,7 +450,9 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
   if (kind.note) {
     ASSERT_TRUE(kind.note(start(1), "after the walk"));
   }
-  ASSERT_TRUE(kind.remove(start(2)));
+  if (kind.remove) {
+    ASSERT_TRUE(kind.remove(start(2)));
+  }
   upload();
 
   std::map<int64_t, Dictionary> first;
@@ -423,7 +461,9 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
     ASSERT_TRUE(kept) << i;
     first[start(i)] = *kept;
   }
-  ASSERT_TRUE(twoPhoneDeleted(first[start(2)]));
+  if (kind.remove) {
+    ASSERT_TRUE(twoPhoneDeleted(first[start(2)]));
+  }
   // The cloud holds what the first phone holds, the deletion as a deletion.
   auto held = cloud();
   ASSERT_EQ(held.size(), 3u);
@@ -440,20 +480,26 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
   startOnANewPhone(kNow + 3600);
   signInOnTheStartedApp();
   settleRunLoop(app(), 10);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < (kind.remove ? 2 : 3); ++i) {
     SCOPED_TRACE(i);
     expectSameReading(kind.kept(start(i)), first[start(i)]);
   }
-  const auto deleted = kind.kept(start(2));
-  EXPECT_TRUE(!deleted || twoPhoneDeleted(deleted)) << "the deletion came back as a reading";
+  if (kind.remove) {
+    const auto deleted = kind.kept(start(2));
+    EXPECT_TRUE(!deleted || twoPhoneDeleted(deleted)) << "the deletion came back as a reading";
+  }
 
   // Signed out and in again, the deletion stays.
   vantaline::clearLoginState();
   settleRunLoop(app());
   ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
   settleRunLoop(app(), 10);
-  const auto again = kind.kept(start(2));
-  EXPECT_TRUE(!again || twoPhoneDeleted(again)) << "the deletion came back after a sign-in";
+  if (kind.remove) {
+    const auto again = kind.kept(start(2));
+    EXPECT_TRUE(!again || twoPhoneDeleted(again)) << "the deletion came back after a sign-in";
+  } else {
+    expectSameReading(kind.kept(start(2)), first[start(2)]);
+  }
   expectSameReading(kind.kept(start(0)), first[start(0)]);
 }
 
@@ -471,8 +517,14 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   ASSERT_TRUE(kind.kept(start(0)));
   // A change on this phone, not sent yet: the upload is refused for now.
   standIn_->addFault(kind.path, sim::WebServiceStandIn::Fault::withStatus(503));
-  ASSERT_TRUE(kind.note ? kind.note(start(0), "mine") : kind.remove(start(0)));
-  const auto mine = kind.kept(start(0));
+  // Where the user neither notes nor deletes, the change is a record of this phone's own.
+  const int64_t changedHere = kind.note || kind.remove ? start(0) : start(3);
+  if (kind.note || kind.remove) {
+    ASSERT_TRUE(kind.note ? kind.note(start(0), "mine") : kind.remove(start(0)));
+  } else {
+    kind.add(changedHere, 150);
+  }
+  const auto mine = kind.kept(changedHere);
   ASSERT_TRUE(mine);
   settleRunLoop(app(), 10);
   standIn_->clearFaults();
@@ -482,9 +534,13 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   setWallTime(kNow + 7200);
   ASSERT_TRUE(kind.kept(start(2)));
   auto theirs = cloud()[start(1)];
-  auto deletedThere = cloud()[start(2)];
-  deletedThere.set("deleteFlag", Value("1"));
-  deletedThere.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+  std::vector<Dictionary> changedThere;
+  if (kind.remove) {
+    auto deletedThere = cloud()[start(2)];
+    deletedThere.set("deleteFlag", Value("1"));
+    deletedThere.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+    changedThere.push_back(deletedThere);
+  }
   // A note, else the value one up (a value the cloud keeps as text stays text).
   const Value before = theirs.get(kind.changedField);
   Value changed = Value("theirs");
@@ -494,23 +550,37 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   ASSERT_NE(changed, before);
   theirs.set(kind.changedField, changed);
   theirs.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
-  standIn_->storeRecords(kEmail, kind.path, {theirs, deletedThere});
+  changedThere.push_back(theirs);
+  standIn_->storeRecords(kEmail, kind.path, changedThere);
   kind.sync(vantaline::HTTPMethod::get);
   settleRunLoop(app(), 10);
 
-  auto kept = kind.kept(start(0));
+  auto kept = kind.kept(changedHere);
   ASSERT_TRUE(kept);
   if (kind.note) {
     EXPECT_EQ(kept->get(kind.changedField), Value("mine")) << "the change not yet sent is kept";
-  } else {
+  } else if (kind.remove) {
     EXPECT_TRUE(twoPhoneDeleted(kept)) << "the deletion not yet sent is kept";
+  } else {
+    expectSameReading(kept, *mine);
   }
   auto came = kind.kept(start(1));
   ASSERT_TRUE(came);
   EXPECT_EQ(came->get(kind.changedField), theirs.get(kind.changedField))
       << "the other phone's change is stored";
-  const auto gone = kind.kept(start(2));
-  EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
+  if (kind.remove) {
+    const auto gone = kind.kept(start(2));
+    EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
+  }
+  // What waited here still goes up, as it was made.
+  upload();
+  auto held = cloud();
+  ASSERT_TRUE(held.count(changedHere));
+  for (const auto& key : mine->keys()) {
+    if (key != "updatedDate") {
+      EXPECT_EQ(held[changedHere].get(key), mine->get(key)) << key;
+    }
+  }
 }
 
 // The blood-pressure history screen of the first phone deletes a reading: the deletion goes up,

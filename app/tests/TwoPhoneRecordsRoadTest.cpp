@@ -1,13 +1,13 @@
 // Two phones signed into one account at the web-service stand-in, the app started on each as
 // `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
 // each record kind of the table (blood pressure, weight, temperature, blood oxygen, reminders,
-// medication schedules, sleep), the first phone adds records, notes or edits one and deletes one
-// through the app's own writes, and uploads; the stand-in then holds them, the deletion as a
-// deletion. The second phone signs in and holds exactly the first phone's records, field by field,
-// and the deleted one stays away after it signs out and in again. A change pending on the second
-// phone survives a download that brings the other phone's change and deletion, which are stored as
-// well. Beside the table: a reading deleted from the blood-pressure history screen, and today's
-// medication intakes coming down over one not yet sent.
+// medication schedules, sleep, activity), the first phone adds records, notes or edits one and
+// deletes one through the app's own writes, and uploads; the stand-in then holds them, the deletion
+// as a deletion. The second phone signs in and holds exactly the first phone's records, field by
+// field, and the deleted one stays away after it signs out and in again. A change pending on the
+// second phone survives a download that brings the other phone's change and deletion, which are
+// stored as well. Beside the table: a reading deleted from the blood-pressure history screen, and
+// today's medication intakes coming down over one not yet sent.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +40,7 @@
 #include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
@@ -387,6 +388,48 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          return night ? std::optional<Dictionary>(night->toCloudRecord()) : std::nullopt;
        },
        "sleepDuration", "measurementDateFrom"},
+      {"activity", twoPhoneVitalSync(VitalDataCategory::activity), "/v2/sync/activity",
+       // A day of a watch with its measures and hourly steps: the user neither notes nor
+       // deletes one.
+       [](int64_t start, int value) {
+         auto measure = [&](double total) {
+           return Value(Dictionary{{"startTime", Value(start)},
+                                   {"sequenceNumber", Value(std::to_string(value))},
+                                   {"total", Value(total)},
+                                   {"hourly", Value(platform::Array{Value(Dictionary{
+                                                  {"startTime", Value(start)},
+                                                  {"value", Value(total / 2)},
+                                                  {"periodLength", Value(int64_t{60})},
+                                                  {"dividedData", Value(platform::Array{})}})})}});
+         };
+         vantaline::Activity day(Dictionary{
+             {"measurementDateFrom", Value(start)},
+             {"deviceModel", Value("Watch")},
+             {"deviceSerialID", Value("serial-" + std::to_string(value))},
+             {"timeZone", Value("3600")},
+             {"transferDate", Value(start)},
+             {"createdDate", Value(start)},
+             {"targetSteps", Value("8000")},
+             {"targetStepsAchievement", Value("85")},
+             {"sequenceNumber", Value(std::to_string(value))},
+             {"steps", measure(value * 40.0)},
+             {"distance", measure(value * 0.03)},
+             {"caloriesBurned", measure(value * 2.0)},
+         });
+         day.setSyncTimestamp(0);
+         auto database = twoPhoneDatabase();
+         ASSERT_TRUE(database);
+         ASSERT_TRUE(database->write([&] { day.storeTouched(*database); }));
+       },
+       nullptr, nullptr,
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto database = twoPhoneDatabase();
+         if (!database)
+           return std::nullopt;
+         auto day = vantaline::Activity::existing(start, *database);
+         return day ? std::optional<Dictionary>(day->uploadDictionary()) : std::nullopt;
+       },
+       "targetSteps", "measurementDateFrom"},
   };
 }
 

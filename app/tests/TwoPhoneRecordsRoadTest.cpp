@@ -24,6 +24,7 @@
 #include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
 #include "data/Temperature.h"
+#include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "history/ReadingList.h"
 #include "medication/MedicationManager.h"
@@ -33,6 +34,7 @@
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
@@ -40,6 +42,7 @@
 #include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
@@ -759,6 +762,91 @@ TEST_F(TwoPhoneIntakesRoadTest, AnIntakeNotYetSentSurvivesTodaysIntakesComingDow
       medication.id() + "_" + std::to_string(evening), *database);
   ASSERT_TRUE(theirs) << "the other phone's intake is stored";
   EXPECT_EQ(theirs->status(), "skipped");
+}
+
+// The goals travel inside the profile: the first phone's goals go up with it and the second phone
+// holds them field by field; goals changed on the second phone while its upload is refused stay
+// and go up with its next profile upload, over the other phone's newer copy in the cloud.
+class TwoPhoneGoalsRoadTest : public BPDashboardAppTest {
+ protected:
+  static std::optional<vantaline::UserGoals> storedGoals() {
+    auto database = twoPhoneDatabase();
+    if (!database)
+      return std::nullopt;
+    auto found = vantaline::UserGoals::fetch(kEmail, *database);
+    return found ? std::optional<vantaline::UserGoals>(found->detachedCopy()) : std::nullopt;
+  }
+  // The goals the last profile upload carried.
+  Value sentGoals() const {
+    Value goals;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method == "POST" && entry.path == "/user" && entry.status == 200) {
+        auto body = platform::Json::parse(entry.body);
+        if (body)
+          goals = (*body)["goals"];
+      }
+    }
+    return goals;
+  }
+  void syncProfile() {
+    vantaline::SynchronizationManager::shared().syncProfile();
+    settleRunLoop(app(), 10);
+  }
+};
+
+TEST_F(TwoPhoneGoalsRoadTest, TheGoalsOfOnePhoneReachTheOtherAndAChangeWaitingThereStays) {
+  launch("US", true);
+  vantaline::UserGoals goals;
+  goals.setSteps(9000);
+  goals.setSleepGoal(450);
+  goals.setWeight(72.5);
+  goals.setSystolic(125);
+  goals.setDiastolic(82);
+  ASSERT_TRUE(vantaline::UserProfileManager::saveUserGoals(goals));
+  syncProfile();
+  const Dictionary first{{"steps", Value("9000")},
+                         {"sleep", Value("450")},
+                         {"weight", Value("72.5")},
+                         {"sys", Value("125")},
+                         {"dia", Value("82")}};
+  EXPECT_EQ(sentGoals(), Value(first)) << "the goals went up with the profile";
+  ASSERT_TRUE(storedGoals());
+  EXPECT_TRUE(storedGoals()->isSynced());
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp(true);
+  settleRunLoop(app(), 10);
+  auto held = storedGoals();
+  ASSERT_TRUE(held) << "the second phone holds the goals";
+  EXPECT_EQ(held->steps(), 9000);
+  EXPECT_EQ(held->sleepGoal(), 450);
+  EXPECT_EQ(held->weight(), 72.5);
+  EXPECT_EQ(held->systolic(), 125);
+  EXPECT_EQ(held->diastolic(), 82);
+  EXPECT_EQ(vantaline::UserGoals::uploadDictionary(kEmail), first);
+
+  // Changed here while the upload is refused; meanwhile the other phone's newer goals reach the
+  // cloud.
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withStatus(503));
+  auto mine = *held;
+  mine.setSteps(12000);
+  ASSERT_TRUE(vantaline::UserProfileManager::saveUserGoals(mine));
+  syncProfile();
+  standIn_->clearFaults();
+  ASSERT_TRUE(storedGoals());
+  EXPECT_EQ(storedGoals()->steps(), 12000);
+  EXPECT_FALSE(storedGoals()->isSynced());
+  Dictionary theirs = first;
+  theirs.set("steps", Value("9500"));
+  standIn_->updateProfile(kEmail, {{"goals", Value(theirs)}});
+  setWallTime(kNow + 7200);
+  syncProfile();
+  ASSERT_TRUE(storedGoals());
+  EXPECT_EQ(storedGoals()->steps(), 12000) << "the change waiting here is kept";
+  EXPECT_TRUE(storedGoals()->isSynced());
+  Dictionary sent = first;
+  sent.set("steps", Value("12000"));
+  EXPECT_EQ(sentGoals(), Value(sent)) << "and went up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,

@@ -1,13 +1,13 @@
 // Two phones signed into one account at the web-service stand-in, the app started on each as
 // `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
 // each record kind of the table (blood pressure, weight, temperature, blood oxygen, reminders,
-// medication schedules, sleep, activity), the first phone adds records, notes or edits one and
-// deletes one through the app's own writes, and uploads; the stand-in then holds them, the deletion
-// as a deletion. The second phone signs in and holds exactly the first phone's records, field by
-// field, and the deleted one stays away after it signs out and in again. A change pending on the
-// second phone survives a download that brings the other phone's change and deletion, which are
-// stored as well. Beside the table: a reading deleted from the blood-pressure history screen, and
-// today's medication intakes coming down over one not yet sent.
+// medication schedules, sleep, activity, symptoms), the first phone adds records, notes or edits
+// one and deletes one through the app's own writes, and uploads; the stand-in then holds them, the
+// deletion as a deletion. The second phone signs in and holds exactly the first phone's records,
+// field by field, and the deleted one stays away after it signs out and in again. A change pending
+// on the second phone survives a download that brings the other phone's change and deletion, which
+// are stored as well. Beside the table: a reading deleted from the blood-pressure history screen,
+// and today's medication intakes coming down over one not yet sent.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +23,8 @@
 #include "analytics/SessionState.h"
 #include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
+#include "data/SymptomInfo.h"
+#include "data/Symptoms.h"
 #include "data/Temperature.h"
 #include "data/UserGoals.h"
 #include "data/Weight.h"
@@ -144,6 +146,23 @@ std::optional<Reading> storedTwoPhoneReading(int64_t start) {
     return std::nullopt;
   auto found = database->object<Reading>(Value(start));
   return found ? std::optional<Reading>(Reading(found->detachedCopy())) : std::nullopt;
+}
+
+// The symptoms of a start are kept a day a record: the start h hours before now names the day
+// h days before now, at the same hour.
+// The fixture's now (BPDashboardAppTest::kNow), in milliseconds.
+constexpr int64_t kTwoPhoneNowMs = 1'700'470'800'000;
+int64_t twoPhoneSymptomDay(int64_t start) {
+  const int64_t hoursBefore = (kTwoPhoneNowMs - start) / 3'600'000;
+  return start - hoursBefore * 86'400'000;
+}
+
+std::optional<vantaline::Symptoms> storedTwoPhoneSymptoms(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->object<vantaline::Symptoms>(Value(twoPhoneSymptomDay(start)));
+  return found ? std::optional<vantaline::Symptoms>(found->detachedCopy()) : std::nullopt;
 }
 
 std::vector<TwoPhoneKind> twoPhoneKinds() {
@@ -433,6 +452,42 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          return day ? std::optional<Dictionary>(day->uploadDictionary()) : std::nullopt;
        },
        "targetSteps", "measurementDateFrom"},
+      {"symptoms",
+       [](vantaline::HTTPMethod method) {
+         vantaline::SynchronizationManager::shared().syncSymptoms(method);
+       },
+       "/v2/symptom-sync",
+       // A day's symptoms as the user ticks and types them.
+       [](int64_t start, int value) {
+         vantaline::Symptoms day;
+         day.setCreatedDate(twoPhoneSymptomDay(start));
+         day.setTimeZone("3600");
+         // The page keeps every standard symptom, ticked or not.
+         int index = 0;
+         for (const char* key : vantaline::Symptoms::standardKeys())
+           day.update({.id = key,
+                       .title = "",
+                       .image = std::nullopt,
+                       .selected = (value + index++) % 3 == 0});
+         day.update({.id = "MANUAL",
+                     .title = "Cramp " + std::to_string(value),
+                     .image = std::nullopt,
+                     .selected = true});
+         storeRecord(day);
+       },
+       nullptr, nullptr,
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto day = storedTwoPhoneSymptoms(start);
+         return day ? std::optional<Dictionary>(day->uploadDictionary()) : std::nullopt;
+       },
+       "timeZone", "symptomDate",
+       [](const Dictionary& record) -> std::optional<int64_t> {
+         if (!record.get("symptomDate").isNumber())
+           return std::nullopt;
+         const int64_t hoursBefore =
+             (kTwoPhoneNowMs - record.get("symptomDate").longLongValue()) / 90'000'000;
+         return kTwoPhoneNowMs - hoursBefore * 3'600'000;
+       }},
   };
 }
 
@@ -618,9 +673,10 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
     const auto gone = kind.kept(start(2));
     EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
   }
-  // What waited here still goes up, as it was made.
+  // What waited here still goes up, as it was made, and the cloud holds each record once.
   upload();
   auto held = cloud();
+  EXPECT_EQ(standIn_->records(kEmail, kind.path).size(), held.size());
   ASSERT_TRUE(held.count(changedHere));
   for (const auto& key : mine->keys()) {
     if (key != "updatedDate") {

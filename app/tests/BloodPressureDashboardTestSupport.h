@@ -108,11 +108,12 @@ class BPDashboardAppTest : public AnalyticsAppTest {
     setOnline(true);
   }
   // The started app's sign-in screen: the user launch() signed in types his address and password
-  // and reaches the dashboard, whose first synchronisation then runs.
-  void signInOnTheStartedApp() {
-    // The goals the user set on the first phone: past the profile set-up.
-    standIn_->updateProfile(kEmail,
-                            {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
+  // and reaches the dashboard, whose first synchronisation then runs. Unless the first phone
+  // uploaded goals of its own, the cloud is given some: past the profile set-up.
+  void signInOnTheStartedApp(bool goalsUploaded = false) {
+    if (!goalsUploaded)
+      standIn_->updateProfile(
+          kEmail, {{"goals", platform::Dictionary{{"steps", platform::Value("8000")}}}});
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");

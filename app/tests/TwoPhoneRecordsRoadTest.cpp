@@ -1,13 +1,13 @@
 // Two phones signed into one account at the web-service stand-in, the app started on each as
 // `vantaline` starts it (one phone after the other: the second starts on an empty sandbox). For
 // each record kind of the table (blood pressure, weight, temperature, blood oxygen, reminders,
-// medication schedules), the first phone adds records, notes or edits one and deletes one through
-// the app's own writes, and uploads; the stand-in then holds them, the deletion as a deletion. The
-// second phone signs in and holds exactly the first phone's records, field by field, and the
-// deleted one stays away after it signs out and in again. A change pending on the second phone
-// survives a download that brings the other phone's change and deletion, which are stored as
-// well. Beside the table: a reading deleted from the blood-pressure history screen, and today's
-// medication intakes coming down over one not yet sent.
+// medication schedules, sleep, activity, symptoms), the first phone adds records, notes or edits
+// one and deletes one through the app's own writes, and uploads; the stand-in then holds them, the
+// deletion as a deletion. The second phone signs in and holds exactly the first phone's records,
+// field by field, and the deleted one stays away after it signs out and in again. A change pending
+// on the second phone survives a download that brings the other phone's change and deletion, which
+// are stored as well. Beside the table: a reading deleted from the blood-pressure history screen,
+// and today's medication intakes coming down over one not yet sent.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,7 +23,10 @@
 #include "analytics/SessionState.h"
 #include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
+#include "data/SymptomInfo.h"
+#include "data/Symptoms.h"
 #include "data/Temperature.h"
+#include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "history/ReadingList.h"
 #include "medication/MedicationManager.h"
@@ -33,6 +36,7 @@
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
@@ -40,10 +44,13 @@
 #include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "user/UserProfileManager.h"
+#include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace apptest::twophonerecords {
 namespace {
@@ -81,6 +88,7 @@ struct TwoPhoneKind {
   std::function<void(int64_t start, int value)> add;
   // Null when the kind's records carry no notes.
   std::function<bool(int64_t start, const std::string& notes)> note;
+  // Null when the user cannot delete the kind's records.
   std::function<bool(int64_t start)> remove;
   std::function<std::optional<Dictionary>(int64_t start)> kept;
   // The field a user's change (a note, else the value) shows in.
@@ -138,6 +146,23 @@ std::optional<Reading> storedTwoPhoneReading(int64_t start) {
     return std::nullopt;
   auto found = database->object<Reading>(Value(start));
   return found ? std::optional<Reading>(Reading(found->detachedCopy())) : std::nullopt;
+}
+
+// The symptoms of a start are kept a day a record: the start h hours before now names the day
+// h days before now, at the same hour.
+// The fixture's now (BPDashboardAppTest::kNow), in milliseconds.
+constexpr int64_t kTwoPhoneNowMs = 1'700'470'800'000;
+int64_t twoPhoneSymptomDay(int64_t start) {
+  const int64_t hoursBefore = (kTwoPhoneNowMs - start) / 3'600'000;
+  return start - hoursBefore * 86'400'000;
+}
+
+std::optional<vantaline::Symptoms> storedTwoPhoneSymptoms(int64_t start) {
+  auto database = twoPhoneDatabase();
+  if (!database)
+    return std::nullopt;
+  auto found = database->object<vantaline::Symptoms>(Value(twoPhoneSymptomDay(start)));
+  return found ? std::optional<vantaline::Symptoms>(found->detachedCopy()) : std::nullopt;
 }
 
 std::vector<TwoPhoneKind> twoPhoneKinds() {
@@ -351,6 +376,118 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
            return std::nullopt;
          return std::stoll(id->substr(prefix.size()));
        }},
+      {"sleep", twoPhoneVitalSync(VitalDataCategory::sleep), "/v2/sync/sleep",
+       // A night as a sleep monitor's transfer leaves it: the user neither notes nor deletes one.
+       [](int64_t start, int value) {
+         vantaline::Sleep night;
+         night.setStartDate(start);
+         night.setEndDate(start + 1'800'000);
+         night.setTimeInBed(start);
+         night.setOnSetTime(start + 300'000);
+         night.setWakeTime(start + 1'800'000);
+         night.setTotalSleepTime(value * 3);
+         night.setEfficiency(85);
+         night.setArousalDuringSleepTime(value % 7);
+         night.setBodyMotionSlots({{0, 5, 0}, {5, 5, value % 3}});
+         night.setWakeupMode(1);
+         night.setAchievementRate(92.5);
+         night.setTargetSleepTime(420);
+         night.setDeviceModel("Sleep monitor");
+         night.setDeviceSerialID("serial-" + std::to_string(value));
+         night.setTimeZone("3600");
+         night.updateMeasurementLocalDates();
+         night.setTransferDate(start);
+         night.setCreatedDate(start);
+         night.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+         storeRecord(night);
+       },
+       nullptr, nullptr,
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto database = twoPhoneDatabase();
+         if (!database)
+           return std::nullopt;
+         auto night = vantaline::Sleep::fetch(start, *database);
+         return night ? std::optional<Dictionary>(night->toCloudRecord()) : std::nullopt;
+       },
+       "sleepDuration", "measurementDateFrom"},
+      {"activity", twoPhoneVitalSync(VitalDataCategory::activity), "/v2/sync/activity",
+       // A day of a watch with its measures and hourly steps: the user neither notes nor
+       // deletes one.
+       [](int64_t start, int value) {
+         auto measure = [&](double total) {
+           return Value(Dictionary{{"startTime", Value(start)},
+                                   {"sequenceNumber", Value(std::to_string(value))},
+                                   {"total", Value(total)},
+                                   {"hourly", Value(platform::Array{Value(Dictionary{
+                                                  {"startTime", Value(start)},
+                                                  {"value", Value(total / 2)},
+                                                  {"periodLength", Value(int64_t{60})},
+                                                  {"dividedData", Value(platform::Array{})}})})}});
+         };
+         vantaline::Activity day(Dictionary{
+             {"measurementDateFrom", Value(start)},
+             {"deviceModel", Value("Watch")},
+             {"deviceSerialID", Value("serial-" + std::to_string(value))},
+             {"timeZone", Value("3600")},
+             {"transferDate", Value(start)},
+             {"createdDate", Value(start)},
+             {"targetSteps", Value("8000")},
+             {"targetStepsAchievement", Value("85")},
+             {"sequenceNumber", Value(std::to_string(value))},
+             {"steps", measure(value * 40.0)},
+             {"distance", measure(value * 0.03)},
+             {"caloriesBurned", measure(value * 2.0)},
+         });
+         day.setSyncTimestamp(0);
+         auto database = twoPhoneDatabase();
+         ASSERT_TRUE(database);
+         ASSERT_TRUE(database->write([&] { day.storeTouched(*database); }));
+       },
+       nullptr, nullptr,
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto database = twoPhoneDatabase();
+         if (!database)
+           return std::nullopt;
+         auto day = vantaline::Activity::existing(start, *database);
+         return day ? std::optional<Dictionary>(day->uploadDictionary()) : std::nullopt;
+       },
+       "targetSteps", "measurementDateFrom"},
+      {"symptoms",
+       [](vantaline::HTTPMethod method) {
+         vantaline::SynchronizationManager::shared().syncSymptoms(method);
+       },
+       "/v2/symptom-sync",
+       // A day's symptoms as the user ticks and types them.
+       [](int64_t start, int value) {
+         vantaline::Symptoms day;
+         day.setCreatedDate(twoPhoneSymptomDay(start));
+         day.setTimeZone("3600");
+         // The page keeps every standard symptom, ticked or not.
+         int index = 0;
+         for (const char* key : vantaline::Symptoms::standardKeys())
+           day.update({.id = key,
+                       .title = "",
+                       .image = std::nullopt,
+                       .selected = (value + index++) % 3 == 0});
+         day.update({.id = "MANUAL",
+                     .title = "Cramp " + std::to_string(value),
+                     .image = std::nullopt,
+                     .selected = true});
+         storeRecord(day);
+       },
+       nullptr, nullptr,
+       [](int64_t start) -> std::optional<Dictionary> {
+         auto day = storedTwoPhoneSymptoms(start);
+         return day ? std::optional<Dictionary>(day->uploadDictionary()) : std::nullopt;
+       },
+       "timeZone", "symptomDate",
+       [](const Dictionary& record) -> std::optional<int64_t> {
+         if (!record.get("symptomDate").isNumber())
+           return std::nullopt;
+         const int64_t hoursBefore =
+             (kTwoPhoneNowMs - record.get("symptomDate").longLongValue()) / 90'000'000;
+         return kTwoPhoneNowMs - hoursBefore * 3'600'000;
+       }},
   };
 }
 
@@ -414,7 +551,9 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
   if (kind.note) {
     ASSERT_TRUE(kind.note(start(1), "after the walk"));
   }
-  ASSERT_TRUE(kind.remove(start(2)));
+  if (kind.remove) {
+    ASSERT_TRUE(kind.remove(start(2)));
+  }
   upload();
 
   std::map<int64_t, Dictionary> first;
@@ -423,7 +562,9 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
     ASSERT_TRUE(kept) << i;
     first[start(i)] = *kept;
   }
-  ASSERT_TRUE(twoPhoneDeleted(first[start(2)]));
+  if (kind.remove) {
+    ASSERT_TRUE(twoPhoneDeleted(first[start(2)]));
+  }
   // The cloud holds what the first phone holds, the deletion as a deletion.
   auto held = cloud();
   ASSERT_EQ(held.size(), 3u);
@@ -440,20 +581,26 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
   startOnANewPhone(kNow + 3600);
   signInOnTheStartedApp();
   settleRunLoop(app(), 10);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < (kind.remove ? 2 : 3); ++i) {
     SCOPED_TRACE(i);
     expectSameReading(kind.kept(start(i)), first[start(i)]);
   }
-  const auto deleted = kind.kept(start(2));
-  EXPECT_TRUE(!deleted || twoPhoneDeleted(deleted)) << "the deletion came back as a reading";
+  if (kind.remove) {
+    const auto deleted = kind.kept(start(2));
+    EXPECT_TRUE(!deleted || twoPhoneDeleted(deleted)) << "the deletion came back as a reading";
+  }
 
   // Signed out and in again, the deletion stays.
   vantaline::clearLoginState();
   settleRunLoop(app());
   ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
   settleRunLoop(app(), 10);
-  const auto again = kind.kept(start(2));
-  EXPECT_TRUE(!again || twoPhoneDeleted(again)) << "the deletion came back after a sign-in";
+  if (kind.remove) {
+    const auto again = kind.kept(start(2));
+    EXPECT_TRUE(!again || twoPhoneDeleted(again)) << "the deletion came back after a sign-in";
+  } else {
+    expectSameReading(kind.kept(start(2)), first[start(2)]);
+  }
   expectSameReading(kind.kept(start(0)), first[start(0)]);
 }
 
@@ -471,8 +618,14 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   ASSERT_TRUE(kind.kept(start(0)));
   // A change on this phone, not sent yet: the upload is refused for now.
   standIn_->addFault(kind.path, sim::WebServiceStandIn::Fault::withStatus(503));
-  ASSERT_TRUE(kind.note ? kind.note(start(0), "mine") : kind.remove(start(0)));
-  const auto mine = kind.kept(start(0));
+  // Where the user neither notes nor deletes, the change is a record of this phone's own.
+  const int64_t changedHere = kind.note || kind.remove ? start(0) : start(3);
+  if (kind.note || kind.remove) {
+    ASSERT_TRUE(kind.note ? kind.note(start(0), "mine") : kind.remove(start(0)));
+  } else {
+    kind.add(changedHere, 150);
+  }
+  const auto mine = kind.kept(changedHere);
   ASSERT_TRUE(mine);
   settleRunLoop(app(), 10);
   standIn_->clearFaults();
@@ -482,9 +635,13 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   setWallTime(kNow + 7200);
   ASSERT_TRUE(kind.kept(start(2)));
   auto theirs = cloud()[start(1)];
-  auto deletedThere = cloud()[start(2)];
-  deletedThere.set("deleteFlag", Value("1"));
-  deletedThere.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+  std::vector<Dictionary> changedThere;
+  if (kind.remove) {
+    auto deletedThere = cloud()[start(2)];
+    deletedThere.set("deleteFlag", Value("1"));
+    deletedThere.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+    changedThere.push_back(deletedThere);
+  }
   // A note, else the value one up (a value the cloud keeps as text stays text).
   const Value before = theirs.get(kind.changedField);
   Value changed = Value("theirs");
@@ -494,23 +651,38 @@ TEST_P(TwoPhoneRecordsRoadTest, AChangePendingOnOnePhoneSurvivesTheOtherPhonesCh
   ASSERT_NE(changed, before);
   theirs.set(kind.changedField, changed);
   theirs.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
-  standIn_->storeRecords(kEmail, kind.path, {theirs, deletedThere});
+  changedThere.push_back(theirs);
+  standIn_->storeRecords(kEmail, kind.path, changedThere);
   kind.sync(vantaline::HTTPMethod::get);
   settleRunLoop(app(), 10);
 
-  auto kept = kind.kept(start(0));
+  auto kept = kind.kept(changedHere);
   ASSERT_TRUE(kept);
   if (kind.note) {
     EXPECT_EQ(kept->get(kind.changedField), Value("mine")) << "the change not yet sent is kept";
-  } else {
+  } else if (kind.remove) {
     EXPECT_TRUE(twoPhoneDeleted(kept)) << "the deletion not yet sent is kept";
+  } else {
+    expectSameReading(kept, *mine);
   }
   auto came = kind.kept(start(1));
   ASSERT_TRUE(came);
   EXPECT_EQ(came->get(kind.changedField), theirs.get(kind.changedField))
       << "the other phone's change is stored";
-  const auto gone = kind.kept(start(2));
-  EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
+  if (kind.remove) {
+    const auto gone = kind.kept(start(2));
+    EXPECT_TRUE(!gone || twoPhoneDeleted(gone)) << "the other phone's deletion is kept";
+  }
+  // What waited here still goes up, as it was made, and the cloud holds each record once.
+  upload();
+  auto held = cloud();
+  EXPECT_EQ(standIn_->records(kEmail, kind.path).size(), held.size());
+  ASSERT_TRUE(held.count(changedHere));
+  for (const auto& key : mine->keys()) {
+    if (key != "updatedDate") {
+      EXPECT_EQ(held[changedHere].get(key), mine->get(key)) << key;
+    }
+  }
 }
 
 // The blood-pressure history screen of the first phone deletes a reading: the deletion goes up,
@@ -646,6 +818,91 @@ TEST_F(TwoPhoneIntakesRoadTest, AnIntakeNotYetSentSurvivesTodaysIntakesComingDow
       medication.id() + "_" + std::to_string(evening), *database);
   ASSERT_TRUE(theirs) << "the other phone's intake is stored";
   EXPECT_EQ(theirs->status(), "skipped");
+}
+
+// The goals travel inside the profile: the first phone's goals go up with it and the second phone
+// holds them field by field; goals changed on the second phone while its upload is refused stay
+// and go up with its next profile upload, over the other phone's newer copy in the cloud.
+class TwoPhoneGoalsRoadTest : public BPDashboardAppTest {
+ protected:
+  static std::optional<vantaline::UserGoals> storedGoals() {
+    auto database = twoPhoneDatabase();
+    if (!database)
+      return std::nullopt;
+    auto found = vantaline::UserGoals::fetch(kEmail, *database);
+    return found ? std::optional<vantaline::UserGoals>(found->detachedCopy()) : std::nullopt;
+  }
+  // The goals the last profile upload carried.
+  Value sentGoals() const {
+    Value goals;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method == "POST" && entry.path == "/user" && entry.status == 200) {
+        auto body = platform::Json::parse(entry.body);
+        if (body)
+          goals = (*body)["goals"];
+      }
+    }
+    return goals;
+  }
+  void syncProfile() {
+    vantaline::SynchronizationManager::shared().syncProfile();
+    settleRunLoop(app(), 10);
+  }
+};
+
+TEST_F(TwoPhoneGoalsRoadTest, TheGoalsOfOnePhoneReachTheOtherAndAChangeWaitingThereStays) {
+  launch("US", true);
+  vantaline::UserGoals goals;
+  goals.setSteps(9000);
+  goals.setSleepGoal(450);
+  goals.setWeight(72.5);
+  goals.setSystolic(125);
+  goals.setDiastolic(82);
+  ASSERT_TRUE(vantaline::UserProfileManager::saveUserGoals(goals));
+  syncProfile();
+  const Dictionary first{{"steps", Value("9000")},
+                         {"sleep", Value("450")},
+                         {"weight", Value("72.5")},
+                         {"sys", Value("125")},
+                         {"dia", Value("82")}};
+  EXPECT_EQ(sentGoals(), Value(first)) << "the goals went up with the profile";
+  ASSERT_TRUE(storedGoals());
+  EXPECT_TRUE(storedGoals()->isSynced());
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp(true);
+  settleRunLoop(app(), 10);
+  auto held = storedGoals();
+  ASSERT_TRUE(held) << "the second phone holds the goals";
+  EXPECT_EQ(held->steps(), 9000);
+  EXPECT_EQ(held->sleepGoal(), 450);
+  EXPECT_EQ(held->weight(), 72.5);
+  EXPECT_EQ(held->systolic(), 125);
+  EXPECT_EQ(held->diastolic(), 82);
+  EXPECT_EQ(vantaline::UserGoals::uploadDictionary(kEmail), first);
+
+  // Changed here while the upload is refused; meanwhile the other phone's newer goals reach the
+  // cloud.
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withStatus(503));
+  auto mine = *held;
+  mine.setSteps(12000);
+  ASSERT_TRUE(vantaline::UserProfileManager::saveUserGoals(mine));
+  syncProfile();
+  standIn_->clearFaults();
+  ASSERT_TRUE(storedGoals());
+  EXPECT_EQ(storedGoals()->steps(), 12000);
+  EXPECT_FALSE(storedGoals()->isSynced());
+  Dictionary theirs = first;
+  theirs.set("steps", Value("9500"));
+  standIn_->updateProfile(kEmail, {{"goals", Value(theirs)}});
+  setWallTime(kNow + 7200);
+  syncProfile();
+  ASSERT_TRUE(storedGoals());
+  EXPECT_EQ(storedGoals()->steps(), 12000) << "the change waiting here is kept";
+  EXPECT_TRUE(storedGoals()->isSynced());
+  Dictionary sent = first;
+  sent.set("steps", Value("12000"));
+  EXPECT_EQ(sentGoals(), Value(sent)) << "and went up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,

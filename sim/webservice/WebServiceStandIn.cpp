@@ -137,7 +137,8 @@ constexpr const char* kRecordLists[] = {
     "measurements",          "reminders", "symptoms", "medicationTrackList",
     "medicationDetailsList", "data"};
 constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
-                                       "startDate", "medicineId",      "id"};
+                                       "startDate", "symptomDate",     "medicineId",
+                                       "id"};
 
 // The path whose records are medication intakes: kept by "readingId", answered on upload, and
 // read by a window of "consumedTime".

@@ -290,5 +290,30 @@ TEST(WebServiceStandInRecordStoreTest, MedicationSchedulesAreKeptByMedicineAndSt
                                                       {"m1@1700086400000", "3"}}));
 }
 
+// A day's symptoms are known by their date: the day sent again, changed, replaces the copy kept.
+TEST(WebServiceStandInRecordStoreTest, ADaysSymptomsAreKeptByTheirDate) {
+  Account account;
+  const std::string path = "/v2/symptom-sync";
+  auto day = [](int64_t date, int64_t headache) {
+    return Value(Dictionary{{"symptomDate", date},
+                            {"createdDate", date},
+                            {"symptom", Value(Dictionary{{"headache", headache}})}});
+  };
+  ASSERT_EQ(
+      account.post(written(Value(Dictionary{
+                       {"symptoms", Value(Array{day(1700000000000, 1), day(1700086400000, 1)})}})),
+                   path),
+      200);
+  ASSERT_EQ(
+      account.post(written(Value(Dictionary{{"symptoms", Value(Array{day(1700000000000, 0)})}})),
+                   path),
+      200);
+  std::map<int64_t, int64_t> kept;
+  for (const auto& record : account.standIn().records(kEmail, path))
+    kept[record["symptomDate"].longLongValue()] = record["symptom"]["headache"].longLongValue();
+  EXPECT_EQ(kept, (std::map<int64_t, int64_t>{{1700000000000, 0}, {1700086400000, 1}}));
+  EXPECT_EQ(account.standIn().records(kEmail, path).size(), 2u);
+}
+
 }  // namespace
 }  // namespace recordstoretest

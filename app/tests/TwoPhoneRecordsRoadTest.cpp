@@ -148,6 +148,20 @@ std::optional<Reading> storedTwoPhoneReading(int64_t start) {
   return found ? std::optional<Reading>(Reading(found->detachedCopy())) : std::nullopt;
 }
 
+// A stored reading as it goes up, or none when it is not stored.
+template <class Reading>
+std::optional<Dictionary> uploadedTwoPhoneReading(int64_t start) {
+  auto reading = storedTwoPhoneReading<Reading>(start);
+  return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
+}
+
+// Marks a stored reading deleted the way its list does; false when it is not stored.
+template <class Reading>
+bool deleteTwoPhoneReading(int64_t start) {
+  auto reading = storedTwoPhoneReading<Reading>(start);
+  return reading && vantaline::markReadingDeleted(*reading);
+}
+
 // The symptoms of a start are kept a day a record: the start h hours before now names the day
 // h days before now, at the same hour.
 // The fixture's now (BPDashboardAppTest::kNow), in milliseconds.
@@ -235,11 +249,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
              })
              .has_value();
        },
-       [](int64_t start) -> std::optional<Dictionary> {
-         auto reading = storedTwoPhoneReading<Weight>(start);
-         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
-       },
-       "notes"},
+       uploadedTwoPhoneReading<Weight>, "notes"},
       {"temperature", twoPhoneVitalSync(VitalDataCategory::temperature), "/v2/sync/temp",
        [](int64_t start, int value) {
          Temperature reading;
@@ -248,15 +258,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          reading.setTemperature(value / 10.0);
          storeRecord(reading);
        },
-       nullptr,
-       [](int64_t start) {
-         auto reading = storedTwoPhoneReading<Temperature>(start);
-         return reading && vantaline::markReadingDeleted(*reading);
-       },
-       [](int64_t start) -> std::optional<Dictionary> {
-         auto reading = storedTwoPhoneReading<Temperature>(start);
-         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
-       },
+       nullptr, deleteTwoPhoneReading<Temperature>, uploadedTwoPhoneReading<Temperature>,
        "temperature"},
       {"blood oxygen", twoPhoneVitalSync(VitalDataCategory::bloodOxygen), "/v2/sync/oximeter",
        [](int64_t start, int value) {
@@ -266,15 +268,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          reading.setPulse(70);
          storeRecord(reading);
        },
-       nullptr,
-       [](int64_t start) {
-         auto reading = storedTwoPhoneReading<BloodOxygen>(start);
-         return reading && vantaline::markReadingDeleted(*reading);
-       },
-       [](int64_t start) -> std::optional<Dictionary> {
-         auto reading = storedTwoPhoneReading<BloodOxygen>(start);
-         return reading ? std::optional<Dictionary>(reading->uploadDictionary()) : std::nullopt;
-       },
+       nullptr, deleteTwoPhoneReading<BloodOxygen>, uploadedTwoPhoneReading<BloodOxygen>,
        "oxygenLevel"},
       {"reminders",
        [](vantaline::HTTPMethod method) {

@@ -112,18 +112,21 @@ function(vantaline_test name)
     file(CREATE_LINK ${T_FIXTURES} ${CMAKE_CURRENT_BINARY_DIR}/fixtures SYMBOLIC)
   endif()
 
-  # A suite that runs on its own (the screen crawl) gets 15 minutes; under a sanitizer, which slows
-  # it many times over, two hours (under ThreadSanitizer the crawl took about 30 minutes with three
-  # processes on a busy machine, against about 2.5 without).
+  # A group of suites gets 5 minutes and a suite that runs on its own (the screen crawl) 15; under a
+  # sanitizer, which slows them many times over, 30 minutes and two hours (under ThreadSanitizer the
+  # crawl took about 30 minutes with three processes on a busy machine, against about 2.5 without,
+  # and the group holding the day-by-day road tests about 6 minutes, against 1).
   if(VANTALINE_SANITIZE)
+    set(group_timeout 1800)
     set(solo_timeout 7200)
   else()
+    set(group_timeout 300)
     set(solo_timeout 900)
   endif()
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_PROGRAM=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
-            -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=300
+            -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${group_timeout}
             -D SUITES_PER_TEST=${VANTALINE_TEST_SUITES_PER_RUN}
             -D "SOLO_SUITES=${T_SOLO}" -D SOLO_TIMEOUT=${solo_timeout}
             -P ${PROJECT_SOURCE_DIR}/cmake/VantalineTestSuites.cmake

@@ -22,6 +22,7 @@
 #include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
 #include "history/HistoryViewController.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Calendar.h"
@@ -344,6 +345,12 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
   }
   static std::optional<vantaline::UserProfile> storedProfile() {
     return vantaline::UserProfile::fetch(kEmail);
+  }
+  static void removeQuestionnaires() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserQuestionnaire>()); }));
   }
   static bool questionnaireStored() {
     auto stored = vantaline::UserQuestionnaire::latest();
@@ -1163,6 +1170,166 @@ TEST_F(MandatoryQuestionnaireRoadTest, ATypedEthnicityIsSentStoredAndShownAgain)
   sent = bodies[0].get("questionnaire").asDictionary();
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->get("ethnicity"), Value("Mixed Maori"));
+}
+
+// The questionnaire's own answers, given in sequences in which a later one undoes or overrides an
+// earlier one, first answers and answers changed on a stored questionnaire: Next is enabled
+// exactly when the rows shown answer every question, Next uploads and stores what the rows show
+// field by field, Back sends and stores nothing, and a refused upload keeps the rows as they were
+// for the next try.
+TEST_F(MandatoryQuestionnaireRoadTest, NextFollowsWhatTheRowsShowAfterEverySequence) {
+  startSignedIn({"US", "female", "19800101", "170", "70"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  const auto cross = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto typed = t.row<vantaline::DiseasesSelectionWithoutTextCell>(s, Screen::otherConditions, 0);
+    ASSERT_TRUE(typed) << "the typed condition's row";
+    ASSERT_TRUE(t.app().tap(typed->selectedButton));
+    t.app().settle();
+  };
+  const auto specify = [](MandatoryQuestionnaireRoadTest& t, Screen& s, const std::string& text) {
+    t.pick(s, Screen::ethnicity, 4);
+    auto field = t.row<vantaline::JobDescriptionTextFieldCell>(s, Screen::ethnicity, 0);
+    ASSERT_TRUE(field) << "the typed ethnicity's row";
+    field->jobDescriptionTextField->becomeFirstResponder();
+    while (!field->jobDescriptionTextField->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    if (!text.empty()) {
+      ASSERT_TRUE(t.app().type(text));
+    }
+    t.app().settle();
+  };
+  struct Case {
+    const char* name;
+    Act act;
+    bool enabled;
+    // What Next sends as the questionnaire, and stores.
+    const char* sent = "";
+    const char* ethnicity = "";
+    const char* genetic = "";
+    Texts diseases = {};
+    Texts others = {};
+  };
+  const std::vector<Case> cases{
+      {"a box ticked, then ticked again",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::ethnicity, 0);
+         t.tick(s, 1);
+         t.pick(s, Screen::relatives, 1);
+         t.tick(s, 1);
+       },
+       false},
+      {"a condition typed, then crossed out",
+       [&](auto& t, Screen& s) {
+         t.pick(s, Screen::ethnicity, 0);
+         t.add(s, "Asthma");
+         t.pick(s, Screen::relatives, 1);
+         cross(t, s);
+       },
+       false},
+      {"the ethnicity to specify typed, then cleared",
+       [&](auto& t, Screen& s) {
+         specify(t, s, "Mixed Maori");
+         t.tick(s, 0);
+         t.pick(s, Screen::relatives, 1);
+         specify(t, s, "");
+       },
+       false},
+      {"the ethnicity to specify typed, then another chosen",
+       [&](auto& t, Screen& s) {
+         specify(t, s, "Mixed Maori");
+         t.tick(s, 0);
+         t.pick(s, Screen::relatives, 1);
+         t.pick(s, Screen::ethnicity, 2);
+       },
+       true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"No": 1}})",
+       "Asian", "no", Texts{"No"}},
+      {"relatives yes, then don't know, a box and a typed condition",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::ethnicity, 0);
+         t.pick(s, Screen::relatives, 0);
+         t.tick(s, 2);
+         t.add(s, "Gout");
+         t.pick(s, Screen::relatives, 2);
+       },
+       true,
+       R"({"ethnicity": "White", "recommendedBloodPressure": "Don't know",
+           "geneticCvd": "dontknow", "cvdDisease": {"bloodpressure": 1, "others": {"Gout": 1}}})",
+       "White", "dontknow", Texts{"bloodpressure"}, Texts{"Gout"}},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      removeQuestionnaires();
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      ASSERT_FALSE(nextEnabled(*screen)) << "nothing answered yet";
+      const bool failedBefore = HasFatalFailure();
+      c.act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_FALSE(questionnaireStored());
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("questionnaire"), *platform::Json::parse(c.sent));
+      auto stored = vantaline::UserQuestionnaire::latest();
+      ASSERT_TRUE(stored && *stored);
+      EXPECT_EQ((*stored)->ethnicity(), c.ethnicity);
+      EXPECT_EQ((*stored)->geneticCvd(), c.genetic);
+      EXPECT_EQ((*stored)->recommendedBp(), "Don't know");
+      EXPECT_EQ((*stored)->diseasesList(), c.diseases);
+      EXPECT_EQ((*stored)->otherDiseasesList(), c.others);
+      // Back to the dashboard for the next case.
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+
+  // A refused upload keeps every answer shown; a typed condition crossed out after it is neither
+  // counted nor sent.
+  removeQuestionnaires();
+  auto screen = openFromItsScene();
+  ASSERT_TRUE(screen);
+  pick(*screen, Screen::ethnicity, 0);
+  add(*screen, "Asthma");
+  pick(*screen, Screen::relatives, 1);
+  ASSERT_TRUE(nextEnabled(*screen));
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  next(*screen);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  alert->positiveButtonAction();
+  app().settle();
+  standIn_->clearFaults();
+  EXPECT_EQ(topScreen(), screen);
+  EXPECT_FALSE(questionnaireStored());
+  EXPECT_EQ(screen->otherDiseasesStringArray, Texts{"Asthma"});
+  EXPECT_EQ(chosen(*screen), Dictionary()) << "no box ticked";
+  EXPECT_EQ(screen->viewModel->ethnicityValue, std::optional<std::string>("White"));
+  EXPECT_EQ(screen->viewModel->relativeDiseasesValue, std::optional<std::string>("no"));
+  EXPECT_TRUE(nextEnabled(*screen));
+  cross(*this, *screen);
+  EXPECT_FALSE(nextEnabled(*screen)) << "no condition is shown";
+  tick(*screen, 0);
+  standIn_->clearJournal();
+  next(*screen);
+  const auto bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].get("questionnaire"), *platform::Json::parse(R"({"ethnicity": "White",
+      "recommendedBloodPressure": "Don't know", "geneticCvd": "no", "cvdDisease": {"No": 1}})"));
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->diseasesList(), Texts{"No"});
+  EXPECT_EQ((*stored)->otherDiseasesList(), Texts{});
 }
 
 }  // namespace

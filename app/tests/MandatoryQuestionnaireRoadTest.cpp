@@ -1332,5 +1332,99 @@ TEST_F(MandatoryQuestionnaireRoadTest, NextFollowsWhatTheRowsShowAfterEverySeque
   EXPECT_EQ((*stored)->otherDiseasesList(), Texts{});
 }
 
+// A stored questionnaire opened again shows its answers, and changes to them in sequences that
+// undo or override each other are what Next sends and stores; Back keeps the stored one.
+TEST_F(MandatoryQuestionnaireRoadTest, ChangedStoredAnswersAreSentAsTheRowsShowThem) {
+  startSignedIn({"US", "female", "19800101", "170", "70"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  struct Case {
+    const char* name;
+    Act act;
+    bool enabled;
+    const char* sent = "";
+    Texts diseases = {};
+    Texts others = {};
+    const char* genetic = "no";
+  };
+  const auto crossFirst = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto typed = t.row<vantaline::DiseasesSelectionWithoutTextCell>(s, Screen::otherConditions, 0);
+    ASSERT_TRUE(typed) << "the typed condition's row";
+    ASSERT_TRUE(t.app().tap(typed->selectedButton));
+    t.app().settle();
+  };
+  const std::vector<Case> cases{
+      {"nothing changed", [](auto&, Screen&) {}, true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"stroke": 1, "others": {"Gout": 1}}})",
+       Texts{"stroke"}, Texts{"Gout"}},
+      {"relatives yes, then no again",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::relatives, 0);
+         t.pick(s, Screen::relatives, 1);
+       },
+       true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"stroke": 1, "others": {"Gout": 1}}})",
+       Texts{"stroke"}, Texts{"Gout"}},
+      {"the stored box unticked, the stored condition crossed out",
+       [&](auto& t, Screen& s) {
+         t.tick(s, 3);
+         crossFirst(t, s);
+       },
+       false},
+      {"the stored condition crossed out, another typed, a box ticked",
+       [&](auto& t, Screen& s) {
+         crossFirst(t, s);
+         t.add(s, "Asthma");
+         t.tick(s, 2);
+       },
+       true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"bloodpressure": 1, "stroke": 1, "others": {"Asthma": 1}}})",
+       Texts{"stroke", "bloodpressure"}, Texts{"Asthma"}},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      removeQuestionnaires();
+      ASSERT_TRUE(vantaline::UserQuestionnaire::save(*platform::Json::parse(R"({
+          "ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+          "cvdDisease": ["stroke"], "others": ["Gout"]})")
+                                                          ->asDictionary()));
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      EXPECT_TRUE(nextEnabled(*screen)) << "the stored answers answer every question";
+      EXPECT_EQ(screen->otherDiseasesStringArray, Texts{"Gout"}) << "the stored condition's row";
+      const bool failedBefore = HasFatalFailure();
+      c.act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        auto kept = vantaline::UserQuestionnaire::latest();
+        ASSERT_TRUE(kept && *kept);
+        EXPECT_EQ((*kept)->diseasesList(), Texts{"stroke"});
+        EXPECT_EQ((*kept)->otherDiseasesList(), Texts{"Gout"});
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("questionnaire"), *platform::Json::parse(c.sent));
+      auto stored = vantaline::UserQuestionnaire::latest();
+      ASSERT_TRUE(stored && *stored);
+      EXPECT_EQ((*stored)->ethnicity(), "Asian");
+      EXPECT_EQ((*stored)->geneticCvd(), c.genetic);
+      EXPECT_EQ((*stored)->diseasesList(), c.diseases);
+      EXPECT_EQ((*stored)->otherDiseasesList(), c.others);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace apptest::mandatoryquestionnaireroad

@@ -1426,5 +1426,107 @@ TEST_F(MandatoryQuestionnaireRoadTest, ChangedStoredAnswersAreSentAsTheRowsShowT
     }
 }
 
+// The weight asked on the screen, typed and its unit changed in sequences that undo or override
+// each other: Next follows the weight shown, and sends and stores it in kilograms with the unit
+// last chosen.
+TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEverySequence) {
+  startSignedIn({"US", "female", "19800101", "170", "", "cms", "kg"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  const auto weigh = [](const char* text) {
+    return Act([text](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      auto row = t.weightRow(s);
+      ASSERT_TRUE(row);
+      t.typeInto(row->detailTextField, text);
+    });
+  };
+  const auto unit = [](int segment) {
+    return Act([segment](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      t.chooseWeightUnit(s, segment);
+    });
+  };
+  const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto field = t.weightRow(s)->detailTextField;
+    ASSERT_TRUE(t.app().tap(field));
+    while (!field->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    ASSERT_TRUE(t.app().pressReturn());
+    t.app().settle();
+  };
+  struct Case {
+    const char* name;
+    std::vector<Act> acts;
+    bool enabled;
+    const char* shown;  // the weight field at the end
+    const char* weight = "";
+    const char* unit = "kg";
+  };
+  const std::vector<Case> cases{
+      {"72.5 kg typed, then pounds", {weigh("72.5"), unit(1)}, true, "159.8", "72.5", "lbs"},
+      {"72.5 kg typed, pounds, then kilograms again",
+       {weigh("72.5"), unit(1), unit(2)},
+       true,
+       "72.5",
+       "72.5",
+       "kg"},
+      {"pounds, 160 typed, then kilograms",
+       {unit(1), weigh("160"), unit(2)},
+       true,
+       "72.57",
+       "72.57",
+       "kg"},
+      {"72.5 typed, then cleared", {weigh("72.5"), clear}, false, ""},
+      {"a weight under the range, then 72.5",
+       {weigh("5"), weigh("72.5")},
+       true,
+       "72.5",
+       "72.5",
+       "kg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // No questionnaire and the profile without a weight again, so that the screen asks for it.
+    removeQuestionnaires();
+    auto profile = storedProfile();
+    ASSERT_TRUE(profile);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] {
+        profile->setWeight("");
+        profile->setWeightUnit("kg");
+      }));
+    }
+    auto screen = openFromItsScene();
+    ASSERT_TRUE(screen);
+    answerTheQuestions(*screen);
+    ASSERT_FALSE(nextEnabled(*screen)) << "no weight yet";
+    const bool failedBefore = HasFatalFailure();
+    for (const Act& act : c.acts)
+      act(*this, *screen);
+    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+    EXPECT_EQ(nextEnabled(*screen), c.enabled);
+    auto row = weightRow(*screen);
+    ASSERT_TRUE(row);
+    const std::string shown = row->detailTextField->text();
+    EXPECT_EQ(shown.substr(0, shown.find(' ')), c.shown);
+    if (!c.enabled) {
+      closeScreen(*screen);
+      continue;
+    }
+    standIn_->clearJournal();
+    next(*screen);
+    const auto bodies = uploads();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].get("weight"), Value(c.weight));
+    EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value(c.unit));
+    profile = storedProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->weight(), c.weight);
+    EXPECT_EQ(profile->weightUnit(), c.unit);
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::mandatoryquestionnaireroad

@@ -1528,5 +1528,93 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEve
   }
 }
 
+// The height asked on the screen, typed in centimetres and its unit changed in sequences that
+// undo or override each other: Next follows the height shown and sends and stores it with the
+// unit last chosen.
+TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEverySequence) {
+  startSignedIn({"US", "female", "19800101", "", "70", "cms", "kg"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  const auto measure = [](const char* text) {
+    return Act([text](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      auto row = t.heightRow(s);
+      ASSERT_TRUE(row);
+      t.typeInto(row->cmsTextField, text);
+    });
+  };
+  // 1 feet and inches, 2 centimetres.
+  const auto unit = [](int segment) {
+    return Act([segment](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      auto row = t.heightRow(s);
+      ASSERT_TRUE(row && row->feetCmsSegmentSelection);
+      ASSERT_TRUE(
+          t.app().tap(row->feetCmsSegmentSelection->buttons[static_cast<size_t>(segment - 1)]));
+      t.app().settle();
+    });
+  };
+  const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto field = t.heightRow(s)->cmsTextField;
+    ASSERT_TRUE(t.app().tap(field));
+    while (!field->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    ASSERT_TRUE(t.app().pressReturn());
+    t.app().settle();
+  };
+  struct Case {
+    const char* name;
+    std::vector<Act> acts;
+    bool enabled;
+    const char* height = "";
+    const char* unit = "cms";
+  };
+  const std::vector<Case> cases{
+      {"170 typed, then cleared", {measure("170"), clear}, false},
+      {"170 typed, feet, then centimetres again",
+       {measure("170"), unit(1), unit(2)},
+       true,
+       "170.0",
+       "cms"},
+      {"180 typed, then 170", {measure("180"), measure("170")}, true, "170.0", "cms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeQuestionnaires();
+    auto profile = storedProfile();
+    ASSERT_TRUE(profile);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] {
+        profile->setHeight("");
+        profile->setHeightUnit("cms");
+      }));
+    }
+    auto screen = openFromItsScene();
+    ASSERT_TRUE(screen);
+    answerTheQuestions(*screen);
+    ASSERT_FALSE(nextEnabled(*screen)) << "no height yet";
+    const bool failedBefore = HasFatalFailure();
+    for (const Act& act : c.acts)
+      act(*this, *screen);
+    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+    EXPECT_EQ(nextEnabled(*screen), c.enabled);
+    if (!c.enabled) {
+      closeScreen(*screen);
+      continue;
+    }
+    standIn_->clearJournal();
+    next(*screen);
+    const auto bodies = uploads();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].get("height"), Value(c.height));
+    EXPECT_EQ(bodies[0].get("heightPrefUnit"), Value(c.unit));
+    profile = storedProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->height(), c.height);
+    EXPECT_EQ(profile->heightUnit(), c.unit);
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 2);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::mandatoryquestionnaireroad

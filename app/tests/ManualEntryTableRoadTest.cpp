@@ -235,6 +235,8 @@ TEST_F(ManualEntryTableRoadTest, BloodPressureStoresWhatTheFormShowsAfterEverySe
     bool stores;
     int64_t systolic = 0, diastolic = 0, pulse = 0;
     int64_t start = kNow;
+    // The date field of a form that stays, when its date is what keeps it.
+    const char* date = nullptr;
   };
   const auto values = [this](AddReadingViewController& s, const char* systolic,
                              const char* diastolic, const char* pulse) {
@@ -284,6 +286,25 @@ TEST_F(ManualEntryTableRoadTest, BloodPressureStoresWhatTheFormShowsAfterEverySe
          return then(values(s, "120", "39", "60"), {retype(s.pulseTextField, "64")});
        },
        true, false, 120, 39, 64},
+      // The region writes the month first: 01/05/2025 is three days ago.
+      {"a past date typed, then today's again",
+       [&](AddReadingViewController& s) {
+         return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "01052025"),
+                                                    retype(s.dateTextField, "01082025")});
+       },
+       true, true, 120, 80, 60},
+      {"a past date typed", [&](AddReadingViewController& s) {
+         return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "01052025")});
+       },
+       true, true, 120, 80, 60, kPastDay},
+      {"the date cleared", [&](AddReadingViewController& s) {
+         return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "")});
+       },
+       false, false, 120, 80, 60, kNow, ""},
+      {"the date typed one digit short", [&](AddReadingViewController& s) {
+         return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "0108202")});
+       },
+       true, false, 120, 80, 60, kNow, "01/08/202"},
   };
   for (const bool save : {true, false})
     for (const Case& c : cases) {
@@ -292,6 +313,14 @@ TEST_F(ManualEntryTableRoadTest, BloodPressureStoresWhatTheFormShowsAfterEverySe
         EXPECT_EQ(s.systolicTextField->text(), std::to_string(c.systolic));
         EXPECT_EQ(s.diastolicTextField->text(), std::to_string(c.diastolic));
         EXPECT_EQ(s.pulseTextField->text(), c.pulse ? std::to_string(c.pulse) : "");
+        if (c.date) {
+          EXPECT_EQ(s.dateTextField->text(), c.date);
+          EXPECT_EQ(s.dateErrorView->isHidden(), !c.enabled);
+          EXPECT_EQ(s.dateErrorView->errorLabel->text(),
+                    c.enabled ? localized("add_reading_re_enter_date_validation_message") : "");
+          EXPECT_TRUE(s.diastolicErrorView->isHidden());
+          return;
+        }
         EXPECT_EQ(s.diastolicErrorView->isHidden(), !c.enabled);
         EXPECT_TRUE(s.systolicErrorView->isHidden());
         EXPECT_TRUE(s.pulseErrorView->isHidden());

@@ -289,19 +289,22 @@ TEST_F(ManualEntryTableRoadTest, BloodPressureStoresWhatTheFormShowsAfterEverySe
       // The region writes the month first: 01/05/2025 is three days ago.
       {"a past date typed, then today's again",
        [&](AddReadingViewController& s) {
-         return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "01052025"),
-                                                    retype(s.dateTextField, "01082025")});
+         return then(values(s, "120", "80", "60"),
+                     {retype(s.dateTextField, "01052025"), retype(s.dateTextField, "01082025")});
        },
        true, true, 120, 80, 60},
-      {"a past date typed", [&](AddReadingViewController& s) {
+      {"a past date typed",
+       [&](AddReadingViewController& s) {
          return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "01052025")});
        },
        true, true, 120, 80, 60, kPastDay},
-      {"the date cleared", [&](AddReadingViewController& s) {
+      {"the date cleared",
+       [&](AddReadingViewController& s) {
          return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "")});
        },
        false, false, 120, 80, 60, kNow, ""},
-      {"the date typed one digit short", [&](AddReadingViewController& s) {
+      {"the date typed one digit short",
+       [&](AddReadingViewController& s) {
          return then(values(s, "120", "80", "60"), {retype(s.dateTextField, "0108202")});
        },
        true, false, 120, 80, 60, kNow, "01/08/202"},
@@ -359,6 +362,8 @@ TEST_F(ManualEntryTableRoadTest, WeightStoresWhatTheFormShowsAfterEverySequence)
     double kg = 0;
     int64_t start = kEntryNow;
     bool diskFull = false;
+    // The profile's weight unit.
+    const char* unit = "kg";
   };
   const auto pickPastDay = [this](AddWeightViewController& s) {
     return std::vector<Step>{[&s] { s.dateButtonAction(); }, [this] { pickDay(kPastDay); }};
@@ -402,6 +407,25 @@ TEST_F(ManualEntryTableRoadTest, WeightStoresWhatTheFormShowsAfterEverySequence)
          return std::vector<Step>{retype(s.weightTextfield, "20")};
        },
        true, false, "20"},
+      {"pounds: a weight typed, then another", std::nullopt,
+       [&](AddWeightViewController& s) {
+         return std::vector<Step>{retype(s.weightTextfield, "160"),
+                                  retype(s.weightTextfield, "150")};
+       },
+       true, true, "150", 68.04, kEntryNow, false, "lbs"},
+      {"stones: the stones, then the pounds beside them", std::nullopt,
+       [&](AddWeightViewController& s) {
+         return std::vector<Step>{retype(s.weightTextfield, "10"),
+                                  retype(s.weightSecondaryTextField, "5")};
+       },
+       true, true, "10", 65.77, kEntryNow, false, "st"},
+      {"stones: the pounds typed, then cleared", std::nullopt,
+       [&](AddWeightViewController& s) {
+         return std::vector<Step>{retype(s.weightTextfield, "10"),
+                                  retype(s.weightSecondaryTextField, "5"),
+                                  retype(s.weightSecondaryTextField, "")};
+       },
+       true, true, "10", 63.5, kEntryNow, false, "st"},
       {"a weight typed, the disk full", 72.5,
        [&](AddWeightViewController& s) {
          return std::vector<Step>{retype(s.weightTextfield, "80")};
@@ -411,6 +435,7 @@ TEST_F(ManualEntryTableRoadTest, WeightStoresWhatTheFormShowsAfterEverySequence)
   for (const bool save : {true, false})
     for (const Case& c : cases) {
       diskFull_ = c.diskFull;
+      useUnit(c.unit);
       const auto kept = [&c](AddWeightViewController& s) {
         EXPECT_EQ(s.weightTextfield->text(), c.shown);
         if (!c.enabled)
@@ -429,7 +454,8 @@ TEST_F(ManualEntryTableRoadTest, WeightStoresWhatTheFormShowsAfterEverySequence)
         continue;
       const auto stored = storedRecords<Weight>();
       ASSERT_EQ(stored.size(), 1u) << c.name;
-      EXPECT_DOUBLE_EQ(stored[0].measurement(), c.kg) << c.name;
+      // Pounds become kilograms in single precision.
+      EXPECT_NEAR(stored[0].measurement(), c.kg, 1e-5) << c.name;
       EXPECT_EQ(stored[0].startDate(), savedStart(c.start)) << c.name;
       EXPECT_EQ(stored[0].timeZone(), "0") << c.name;
       EXPECT_EQ(stored[0].measurementLocalDate(), savedStart(c.start)) << c.name;

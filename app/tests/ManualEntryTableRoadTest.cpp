@@ -104,6 +104,14 @@ class ManualEntryTableRoadTest : public WeightDashboardAppTest {
       app().settle();
     };
   }
+  // The profile's temperature unit (0 Celsius, 1 Fahrenheit).
+  static void useTemperatureUnit(int64_t unit) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto profile = vantaline::UserProfile::fetch(vantaline::UserProfileManager::currentUserEmail());
+    ASSERT_TRUE(profile);
+    ASSERT_TRUE((*database)->write([&] { profile->setTemperatureUnit(unit); }));
+  }
   // The pop-up the form shows over itself (calendar, time picker).
   static std::shared_ptr<platform::ui::View> overlaid() {
     auto overlay = vantaline::CustomMessageOverlay::shared().viewController;
@@ -474,15 +482,35 @@ TEST_F(ManualEntryTableRoadTest, TemperatureStoresWhatTheFormShowsAfterEverySequ
     bool enabled;
     bool stores;
     const char* shown;
-    double celsius = 0;
+    double value = 0;  // stored, in the profile's unit
     int64_t start = kEntryNow;
     bool diskFull = false;
+    int64_t unit = 0;    // the profile's unit: 0 Celsius, 1 Fahrenheit
+    double celsius = 0;  // stored beside it in Fahrenheit
   };
   const auto then = [](std::vector<Step> first, std::vector<Step> more) {
     first.insert(first.end(), more.begin(), more.end());
     return first;
   };
   const std::vector<Case> cases{
+      {"Fahrenheit: a value typed, then another",
+       [&](AddManualTemperatureViewController& s) {
+         return std::vector<Step>{retype(s.temperatureTextField, "99.5"),
+                                  retype(s.temperatureTextField, "98.6")};
+       },
+       true, true, "98.6", 98.6, kEntryNow, false, 1, 37.0},
+      {"Fahrenheit: a Celsius value typed, refused",
+       [&](AddManualTemperatureViewController& s) {
+         return std::vector<Step>{retype(s.temperatureTextField, "37.2")};
+       },
+       true, false, "37.2", 0, kEntryNow, false, 1},
+      {"a value typed with a decimal comma, then cleared and typed again",
+       [&](AddManualTemperatureViewController& s) {
+         return std::vector<Step>{retype(s.temperatureTextField, "36,5"),
+                                  retype(s.temperatureTextField, ""),
+                                  retype(s.temperatureTextField, "36,8")};
+       },
+       true, true, "36,8", 36.8},
       {"a value typed, then cleared",
        [&](AddManualTemperatureViewController& s) {
          return std::vector<Step>{retype(s.temperatureTextField, "36.6"),
@@ -531,6 +559,7 @@ TEST_F(ManualEntryTableRoadTest, TemperatureStoresWhatTheFormShowsAfterEverySequ
   for (const bool save : {true, false})
     for (const Case& c : cases) {
       diskFull_ = c.diskFull;
+      useTemperatureUnit(c.unit);
       const auto kept = [&c](AddManualTemperatureViewController& s) {
         EXPECT_EQ(s.temperatureTextField->text(), c.shown);
         EXPECT_EQ(s.temperatureErrorView->isHidden(), !c.enabled || c.diskFull);
@@ -543,9 +572,9 @@ TEST_F(ManualEntryTableRoadTest, TemperatureStoresWhatTheFormShowsAfterEverySequ
         continue;
       const auto stored = storedRecords<Temperature>();
       ASSERT_EQ(stored.size(), 1u) << c.name;
-      EXPECT_DOUBLE_EQ(stored[0].temperature(), c.celsius) << c.name;
-      EXPECT_DOUBLE_EQ(stored[0].temperatureInCelsius(), c.celsius) << c.name;
-      EXPECT_EQ(stored[0].temperatureUnit(), 0) << c.name;
+      EXPECT_DOUBLE_EQ(stored[0].temperature(), c.value) << c.name;
+      EXPECT_NEAR(stored[0].temperatureInCelsius(), c.unit ? c.celsius : c.value, 1e-9) << c.name;
+      EXPECT_EQ(stored[0].temperatureUnit(), c.unit) << c.name;
       EXPECT_EQ(stored[0].startDate(), savedStart(c.start)) << c.name;
       EXPECT_EQ(stored[0].measurementLocalDate(), savedStart(c.start)) << c.name;
       EXPECT_TRUE(stored[0].isManual()) << c.name;

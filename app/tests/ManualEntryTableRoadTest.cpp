@@ -410,6 +410,16 @@ TEST_F(ManualEntryTableRoadTest, WeightStoresWhatTheFormShowsAfterEverySequence)
                       [&s] { s.dateButtonAction(); }, [this] { pickDay(kNow); }});
        },
        true, true, "72.5", 72.5, kEntryNow - 3 * 3600 - 30 * 60},
+      {"a past date typed", 72.5,
+       [&](AddWeightViewController& s) {
+         return std::vector<Step>{retype(s.dateTextfield, "01052025")};
+       },
+       true, true, "72.5", 72.5, kPastDay},
+      {"a past date typed, then the date cleared", 72.5,
+       [&](AddWeightViewController& s) {
+         return std::vector<Step>{retype(s.dateTextfield, "01052025"), retype(s.dateTextfield, "")};
+       },
+       false, false, "72.5"},
       {"a weight under the range", 72.5,
        [&](AddWeightViewController& s) {
          return std::vector<Step>{retype(s.weightTextfield, "20")};
@@ -545,6 +555,19 @@ TEST_F(ManualEntryTableRoadTest, TemperatureStoresWhatTheFormShowsAfterEverySequ
                       [&s] { s.didPressTimeSection(); }, [this] { pickTime(kPastMorning); }});
        },
        true, true, "36.6", 36.6, kPastMorning},
+      {"a past date typed, then the date cleared",
+       [&](AddManualTemperatureViewController& s) {
+         return std::vector<Step>{retype(s.temperatureTextField, "36.6"),
+                                  retype(s.dateTextField, "01052025"), retype(s.dateTextField, "")};
+       },
+       false, false, "36.6"},
+      {"a past date typed, then today's again",
+       [&](AddManualTemperatureViewController& s) {
+         return std::vector<Step>{retype(s.temperatureTextField, "36.6"),
+                                  retype(s.dateTextField, "01052025"),
+                                  retype(s.dateTextField, "01082025")};
+       },
+       true, true, "36.6", 36.6},
       {"a value under the range",
        [&](AddManualTemperatureViewController& s) {
          return std::vector<Step>{retype(s.temperatureTextField, "31.9")};
@@ -637,6 +660,17 @@ TEST_F(ManualEntryTableRoadTest, BloodOxygenStoresWhatTheFormShowsAfterEverySequ
                       [&s] { s.didPressDateSection(); }, [this] { pickDay(kNow); }});
        },
        true, true, "97%", "70", 97, 70},
+      {"a past date typed, then the date cleared",
+       [&](AddManualOxygenViewController& s) {
+         return then(values(s, "97", "70"),
+                     {retype(s.dateTextField, "01052025"), retype(s.dateTextField, "")});
+       },
+       false, false, "97%", "70"},
+      {"a past date typed",
+       [&](AddManualOxygenViewController& s) {
+         return then(values(s, "97", "70"), {retype(s.dateTextField, "01052025")});
+       },
+       true, true, "97%", "70", 97, 70, kPastDay},
       {"an oxygen under the range",
        [&](AddManualOxygenViewController& s) { return values(s, "69", "70"); }, true, false, "69%",
        "70"},

@@ -1482,50 +1482,57 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEve
        "72.5",
        "kg"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // No questionnaire and the profile without a weight again, so that the screen asks for it.
-    removeQuestionnaires();
-    auto profile = storedProfile();
-    ASSERT_TRUE(profile);
-    {
-      auto database = platform::db::Database::open();
-      ASSERT_TRUE(database);
-      ASSERT_TRUE((*database)->write([&] {
-        profile->setWeight("");
-        profile->setWeightUnit("kg");
-      }));
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      // No questionnaire and the profile without a weight again, so that the screen asks for it.
+      removeQuestionnaires();
+      auto profile = storedProfile();
+      ASSERT_TRUE(profile);
+      {
+        auto database = platform::db::Database::open();
+        ASSERT_TRUE(database);
+        ASSERT_TRUE((*database)->write([&] {
+          profile->setWeight("");
+          profile->setWeightUnit("kg");
+        }));
+      }
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      answerTheQuestions(*screen);
+      ASSERT_FALSE(nextEnabled(*screen)) << "no weight yet";
+      const bool failedBefore = HasFatalFailure();
+      for (const Act& act : c.acts)
+        act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      auto row = weightRow(*screen);
+      ASSERT_TRUE(row);
+      const std::string shown = row->detailTextField->text();
+      EXPECT_EQ(shown.substr(0, shown.find(' ')), c.shown);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_FALSE(questionnaireStored());
+        ASSERT_TRUE(storedProfile());
+        EXPECT_EQ(storedProfile()->weight(), "") << "Back keeps the profile as it was";
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("weight"), Value(c.weight));
+      EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value(c.unit));
+      profile = storedProfile();
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->weight(), c.weight);
+      EXPECT_EQ(profile->weightUnit(), c.unit);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
     }
-    auto screen = openFromItsScene();
-    ASSERT_TRUE(screen);
-    answerTheQuestions(*screen);
-    ASSERT_FALSE(nextEnabled(*screen)) << "no weight yet";
-    const bool failedBefore = HasFatalFailure();
-    for (const Act& act : c.acts)
-      act(*this, *screen);
-    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
-    EXPECT_EQ(nextEnabled(*screen), c.enabled);
-    auto row = weightRow(*screen);
-    ASSERT_TRUE(row);
-    const std::string shown = row->detailTextField->text();
-    EXPECT_EQ(shown.substr(0, shown.find(' ')), c.shown);
-    if (!c.enabled) {
-      closeScreen(*screen);
-      continue;
-    }
-    standIn_->clearJournal();
-    next(*screen);
-    const auto bodies = uploads();
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0].get("weight"), Value(c.weight));
-    EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value(c.unit));
-    profile = storedProfile();
-    ASSERT_TRUE(profile);
-    EXPECT_EQ(profile->weight(), c.weight);
-    EXPECT_EQ(profile->weightUnit(), c.unit);
-    vantaline::BaseViewController::showDashboardAsRoot();
-    settleRunLoop(app(), 2);
-  }
 }
 
 // The height asked on the screen, typed in centimetres and its unit changed in sequences that
@@ -1575,45 +1582,52 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEve
        "cms"},
       {"180 typed, then 170", {measure("180"), measure("170")}, true, "170.0", "cms"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    removeQuestionnaires();
-    auto profile = storedProfile();
-    ASSERT_TRUE(profile);
-    {
-      auto database = platform::db::Database::open();
-      ASSERT_TRUE(database);
-      ASSERT_TRUE((*database)->write([&] {
-        profile->setHeight("");
-        profile->setHeightUnit("cms");
-      }));
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      removeQuestionnaires();
+      auto profile = storedProfile();
+      ASSERT_TRUE(profile);
+      {
+        auto database = platform::db::Database::open();
+        ASSERT_TRUE(database);
+        ASSERT_TRUE((*database)->write([&] {
+          profile->setHeight("");
+          profile->setHeightUnit("cms");
+        }));
+      }
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      answerTheQuestions(*screen);
+      ASSERT_FALSE(nextEnabled(*screen)) << "no height yet";
+      const bool failedBefore = HasFatalFailure();
+      for (const Act& act : c.acts)
+        act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_FALSE(questionnaireStored());
+        ASSERT_TRUE(storedProfile());
+        EXPECT_EQ(storedProfile()->height(), "") << "Back keeps the profile as it was";
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("height"), Value(c.height));
+      EXPECT_EQ(bodies[0].get("heightPrefUnit"), Value(c.unit));
+      profile = storedProfile();
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->height(), c.height);
+      EXPECT_EQ(profile->heightUnit(), c.unit);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
     }
-    auto screen = openFromItsScene();
-    ASSERT_TRUE(screen);
-    answerTheQuestions(*screen);
-    ASSERT_FALSE(nextEnabled(*screen)) << "no height yet";
-    const bool failedBefore = HasFatalFailure();
-    for (const Act& act : c.acts)
-      act(*this, *screen);
-    ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
-    EXPECT_EQ(nextEnabled(*screen), c.enabled);
-    if (!c.enabled) {
-      closeScreen(*screen);
-      continue;
-    }
-    standIn_->clearJournal();
-    next(*screen);
-    const auto bodies = uploads();
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0].get("height"), Value(c.height));
-    EXPECT_EQ(bodies[0].get("heightPrefUnit"), Value(c.unit));
-    profile = storedProfile();
-    ASSERT_TRUE(profile);
-    EXPECT_EQ(profile->height(), c.height);
-    EXPECT_EQ(profile->heightUnit(), c.unit);
-    vantaline::BaseViewController::showDashboardAsRoot();
-    settleRunLoop(app(), 2);
-  }
 }
 
 }  // namespace

@@ -1630,5 +1630,38 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEve
     }
 }
 
+// A refused upload keeps the weight as typed in the unit last chosen, and the next Next sends
+// it so.
+TEST_F(MandatoryQuestionnaireRoadTest, ARefusedUploadKeepsTheWeightAndItsUnit) {
+  startSignedIn({"US", "female", "19800101", "170", "", "cms", "kg"});
+  auto screen = openFromItsScene();
+  ASSERT_TRUE(screen);
+  answerTheQuestions(*screen);
+  typeInto(weightRow(*screen)->detailTextField, "72.5");
+  chooseWeightUnit(*screen, 1);
+  ASSERT_TRUE(nextEnabled(*screen));
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  next(*screen);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  alert->positiveButtonAction();
+  app().settle();
+  standIn_->clearFaults();
+  EXPECT_EQ(topScreen(), screen);
+  EXPECT_FALSE(questionnaireStored());
+  auto row = weightRow(*screen);
+  ASSERT_TRUE(row && row->weightSegmentControl);
+  EXPECT_EQ(row->detailTextField->text(), "159.8 " + localized("def_lb"));
+  EXPECT_EQ(row->weightSegmentControl->selectedIndex(), 1) << "pounds still chosen";
+  EXPECT_TRUE(nextEnabled(*screen));
+  standIn_->clearJournal();
+  next(*screen);
+  const auto bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].get("weight"), Value("72.5"));
+  EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value("lbs"));
+  EXPECT_TRUE(questionnaireStored());
+}
+
 }  // namespace
 }  // namespace apptest::mandatoryquestionnaireroad

@@ -1121,9 +1121,21 @@ bool PremiumReportMandatoryFieldViewController::textFieldShouldChangeCharactersI
   if (current.find(' ') != std::string::npos)
     field.setText(beforeSpace(current));
   const double typed = decimalDoubleValue(proposed);
-  auto takeWeight = [this, &model](double kilograms, int code) {
+  // The other field of a stone weight (the pounds beside the stones, the stones beside the
+  // pounds) holds text.
+  auto otherWeightFieldHoldsText = [this, tag, &model] {
+    if (model.weightUnitValue != "st")
+      return false;
+    auto other =
+        tagged<platform::ui::TextField>(tag == weightFieldTag ? poundsFieldTag : weightFieldTag);
+    return other && !other->text().empty();
+  };
+  auto takeWeight = [this, &model, &proposed, &otherWeightFieldHoldsText](double kilograms,
+                                                                          int code) {
     model.weightValue = kilograms;
-    weightValue = shortestDecimalText(kilograms);
+    // Emptied fields leave no weight to go on with, not a weight of 0.
+    const bool emptied = proposed.empty() && !otherWeightFieldHoldsText();
+    weightValue = emptied ? std::string() : shortestDecimalText(kilograms);
     model.weightTextFieldString = model.weightUnitValue == "kg" ? std::string() : weightValue;
     weightUnitValue = model.weightUnitValue;
     auto err = model.weightErrorMessage(kilograms, unitTypeOfCode(code));

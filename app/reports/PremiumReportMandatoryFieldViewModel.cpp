@@ -162,18 +162,23 @@ std::string PremiumReportMandatoryFieldViewModel::answeredEthnicity() const {
   return typed.empty() ? *ethnicityValue : typed;
 }
 
-Dictionary PremiumReportMandatoryFieldViewModel::answers(bool isEditing, bool nested) {
+Dictionary PremiumReportMandatoryFieldViewModel::answers(bool isEditing, bool nested) const {
   Dictionary out;
   if (ethnicityValue)
     out.set("ethnicity", Value(answeredEthnicity()));
   out.set("recommendedBloodPressure", Value(isRecommendedBp ? "120/80" : dontKnowText()));
   if (relativeDiseasesValue)
     out.set("geneticCvd", Value(*relativeDiseasesValue));
+  const bool typedConditions = otherDiseasesArray && !otherDiseasesArray->empty();
   if (nested) {
-    if (otherDiseasesArray && !otherDiseasesArray->empty() && diseasesArray)
-      diseasesArray->set("others", *otherDiseasesArray);
-    if (diseasesArray)
-      out.set("cvdDisease", *diseasesArray);
+    // The typed conditions go inside the sent copy only: the answers keep what the rows show, so
+    // a refused upload followed by a crossed-out condition neither counts nor sends it.
+    if (diseasesArray) {
+      Dictionary sent = *diseasesArray;
+      if (typedConditions)
+        sent.set("others", *otherDiseasesArray);
+      out.set("cvdDisease", std::move(sent));
+    }
   } else {
     std::vector<std::string> diseases;
     std::vector<std::string> others;
@@ -184,6 +189,9 @@ Dictionary PremiumReportMandatoryFieldViewModel::answers(bool isEditing, bool ne
       else
         diseases.push_back(key);
     }
+    if (others.empty() && typedConditions)
+      for (const auto& [other, mark] : *otherDiseasesArray)
+        others.push_back(other);
     if (!diseases.empty())
       out.set("cvdDisease", mandatoryTextList(diseases));
     else if (diseasesArray)

@@ -81,9 +81,10 @@ class PremiumReportMandatoryFieldViewModel {
                   const std::string& dateOfBirth,
                   const std::string& height,
                   const std::string& weight) const;
-  // The answers in the upload form (nested; "others" is then kept inside diseasesArray) or the
-  // stored form; the optional answers only when editing.
-  platform::Dictionary answers(bool isEditing, bool nested);
+  // The answers in the upload form (nested; the typed conditions then go as "others" inside
+  // "cvdDisease") or the stored form (the typed conditions as a list); the optional answers only
+  // when editing. The answers themselves are left as they are.
+  platform::Dictionary answers(bool isEditing, bool nested) const;
   // The ethnicity answer: the chosen id, or for the choice that asks to specify the text typed for
   // it (trimmed; the id when nothing but blanks was typed).
   std::string answeredEthnicity() const;

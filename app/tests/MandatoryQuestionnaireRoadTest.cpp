@@ -22,6 +22,7 @@
 #include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
 #include "history/HistoryViewController.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Calendar.h"
@@ -344,6 +345,12 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
   }
   static std::optional<vantaline::UserProfile> storedProfile() {
     return vantaline::UserProfile::fetch(kEmail);
+  }
+  static void removeQuestionnaires() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserQuestionnaire>()); }));
   }
   static bool questionnaireStored() {
     auto stored = vantaline::UserQuestionnaire::latest();
@@ -1163,6 +1170,497 @@ TEST_F(MandatoryQuestionnaireRoadTest, ATypedEthnicityIsSentStoredAndShownAgain)
   sent = bodies[0].get("questionnaire").asDictionary();
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->get("ethnicity"), Value("Mixed Maori"));
+}
+
+// The questionnaire's own answers, given in sequences in which a later one undoes or overrides an
+// earlier one, first answers and answers changed on a stored questionnaire: Next is enabled
+// exactly when the rows shown answer every question, Next uploads and stores what the rows show
+// field by field, Back sends and stores nothing, and a refused upload keeps the rows as they were
+// for the next try.
+TEST_F(MandatoryQuestionnaireRoadTest, NextFollowsWhatTheRowsShowAfterEverySequence) {
+  startSignedIn({"US", "female", "19800101", "170", "70"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  const auto cross = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto typed = t.row<vantaline::DiseasesSelectionWithoutTextCell>(s, Screen::otherConditions, 0);
+    ASSERT_TRUE(typed) << "the typed condition's row";
+    ASSERT_TRUE(t.app().tap(typed->selectedButton));
+    t.app().settle();
+  };
+  const auto specify = [](MandatoryQuestionnaireRoadTest& t, Screen& s, const std::string& text) {
+    t.pick(s, Screen::ethnicity, 4);
+    auto field = t.row<vantaline::JobDescriptionTextFieldCell>(s, Screen::ethnicity, 0);
+    ASSERT_TRUE(field) << "the typed ethnicity's row";
+    field->jobDescriptionTextField->becomeFirstResponder();
+    while (!field->jobDescriptionTextField->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    if (!text.empty()) {
+      ASSERT_TRUE(t.app().type(text));
+    }
+    t.app().settle();
+  };
+  struct Case {
+    const char* name;
+    Act act;
+    bool enabled;
+    // What Next sends as the questionnaire, and stores.
+    const char* sent = "";
+    const char* ethnicity = "";
+    const char* genetic = "";
+    Texts diseases = {};
+    Texts others = {};
+  };
+  const std::vector<Case> cases{
+      {"a box ticked, then ticked again",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::ethnicity, 0);
+         t.tick(s, 1);
+         t.pick(s, Screen::relatives, 1);
+         t.tick(s, 1);
+       },
+       false},
+      {"a condition typed, then crossed out",
+       [&](auto& t, Screen& s) {
+         t.pick(s, Screen::ethnicity, 0);
+         t.add(s, "Asthma");
+         t.pick(s, Screen::relatives, 1);
+         cross(t, s);
+       },
+       false},
+      {"the ethnicity to specify typed, then cleared",
+       [&](auto& t, Screen& s) {
+         specify(t, s, "Mixed Maori");
+         t.tick(s, 0);
+         t.pick(s, Screen::relatives, 1);
+         specify(t, s, "");
+       },
+       false},
+      {"the ethnicity to specify typed, then another chosen",
+       [&](auto& t, Screen& s) {
+         specify(t, s, "Mixed Maori");
+         t.tick(s, 0);
+         t.pick(s, Screen::relatives, 1);
+         t.pick(s, Screen::ethnicity, 2);
+       },
+       true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"No": 1}})",
+       "Asian", "no", Texts{"No"}},
+      {"relatives yes, then don't know, a box and a typed condition",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::ethnicity, 0);
+         t.pick(s, Screen::relatives, 0);
+         t.tick(s, 2);
+         t.add(s, "Gout");
+         t.pick(s, Screen::relatives, 2);
+       },
+       true,
+       R"({"ethnicity": "White", "recommendedBloodPressure": "Don't know",
+           "geneticCvd": "dontknow", "cvdDisease": {"bloodpressure": 1, "others": {"Gout": 1}}})",
+       "White", "dontknow", Texts{"bloodpressure"}, Texts{"Gout"}},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      removeQuestionnaires();
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      ASSERT_FALSE(nextEnabled(*screen)) << "nothing answered yet";
+      const bool failedBefore = HasFatalFailure();
+      c.act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_FALSE(questionnaireStored());
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("questionnaire"), *platform::Json::parse(c.sent));
+      auto stored = vantaline::UserQuestionnaire::latest();
+      ASSERT_TRUE(stored && *stored);
+      EXPECT_EQ((*stored)->ethnicity(), c.ethnicity);
+      EXPECT_EQ((*stored)->geneticCvd(), c.genetic);
+      EXPECT_EQ((*stored)->recommendedBp(), "Don't know");
+      EXPECT_EQ((*stored)->diseasesList(), c.diseases);
+      EXPECT_EQ((*stored)->otherDiseasesList(), c.others);
+      // Back to the dashboard for the next case.
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+
+  // A refused upload keeps every answer shown; a typed condition crossed out after it is neither
+  // counted nor sent.
+  removeQuestionnaires();
+  auto screen = openFromItsScene();
+  ASSERT_TRUE(screen);
+  pick(*screen, Screen::ethnicity, 0);
+  add(*screen, "Asthma");
+  pick(*screen, Screen::relatives, 1);
+  ASSERT_TRUE(nextEnabled(*screen));
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  next(*screen);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  alert->positiveButtonAction();
+  app().settle();
+  standIn_->clearFaults();
+  EXPECT_EQ(topScreen(), screen);
+  EXPECT_FALSE(questionnaireStored());
+  EXPECT_EQ(screen->otherDiseasesStringArray, Texts{"Asthma"});
+  EXPECT_EQ(chosen(*screen), Dictionary()) << "no box ticked";
+  EXPECT_EQ(screen->viewModel->ethnicityValue, std::optional<std::string>("White"));
+  EXPECT_EQ(screen->viewModel->relativeDiseasesValue, std::optional<std::string>("no"));
+  EXPECT_TRUE(nextEnabled(*screen));
+  cross(*this, *screen);
+  EXPECT_FALSE(nextEnabled(*screen)) << "no condition is shown";
+  tick(*screen, 0);
+  standIn_->clearJournal();
+  next(*screen);
+  const auto bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].get("questionnaire"), *platform::Json::parse(R"({"ethnicity": "White",
+      "recommendedBloodPressure": "Don't know", "geneticCvd": "no", "cvdDisease": {"No": 1}})"));
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->diseasesList(), Texts{"No"});
+  EXPECT_EQ((*stored)->otherDiseasesList(), Texts{});
+}
+
+// A stored questionnaire opened again shows its answers, and changes to them in sequences that
+// undo or override each other are what Next sends and stores; Back keeps the stored one.
+TEST_F(MandatoryQuestionnaireRoadTest, ChangedStoredAnswersAreSentAsTheRowsShowThem) {
+  startSignedIn({"US", "female", "19800101", "170", "70"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  struct Case {
+    const char* name;
+    Act act;
+    bool enabled;
+    const char* sent = "";
+    Texts diseases = {};
+    Texts others = {};
+    const char* genetic = "no";
+  };
+  const auto crossFirst = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto typed = t.row<vantaline::DiseasesSelectionWithoutTextCell>(s, Screen::otherConditions, 0);
+    ASSERT_TRUE(typed) << "the typed condition's row";
+    ASSERT_TRUE(t.app().tap(typed->selectedButton));
+    t.app().settle();
+  };
+  const std::vector<Case> cases{
+      {"nothing changed", [](auto&, Screen&) {}, true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"stroke": 1, "others": {"Gout": 1}}})",
+       Texts{"stroke"}, Texts{"Gout"}},
+      {"relatives yes, then no again",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::relatives, 0);
+         t.pick(s, Screen::relatives, 1);
+       },
+       true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"stroke": 1, "others": {"Gout": 1}}})",
+       Texts{"stroke"}, Texts{"Gout"}},
+      {"the stored box unticked, the stored condition crossed out",
+       [&](auto& t, Screen& s) {
+         t.tick(s, 3);
+         crossFirst(t, s);
+       },
+       false},
+      {"the stored condition crossed out, another typed, a box ticked",
+       [&](auto& t, Screen& s) {
+         crossFirst(t, s);
+         t.add(s, "Asthma");
+         t.tick(s, 2);
+       },
+       true,
+       R"({"ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+           "cvdDisease": {"bloodpressure": 1, "stroke": 1, "others": {"Asthma": 1}}})",
+       Texts{"stroke", "bloodpressure"}, Texts{"Asthma"}},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      removeQuestionnaires();
+      ASSERT_TRUE(vantaline::UserQuestionnaire::save(*platform::Json::parse(R"({
+          "ethnicity": "Asian", "recommendedBloodPressure": "Don't know", "geneticCvd": "no",
+          "cvdDisease": ["stroke"], "others": ["Gout"]})")
+                                                          ->asDictionary()));
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      EXPECT_TRUE(nextEnabled(*screen)) << "the stored answers answer every question";
+      EXPECT_EQ(screen->otherDiseasesStringArray, Texts{"Gout"}) << "the stored condition's row";
+      const bool failedBefore = HasFatalFailure();
+      c.act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        auto kept = vantaline::UserQuestionnaire::latest();
+        ASSERT_TRUE(kept && *kept);
+        EXPECT_EQ((*kept)->diseasesList(), Texts{"stroke"});
+        EXPECT_EQ((*kept)->otherDiseasesList(), Texts{"Gout"});
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("questionnaire"), *platform::Json::parse(c.sent));
+      auto stored = vantaline::UserQuestionnaire::latest();
+      ASSERT_TRUE(stored && *stored);
+      EXPECT_EQ((*stored)->ethnicity(), "Asian");
+      EXPECT_EQ((*stored)->geneticCvd(), c.genetic);
+      EXPECT_EQ((*stored)->diseasesList(), c.diseases);
+      EXPECT_EQ((*stored)->otherDiseasesList(), c.others);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+}
+
+// The weight asked on the screen, typed and its unit changed in sequences that undo or override
+// each other: Next follows the weight shown, and sends and stores it in kilograms with the unit
+// last chosen.
+TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEverySequence) {
+  startSignedIn({"US", "female", "19800101", "170", "", "cms", "kg"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  const auto weigh = [](const char* text) {
+    return Act([text](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      auto row = t.weightRow(s);
+      ASSERT_TRUE(row);
+      t.typeInto(row->detailTextField, text);
+    });
+  };
+  const auto unit = [](int segment) {
+    return Act([segment](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      t.chooseWeightUnit(s, segment);
+    });
+  };
+  const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto field = t.weightRow(s)->detailTextField;
+    ASSERT_TRUE(t.app().tap(field));
+    while (!field->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    ASSERT_TRUE(t.app().pressReturn());
+    t.app().settle();
+  };
+  struct Case {
+    const char* name;
+    std::vector<Act> acts;
+    bool enabled;
+    const char* shown;  // the weight field at the end
+    const char* weight = "";
+    const char* unit = "kg";
+  };
+  const std::vector<Case> cases{
+      {"72.5 kg typed, then pounds", {weigh("72.5"), unit(1)}, true, "159.8", "72.5", "lbs"},
+      {"72.5 kg typed, pounds, then kilograms again",
+       {weigh("72.5"), unit(1), unit(2)},
+       true,
+       "72.5",
+       "72.5",
+       "kg"},
+      {"pounds, 160 typed, then kilograms",
+       {unit(1), weigh("160"), unit(2)},
+       true,
+       "72.57",
+       "72.57",
+       "kg"},
+      {"72.5 typed, then cleared", {weigh("72.5"), clear}, false, ""},
+      {"a weight under the range, then 72.5",
+       {weigh("5"), weigh("72.5")},
+       true,
+       "72.5",
+       "72.5",
+       "kg"},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      // No questionnaire and the profile without a weight again, so that the screen asks for it.
+      removeQuestionnaires();
+      auto profile = storedProfile();
+      ASSERT_TRUE(profile);
+      {
+        auto database = platform::db::Database::open();
+        ASSERT_TRUE(database);
+        ASSERT_TRUE((*database)->write([&] {
+          profile->setWeight("");
+          profile->setWeightUnit("kg");
+        }));
+      }
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      answerTheQuestions(*screen);
+      ASSERT_FALSE(nextEnabled(*screen)) << "no weight yet";
+      const bool failedBefore = HasFatalFailure();
+      for (const Act& act : c.acts)
+        act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      auto row = weightRow(*screen);
+      ASSERT_TRUE(row);
+      const std::string shown = row->detailTextField->text();
+      EXPECT_EQ(shown.substr(0, shown.find(' ')), c.shown);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_FALSE(questionnaireStored());
+        ASSERT_TRUE(storedProfile());
+        EXPECT_EQ(storedProfile()->weight(), "") << "Back keeps the profile as it was";
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("weight"), Value(c.weight));
+      EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value(c.unit));
+      profile = storedProfile();
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->weight(), c.weight);
+      EXPECT_EQ(profile->weightUnit(), c.unit);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+}
+
+// The height asked on the screen, typed in centimetres and its unit changed in sequences that
+// undo or override each other: Next follows the height shown and sends and stores it with the
+// unit last chosen.
+TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEverySequence) {
+  startSignedIn({"US", "female", "19800101", "", "70", "cms", "kg"});
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  const auto measure = [](const char* text) {
+    return Act([text](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      auto row = t.heightRow(s);
+      ASSERT_TRUE(row);
+      t.typeInto(row->cmsTextField, text);
+    });
+  };
+  // 1 feet and inches, 2 centimetres.
+  const auto unit = [](int segment) {
+    return Act([segment](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+      auto row = t.heightRow(s);
+      ASSERT_TRUE(row && row->feetCmsSegmentSelection);
+      ASSERT_TRUE(
+          t.app().tap(row->feetCmsSegmentSelection->buttons[static_cast<size_t>(segment - 1)]));
+      t.app().settle();
+    });
+  };
+  const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
+    auto field = t.heightRow(s)->cmsTextField;
+    ASSERT_TRUE(t.app().tap(field));
+    while (!field->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    ASSERT_TRUE(t.app().pressReturn());
+    t.app().settle();
+  };
+  struct Case {
+    const char* name;
+    std::vector<Act> acts;
+    bool enabled;
+    const char* height = "";
+    const char* unit = "cms";
+  };
+  const std::vector<Case> cases{
+      {"170 typed, then cleared", {measure("170"), clear}, false},
+      {"170 typed, feet, then centimetres again",
+       {measure("170"), unit(1), unit(2)},
+       true,
+       "170.0",
+       "cms"},
+      {"180 typed, then 170", {measure("180"), measure("170")}, true, "170.0", "cms"},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      removeQuestionnaires();
+      auto profile = storedProfile();
+      ASSERT_TRUE(profile);
+      {
+        auto database = platform::db::Database::open();
+        ASSERT_TRUE(database);
+        ASSERT_TRUE((*database)->write([&] {
+          profile->setHeight("");
+          profile->setHeightUnit("cms");
+        }));
+      }
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      answerTheQuestions(*screen);
+      ASSERT_FALSE(nextEnabled(*screen)) << "no height yet";
+      const bool failedBefore = HasFatalFailure();
+      for (const Act& act : c.acts)
+        act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      EXPECT_EQ(nextEnabled(*screen), c.enabled);
+      standIn_->clearJournal();
+      if (!forward || !c.enabled) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        EXPECT_FALSE(questionnaireStored());
+        ASSERT_TRUE(storedProfile());
+        EXPECT_EQ(storedProfile()->height(), "") << "Back keeps the profile as it was";
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies[0].get("height"), Value(c.height));
+      EXPECT_EQ(bodies[0].get("heightPrefUnit"), Value(c.unit));
+      profile = storedProfile();
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->height(), c.height);
+      EXPECT_EQ(profile->heightUnit(), c.unit);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
+}
+
+// A refused upload keeps the weight as typed in the unit last chosen, and the next Next sends
+// it so.
+TEST_F(MandatoryQuestionnaireRoadTest, ARefusedUploadKeepsTheWeightAndItsUnit) {
+  startSignedIn({"US", "female", "19800101", "170", "", "cms", "kg"});
+  auto screen = openFromItsScene();
+  ASSERT_TRUE(screen);
+  answerTheQuestions(*screen);
+  typeInto(weightRow(*screen)->detailTextField, "72.5");
+  chooseWeightUnit(*screen, 1);
+  ASSERT_TRUE(nextEnabled(*screen));
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  next(*screen);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  alert->positiveButtonAction();
+  app().settle();
+  standIn_->clearFaults();
+  EXPECT_EQ(topScreen(), screen);
+  EXPECT_FALSE(questionnaireStored());
+  auto row = weightRow(*screen);
+  ASSERT_TRUE(row && row->weightSegmentControl);
+  EXPECT_EQ(row->detailTextField->text(), "159.8 " + localized("def_lb"));
+  EXPECT_EQ(row->weightSegmentControl->selectedIndex(), 1) << "pounds still chosen";
+  EXPECT_TRUE(nextEnabled(*screen));
+  standIn_->clearJournal();
+  next(*screen);
+  const auto bodies = uploads();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].get("weight"), Value("72.5"));
+  EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value("lbs"));
+  EXPECT_TRUE(questionnaireStored());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
@@ -150,14 +152,22 @@ class OptionalQuestionnaireRoadTest : public ::testing::Test {
       storeRecord(profile);
     }
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    storeMandatoryAnswers();
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // The mandatory answers alone as the stored questionnaire.
+  static void storeMandatoryAnswers() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserQuestionnaire>()); }));
     ASSERT_TRUE(vantaline::UserQuestionnaire::save(
         {{"ethnicity", Value("2")},
          {"recommendedBloodPressure", Value("120/80")},
          {"geneticCvd", Value("no")},
          {"cvdDisease", Value(platform::Array{Value("questionnaire_chronic_kidney")})},
          {"others", Value(Array())}}));
-    vantaline::launchApplication();
-    settleRunLoop(app());
   }
   // The optional screen from its scene, pushed on the screen the user sees; its opener hands it
   // no mandatory answers.
@@ -559,6 +569,156 @@ TEST_F(OptionalQuestionnaireRoadTest, ConsentEntriesAndAMissingProfile) {
   EXPECT_TRUE(uploads().empty());
   EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
   EXPECT_EQ(topScreen(), screen);
+}
+
+// The optional answers given in sequences in which a later one undoes or overrides an earlier
+// one: Next uploads and stores what the rows show, field by field, with the stored mandatory
+// answers; Back sends nothing and leaves the stored questionnaire as it was.
+TEST_F(OptionalQuestionnaireRoadTest, NextSendsWhatTheRowsShowAfterEverySequence) {
+  startSignedIn();
+  const std::string L = localized("questionnaire_oncology_label");
+  const auto crossFirst = [](OptionalQuestionnaireRoadTest& t, Screen& s, int section) {
+    auto typed = t.row<vantaline::DiseasesSelectionWithoutTextCell>(s, section, 0);
+    ASSERT_TRUE(typed) << "the typed row of section " << section;
+    ASSERT_TRUE(t.app().tap(typed->selectedButton));
+    t.app().settle();
+  };
+  const auto typeJob = [](OptionalQuestionnaireRoadTest& t, Screen& s, const std::string& text) {
+    auto cell = t.row<vantaline::JobDescriptionTextFieldCell>(s, Screen::jobDescription, 0);
+    ASSERT_TRUE(cell) << "the typed job's row";
+    ASSERT_TRUE(t.app().tap(cell->jobDescriptionTextField));
+    while (!cell->jobDescriptionTextField->text().empty())
+      ASSERT_TRUE(t.app().deleteBackward());
+    if (!text.empty()) {
+      ASSERT_TRUE(t.app().type(text));
+    }
+    t.app().settle();
+  };
+  using Act = std::function<void(OptionalQuestionnaireRoadTest&, Screen&)>;
+  struct Case {
+    const char* name;
+    Act act;
+    // What Next sends beside the mandatory answers ("chronicDisease" always), and stores.
+    Dictionary sent;
+    Texts chronic = {};
+    Texts otherChronic = {};
+    Texts complaints = {};
+    std::string family = "";
+    std::string job = "";
+  };
+  const int oncology = 4;
+  const std::vector<Case> cases{
+      {"a family status, then another",
+       [](auto& t, Screen& s) {
+         t.pick(s, Screen::familyStatus, 1);
+         t.pick(s, Screen::familyStatus, 3);
+       },
+       {{"chronicDisease", Dictionary()},
+        {"familyStatus", Value(localized("questionnaire_family_status_widowed"))}},
+       {},
+       {},
+       {},
+       localized("questionnaire_family_status_widowed")},
+      {"the job to describe typed, then another job chosen",
+       [&](auto& t, Screen& s) {
+         t.pick(s, Screen::jobDescription, 3);
+         typeJob(t, s, "Beekeeper");
+         t.pick(s, Screen::jobDescription, 2);
+       },
+       {{"chronicDisease", Dictionary()},
+        {"jobDescription", Value(localized("questionnaire_job_retired"))}},
+       {},
+       {},
+       {},
+       "",
+       localized("questionnaire_job_retired")},
+      {"the job to describe typed, then cleared",
+       [&](auto& t, Screen& s) {
+         t.pick(s, Screen::jobDescription, 3);
+         typeJob(t, s, "Beekeeper");
+         typeJob(t, s, "");
+       },
+       {{"chronicDisease", Dictionary()},
+        {"jobDescription", Value(localized("questionnaire_job_other"))}},
+       {},
+       {},
+       {},
+       "",
+       localized("questionnaire_job_other")},
+      {"oncology described, then unticked",
+       [&](auto& t, Screen& s) {
+         t.tick(s, 1);
+         t.tick(s, oncology);
+         t.describe(s, "left lung");
+         t.tick(s, oncology);
+       },
+       {{"chronicDisease", Dictionary{{localized("questionnaire_chronic_kidney"), one()}}}},
+       {"questionnaire_chronic_kidney"}},
+      {"a disease, a typed condition and a complaint, then No",
+       [](auto& t, Screen& s) {
+         t.tick(s, 2);
+         t.add(s, Screen::otherConditions, "Asthma");
+         t.add(s, Screen::otherComplaints, "Back pain");
+         t.tick(s, 0);
+       },
+       {{"chronicDisease", Dictionary{{localized("def_no"), one()}}},
+        {"otherHealthComplaints", Value(platform::Array{Value("Back pain")})}},
+       {"def_no"},
+       {},
+       {"Back pain"}},
+      {"a typed condition crossed out, another added",
+       [&](auto& t, Screen& s) {
+         t.add(s, Screen::otherConditions, "Asthma");
+         crossFirst(t, s, Screen::otherConditions);
+         t.add(s, Screen::otherConditions, "Gout");
+       },
+       {{"chronicDisease", Dictionary{{"others", Dictionary{{"Gout", one()}}}}}},
+       {},
+       {"Gout"}},
+  };
+  for (const bool forward : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+      storeMandatoryAnswers();
+      auto screen = openFromItsScene();
+      ASSERT_TRUE(screen);
+      const bool failedBefore = HasFatalFailure();
+      c.act(*this, *screen);
+      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+      standIn_->clearJournal();
+      if (!forward) {
+        ASSERT_TRUE(app().tapBarButton("Back"));
+        settleRunLoop(app(), 2);
+        EXPECT_NE(topScreen(), screen) << "Back leaves";
+        EXPECT_TRUE(uploads().empty());
+        auto kept = vantaline::UserQuestionnaire::latest();
+        ASSERT_TRUE(kept && *kept);
+        EXPECT_EQ((*kept)->chronicDiseasesList(), Texts{});
+        EXPECT_EQ((*kept)->otherComplaintsDiseasesList(), Texts{});
+        EXPECT_EQ((*kept)->familyStatus(), "");
+        continue;
+      }
+      next(*screen);
+      const auto bodies = uploads();
+      ASSERT_EQ(bodies.size(), 1u);
+      Dictionary expected = c.sent;
+      expected.set("ethnicity", Value("2"));
+      expected.set("recommendedBloodPressure", Value("120/80"));
+      expected.set("geneticCvd", Value("no"));
+      expected.set("cvdDisease", Dictionary{{localized("questionnaire_chronic_kidney"), one()}});
+      EXPECT_EQ(bodies[0].get("questionnaire"), Value(expected));
+      auto stored = vantaline::UserQuestionnaire::latest();
+      ASSERT_TRUE(stored && *stored);
+      EXPECT_EQ((*stored)->chronicDiseasesList(), c.chronic);
+      EXPECT_EQ((*stored)->otherChronicDiseasesList(), c.otherChronic);
+      EXPECT_EQ((*stored)->otherComplaintsDiseasesList(), c.complaints);
+      EXPECT_EQ((*stored)->familyStatus(), c.family);
+      EXPECT_EQ((*stored)->jobDescription(), c.job);
+      EXPECT_EQ((*stored)->diseasesList(), Texts{"questionnaire_chronic_kidney"});
+      EXPECT_EQ((*stored)->ethnicity(), "2");
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 2);
+    }
 }
 
 }  // namespace

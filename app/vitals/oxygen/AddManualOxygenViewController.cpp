@@ -197,6 +197,8 @@ void AddManualOxygenViewController::textFieldDidChange(platform::ui::TextField& 
     field.setText(oxygenInputText + viewModel.percentageSymbol);
   }
   std::erase(oxygenInputText, '%');
+  // The backspace that takes the last digit empties the field only now.
+  updateSaveEnabled();
 }
 
 void AddManualOxygenViewController::applyChosenDate(platform::Date date) {

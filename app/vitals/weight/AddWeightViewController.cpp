@@ -279,12 +279,10 @@ std::optional<std::string> AddWeightViewController::dateErrorMessage() {
 
 bool AddWeightViewController::dateTextChanged() {
   const std::string text = manualentry::trimmed(dateTextfield->text());
-  if (!text.empty() && validateDate(dateTextfield->text(), isNorthAmericaRegion())) {
-    setSaveEnabled(true);
-    return true;
-  }
+  // Save needs a weight whatever the date: a day picked after the weight was cleared keeps it
+  // disabled.
   setSaveEnabled(!text.empty() && !weightTextfield->text().empty());
-  return false;
+  return !text.empty() && validateDate(dateTextfield->text(), isNorthAmericaRegion());
 }
 
 void AddWeightViewController::showCalendar() {

@@ -263,6 +263,36 @@ TEST(WebServiceStandInRecordStoreTest, APageSeesEveryChangeOfTheStoreBeforeIt) {
   }
 }
 
+// The file descriptions of an ECG reading are the service's: the reading sent again without them
+// (a note changed on a phone) keeps them, and a description sent with the reading replaces the one
+// kept.
+TEST(WebServiceStandInRecordStoreTest, AnEcgReadingSentAgainKeepsItsFiles) {
+  Account account;
+  const std::string ekg = "/v2/sync/ekg-readings";
+  ASSERT_EQ(account.post(R"({"app":"TDM","measurements":[{"uuid":"a","measurementDate":1}]})", ekg),
+            200);
+  ASSERT_EQ(account.post(R"({"measurementDate":1,"jkwFile":"QUJD","enhancedJkwFile":"REVG"})",
+                         "/ekg-doc"),
+            200);
+  ASSERT_EQ(account.post(R"({"app":"TDM","measurements":[{"uuid":"a","measurementDate":1,)"
+                         R"("notes":"later","audioFile":{"key":"voice"}}]})",
+                         ekg),
+            200);
+  const auto kept = account.standIn().records(kEmail, ekg);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["notes"], Value("later"));
+  EXPECT_EQ(kept[0]["jkwFile"]["key"], Value("a-jkwFile"));
+  EXPECT_EQ(kept[0]["enhancedJkwFile"]["key"], Value("a-enhancedJkwFile"));
+  EXPECT_FALSE(kept[0].contains("ekgImage")) << "no image was sent";
+  EXPECT_EQ(kept[0]["audioFile"], Value(Dictionary{{"key", "voice"}}));
+  // Other kinds are replaced as they come.
+  const std::string bp = "/v2/sync/bp";
+  ASSERT_EQ(account.post(R"({"measurements":[{"measurementDate":5,"jkwFile":"x"}]})", bp), 200);
+  ASSERT_EQ(account.post(R"({"measurements":[{"measurementDate":5}]})", bp), 200);
+  ASSERT_EQ(account.standIn().records(kEmail, bp).size(), 1u);
+  EXPECT_FALSE(account.standIn().records(kEmail, bp)[0].contains("jkwFile"));
+}
+
 // Medication schedules are known by medicine and start: two medicines begun on one day are two
 // schedules, and the same schedule sent again replaces the one kept.
 TEST(WebServiceStandInRecordStoreTest, MedicationSchedulesAreKeptByMedicineAndStart) {

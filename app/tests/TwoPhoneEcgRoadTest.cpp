@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RitmovaKitLite.h"
@@ -170,6 +171,18 @@ std::vector<TwoPhoneEcgAction> twoPhoneEcgActions() {
          graph.setOriginalFilter(true);
          auto stored = EKGRecord::find(uuid, *twoPhoneEcgDatabase());
          return stored && stored->config() && stored->config()->filterType() == 2;
+       }},
+      // The full graph's inversion switch.
+      {"inverted",
+       [](const std::string& uuid) {
+         vantaline::EKGReadingGraphViewModel graph;
+         auto database = twoPhoneEcgDatabase();
+         graph.ekgRecord = database ? EKGRecord::find(uuid, *database) : std::nullopt;
+         if (!graph.ekgRecord)
+           return false;
+         graph.setInverted(true);
+         auto stored = EKGRecord::find(uuid, *twoPhoneEcgDatabase());
+         return stored && stored->evaluationResult() && stored->evaluationResult()->isInverted();
        }},
       // The history's deletion, confirmed.
       {"delete",
@@ -364,6 +377,7 @@ TEST_F(TwoPhoneEcgRoadTest, WhatOnePhoneRecordsAndChangesTheOtherHoldsWithItsFil
             Value("Dizziness"));
   EXPECT_EQ(held[twoPhoneEcgUuid(2)].get("starredByUser"), Value(int64_t{1}));
   EXPECT_EQ(held[twoPhoneEcgUuid(3)].get("config")["filterType"], Value(int64_t{2}));
+  EXPECT_EQ(held[twoPhoneEcgUuid(4)].get("evaluationResult")["isInverted"], Value(int64_t{1}));
   EXPECT_EQ(held[twoPhoneEcgUuid(deleted)].get("deleteFlag"), Value(int64_t{1}));
 
   // The second phone signs in: the same recordings, and their files in its kit's folder.
@@ -389,47 +403,64 @@ TEST_F(TwoPhoneEcgRoadTest, WhatOnePhoneRecordsAndChangesTheOtherHoldsWithItsFil
   }
 }
 
-TEST_F(TwoPhoneEcgRoadTest, ANoteWaitingOnOnePhoneSurvivesTheOtherPhonesChangeComingDown) {
+// A note and a deletion wait on the second phone while the other phone notes and deletes too,
+// the deleted recording of this phone among them: what waits here is kept (a deletion never comes
+// back), the rest of what comes down is stored, and the cloud ends with both phones' changes.
+TEST_F(TwoPhoneEcgRoadTest, ChangesWaitingOnOnePhoneSurviveTheOtherPhonesChangesComingDown) {
+  const auto actions = twoPhoneEcgActions();
+  auto act = [&](const std::string& name, int index) {
+    for (const auto& action : actions)
+      if (name == action.name)
+        return action.act(twoPhoneEcgUuid(index));
+    return false;
+  };
   launch("US", true);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 4; ++i)
     record(i);
   sync(vantaline::HTTPMethod::post);
-  ASSERT_EQ(cloud().size(), 3u);
+  ASSERT_EQ(cloud().size(), 4u);
 
   startOnANewPhone(kNow + 3600);
   signInOnTheStartedApp();
   settleRunLoop(app(), 30);
   std::map<int, TwoFiles> files;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     auto held = storedTwoPhoneEcg(i);
     ASSERT_TRUE(held) << i;
+    EXPECT_GT(held->syncTimestamp(), 0) << "untouched here, nothing waits: " << i;
     files[i] = filesOf(*held);
   }
-  // A note here while the upload is refused for now.
-  standIn_->addFault(kTwoPhoneEcgPath, sim::WebServiceStandIn::Fault::withStatus(503));
-  ASSERT_TRUE(twoPhoneEcgActions()[0].act(twoPhoneEcgUuid(0)));
-  settleRunLoop(app(), 10);
+  // A note and a deletion here while the upload is refused for now.
+  standIn_->addFault(kTwoPhoneEcgPath,
+                     sim::WebServiceStandIn::Fault::withStatus(503).repeating(-1));
+  ASSERT_TRUE(act("note", 0));
+  ASSERT_TRUE(act("delete", 3));
+  sync(vantaline::HTTPMethod::post);
   standIn_->clearFaults();
-  const auto mine = storedTwoPhoneEcg(0);
-  ASSERT_TRUE(mine);
-  ASSERT_EQ(mine->notes(), "after the stairs");
-  ASSERT_EQ(mine->syncTimestamp(), 0) << "the note waits";
+  ASSERT_EQ(storedTwoPhoneEcg(0)->syncTimestamp(), 0) << "the note waits";
+  ASSERT_EQ(storedTwoPhoneEcg(3)->syncTimestamp(), 0) << "the deletion waits";
 
-  // Meanwhile the other phone noted the second recording and deleted the third.
+  // Meanwhile the other phone noted the second and the fourth recording and deleted the third.
   setWallTime(kNow + 7200);
   const Value changedAt(static_cast<int64_t>((kNow + 7200) * 1000));
-  auto theirs = cloud()[twoPhoneEcgUuid(1)];
-  theirs.set("notes", Value("theirs"));
-  theirs.set("modifiedDate", changedAt);
-  auto gone = cloud()[twoPhoneEcgUuid(2)];
-  gone.set("deleteFlag", Value(int64_t{1}));
-  gone.set("modifiedDate", changedAt);
-  standIn_->storeRecords(kEmail, kTwoPhoneEcgPath, {theirs, gone});
+  auto there = cloud();
+  std::vector<Dictionary> changedThere;
+  for (auto [index, member, value] :
+       {std::tuple{1, "notes", Value("theirs")}, std::tuple{2, "deleteFlag", Value(int64_t{1})},
+        std::tuple{3, "notes", Value("theirs too")}}) {
+    Dictionary record = there[twoPhoneEcgUuid(index)];
+    record.set(member, value);
+    record.set("modifiedDate", changedAt);
+    changedThere.push_back(record);
+  }
+  standIn_->storeRecords(kEmail, kTwoPhoneEcgPath, changedThere);
   sync(vantaline::HTTPMethod::get);
 
   auto kept = storedTwoPhoneEcg(0);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->notes(), "after the stairs") << "the note not yet sent is kept";
+  EXPECT_TRUE(twoPhoneEcgBytes(kept->originalPath()) == files[0].original) << "with its files";
+  EXPECT_TRUE(twoPhoneEcgDeleted(storedTwoPhoneEcg(3))) << "the deletion not yet sent is kept";
   auto came = storedTwoPhoneEcg(1);
   ASSERT_TRUE(came);
   EXPECT_EQ(came->notes(), "theirs") << "the other phone's note is stored";
@@ -437,13 +468,20 @@ TEST_F(TwoPhoneEcgRoadTest, ANoteWaitingOnOnePhoneSurvivesTheOtherPhonesChangeCo
   EXPECT_TRUE(twoPhoneEcgBytes(came->enhancedPath()) == files[1].enhanced);
   EXPECT_TRUE(twoPhoneEcgDeleted(storedTwoPhoneEcg(2))) << "the other phone's deletion is kept";
 
-  // What waited here goes up, and the cloud holds each recording once, as the phones left it.
+  // What waited here goes up, and the cloud holds each recording once, as the phones left it,
+  // the files of each still described.
   sync(vantaline::HTTPMethod::post);
   auto held = cloud();
-  EXPECT_EQ(standIn_->records(kEmail, kTwoPhoneEcgPath).size(), 3u);
+  EXPECT_EQ(standIn_->records(kEmail, kTwoPhoneEcgPath).size(), 4u);
   EXPECT_EQ(held[twoPhoneEcgUuid(0)].get("notes"), Value("after the stairs"));
   EXPECT_EQ(held[twoPhoneEcgUuid(1)].get("notes"), Value("theirs"));
   EXPECT_EQ(held[twoPhoneEcgUuid(2)].get("deleteFlag"), Value(int64_t{1}));
+  EXPECT_EQ(held[twoPhoneEcgUuid(3)].get("deleteFlag"), Value(int64_t{1}));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(held[twoPhoneEcgUuid(i)].get("jkwFile")["key"],
+              Value(twoPhoneEcgUuid(i) + "-jkwFile"))
+        << i;
+  }
 }
 
 }  // namespace

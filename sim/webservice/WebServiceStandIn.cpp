@@ -1461,7 +1461,8 @@ struct WebServiceStandIn::State {
       return Answer{
           200, jsonText(Value(Dictionary{{"success", true}, {"encryptedFileUrl", base + served}}))};
     }
-    if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
+    if (path == "/ekg-doc" && method == "POST" &&
+        (parameters.contains("jkwFile") || parameters.contains("ekgImage")))
       if (auto stored = storeEkgFilesLocked(owner, parameters))
         return ok(Value(*stored));
     if (path == "/download-medicine-list" && method == "GET") {

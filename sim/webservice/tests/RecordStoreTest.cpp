@@ -44,12 +44,16 @@ class Account {
   }
   WebServiceStandIn& standIn() { return standIn_; }
 
-  // POSTs the body text as it stands; the answer's status.
-  int post(const std::string& body, const std::string& path = kPath) {
+  // POSTs the body text as it stands; the answer's status (and its body into `answered`).
+  int post(const std::string& body,
+           const std::string& path = kPath,
+           std::string* answered = nullptr) {
     httplib::Client http("127.0.0.1", standIn_.port());
     httplib::Headers headers{{"Checksum", WebServiceStandIn::checksumOf(body)},
                              {"Authorization", token_}};
     auto answer = http.Post(path, headers, body, "application/json");
+    if (answer && answered)
+      *answered = answer->body;
     return answer ? answer->status : 0;
   }
   int remove(const std::string& path) {
@@ -285,6 +289,12 @@ TEST(WebServiceStandInRecordStoreTest, AnEcgReadingSentAgainKeepsItsFiles) {
   EXPECT_EQ(kept[0]["enhancedJkwFile"]["key"], Value("a-enhancedJkwFile"));
   EXPECT_FALSE(kept[0].contains("ekgImage")) << "no image was sent";
   EXPECT_EQ(kept[0]["audioFile"], Value(Dictionary{{"key", "voice"}}));
+  // The trace image sent on its own is described as well, and the reading answered.
+  std::string answer;
+  ASSERT_EQ(account.post(R"({"measurementDate":1,"ekgImage":"R0hJ"})", "/ekg-doc", &answer), 200);
+  EXPECT_EQ(read(answer)["data"]["ekgImage"]["key"], Value("a-ekgImage"));
+  EXPECT_EQ(account.standIn().records(kEmail, ekg)[0]["ekgImage"]["key"], Value("a-ekgImage"));
+  EXPECT_EQ(account.standIn().records(kEmail, ekg)[0]["jkwFile"]["key"], Value("a-jkwFile"));
   // Other kinds are replaced as they come.
   const std::string bp = "/v2/sync/bp";
   ASSERT_EQ(account.post(R"({"measurements":[{"measurementDate":5,"jkwFile":"x"}]})", bp), 200);

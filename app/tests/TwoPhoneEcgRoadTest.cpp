@@ -18,7 +18,9 @@
 
 #include "RitmovaKitLite.h"
 #include "account/ProfileViewController.h"
+#include "analytics/SessionState.h"
 #include "base/Authentication.h"
+#include "data/DataManager.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/EKGFileObject.h"
@@ -291,8 +293,8 @@ class TwoPhoneEcgRoadTest : public BPDashboardAppTest {
     return {twoPhoneEcgBytes(record.originalPath()), twoPhoneEcgBytes(record.enhancedPath())};
   }
 
-  // The profile screen's sign-out, confirmed, then the sign-in screen.
-  void signOutAndIn() {
+  // The profile screen's sign-out, confirmed.
+  void signOut() {
     auto tabs = vantaline::dashboardTabBarRoot();
     ASSERT_TRUE(tabs);
     auto profile =
@@ -313,8 +315,17 @@ class TwoPhoneEcgRoadTest : public BPDashboardAppTest {
     alert->positiveButtonAction();
     settleRunLoop(app(), 5);
     ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  }
+  // Signed out, then in again on the sign-in screen.
+  void signOutAndIn() {
+    signOut();
+    standIn_->clearJournal();
     ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
     settleRunLoop(app(), 30);
+    bool signedIn = false;
+    for (const auto& entry : standIn_->journal())
+      signedIn = signedIn || (entry.path == "/login" && entry.status == 200);
+    ASSERT_TRUE(signedIn) << "signed in again at the cloud";
   }
 };
 
@@ -482,6 +493,28 @@ TEST_F(TwoPhoneEcgRoadTest, ChangesWaitingOnOnePhoneSurviveTheOtherPhonesChanges
               Value(twoPhoneEcgUuid(i) + "-jkwFile"))
         << i;
   }
+}
+
+// The second phone's full reset (the account deleted there, or another user signing in) takes the
+// recordings' files out of the kit's folder with the database.
+TEST_F(TwoPhoneEcgRoadTest, TheFullResetOfThePhoneLeavesNoneOfTheRecordingFiles) {
+  launch("US", true);
+  record(0);
+  sync(vantaline::HTTPMethod::post);
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 30);
+  auto held = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(held && !held->originalPath().empty()) << "the recording came down with its files";
+  const std::string file = held->originalPath();
+  ASSERT_TRUE(platform::files::exists(file));
+
+  // As deleting the account does: the full reset, then the signed-out start.
+  vantaline::DataManager::shared().clearAllUserData(false);
+  vantaline::clearLoginState();
+  settleRunLoop(app());
+  EXPECT_FALSE(platform::files::exists(file)) << "the recording's file in the kit's folder";
+  EXPECT_TRUE(platform::files::exists(kitFolder())) << "the folder stays";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ std::string twoPhoneEcgBytes(const std::string& path) {
 }
 
 // The bytes of a recording's two files.
-struct TwoFiles {
+struct TwoPhoneEcgFiles {
   std::string original;
   std::string enhanced;
 };
@@ -275,7 +275,9 @@ class TwoPhoneEcgRoadTest : public BPDashboardAppTest {
 
   // The recording is held as `want` holds it, field by field, and its two files hold the bytes
   // recorded.
-  static void expectSameRecording(int index, const Dictionary& want, const TwoFiles& files) {
+  static void expectSameRecording(int index,
+                                  const Dictionary& want,
+                                  const TwoPhoneEcgFiles& files) {
     auto held = storedTwoPhoneEcg(index);
     ASSERT_TRUE(held) << "the recording is held";
     EXPECT_FALSE(held->isDeleted());
@@ -289,7 +291,7 @@ class TwoPhoneEcgRoadTest : public BPDashboardAppTest {
         << "the enhanced file, at " << held->enhancedPath();
   }
 
-  static TwoFiles filesOf(const EKGRecord& record) {
+  static TwoPhoneEcgFiles filesOf(const EKGRecord& record) {
     return {twoPhoneEcgBytes(record.originalPath()), twoPhoneEcgBytes(record.enhancedPath())};
   }
 
@@ -357,7 +359,7 @@ TEST_F(TwoPhoneEcgRoadTest, WhatOnePhoneRecordsAndChangesTheOtherHoldsWithItsFil
 
   // The cloud holds what the first phone holds, with the bytes of the files it was sent.
   std::map<int, Dictionary> first;
-  std::map<int, TwoFiles> files;
+  std::map<int, TwoPhoneEcgFiles> files;
   auto held = cloud();
   ASSERT_EQ(held.size(), static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -366,7 +368,7 @@ TEST_F(TwoPhoneEcgRoadTest, WhatOnePhoneRecordsAndChangesTheOtherHoldsWithItsFil
     ASSERT_TRUE(stored);
     first[i] = twoPhoneEcgShared(*stored);
     files[i] = filesOf(*stored);
-    EXPECT_EQ(stored->syncTimestamp() > 0, true) << "marked uploaded";
+    EXPECT_GT(stored->syncTimestamp(), 0) << "marked uploaded";
     const Dictionary& up = held[twoPhoneEcgUuid(i)];
     // Over-reads are written in the cloud, never sent by a phone.
     for (const auto& key : first[i].keys()) {
@@ -434,7 +436,7 @@ TEST_F(TwoPhoneEcgRoadTest, ChangesWaitingOnOnePhoneSurviveTheOtherPhonesChanges
   startOnANewPhone(kNow + 3600);
   signInOnTheStartedApp();
   settleRunLoop(app(), 30);
-  std::map<int, TwoFiles> files;
+  std::map<int, TwoPhoneEcgFiles> files;
   for (int i = 0; i < 4; ++i) {
     auto held = storedTwoPhoneEcg(i);
     ASSERT_TRUE(held) << i;

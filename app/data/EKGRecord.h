@@ -253,7 +253,7 @@ class EKGRecord : public platform::db::Object {
   void setInverted(bool inverted, platform::db::Database& database);
   void setOriginalFilter(bool original, platform::db::Database& database);
   void setGuestUser(bool guest, platform::db::Database& database);
-  // Flips the star and stamps updatedTimestamp; the record must be managed.
+  // Flips the star and stamps the record for upload; the record must be managed.
   void toggleStarred();
   static void deleteAll(platform::db::Database& database);
 

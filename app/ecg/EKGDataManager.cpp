@@ -155,7 +155,9 @@ void EKGDataManager::updateFilePath(const platform::Dictionary& record,
   const std::string* uuid = record["uuid"].asString();
   if (!uuid)
     return;
-  // Only the path changes; every other stored field stays as it is.
+  // Only the path changes; every other stored field stays as it is. Where a file lies on this
+  // phone is no change the cloud is told of: the record is not queued for upload, so that a
+  // recording the user did not touch here never stands as a local change over another phone's.
   auto stored = ekgdatamanager::changeStored(
       *uuid, [&](EKGRecord& changed, platform::db::Database& database) {
         switch (type) {
@@ -169,7 +171,7 @@ void EKGDataManager::updateFilePath(const platform::Dictionary& record,
             changed.setVoiceNotes(path);
             break;
         }
-        changed.markModified(database);
+        database.add(changed, platform::db::UpdatePolicy::all);
       });
   if (!stored)
     return;

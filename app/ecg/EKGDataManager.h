@@ -67,8 +67,8 @@ class EKGDataManager {
   // --- Files and images ---
   // Writes the content as the file named by the "key" of the kind's description (a single file
   // name) in the kit's recording folder, then stores the path in the record named by "uuid"
-  // (the record then waits for upload); when the shown file arrives for a record without cloud
-  // image, its image is uploaded (on the main queue). Any thread.
+  // (its synchronisation state stays as it was); when the shown file arrives for a record without
+  // cloud image, its image is uploaded (on the main queue). Any thread.
   void saveDownloadedFile(const platform::Dictionary& record,
                           const platform::Data& content,
                           EKGFileType type);

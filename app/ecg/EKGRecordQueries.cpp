@@ -285,7 +285,8 @@ void EKGRecord::setGuestUser(bool guest, platform::db::Database& database) {
 }
 
 void EKGRecord::toggleStarred() {
-  setUpdatedTimestamp(currentTimeMilliseconds());
+  // Stamped like every other change: a star on a recording already uploaded goes up as well.
+  stamp();
   setStarredByUser(!starredByUser());
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "RitmovaKitLite.h"
 #include "analytics/ConsentAnalytics.h"
 #include "analytics/NotificationRequests.h"
 #include "analytics/WQNotifications.h"
@@ -137,6 +138,10 @@ void installApplicationServices(const ServiceOverrides& overrides) {
            platform::ApplicationState::State::active;
   });
   DataManager::shared().signInPresenter = [] { NavigationManager::shared().showSignInAsRoot(); };
+  // The folder the kit writes its recordings to, emptied when another user signs in.
+  DataManager::shared().ecgFilesDirectory = [] {
+    return ritmova::KVQManager::sharedInstance().ecgFilesDirectory().value_or("");
+  };
   DataManager::shared().keptAsidePresenter = [] {
     auto alert = CustomAlertView::create();
     alert->configure(localized("database_kept_aside_message"), localized("def_ok"), "",

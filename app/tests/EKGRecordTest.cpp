@@ -380,10 +380,10 @@ TEST_F(EKGRecordQueriesTest, TheQueryColumnsFollowTheEmbeddedRecords) {
   EXPECT_EQ(byName.determination(), Text("too_short"));
 }
 
-TEST_F(EKGRecordQueriesTest, MutatorsStampAndTheStarDoesNot) {
+TEST_F(EKGRecordQueriesTest, MutatorsAndTheStarStampForUpload) {
   auto record = stored("afib");
   ASSERT_TRUE(record);
-  const int64_t sync = record->syncTimestamp();
+  ASSERT_TRUE(database_->write([&] { record->setSyncTimestamp(7); }));
   const int64_t before = record->updatedTimestamp();
   vclock().runFor(2.0);
   ASSERT_TRUE(database_->write([&] {
@@ -392,7 +392,7 @@ TEST_F(EKGRecordQueriesTest, MutatorsStampAndTheStarDoesNot) {
   }));
   EXPECT_FALSE(stored("afib")->starredByUser());
   EXPECT_GT(stored("afib")->updatedTimestamp(), before);
-  EXPECT_EQ(stored("afib")->syncTimestamp(), sync);
+  EXPECT_EQ(stored("afib")->syncTimestamp(), 0) << "the star goes up";
 
   ASSERT_TRUE(database_->write([&] {
     record->setSyncTimestamp(7);

@@ -183,6 +183,13 @@ TEST_F(EcgFileSyncTest, EachFileDescriptionGetsItsDownload) {
 
 TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt) {
   storeRecording("ecg-d", 0, "");
+  // Taken from the cloud: synchronised.
+  auto synced = stored("ecg-d");
+  ASSERT_TRUE(synced);
+  ASSERT_TRUE(database_->write([&] {
+    synced->setUpdatedTimestamp(kEcgDay);
+    synced->setSyncTimestamp(kEcgDay);
+  }));
   const Dictionary record{
       {"uuid", "ecg-d"},
       {"jkwFile", Dictionary{{"url", standIn().baseURL() + "/faq"}, {"key", "ecg-d.jkw"}}}};
@@ -192,7 +199,8 @@ TEST_F(EcgFileSyncTest, ADownloadedFileLandsInTheKitFolderAndTheRecordPointsAtIt
       [&] { return queue->operationCount() == 0 && stored("ecg-d")->originalPath() != ""; }, 60.0));
   const auto path = kitFolder_ / "ecg-d.jkw";
   EXPECT_EQ(stored("ecg-d")->originalPath(), path.string());
-  EXPECT_EQ(stored("ecg-d")->syncTimestamp(), 0);
+  EXPECT_EQ(stored("ecg-d")->syncTimestamp(), kEcgDay) << "where a file lies is not uploaded";
+  EXPECT_EQ(stored("ecg-d")->updatedTimestamp(), kEcgDay);
   auto text = platform::files::readText(path);
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->empty());  // the body the address answered

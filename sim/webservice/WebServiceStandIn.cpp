@@ -143,6 +143,7 @@ constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurem
 // The path whose records are medication intakes: kept by "readingId", answered on upload, and
 // read by a window of "consumedTime".
 constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
+constexpr const char* kEkgReadingsPath = "/v2/sync/ekg-readings";
 constexpr const char* kUserMedicationPath = "/sync/usermedication";
 
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
@@ -638,6 +639,36 @@ struct WebServiceStandIn::State {
     return path;
   }
 
+  // The file descriptions of an ECG reading are the service's own, given by "/ekg-doc": a reading
+  // uploaded again without them keeps those stored. The stored form of the merged reading, or
+  // none when nothing is kept.
+  static std::optional<StoredRecord> withKeptFilesLocked(
+      const std::map<std::string, StoredRecord>& stored,
+      const std::string& collection,
+      const std::string& key,
+      const Dictionary& record) {
+    if (collection != kEkgReadingsPath)
+      return std::nullopt;
+    auto before = stored.find(key);
+    if (before == stored.end())
+      return std::nullopt;
+    const Dictionary kept = before->second.dictionary();
+    Dictionary merged = record;
+    bool keeps = false;
+    for (const char* member : {"jkwFile", "enhancedJkwFile", "ekgImage", "audioFile"}) {
+      if (!merged.contains(member) && kept.contains(member)) {
+        merged.set(member, kept[member]);
+        keeps = true;
+      }
+    }
+    if (!keeps)
+      return std::nullopt;
+    const Value value(merged);
+    auto text = platform::Json::serialize(value);
+    size_t cursor = 0;
+    return storedForm(value, text ? &*text : nullptr, nullptr, cursor, true);
+  }
+
   // `body`: the request the records came in (their values were read from it), or none.
   void upsertLocked(UserAccount& user,
                     const std::string& collection,
@@ -659,6 +690,8 @@ struct WebServiceStandIn::State {
       std::optional<std::string> key = keyField(*record, collection);
       if (!key)
         key = text ? *text : std::string(form.text);
+      if (auto kept = withKeptFilesLocked(stored, collection, *key, *record))
+        form = std::move(*kept);
       StoredRecord& slot = stored[*key];
       slot.source = std::move(form.source);
       slot.text = form.text;
@@ -675,10 +708,21 @@ struct WebServiceStandIn::State {
                          const std::shared_ptr<const std::string>& body) {
     auto& stored = user.records[collection];
     for (const RecordText& record : texts) {
-      StoredRecord& slot = stored[record.key ? *record.key : std::string(record.text)];
-      slot.source = body;
-      slot.text = record.text;
-      slot.value = Value();
+      const std::string key = record.key ? *record.key : std::string(record.text);
+      std::optional<StoredRecord> kept;
+      if (collection == kEkgReadingsPath)
+        if (auto read = platform::Json::parse(record.text); read && read->asDictionary())
+          kept = withKeptFilesLocked(stored, collection, key, *read->asDictionary());
+      StoredRecord& slot = stored[key];
+      if (kept) {
+        slot.source = std::move(kept->source);
+        slot.text = kept->text;
+        slot.value = std::move(kept->value);
+      } else {
+        slot.source = body;
+        slot.text = record.text;
+        slot.value = Value();
+      }
       slot.changedAt = nextChangeTimeLocked();
       slot.sequence = nextSequence++;
     }
@@ -835,7 +879,7 @@ struct WebServiceStandIn::State {
   // gets a description ("key", "url", "expires") of each file sent and is answered; nothing when
   // no such reading is stored.
   std::optional<Dictionary> storeEkgFilesLocked(UserAccount& user, const Dictionary& body) {
-    auto readings = user.records.find("/v2/sync/ekg-readings");
+    auto readings = user.records.find(kEkgReadingsPath);
     if (readings == user.records.end() || !body["measurementDate"].isNumber())
       return std::nullopt;
     const double date = numberOf(body["measurementDate"]);
@@ -1417,7 +1461,8 @@ struct WebServiceStandIn::State {
       return Answer{
           200, jsonText(Value(Dictionary{{"success", true}, {"encryptedFileUrl", base + served}}))};
     }
-    if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
+    if (path == "/ekg-doc" && method == "POST" &&
+        (parameters.contains("jkwFile") || parameters.contains("ekgImage")))
       if (auto stored = storeEkgFilesLocked(owner, parameters))
         return ok(Value(*stored));
     if (path == "/download-medicine-list" && method == "GET") {

@@ -39,8 +39,10 @@
 // "fromDate" and "toDate": those whose "consumedTime" is in that window), `pageSize` at a time:
 // a page with more to come carries "nextpaginationKey" (the next offset) and the same
 // "lastSyncedTime"; the last page carries "nextpaginationKey" 0 and the current server time.
-// "/ekg-doc" with "jkwFile" gives the ECG reading stored with the same "measurementDate" a
-// description ("key", "url", "expires") of each file sent and answers that reading as "data".
+// "/ekg-doc" with "jkwFile" or "ekgImage" gives the ECG reading stored with the same
+// "measurementDate" a
+// description ("key", "url", "expires") of each file sent and answers that reading as "data"; an
+// ECG reading uploaded again without those descriptions keeps them.
 //
 // "/rewards-balance" GET answers the user's rewards account, set by setRewardsAccount():
 // {"balance", "rewardsCalculation": {"cashValue", "currency" (left out when the account has

@@ -44,12 +44,16 @@ class Account {
   }
   WebServiceStandIn& standIn() { return standIn_; }
 
-  // POSTs the body text as it stands; the answer's status.
-  int post(const std::string& body, const std::string& path = kPath) {
+  // POSTs the body text as it stands; the answer's status (and its body into `answered`).
+  int post(const std::string& body,
+           const std::string& path = kPath,
+           std::string* answered = nullptr) {
     httplib::Client http("127.0.0.1", standIn_.port());
     httplib::Headers headers{{"Checksum", WebServiceStandIn::checksumOf(body)},
                              {"Authorization", token_}};
     auto answer = http.Post(path, headers, body, "application/json");
+    if (answer && answered)
+      *answered = answer->body;
     return answer ? answer->status : 0;
   }
   int remove(const std::string& path) {
@@ -261,6 +265,42 @@ TEST(WebServiceStandInRecordStoreTest, APageSeesEveryChangeOfTheStoreBeforeIt) {
     EXPECT_EQ(records, c.secondPage);
     EXPECT_EQ(second["nextpaginationKey"], Value(c.nextKey));
   }
+}
+
+// The file descriptions of an ECG reading are the service's: the reading sent again without them
+// (a note changed on a phone) keeps them, and a description sent with the reading replaces the one
+// kept.
+TEST(WebServiceStandInRecordStoreTest, AnEcgReadingSentAgainKeepsItsFiles) {
+  Account account;
+  const std::string ekg = "/v2/sync/ekg-readings";
+  ASSERT_EQ(account.post(R"({"app":"TDM","measurements":[{"uuid":"a","measurementDate":1}]})", ekg),
+            200);
+  ASSERT_EQ(account.post(R"({"measurementDate":1,"jkwFile":"QUJD","enhancedJkwFile":"REVG"})",
+                         "/ekg-doc"),
+            200);
+  ASSERT_EQ(account.post(R"({"app":"TDM","measurements":[{"uuid":"a","measurementDate":1,)"
+                         R"("notes":"later","audioFile":{"key":"voice"}}]})",
+                         ekg),
+            200);
+  const auto kept = account.standIn().records(kEmail, ekg);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["notes"], Value("later"));
+  EXPECT_EQ(kept[0]["jkwFile"]["key"], Value("a-jkwFile"));
+  EXPECT_EQ(kept[0]["enhancedJkwFile"]["key"], Value("a-enhancedJkwFile"));
+  EXPECT_FALSE(kept[0].contains("ekgImage")) << "no image was sent";
+  EXPECT_EQ(kept[0]["audioFile"], Value(Dictionary{{"key", "voice"}}));
+  // The trace image sent on its own is described as well, and the reading answered.
+  std::string answer;
+  ASSERT_EQ(account.post(R"({"measurementDate":1,"ekgImage":"R0hJ"})", "/ekg-doc", &answer), 200);
+  EXPECT_EQ(read(answer)["data"]["ekgImage"]["key"], Value("a-ekgImage"));
+  EXPECT_EQ(account.standIn().records(kEmail, ekg)[0]["ekgImage"]["key"], Value("a-ekgImage"));
+  EXPECT_EQ(account.standIn().records(kEmail, ekg)[0]["jkwFile"]["key"], Value("a-jkwFile"));
+  // Other kinds are replaced as they come.
+  const std::string bp = "/v2/sync/bp";
+  ASSERT_EQ(account.post(R"({"measurements":[{"measurementDate":5,"jkwFile":"x"}]})", bp), 200);
+  ASSERT_EQ(account.post(R"({"measurements":[{"measurementDate":5}]})", bp), 200);
+  ASSERT_EQ(account.standIn().records(kEmail, bp).size(), 1u);
+  EXPECT_FALSE(account.standIn().records(kEmail, bp)[0].contains("jkwFile"));
 }
 
 // Medication schedules are known by medicine and start: two medicines begun on one day are two

@@ -17,7 +17,11 @@
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/DataManager.h"
+#include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
+#include "data/Weight.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/HistoryViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -36,22 +40,37 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/ActivityTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/DateHelpers.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SelectionView.h"
+#include "vitals/activity/HistoryActivityViewController.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/history/DateTypeSelectionView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBPViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+#include "vitals/weight/HistoryWeightViewController.h"
+#include "vitals/weight/HistoryWeightViewModel.h"
 
 namespace apptest {
 namespace {
 
 constexpr const char* kDayChangeRoadEmail = "day.change.road@example.org";
 
-// What happens to the phone while a holder is on screen (or behind another tab).
-enum class DayChangeRoadStep { midnightWhileShown, shownAgainThreeDaysLater, zoneChange };
+// What happens to the phone while a holder is on screen (or behind another tab). The last: the
+// user steps back one period, then midnight comes.
+enum class DayChangeRoadStep {
+  midnightWhileShown,
+  shownAgainThreeDaysLater,
+  zoneChange,
+  earlierPeriodAtMidnight
+};
 
 struct DayChangeRoadCase {
   const char* name;
@@ -61,32 +80,72 @@ struct DayChangeRoadCase {
   const char* zoneAfter;  // for zoneChange
   const char* dayBefore;  // the day shown first, as a date title writes it
   const char* dayAfter;   // the day shown after the step
+  // The first day of the week shown first and after the step (the week starts on Sunday).
+  const char* weekBefore;
+  const char* weekAfter;
 };
 
 // 2024-03-12 22:40 UTC is 23:40 in Berlin; 2024-03-30 22:40 UTC is 23:40 in Berlin on the night
-// the clocks go forward; 2024-03-13 00:10 UTC is 01:10 in Berlin and 20:10 the day before in New
-// York.
+// the clocks go forward (a Saturday); 2024-03-13 00:10 UTC is 01:10 in Berlin and 20:10 the day
+// before in New York. The week rows: 2024-03-16 is a Saturday, 2024-03-15 a Friday, and
+// 2024-03-17 00:10 UTC is 01:10 on Sunday in Berlin and 20:10 on Saturday in New York.
 const DayChangeRoadCase kDayChangeRoadCases[] = {
     {"MidnightWhileShown", "Europe/Berlin", 1710283200.0, DayChangeRoadStep::midnightWhileShown,
-     nullptr, "Mar 12, 2024", "Mar 13, 2024"},
+     nullptr, "Mar 12, 2024", "Mar 13, 2024", "Mar 10", "Mar 10"},
     {"ShownAgainThreeDaysLater", "Europe/Berlin", 1710283200.0,
-     DayChangeRoadStep::shownAgainThreeDaysLater, nullptr, "Mar 12, 2024", "Mar 15, 2024"},
+     DayChangeRoadStep::shownAgainThreeDaysLater, nullptr, "Mar 12, 2024", "Mar 15, 2024", "Mar 10",
+     "Mar 10"},
     {"DaylightSavingNight", "Europe/Berlin", 1711838400.0, DayChangeRoadStep::midnightWhileShown,
-     nullptr, "Mar 30, 2024", "Mar 31, 2024"},
+     nullptr, "Mar 30, 2024", "Mar 31, 2024", "Mar 24", "Mar 31"},
     {"FlightToNewYork", "Europe/Berlin", 1710288600.0, DayChangeRoadStep::zoneChange,
-     "America/New_York", "Mar 13, 2024", "Mar 12, 2024"},
+     "America/New_York", "Mar 13, 2024", "Mar 12, 2024", "Mar 10", "Mar 10"},
+    {"MidnightIntoANewWeek", "Europe/Berlin", 1710628800.0, DayChangeRoadStep::midnightWhileShown,
+     nullptr, "Mar 16, 2024", "Mar 17, 2024", "Mar 10", "Mar 17"},
+    {"ShownAgainInANewWeek", "Europe/Berlin", 1710542400.0,
+     DayChangeRoadStep::shownAgainThreeDaysLater, nullptr, "Mar 15, 2024", "Mar 18, 2024", "Mar 10",
+     "Mar 17"},
+    {"FlightBackIntoTheWeekBefore", "Europe/Berlin", 1710634200.0, DayChangeRoadStep::zoneChange,
+     "America/New_York", "Mar 17, 2024", "Mar 16, 2024", "Mar 17", "Mar 10"},
 };
 
-// The screens that hold today, each opened from its dashboard tile (the tile's tag).
-enum class DayChangeRoadHolder { dailyOverview, bloodPressureTile };
+// For the holders of a week: the week the user stepped back to stays at midnight.
+const DayChangeRoadCase kDayChangeRoadEarlierPeriodCases[] = {
+    {"AnEarlierWeekStaysAtMidnight", "Europe/Berlin", 1710628800.0,
+     DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar 10", "Mar 03"},
+};
+
+// The screens that hold today: a day, opened from its dashboard tile (the tile's tag), or the
+// current week, opened from the History tab's tile (the option's key) in the region's history
+// layout for the vital.
+enum class DayChangeRoadHolder {
+  dailyOverview,
+  bloodPressureTile,
+  compactBloodPressureHistory,
+  extendedBloodPressureHistory,
+  compactWeightHistory,
+  compactActivityHistory
+};
 struct DayChangeRoadHolderCase {
   const char* name;
   DayChangeRoadHolder holder;
   int64_t tileTag;
+  const char* historyKey;     // null for a dashboard tile
+  const char* historyVital;   // the vital's key in the region's history layouts
+  const char* historyLayout;  // its layout
 };
 const DayChangeRoadHolderCase kDayChangeRoadHolders[] = {
-    {"DailyOverview", DayChangeRoadHolder::dailyOverview, 99},
-    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile, 101},
+    {"DailyOverview", DayChangeRoadHolder::dailyOverview, 99, nullptr, nullptr, nullptr},
+    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile, 101, nullptr, nullptr, nullptr},
+};
+const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
+    {"CompactBloodPressureHistory", DayChangeRoadHolder::compactBloodPressureHistory, 0, "bp",
+     "BLOODPRESSURE", "STANDARD"},
+    {"ExtendedBloodPressureHistory", DayChangeRoadHolder::extendedBloodPressureHistory, 0, "bp",
+     "BLOODPRESSURE", "EXTENDED"},
+    {"CompactWeightHistory", DayChangeRoadHolder::compactWeightHistory, 0, "weight", "WEIGHT",
+     "STANDARD"},
+    {"CompactActivityHistory", DayChangeRoadHolder::compactActivityHistory, 0, "activity",
+     "ACTIVITY", "STANDARD"},
 };
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
@@ -132,6 +191,11 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
           features.set("BLOODPRESSURE", platform::Value("STANDARD"));
           display.set("DASHBOARD_FEATURE", features);
           display.set("SYMPTOMS_FEATURE", platform::Value(false));
+          if (holder().historyVital) {
+            platform::Dictionary history = *display.get("HISTORY_FEATURE").asDictionary();
+            history.set(holder().historyVital, platform::Value(holder().historyLayout));
+            display.set("HISTORY_FEATURE", history);
+          }
           configuration.set("DISPLAY_CONFIGURATION", display);
         });
     platform::Bundle::setResourceRoot(folder);
@@ -147,6 +211,8 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     profile.setCloudOpt(true);
     profile.setIsSynced(true);
     storeRecord(profile);
+    if (holder().historyKey)
+      storeYesterdaysReadings();
     markTutorialsSeen();
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
     vantaline::launchApplication();
@@ -155,15 +221,50 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     harness_->settle();
   }
 
-  // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab`) away
+  // A weight and a day of steps of yesterday: the History tab offers their histories (the user
+  // turned the day's report of them off).
+  static void storeYesterdaysReadings() {
+    vantaline::UserAppSettings settings;
+    settings.setEmailAddress(kDayChangeRoadEmail);
+    settings.setNotification(true);
+    settings.setDailyReport(false);
+    storeRecord(settings);
+    const int64_t yesterday =
+        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 86'400'000;
+    vantaline::Weight weight;
+    weight.setStartDate(yesterday);
+    weight.setTimeZone("3600");
+    weight.updateMeasurementLocalDate();
+    weight.setMeasurement(72.5);
+    storeRecord(weight);
+    vantaline::Activity steps;
+    steps.setStartDate(yesterday);
+    steps.setSteps(vantaline::testing::activityMeasure<vantaline::ActivitySteps>(yesterday, 4200));
+    storeRecord(steps);
+  }
+
+  // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab_`) away
   // brings it back after.
-  void runStep(size_t holderTab) {
+  void runStep() {
     const DayChangeRoadCase& c = step();
+    const size_t holderTab = holderTab_;
     switch (c.step) {
       case DayChangeRoadStep::midnightWhileShown:
         settleRunLoop(*harness_, 30 * 60);
         break;
+      case DayChangeRoadStep::earlierPeriodAtMidnight:
+        stepBack();
+        settleRunLoop(*harness_, 30 * 60);
+        break;
       case DayChangeRoadStep::shownAgainThreeDaysLater: {
+        // A history covers the tab bar: the phone shows it again when the app comes back.
+        if (holder().historyKey) {
+          platform::ui::Application::shared().enterBackground();
+          settleRunLoop(*harness_, 3 * 86400);
+          platform::ui::Application::shared().enterForeground();
+          settleRunLoop(*harness_);
+          break;
+        }
         auto tabs = vantaline::dashboardTabBarRoot();
         ASSERT_TRUE(tabs) << "the signed-in home";
         auto away = harness_->tap(tabs->tabItemView(holderTab == 0 ? 1 : 0));
@@ -179,6 +280,114 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
         settleRunLoop(*harness_);
         break;
     }
+  }
+
+  // The history screen of the holder, opened from its tile on the History tab; null with a test
+  // failure when missing.
+  std::shared_ptr<platform::ui::ViewController> openHistory() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs) << "the signed-in home";
+    if (!tabs)
+      return nullptr;
+    std::optional<size_t> historyTab;
+    for (size_t i = 0; i < tabs->viewControllers().size(); ++i)
+      if (tabs->viewControllers()[i]->tabBarItem().title ==
+          vantaline::localized("menu_history_title"))
+        historyTab = i;
+    EXPECT_TRUE(historyTab) << "the tab bar shows a History tab";
+    if (!historyTab)
+      return nullptr;
+    auto tapped = harness_->tap(tabs->tabItemView(*historyTab));
+    EXPECT_TRUE(tapped) << tapped.error().description();
+    if (!tapped)
+      return nullptr;
+    settleRunLoop(*harness_);
+    holderTab_ = *historyTab;
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->viewControllers()[*historyTab]);
+    auto history = std::dynamic_pointer_cast<vantaline::HistoryViewController>(
+        stack ? stack->topViewController() : nullptr);
+    EXPECT_TRUE(history) << "the History tab shows its tiles";
+    if (!history)
+      return nullptr;
+    const auto& options = history->historyOptions;
+    auto option = std::find_if(options.begin(), options.end(), [](const platform::Dictionary& o) {
+      return o.get("key") == platform::Value(holder().historyKey);
+    });
+    EXPECT_NE(option, options.end()) << "the tab offers the history";
+    if (option == options.end())
+      return nullptr;
+    auto tile = history->historyCollectionView->cellForItem(
+        {0, static_cast<int>(option - options.begin())});
+    if (!tile || !harness_->tap(tile))
+      return nullptr;
+    settleRunLoop(*harness_);
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+    return stack->topViewController();
+  }
+
+  // The user goes back one period on the holder's screen.
+  void stepBack() {
+    std::shared_ptr<platform::ui::View> previous;
+    if (auto compact = std::dynamic_pointer_cast<vantaline::HistoryBPViewController>(history_))
+      previous = compact->selectionView->previousDateButton;
+    else if (auto weight =
+                 std::dynamic_pointer_cast<vantaline::HistoryWeightViewController>(history_))
+      previous = weight->previousDateButton;
+    else if (auto activity =
+                 std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(history_))
+      previous = activity->previousDateButton;
+    if (auto extended =
+            std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_)) {
+      auto& bar = *extended->customDateSelectionView;
+      auto shown = std::find_if(
+          bar.weeklyDateList.begin(), bar.weeklyDateList.end(),
+          [&](const auto& week) { return week.dateString == bar.selectedDateStringInFilter; });
+      ASSERT_NE(shown, bar.weeklyDateList.end()) << "the strip shows its week";
+      ASSERT_NE(shown, bar.weeklyDateList.begin());
+      const int item = static_cast<int>(shown - bar.weeklyDateList.begin()) - 1;
+      previous = bar.calendarCollectionView->cellForItem({0, item});
+    }
+    ASSERT_TRUE(previous) << "the screen offers the period before";
+    auto tapped = harness_->tap(previous);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(*harness_);
+  }
+
+  // The title and whether the week shown holds now, for a history holder.
+  std::optional<std::pair<std::string, bool>> shownWeek() {
+    auto holds = [](platform::Date start, platform::Date end) {
+      const platform::Date now = platform::Clock::now();
+      return start <= now && now <= end;
+    };
+    if (auto compact = std::dynamic_pointer_cast<vantaline::HistoryBPViewController>(history_)) {
+      EXPECT_EQ(compact->viewModel->fetchType, vantaline::ReadingFetchType::weekly);
+      return std::make_pair(
+          compact->selectionView->dateLabel->text(),
+          holds(compact->viewModel->readingStartDate, compact->viewModel->readingEndDate));
+    }
+    if (auto weight = std::dynamic_pointer_cast<vantaline::HistoryWeightViewController>(history_))
+      return std::make_pair(weight->dateLabel->text(), holds(weight->viewModel->readingStartDate,
+                                                             weight->viewModel->readingEndDate));
+    if (auto activity =
+            std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(history_)) {
+      EXPECT_EQ(activity->dataModel->readingType, vantaline::ReadingFetchType::weekly);
+      return std::make_pair(activity->dateLabel->text(),
+                            holds(activity->dataModel->readingStartDate.value_or(platform::Date()),
+                                  activity->dataModel->readingEndDate.value_or(platform::Date())));
+    }
+    if (auto extended =
+            std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_)) {
+      EXPECT_EQ(extended->customDateSelectionView->dateSelectionType,
+                vantaline::DateSelectionType::weekly);
+      return std::make_pair(
+          extended->customDateSelectionView->selectedDateStringInFilter,
+          holds(extended->viewModel->readingStartDate, extended->viewModel->readingEndDate));
+    }
+    ADD_FAILURE() << "the history screen is shown, not "
+                  << (history_ ? history_->className() : std::string("nothing"));
+    return std::nullopt;
   }
 
   // The dashboard with the holder's tile tapped; null with a test failure when missing.
@@ -226,31 +435,46 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
   }
 
   // What the holder's title must say for a day: the overview writes the date, the tile "Today".
-  static std::string expectedTitle(const char* day) {
+  static std::string expectedTitle(bool after) {
+    const DayChangeRoadCase& c = step();
+    if (holder().historyKey)
+      return after ? c.weekAfter : c.weekBefore;
     return holder().holder == DayChangeRoadHolder::dailyOverview
-               ? std::string(day)
+               ? std::string(after ? c.dayAfter : c.dayBefore)
                : vantaline::localized("activity_your_day_today");
   }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
+  // The holder's screen when it is a history, and the tab that shows the holder.
+  std::shared_ptr<platform::ui::ViewController> history_;
+  size_t holderTab_ = 0;
 };
 
 TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
   launchSignedIn();
-  auto dashboard = openHolder();
-  ASSERT_TRUE(dashboard);
-  auto before = shownDay(*dashboard);
+  std::shared_ptr<vantaline::DashboardViewController> dashboard;
+  if (holder().historyKey) {
+    history_ = openHistory();
+    ASSERT_TRUE(history_);
+  } else {
+    dashboard = openHolder();
+    ASSERT_TRUE(dashboard);
+  }
+  auto shown = [&] { return dashboard ? shownDay(*dashboard) : shownWeek(); };
+  auto before = shown();
   ASSERT_TRUE(before);
-  EXPECT_NE(before->first.find(expectedTitle(step().dayBefore)), std::string::npos)
-      << before->first;
+  EXPECT_NE(before->first.find(expectedTitle(false)), std::string::npos) << before->first;
   EXPECT_TRUE(before->second) << "it holds today";
-  runStep(0);
-  auto after = shownDay(*dashboard);
+  runStep();
+  auto after = shown();
   ASSERT_TRUE(after);
-  EXPECT_NE(after->first.find(expectedTitle(step().dayAfter)), std::string::npos) << after->first;
-  EXPECT_TRUE(after->second) << "it holds the new today, from its midnight in the phone's zone";
+  EXPECT_NE(after->first.find(expectedTitle(true)), std::string::npos) << after->first;
+  if (step().step == DayChangeRoadStep::earlierPeriodAtMidnight)
+    EXPECT_FALSE(after->second) << "the period the user went back to stays";
+  else
+    EXPECT_TRUE(after->second) << "it holds the new today, from its midnight in the phone's zone";
   EXPECT_TRUE(harness_->isShowingText(after->first));
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
@@ -262,6 +486,24 @@ INSTANTIATE_TEST_SUITE_P(Holders,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadHolders),
                                             ::testing::ValuesIn(kDayChangeRoadCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(WeekHolders,
+                         DayChangeRoadTest,
+                         ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
+                                            ::testing::ValuesIn(kDayChangeRoadCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(EarlierWeeks,
+                         DayChangeRoadTest,
+                         ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
+                                            ::testing::ValuesIn(kDayChangeRoadEarlierPeriodCases)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   std::get<1>(info.param).name;

@@ -55,6 +55,9 @@
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
+#include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/history/HistorySleepViewController.h"
+#include "vitals/sleep/history/SleepHistoryViewModel.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 #include "vitals/weight/HistoryWeightViewModel.h"
 
@@ -123,7 +126,8 @@ enum class DayChangeRoadHolder {
   compactBloodPressureHistory,
   extendedBloodPressureHistory,
   compactWeightHistory,
-  compactActivityHistory
+  compactActivityHistory,
+  compactSleepHistory
 };
 struct DayChangeRoadHolderCase {
   const char* name;
@@ -146,6 +150,8 @@ const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
      "STANDARD"},
     {"CompactActivityHistory", DayChangeRoadHolder::compactActivityHistory, 0, "activity",
      "ACTIVITY", "STANDARD"},
+    {"CompactSleepHistory", DayChangeRoadHolder::compactSleepHistory, 0, "sleep", "SLEEP",
+     "STANDARD"},
 };
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
@@ -221,8 +227,8 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     harness_->settle();
   }
 
-  // A weight and a day of steps of yesterday: the History tab offers their histories (the user
-  // turned the day's report of them off).
+  // A weight, a day of steps and a night of yesterday: the History tab offers their histories
+  // (the user turned the day's report of them off).
   static void storeYesterdaysReadings() {
     vantaline::UserAppSettings settings;
     settings.setEmailAddress(kDayChangeRoadEmail);
@@ -241,6 +247,13 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     steps.setStartDate(yesterday);
     steps.setSteps(vantaline::testing::activityMeasure<vantaline::ActivitySteps>(yesterday, 4200));
     storeRecord(steps);
+    vantaline::Sleep night;
+    night.setStartDate(yesterday);
+    night.setEndDate(yesterday + 7 * 3'600'000);
+    night.setTimeZone("3600");
+    night.setTotalSleepTime(420);
+    night.updateMeasurementLocalDates();
+    storeRecord(night);
   }
 
   // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab_`) away
@@ -338,6 +351,9 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     else if (auto activity =
                  std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(history_))
       previous = activity->previousDateButton;
+    else if (auto sleep =
+                 std::dynamic_pointer_cast<vantaline::HistorySleepViewController>(history_))
+      previous = sleep->caratsPreviousButton;
     if (auto extended =
             std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_)) {
       auto& bar = *extended->customDateSelectionView;
@@ -376,6 +392,12 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
       return std::make_pair(activity->dateLabel->text(),
                             holds(activity->dataModel->readingStartDate.value_or(platform::Date()),
                                   activity->dataModel->readingEndDate.value_or(platform::Date())));
+    }
+    if (auto sleep = std::dynamic_pointer_cast<vantaline::HistorySleepViewController>(history_)) {
+      const auto& model = *sleep->sleepHistoryViewModel;
+      EXPECT_EQ(model.readingFetchType, vantaline::ReadingFetchType::weekly);
+      return std::make_pair(sleep->historyDateValueLabel->text(),
+                            holds(model.readingStartDate, model.readingEndDate));
     }
     if (auto extended =
             std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_)) {

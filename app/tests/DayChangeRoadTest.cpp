@@ -16,11 +16,14 @@
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/SnapshotView.h"
+#include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "history/CustomHistoryDateSelectionView.h"
+#include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -47,6 +50,7 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SelectionView.h"
+#include "vitals/activity/HistoryActivityExtendedViewController.h"
 #include "vitals/activity/HistoryActivityViewController.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
@@ -56,6 +60,7 @@
 #include "vitals/bloodpressure/history/HistoryBPViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/sleep/history/HistorySleepViewController.h"
 #include "vitals/sleep/history/SleepHistoryViewModel.h"
 #include "vitals/weight/HistoryWeightViewController.h"
@@ -127,7 +132,8 @@ enum class DayChangeRoadHolder {
   extendedBloodPressureHistory,
   compactWeightHistory,
   compactActivityHistory,
-  compactSleepHistory
+  compactSleepHistory,
+  extendedHistory  // any other history under the date-range bar
 };
 struct DayChangeRoadHolderCase {
   const char* name;
@@ -136,22 +142,34 @@ struct DayChangeRoadHolderCase {
   const char* historyKey;     // null for a dashboard tile
   const char* historyVital;   // the vital's key in the region's history layouts
   const char* historyLayout;  // its layout
+  const char* savedChoice;    // the key of the period the user chose before (the week), if any
 };
 const DayChangeRoadHolderCase kDayChangeRoadHolders[] = {
-    {"DailyOverview", DayChangeRoadHolder::dailyOverview, 99, nullptr, nullptr, nullptr},
-    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile, 101, nullptr, nullptr, nullptr},
+    {"DailyOverview", DayChangeRoadHolder::dailyOverview, 99, nullptr, nullptr, nullptr, nullptr},
+    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile, 101, nullptr, nullptr, nullptr,
+     nullptr},
 };
 const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
     {"CompactBloodPressureHistory", DayChangeRoadHolder::compactBloodPressureHistory, 0, "bp",
-     "BLOODPRESSURE", "STANDARD"},
+     "BLOODPRESSURE", "STANDARD", nullptr},
     {"ExtendedBloodPressureHistory", DayChangeRoadHolder::extendedBloodPressureHistory, 0, "bp",
-     "BLOODPRESSURE", "EXTENDED"},
+     "BLOODPRESSURE", "EXTENDED", nullptr},
     {"CompactWeightHistory", DayChangeRoadHolder::compactWeightHistory, 0, "weight", "WEIGHT",
-     "STANDARD"},
+     "STANDARD", nullptr},
     {"CompactActivityHistory", DayChangeRoadHolder::compactActivityHistory, 0, "activity",
-     "ACTIVITY", "STANDARD"},
+     "ACTIVITY", "STANDARD", nullptr},
     {"CompactSleepHistory", DayChangeRoadHolder::compactSleepHistory, 0, "sleep", "SLEEP",
-     "STANDARD"},
+     "STANDARD", nullptr},
+    {"ExtendedWeightHistory", DayChangeRoadHolder::extendedHistory, 0, "weight", "WEIGHT",
+     "EXTENDED", "weightHistorySelectedGraphChoice"},
+    {"ExtendedActivityHistory", DayChangeRoadHolder::extendedHistory, 0, "activity", "ACTIVITY",
+     "EXTENDED", "activityHistorySelectedGraphChoice"},
+    {"ExtendedSleepHistory", DayChangeRoadHolder::extendedHistory, 0, "sleep", "SLEEP", "EXTENDED",
+     "sleepHistorySelectedGraphChoice"},
+    {"TemperatureHistory", DayChangeRoadHolder::extendedHistory, 0, "temperature", "TEMPERATURE",
+     "COMPRESSED", "temperatureHistorySelectedGraphChoice"},
+    {"OxygenHistory", DayChangeRoadHolder::extendedHistory, 0, "oxygen", "OXYGEN", "COMPRESSED",
+     "oxygenHistorySelectedGraphChoice"},
 };
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
@@ -221,6 +239,9 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
       storeYesterdaysReadings();
     markTutorialsSeen();
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    if (holder().savedChoice)
+      platform::UserDefaults::standard()->setInteger(
+          static_cast<int64_t>(vantaline::ReadingFetchType::weekly), holder().savedChoice);
     vantaline::launchApplication();
     settleRunLoop(*harness_, 5);
     platform::ui::MessagePresenter::shared().hideAll();
@@ -254,6 +275,18 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     night.setTotalSleepTime(420);
     night.updateMeasurementLocalDates();
     storeRecord(night);
+    vantaline::Temperature temperature;
+    temperature.setStartDate(yesterday);
+    temperature.setTransferDate(yesterday);
+    temperature.setTemperatureInCelsius(36.8);
+    temperature.setTemperature(36.8);
+    storeRecord(temperature);
+    vantaline::BloodOxygen oxygen;
+    oxygen.setStartDate(yesterday);
+    oxygen.setTransferDate(yesterday);
+    oxygen.setOxygenLevel(97);
+    oxygen.setPulse(66);
+    storeRecord(oxygen);
   }
 
   // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab_`) away
@@ -355,7 +388,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
                  std::dynamic_pointer_cast<vantaline::HistorySleepViewController>(history_))
       previous = sleep->caratsPreviousButton;
     if (auto extended =
-            std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_)) {
+            std::dynamic_pointer_cast<vantaline::HistoryExtendedBaseViewController>(history_)) {
       auto& bar = *extended->customDateSelectionView;
       auto shown = std::find_if(
           bar.weeklyDateList.begin(), bar.weeklyDateList.end(),
@@ -400,12 +433,29 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
                             holds(model.readingStartDate, model.readingEndDate));
     }
     if (auto extended =
-            std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_)) {
-      EXPECT_EQ(extended->customDateSelectionView->dateSelectionType,
-                vantaline::DateSelectionType::weekly);
-      return std::make_pair(
-          extended->customDateSelectionView->selectedDateStringInFilter,
-          holds(extended->viewModel->readingStartDate, extended->viewModel->readingEndDate));
+            std::dynamic_pointer_cast<vantaline::HistoryExtendedBaseViewController>(history_)) {
+      const auto& bar = *extended->customDateSelectionView;
+      EXPECT_EQ(bar.dateSelectionType, vantaline::DateSelectionType::weekly);
+      // The range the screen loaded where its model keeps one, else the week the bar holds.
+      std::optional<std::pair<platform::Date, platform::Date>> range;
+      if (auto bp = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_))
+        range = std::make_pair(bp->viewModel->readingStartDate, bp->viewModel->readingEndDate);
+      else if (auto sleep =
+                   std::dynamic_pointer_cast<vantaline::HistorySleepExtendedViewController>(
+                       history_))
+        range = std::make_pair(sleep->sleepHistoryViewModel->readingStartDate,
+                               sleep->sleepHistoryViewModel->readingEndDate);
+      else if (auto activity =
+                   std::dynamic_pointer_cast<vantaline::HistoryActivityExtendedViewController>(
+                       history_))
+        range = std::make_pair(activity->viewModel->readingStartDate.value_or(platform::Date()),
+                               activity->viewModel->readingEndDate.value_or(platform::Date()));
+      for (size_t i = 0; !range && i < bar.weeklyDateList.size(); ++i)
+        if (bar.weeklyDateList[i].dateString == bar.selectedDateStringInFilter)
+          range = bar.rangeOfItem(static_cast<int>(i));
+      EXPECT_TRUE(range) << "the screen holds a week";
+      return std::make_pair(bar.selectedDateStringInFilter,
+                            range && holds(range->first, range->second));
     }
     ADD_FAILURE() << "the history screen is shown, not "
                   << (history_ ? history_->className() : std::string("nothing"));

@@ -18,10 +18,16 @@
 #include "dashboard/overview/SnapshotView.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "ecg/HistoryEKGViewModel.h"
+#include "ecg/cardiogram/Cardiogram.h"
+#include "ecg/cardiogram/HistoryCardiogramViewController.h"
+#include "ecg/cardiogram/HistoryCardiogramViewModel.h"
+#include "ecg/history/HistoryEKGViewController.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryViewController.h"
@@ -170,6 +176,10 @@ const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
      "COMPRESSED", "temperatureHistorySelectedGraphChoice"},
     {"OxygenHistory", DayChangeRoadHolder::extendedHistory, 0, "oxygen", "OXYGEN", "COMPRESSED",
      "oxygenHistorySelectedGraphChoice"},
+    {"EcgHistory", DayChangeRoadHolder::extendedHistory, 0, "ekg", "EKG", "STANDARD",
+     "ekgHistorySelectedGraphChoice"},
+    {"CardiogramHistory", DayChangeRoadHolder::extendedHistory, 0, "cardiogram", "CARDIOGRAM",
+     "STANDARD", "cardiogramHistorySelectedGraphChoice"},
 };
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
@@ -287,6 +297,21 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     oxygen.setOxygenLevel(97);
     oxygen.setPulse(66);
     storeRecord(oxygen);
+    vantaline::EKGRecord recording;
+    recording.setUuid("day-change-road-ecg");
+    recording.setTimeZone("3600");
+    recording.setMeasurementDate(yesterday);
+    recording.setMeasurementLocalDate(yesterday + 3'600'000);
+    recording.setDuration(30000);
+    storeRecord(recording);
+    auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+        {"measurement", platform::Value(platform::Dictionary{
+                            {"startTime", platform::Value(yesterday)},
+                            {"endTime", platform::Value(yesterday + 30000)},
+                            {"timeZone", platform::Value("3600")},
+                            {"measurementId", platform::Value("day-change-road-cardiogram")}})},
+        {"graphEnvelope", platform::Value(platform::Array{platform::Value("0.1")})}});
+    storeRecord(cardiogram);
   }
 
   // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab_`) away
@@ -450,6 +475,13 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
                        history_))
         range = std::make_pair(activity->viewModel->readingStartDate.value_or(platform::Date()),
                                activity->viewModel->readingEndDate.value_or(platform::Date()));
+      else if (auto ecg = std::dynamic_pointer_cast<vantaline::HistoryEKGViewController>(history_))
+        range = std::make_pair(ecg->viewModel->selectedStartDate.value_or(platform::Date()),
+                               ecg->viewModel->selectedEndDate.value_or(platform::Date()));
+      else if (auto partner =
+                   std::dynamic_pointer_cast<vantaline::HistoryCardiogramViewController>(history_))
+        range = std::make_pair(partner->viewModel->selectedStartDate.value_or(platform::Date()),
+                               partner->viewModel->selectedEndDate.value_or(platform::Date()));
       for (size_t i = 0; !range && i < bar.weeklyDateList.size(); ++i)
         if (bar.weeklyDateList[i].dateString == bar.selectedDateStringInFilter)
           range = bar.rangeOfItem(static_cast<int>(i));

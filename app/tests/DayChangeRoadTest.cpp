@@ -94,9 +94,11 @@ struct DayChangeRoadCase {
   const char* zoneAfter;  // for zoneChange
   const char* dayBefore;  // the day shown first, as a date title writes it
   const char* dayAfter;   // the day shown after the step
-  // The first day of the week shown first and after the step (the week starts on Sunday).
-  const char* weekBefore;
-  const char* weekAfter;
+  // For the histories: the week's first day (weeks start on Sunday) or the month shown first
+  // and after the step, and whether the user chose the month.
+  const char* periodBefore;
+  const char* periodAfter;
+  bool month;
 };
 
 // 2024-03-12 22:40 UTC is 23:40 in Berlin; 2024-03-30 22:40 UTC is 23:40 in Berlin on the night
@@ -105,27 +107,41 @@ struct DayChangeRoadCase {
 // 2024-03-17 00:10 UTC is 01:10 on Sunday in Berlin and 20:10 on Saturday in New York.
 const DayChangeRoadCase kDayChangeRoadCases[] = {
     {"MidnightWhileShown", "Europe/Berlin", 1710283200.0, DayChangeRoadStep::midnightWhileShown,
-     nullptr, "Mar 12, 2024", "Mar 13, 2024", "Mar 10", "Mar 10"},
+     nullptr, "Mar 12, 2024", "Mar 13, 2024", "Mar 10", "Mar 10", false},
     {"ShownAgainThreeDaysLater", "Europe/Berlin", 1710283200.0,
      DayChangeRoadStep::shownAgainThreeDaysLater, nullptr, "Mar 12, 2024", "Mar 15, 2024", "Mar 10",
-     "Mar 10"},
+     "Mar 10", false},
     {"DaylightSavingNight", "Europe/Berlin", 1711838400.0, DayChangeRoadStep::midnightWhileShown,
-     nullptr, "Mar 30, 2024", "Mar 31, 2024", "Mar 24", "Mar 31"},
+     nullptr, "Mar 30, 2024", "Mar 31, 2024", "Mar 24", "Mar 31", false},
     {"FlightToNewYork", "Europe/Berlin", 1710288600.0, DayChangeRoadStep::zoneChange,
-     "America/New_York", "Mar 13, 2024", "Mar 12, 2024", "Mar 10", "Mar 10"},
+     "America/New_York", "Mar 13, 2024", "Mar 12, 2024", "Mar 10", "Mar 10", false},
     {"MidnightIntoANewWeek", "Europe/Berlin", 1710628800.0, DayChangeRoadStep::midnightWhileShown,
-     nullptr, "Mar 16, 2024", "Mar 17, 2024", "Mar 10", "Mar 17"},
+     nullptr, "Mar 16, 2024", "Mar 17, 2024", "Mar 10", "Mar 17", false},
     {"ShownAgainInANewWeek", "Europe/Berlin", 1710542400.0,
      DayChangeRoadStep::shownAgainThreeDaysLater, nullptr, "Mar 15, 2024", "Mar 18, 2024", "Mar 10",
-     "Mar 17"},
+     "Mar 17", false},
     {"FlightBackIntoTheWeekBefore", "Europe/Berlin", 1710634200.0, DayChangeRoadStep::zoneChange,
-     "America/New_York", "Mar 17, 2024", "Mar 16, 2024", "Mar 17", "Mar 10"},
+     "America/New_York", "Mar 17, 2024", "Mar 16, 2024", "Mar 17", "Mar 10", false},
 };
 
 // For the holders of a week: the week the user stepped back to stays at midnight.
 const DayChangeRoadCase kDayChangeRoadEarlierPeriodCases[] = {
     {"AnEarlierWeekStaysAtMidnight", "Europe/Berlin", 1710628800.0,
-     DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar 10", "Mar 03"},
+     DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar 10", "Mar 03",
+     false},
+};
+
+// The month the user chose: 2024-03-31 21:40 UTC is 23:40 in Berlin, the last evening of March;
+// 2024-03-31 23:10 UTC is 01:10 on April 1 in Berlin and 19:10 on March 31 in New York.
+const DayChangeRoadCase kDayChangeRoadMonthCases[] = {
+    {"MidnightIntoANewMonth", "Europe/Berlin", 1711921200.0, DayChangeRoadStep::midnightWhileShown,
+     nullptr, nullptr, nullptr, "Mar", "Apr", true},
+    {"ShownAgainInANewMonth", "Europe/Berlin", 1711838400.0,
+     DayChangeRoadStep::shownAgainThreeDaysLater, nullptr, nullptr, nullptr, "Mar", "Apr", true},
+    {"FlightBackIntoTheMonthBefore", "Europe/Berlin", 1711926600.0, DayChangeRoadStep::zoneChange,
+     "America/New_York", nullptr, nullptr, "Apr", "Mar", true},
+    {"AnEarlierMonthStaysAtMidnight", "Europe/Berlin", 1711921200.0,
+     DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar", "Feb", true},
 };
 
 // The screens that hold today: a day, opened from its dashboard tile (the tile's tag), or the
@@ -159,7 +175,7 @@ const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
     {"CompactBloodPressureHistory", DayChangeRoadHolder::compactBloodPressureHistory, 0, "bp",
      "BLOODPRESSURE", "STANDARD", nullptr},
     {"ExtendedBloodPressureHistory", DayChangeRoadHolder::extendedBloodPressureHistory, 0, "bp",
-     "BLOODPRESSURE", "EXTENDED", nullptr},
+     "BLOODPRESSURE", "EXTENDED", "bpHistorySelectedGraphChoice"},
     {"CompactWeightHistory", DayChangeRoadHolder::compactWeightHistory, 0, "weight", "WEIGHT",
      "STANDARD", nullptr},
     {"CompactActivityHistory", DayChangeRoadHolder::compactActivityHistory, 0, "activity",
@@ -214,6 +230,10 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
 
   static const DayChangeRoadHolderCase& holder() { return std::get<0>(GetParam()); }
   static const DayChangeRoadCase& step() { return std::get<1>(GetParam()); }
+  static vantaline::ReadingFetchType period() {
+    return step().month ? vantaline::ReadingFetchType::monthly
+                        : vantaline::ReadingFetchType::weekly;
+  }
 
   void launchSignedIn() {
     // The blood-pressure tile that shows one day's readings under its date title (without the
@@ -250,8 +270,8 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     markTutorialsSeen();
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
     if (holder().savedChoice)
-      platform::UserDefaults::standard()->setInteger(
-          static_cast<int64_t>(vantaline::ReadingFetchType::weekly), holder().savedChoice);
+      platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(period()),
+                                                     holder().savedChoice);
     vantaline::launchApplication();
     settleRunLoop(*harness_, 5);
     platform::ui::MessagePresenter::shared().hideAll();
@@ -415,13 +435,9 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     if (auto extended =
             std::dynamic_pointer_cast<vantaline::HistoryExtendedBaseViewController>(history_)) {
       auto& bar = *extended->customDateSelectionView;
-      auto shown = std::find_if(
-          bar.weeklyDateList.begin(), bar.weeklyDateList.end(),
-          [&](const auto& week) { return week.dateString == bar.selectedDateStringInFilter; });
-      ASSERT_NE(shown, bar.weeklyDateList.end()) << "the strip shows its week";
-      ASSERT_NE(shown, bar.weeklyDateList.begin());
-      const int item = static_cast<int>(shown - bar.weeklyDateList.begin()) - 1;
-      previous = bar.calendarCollectionView->cellForItem({0, item});
+      const auto shown = shownItem(bar);
+      ASSERT_TRUE(shown && *shown > 0) << "the strip shows its period after an earlier one";
+      previous = bar.calendarCollectionView->cellForItem({0, *shown - 1});
     }
     ASSERT_TRUE(previous) << "the screen offers the period before";
     auto tapped = harness_->tap(previous);
@@ -429,38 +445,62 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     settleRunLoop(*harness_);
   }
 
-  // The title and whether the week shown holds now, for a history holder.
+  // The index of the period the bar shows in its strip.
+  static std::optional<int> shownItem(vantaline::CustomHistoryDateSelectionView& bar) {
+    const int count = bar.numberOfItemsInSection(*bar.calendarCollectionView, 0);
+    for (int item = 0; item < count; ++item)
+      if (bar.dateString(item) == bar.selectedDateStringInFilter)
+        return item;
+    return std::nullopt;
+  }
+
+  // The screen's own control for the month, for a compact history.
+  std::shared_ptr<platform::ui::View> monthSegment(const platform::ui::View& view) const {
+    for (const auto& child : view.subviews()) {
+      if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(child);
+          button && button->currentTitle() == vantaline::localized("month_history_label"))
+        return button;
+      if (auto found = monthSegment(*child))
+        return found;
+    }
+    return nullptr;
+  }
+
+  // The title and whether the period shown holds now, for a history holder.
   std::optional<std::pair<std::string, bool>> shownWeek() {
     auto holds = [](platform::Date start, platform::Date end) {
       const platform::Date now = platform::Clock::now();
       return start <= now && now <= end;
     };
     if (auto compact = std::dynamic_pointer_cast<vantaline::HistoryBPViewController>(history_)) {
-      EXPECT_EQ(compact->viewModel->fetchType, vantaline::ReadingFetchType::weekly);
+      EXPECT_EQ(compact->viewModel->fetchType, period());
       return std::make_pair(
           compact->selectionView->dateLabel->text(),
           holds(compact->viewModel->readingStartDate, compact->viewModel->readingEndDate));
     }
-    if (auto weight = std::dynamic_pointer_cast<vantaline::HistoryWeightViewController>(history_))
+    if (auto weight = std::dynamic_pointer_cast<vantaline::HistoryWeightViewController>(history_)) {
+      EXPECT_EQ(weight->viewModel->readingType, period());
       return std::make_pair(weight->dateLabel->text(), holds(weight->viewModel->readingStartDate,
                                                              weight->viewModel->readingEndDate));
+    }
     if (auto activity =
             std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(history_)) {
-      EXPECT_EQ(activity->dataModel->readingType, vantaline::ReadingFetchType::weekly);
+      EXPECT_EQ(activity->dataModel->readingType, period());
       return std::make_pair(activity->dateLabel->text(),
                             holds(activity->dataModel->readingStartDate.value_or(platform::Date()),
                                   activity->dataModel->readingEndDate.value_or(platform::Date())));
     }
     if (auto sleep = std::dynamic_pointer_cast<vantaline::HistorySleepViewController>(history_)) {
       const auto& model = *sleep->sleepHistoryViewModel;
-      EXPECT_EQ(model.readingFetchType, vantaline::ReadingFetchType::weekly);
+      EXPECT_EQ(model.readingFetchType, period());
       return std::make_pair(sleep->historyDateValueLabel->text(),
                             holds(model.readingStartDate, model.readingEndDate));
     }
     if (auto extended =
             std::dynamic_pointer_cast<vantaline::HistoryExtendedBaseViewController>(history_)) {
-      const auto& bar = *extended->customDateSelectionView;
-      EXPECT_EQ(bar.dateSelectionType, vantaline::DateSelectionType::weekly);
+      auto& bar = *extended->customDateSelectionView;
+      EXPECT_EQ(bar.dateSelectionType, step().month ? vantaline::DateSelectionType::monthly
+                                                    : vantaline::DateSelectionType::weekly);
       // The range the screen loaded where its model keeps one, else the week the bar holds.
       std::optional<std::pair<platform::Date, platform::Date>> range;
       if (auto bp = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(history_))
@@ -482,10 +522,10 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
                    std::dynamic_pointer_cast<vantaline::HistoryCardiogramViewController>(history_))
         range = std::make_pair(partner->viewModel->selectedStartDate.value_or(platform::Date()),
                                partner->viewModel->selectedEndDate.value_or(platform::Date()));
-      for (size_t i = 0; !range && i < bar.weeklyDateList.size(); ++i)
-        if (bar.weeklyDateList[i].dateString == bar.selectedDateStringInFilter)
-          range = bar.rangeOfItem(static_cast<int>(i));
-      EXPECT_TRUE(range) << "the screen holds a week";
+      if (!range)
+        if (auto item = shownItem(bar))
+          range = bar.rangeOfItem(*item);
+      EXPECT_TRUE(range) << "the screen holds a period";
       return std::make_pair(bar.selectedDateStringInFilter,
                             range && holds(range->first, range->second));
     }
@@ -542,7 +582,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
   static std::string expectedTitle(bool after) {
     const DayChangeRoadCase& c = step();
     if (holder().historyKey)
-      return after ? c.weekAfter : c.weekBefore;
+      return after ? c.periodAfter : c.periodBefore;
     return holder().holder == DayChangeRoadHolder::dailyOverview
                ? std::string(after ? c.dayAfter : c.dayBefore)
                : vantaline::localized("activity_your_day_today");
@@ -562,6 +602,13 @@ TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
   if (holder().historyKey) {
     history_ = openHistory();
     ASSERT_TRUE(history_);
+    if (step().month && !holder().savedChoice) {
+      auto segment = monthSegment(*history_->view());
+      ASSERT_TRUE(segment) << "the screen offers the month";
+      auto tapped = harness_->tap(segment);
+      ASSERT_TRUE(tapped) << tapped.error().description();
+      settleRunLoop(*harness_);
+    }
   } else {
     dashboard = openHolder();
     ASSERT_TRUE(dashboard);
@@ -599,6 +646,15 @@ INSTANTIATE_TEST_SUITE_P(WeekHolders,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
                                             ::testing::ValuesIn(kDayChangeRoadCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(MonthHolders,
+                         DayChangeRoadTest,
+                         ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
+                                            ::testing::ValuesIn(kDayChangeRoadMonthCases)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   std::get<1>(info.param).name;

@@ -438,15 +438,16 @@ void CustomHistoryDateSelectionView::buildMonthlyDateList() {
   listZone_ = platform::TimeZone::current().identifier();
 }
 
-void CustomHistoryDateSelectionView::rebuildListsInCurrentZone() {
+bool CustomHistoryDateSelectionView::rebuildListsInCurrentZone() {
   if (listZone_.empty() || listZone_ == platform::TimeZone::current().identifier())
-    return;
+    return false;
   // The periods begin at midnights of the zone they were built in: after a change of zone they
   // are built again from the oldest week, so the weeks loaded so far stay.
   if (!weeklyDateList.empty())
     buildWeeklyDateList(weeklyDateList.front().startDate);
   if (!monthsYearList.empty())
     buildMonthlyDateList();
+  return true;
 }
 
 void CustomHistoryDateSelectionView::loadMoreWeeks() {
@@ -587,7 +588,7 @@ void CustomHistoryDateSelectionView::followToday() {
   const DateSelectionType type = dateSelectionType;
   if (isCompact())
     return;
-  rebuildListsInCurrentZone();
+  const bool rebuilt = rebuildListsInCurrentZone();
   if (type != DateSelectionType::weekly && type != DateSelectionType::monthly &&
       type != DateSelectionType::halfYearly)
     return;
@@ -595,8 +596,10 @@ void CustomHistoryDateSelectionView::followToday() {
   if (!item)
     return;
   const std::string current = dateString(*item);
-  // Only the period that was current moves on; one the user went back to stays.
-  if (current == currentPeriodText_ || selectedDateStringInFilter != currentPeriodText_) {
+  // Only the period that was current moves on (or, in a new zone, is told again from the zone's
+  // midnights); one the user went back to stays.
+  if ((current == currentPeriodText_ && !rebuilt) ||
+      selectedDateStringInFilter != currentPeriodText_) {
     currentPeriodText_ = current;
     return;
   }

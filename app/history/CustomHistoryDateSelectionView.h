@@ -156,8 +156,9 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   // The index (in its list) of the last week or month that began before now; none before the
   // list.
   std::optional<int> currentPeriodItem(DateSelectionType type) const;
-  // Builds the lists again when the phone's zone is not the one they were built in.
-  void rebuildListsInCurrentZone();
+  // Builds the lists again when the phone's zone is not the one they were built in; true when it
+  // did.
+  bool rebuildListsInCurrentZone();
 
   // The text of the period that was current when the strip last moved to it or looked.
   std::string currentPeriodText_;

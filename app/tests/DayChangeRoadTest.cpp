@@ -468,9 +468,11 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
 
   // The title and whether the period shown holds now, for a history holder.
   std::optional<std::pair<std::string, bool>> shownWeek() {
+    // The period of now, from its first midnight in the phone's zone.
     auto holds = [](platform::Date start, platform::Date end) {
       const platform::Date now = platform::Clock::now();
-      return start <= now && now <= end;
+      const auto first = step().month ? vantaline::startOfMonth(now) : vantaline::startOfWeek(now);
+      return first && start == *first && start <= now && now <= end;
     };
     if (auto compact = std::dynamic_pointer_cast<vantaline::HistoryBPViewController>(history_)) {
       EXPECT_EQ(compact->viewModel->fetchType, period());

@@ -1,7 +1,9 @@
 // The screens that hold "today" in the whole app as `vantaline` starts it, on the virtual clock:
 // each moves to the new day at midnight while it is shown, shows the current day when the tab bar
 // shows it again days later, and follows the phone's day across a daylight-saving night and a
-// change of time zone. The user is signed in at the web-service stand-in; no app service is
+// change of time zone. The histories do the same with their current week or month (shown again
+// when the app comes back days later, as a history covers the tab bar), and keep a period the
+// user went back to. The user is signed in at the web-service stand-in; no app service is
 // installed here.
 #include <gtest/gtest.h>
 
@@ -124,7 +126,7 @@ const DayChangeRoadCase kDayChangeRoadCases[] = {
      "America/New_York", "Mar 17, 2024", "Mar 16, 2024", "Mar 17", "Mar 10", false},
 };
 
-// For the holders of a week: the week the user stepped back to stays at midnight.
+// For the histories: the week the user stepped back to stays at midnight.
 const DayChangeRoadCase kDayChangeRoadEarlierPeriodCases[] = {
     {"AnEarlierWeekStaysAtMidnight", "Europe/Berlin", 1710628800.0,
      DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar 10", "Mar 03",
@@ -145,8 +147,8 @@ const DayChangeRoadCase kDayChangeRoadMonthCases[] = {
 };
 
 // The screens that hold today: a day, opened from its dashboard tile (the tile's tag), or the
-// current week, opened from the History tab's tile (the option's key) in the region's history
-// layout for the vital.
+// current week or month, opened from the History tab's tile (the option's key) in the region's
+// history layout for the vital.
 enum class DayChangeRoadHolder {
   dailyOverview,
   bloodPressureTile,

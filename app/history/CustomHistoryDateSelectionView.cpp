@@ -8,6 +8,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -424,6 +425,7 @@ void CustomHistoryDateSelectionView::buildWeeklyDateList(platform::Date from) {
   bool ok = false;
   Date to = datebar::minus(Date::now(), platform::Calendar::Component::month, -2, ok);
   weeklyDateList = weeklyDateComponents(from, to, weekDayMonthPattern(preferredDateFormat()));
+  listZone_ = platform::TimeZone::current().identifier();
 }
 
 void CustomHistoryDateSelectionView::buildMonthlyDateList() {
@@ -433,6 +435,19 @@ void CustomHistoryDateSelectionView::buildMonthlyDateList() {
   lastDateToFetchList = first;
   monthsYearList.clear();
   monthsYearList = monthlyDateComponents(first, last);
+  listZone_ = platform::TimeZone::current().identifier();
+}
+
+bool CustomHistoryDateSelectionView::rebuildListsInCurrentZone() {
+  if (listZone_.empty() || listZone_ == platform::TimeZone::current().identifier())
+    return false;
+  // The periods begin at midnights of the zone they were built in: after a change of zone they
+  // are built again from the oldest week, so the weeks loaded so far stay.
+  if (!weeklyDateList.empty())
+    buildWeeklyDateList(weeklyDateList.front().startDate);
+  if (!monthsYearList.empty())
+    buildMonthlyDateList();
+  return true;
 }
 
 void CustomHistoryDateSelectionView::loadMoreWeeks() {
@@ -571,15 +586,20 @@ void CustomHistoryDateSelectionView::scrollToCurrentPeriod(DateSelectionType typ
 
 void CustomHistoryDateSelectionView::followToday() {
   const DateSelectionType type = dateSelectionType;
-  if (isCompact() || (type != DateSelectionType::weekly && type != DateSelectionType::monthly &&
-                      type != DateSelectionType::halfYearly))
+  if (isCompact())
+    return;
+  const bool rebuilt = rebuildListsInCurrentZone();
+  if (type != DateSelectionType::weekly && type != DateSelectionType::monthly &&
+      type != DateSelectionType::halfYearly)
     return;
   const auto item = currentPeriodItem(type);
   if (!item)
     return;
   const std::string current = dateString(*item);
-  // Only the period that was current moves on; one the user went back to stays.
-  if (current == currentPeriodText_ || selectedDateStringInFilter != currentPeriodText_) {
+  // Only the period that was current moves on (or, in a new zone, is told again from the zone's
+  // midnights); one the user went back to stays.
+  if ((current == currentPeriodText_ && !rebuilt) ||
+      selectedDateStringInFilter != currentPeriodText_) {
     currentPeriodText_ = current;
     return;
   }

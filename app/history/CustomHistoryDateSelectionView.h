@@ -113,9 +113,9 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
                                  std::optional<platform::Date> startDate,
                                  std::optional<platform::Date> endDate);
   void scrollToCurrentPeriod(DateSelectionType type);
-  // On a new day (midnight, a change of zone or clock): a strip on the week or month that was
-  // current moves to the period now lies in and tells the delegate its range; an earlier period
-  // the user chose stays.
+  // On a new day (midnight, a change of zone or clock): the lists are built again in a new zone,
+  // and a strip on the week or month that was current moves to the period now lies in and tells
+  // the delegate its range; an earlier period the user chose stays.
   void followToday();
 
   // Button actions.
@@ -156,9 +156,14 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   // The index (in its list) of the last week or month that began before now; none before the
   // list.
   std::optional<int> currentPeriodItem(DateSelectionType type) const;
+  // Builds the lists again when the phone's zone is not the one they were built in; true when it
+  // did.
+  bool rebuildListsInCurrentZone();
 
   // The text of the period that was current when the strip last moved to it or looked.
   std::string currentPeriodText_;
+  // The identifier of the time zone the period lists were last built in.
+  std::string listZone_;
   platform::NotificationCenter::Token dayChangeObserver_;
 };
 

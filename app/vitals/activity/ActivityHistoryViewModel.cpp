@@ -84,7 +84,20 @@ std::string HistoryActivityData::dateText(bool includingTime) const {
          convertTimeString(timeString(date, clamped), UserProfileManager::is24HourTime(), language);
 }
 
-ActivityHistoryViewModel::ActivityHistoryViewModel() {
+ActivityHistoryViewModel::ActivityHistoryViewModel()
+    : currentPeriodWatch_(
+          [this]() -> std::optional<std::pair<Date, Date>> {
+            if ((readingType != ReadingFetchType::weekly &&
+                 readingType != ReadingFetchType::monthly) ||
+                !readingStartDate)
+              return std::nullopt;
+            return std::make_pair(*readingStartDate, endOrPeriodEnd(*readingStartDate));
+          },
+          [this] {
+            setDefaultRange(readingType);
+            if (periodMovedToToday)
+              periodMovedToToday();
+          }) {
   if (activityDashboardFeatureType() == FeatureType::STANDARD)
     readingType = ReadingFetchType::weekly;
   setDefaultRange(readingType);

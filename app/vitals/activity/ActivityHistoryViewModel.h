@@ -3,15 +3,20 @@
 // list the screens show (most recent first; paged 50 days at a time outside the compact form),
 // the goal chart or the period chart with their highlights and labels, the period itself (type,
 // start, end, the custom range) and its display text, and the history tutorial's steps one at a
-// time. HistoryActivityData is one listed day. Main thread only.
+// time. HistoryActivityData is one listed day. A week or month shown while it is the current one
+// moves to the new current one at each day change (midnight, another day on a return to the
+// foreground, a change of time zone), and the screen is told through periodMovedToToday; a
+// period the user stepped back to, and a custom range, stay. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "history/CurrentPeriodWatch.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/Highlight.h"
 #include "platform/foundation/Date.h"
@@ -85,6 +90,8 @@ class ActivityHistoryViewModel {
   std::optional<platform::Date> readingStartDate;
   std::optional<platform::Date> readingEndDate;
   ReadingFetchType readingType = ReadingFetchType::all;
+  // Shows the period after it moved to the new current one (the screen reloads).
+  std::function<void()> periodMovedToToday;
   bool isPaging = false;
   int64_t pageIndex = 0;
   bool isExpanded = false;
@@ -97,6 +104,8 @@ class ActivityHistoryViewModel {
   void shiftPeriod(platform::Date (*step)(platform::Date, ReadingFetchType));
   // The end a period without one has: the end of the start's period, never past now.
   platform::Date endOrPeriodEnd(platform::Date start) const;
+
+  CurrentPeriodWatch currentPeriodWatch_;
 };
 
 }  // namespace vantaline

@@ -125,6 +125,12 @@ void HistoryActivityViewController::buildLayout() {
 void HistoryActivityViewController::viewDidLoad() {
   HistoryBaseViewController::viewDidLoad();
   dataModel = std::make_shared<ActivityHistoryViewModel>();
+  dataModel->periodMovedToToday = [shown = weakOf(*this)] {
+    if (auto screen = shown.lock()) {
+      screen->dateLabel->setText(screen->dataModel->dateRangeText());
+      screen->refresh(false);
+    }
+  };
   graphHeight = platform::ui::Screen::main().bounds().height() / has::kGraphHeightDivisor;
   buildLayout();
   navigationItem().title = localized("activity_history_title");

@@ -159,6 +159,10 @@ void HistoryWeightViewController::viewDidLoad() {
   graphView->delegate = std::shared_ptr<DashboardWeightGraphViewDelegate>(
       shared_from_this(), static_cast<DashboardWeightGraphViewDelegate*>(this));
   graphView->viewModel = viewModel->graphViewModel;
+  viewModel->periodMovedToToday = [weak] {
+    if (auto screen = weak.lock())
+      screen->reloadScreen();
+  };
   setBackButton(colorFromHexString("#7D94AB", 1));
   segmentControl->setOptions(localized("def_weight") + "|" + localized("muscle_fat_title"));
   segmentControl->setSelectedIndex(1);

@@ -19,7 +19,21 @@ namespace vantaline {
 using platform::Date;
 
 HistoryWeightViewModel::HistoryWeightViewModel()
-    : readingStartDate(platform::Clock::now()), readingEndDate(platform::Clock::now()) {
+    : readingStartDate(platform::Clock::now()),
+      readingEndDate(platform::Clock::now()),
+      currentPeriodWatch_(
+          [this]() -> std::optional<std::pair<Date, Date>> {
+            if (readingType != ReadingFetchType::weekly && readingType != ReadingFetchType::monthly)
+              return std::nullopt;
+            return std::make_pair(readingStartDate, readingEndDate);
+          },
+          [this] {
+            setPeriodDates(readingType);
+            if (periodMovedToToday)
+              periodMovedToToday();
+            else
+              loadReadings();
+          }) {
   setPeriodDates(ReadingFetchType::weekly);
   loadReadings();
   userGoals = UserGoals::current(UserProfileManager::currentUserEmail());

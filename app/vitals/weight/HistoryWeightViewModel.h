@@ -6,6 +6,11 @@
 // seconds, 0 when it is not a number), whatever the phone's zone. Sections run newest day first,
 // readings of a day newest first.
 //
+// A week or month shown while it is the current one moves to the new current one at each day
+// change (midnight, another day on a return to the foreground, a change of time zone), and the
+// screen is told through periodMovedToToday (without one the model loads it); a period the user
+// stepped back to, and a custom range, stay.
+//
 // The period's dates are always set; next never moves into the future, previous has no limit;
 // both record their analytics action even when the period does not move. A custom range is
 // kept in user defaults under "weightHistoryCustomMonthStartDate" and
@@ -14,6 +19,7 @@
 // Main thread; the database reads run on the calling thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +27,7 @@
 
 #include "data/UserGoals.h"
 #include "data/Weight.h"
+#include "history/CurrentPeriodWatch.h"
 #include "platform/db/Database.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Date.h"
@@ -48,6 +55,8 @@ class HistoryWeightViewModel {
   std::shared_ptr<WeightGraphViewModel> graphViewModel = std::make_shared<WeightGraphViewModel>();
   platform::Date readingEndDate;
   ReadingFetchType readingType = ReadingFetchType::weekly;
+  // Shows the period after it moved to the new current one (the screen reloads).
+  std::function<void()> periodMovedToToday;
 
   // Weekly and monthly periods around now; other kinds leave the dates as they are.
   void setPeriodDates(ReadingFetchType type);
@@ -66,6 +75,7 @@ class HistoryWeightViewModel {
   // The thread's database stays open while its readings are shown: a record whose database
   // closed counts as gone, and the graph's date labels leave gone records out.
   std::shared_ptr<platform::db::Database> database_;
+  CurrentPeriodWatch currentPeriodWatch_;
 };
 
 }  // namespace vantaline

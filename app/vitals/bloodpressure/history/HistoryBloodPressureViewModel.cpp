@@ -138,6 +138,17 @@ void HistoryBloodPressureViewModel::start() {
   loadRoutines();
   updateDateRange(ReadingFetchType::weekly);
   loadReadings();
+  currentPeriodWatch_ = std::make_unique<CurrentPeriodWatch>(
+      [this]() -> std::optional<std::pair<Date, Date>> {
+        if (fetchType != ReadingFetchType::daily && fetchType != ReadingFetchType::weekly &&
+            fetchType != ReadingFetchType::monthly && fetchType != ReadingFetchType::halfYearly)
+          return std::nullopt;
+        return std::make_pair(readingStartDate, readingEndDate);
+      },
+      [this] {
+        updateDateRange(fetchType);
+        loadReadings();
+      });
 }
 
 // --- Period and loading ---

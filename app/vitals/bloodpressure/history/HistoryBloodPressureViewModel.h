@@ -6,7 +6,10 @@
 // "updateHistoryBloodPressureView" (object: the view model), also when nothing was found.
 //
 // Start (create()): a region whose history type is not STANDARD starts on `all` and loads nothing
-// until the screen asks; a STANDARD region loads the current week.
+// until the screen asks; a STANDARD region loads the current week. There a day, week or month
+// shown while it is the current one moves to the new current one at each day change (midnight,
+// another day on a return to the foreground, a change of time zone) and loads it; a period the
+// user stepped back to stays.
 //
 // Loading: `all` reads every valid reading in the background; only the newest request's answer
 // is applied (a period chosen meanwhile is not overwritten). Other periods read synchronously.
@@ -34,6 +37,7 @@
 #include <variant>
 #include <vector>
 
+#include "history/CurrentPeriodWatch.h"
 #include "platform/db/Object.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/UiTypes.h"
@@ -176,6 +180,7 @@ class HistoryBloodPressureViewModel : public BloodPressureDashboardViewModel {
                                                const TooltipContext& context) const;
 
   uint64_t loadGeneration_ = 0;
+  std::unique_ptr<CurrentPeriodWatch> currentPeriodWatch_;
   // Readings of bpReadingsList already taken into pages.
   size_t pagedCount_ = 0;
   // The first symptom and tag record of each day, and the routine keys switched off.

@@ -169,6 +169,10 @@ void HistorySleepViewController::viewDidLoad() {
   });
   setUpGraphView();
   auto weak = weakOf(*this);
+  sleepHistoryViewModel->periodMovedToToday = [weak] {
+    if (auto screen = weak.lock())
+      screen->reloadHistory();
+  };
   setUpCustomRangePicker(
       [weak](platform::Date start, platform::Date end) {
         if (auto screen = weak.lock())

@@ -85,7 +85,20 @@ double drawnSleepGoal(const SleepDetailsViewModel* night) {
 }
 
 SleepHistoryViewModel::SleepHistoryViewModel()
-    : readingStartDate(platform::Clock::now()), readingEndDate(platform::Clock::now()) {
+    : readingStartDate(platform::Clock::now()),
+      readingEndDate(platform::Clock::now()),
+      currentPeriodWatch_(
+          [this]() -> std::optional<std::pair<platform::Date, platform::Date>> {
+            if (readingFetchType != ReadingFetchType::weekly &&
+                readingFetchType != ReadingFetchType::monthly)
+              return std::nullopt;
+            return std::make_pair(readingStartDate, readingEndDate);
+          },
+          [this] {
+            setDateWindow(readingFetchType);
+            if (periodMovedToToday)
+              periodMovedToToday();
+          }) {
   if (shm::isExtended())
     readingFetchType = ReadingFetchType::all;
   setDateWindow(readingFetchType);

@@ -14,17 +14,24 @@
 // their titles are computed once per rebuild. Without nights the list holds one placeholder row
 // ("--"), in the lone section titled "--".
 //
+// A week or month shown while it is the current one moves to the new current one at each day
+// change (midnight, another day on a return to the foreground, a change of time zone), and the
+// screen is told through periodMovedToToday; a period the user stepped back to, and a custom
+// range, stay.
+//
 // A custom range is kept under "sleepHistoryCustomMonthStartDate" and
 // "sleepHistoryCustomMonthEndDate" (milliseconds since 1970). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/UserGoals.h"
+#include "history/CurrentPeriodWatch.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/Highlight.h"
 #include "platform/foundation/Date.h"
@@ -76,6 +83,8 @@ class SleepHistoryViewModel {
       std::make_shared<platform::charts::BarData>();
   std::vector<platform::charts::Highlight> graphHighLights;
   ReadingFetchType readingFetchType = ReadingFetchType::weekly;
+  // Shows the period after it moved to the new current one (the screen reloads).
+  std::function<void()> periodMovedToToday;
   platform::Date readingStartDate;
   platform::Date readingEndDate;
   std::optional<UserGoals> userGoals;
@@ -160,6 +169,7 @@ class SleepHistoryViewModel {
   std::vector<Night> placeholderRows_;
   // The nights are live records: their database stays open while they are shown.
   std::shared_ptr<platform::db::Database> database_;
+  CurrentPeriodWatch currentPeriodWatch_;
 };
 
 }  // namespace vantaline

@@ -139,6 +139,16 @@ class MedicationHistoryRoadTest : public ::testing::Test {
   // month's intakes are put at the stand-in only, one per dose as the service keeps them: the
   // 17th all three taken, the 16th the first.
   void launchWithIntakesAtTheStandIn() {
+    launchWith(thriceDaily());
+    standIn_->storeRecords(
+        kEmail, kTrackPath,
+        {cloudIntake(day(17, 8), 1, "consumed"), cloudIntake(day(17, 14), 2, "consumed"),
+         cloudIntake(day(17, 20), 3, "consumed"), cloudIntake(day(16, 8), 1, "consumed"),
+         cloudIntake(day(16, 14), 2, "unconsumed"), cloudIntake(day(16, 20), 3, "unconsumed")});
+    ASSERT_EQ(storedIntakes(), 0u) << "the intakes lie at the stand-in only";
+  }
+  // The signed-in cloud user with that medication stored, started and settled.
+  void launchWith(vantaline::UserMedication medication) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-12");
     markUserSignedIn(kEmail);
     markTutorialsSeen();
@@ -153,16 +163,9 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     profile.setCloudOpt(true);
     profile.setIsSynced(true);
     storeRecord(profile);
-    auto medication = thriceDaily();
     storeRecord(medication);
     vantaline::launchApplication();
     settleRunLoop(app());
-    standIn_->storeRecords(
-        kEmail, kTrackPath,
-        {cloudIntake(day(17, 8), 1, "consumed"), cloudIntake(day(17, 14), 2, "consumed"),
-         cloudIntake(day(17, 20), 3, "consumed"), cloudIntake(day(16, 8), 1, "consumed"),
-         cloudIntake(day(16, 14), 2, "unconsumed"), cloudIntake(day(16, 20), 3, "unconsumed")});
-    ASSERT_EQ(storedIntakes(), 0u) << "the intakes lie at the stand-in only";
   }
   static size_t storedIntakes() {
     auto database = platform::db::Database::open();
@@ -341,6 +344,93 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   }
   snapshot("Details");
 }
+
+// At any count of intakes at the stand-in, opening the history downloads every one of them (the
+// service answers 100 at a time) and the calendar, stepped back month by month to the month of
+// the oldest, shows each day of it taken: a medication once a day at 8:00, started on the day
+// of the oldest intake, taken every day up to yesterday; the days before its start and today
+// (nothing taken yet) stay uncoloured.
+class MedicationHistoryCountTest : public MedicationHistoryRoadTest,
+                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(MedicationHistoryCountTest, EveryIntakeIsDownloadedAndTheOldestMonthShowsIt) {
+  const int count = GetParam();
+  vantaline::UserMedication daily = thriceDaily();
+  daily.setMedicineID("MED_0056");
+  daily.setMedicineName("Metformin");
+  daily.setStartDate(vantaline::milliseconds(day(18 - count)));
+  daily.setId("MED_0056_" + std::to_string(daily.startDate()));
+  daily.setFrequencyDay(1);
+  daily.setReminderTime({vantaline::ReminderTime(8, 0)});
+  daily.setEndDate(0);
+  launchWith(daily);
+  std::vector<Dictionary> intakes;
+  for (int back = 1; back <= count; ++back) {
+    const int64_t ms = vantaline::milliseconds(day(18 - back, 8));
+    intakes.push_back(Dictionary{
+        {"readingId", Value(daily.id() + "_" + std::to_string(ms))},
+        {"medicineId", Value(daily.id())},
+        {"consumedTime", Value(ms)},
+        {"originalConsumedTime", Value(ms)},
+        {"createdDate", Value(ms)},
+        {"freqIndex", Value(int64_t{1})},
+        {"timeZone", Value(std::to_string(platform::TimeZone::current().secondsFromGMT()))},
+        {"status", Value("consumed")}});
+  }
+  standIn_->storeRecords(kEmail, kTrackPath, intakes);
+
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto& history = *screen->historyView;
+  auto& calendar = *history.calendarView;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    size_t ofDaily = 0;
+    for (const auto& reading : (*database)->objects<vantaline::MedicationReading>())
+      ofDaily += reading.medicationId() == daily.id();
+    EXPECT_EQ(ofDaily, static_cast<size_t>(count)) << "every intake came down";
+  }
+  const Calendar cal = Calendar::current();
+  const platform::Date start = day(18 - count);
+  const platform::Date today = day(18);
+  for (int steps = 0;; ++steps) {
+    ASSERT_LT(steps, 12 * 10) << "the calendar never reached the month of the oldest intake";
+    // The days of the month shown.
+    int checked = 0;
+    bool holdsStart = false;
+    for (const auto& shown : calendar.calendarCollectionView->visibleCells()) {
+      auto cell =
+          std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(shown);
+      if (!cell || !cell->gridState() ||
+          cell->gridState()->dateBelongsTo != platform::ui::CalendarDateOwner::thisMonth)
+        continue;
+      const platform::Date date = cell->gridState()->date;
+      if (date > today)
+        continue;
+      ++checked;
+      holdsStart = holdsStart || date == start;
+      const bool taken = date >= start && date < today;
+      EXPECT_EQ(
+          cell->dateLabel->backgroundColor(),
+          taken ? vantaline::colorFromHexString("#009E6A", 1) : platform::graphics::Color::clear())
+          << calendar.monthLabel->text() << " day "
+          << cal.component(Calendar::Component::day, date);
+    }
+    EXPECT_GT(checked, 0) << calendar.monthLabel->text();
+    if (holdsStart)
+      break;
+    ASSERT_TRUE(app().tap(calendar.previousMonthButton));
+    settleRunLoop(app(), 2);
+  }
+}
+
+// None, one, a page of the service's answer (100) with one less and one more, twice a page and
+// one, and six years of daily intakes.
+INSTANTIATE_TEST_SUITE_P(Counts,
+                         MedicationHistoryCountTest,
+                         ::testing::Values(0, 1, 99, 100, 101, 201, 6 * 365));
 
 // The calendar moves on with the days: at midnight while it is shown, and when the medication tab
 // is shown again three days later, the days that passed take their colour (nothing was taken:

@@ -432,6 +432,120 @@ INSTANTIATE_TEST_SUITE_P(Counts,
                          MedicationHistoryCountTest,
                          ::testing::Values(0, 1, 99, 100, 101, 201, 6 * 365));
 
+// At any count of medications the details face lists every current and every discontinued one,
+// each section by start, the oldest first; scrolled to its end the list shows the last
+// discontinued medication.
+TEST_F(MedicationHistoryRoadTest, EveryCountOfMedicationsIsListedAndTheEndShowsTheLast) {
+  launchWith(thriceDaily());
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto& history = *screen->historyView;
+  ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& table = *history.medicationView->medicationTableView;
+  auto name = [](const char* kind, int place) {
+    return std::string(kind) + " " + std::to_string(1000 + place).substr(1);
+  };
+  int stored = 0;
+  for (const int count : {0, 1, 9, 10, 11, 21, 300}) {
+    SCOPED_TRACE(count);
+    // Current ones started a day apart from a year ago, discontinued ones ended last month.
+    for (; stored < count; ++stored) {
+      for (const bool current : {true, false}) {
+        vantaline::UserMedication medication = thriceDaily();
+        medication.setMedicineID(std::string(current ? "MED_C" : "MED_D") + std::to_string(stored));
+        medication.setMedicineName(name(current ? "Current" : "Ended", stored));
+        medication.setStartDate(vantaline::milliseconds(day(18 - 365 + stored)) +
+                                (current ? 0 : -1));
+        medication.setEndDate(current ? 0 : vantaline::milliseconds(day(-10)));
+        medication.setId(medication.medicineID() + "_" + std::to_string(medication.startDate()));
+        storeRecord(medication);
+      }
+    }
+    // The details face chosen again reloads it.
+    ASSERT_TRUE(app().tap(history.segmentControl->buttons[0]));
+    ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(table.numberOfSections(), 2);
+    // The fixture's medication, started 1 February, is the newest current one.
+    ASSERT_EQ(table.numberOfRowsInSection(0), count + 1);
+    ASSERT_EQ(table.numberOfRowsInSection(1), count);
+    const auto& model = history.medicationView->viewModel;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(model.currentMedications[i].medicineName(), name("Current", i));
+      EXPECT_EQ(model.discontinuedMedications[i].medicineName(), name("Ended", i));
+    }
+    EXPECT_EQ(model.currentMedications.back().medicineName(), "Atorvastatin");
+    table.setContentOffset({0, 0});
+    app().settle();
+    auto first =
+        std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->titleLabel->text(), count == 0 ? "Atorvastatin" : name("Current", 0));
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    if (count == 0) {
+      EXPECT_EQ(visible.back(), (platform::ui::IndexPath{0, 0}));
+      continue;
+    }
+    EXPECT_EQ(visible.back(), (platform::ui::IndexPath{1, count - 1}));
+    auto last = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
+        table.cellForRow({1, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->titleLabel->text(), name("Ended", count - 1));
+    // The last row lies whole above the list's bottom edge.
+    const auto frame = table.rectForRow({1, count - 1});
+    EXPECT_LE(frame.maxY(), table.contentOffset().y + table.bounds().size.height + 0.5);
+  }
+}
+
+// A past day lists one row for each medication's dose at any count of medications, in the order
+// they were last changed; scrolled to its end the list shows the last.
+TEST_F(MedicationHistoryRoadTest, ADayListsEveryDoseAtAnyCountOfMedications) {
+  auto once = [](int place) {
+    vantaline::UserMedication medication = thriceDaily();
+    medication.setMedicineID("MED_N" + std::to_string(place));
+    medication.setMedicineName("Dose " + std::to_string(1000 + place).substr(1));
+    medication.setFrequencyDay(1);
+    medication.setReminderTime({vantaline::ReminderTime(8, 0)});
+    medication.setUpdatedTimestamp(1'700'000'000'000 + place);
+    medication.setId(medication.medicineID() + "_" + std::to_string(medication.startDate()));
+    return medication;
+  };
+  launchWith(once(0));
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  int stored = 1;
+  for (const int count : {1, 9, 10, 11, 21, 200}) {
+    SCOPED_TRACE(count);
+    for (; stored < count; ++stored) {
+      auto medication = once(stored);
+      storeRecord(medication);
+    }
+    auto dayScreen = openDay(*screen, 16);
+    ASSERT_TRUE(dayScreen) << "the 16th opens";
+    auto& table = *dayScreen->dayHistoryTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, count - 1);
+    auto last = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+        table.cellForRow({0, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->medicineNameLabel->text(),
+              "Dose " + std::to_string(1000 + count - 1).substr(1));
+    EXPECT_EQ(last->viewModel->status, "unconsumed");
+    dayScreen->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+}
+
 // The calendar moves on with the days: at midnight while it is shown, and when the medication tab
 // is shown again three days later, the days that passed take their colour (nothing was taken:
 // red) and the new today opens.

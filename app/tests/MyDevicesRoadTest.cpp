@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -1200,6 +1201,56 @@ TEST_F(MyDevicesRoadTest, CardsAreOrderedByTheDigitsOfTheirNames) {
   EXPECT_EQ(listedNames(*screen),
             (std::vector<std::string>{"nodarvix_00000200a3", "nodarvix_00000200a4",
                                       "nodarvix_00000200a2", "nodarvix_00000200a1"}));
+}
+
+// At any count of paired devices every one is a card, ordered by the digits of its name; the
+// collection scrolled to its end shows the last card whole, with its device's name. Without a
+// device the pair button stands alone.
+TEST_F(MyDevicesRoadTest, EveryCountOfDevicesIsACardAndTheEndShowsTheLast) {
+  launchSignedIn();
+  int stored = 0;
+  for (const int count : {0, 1, 2, 3, 9, 21, 100}) {
+    SCOPED_TRACE(count);
+    for (; stored < count; ++stored) {
+      char localName[32];
+      std::snprintf(localName, sizeof localName, "nodarvix_0000020%04d", stored);
+      storeDevice(localName, "D-" + std::to_string(stored + 1), "C" + std::to_string(stored),
+                  1000 + stored);
+    }
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    auto& cards = *screen->devicesCollectionView;
+    if (count == 0) {
+      EXPECT_FALSE(screen->pairButton->isHidden());
+      EXPECT_TRUE(screen->connectedDevicesStackView->isHidden());
+      appNavigation()->popViewController(false);
+      app().settle();
+      continue;
+    }
+    EXPECT_TRUE(screen->pairButton->isHidden());
+    ASSERT_EQ(cards.numberOfItemsInSection(0), count);
+    const auto names = listedNames(*screen);
+    ASSERT_EQ(names.size(), static_cast<size_t>(count));
+    cards.layoutIfNeeded();
+    cards.setContentOffset(
+        {0, std::max(0.0, cards.contentSize().height - cards.bounds().size.height)});
+    app().settle();
+    const auto visible = cards.indexPathsForVisibleItems();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(std::max_element(visible.begin(), visible.end(),
+                               [](const auto& a, const auto& b) { return a.row < b.row; })
+                  ->row,
+              count - 1);
+    auto last = card(*screen, count - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->deviceNameTextView->text(), "D-" + std::to_string(count) + " shown");
+    const auto frame = last->frame();
+    EXPECT_GE(frame.minY(), cards.contentOffset().y - 0.5) << "the last card shows whole";
+    EXPECT_LE(frame.maxY(), cards.contentOffset().y + cards.bounds().size.height + 0.5)
+        << "the last card shows whole";
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
 }
 
 // A telehealth device's unpair question names its model, or the model's second name when the

@@ -22,6 +22,7 @@
 #include "medication/MedicationViewController.h"
 #include "medication/UserMedication.h"
 #include "medication/history/DayMedicationHistoryTableViewCell.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "medication/history/MyMedicationHistory.h"
 #include "medication/report/MedicationReportViewController.h"
@@ -241,6 +242,28 @@ class MedicationHistoryRoadTest : public ::testing::Test {
       return nullptr;
     settleRunLoop(app(), 2);
     return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  }
+  // The pixels of the header's band, outside its title's drawn text (and 2 points around it),
+  // that are not white, in a picture of `root`: what of the rows behind shows through.
+  static int inkBesideTheTitle(platform::ui::View& root,
+                               vantaline::MedicationHistoryHeaderView& header) {
+    auto image = platform::ui::snapshotImage(root, 1);
+    EXPECT_TRUE(image);
+    if (!image)
+      return -1;
+    const auto band = header.convertRectTo(header.bounds(), &root);
+    const auto& title = *header.headerLabel;
+    const auto text = title.convertRectTo(title.drawnTextRect(), &root);
+    int ink = 0;
+    for (int y = int(band.minY()) + 1; y < int(band.maxY()) - 1; ++y)
+      for (int x = int(band.minX()) + 1; x < int(band.maxX()) - 1; ++x) {
+        if (x >= text.minX() - 2 && x <= text.maxX() + 2 && y >= text.minY() - 2 &&
+            y <= text.maxY() + 2)
+          continue;
+        const auto p = image->pixel(x, y).value_or(platform::graphics::Pixel{});
+        ink += p.red < 240 || p.green < 240 || p.blue < 240;
+      }
+    return ink;
   }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -499,6 +522,17 @@ TEST_F(MedicationHistoryRoadTest, EveryCountOfMedicationsIsListedAndTheEndShowsT
     // The last row lies whole above the list's bottom edge.
     const auto frame = table.rectForRow({1, count - 1});
     EXPECT_LE(frame.maxY(), table.contentOffset().y + table.bounds().size.height + 0.5);
+    if (count == 21) {
+      // Once the discontinued rows fill more than the list, their header stays at its top and
+      // the rows pass under it: the header's band shows its title alone, no row's ink beside it.
+      auto header = std::dynamic_pointer_cast<vantaline::MedicationHistoryHeaderView>(
+          table.headerViewForSection(1));
+      ASSERT_TRUE(header);
+      EXPECT_NEAR(header->frame().minY(), table.contentOffset().y, 0.5) << "pinned at the top";
+      EXPECT_EQ(inkBesideTheTitle(*history.medicationView, *header), 0)
+          << "rows show through the header";
+      snapshot("Details-21-End");
+    }
   }
 }
 
@@ -541,6 +575,8 @@ TEST_F(MedicationHistoryRoadTest, ADayListsEveryDoseAtAnyCountOfMedications) {
     EXPECT_EQ(last->medicineNameLabel->text(),
               "Dose " + std::to_string(1000 + count - 1).substr(1));
     EXPECT_EQ(last->viewModel->status, "unconsumed");
+    if (count == 21)
+      snapshot("Day-21-End");
     dayScreen->navigationController()->popViewController(false);
     settleRunLoop(app(), 1);
   }

@@ -30,6 +30,7 @@
 #include "devices/mydevices/ConnectedDeviceViewController.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
 #include "devices/pairing/CustomUserSelection.h"
+#include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
@@ -1248,9 +1249,69 @@ TEST_F(MyDevicesRoadTest, EveryCountOfDevicesIsACardAndTheEndShowsTheLast) {
     EXPECT_GE(frame.minY(), cards.contentOffset().y - 0.5) << "the last card shows whole";
     EXPECT_LE(frame.maxY(), cards.contentOffset().y + cards.bounds().size.height + 0.5)
         << "the last card shows whole";
+    if (count == 21) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("Cards-21-End")));
+    }
     appNavigation()->popViewController(false);
     app().settle();
   }
+}
+
+// The device choice the pair button opens lists every model of a catalogue of any size from two
+// (with one model the button goes straight to its pairing), by the number in its name (9 before
+// 10), whatever the catalogue's order; scrolled to its end it shows the model with the highest
+// number.
+TEST_F(MyDevicesRoadTest, TheDeviceChoiceListsEveryModelOfACatalogueOfAnySize) {
+  launchSignedIn();
+  auto& catalogue = vantaline::ConnectedDeviceManager::shared();
+  const auto shipped = catalogue.deviceConfigList();
+  for (const int count : {2, 9, 10, 11, 21, 200}) {
+    SCOPED_TRACE(count);
+    std::vector<std::shared_ptr<vantaline::PairDeviceModel>> models;
+    for (int number = count; number >= 1; --number) {
+      auto model = std::make_shared<vantaline::PairDeviceModel>();
+      model->name = model->identifier = model->displayName = "VBP-" + std::to_string(number);
+      model->isPrimary = true;
+      model->category = 0;
+      model->deviceGroupIDKey = "0";
+      model->deviceGroupIncludedGroupIDKey = std::to_string(1000 + number);
+      models.push_back(model);
+    }
+    catalogue.setDeviceConfigList(models);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->pairButton));
+    app().settle();
+    auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+    ASSERT_TRUE(selection);
+    auto& table = *selection->deviceListTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    for (int row = 0; row < count; ++row)
+      EXPECT_EQ(selection->deviceModels[row]->name, "VBP-" + std::to_string(row + 1));
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, count - 1);
+    auto last = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+        table.cellForRow({0, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->deviceName->text(), "VBP-" + std::to_string(count));
+    if (count == 21) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceChoice-21-End")));
+    }
+    // The last row can be chosen: the start button then shows.
+    ASSERT_TRUE(app().selectRow(selection->deviceListTableView, {0, count - 1}));
+    EXPECT_EQ(selection->selectedIndex, count - 1);
+    EXPECT_FALSE(selection->startPairingButton->isHidden());
+    selection->dismiss(false);
+    app().settle();
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  catalogue.setDeviceConfigList(shipped);
 }
 
 // A telehealth device's unpair question names its model, or the model's second name when the

@@ -992,6 +992,7 @@ TEST_F(RewardsHistoryScreenTest, EveryCountOfDaysMonthsAndRedemptionsIsListedToT
   auto& earnings = *rewards->historyView->earningsView;
   const int64_t today = static_cast<int64_t>(kMarch15Noon) - 3600 * 2;  // 10:00 in Berlin
   // The list scrolled to its end: the last row is in sight and shows `last`, the first `first`.
+  int pictures = 0;
   auto expectEveryRow = [&](platform::ui::TableView& table, int count,
                             const std::function<std::string(int row)>& shown,
                             const std::string& first, const std::string& last) {
@@ -1006,6 +1007,8 @@ TEST_F(RewardsHistoryScreenTest, EveryCountOfDaysMonthsAndRedemptionsIsListedToT
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.back().row, std::max(count, 1) - 1);
     EXPECT_EQ(shown(visible.back().row), last);
+    if (count == 21)
+      picture("RewardsHistory-" + std::to_string(++pictures) + "-End.png");
   };
   auto pointsOf = [&](int row) {
     auto cell = earningsRow(earnings, row);

@@ -1314,6 +1314,74 @@ TEST_F(MyDevicesRoadTest, TheDeviceChoiceListsEveryModelOfACatalogueOfAnySize) {
   catalogue.setDeviceConfigList(shipped);
 }
 
+// With scales in the catalogue the device choice's scale row opens the scale list: at any count
+// it lists every scale, the primary ones first, each group in the catalogue's order; scrolled to
+// its end it shows the last of the others.
+TEST_F(MyDevicesRoadTest, TheScaleListShowsEveryScaleOfACatalogueOfAnySize) {
+  launchSignedIn();
+  auto& catalogue = vantaline::ConnectedDeviceManager::shared();
+  const auto shipped = catalogue.deviceConfigList();
+  for (const int count : {2, 9, 10, 11, 21, 100}) {
+    SCOPED_TRACE(count);
+    // Every third scale is primary.
+    std::vector<std::shared_ptr<vantaline::PairDeviceModel>> models;
+    std::vector<std::string> expected, others;
+    for (int number = 1; number <= count; ++number) {
+      auto model = std::make_shared<vantaline::PairDeviceModel>();
+      model->name = model->identifier = model->displayName = "VSC-" + std::to_string(number);
+      model->isPrimary = number % 3 == 1;
+      model->category = 1;
+      model->deviceGroupIDKey = "1";
+      model->deviceGroupIncludedGroupIDKey = std::to_string(2000 + number);
+      models.push_back(model);
+      (model->isPrimary ? expected : others).push_back(model->name);
+    }
+    expected.insert(expected.end(), others.begin(), others.end());
+    catalogue.setDeviceConfigList(models);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->pairButton));
+    app().settle();
+    auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+    ASSERT_TRUE(selection);
+    // One row stands for every scale (after the row of the models without one of their own).
+    int scaleRow = -1, scaleRows = 0;
+    for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+      if (selection->deviceModels[i]->category == 1) {
+        scaleRow = static_cast<int>(i);
+        ++scaleRows;
+      }
+    ASSERT_EQ(scaleRows, 1);
+    ASSERT_TRUE(app().selectRow(selection->deviceListTableView, {0, scaleRow}));
+    ASSERT_TRUE(app().tap(selection->startPairingButton));
+    app().settle();
+    auto scales = topAs<vantaline::WeightScalePairingSelectionViewController>();
+    ASSERT_TRUE(scales);
+    auto& table = *scales->weightScaleTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    std::vector<std::string> listed;
+    for (const auto& model : scales->deviceModels)
+      listed.push_back(model->name);
+    EXPECT_EQ(listed, expected);
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, count - 1);
+    auto last = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+        table.cellForRow({0, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->deviceName->text(), expected.back());
+    selection->dismiss(false);
+    app().settle();
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  catalogue.setDeviceConfigList(shipped);
+}
+
 // A telehealth device's unpair question names its model, or the model's second name when the
 // device is of the model's second included group.
 TEST_F(MyDevicesRoadTest, ATelehealthUnpairQuestionNamesTheModelOrItsSecondName) {

@@ -1051,6 +1051,14 @@ TEST_F(RewardsHistoryScreenTest, EveryCountOfDaysMonthsAndRedemptionsIsListedToT
   // Months: the picker's month and year start the range, which ends with this month (March 2024).
   ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
   settleRunLoop(app());
+  {
+    // From the end of two thousand days to the months' one row, which is in sight.
+    auto& table = *earnings.rewardsEarningsTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), 1);
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_EQ(visible.size(), 1u) << "the list stands empty beyond its row";
+    EXPECT_EQ(visible.front().row, 0);
+  }
   const platform::Calendar calendar = platform::Calendar::current();
   const platform::Date march = *calendar.dateByAdding(
       platform::Calendar::Component::day,

@@ -362,13 +362,15 @@ void DashboardTilesView::layoutSubviews() {
   // was on screen instead of the left one.
   const double width = bounds().size.width;
   const double before = contentSize().width;
+  // Taken before the row is fitted: a row fitted narrower brings the offset back within it.
+  const double offsetBefore = contentOffset().x;
   if (contentView && width != laidOutWidth_)
     fitRow(width);
   if (contentView && laidOutWidth_ > 0 && width != laidOutWidth_ &&
       platform::ui::View::defaultSemanticContentAttribute() ==
           platform::ui::SemanticContentAttribute::forceRightToLeft) {
     const double farthest = std::max(0.0, contentSize().width - width);
-    const double x = contentOffset().x + laidOutWidth_ - width + contentSize().width - before;
+    const double x = offsetBefore + laidOutWidth_ - width + contentSize().width - before;
     setContentOffset({std::clamp(x, 0.0, farthest), 0});
   }
   laidOutWidth_ = width;

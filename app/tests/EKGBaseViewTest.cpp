@@ -339,11 +339,16 @@ TEST_F(EKGBaseViewTest, TheViewIsReleasedWithItsRowsWhenTakenAway) {
 TEST_F(EKGBaseViewTest, RefreshScrollsBackToTheTopAfterAFifthOfASecond) {
   storeRecording("other-ekg", now_, "KVQDeviceTypeMonitor");
   auto view = showView(EKGViewType::ekg);
-  view->ekgWithBpTableView->setContentSize(platform::ui::Size(375, 2000));
-  view->ekgWithBpTableView->setContentOffset(platform::ui::Point(0, 300));
+  // A list lower than its card, scrolled to the card's end.
+  auto& table = *view->ekgWithBpTableView;
+  table.setFrame(platform::ui::Rect(0, 0, 375, 120));
+  app().settle();
+  const double end = table.contentSize().height - 120;
+  ASSERT_GT(end, 0);
+  table.setContentOffset(platform::ui::Point(0, end));
   view->refresh();
   app().advance(0.1);
-  EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, 300);
+  EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, end);
   app().advance(0.2);
   EXPECT_DOUBLE_EQ(view->ekgWithBpTableView->contentOffset().y, 0);
 }

@@ -22,6 +22,7 @@
 #include "medication/MedicationViewController.h"
 #include "medication/UserMedication.h"
 #include "medication/history/DayMedicationHistoryTableViewCell.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "medication/history/MyMedicationHistory.h"
 #include "medication/report/MedicationReportViewController.h"
@@ -139,6 +140,16 @@ class MedicationHistoryRoadTest : public ::testing::Test {
   // month's intakes are put at the stand-in only, one per dose as the service keeps them: the
   // 17th all three taken, the 16th the first.
   void launchWithIntakesAtTheStandIn() {
+    launchWith(thriceDaily());
+    standIn_->storeRecords(
+        kEmail, kTrackPath,
+        {cloudIntake(day(17, 8), 1, "consumed"), cloudIntake(day(17, 14), 2, "consumed"),
+         cloudIntake(day(17, 20), 3, "consumed"), cloudIntake(day(16, 8), 1, "consumed"),
+         cloudIntake(day(16, 14), 2, "unconsumed"), cloudIntake(day(16, 20), 3, "unconsumed")});
+    ASSERT_EQ(storedIntakes(), 0u) << "the intakes lie at the stand-in only";
+  }
+  // The signed-in cloud user with that medication stored, started and settled.
+  void launchWith(vantaline::UserMedication medication) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-12");
     markUserSignedIn(kEmail);
     markTutorialsSeen();
@@ -153,16 +164,9 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     profile.setCloudOpt(true);
     profile.setIsSynced(true);
     storeRecord(profile);
-    auto medication = thriceDaily();
     storeRecord(medication);
     vantaline::launchApplication();
     settleRunLoop(app());
-    standIn_->storeRecords(
-        kEmail, kTrackPath,
-        {cloudIntake(day(17, 8), 1, "consumed"), cloudIntake(day(17, 14), 2, "consumed"),
-         cloudIntake(day(17, 20), 3, "consumed"), cloudIntake(day(16, 8), 1, "consumed"),
-         cloudIntake(day(16, 14), 2, "unconsumed"), cloudIntake(day(16, 20), 3, "unconsumed")});
-    ASSERT_EQ(storedIntakes(), 0u) << "the intakes lie at the stand-in only";
   }
   static size_t storedIntakes() {
     auto database = platform::db::Database::open();
@@ -238,6 +242,28 @@ class MedicationHistoryRoadTest : public ::testing::Test {
       return nullptr;
     settleRunLoop(app(), 2);
     return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  }
+  // The pixels of the header's band, outside its title's drawn text (and 2 points around it),
+  // that are not white, in a picture of `root`: what of the rows behind shows through.
+  static int inkBesideTheTitle(platform::ui::View& root,
+                               vantaline::MedicationHistoryHeaderView& header) {
+    auto image = platform::ui::snapshotImage(root, 1);
+    EXPECT_TRUE(image);
+    if (!image)
+      return -1;
+    const auto band = header.convertRectTo(header.bounds(), &root);
+    const auto& title = *header.headerLabel;
+    const auto text = title.convertRectTo(title.drawnTextRect(), &root);
+    int ink = 0;
+    for (int y = int(band.minY()) + 1; y < int(band.maxY()) - 1; ++y)
+      for (int x = int(band.minX()) + 1; x < int(band.maxX()) - 1; ++x) {
+        if (x >= text.minX() - 2 && x <= text.maxX() + 2 && y >= text.minY() - 2 &&
+            y <= text.maxY() + 2)
+          continue;
+        const auto p = image->pixel(x, y).value_or(platform::graphics::Pixel{});
+        ink += p.red < 240 || p.green < 240 || p.blue < 240;
+      }
+    return ink;
   }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -340,6 +366,220 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
         << "card ends at " << frame.maxY() << ", the end date at " << line.maxY();
   }
   snapshot("Details");
+}
+
+// At any count of intakes at the stand-in, opening the history downloads every one of them (the
+// service answers 100 at a time) and the calendar, stepped back month by month to the month of
+// the oldest, shows each day of it taken: a medication once a day at 8:00, started on the day
+// of the oldest intake, taken every day up to yesterday; the days before its start and today
+// (nothing taken yet) stay uncoloured.
+class MedicationHistoryCountTest : public MedicationHistoryRoadTest,
+                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(MedicationHistoryCountTest, EveryIntakeIsDownloadedAndTheOldestMonthShowsIt) {
+  const int count = GetParam();
+  vantaline::UserMedication daily = thriceDaily();
+  daily.setMedicineID("MED_0056");
+  daily.setMedicineName("Metformin");
+  daily.setStartDate(vantaline::milliseconds(day(18 - count)));
+  daily.setId("MED_0056_" + std::to_string(daily.startDate()));
+  daily.setFrequencyDay(1);
+  daily.setReminderTime({vantaline::ReminderTime(8, 0)});
+  daily.setEndDate(0);
+  launchWith(daily);
+  std::vector<Dictionary> intakes;
+  for (int back = 1; back <= count; ++back) {
+    const int64_t ms = vantaline::milliseconds(day(18 - back, 8));
+    intakes.push_back(Dictionary{
+        {"readingId", Value(daily.id() + "_" + std::to_string(ms))},
+        {"medicineId", Value(daily.id())},
+        {"consumedTime", Value(ms)},
+        {"originalConsumedTime", Value(ms)},
+        {"createdDate", Value(ms)},
+        {"freqIndex", Value(int64_t{1})},
+        {"timeZone", Value(std::to_string(platform::TimeZone::current().secondsFromGMT()))},
+        {"status", Value("consumed")}});
+  }
+  standIn_->storeRecords(kEmail, kTrackPath, intakes);
+
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto& history = *screen->historyView;
+  auto& calendar = *history.calendarView;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    size_t ofDaily = 0;
+    for (const auto& reading : (*database)->objects<vantaline::MedicationReading>())
+      ofDaily += reading.medicationId() == daily.id();
+    EXPECT_EQ(ofDaily, static_cast<size_t>(count)) << "every intake came down";
+  }
+  const Calendar cal = Calendar::current();
+  const platform::Date start = day(18 - count);
+  const platform::Date today = day(18);
+  for (int steps = 0;; ++steps) {
+    ASSERT_LT(steps, 12 * 10) << "the calendar never reached the month of the oldest intake";
+    // The days of the month shown.
+    int checked = 0;
+    bool holdsStart = false;
+    for (const auto& shown : calendar.calendarCollectionView->visibleCells()) {
+      auto cell =
+          std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(shown);
+      if (!cell || !cell->gridState() ||
+          cell->gridState()->dateBelongsTo != platform::ui::CalendarDateOwner::thisMonth)
+        continue;
+      const platform::Date date = cell->gridState()->date;
+      if (date > today)
+        continue;
+      ++checked;
+      holdsStart = holdsStart || date == start;
+      const bool taken = date >= start && date < today;
+      EXPECT_EQ(
+          cell->dateLabel->backgroundColor(),
+          taken ? vantaline::colorFromHexString("#009E6A", 1) : platform::graphics::Color::clear())
+          << calendar.monthLabel->text() << " day "
+          << cal.component(Calendar::Component::day, date);
+    }
+    EXPECT_GT(checked, 0) << calendar.monthLabel->text();
+    if (holdsStart)
+      break;
+    ASSERT_TRUE(app().tap(calendar.previousMonthButton));
+    settleRunLoop(app(), 2);
+  }
+}
+
+// None, one, a page of the service's answer (100) with one less and one more, twice a page and
+// one, and six years of daily intakes.
+INSTANTIATE_TEST_SUITE_P(Counts,
+                         MedicationHistoryCountTest,
+                         ::testing::Values(0, 1, 99, 100, 101, 201, 6 * 365));
+
+// At any count of medications the details face lists every current and every discontinued one,
+// each section by start, the oldest first; scrolled to its end the list shows the last
+// discontinued medication.
+TEST_F(MedicationHistoryRoadTest, EveryCountOfMedicationsIsListedAndTheEndShowsTheLast) {
+  launchWith(thriceDaily());
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto& history = *screen->historyView;
+  ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& table = *history.medicationView->medicationTableView;
+  auto name = [](const char* kind, int place) {
+    return std::string(kind) + " " + std::to_string(1000 + place).substr(1);
+  };
+  int stored = 0;
+  for (const int count : {0, 1, 9, 10, 11, 21, 300}) {
+    SCOPED_TRACE(count);
+    // Current ones started a day apart from a year ago, discontinued ones ended last month.
+    for (; stored < count; ++stored) {
+      for (const bool current : {true, false}) {
+        vantaline::UserMedication medication = thriceDaily();
+        medication.setMedicineID(std::string(current ? "MED_C" : "MED_D") + std::to_string(stored));
+        medication.setMedicineName(name(current ? "Current" : "Ended", stored));
+        medication.setStartDate(vantaline::milliseconds(day(18 - 365 + stored)) +
+                                (current ? 0 : -1));
+        medication.setEndDate(current ? 0 : vantaline::milliseconds(day(-10)));
+        medication.setId(medication.medicineID() + "_" + std::to_string(medication.startDate()));
+        storeRecord(medication);
+      }
+    }
+    // The details face chosen again reloads it.
+    ASSERT_TRUE(app().tap(history.segmentControl->buttons[0]));
+    ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(table.numberOfSections(), 2);
+    // The fixture's medication, started 1 February, is the newest current one.
+    ASSERT_EQ(table.numberOfRowsInSection(0), count + 1);
+    ASSERT_EQ(table.numberOfRowsInSection(1), count);
+    const auto& model = history.medicationView->viewModel;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(model.currentMedications[i].medicineName(), name("Current", i));
+      EXPECT_EQ(model.discontinuedMedications[i].medicineName(), name("Ended", i));
+    }
+    EXPECT_EQ(model.currentMedications.back().medicineName(), "Atorvastatin");
+    table.setContentOffset({0, 0});
+    app().settle();
+    auto first =
+        std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->titleLabel->text(), count == 0 ? "Atorvastatin" : name("Current", 0));
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    if (count == 0) {
+      EXPECT_EQ(visible.back(), (platform::ui::IndexPath{0, 0}));
+      continue;
+    }
+    EXPECT_EQ(visible.back(), (platform::ui::IndexPath{1, count - 1}));
+    auto last = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
+        table.cellForRow({1, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->titleLabel->text(), name("Ended", count - 1));
+    // The last row lies whole above the list's bottom edge.
+    const auto frame = table.rectForRow({1, count - 1});
+    EXPECT_LE(frame.maxY(), table.contentOffset().y + table.bounds().size.height + 0.5);
+    if (count == 21) {
+      // Once the discontinued rows fill more than the list, their header stays at its top and
+      // the rows pass under it: the header's band shows its title alone, no row's ink beside it.
+      auto header = std::dynamic_pointer_cast<vantaline::MedicationHistoryHeaderView>(
+          table.headerViewForSection(1));
+      ASSERT_TRUE(header);
+      EXPECT_NEAR(header->frame().minY(), table.contentOffset().y, 0.5) << "pinned at the top";
+      EXPECT_EQ(inkBesideTheTitle(*history.medicationView, *header), 0)
+          << "rows show through the header";
+      snapshot("Details-21-End");
+    }
+  }
+}
+
+// A past day lists one row for each medication's dose at any count of medications, in the order
+// they were last changed; scrolled to its end the list shows the last.
+TEST_F(MedicationHistoryRoadTest, ADayListsEveryDoseAtAnyCountOfMedications) {
+  auto once = [](int place) {
+    vantaline::UserMedication medication = thriceDaily();
+    medication.setMedicineID("MED_N" + std::to_string(place));
+    medication.setMedicineName("Dose " + std::to_string(1000 + place).substr(1));
+    medication.setFrequencyDay(1);
+    medication.setReminderTime({vantaline::ReminderTime(8, 0)});
+    medication.setUpdatedTimestamp(1'700'000'000'000 + place);
+    medication.setId(medication.medicineID() + "_" + std::to_string(medication.startDate()));
+    return medication;
+  };
+  launchWith(once(0));
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  int stored = 1;
+  for (const int count : {1, 9, 10, 11, 21, 200}) {
+    SCOPED_TRACE(count);
+    for (; stored < count; ++stored) {
+      auto medication = once(stored);
+      storeRecord(medication);
+    }
+    auto dayScreen = openDay(*screen, 16);
+    ASSERT_TRUE(dayScreen) << "the 16th opens";
+    auto& table = *dayScreen->dayHistoryTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, count - 1);
+    auto last = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+        table.cellForRow({0, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->medicineNameLabel->text(),
+              "Dose " + std::to_string(1000 + count - 1).substr(1));
+    EXPECT_EQ(last->viewModel->status, "unconsumed");
+    if (count == 21)
+      snapshot("Day-21-End");
+    dayScreen->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
 }
 
 // The calendar moves on with the days: at midnight while it is shown, and when the medication tab

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -284,6 +285,64 @@ TEST_F(MigratedDevicesRoadTest, TheStartShowsTheOlderAppsDevicesInTheOrderOfThei
     models.push_back(device.modelName());
   EXPECT_EQ(models, (std::vector<std::string>{"M-1", "M-2", "M-3"})) << "EMEA: the model names";
 }
+
+// At any count of the older app's devices the list after the start holds every one, in the order
+// of the numbers in their names, and says how many; scrolled to its end it shows the last. With
+// none the start shows no list.
+class MigratedDevicesCountTest : public MigratedDevicesRoadTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(MigratedDevicesCountTest, EveryOlderDeviceIsListedAndTheEndShowsTheLast) {
+  const int count = GetParam();
+  // Monitors named by their number, stored from the highest down.
+  std::vector<std::string> localNames, names;
+  for (int number = count; number >= 1; --number) {
+    char localName[32];
+    std::snprintf(localName, sizeof localName, "blesmart_00000200%04x", 0x1000 + number);
+    localNames.push_back(localName);
+    names.push_back("HEM-" + std::to_string(number));
+  }
+  std::vector<OlderDevice> devices;
+  for (int i = 0; i < count; ++i)
+    devices.push_back({localNames[i].c_str(), "TD", names[i].c_str(), "M-1"});
+  launch("US", devices);
+  auto list = top<TDMigratedDevicesListViewController>();
+  if (count == 0) {
+    EXPECT_FALSE(list) << "no list without the older app's devices";
+    return;
+  }
+  ASSERT_TRUE(list) << "the list after the start";
+  EXPECT_EQ(
+      list->subtitleLabel->text(),
+      vantaline::Utilities::formatted(localized("td_devices_info_label"), {std::to_string(count)}));
+  std::vector<std::string> listed;
+  for (const auto& device : list->viewModel.devicesList)
+    listed.push_back(device.name());
+  std::vector<std::string> expected(names.rbegin(), names.rend());
+  EXPECT_EQ(listed, expected);
+  auto& table = *list->deviceListTableView;
+  ASSERT_EQ(table.numberOfRowsInSection(0), count);
+  table.layoutIfNeeded();
+  table.setContentOffset(
+      {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+  app().settle();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  EXPECT_EQ(visible.back().row, count - 1);
+  auto last =
+      std::dynamic_pointer_cast<vantaline::TDMigratedDeviceCell>(table.cellForRow({0, count - 1}));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->deviceNameLabel->text(), "VBP-200 Upper Arm Monitor™");
+  const auto frame = table.rectForRow({0, count - 1});
+  EXPECT_LE(frame.maxY(), table.contentOffset().y + table.bounds().size.height + 0.5)
+      << "the last row shows whole";
+  if (count == 21)
+    picture("MigratedDevices-list-21-End.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts,
+                         MigratedDevicesCountTest,
+                         ::testing::Values(0, 1, 2, 3, 9, 21, 50));
 
 // The first device decides the Next button, and Next where it leads.
 TEST_F(MigratedDevicesRoadTest, TheFirstDeviceDecidesWhatNextLeadsTo) {

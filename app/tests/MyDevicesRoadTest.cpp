@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "devices/mydevices/ConnectedDeviceViewController.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
 #include "devices/pairing/CustomUserSelection.h"
+#include "devices/pairing/DeviceModelTableViewCell.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
@@ -1200,6 +1202,184 @@ TEST_F(MyDevicesRoadTest, CardsAreOrderedByTheDigitsOfTheirNames) {
   EXPECT_EQ(listedNames(*screen),
             (std::vector<std::string>{"nodarvix_00000200a3", "nodarvix_00000200a4",
                                       "nodarvix_00000200a2", "nodarvix_00000200a1"}));
+}
+
+// At any count of paired devices every one is a card, ordered by the digits of its name; the
+// collection scrolled to its end shows the last card whole, with its device's name. Without a
+// device the pair button stands alone.
+TEST_F(MyDevicesRoadTest, EveryCountOfDevicesIsACardAndTheEndShowsTheLast) {
+  launchSignedIn();
+  int stored = 0;
+  for (const int count : {0, 1, 2, 3, 9, 21, 100}) {
+    SCOPED_TRACE(count);
+    for (; stored < count; ++stored) {
+      char localName[32];
+      std::snprintf(localName, sizeof localName, "nodarvix_0000020%04d", stored);
+      storeDevice(localName, "D-" + std::to_string(stored + 1), "C" + std::to_string(stored),
+                  1000 + stored);
+    }
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    auto& cards = *screen->devicesCollectionView;
+    if (count == 0) {
+      EXPECT_FALSE(screen->pairButton->isHidden());
+      EXPECT_TRUE(screen->connectedDevicesStackView->isHidden());
+      appNavigation()->popViewController(false);
+      app().settle();
+      continue;
+    }
+    EXPECT_TRUE(screen->pairButton->isHidden());
+    ASSERT_EQ(cards.numberOfItemsInSection(0), count);
+    const auto names = listedNames(*screen);
+    ASSERT_EQ(names.size(), static_cast<size_t>(count));
+    cards.layoutIfNeeded();
+    cards.setContentOffset(
+        {0, std::max(0.0, cards.contentSize().height - cards.bounds().size.height)});
+    app().settle();
+    const auto visible = cards.indexPathsForVisibleItems();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(std::max_element(visible.begin(), visible.end(),
+                               [](const auto& a, const auto& b) { return a.row < b.row; })
+                  ->row,
+              count - 1);
+    auto last = card(*screen, count - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->deviceNameTextView->text(), "D-" + std::to_string(count) + " shown");
+    const auto frame = last->frame();
+    EXPECT_GE(frame.minY(), cards.contentOffset().y - 0.5) << "the last card shows whole";
+    EXPECT_LE(frame.maxY(), cards.contentOffset().y + cards.bounds().size.height + 0.5)
+        << "the last card shows whole";
+    if (count == 21) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("Cards-21-End")));
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+}
+
+// The device choice the pair button opens lists every model of a catalogue of any size from two
+// (with one model the button goes straight to its pairing), by the number in its name (9 before
+// 10), whatever the catalogue's order; scrolled to its end it shows the model with the highest
+// number.
+TEST_F(MyDevicesRoadTest, TheDeviceChoiceListsEveryModelOfACatalogueOfAnySize) {
+  launchSignedIn();
+  auto& catalogue = vantaline::ConnectedDeviceManager::shared();
+  const auto shipped = catalogue.deviceConfigList();
+  for (const int count : {2, 9, 10, 11, 21, 200}) {
+    SCOPED_TRACE(count);
+    std::vector<std::shared_ptr<vantaline::PairDeviceModel>> models;
+    for (int number = count; number >= 1; --number) {
+      auto model = std::make_shared<vantaline::PairDeviceModel>();
+      model->name = model->identifier = model->displayName = "VBP-" + std::to_string(number);
+      model->isPrimary = true;
+      model->category = 0;
+      model->deviceGroupIDKey = "0";
+      model->deviceGroupIncludedGroupIDKey = std::to_string(1000 + number);
+      models.push_back(model);
+    }
+    catalogue.setDeviceConfigList(models);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->pairButton));
+    app().settle();
+    auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+    ASSERT_TRUE(selection);
+    auto& table = *selection->deviceListTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    for (int row = 0; row < count; ++row)
+      EXPECT_EQ(selection->deviceModels[row]->name, "VBP-" + std::to_string(row + 1));
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, count - 1);
+    auto last = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+        table.cellForRow({0, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->deviceName->text(), "VBP-" + std::to_string(count));
+    if (count == 21) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("DeviceChoice-21-End")));
+    }
+    // The last row can be chosen: the start button then shows.
+    ASSERT_TRUE(app().selectRow(selection->deviceListTableView, {0, count - 1}));
+    EXPECT_EQ(selection->selectedIndex, count - 1);
+    EXPECT_FALSE(selection->startPairingButton->isHidden());
+    selection->dismiss(false);
+    app().settle();
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  catalogue.setDeviceConfigList(shipped);
+}
+
+// With scales in the catalogue the device choice's scale row opens the scale list: at any count
+// it lists every scale, the primary ones first, each group in the catalogue's order; scrolled to
+// its end it shows the last of the others.
+TEST_F(MyDevicesRoadTest, TheScaleListShowsEveryScaleOfACatalogueOfAnySize) {
+  launchSignedIn();
+  auto& catalogue = vantaline::ConnectedDeviceManager::shared();
+  const auto shipped = catalogue.deviceConfigList();
+  for (const int count : {2, 9, 10, 11, 21, 100}) {
+    SCOPED_TRACE(count);
+    // Every third scale is primary.
+    std::vector<std::shared_ptr<vantaline::PairDeviceModel>> models;
+    std::vector<std::string> expected, others;
+    for (int number = 1; number <= count; ++number) {
+      auto model = std::make_shared<vantaline::PairDeviceModel>();
+      model->name = model->identifier = model->displayName = "VSC-" + std::to_string(number);
+      model->isPrimary = number % 3 == 1;
+      model->category = 1;
+      model->deviceGroupIDKey = "1";
+      model->deviceGroupIncludedGroupIDKey = std::to_string(2000 + number);
+      models.push_back(model);
+      (model->isPrimary ? expected : others).push_back(model->name);
+    }
+    expected.insert(expected.end(), others.begin(), others.end());
+    catalogue.setDeviceConfigList(models);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->pairButton));
+    app().settle();
+    auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+    ASSERT_TRUE(selection);
+    // One row stands for every scale (after the row of the models without one of their own).
+    int scaleRow = -1, scaleRows = 0;
+    for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+      if (selection->deviceModels[i]->category == 1) {
+        scaleRow = static_cast<int>(i);
+        ++scaleRows;
+      }
+    ASSERT_EQ(scaleRows, 1);
+    ASSERT_TRUE(app().selectRow(selection->deviceListTableView, {0, scaleRow}));
+    ASSERT_TRUE(app().tap(selection->startPairingButton));
+    app().settle();
+    auto scales = topAs<vantaline::WeightScalePairingSelectionViewController>();
+    ASSERT_TRUE(scales);
+    auto& table = *scales->weightScaleTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    std::vector<std::string> listed;
+    for (const auto& model : scales->deviceModels)
+      listed.push_back(model->name);
+    EXPECT_EQ(listed, expected);
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, count - 1);
+    auto last = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
+        table.cellForRow({0, count - 1}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->deviceName->text(), expected.back());
+    selection->dismiss(false);
+    app().settle();
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
+  catalogue.setDeviceConfigList(shipped);
 }
 
 // A telehealth device's unpair question names its model, or the model's second name when the

@@ -6,6 +6,7 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -2574,6 +2575,58 @@ TEST_F(PairingRoadTest, AMigratedTelehealthDevicePairedAlreadyShowsItsModelsMess
       repair = model->repairMessage;
   ASSERT_FALSE(repair.empty());
   EXPECT_EQ(alertMessage(), repair);
+}
+
+// At any count of devices the older app linked, the list holds every one, two a row, under the
+// heading for one or for more; scrolled to its end it shows the last whole, and the last can be
+// chosen.
+TEST_F(PairingRoadTest, EveryCountOfLinkedDevicesIsListedAndTheEndShowsTheLast) {
+  launchSignedIn();
+  std::set<std::string> stored;
+  for (const int count : {0, 1, 2, 3, 9, 21, 50}) {
+    SCOPED_TRACE(count);
+    while (static_cast<int>(stored.size()) < count) {
+      char localName[32], uuid[40];
+      const int n = static_cast<int>(stored.size());
+      std::snprintf(localName, sizeof localName, "vbp_00000200%04x", 0x1000 + n);
+      std::snprintf(uuid, sizeof uuid, "6E400001-B5A3-F393-E0A9-%012d", n);
+      storeMigratedDevice(localName, uuid);
+      stored.insert(localName);
+    }
+    auto screen = push<vantaline::PairingMigratedDevicesViewController>(
+        "Pairing", "PairingMigratedDevicesViewController",
+        [](vantaline::PairingMigratedDevicesViewController&) {});
+    ASSERT_TRUE(screen);
+    std::set<std::string> listed;
+    for (const auto& device : screen->viewModel.migratedDevices)
+      listed.insert(device.deviceLocalName());
+    EXPECT_EQ(listed, stored);
+    EXPECT_EQ(screen->scanHeadingLabel->text(),
+              vantaline::localized(count < 2 ? "pairing_single_device_linked"
+                                             : "pairing_multiple_device_linked"));
+    auto& list = *screen->scannedDevicesCollectionView;
+    ASSERT_EQ(list.numberOfItemsInSection(0), count);
+    if (count > 0) {
+      list.layoutIfNeeded();
+      list.setContentOffset(
+          {0, std::max(0.0, list.contentSize().height - list.bounds().size.height)});
+      app().settle();
+      const auto visible = list.indexPathsForVisibleItems();
+      ASSERT_FALSE(visible.empty());
+      EXPECT_EQ(std::max_element(visible.begin(), visible.end())->row, count - 1);
+      auto last = list.cellForItem({0, count - 1});
+      ASSERT_TRUE(last);
+      EXPECT_GE(last->frame().minY(), list.contentOffset().y - 0.5) << "the last shows whole";
+      EXPECT_LE(last->frame().maxY(), list.contentOffset().y + list.bounds().size.height + 0.5)
+          << "the last shows whole";
+      list.userSelectItem(platform::ui::IndexPath{0, count - 1});
+      app().settle();
+      EXPECT_EQ(screen->selectedIndex, count - 1);
+      EXPECT_FALSE(screen->beginPairingButton->isHidden());
+    }
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
 }
 
 // Two devices of the older app: the plural heading, two columns of 170 x 180 in a 390-point

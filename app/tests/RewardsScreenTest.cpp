@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
+#include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "history/CustomMonthSelectionPickerView.h"
@@ -25,6 +26,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -980,6 +982,158 @@ TEST_F(RewardsHistoryScreenTest,
 
 // In either mode the link to the other mode starts where the date line above it starts, and shows
 // its whole title.
+// At any count of days, months and redemptions each list holds every one in the answer's order
+// (the oldest first), and scrolled to its end it shows the last. The daily range is set in the
+// range panel, the months' start in the month picker (20 years back at most), the redemptions
+// lie in the tab's 30 days. Each row's points tell its place: 1 is the oldest.
+TEST_F(RewardsHistoryScreenTest, EveryCountOfDaysMonthsAndRedemptionsIsListedToTheEnd) {
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  const int64_t today = static_cast<int64_t>(kMarch15Noon) - 3600 * 2;  // 10:00 in Berlin
+  // The list scrolled to its end: the last row is in sight and shows `last`, the first `first`.
+  int pictures = 0;
+  auto expectEveryRow = [&](platform::ui::TableView& table, int count,
+                            const std::function<std::string(int row)>& shown,
+                            const std::string& first, const std::string& last) {
+    ASSERT_EQ(table.numberOfRowsInSection(0), std::max(count, 1));
+    table.setContentOffset({0, 0});
+    app().settle();
+    EXPECT_EQ(shown(0), first);
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back().row, std::max(count, 1) - 1);
+    EXPECT_EQ(shown(visible.back().row), last);
+    if (count == 21)
+      picture("RewardsHistory-" + std::to_string(++pictures) + "-End.png");
+  };
+  auto pointsOf = [&](int row) {
+    auto cell = earningsRow(earnings, row);
+    return cell ? cell->rewardsView->totalPointsValueLabel->text() : std::string("no row");
+  };
+  auto pointsText = [](int place, const char* most) { return std::to_string(place) + "/" + most; };
+  // Redeemed points as the row groups them: 2000 as 2,000.
+  auto grouped = [](int points) {
+    return points < 1000 ? std::to_string(points)
+                         : std::to_string(points / 1000) + "," +
+                               std::string(3 - std::to_string(points % 1000).size(), '0') +
+                               std::to_string(points % 1000);
+  };
+  for (const int count : {0, 1, 9, 10, 11, 21, 2000}) {
+    SCOPED_TRACE(std::to_string(count) + " days");
+    WebServiceStandIn::RewardsEarnings days;
+    for (int i = 0; i < count; ++i)
+      days.daily.push_back(Dictionary{{"date", (today - (count - 1 - i) * kDay) * 1000},
+                                      {"timeZone", "3600"},
+                                      {"totalPointsEarned", i + 1},
+                                      {"dailyMaxPoints", 5000}});
+    standIn().setRewardsEarnings(kEmail, days);
+    ASSERT_TRUE(app().tap(earnings.calendarButton));
+    app().settle();
+    ASSERT_FALSE(earnings.dateSelectionView->isHidden());
+    earnings.dateSelectionView->setDateRange(
+        platform::Date(static_cast<double>(today - (count + 1) * kDay)), platform::Date::now());
+    ASSERT_TRUE(app().tap(earnings.dateSelectionView->setButton));
+    settleRunLoop(app());
+    ASSERT_TRUE(earnings.dateSelectionView->isHidden());
+    ASSERT_EQ(earnings.viewModel->dailyHistoryDataSource.size(), std::max<size_t>(count, 1));
+    if (count == 0) {
+      expectEveryRow(*earnings.rewardsEarningsTableView, 0, pointsOf, "--", "--");
+    } else {
+      expectEveryRow(*earnings.rewardsEarningsTableView, count, pointsOf, pointsText(1, "5000"),
+                     pointsText(count, "5000"));
+    }
+  }
+
+  // Months: the picker's month and year start the range, which ends with this month (March 2024).
+  ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+  settleRunLoop(app());
+  {
+    // From the end of two thousand days to the months' one row, which is in sight.
+    auto& table = *earnings.rewardsEarningsTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), 1);
+    const auto visible = table.indexPathsForVisibleRows();
+    ASSERT_EQ(visible.size(), 1u) << "the list stands empty beyond its row";
+    EXPECT_EQ(visible.front().row, 0);
+  }
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date march = *calendar.dateByAdding(
+      platform::Calendar::Component::day,
+      1 - calendar.component(platform::Calendar::Component::day, platform::Date::now()),
+      calendar.startOfDay(platform::Date::now()));
+  for (const int count : {0, 1, 9, 10, 11, 21, 12 * 20 + 3}) {
+    SCOPED_TRACE(std::to_string(count) + " months");
+    WebServiceStandIn::RewardsEarnings months;
+    for (int i = 0; i < count; ++i)
+      months.monthly.push_back(
+          Dictionary{{"date", vantaline::milliseconds(*calendar.dateByAdding(
+                                  platform::Calendar::Component::month, i - (count - 1), march))},
+                     {"totalPointsEarned", i + 1},
+                     {"monthlyMaxPoints", 90000}});
+    standIn().setRewardsEarnings(kEmail, months);
+    // The first month of the range; for none, February (a range without rows).
+    const platform::Date start = *calendar.dateByAdding(platform::Calendar::Component::month,
+                                                        count == 0 ? -1 : -(count - 1), march);
+    ASSERT_TRUE(app().tap(earnings.calendarButton));
+    app().settle();
+    auto picker = std::dynamic_pointer_cast<vantaline::CustomMonthSelectionPickerView>(
+        vantaline::SwiftCustomMessage::current());
+    ASSERT_TRUE(picker) << "the calendar button opens the month picker";
+    const int month = calendar.component(platform::Calendar::Component::month, start);
+    const int year = calendar.component(platform::Calendar::Component::year, start);
+    // January first, which every year offers, then the year, then the month.
+    ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 0, 0));
+    ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 2024 - year, 1));
+    ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, month - 1, 0));
+    ASSERT_TRUE(app().tapAt(platform::ui::MessagePresenter::shared().window()->subviews().front(),
+                            {10, 10}));
+    settleRunLoop(app());
+    ASSERT_FALSE(vantaline::SwiftCustomMessage::current());
+    EXPECT_EQ(earnings.viewModel->startDate, start);
+    if (count == 0) {
+      expectEveryRow(*earnings.rewardsEarningsTableView, 0, pointsOf, "--", "--");
+    } else {
+      expectEveryRow(*earnings.rewardsEarningsTableView, count, pointsOf, pointsText(1, "90000"),
+                     pointsText(count, "90000"));
+    }
+  }
+
+  // Redemptions: one every quarter of an hour back from 9:00 today, the points their place.
+  ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(1)));
+  settleRunLoop(app());
+  auto& redemptions = *rewards->historyView->redemptionView;
+  auto redeemedOf = [&](int row) {
+    auto cell = std::dynamic_pointer_cast<vantaline::RedemptionTableViewCell>(
+        redemptions.rewardsHistoryRedemptionTableView->cellForRow({0, row}));
+    return cell ? cell->pointsRedeemedValueLabel->text() : std::string("no row");
+  };
+  int stored = 0;
+  for (const int count : {0, 1, 9, 10, 11, 21, 2000}) {
+    SCOPED_TRACE(std::to_string(count) + " redemptions");
+    for (; stored < count; ++stored)
+      standIn().addRewardRedemption(kEmail,
+                                    Dictionary{{"date", (today - 3600 - stored * 900) * 1000},
+                                               {"cash", 5.0},
+                                               {"unit", "USD"},
+                                               {"totalRewardsRedeemed", stored + 1}});
+    // The tab chosen again asks again.
+    ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(0)));
+    ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(1)));
+    settleRunLoop(app());
+    ASSERT_EQ(redemptions.viewModel->dataSource.size(), static_cast<size_t>(count));
+    if (count == 0) {
+      expectEveryRow(*redemptions.rewardsHistoryRedemptionTableView, 0, redeemedOf, "--", "--");
+    } else {
+      // The answer's order is by date: the oldest, the last stored, first.
+      expectEveryRow(*redemptions.rewardsHistoryRedemptionTableView, count, redeemedOf,
+                     grouped(count), "1");
+    }
+  }
+}
+
 TEST_F(RewardsHistoryScreenTest, TheModeLinkLinesUpWithTheDateLine) {
   beforeLaunch_ = [this] { seedHistory(); };
   auto rewards = openHistory();

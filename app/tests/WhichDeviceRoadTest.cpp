@@ -466,6 +466,52 @@ TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
   }
 }
 
+// At any size of the catalogue every model is a row, by the number in its name, under the series
+// header; scrolled to its end the list shows the last model whole below the header, which stays
+// at the top.
+TEST_F(CompatibleDevicesRoadTest, EveryModelOfACatalogueOfAnySizeIsListedToTheEnd) {
+  launchSignedIn("US", selectionCatalogue());
+  auto& devices = vantaline::ConnectedDeviceManager::shared();
+  for (const int count : {0, 1, 9, 10, 11, 21, 200}) {
+    SCOPED_TRACE(count);
+    Models models;
+    for (int number = count; number >= 1; --number)
+      models.push_back(makeModel("VBP-" + std::to_string(number), "B-" + std::to_string(number),
+                                 "0", std::to_string(1000 + number)));
+    devices.setDeviceConfigList(models);
+    auto catalogue = push<vantaline::CompatibleDevicesViewController>(
+        "OtherDevicesPairing", "CompatibleDevicesViewController");
+    ASSERT_TRUE(catalogue);
+    auto& table = *catalogue->compatibleDevicesTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), count);
+    for (int row = 0; row < count; ++row)
+      EXPECT_EQ(catalogue->viewModel.deviceModels[row]->name, "VBP-" + std::to_string(row + 1));
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    app().settle();
+    auto header = table.headerViewForSection(0);
+    ASSERT_TRUE(header) << "the series header stays in sight";
+    EXPECT_NEAR(header->frame().minY(), table.contentOffset().y, 0.5);
+    if (count > 0) {
+      const auto visible = table.indexPathsForVisibleRows();
+      ASSERT_FALSE(visible.empty());
+      EXPECT_EQ(visible.back().row, count - 1);
+      auto last = std::dynamic_pointer_cast<vantaline::CompatibleDevicesTableViewCell>(
+          table.cellForRow({0, count - 1}));
+      ASSERT_TRUE(last);
+      EXPECT_EQ(last->deviceNameLabel->text(), "VBP-" + std::to_string(count) + " Monitor");
+      const auto frame = table.rectForRow({0, count - 1});
+      EXPECT_GE(frame.minY(), header->frame().maxY() - 0.5) << "below the header";
+      EXPECT_LE(frame.maxY(), table.contentOffset().y + table.bounds().size.height + 0.5);
+    }
+    if (count == 21) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("List-21-End")));
+    }
+    popTo(appNavigation()->viewControllers().front());
+  }
+}
+
 // The pulse-wave series asks for the consent first; Back there leaves the catalogue as well.
 TEST_F(CompatibleDevicesRoadTest, APulseWaveModelAsksForTheConsentAndBackLeavesTheCatalogue) {
   useCatalogue(selectionCatalogue(), [](Dictionary& configuration) {

@@ -167,6 +167,29 @@ TEST_F(UiTableTest, ScrolledToItsEndATableKeepsItsBottomInset) {
   EXPECT_EQ(table->contentOffset().y, table->contentSize().height + 10 - 150);
 }
 
+// Scrolled to the end of a long list that is then reloaded shorter, the table comes back to the
+// new end and shows the rows that are left, instead of standing empty beyond them; one still
+// longer than the table keeps its end at the bottom edge.
+TEST_F(UiTableTest, AReloadWithFewerRowsComesBackToTheNewEnd) {
+  table->setFrame(Rect(0, 20, 375, 150));
+  days->sections = {std::vector<std::string>(200, "row")};
+  table->reloadData();
+  app.settle();
+  table->scrollToRow({0, 199}, TableViewScrollPosition::bottom, false);
+  ASSERT_EQ(table->contentOffset().y, 28 + 200 * 60 - 150);
+  for (const size_t rows : {size_t{10}, size_t{1}}) {
+    SCOPED_TRACE(rows);
+    days->sections = {std::vector<std::string>(rows, "row")};
+    table->reloadData();
+    app.settle();
+    EXPECT_EQ(table->contentOffset().y, std::max(0.0, 28.0 + rows * 60 - 150));
+    const auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.back(), (IndexPath{0, static_cast<int>(rows) - 1}));
+    EXPECT_TRUE(app.isShowingText("row"));
+  }
+}
+
 // Brought into sight with the least move: a row below comes up to the bottom edge, one above down
 // to the top, and a row taller than the table shows its start, from either side and from where it
 // already starts in sight (a finger on it does not push its top away).

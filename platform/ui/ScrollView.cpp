@@ -13,6 +13,15 @@ void ScrollView::setContentOffset(Point p, bool animated) {
     d->scrollViewDidScroll(*this);
 }
 
+void ScrollView::setContentSize(Size s) {
+  contentSize_ = s;
+  const Rect b = bounds();
+  Point o = b.origin;
+  o.y = std::min(o.y, std::max(0.0, s.height + contentInset.bottom - b.size.height));
+  o.x = std::min(o.x, std::max(0.0, s.width + contentInset.right - b.size.width));
+  setContentOffset(o, false);
+}
+
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
   // Along each axis the least move that brings the rect into sight (its start when it is larger
   // than the bounds), kept within the content.

@@ -28,7 +28,10 @@ class ScrollView : public View {
   explicit ScrollView(Rect frame) : View(frame) { setClipsToBounds(true); }
 
   Size contentSize() const { return contentSize_; }
-  void setContentSize(Size s) { contentSize_ = s; }
+  // An offset past the end of content that shrank (a list reloaded with fewer rows) comes back to
+  // the new end, as the phone's scroll view moves it, so that the view does not stand empty
+  // beyond its content.
+  void setContentSize(Size s);
   Point contentOffset() const { return bounds().origin; }
   void setContentOffset(Point p, bool animated = false);
   // Whether the last change of the offset was asked to be animated.

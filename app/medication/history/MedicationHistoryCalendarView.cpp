@@ -255,6 +255,8 @@ void MedicationHistoryCalendarView::layoutSubviews() {
 
 MedicationHistoryHeaderView::MedicationHistoryHeaderView()
     : headerLabel(std::make_shared<platform::ui::Label>()) {
+  // The list's white: the header stays at the list's top while its rows pass under it.
+  setBackgroundColor(platform::graphics::Color::whiteColor());
   headerLabel->setFont(fontNamed("Lato-Bold", 15));
   headerLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   addSubview(headerLabel);

@@ -136,9 +136,9 @@ const std::set<std::string>& documentPaths() {
 constexpr const char* kRecordLists[] = {
     "measurements",          "reminders", "symptoms", "medicationTrackList",
     "medicationDetailsList", "data"};
-constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
-                                       "startDate", "symptomDate",     "medicineId",
-                                       "id"};
+constexpr const char* kRecordKeys[] = {
+    "uuid",        "measurementDate", "measurementDateFrom", "startDate",
+    "symptomDate", "tagDate",         "medicineId",          "id"};
 
 // The path whose records are medication intakes: kept by "readingId", answered on upload, and
 // read by a window of "consumedTime".

@@ -1752,6 +1752,12 @@ void WebServiceStandIn::updateProfile(const std::string& emailAddress,
     user->second.profile.set(key, value);
 }
 
+platform::Dictionary WebServiceStandIn::profile(const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  return user == state_->users.end() ? platform::Dictionary{} : user->second.profile;
+}
+
 void WebServiceStandIn::setCareTeam(const std::string& emailAddress,
                                     platform::Array members,
                                     platform::Array supportedFeatures) {

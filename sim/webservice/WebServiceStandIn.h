@@ -179,6 +179,8 @@ class WebServiceStandIn {
   void setAccountState(const std::string& emailAddress, AccountState state);
   // Sets members of a known user's profile (what "/user" answers under "attributes").
   void updateProfile(const std::string& emailAddress, const platform::Dictionary& fields);
+  // A known user's profile as "/user" answers it under "attributes" (empty for an unknown user).
+  platform::Dictionary profile(const std::string& emailAddress) const;
   // A known user's care team as "/get-caregiver" answers it: the member entries ("careGiverEmail",
   // "careGiverId", "name", "status", "frequency", "shareInfo") and the report features offered.
   void setCareTeam(const std::string& emailAddress,

@@ -153,11 +153,10 @@ void storeSections(platform::db::Database& database,
     storeWatchSettings(database, *watch, email, watchSettingsWaiting);
   if (const platform::Dictionary* medical = attributes.get("medicalConditions").asDictionary())
     UserMedicalConditions::saveDownloaded(*medical, email, database, true);
-  if (const platform::Dictionary* answers = attributes.get("questionnaire").asDictionary()) {
-    UserQuestionnaire record(*answers);
-    record.setEmailAddress(email);
-    store(database, record);
-  }
+  // Stored as the questionnaire screens store their answers: the one questionnaire of the
+  // database.
+  if (const platform::Dictionary* answers = attributes.get("questionnaire").asDictionary())
+    (void)UserQuestionnaire::save(*answers);
 }
 
 }  // namespace profiledownload

@@ -62,11 +62,24 @@ bool profilePictureEnabled() {
   return display.profilePictureEnabled;
 }
 
+// Whether the record of the address holds a local change still waiting for upload.
+template <class Record>
+bool waitsForUpload(platform::db::Database& database, const std::string& email) {
+  auto stored = database.object<Record>(platform::Value(email));
+  return stored && !stored->isSynced();
+}
+
 void storeWatchSettings(platform::db::Database& database,
                         const platform::Dictionary& section,
-                        const std::string& email) {
+                        const std::string& email,
+                        bool waiting) {
   UserProfileManager::storeExistingNotificationSettings(section);
   auto stored = database.object<UserWatchSettings>(platform::Value(email));
+  if (waiting) {
+    // A local change still waiting for upload is newer than the cloud's copy: it stays, and goes
+    // up with the next upload.
+    return;
+  }
   if (!stored) {
     // The first copy on this phone: the defaults give the phone's notification switches, the
     // cloud's copy everything else.
@@ -75,10 +88,6 @@ void storeWatchSettings(platform::db::Database& database,
     stored = database.object<UserWatchSettings>(platform::Value(email));
     if (!stored)
       return;
-  } else if (!stored->isSynced()) {
-    // A local change still waiting for upload is newer than the cloud's copy: it stays, and goes
-    // up with the next upload.
-    return;
   }
   // The notification switches stay the phone's.
   platform::Dictionary merged = section;
@@ -94,6 +103,11 @@ void storeWatchSettings(platform::db::Database& database,
 void storeSections(platform::db::Database& database,
                    const platform::Dictionary& attributes,
                    const std::string& email) {
+  // What waits for upload is told before any section is stored: the defaults that the goals' and
+  // time windows' steps create for missing records are no change of the user's, and the cloud's
+  // sections of this same answer replace them.
+  const bool appSettingsWaiting = waitsForUpload<UserAppSettings>(database, email);
+  const bool watchSettingsWaiting = waitsForUpload<UserWatchSettings>(database, email);
   if (const std::string* picture = attributes.get("profilePicture").asString())
     if (profilePictureEnabled())
       UserProfileManager::downloadProfilePicture(*picture);
@@ -117,11 +131,8 @@ void storeSections(platform::db::Database& database,
   }
   // A local change of the app settings still waiting for upload is newer than the cloud's copy:
   // it stays, and goes up with the next upload.
-  auto waitingAppSettings = database.object<UserAppSettings>(platform::Value(email));
-  if (waitingAppSettings && waitingAppSettings->isSynced())
-    waitingAppSettings.reset();
   if (const platform::Dictionary* settings = attributes.get("appSettings").asDictionary();
-      settings && !waitingAppSettings) {
+      settings && !appSettingsWaiting) {
     UserAppSettings record(*settings);
     record.setEmailAddress(email);
     record.setIsSynced(true);
@@ -136,16 +147,16 @@ void storeSections(platform::db::Database& database,
   }
   if (wasLinked && !ZLTManager::isLinked())
     WQNotifications::shared().showZLTUnlinkedNotice();
+  // A phone without a watch sends its settings without the notification switches, which stay each
+  // phone's own: the section is taken all the same.
   if (const platform::Dictionary* watch = attributes.get("watchSettings").asDictionary())
-    if (watch->get("notification").isPresent())
-      storeWatchSettings(database, *watch, email);
+    storeWatchSettings(database, *watch, email, watchSettingsWaiting);
   if (const platform::Dictionary* medical = attributes.get("medicalConditions").asDictionary())
     UserMedicalConditions::saveDownloaded(*medical, email, database, true);
-  if (const platform::Dictionary* answers = attributes.get("questionnaire").asDictionary()) {
-    UserQuestionnaire record(*answers);
-    record.setEmailAddress(email);
-    store(database, record);
-  }
+  // Stored as the questionnaire screens store their answers: the one questionnaire of the
+  // database.
+  if (const platform::Dictionary* answers = attributes.get("questionnaire").asDictionary())
+    (void)UserQuestionnaire::save(*answers);
 }
 
 }  // namespace profiledownload

@@ -210,8 +210,12 @@ platform::Result<void> UserQuestionnaire::save(const Dictionary& answers) {
     return platform::fail(database.error());
   }
   UserQuestionnaire record = make(answers);
-  auto written = (*database)->writeSilently(
-      [&] { (*database)->add(record, platform::db::UpdatePolicy::all); });
+  // One questionnaire a database: the answers replace whatever is stored, also a copy an older
+  // download kept under the user's address, which would otherwise stand beside these.
+  auto written = (*database)->writeSilently([&] {
+    (*database)->remove((*database)->objects<UserQuestionnaire>());
+    (*database)->add(record, platform::db::UpdatePolicy::all);
+  });
   if (!written) {
     LogManager::addError(written.error(), "Questionnaire not stored");
     return platform::fail(written.error());

@@ -19,10 +19,12 @@ bool succeeded(const platform::Dictionary& response) {
   return success.isBool() && success.boolValue();
 }
 
-// A list whose every entry is a dictionary, and which has at least one; none otherwise.
-std::optional<std::vector<platform::Dictionary>> dictionaries(const platform::Value& value) {
+// A list whose every entry is a dictionary; none otherwise, and none for an empty list unless
+// `emptyIsAList`.
+std::optional<std::vector<platform::Dictionary>> dictionaries(const platform::Value& value,
+                                                              bool emptyIsAList = false) {
   const platform::Array* list = value.asArray();
-  if (!list || list->empty())
+  if (!list || (list->empty() && !emptyIsAList))
     return std::nullopt;
   std::vector<platform::Dictionary> out;
   for (const auto& item : *list) {
@@ -84,7 +86,9 @@ void CareTeamViewModel::fetchMembers(ResponseCompletion completion) {
               records.push_back(CareTeamSupportedFeature::fromDictionary(entry));
             stored = CareTeamSupportedFeature::replaceAll(records) && stored;
           }
-          if (auto team = dictionaries(data->get("careGiver"))) {
+          // The service's team replaces the stored one, also when it has no member left: a member
+          // removed on another phone must not stay here (offline, among the report's recipients).
+          if (auto team = dictionaries(data->get("careGiver"), true)) {
             std::vector<CareTeamMember> records;
             for (const auto& entry : *team)
               records.push_back(CareTeamMember::fromDictionary(entry));

@@ -111,7 +111,21 @@ void ProfileOperation::run(std::function<void(const platform::Dictionary&)> fini
   auto done = profileoperation::thenUploadDailyTags(
       [op = self<ProfileOperation>()] { return op->isCancelled(); }, std::move(finish));
   if (UserProfileManager::hasUnsyncedUserData()) {
-    uploadProfile(std::nullopt, consentFlag(), std::move(done));
+    // The upload carries every section this phone holds: first the cloud's copy comes down, so
+    // that a section another phone changed is taken over (a section waiting here stays) instead
+    // of being sent back in its older form. Unanswered, nothing goes up this time.
+    CloudDataManager::performProfileRequest(
+        ProfileRequestType(ProfileRequestType::Case::getUser),
+        [done = std::move(done)](const platform::Dictionary& answer) {
+          const platform::Value success = answer["success"];
+          if (!success.isBool() || !success.boolValue()) {
+            done(answer);
+            return;
+          }
+          CloudDataManager::handleUserResponse(
+              answer, [done](bool) { uploadProfile(std::nullopt, consentFlag(), done); });
+        },
+        WebService::create());
     return;
   }
   CloudDataManager::performProfileRequest(

@@ -112,9 +112,6 @@ TEST_F(CareTeamViewModelTest, AFetchStoresTheTeamAndAnswersWithoutItKeepTheStore
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"success with an empty team keeps the stored one",
-       R"({"success":true,"data":{"careGiver":[],"supportedFeatures":[]}})",
-       {"c-1", "c-2"}},
       {"no success key: nothing stored, the lists from the members",
        R"({"data":{"careGiver":[{"careGiverId":"x"}]}})",
        {"c-1", "c-2"}},
@@ -135,6 +132,15 @@ TEST_F(CareTeamViewModelTest, AFetchStoresTheTeamAndAnswersWithoutItKeepTheStore
   standIn().addFault("/get-caregiver", sim::WebServiceStandIn::Fault::withErrorCode("BUSY"));
   load();
   EXPECT_EQ(ids(model_->newMemberList), (std::vector<std::string>{"c-1", "c-2"}));
+  // A team emptied elsewhere empties the stored one: the members removed do not come back; the
+  // features offered stay as they were when none is sent.
+  standIn().addFault("/get-caregiver",
+                     sim::WebServiceStandIn::Fault::withBody(
+                         R"({"success":true,"data":{"careGiver":[],"supportedFeatures":[]}})"));
+  load();
+  EXPECT_TRUE(model_->newMemberList.empty());
+  EXPECT_TRUE(CareTeamMember::fetchAll().empty());
+  EXPECT_EQ(vantaline::CareTeamSupportedFeature::fetchAll().size(), 2u);
 }
 
 TEST_F(CareTeamViewModelTest, UnsavedChangesFollowFrequenciesActiveVitalsAndNewMembers) {

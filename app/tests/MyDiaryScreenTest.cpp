@@ -1265,7 +1265,8 @@ TEST_F(DailyTagsTest, DoneWithNoAnswersSendsTheEmptyDayWithTheProfile) {
   std::vector<std::string> order;
   for (const auto& entry : standIn_->journal())
     order.push_back(entry.method + " " + entry.path);
-  EXPECT_EQ(order, (std::vector<std::string>{"POST /user", "POST /sync/user-tag"}));
+  // The profile job takes the cloud's copy first, then uploads the profile, then the day.
+  EXPECT_EQ(order, (std::vector<std::string>{"GET /user", "POST /user", "POST /sync/user-tag"}));
   EXPECT_TRUE(standInReceivedTags());
   EXPECT_TRUE(standIn_->records(kEmail, "/sync/user-tag").empty());
   ASSERT_TRUE(day(kJan8));

@@ -3567,6 +3567,14 @@ std::vector<Start> eventStarts() {
   team.depth = 3;
   team.taps = 40;
   starts.push_back(team);
+  // The app settings as the profile opens them: every switch, its help, and the health app's
+  // link below them.
+  Start appSettings{"app-settings-phone-en", User::cloudUser, "phone", "en-US"};
+  appSettings.firstScreen = "AppAndWatchSettingsViewController";
+  appSettings.road = {"row 5.0", "Health app"};
+  appSettings.depth = 1;
+  appSettings.taps = 40;
+  starts.push_back(appSettings);
   // Heart education articles are published for the user: the dashboard's pop-up introduces them
   // and the side menu offers them.
   Start heart{"heart-education-phone-en", User::cloudUser, "phone", "en-US"};

@@ -762,9 +762,10 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   EXPECT_TRUE(runUntil([&] { return settingsWrites() > transfersBefore; }, 600))
       << "the watch got its transfer with the new setting";
   // The watch's own periodic transfers run as well; the change asks one transfer of each watch
-  // model's newest active watch, here the one.
+  // model's newest active watch, here the one. The profile's download before the upload asks one
+  // more: it gives the watch's record, kept here without notification switches, the bundle's.
   runUntil([] { return false; }, 300);
-  EXPECT_EQ(askedTransfers(), askedBefore + 1);
+  EXPECT_EQ(askedTransfers(), askedBefore + 2);
 }
 
 TEST_F(SleepTransferRoadTest, TheFullSleepViewOfAnExtendedRegionOnAPhone) {

@@ -294,9 +294,10 @@ TEST_F(SynchronizationOperationTest, ProfileAndReminderJobsUploadWhatChangedElse
     vclock().runFor(1.0);
     return paths();
   };
-  // The signed-in user's stored profile has not been uploaded yet.
-  EXPECT_EQ(run(profile), std::vector<std::string>{"POST /user"});
-  auto body = platform::Json::parse(standIn_->journal().front().body);
+  // The signed-in user's stored profile has not been uploaded yet: the cloud's copy comes down
+  // first, then the profile goes up.
+  EXPECT_EQ(run(profile), (std::vector<std::string>{"GET /user", "POST /user"}));
+  auto body = platform::Json::parse(standIn_->journal().back().body);
   ASSERT_TRUE(body && body->isDictionary());
   EXPECT_EQ((*body)["app"], Value("TDM"));
   EXPECT_EQ((*body)["emailAddress"], Value(kEmail));
@@ -326,7 +327,7 @@ TEST_F(SynchronizationOperationTest, AChangedTimeWindowIsUploadedOnceNotReplaced
     vclock().runFor(1.0);
     return paths();
   };
-  EXPECT_EQ(run(), std::vector<std::string>{"POST /user"});
+  EXPECT_EQ(run(), (std::vector<std::string>{"GET /user", "POST /user"}));
   standIn().updateProfile(kEmail,
                           Dictionary{{"userTimePref", Dictionary{{"morningStartHours", "5"}}}});
   EXPECT_EQ(run(), std::vector<std::string>{"GET /user"});
@@ -338,8 +339,9 @@ TEST_F(SynchronizationOperationTest, AChangedTimeWindowIsUploadedOnceNotReplaced
   changed.setMorningStartHours(8);
   ASSERT_TRUE(changed.save(kEmail));
   EXPECT_TRUE(vantaline::UserProfileManager::hasUnsyncedUserData());
-  EXPECT_EQ(run(), std::vector<std::string>{"POST /user"});
-  auto body = platform::Json::parse(standIn_->journal().front().body);
+  // The download before the upload keeps the change waiting here.
+  EXPECT_EQ(run(), (std::vector<std::string>{"GET /user", "POST /user"}));
+  auto body = platform::Json::parse(standIn_->journal().back().body);
   ASSERT_TRUE(body && body->isDictionary());
   EXPECT_EQ((*body)["userTimePref"]["morningStartHours"], Value("8"));
   times = vantaline::UserTimePref::fetch(kEmail);

@@ -311,7 +311,10 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   EXPECT_FALSE(vantaline::ZLTManager::isLinked());
   auto questionnaire = vantaline::UserQuestionnaire::latest();
   ASSERT_TRUE(questionnaire && *questionnaire);
-  EXPECT_EQ((*questionnaire)->emailAddress(), email);
+  // The questionnaire is stored as the questionnaire screens store theirs: the one of the
+  // database, without an address.
+  EXPECT_EQ((*questionnaire)->emailAddress(), "");
+  EXPECT_EQ((*database)->objects<vantaline::UserQuestionnaire>().count(), 1u);
   EXPECT_EQ((*questionnaire)->ethnicity(), "2");
   EXPECT_FALSE((*database)->object<UserProfile>(Value("Ada@Example.com")));
 

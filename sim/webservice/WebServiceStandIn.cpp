@@ -136,9 +136,9 @@ const std::set<std::string>& documentPaths() {
 constexpr const char* kRecordLists[] = {
     "measurements",          "reminders", "symptoms", "medicationTrackList",
     "medicationDetailsList", "data"};
-constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
-                                       "startDate", "symptomDate",     "medicineId",
-                                       "id"};
+constexpr const char* kRecordKeys[] = {
+    "uuid",        "measurementDate", "measurementDateFrom", "startDate",
+    "symptomDate", "tagDate",         "medicineId",          "id"};
 
 // The path whose records are medication intakes: kept by "readingId", answered on upload, and
 // read by a window of "consumedTime".
@@ -1795,6 +1795,12 @@ void WebServiceStandIn::updateProfile(const std::string& emailAddress,
     return;
   for (const auto& [key, value] : fields)
     user->second.profile.set(key, value);
+}
+
+platform::Dictionary WebServiceStandIn::profile(const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  return user == state_->users.end() ? platform::Dictionary{} : user->second.profile;
 }
 
 void WebServiceStandIn::setCareTeam(const std::string& emailAddress,

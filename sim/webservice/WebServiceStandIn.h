@@ -31,18 +31,18 @@
 //
 // Each user has a store in memory: records are kept per path (per "type" for "/settings") and
 // upserted by their key ("uuid", else "measurementDate", "measurementDateFrom", "startDate",
-// "symptomDate", "medicineId", "id", else the whole record; medication intakes by "readingId",
-// medication schedules by "medicineId" and "startDate"), each stamped with the server's change time
-// (ms of platform::Clock, strictly rising), which a record is answered with as "modifiedDate"
-// unless it carries one of its own. A GET, or a POST that names "lastSyncedTime" or
-// "nextpaginationKey", answers the records changed after "lastSyncedTime" (medication intakes with
-// "fromDate" and "toDate": those whose "consumedTime" is in that window), `pageSize` at a time:
-// a page with more to come carries "nextpaginationKey" (the next offset) and the same
-// "lastSyncedTime"; the last page carries "nextpaginationKey" 0 and the current server time.
+// "symptomDate", "tagDate" (a day's tags), "medicineId", "id", else the whole record; medication
+// intakes by "readingId", medication schedules by "medicineId" and "startDate"), each stamped with
+// the server's change time (ms of platform::Clock, strictly rising), which a record is answered
+// with as "modifiedDate" unless it carries one of its own. A GET, or a POST that names
+// "lastSyncedTime" or "nextpaginationKey", answers the records changed after "lastSyncedTime"
+// (medication intakes with "fromDate" and "toDate": those whose "consumedTime" is in that window),
+// `pageSize` at a time: a page with more to come carries "nextpaginationKey" (the next offset) and
+// the same "lastSyncedTime"; the last page carries "nextpaginationKey" 0 and the current server
+// time.
 // "/ekg-doc" with "jkwFile" or "ekgImage" gives the ECG reading stored with the same
-// "measurementDate" a
-// description ("key", "url", "expires") of each file sent and answers that reading as "data"; an
-// ECG reading uploaded again without those descriptions keeps them.
+// "measurementDate" a description ("key", "url", "expires") of each file sent and answers that
+// reading as "data"; an ECG reading uploaded again without those descriptions keeps them.
 //
 // "/rewards-balance" GET answers the user's rewards account, set by setRewardsAccount():
 // {"balance", "rewardsCalculation": {"cashValue", "currency" (left out when the account has
@@ -180,6 +180,8 @@ class WebServiceStandIn {
   void setAccountState(const std::string& emailAddress, AccountState state);
   // Sets members of a known user's profile (what "/user" answers under "attributes").
   void updateProfile(const std::string& emailAddress, const platform::Dictionary& fields);
+  // A known user's profile as "/user" answers it under "attributes" (empty for an unknown user).
+  platform::Dictionary profile(const std::string& emailAddress) const;
   // A known user's care team as "/get-caregiver" answers it: the member entries ("careGiverEmail",
   // "careGiverId", "name", "status", "frequency", "shareInfo") and the report features offered.
   void setCareTeam(const std::string& emailAddress,

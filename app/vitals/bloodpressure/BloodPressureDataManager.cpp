@@ -308,8 +308,11 @@ void BloodPressureDataManager::saveDownloadedReadings(
         // Inside a write transaction.
         auto store = [&](BloodPressure& reading) {
           auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()));
-          // Changed here after the cloud's copy was compared: the local change stays.
-          if (stored && stored->updatedTimestamp() >= reading.updatedTimestamp())
+          // Changed here after the cloud's copy, or changed here and not yet sent (a diary entry,
+          // a note, a deletion): the local change stays and goes up with the next upload.
+          if (stored && (stored->updatedTimestamp() >= reading.updatedTimestamp() ||
+                         (stored->syncTimestamp() >= 0 &&
+                          stored->updatedTimestamp() > stored->syncTimestamp())))
             return;
           if (stored)
             reading.setIsHealthAppSynced(stored->isHealthAppSynced());

@@ -1,0 +1,197 @@
+// Two phones signed into one account at the web-service stand-in, the app started on each as
+// `vantaline` starts it (one phone after the other: the second starts on an empty sandbox), for
+// the profile and its settings: the personal details, the app settings, the measurement time
+// windows and the watch settings. What the first phone saves goes up with its profile upload,
+// the stand-in's profile holds it and the second phone holds it section by section, field by
+// field. A section changed on the second phone while its upload is refused stays when the other
+// phone's changes of other sections come down, and those are stored too; the cloud then holds
+// both.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "data/UserAppSettings.h"
+#include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/MessagePresenter.h"
+#include "sync/SynchronizationManager.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "user/UserProfileManager.h"
+#include "user/UserProfileWebForm.h"
+#include "vitals/bloodpressure/UserTimePref.h"
+
+namespace apptest::twophoneprofile {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+// The personal details the table compares: what the user types on the personal-details screen.
+constexpr const char* kTwoPhonePersonalKeys[] = {"name",   "height", "heightPrefUnit",
+                                                 "weight", "gender", "dateOfBirth"};
+
+class TwoPhoneProfileRoadTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    BPDashboardAppTest::TearDown();
+  }
+
+  // What this phone keeps of each section, in the form it uploads.
+  static std::map<std::string, Dictionary> keptSections() {
+    std::map<std::string, Dictionary> kept;
+    if (auto form = vantaline::UserProfileWebForm::uploadDictionary(kEmail)) {
+      Dictionary details;
+      for (const char* key : kTwoPhonePersonalKeys)
+        details.set(key, form->get(key));
+      kept["personal details"] = details;
+    }
+    if (auto settings = vantaline::UserAppSettings::toDictionary(kEmail))
+      kept["appSettings"] = *settings;
+    if (auto times = vantaline::UserTimePref::dictionary(kEmail))
+      kept["userTimePref"] = *times;
+    if (auto watch = vantaline::UserWatchSettings::toDictionary(kEmail))
+      kept["watchSettings"] = *watch;
+    return kept;
+  }
+  // The stand-in's profile, section by section as keptSections() gives them.
+  std::map<std::string, Dictionary> cloudSections() const {
+    const Dictionary profile = standIn_->profile(kEmail);
+    std::map<std::string, Dictionary> held;
+    Dictionary details;
+    for (const char* key : kTwoPhonePersonalKeys)
+      details.set(key, profile.get(key));
+    held["personal details"] = details;
+    for (const char* section : {"appSettings", "userTimePref", "watchSettings"})
+      if (const Dictionary* found = profile.get(section).asDictionary())
+        held[section] = *found;
+    return held;
+  }
+  static void expectSameSections(const std::map<std::string, Dictionary>& got,
+                                 const std::map<std::string, Dictionary>& want) {
+    for (const auto& [section, fields] : want) {
+      SCOPED_TRACE(section);
+      auto found = got.find(section);
+      ASSERT_NE(found, got.end()) << "the section is held";
+      for (const auto& key : fields.keys()) {
+        EXPECT_EQ(found->second.get(key), fields.get(key)) << key;
+      }
+    }
+  }
+
+  static void savePersonalDetails(const std::string& name, const std::string& height) {
+    auto profile = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile changed(profile->detachedCopy());
+    changed.setName(name);
+    changed.setHeight(height);
+    changed.setHeightUnit("cm");
+    changed.setWeight("71.5");
+    changed.setGender("female");
+    changed.setDateOfBirth("1984-03-09");
+    ASSERT_TRUE(vantaline::UserProfileManager::saveUserProfile(changed));
+  }
+  static void saveAppSettings(bool nightMode) {
+    auto stored = vantaline::UserAppSettings::find(kEmail);
+    vantaline::UserAppSettings settings =
+        stored ? vantaline::UserAppSettings(stored->detachedCopy()) : vantaline::UserAppSettings();
+    settings.setNightMode(nightMode);
+    settings.setDailyReport(true);
+    settings.setInsightsNotification(!nightMode);
+    // As the settings screen saves them: waiting for upload.
+    settings.setIsSynced(false);
+    ASSERT_TRUE(vantaline::UserProfileManager::saveUserAppSettings(settings));
+  }
+  static void saveTimeWindows(int64_t morningStart, int64_t eveningStart) {
+    auto stored = vantaline::UserTimePref::fetch(kEmail);
+    vantaline::UserTimePref times =
+        stored ? vantaline::UserTimePref(stored->detachedCopy()) : vantaline::UserTimePref();
+    times.setMorningStartHours(morningStart);
+    times.setMorningStartMinutes(30);
+    times.setMorningEndHours(morningStart + 3);
+    times.setMorningEndMinutes(0);
+    times.setEveningStartHours(eveningStart);
+    times.setEveningStartMinutes(15);
+    times.setEveningEndHours(eveningStart + 3);
+    times.setEveningEndMinutes(45);
+    ASSERT_TRUE(vantaline::UserProfileManager::saveUserTimePref(times));
+  }
+  static void saveWatchSettings(int64_t sleepStart) {
+    auto stored = vantaline::UserWatchSettings::find(kEmail);
+    vantaline::UserWatchSettings settings =
+        stored ? vantaline::UserWatchSettings(stored->detachedCopy())
+               : vantaline::UserWatchSettings();
+    settings.setIs24Hour(true);
+    settings.setDistanceUnit(1);
+    settings.setIsAutoSleep(false);
+    settings.setSleepStartTime(sleepStart);
+    settings.setSleepStopTime(6);
+    ASSERT_TRUE(vantaline::UserProfileManager::saveUserWatchSettings(settings));
+  }
+  void syncProfile() {
+    vantaline::SynchronizationManager::shared().syncProfile();
+    settleRunLoop(app(), 10);
+  }
+};
+
+TEST_F(TwoPhoneProfileRoadTest, TheProfileOfOnePhoneReachesTheOtherAndASectionWaitingThereStays) {
+  launch("US", true);
+  savePersonalDetails("Alex Morgan", "172");
+  saveAppSettings(true);
+  saveTimeWindows(6, 19);
+  saveWatchSettings(23);
+  syncProfile();
+  ASSERT_FALSE(vantaline::UserProfileManager::hasUnsyncedUserData()) << "everything went up";
+  const auto first = keptSections();
+
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first.at("personal details").get("name"), Value("Alex Morgan"));
+  expectSameSections(cloudSections(), first);
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  expectSameSections(keptSections(), first);
+
+  // Here the app settings change while the upload is refused; meanwhile the other phone changed
+  // the personal details and the time windows.
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withStatus(503));
+  saveAppSettings(false);
+  syncProfile();
+  standIn_->clearFaults();
+  ASSERT_TRUE(vantaline::UserProfileManager::hasUnsyncedUserData());
+  const Dictionary mine = keptSections().at("appSettings");
+  ASSERT_NE(Value(mine), Value(first.at("appSettings")));
+  setWallTime(kNow + 7200);
+  Dictionary theirTimes = first.at("userTimePref");
+  theirTimes.set("morningStartHours", Value("5"));
+  ASSERT_NE(Value(theirTimes), Value(first.at("userTimePref")));
+  standIn_->updateProfile(kEmail, {{"name", Value("Alex Morgan-Reyes")},
+                                   {"height", Value("173")},
+                                   {"userTimePref", Value(theirTimes)}});
+  syncProfile();
+
+  auto kept = keptSections();
+  SCOPED_TRACE("after the synchronisation");
+  expectSameSections(kept, {{"appSettings", mine}});
+  EXPECT_EQ(kept.at("personal details").get("name"), Value("Alex Morgan-Reyes"))
+      << "the other phone's personal details are stored";
+  EXPECT_EQ(kept.at("personal details").get("height"), Value("173"));
+  expectSameSections(kept,
+                     {{"userTimePref", theirTimes}, {"watchSettings", first.at("watchSettings")}});
+  EXPECT_FALSE(vantaline::UserProfileManager::hasUnsyncedUserData()) << "what waited went up";
+  // The cloud holds this phone's app settings and the other phone's changes.
+  auto held = cloudSections();
+  expectSameSections(held, {{"appSettings", mine},
+                            {"userTimePref", theirTimes},
+                            {"watchSettings", first.at("watchSettings")}});
+  EXPECT_EQ(held.at("personal details").get("name"), Value("Alex Morgan-Reyes"));
+  EXPECT_EQ(held.at("personal details").get("height"), Value("173"));
+}
+
+}  // namespace
+}  // namespace apptest::twophoneprofile

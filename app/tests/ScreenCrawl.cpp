@@ -1,5 +1,7 @@
 #include "tests/ScreenCrawl.h"
 #include "reports/DailyReportManager.h"
+#include "reports/PremiumReportNonMandatoryFieldViewController.h"
+#include "reports/PremiumReportViewControllers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +18,7 @@
 #include <tuple>
 #include <typeinfo>
 
+#include "account/PremiumReportMandatoryFieldViewController.h"
 #include "base/Authentication.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/BloodOxygen.h"
@@ -108,6 +111,7 @@
 #include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
 
@@ -2940,6 +2944,19 @@ void tapTagged(ui::AppHarness& app, int tag) {
     return nullptr;
   };
   auto view = screen ? find(screen->view()) : nullptr;
+  // A table makes the rows and footers further down only as they come near: a person drags it
+  // on a screenful at a time until the view shows.
+  auto table = screen && !view ? firstShown<ui::TableView>(screen->view()) : nullptr;
+  for (int drag = 0; table && !view && drag < 20; ++drag) {
+    const auto offset = table->contentOffset();
+    const double end = std::max(
+        0.0, table->contentSize().height - table->bounds().height() + table->contentInset.bottom);
+    if (offset.y >= end)
+      break;
+    table->setContentOffset({offset.x, std::min(end, offset.y + table->bounds().height() / 2)});
+    app.settle();
+    view = find(screen->view());
+  }
   if (!view)
     throw std::runtime_error("the screen shows no view tagged " + std::to_string(tag));
   if (auto scroller = scrollerToShow(view)) {
@@ -4277,6 +4294,37 @@ void openMedicationTabOfCrawl(ui::AppHarness& app) {
   app.settle();
 }
 
+// The health report's mandatory questions as a person opens them: the side menu's Premium
+// Reports, then the introduction's Next.
+void openMandatoryQuestionsOfCrawl(ui::AppHarness& app) {
+  openMenuEntry(app, "PREMIUM_REPORTS");
+  settleAfterTap(app);
+  auto navigation = topNavigation();
+  auto info = navigation ? std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(
+                               navigation->topViewController())
+                         : nullptr;
+  tapInSight(app, info ? info->nextInformationButton : nullptr, "introduction's Next");
+  settleAfterTap(app);
+}
+
+// Types `text` into the optional questionnaire's field tagged `fieldTag` and adds it with the
+// add button beside the field, as a person does.
+void addTypedAnswerOfCrawl(ui::AppHarness& app, int fieldTag, const std::string& text) {
+  tapTagged(app, fieldTag);
+  auto window = ui::Application::shared().keyWindow();
+  auto field =
+      std::dynamic_pointer_cast<ui::TextField>(window ? window->firstResponder() : nullptr);
+  if (auto typed = app.type(text); !typed)
+    throw std::runtime_error("the answer cannot be typed: " + typed.error().description());
+  std::shared_ptr<ui::Button> add;
+  for (const auto& sibling : field && field->superview() ? field->superview()->subviews()
+                                                         : std::vector<std::shared_ptr<ui::View>>())
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(sibling); button && !add)
+      add = button;
+  tapInSight(app, add, "add button beside the typed answer");
+  settleAfterTap(app);
+}
+
 // Starts whose user typed every text at the longest its field takes, once as one long word and
 // once as a sentence, on the phone and the tablet, in English and Arabic: medications (a name of
 // 300 characters, a dosage of 25) on the medication tab, and monitors renamed to 30 characters
@@ -4444,6 +4492,66 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       tile.depth = 0;
       tile.taps = 0;
       starts.push_back(tile);
+
+      // The same readings with every note open (the list's all-notes box ticked once its tour is
+      // passed): the notes drawn whole in the list, and each row's note editor one tap away.
+      Start opened = readings;
+      opened.name = "longest-reading-notes-open" + suffix;
+      opened.open = [open = readings.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto header = history ? firstShown<vantaline::HistoryBPExtendedReadingTableHeaderView>(
+                                    history->topViewController()->view())
+                              : nullptr;
+        tapInSight(app, header ? header->allNotesToggleButton : nullptr, "all-notes box");
+        settleAfterTap(app);
+      };
+      opened.depth = 1;
+      opened.taps = 30;
+      starts.push_back(opened);
+
+      // A health questionnaire whose typed answers are as long as a person types them (its
+      // fields take any length; a hundred characters here, once as one word and once as a
+      // sentence), of a user in Germany, whom it asks no ethnicity: the conditions typed before,
+      // shown again on the mandatory questions.
+      Start conditionsShown{"longest-questionnaire-conditions" + suffix, User::cloudUser, profile,
+                            language, "DE"};
+      conditionsShown.phone = [arabic](platform::db::Database& database) {
+        changeProfile(database, [](vantaline::UserProfile& details) {
+          details.setHeightUnit("cms");
+          details.setHeight("168.0");
+          details.setWeightUnit("kg");
+          details.setWeight("64.0");
+        });
+        (void)vantaline::UserQuestionnaire::save(platform::Dictionary{
+            {"recommendedBloodPressure", Value("Don't know")},
+            {"geneticCvd", Value("no")},
+            {"cvdDisease", Value(platform::Array{})},
+            {"others", Value(platform::Array{Value(longestTypedText(100, arabic, false)),
+                                             Value(longestTypedText(100, arabic, true))})}});
+      };
+      conditionsShown.open = openMandatoryQuestionsOfCrawl;
+      conditionsShown.firstScreen = "PremiumReportMandatoryFieldViewController";
+      conditionsShown.depth = 0;
+      conditionsShown.taps = 0;
+      starts.push_back(conditionsShown);
+      // Their Next leads on to the optional step, where the user types the longest other
+      // condition and the longest complaint, each as a word and as a sentence, and adds them.
+      Start answers = conditionsShown;
+      answers.name = "longest-questionnaire-answers" + suffix;
+      answers.open = [arabic](ui::AppHarness& app) {
+        openMandatoryQuestionsOfCrawl(app);
+        tapTagged(app, vantaline::PremiumReportMandatoryFieldViewController::nextButtonTag);
+        settleAfterTap(app);
+        for (const int tag :
+             {vantaline::PremiumReportNonMandatoryFieldViewController::otherConditionFieldTag,
+              vantaline::PremiumReportNonMandatoryFieldViewController::otherComplaintFieldTag})
+          for (const bool sentence : {false, true})
+            addTypedAnswerOfCrawl(app, tag, longestTypedText(100, arabic, sentence));
+      };
+      answers.firstScreen = "PremiumReportNonMandatoryFieldViewController";
+      starts.push_back(answers);
     }
 }
 

@@ -112,6 +112,7 @@
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
 
@@ -4510,6 +4511,36 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       opened.depth = 1;
       opened.taps = 30;
       starts.push_back(opened);
+
+      // The note editor of the newest reading, opened by its row's edit link: the note whole in
+      // the editor.
+      Start editor = opened;
+      editor.name = "longest-reading-note-editor" + suffix;
+      editor.open = [open = opened.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto table =
+            history ? firstShown<ui::TableView>(history->topViewController()->view()) : nullptr;
+        std::shared_ptr<ui::Button> edit;
+        for (int section = 0; table && !edit && section < table->numberOfSections(); ++section)
+          if (table->numberOfRowsInSection(section) > 0)
+            if (auto row =
+                    std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+                        table->cellForRow({section, 0}));
+                row && row->bloodPressureReading && !row->bloodPressureReading->notes().empty()) {
+              // In the middle of the list, clear of the list's headers.
+              table->scrollToRow({section, 0}, ui::TableViewScrollPosition::middle, false);
+              app.settle();
+              edit = row->editNotesButton;
+            }
+        tapInSight(app, edit, "newest reading's edit link");
+        settleAfterTap(app);
+      };
+      editor.firstScreen = "HistoryAddNotesViewController";
+      editor.depth = 0;
+      editor.taps = 0;
+      starts.push_back(editor);
 
       // A health questionnaire whose typed answers are as long as a person types them (its
       // fields take any length; a hundred characters here, once as one word and once as a

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "history/HistoryAddNotesViewController.h"
 #include "insights/HistoricInsightViewController.h"
 #include "medication/MyMedicationsCells.h"
 #include "platform/foundation/Files.h"
@@ -564,6 +565,40 @@ TEST(ScreenCrawlFixtureTest, TypedQuestionnaireAnswersStandWholeInTheirRows) {
     EXPECT_EQ(shown, expected);
   }
   EXPECT_EQ(starts, 8) << "both steps, phone and tablet, English and Arabic";
+}
+
+// The newest reading's edit link, under its note of 200 letters, opens the note's editor with
+// the note in it, on the phone and on the tablet's wider rows, in English and Arabic.
+TEST(ScreenCrawlFixtureTest, TheEditLinkUnderALongNoteOpensItsEditor) {
+  int starts = 0;
+  for (const auto& start : screencrawl::allStarts()) {
+    if (start.name.rfind("longest-reading-note-editor-", 0) != 0)
+      continue;
+    SCOPED_TRACE(start.name);
+    ++starts;
+    std::string note, counter;
+    const auto visit = screencrawl::visit(start, {}, [&](platform::ui::AppHarness&) {
+      std::shared_ptr<vantaline::HistoryAddNotesViewController> editor;
+      std::function<void(const std::shared_ptr<platform::ui::View>&)> find =
+          [&](const std::shared_ptr<platform::ui::View>& view) {
+            if (!editor)
+              editor = std::dynamic_pointer_cast<vantaline::HistoryAddNotesViewController>(
+                  view->owningViewController());
+            for (const auto& sub : view->subviews())
+              find(sub);
+          };
+      for (const auto& window : platform::ui::Application::shared().windows())
+        find(window);
+      if (editor && editor->textView && editor->lettersCountLabel) {
+        note = editor->textView->text();
+        counter = editor->lettersCountLabel->text();
+      }
+    });
+    EXPECT_EQ(visit.screen, "HistoryBPExtendedViewController > HistoryAddNotesViewController");
+    EXPECT_EQ(note, screencrawl::longestTypedText(200, start.language == "ar", false));
+    EXPECT_NE(counter.find("200"), std::string::npos) << counter;
+  }
+  EXPECT_EQ(starts, 4) << "phone and tablet, English and Arabic";
 }
 
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {

@@ -1668,8 +1668,18 @@ Look lookNow(ui::AppHarness& app) {
           app.notificationsPosted().size()};
 }
 
+// How many notifications the app had posted when the last tap had run its course, before time
+// moved on (settleAfterTap): those the tap posted end there. What comes as time passes after it
+// is the app's own doing (the automatic transfer's rounds for the paired monitors end every few
+// seconds with notifications of their own), not the tap's.
+size_t& postedWhenTapSettled() {
+  static size_t posted = 0;
+  return posted;
+}
+
 // Whether the tap left the screen's texts and selection as they were, with no page opened and no
-// notification posted: the crawl carries on from the screen as it was.
+// notification posted: the crawl carries on from the screen as it was (else it lists the
+// screen's targets again).
 bool keptInPlace(const Look& before, ui::AppHarness& app) {
   return texts() == before.texts &&
          ui::Application::shared().openedURLs().size() == before.opened &&
@@ -1677,13 +1687,13 @@ bool keptInPlace(const Look& before, ui::AppHarness& app) {
 }
 
 // Whether a tap on `target`, made when the screen looked as `before` and leaving it on the
-// same screen, changed nothing that it should have: nothing drawn otherwise, no page opened, no
-// notification posted, on a control that a person takes for one and that was not the choice
-// already made.
+// same screen, changed nothing that it should have: the same texts, nothing drawn otherwise, no
+// page opened, no notification posted by the tap itself, on a control that a person takes for
+// one and that was not the choice already made.
 bool changedNothing(const Target& target, const Look& before, ui::AppHarness& app) {
   const Look after = lookNow(app);
-  if (after.drawn != before.drawn || after.opened != before.opened ||
-      after.posted != before.posted || target.quiet)
+  if (after.texts != before.texts || after.drawn != before.drawn || after.opened != before.opened ||
+      postedWhenTapSettled() != before.posted || target.quiet)
     return false;
   auto view = target.view.lock();
   return !(view && isCurrentChoice(view));
@@ -1775,6 +1785,7 @@ bool isClosing(const std::string& title) {
 
 void settleAfterTap(ui::AppHarness& app) {
   app.settle();
+  postedWhenTapSettled() = app.notificationsPosted().size();
   app.advance(1.0);
   if (!firstUseTutorialPassed() && vantaline::isTutorialOverlayShown()) {
     firstUseTutorialPassed() = true;
@@ -2681,7 +2692,7 @@ class Crawler {
                     ids.end());
       }
       if (choice != choices.end() && at(place)) {
-        if (keptInPlace(before, app()) && changedNothing(*it, before, app()))
+        if (changedNothing(*it, before, app()))
           addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
         if (result_.tapsMade >= limits_.taps)
           return;
@@ -2713,10 +2724,9 @@ class Crawler {
         continue;
       }
       if (at(place)) {
-        if (keptInPlace(before, app())) {
-          if (changedNothing(*it, before, app()))
-            addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
-        } else {
+        if (changedNothing(*it, before, app()))
+          addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        if (!keptInPlace(before, app())) {
           inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;

@@ -113,6 +113,7 @@
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
 
@@ -4521,6 +4522,48 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       opened.depth = 1;
       opened.taps = 30;
       starts.push_back(opened);
+
+      // The same readings in the standard blood-pressure history (of a region that has it; the
+      // Arabic starts' region has the extended one only), whose rows' note marks open the note
+      // pop-up with the note whole in it.
+      Start popUp = readings;
+      popUp.name = "longest-reading-notes-pop-up" + suffix;
+      popUp.resources = [] {
+        return resourcesWithHistory("standard",
+                                    {{"BLOODPRESSURE", "STANDARD"}, {"WEIGHT", "STANDARD"}});
+      };
+      popUp.open = [open = readings.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto table =
+            history ? firstShown<ui::TableView>(history->topViewController()->view()) : nullptr;
+        // The note's mark, under the row's own tap area there.
+        for (int section = 0; table && section < table->numberOfSections(); ++section)
+          for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+            auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPTableViewCell>(
+                table->cellForRow({section, row}));
+            if (!cell || !cell->bloodPressureReading ||
+                cell->bloodPressureReading->notes().empty() || !cell->notesImageView)
+              continue;
+            table->scrollToRow({section, row}, ui::TableViewScrollPosition::middle, false);
+            app.settle();
+            const auto& mark = *cell->notesImageView;
+            const auto at =
+                mark.convertPointTo({mark.bounds().midX(), mark.bounds().midY()}, cell.get());
+            if (auto tapped = app.tapAt(cell, at); !tapped)
+              throw std::runtime_error("the note's mark takes no tap: " +
+                                       tapped.error().description());
+            settleAfterTap(app);
+            return;
+          }
+        throw std::runtime_error("the list shows no reading with a note");
+      };
+      popUp.firstScreen = "HistoryBPViewController";
+      popUp.depth = 0;
+      popUp.taps = 0;
+      if (!arabic)
+        starts.push_back(popUp);
 
       // The note editor of the newest reading, opened by its row's edit link: the note whole in
       // the editor.

@@ -175,7 +175,7 @@ struct Limits {
   int depth = 5;
   // Above what the fullest start (the cloud user's phone in English) needs today, so that a new
   // screen does not push the farthest ones out of reach; a crawl ends when it runs out of screens.
-  int taps = 1000;
+  int taps = 1200;
   int targetsPerScreen = 30;
 };
 

@@ -1392,6 +1392,12 @@ double PremiumReportMandatoryFieldViewController::heightForRowAt(platform::ui::T
       return kPickerRowHeight;
     case ethnicity:
       return kTextRowHeight;
+    case otherConditions:
+      return path.row >= 0 && static_cast<size_t>(path.row) < otherDiseasesStringArray.size()
+                 ? kConditionRowHeight +
+                       DiseasesSelectionWithoutTextCell::titleGrowth(
+                           localized(otherDiseasesStringArray[static_cast<size_t>(path.row)]))
+                 : kConditionRowHeight;
     default:
       return kConditionRowHeight;
   }

@@ -356,6 +356,13 @@ double PremiumReportNonMandatoryFieldViewController::heightForRowAt(platform::ui
   if (path.section == chronicDiseases &&
       static_cast<size_t>(path.row) + 1 == diseaseEntries().size())
     return kDescribedRowHeight;
+  if (path.section == otherConditions || path.section == otherComplaints) {
+    const auto& list = path.section == otherConditions ? viewModel->otherDiseasesArray
+                                                       : viewModel->otherDiseasesComplaintsArray;
+    if (list && path.row >= 0 && static_cast<size_t>(path.row) < list->size())
+      return kPlainRowHeight + DiseasesSelectionWithoutTextCell::titleGrowth(
+                                   localized((*list)[static_cast<size_t>(path.row)]));
+  }
   return kPlainRowHeight;
 }
 

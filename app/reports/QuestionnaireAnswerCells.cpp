@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
@@ -107,6 +108,36 @@ DiseasesSelectionWithoutTextCell::DiseasesSelectionWithoutTextCell() {
   declareOutlet("titleLabel", titleLabel);
   declareBlockAction(
       *this, "radioButtonClicked:", &DiseasesSelectionWithoutTextCell::radioButtonClickActionBlock);
+}
+
+namespace questionnairecells {
+// The title's line and width in the nib.
+constexpr double kTitleLine = 20;
+constexpr double kTitleWidth = 311;
+}  // namespace questionnairecells
+
+double DiseasesSelectionWithoutTextCell::titleGrowth(const std::string& title) {
+  return heightBeyondLine(title, questionnairecells::kTitleWidth, fontNamed("Lato-Regular", 15),
+                          questionnairecells::kTitleLine);
+}
+
+void DiseasesSelectionWithoutTextCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (titleLabel) {
+    titleLabel->setNumberOfLines(0);
+    titleLabel->setLineBreakMode(platform::graphics::LineBreakMode::byWordWrapping);
+  }
+}
+
+void DiseasesSelectionWithoutTextCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  if (!titleLabel)
+    return;
+  auto frame = titleLabel->frame();
+  frame.size.height = questionnairecells::kTitleLine +
+                      heightBeyondLine(titleLabel->text(), frame.size.width, titleLabel->font(),
+                                       questionnairecells::kTitleLine);
+  titleLabel->setFrame(frame);
 }
 
 void registerQuestionnaireAnswerCells() {

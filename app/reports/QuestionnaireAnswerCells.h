@@ -114,6 +114,12 @@ class HeightPickerViewCell : public platform::ui::TableViewCell {
 class DiseasesSelectionWithoutTextCell : public platform::ui::TableViewCell {
  public:
   DiseasesSelectionWithoutTextCell();
+  // The row's height in the nib, and how much taller the row of `title` is: a condition the user
+  // typed, at any length, wraps under its first line, and its row grows with it.
+  static constexpr double rowHeight = 44;
+  static double titleGrowth(const std::string& title);
+  void awakeFromNib() override;
+  void layoutSubviews() override;
   std::shared_ptr<platform::ui::Button> selectedButton;
   std::shared_ptr<platform::ui::Label> titleLabel;
   QuestionnaireActionBlock<DiseasesSelectionWithoutTextCell> radioButtonClickActionBlock;

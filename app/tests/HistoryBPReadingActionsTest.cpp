@@ -560,6 +560,48 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
     EXPECT_EQ(onScreen(shown[i]), closed[i]) << i;
 }
 
+// "Show all notes" opens the note of every reading of the list, on each of its days, in the
+// extended list (a section per day) as in the compressed one (one section); unticked, the notes
+// close again. A reading without a note keeps its add-note link.
+TEST_F(HistoryBPReadingActionsTest, ShowAllNotesOpensTheNotesOfEveryDay) {
+  storeReadings({{kNow - kHour, 131, 84}, {kNow - 2 * kHour, 124, 79}, {kNow - kDay - kHour}});
+  const std::map<int64_t, std::string> notes{{kNow - kHour, "After the walk"},
+                                             {kNow - kDay - kHour, "Before breakfast"}};
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [at, note] : notes)
+        (*database)->object<BloodPressure>(platform::Value(at * 1000))->setNotes(note);
+    }));
+  }
+  for (const char* type : {"EXTENDED", "COMPRESSED"}) {
+    SCOPED_TRACE(type);
+    open(type);
+    auto& table = *screen_->readingsTableView;
+    const auto shownNotes = [&] {
+      std::map<int64_t, std::string> shown;
+      for (int section = 0; section < table.numberOfSections(); ++section)
+        for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+          table.scrollToRow({section, row}, platform::ui::TableViewScrollPosition::top, false);
+          table.layoutIfNeeded();
+          auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+              table.cellForRow({section, row}));
+          if (cell && cell->bloodPressureReading && !cell->notesLabel->text().empty())
+            shown[cell->bloodPressureReading->startDate() / 1000] = cell->notesLabel->text();
+        }
+      return shown;
+    };
+    EXPECT_TRUE(shownNotes().empty());
+    screen_->headerView->allNotesToggleAction();
+    app().settle();
+    EXPECT_EQ(shownNotes(), notes);
+    screen_->headerView->allNotesToggleAction();
+    app().settle();
+    EXPECT_TRUE(shownNotes().empty());
+  }
+}
+
 TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows) {
   auto shared = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
     app().settle();

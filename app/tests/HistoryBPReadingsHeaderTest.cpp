@@ -17,6 +17,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseViewController.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
@@ -42,6 +43,7 @@ class HistoryBPReadingsHeaderTest : public VitalsAppTest {
     platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(1'736'337'600));
   }
   void TearDown() override {
+    speakArabic(false);
     platform::ui::MessagePresenter::shared().hideAll();
     VitalsAppTest::TearDown();
     platform::TimeZone::setDefault(std::nullopt);
@@ -178,6 +180,52 @@ TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeader.png"));
+}
+
+// The column titles are drawn whole at their own size in each language, on the phone and the
+// tablet: the values title (long in Arabic) on its own line over the values column, its unit
+// under it, the pulse title beside it; none of the three runs into another.
+TEST_F(HistoryBPReadingsHeaderTest, TheColumnTitlesStandWholeAtTheirSize) {
+  for (const bool arabic : {false, true})
+    for (const double width : {375.0, 768.0}) {
+      SCOPED_TRACE(std::string(arabic ? "Arabic" : "English") + " at " + std::to_string(width));
+      speakArabic(arabic);
+      auto screen = std::make_shared<vantaline::BaseViewController>();
+      app().show(screen);
+      auto header =
+          HistoryBPExtendedReadingTableHeaderView::create(platform::ui::Rect(0, 100, width, 164));
+      screen->view()->addSubview(header);
+      app().settle();
+      const auto drawn = [&](platform::ui::Label& label) {
+        return label.convertRectTo(label.drawnTextRect(), header.get());
+      };
+      const auto intersect = [](const platform::ui::Rect& a, const platform::ui::Rect& b) {
+        return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() &&
+               b.minY() < a.maxY();
+      };
+      auto& values = *header->systolicDiastolicLabel;
+      auto& unit = *header->systolicDiastolicBPUnitLabel;
+      auto& pulse = *header->pulseLabel;
+      EXPECT_EQ(values.text(), localized("bp_history_chart_type"));
+      for (platform::ui::Label* label : {&values, &unit, &pulse}) {
+        SCOPED_TRACE(label->text());
+        EXPECT_EQ(label->fontScaleForWidth(label->bounds().width()), 1.0) << "drawn at its size";
+        EXPECT_LE(label->intrinsicContentSize().width, label->bounds().width()) << "drawn whole";
+        EXPECT_LE(label->intrinsicContentSize().height, label->bounds().height());
+      }
+      EXPECT_EQ(values.font().pointSize(), 13);
+      EXPECT_FALSE(intersect(drawn(values), drawn(unit)));
+      EXPECT_FALSE(intersect(drawn(values), drawn(pulse)));
+      EXPECT_FALSE(intersect(drawn(unit), drawn(pulse)));
+      EXPECT_GE(drawn(unit).minY(), drawn(values).maxY()) << "the unit under its title";
+      if (width == 375.0) {
+        auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("BPReadingsListHeaderTitles-") +
+                                                     (arabic ? "ar" : "en") + ".png")));
+      }
+      header->removeFromSuperview();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/ScreenCrawl.h"
 #include "reports/DailyReportManager.h"
+#include "reports/PremiumReportNonMandatoryFieldViewController.h"
+#include "reports/PremiumReportViewControllers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +18,7 @@
 #include <tuple>
 #include <typeinfo>
 
+#include "account/PremiumReportMandatoryFieldViewController.h"
 #include "base/Authentication.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/BloodOxygen.h"
@@ -108,6 +111,9 @@
 #include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/history/SleepHistoryIndividualDayTableViewCell.h"
 
@@ -1663,8 +1669,18 @@ Look lookNow(ui::AppHarness& app) {
           app.notificationsPosted().size()};
 }
 
+// How many notifications the app had posted when the last tap had run its course, before time
+// moved on (settleAfterTap): those the tap posted end there. What comes as time passes after it
+// is the app's own doing (the automatic transfer's rounds for the paired monitors end every few
+// seconds with notifications of their own), not the tap's.
+size_t& postedWhenTapSettled() {
+  static size_t posted = 0;
+  return posted;
+}
+
 // Whether the tap left the screen's texts and selection as they were, with no page opened and no
-// notification posted: the crawl carries on from the screen as it was.
+// notification posted: the crawl carries on from the screen as it was (else it lists the
+// screen's targets again).
 bool keptInPlace(const Look& before, ui::AppHarness& app) {
   return texts() == before.texts &&
          ui::Application::shared().openedURLs().size() == before.opened &&
@@ -1672,13 +1688,13 @@ bool keptInPlace(const Look& before, ui::AppHarness& app) {
 }
 
 // Whether a tap on `target`, made when the screen looked as `before` and leaving it on the
-// same screen, changed nothing that it should have: nothing drawn otherwise, no page opened, no
-// notification posted, on a control that a person takes for one and that was not the choice
-// already made.
+// same screen, changed nothing that it should have: the same texts, nothing drawn otherwise, no
+// page opened, no notification posted by the tap itself, on a control that a person takes for
+// one and that was not the choice already made.
 bool changedNothing(const Target& target, const Look& before, ui::AppHarness& app) {
   const Look after = lookNow(app);
-  if (after.drawn != before.drawn || after.opened != before.opened ||
-      after.posted != before.posted || target.quiet)
+  if (after.texts != before.texts || after.drawn != before.drawn || after.opened != before.opened ||
+      postedWhenTapSettled() != before.posted || target.quiet)
     return false;
   auto view = target.view.lock();
   return !(view && isCurrentChoice(view));
@@ -1770,6 +1786,7 @@ bool isClosing(const std::string& title) {
 
 void settleAfterTap(ui::AppHarness& app) {
   app.settle();
+  postedWhenTapSettled() = app.notificationsPosted().size();
   app.advance(1.0);
   if (!firstUseTutorialPassed() && vantaline::isTutorialOverlayShown()) {
     firstUseTutorialPassed() = true;
@@ -2676,7 +2693,7 @@ class Crawler {
                     ids.end());
       }
       if (choice != choices.end() && at(place)) {
-        if (keptInPlace(before, app()) && changedNothing(*it, before, app()))
+        if (changedNothing(*it, before, app()))
           addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
         if (result_.tapsMade >= limits_.taps)
           return;
@@ -2708,10 +2725,9 @@ class Crawler {
         continue;
       }
       if (at(place)) {
-        if (keptInPlace(before, app())) {
-          if (changedNothing(*it, before, app()))
-            addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
-        } else {
+        if (changedNothing(*it, before, app()))
+          addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        if (!keptInPlace(before, app())) {
           inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;
@@ -2940,6 +2956,19 @@ void tapTagged(ui::AppHarness& app, int tag) {
     return nullptr;
   };
   auto view = screen ? find(screen->view()) : nullptr;
+  // A table makes the rows and footers further down only as they come near: a person drags it
+  // on a screenful at a time until the view shows.
+  auto table = screen && !view ? firstShown<ui::TableView>(screen->view()) : nullptr;
+  for (int drag = 0; table && !view && drag < 20; ++drag) {
+    const auto offset = table->contentOffset();
+    const double end = std::max(
+        0.0, table->contentSize().height - table->bounds().height() + table->contentInset.bottom);
+    if (offset.y >= end)
+      break;
+    table->setContentOffset({offset.x, std::min(end, offset.y + table->bounds().height() / 2)});
+    app.settle();
+    view = find(screen->view());
+  }
   if (!view)
     throw std::runtime_error("the screen shows no view tagged " + std::to_string(tag));
   if (auto scroller = scrollerToShow(view)) {
@@ -4285,6 +4314,37 @@ void openMedicationTabOfCrawl(ui::AppHarness& app) {
   app.settle();
 }
 
+// The health report's mandatory questions as a person opens them: the side menu's Premium
+// Reports, then the introduction's Next.
+void openMandatoryQuestionsOfCrawl(ui::AppHarness& app) {
+  openMenuEntry(app, "PREMIUM_REPORTS");
+  settleAfterTap(app);
+  auto navigation = topNavigation();
+  auto info = navigation ? std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(
+                               navigation->topViewController())
+                         : nullptr;
+  tapInSight(app, info ? info->nextInformationButton : nullptr, "introduction's Next");
+  settleAfterTap(app);
+}
+
+// Types `text` into the optional questionnaire's field tagged `fieldTag` and adds it with the
+// add button beside the field, as a person does.
+void addTypedAnswerOfCrawl(ui::AppHarness& app, int fieldTag, const std::string& text) {
+  tapTagged(app, fieldTag);
+  auto window = ui::Application::shared().keyWindow();
+  auto field =
+      std::dynamic_pointer_cast<ui::TextField>(window ? window->firstResponder() : nullptr);
+  if (auto typed = app.type(text); !typed)
+    throw std::runtime_error("the answer cannot be typed: " + typed.error().description());
+  std::shared_ptr<ui::Button> add;
+  for (const auto& sibling : field && field->superview() ? field->superview()->subviews()
+                                                         : std::vector<std::shared_ptr<ui::View>>())
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(sibling); button && !add)
+      add = button;
+  tapInSight(app, add, "add button beside the typed answer");
+  settleAfterTap(app);
+}
+
 // Starts whose user typed every text at the longest its field takes, once as one long word and
 // once as a sentence, on the phone and the tablet, in English and Arabic: medications (a name of
 // 300 characters, a dosage of 25) on the medication tab, and monitors renamed to 30 characters
@@ -4452,6 +4512,138 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       tile.depth = 0;
       tile.taps = 0;
       starts.push_back(tile);
+
+      // The same readings with every note open (the list's all-notes box ticked once its tour is
+      // passed): the notes drawn whole in the list, and each row's note editor one tap away.
+      Start opened = readings;
+      opened.name = "longest-reading-notes-open" + suffix;
+      opened.open = [open = readings.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto header = history ? firstShown<vantaline::HistoryBPExtendedReadingTableHeaderView>(
+                                    history->topViewController()->view())
+                              : nullptr;
+        tapInSight(app, header ? header->allNotesToggleButton : nullptr, "all-notes box");
+        settleAfterTap(app);
+      };
+      opened.depth = 1;
+      opened.taps = 30;
+      starts.push_back(opened);
+
+      // The same readings in the standard blood-pressure history (of a region that has it; the
+      // Arabic starts' region has the extended one only), whose rows' note marks open the note
+      // pop-up with the note whole in it.
+      Start popUp = readings;
+      popUp.name = "longest-reading-notes-pop-up" + suffix;
+      popUp.resources = [] {
+        return resourcesWithHistory("standard",
+                                    {{"BLOODPRESSURE", "STANDARD"}, {"WEIGHT", "STANDARD"}});
+      };
+      popUp.open = [open = readings.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto table =
+            history ? firstShown<ui::TableView>(history->topViewController()->view()) : nullptr;
+        // The note's mark, under the row's own tap area there.
+        for (int section = 0; table && section < table->numberOfSections(); ++section)
+          for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+            auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPTableViewCell>(
+                table->cellForRow({section, row}));
+            if (!cell || !cell->bloodPressureReading ||
+                cell->bloodPressureReading->notes().empty() || !cell->notesImageView)
+              continue;
+            table->scrollToRow({section, row}, ui::TableViewScrollPosition::middle, false);
+            app.settle();
+            const auto& mark = *cell->notesImageView;
+            const auto at =
+                mark.convertPointTo({mark.bounds().midX(), mark.bounds().midY()}, cell.get());
+            if (auto tapped = app.tapAt(cell, at); !tapped)
+              throw std::runtime_error("the note's mark takes no tap: " +
+                                       tapped.error().description());
+            settleAfterTap(app);
+            return;
+          }
+        throw std::runtime_error("the list shows no reading with a note");
+      };
+      popUp.firstScreen = "HistoryBPViewController";
+      popUp.depth = 0;
+      popUp.taps = 0;
+      if (!arabic)
+        starts.push_back(popUp);
+
+      // The note editor of the newest reading, opened by its row's edit link: the note whole in
+      // the editor.
+      Start editor = opened;
+      editor.name = "longest-reading-note-editor" + suffix;
+      editor.open = [open = opened.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto table =
+            history ? firstShown<ui::TableView>(history->topViewController()->view()) : nullptr;
+        std::shared_ptr<ui::Button> edit;
+        for (int section = 0; table && !edit && section < table->numberOfSections(); ++section)
+          if (table->numberOfRowsInSection(section) > 0)
+            if (auto row =
+                    std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+                        table->cellForRow({section, 0}));
+                row && row->bloodPressureReading && !row->bloodPressureReading->notes().empty()) {
+              // In the middle of the list, clear of the list's headers.
+              table->scrollToRow({section, 0}, ui::TableViewScrollPosition::middle, false);
+              app.settle();
+              edit = row->editNotesButton;
+            }
+        tapInSight(app, edit, "newest reading's edit link");
+        settleAfterTap(app);
+      };
+      editor.firstScreen = "HistoryAddNotesViewController";
+      editor.depth = 0;
+      editor.taps = 0;
+      starts.push_back(editor);
+
+      // A health questionnaire whose typed answers are as long as a person types them (its
+      // fields take any length; a hundred characters here, once as one word and once as a
+      // sentence), of a user in Germany, whom it asks no ethnicity: the conditions typed before,
+      // shown again on the mandatory questions.
+      Start conditionsShown{"longest-questionnaire-conditions" + suffix, User::cloudUser, profile,
+                            language, "DE"};
+      conditionsShown.phone = [arabic](platform::db::Database& database) {
+        changeProfile(database, [](vantaline::UserProfile& details) {
+          details.setHeightUnit("cms");
+          details.setHeight("168.0");
+          details.setWeightUnit("kg");
+          details.setWeight("64.0");
+        });
+        (void)vantaline::UserQuestionnaire::save(platform::Dictionary{
+            {"recommendedBloodPressure", Value("Don't know")},
+            {"geneticCvd", Value("no")},
+            {"cvdDisease", Value(platform::Array{})},
+            {"others", Value(platform::Array{Value(longestTypedText(100, arabic, false)),
+                                             Value(longestTypedText(100, arabic, true))})}});
+      };
+      conditionsShown.open = openMandatoryQuestionsOfCrawl;
+      conditionsShown.firstScreen = "PremiumReportMandatoryFieldViewController";
+      conditionsShown.depth = 0;
+      conditionsShown.taps = 0;
+      starts.push_back(conditionsShown);
+      // Their Next leads on to the optional step, where the user types the longest other
+      // condition and the longest complaint, each as a word and as a sentence, and adds them.
+      Start answers = conditionsShown;
+      answers.name = "longest-questionnaire-answers" + suffix;
+      answers.open = [arabic](ui::AppHarness& app) {
+        openMandatoryQuestionsOfCrawl(app);
+        tapTagged(app, vantaline::PremiumReportMandatoryFieldViewController::nextButtonTag);
+        settleAfterTap(app);
+        for (const int tag :
+             {vantaline::PremiumReportNonMandatoryFieldViewController::otherConditionFieldTag,
+              vantaline::PremiumReportNonMandatoryFieldViewController::otherComplaintFieldTag})
+          for (const bool sentence : {false, true})
+            addTypedAnswerOfCrawl(app, tag, longestTypedText(100, arabic, sentence));
+      };
+      answers.firstScreen = "PremiumReportNonMandatoryFieldViewController";
+      starts.push_back(answers);
     }
 }
 

@@ -144,6 +144,11 @@ std::vector<Start> allStarts();
 // The start of that name among allStarts(); nothing when there is none.
 std::optional<Start> startNamed(const std::string& name);
 
+// What a user of a start types into a field at the most it takes: the longest word (letters
+// without a break) or the longest sentence (words and spaces), `count` characters in the start's
+// language.
+std::string longestTypedText(size_t count, bool arabic, bool sentence);
+
 // Puts the sample blood-pressure monitor in pairing mode on the radio (two users, the first with
 // two readings not sent yet): a device of the link family, which the test program's simulators
 // build (ScreenCrawlDevices.cpp sets it; empty where they are not linked, and no monitor is in
@@ -170,7 +175,7 @@ struct Limits {
   int depth = 5;
   // Above what the fullest start (the cloud user's phone in English) needs today, so that a new
   // screen does not push the farthest ones out of reach; a crawl ends when it runs out of screens.
-  int taps = 1000;
+  int taps = 1200;
   int targetsPerScreen = 30;
 };
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "history/HistoryAddNotesViewController.h"
 #include "insights/HistoricInsightViewController.h"
 #include "medication/MyMedicationsCells.h"
 #include "platform/foundation/Files.h"
@@ -27,12 +28,14 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "reports/QuestionnaireAnswerCells.h"
 #include "tests/ScreenCrawl.h"
 #include "tests/ScreenCrawlForms.h"
 #include "ui/Localization.h"
@@ -490,6 +493,112 @@ TEST(ScreenCrawlFixtureTest, MyDevicesOpensWithinTheTabBar) {
           << tab << " among " << ::testing::PrintToString(shown);
   }
   EXPECT_GE(starts, 5) << "starts with and without a device";
+}
+
+// The rows of the questionnaire's typed answers on the screen of class `screen`: each row's text
+// and whether it stands whole in its row, the table scrolled to each in turn.
+std::vector<std::pair<std::string, bool>> typedAnswerRowsOfCrawlTest(const std::string& screen) {
+  std::vector<std::pair<std::string, bool>> rows;
+  std::function<std::shared_ptr<platform::ui::TableView>(
+      const std::shared_ptr<platform::ui::View>&)>
+      find = [&](const std::shared_ptr<platform::ui::View>& view) {
+        if (view->isHidden())
+          return std::shared_ptr<platform::ui::TableView>();
+        if (auto table = std::dynamic_pointer_cast<platform::ui::TableView>(view)) {
+          auto owner = table->superview() ? table->superview()->owningViewController() : nullptr;
+          if (owner && owner->className() == screen)
+            return table;
+        }
+        for (const auto& sub : view->subviews())
+          if (auto table = find(sub))
+            return table;
+        return std::shared_ptr<platform::ui::TableView>();
+      };
+  std::shared_ptr<platform::ui::TableView> table;
+  for (const auto& window : platform::ui::Application::shared().windows())
+    if (!table && !window->isHidden())
+      table = find(window);
+  const auto cross = platform::ui::imageNamed("RedCross");
+  if (!table || !cross)
+    return rows;
+  for (int section = 0; section < table->numberOfSections(); ++section)
+    for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+      table->scrollToRow({section, row}, platform::ui::TableViewScrollPosition::middle, false);
+      table->layoutIfNeeded();
+      auto cell = std::dynamic_pointer_cast<vantaline::DiseasesSelectionWithoutTextCell>(
+          table->cellForRow({section, row}));
+      // The typed rows are those with the cross that deletes them.
+      if (!cell || !cell->titleLabel || !cell->selectedButton)
+        continue;
+      const auto image = cell->selectedButton->imageForState(platform::ui::ControlState::normal);
+      if (!image || !image->pngData() || image->pngData() != cross->pngData())
+        continue;
+      const auto& label = *cell->titleLabel;
+      const bool whole = !label.textIsCut() && label.frame().maxY() <= cell->bounds().height();
+      rows.emplace_back(label.text(), whole);
+    }
+  return rows;
+}
+
+// The questionnaire's conditions and complaints typed at their longest, as one word and as a
+// sentence, stand whole in their rows, which grow with them: on the mandatory questions that
+// show the stored conditions again, and on the optional step where the user typed them, on the
+// phone and the tablet, in English and Arabic.
+TEST(ScreenCrawlFixtureTest, TypedQuestionnaireAnswersStandWholeInTheirRows) {
+  int starts = 0;
+  for (const auto& start : screencrawl::allStarts()) {
+    if (start.name.rfind("longest-questionnaire-", 0) != 0)
+      continue;
+    SCOPED_TRACE(start.name);
+    ++starts;
+    const bool arabic = start.language == "ar";
+    const bool optional = start.firstScreen == "PremiumReportNonMandatoryFieldViewController";
+    std::vector<std::pair<std::string, bool>> expected;
+    for (int list = 0; list < (optional ? 2 : 1); ++list)
+      for (const bool sentence : {false, true})
+        expected.emplace_back(screencrawl::longestTypedText(100, arabic, sentence), true);
+    std::vector<std::pair<std::string, bool>> shown;
+    const auto visit = screencrawl::visit(start, {}, [&](platform::ui::AppHarness&) {
+      shown = typedAnswerRowsOfCrawlTest(start.firstScreen);
+    });
+    EXPECT_EQ(visit.screen, start.firstScreen);
+    EXPECT_EQ(shown, expected);
+  }
+  EXPECT_EQ(starts, 8) << "both steps, phone and tablet, English and Arabic";
+}
+
+// The newest reading's edit link, under its note of 200 letters, opens the note's editor with
+// the note in it, on the phone and on the tablet's wider rows, in English and Arabic.
+TEST(ScreenCrawlFixtureTest, TheEditLinkUnderALongNoteOpensItsEditor) {
+  int starts = 0;
+  for (const auto& start : screencrawl::allStarts()) {
+    if (start.name.rfind("longest-reading-note-editor-", 0) != 0)
+      continue;
+    SCOPED_TRACE(start.name);
+    ++starts;
+    std::string note, counter;
+    const auto visit = screencrawl::visit(start, {}, [&](platform::ui::AppHarness&) {
+      std::shared_ptr<vantaline::HistoryAddNotesViewController> editor;
+      std::function<void(const std::shared_ptr<platform::ui::View>&)> find =
+          [&](const std::shared_ptr<platform::ui::View>& view) {
+            if (!editor)
+              editor = std::dynamic_pointer_cast<vantaline::HistoryAddNotesViewController>(
+                  view->owningViewController());
+            for (const auto& sub : view->subviews())
+              find(sub);
+          };
+      for (const auto& window : platform::ui::Application::shared().windows())
+        find(window);
+      if (editor && editor->textView && editor->lettersCountLabel) {
+        note = editor->textView->text();
+        counter = editor->lettersCountLabel->text();
+      }
+    });
+    EXPECT_EQ(visit.screen, "HistoryBPExtendedViewController > HistoryAddNotesViewController");
+    EXPECT_EQ(note, screencrawl::longestTypedText(200, start.language == "ar", false));
+    EXPECT_NE(counter.find("200"), std::string::npos) << counter;
+  }
+  EXPECT_EQ(starts, 4) << "phone and tablet, English and Arabic";
 }
 
 TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {

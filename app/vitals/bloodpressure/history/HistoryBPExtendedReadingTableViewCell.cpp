@@ -198,9 +198,14 @@ double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
 void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   placeLines(bounds().width());
+  // The content spans the row to its right margin, so that what is laid out up to there (the
+  // edit link, the notes text) lies inside it and takes a finger on a wide row too.
   if (auto content = notesLabel ? notesLabel->superview() : nullptr) {
     auto box = content->frame();
-    content->setFrame({box.origin.x, box.origin.y, box.width(), bounds().height()});
+    content->setFrame(
+        {box.origin.x, box.origin.y,
+         std::max(0.0, bounds().width() - box.origin.x - historybpextendedcell::kContentTrailing),
+         bounds().height()});
   }
 }
 

@@ -460,6 +460,9 @@ void HistoryBloodPressureViewModel::appendDays(std::optional<int64_t> upTo) {
     if (!group.empty())
       historyReadings.push_back(std::move(group));
   }
+  // With all notes on, the days just built open theirs too.
+  if (allNotesOn)
+    expandAllNotes(true);
 }
 
 void HistoryBloodPressureViewModel::addDaySymptom(int64_t day, std::vector<HistoryItem>& group) {
@@ -556,7 +559,16 @@ void HistoryBloodPressureViewModel::deleteReading(const BloodPressure& deleted) 
   selectedIndexPath.reset();
 }
 
-void HistoryBloodPressureViewModel::expandAllNotes(bool) {}
+void HistoryBloodPressureViewModel::expandAllNotes(bool expand) {
+  // The list's rows are its days' readings, a section a day: each reading's notes open.
+  expandedNotesCellIndexPaths.clear();
+  if (!expand)
+    return;
+  for (size_t day = 0; day < historyReadings.size(); ++day)
+    for (size_t row = 0; row < historyReadings[day].size(); ++row)
+      if (std::holds_alternative<BloodPressure>(historyReadings[day][row]))
+        expandedNotesCellIndexPaths.push_back({static_cast<int>(day), static_cast<int>(row)});
+}
 
 void HistoryBloodPressureViewModel::toggleNotesExpansion(const platform::ui::IndexPath& indexPath,
                                                          bool keepExpanded) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
@@ -113,10 +114,11 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     WeightDashboardAppTest::TearDown();
     standIn_.reset();
   }
-  void openExtended() {
+  // The region's weight history in that look (EXTENDED or COMPRESSED, both open this screen).
+  void openExtended(const char* look = "EXTENDED") {
     useRegion([&](platform::Dictionary& c) {
       setDisplay(c, "HISTORY_FEATURE",
-                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value("EXTENDED")}}));
+                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value(look)}}));
     });
     auto tab =
         platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
@@ -1258,11 +1260,11 @@ TEST_F(HistoryWeightExtendedScreenTest, TheRefreshRunsAgainWhenTheGraphReturns) 
   EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
 }
 
-// Every count of readings, in every period the screen offers: a user who drags the graph to its
-// left end reaches the oldest reading, and the list scrolled to its end shows the same readings
-// as the graph, newest first.
+// Every count of readings, in every period the screen offers, in both looks that open it: a user
+// who drags the graph to its left end reaches the oldest reading, and the list scrolled to its
+// end shows the same readings as the graph, newest first.
 class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
-                                public ::testing::WithParamInterface<int> {
+                                public ::testing::WithParamInterface<std::tuple<const char*, int>> {
  protected:
   // Drags the graph to the right, towards older readings, until a drag loads nothing more.
   void dragGraphToItsOldestEnd() {
@@ -1312,12 +1314,12 @@ class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
 
 TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTheSame) {
   using RF = vantaline::ReadingFetchType;
-  const int count = GetParam();
+  const int count = std::get<1>(GetParam());
   std::vector<Entry> list;
   for (int i = 0; i < count; ++i)
     list.push_back({68.0 + (i % 9) * 0.5});
   storeWeights(list);
-  openExtended();
+  openExtended(std::get<0>(GetParam()));
   const auto stored = storedStarts();
   ASSERT_EQ(stored.size(), static_cast<size_t>(count));
   auto& bar = *screen_->customDateSelectionView;
@@ -1389,8 +1391,10 @@ TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTh
 INSTANTIATE_TEST_SUITE_P(
     Counts,
     HistoryWeightPagingTest,
-    ::testing::
-        Values(0, 1, 9, 10, 11, 21, 35, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000));
+    ::testing::Combine(
+        ::testing::Values("EXTENDED", "COMPRESSED"),
+        ::testing::
+            Values(0, 1, 9, 10, 11, 21, 35, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000)));
 
 }  // namespace
 }  // namespace apptest::historyweightextendedscreentest

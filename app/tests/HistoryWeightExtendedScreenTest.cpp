@@ -114,12 +114,30 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     WeightDashboardAppTest::TearDown();
     standIn_.reset();
   }
-  // The region's weight history in that look (EXTENDED or COMPRESSED, both open this screen).
+  // The region's weight history in that look. The history tab opens this screen for EXTENDED
+  // and COMPRESSED; in a STANDARD region the dashboard's see-your-trend opens it, pushed from
+  // the storyboard as the card does.
   void openExtended(const char* look = "EXTENDED") {
     useRegion([&](platform::Dictionary& c) {
       setDisplay(c, "HISTORY_FEATURE",
                  platform::Value(platform::Dictionary{{"WEIGHT", platform::Value(look)}}));
     });
+    if (std::string(look) == "STANDARD") {
+      auto screen = platform::ui::Storyboard::named("HistoryWeight")
+                        ->instantiate<HistoryWeightExtendedViewController>(
+                            "HistoryWeightExtendedViewController");
+      ASSERT_TRUE(screen);
+      navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+      navigation_->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+      app().show(navigation_);
+      app().settle();
+      navigation_->pushViewController(screen, true);
+      app().advance(1);
+      screen_ = screen;
+      settleRunLoop(app(), 1);
+      standIn_->clearJournal();
+      return;
+    }
     auto tab =
         platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
             "HistoryViewController");
@@ -1260,7 +1278,7 @@ TEST_F(HistoryWeightExtendedScreenTest, TheRefreshRunsAgainWhenTheGraphReturns) 
   EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
 }
 
-// Every count of readings, in every period the screen offers, in both looks that open it: a user
+// Every count of readings, in every period the screen offers, in every look: a user
 // who drags the graph to its left end reaches the oldest reading, and the list scrolled to its
 // end shows the same readings as the graph, newest first.
 class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
@@ -1392,7 +1410,7 @@ INSTANTIATE_TEST_SUITE_P(
     Counts,
     HistoryWeightPagingTest,
     ::testing::Combine(
-        ::testing::Values("EXTENDED", "COMPRESSED"),
+        ::testing::Values("EXTENDED", "COMPRESSED", "STANDARD"),
         ::testing::
             Values(0, 1, 9, 10, 11, 21, 35, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000)));
 

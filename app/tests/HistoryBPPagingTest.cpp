@@ -1,9 +1,9 @@
-// The blood-pressure history of the launched app in the EXTENDED and COMPRESSED looks at every
-// count of readings around their pages (50 in EXTENDED; in COMPRESSED 10 a day, 50 a week or a
-// custom range, 100 a month, 300 in six months and 600 a year, growing past 40, 200, 400, 1200
-// and 1800 readings), in every period its bar offers and a custom range typed by the user: a
-// user who drags the graph to its left end has every reading of the period in it, the oldest in
-// view, and the list scrolled to its end shows the same readings.
+// The extended blood-pressure history of the launched app in every look at every count of
+// readings around their pages (50 in EXTENDED; in COMPRESSED 10 a day, 50 a week or a custom
+// range, 100 a month, 300 in six months and 600 a year, growing past 40, 200, 400, 1200 and 1800
+// readings; none in STANDARD, whose chart side stays empty), in every period its bar offers and a
+// custom range typed by the user: a user who drags the graph to its left end has every reading of
+// the period in it, the oldest in view, and the list scrolled to its end shows the same readings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Storyboard.h"
 #include "tests/AppTestSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
@@ -66,6 +67,26 @@ class HistoryBPPagingTest : public HistoryBPExtendedScreenAppTest,
       starts.insert(r.startDate());
     return starts;
   }
+  // In a STANDARD region the history tab opens the compact screen; the dashboard's latest
+  // reading opens this one, pushed from its storyboard.
+  std::shared_ptr<vantaline::HistoryBPExtendedViewController> openAsTheDashboardDoes() {
+    auto screen = platform::ui::Storyboard::named("HistoryBPExtended")
+                      ->instantiate<vantaline::HistoryBPExtendedViewController>(
+                          vantaline::HistoryBPExtendedViewController::identifier);
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+    app().show(navigation_);
+    app().settle();
+    const int before = posts_;
+    navigation_->pushViewController(screen, true);
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    app().advance(0.5);
+    return screen;
+  }
   std::shared_ptr<vantaline::HistoryBPExtendedViewController> screen_;
 };
 
@@ -79,9 +100,11 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
   for (int i = 0; i < count; ++i)
     list.push_back({kNow - kHour * (i + 1), 110 + i % 30, 70 + i % 10});
   storeReadings(list);
-  screen_ = openLoaded();
+  const bool standard = look == "STANDARD";
+  screen_ = standard ? openAsTheDashboardDoes() : openLoaded();
   ASSERT_TRUE(screen_);
   ASSERT_EQ(static_cast<bool>(screen_->compressedGraph()), compressed);
+  ASSERT_EQ(static_cast<bool>(screen_->extendedGraph()), look == "EXTENDED");
   auto& bar = *screen_->customDateSelectionView;
   // The custom range: the days from a month ago to the day before yesterday, midnight to
   // 23:59:59 (the clock's zone is GMT).
@@ -121,15 +144,21 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
       if (in)
         expected.insert(r.seconds * 1000);
     }
-    EXPECT_EQ(startsOf(model.bpReadingsList), expected);
+    if (standard) {
+      // No pages: the period's readings at once, and no graph on the chart side.
+      EXPECT_EQ(startsOf(model.readings), expected);
+      EXPECT_TRUE(model.bpReadingsList.empty());
+    } else {
+      EXPECT_EQ(startsOf(model.bpReadingsList), expected);
+    }
 
     std::shared_ptr<platform::charts::LineChartView> chart;
     if (auto graph = screen_->extendedGraph())
       chart = graph->chartView;
     else if (auto graph = screen_->compressedGraph())
       chart = graph->chartView;
-    ASSERT_TRUE(chart);
-    if (!expected.empty()) {
+    ASSERT_EQ(static_cast<bool>(chart), !standard);
+    if (chart && !expected.empty()) {
       dragGraphToItsOldestEnd(*chart, chart);
       EXPECT_EQ(startsOf(model.readings), expected) << "the graph holds every reading";
       ASSERT_TRUE(chart->data());
@@ -175,6 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Extended,
                          HistoryBPPagingTest,
                          ::testing::Combine(::testing::Values("EXTENDED"),
                                             ::testing::Values(0, 1, 49, 50, 51, 101, 2000)));
+// No pages in the STANDARD look: none, one and a few thousand, with 50 and 51 for the list.
+INSTANTIATE_TEST_SUITE_P(Standard,
+                         HistoryBPPagingTest,
+                         ::testing::Combine(::testing::Values("STANDARD"),
+                                            ::testing::Values(0, 1, 50, 51, 2000)));
 // Around each period's page and the counts where the pages grow.
 INSTANTIATE_TEST_SUITE_P(Compressed,
                          HistoryBPPagingTest,

@@ -16,9 +16,12 @@
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/AppTestSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "ui/CustomDropDownPickerView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
 
@@ -197,6 +200,72 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
     EXPECT_TRUE(std::is_sorted(rows.rbegin(), rows.rend())) << "newest first";
   }
 }
+
+// The COMPRESSED list with its morning or evening filter chosen in the list's header: scrolled to
+// its end in every period, it shows every reading of the period from that half of the day (no
+// time windows set: the morning until noon, the evening after) once, newest first.
+class HistoryBPFilterPagingTest : public HistoryBPPagingTest {};
+
+TEST_P(HistoryBPFilterPagingTest, TheFilteredListReachesEveryReadingOfItsHalfOfTheDay) {
+  using RF = vantaline::ReadingFetchType;
+  const int count = std::get<1>(GetParam());
+  useHistoryType(std::get<0>(GetParam()));
+  std::vector<Reading> list;
+  for (int i = 0; i < count; ++i)
+    list.push_back({kNow - kHour * (i + 1), 110 + i % 30, 70 + i % 10});
+  storeReadings(list);
+  screen_ = openLoaded();
+  ASSERT_TRUE(screen_);
+  auto model = std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+      screen_->viewModel);
+  ASSERT_TRUE(model);
+  auto& bar = *screen_->customDateSelectionView;
+  const struct {
+    RF type;
+    std::shared_ptr<platform::ui::Button> button;
+  } periods[] = {{RF::all, bar.allButton},
+                 {RF::weekly, bar.weeklyButton},
+                 {RF::monthly, bar.monthlyButton},
+                 {RF::halfYearly, bar.halfYearlyButton},
+                 {RF::yearly, bar.yearlyButton}};
+  for (const auto& period : periods) {
+    for (const int row : {1, 2}) {  // morning, evening
+      SCOPED_TRACE(period.button->currentTitle() + (row == 1 ? " morning" : " evening"));
+      if (screen_->isListSideShown())
+        screen_->headerDidToggleChartList();
+      ASSERT_TRUE(app().tap(period.button));
+      settleRunLoop(app(), 1);
+      ASSERT_EQ(model->fetchType, period.type);
+      screen_->headerDidToggleChartList();
+      app().settle();
+      ASSERT_TRUE(screen_->isListSideShown());
+      // The header's filter, chosen in its picker.
+      auto picker = screen_->headerView->morningEveningDropdownButton();
+      ASSERT_TRUE(picker && picker->customSelectionPicker);
+      app().settle();
+      ASSERT_TRUE(picker->window()) << "the picker is shown";
+      // Turning the wheel to the row chooses it and closes the picker.
+      picker->didSelectRow(*picker->customSelectionPicker, row, 0);
+      settleRunLoop(app(), 1);
+      ASSERT_EQ(model->bpReadingsFilterSelectedIndex, row);
+      scrollListToItsEnd([&] { return model->historyBPReadings.size(); });
+      std::vector<int64_t> expected, rows;
+      for (const auto& r : list)
+        if ((r.seconds % kDay < 12 * kHour) == (row == 1))
+          expected.push_back(r.seconds * 1000);
+      for (const auto& reading : model->historyBPReadings)
+        rows.push_back(reading.startDate());
+      EXPECT_EQ(rows, expected);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compressed,
+    HistoryBPFilterPagingTest,
+    ::testing::Combine(
+        ::testing::Values("COMPRESSED"),
+        ::testing::Values(0, 1, 13, 21, 41, 99, 101, 201, 301, 401, 601, 1201, 1801, 3000)));
 
 // Around the page of 50: none, one, a page less one, a page, a page and one, two pages and one,
 // and a few thousand; one an hour.

@@ -295,13 +295,15 @@ void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollVi
   if (!graphView || !graphView->isHidden() ||
       !shouldLoadNextPage(scrollView, viewModel->isPaging, loaded, total, page))
     return;
-  viewModel->loadNextPage();
-  if (!isCompressed()) {
-    viewModel->appendHistoryReadings();
+  if (isCompressedList) {
+    compressed->graphLoading = true;
+    compressed->loadNextListPage();
   } else {
-    if (compressed)
-      compressed->graphLoading = true;
-    viewModel->prepareHistoryReadings();
+    viewModel->loadNextPage();
+    if (!isCompressed())
+      viewModel->appendHistoryReadings();
+    else
+      viewModel->prepareHistoryReadings();
   }
   reloadList();
 }

@@ -333,6 +333,16 @@ void HistoryBloodPressureCompressedViewModel::loadNextPage() {
   isPaging = false;
 }
 
+void HistoryBloodPressureCompressedViewModel::loadNextListPage() {
+  const size_t shown = historyBPReadings.size();
+  const auto count = static_cast<int64_t>(bpReadingsList.size());
+  do {
+    loadNextPage();
+    prepareHistoryReadings();
+  } while (historyBPReadings.size() == shown &&
+           pageIndex * std::max<int64_t>(pageSize(), 1) < count);
+}
+
 int64_t HistoryBloodPressureCompressedViewModel::pageSize() const {
   const auto n = static_cast<int64_t>(bpReadingsList.size());
   const double r = static_cast<double>(n) / 24.0;

@@ -115,6 +115,10 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
   void selectFetchType(ReadingFetchType type) override;
   void resetPaging() override;
   void loadNextPage() override;
+  // The list's next page, for a user who scrolled the readings list to its end: pages are loaded
+  // until the list under its morning or evening filter grows or no page is left, so that a page
+  // holding none of the filter's readings does not end the list early.
+  void loadNextListPage();
   int64_t pageSize() const;
   void prepareHistoryReadings() override;
   std::optional<HistoryItem> reading(const platform::ui::IndexPath& indexPath) const override;

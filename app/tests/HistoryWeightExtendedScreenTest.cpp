@@ -1333,13 +1333,27 @@ class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
 TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTheSame) {
   using RF = vantaline::ReadingFetchType;
   const int count = std::get<1>(GetParam());
+  // Every third reading without body composition, from a body-composition scale's user.
   std::vector<Entry> list;
   for (int i = 0; i < count; ++i)
-    list.push_back({68.0 + (i % 9) * 0.5});
+    list.push_back(i % 3 == 1 ? Entry{68.0 + (i % 9) * 0.5}
+                              : Entry{68.0 + (i % 9) * 0.5, 20.0 + i % 5, 30.0 + i % 4});
   storeWeights(list);
+  pair(kBodyCompositionScale);
   openExtended(std::get<0>(GetParam()));
-  const auto stored = storedStarts();
-  ASSERT_EQ(stored.size(), static_cast<size_t>(count));
+  const auto all = storedStarts();
+  ASSERT_EQ(all.size(), static_cast<size_t>(count));
+  // The muscle-and-fat graph and its list hold the readings with body composition.
+  std::vector<int64_t> withBodyComposition;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    for (const auto& w : (*database)->objects<vantaline::Weight>().toVector())
+      if (w.bodyFatPercentage() > 0 && w.skeletalMusclePercentage() > 0)
+        withBodyComposition.push_back(w.startDate());
+    std::sort(withBodyComposition.rbegin(), withBodyComposition.rend());
+  }
+  ASSERT_FALSE(screen_->segmentControlContainer->isHidden()) << "the selector is offered";
   auto& bar = *screen_->customDateSelectionView;
   const struct {
     RF type;
@@ -1349,59 +1363,67 @@ TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTh
                  {RF::weekly, bar.weeklyButton, 7 * kDay},
                  {RF::monthly, bar.monthlyButton, 31 * kDay},
                  {RF::yearly, bar.yearlyButton, 366 * kDay}};
-  for (const auto& period : periods) {
-    SCOPED_TRACE(period.button->currentTitle());
-    if (screen_->isListMode())
+  for (const int segment : {1, 2})
+    for (const auto& period : periods) {
+      SCOPED_TRACE(period.button->currentTitle() + (segment == 1 ? " weight" : " muscle and fat"));
+      const auto& stored = segment == 1 ? all : withBodyComposition;
+      // The selector is changed on the list side, where the walk of the last period ended.
+      if (screen_->segmentControl->selectedSegmentIndex != segment) {
+        ASSERT_TRUE(screen_->isListMode());
+        ASSERT_TRUE(app().tap(screen_->segmentControl->buttons[static_cast<size_t>(segment - 1)]));
+        settleRunLoop(app(), 1);
+      }
+      if (screen_->isListMode())
+        screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+      ASSERT_TRUE(app().tap(period.button));
+      settleRunLoop(app(), 1);
+      auto& model = *screen_->viewModel;
+      ASSERT_EQ(model.readingType, period.type);
+      ASSERT_FALSE(screen_->isListMode());
+      if (!stored.empty())
+        dragGraphToItsOldestEnd();
+
+      // The graph holds every reading, and its left end, now in view, draws the oldest one.
+      std::vector<int64_t> graphed;
+      for (const auto& w : model.readingsArr)
+        graphed.push_back(w.startDate());
+      std::sort(graphed.rbegin(), graphed.rend());
+      EXPECT_EQ(graphed, stored);
+      auto& chart = *screen_->graphView->chartView;
+      const auto& entries = screen_->graphView->currentEntries();
+      if (stored.empty()) {
+        EXPECT_TRUE(entries.empty());
+        EXPECT_FALSE(screen_->graphView->noReadingsView->isHidden());
+      } else {
+        ASSERT_FALSE(entries.empty());
+        const auto& first = entries.front();
+        EXPECT_GE(first->x, chart.lowestVisibleX() - 0.5) << "the oldest point is in view";
+        EXPECT_LE(first->x, chart.highestVisibleX() + 0.5) << "the oldest point is in view";
+        const auto* payload = first->dataList();
+        ASSERT_TRUE(payload && payload->size() >= 3);
+        const auto* drawn = std::any_cast<vantaline::Weight>(&(*payload)[2]);
+        ASSERT_TRUE(drawn);
+        EXPECT_GE(drawn->startDate(), stored.back());
+        EXPECT_LT(drawn->startDate() - stored.back(), period.periodSeconds * 1000)
+            << "the first point stands for the oldest reading's period";
+      }
+
+      // The list, scrolled to its end, shows the same readings, newest first.
       screen_->goalHeaderView->actionChangeSelectionView(nullptr);
-    ASSERT_TRUE(app().tap(period.button));
-    settleRunLoop(app(), 1);
-    auto& model = *screen_->viewModel;
-    ASSERT_EQ(model.readingType, period.type);
-    ASSERT_FALSE(screen_->isListMode());
-    if (count > 0)
-      dragGraphToItsOldestEnd();
-
-    // The graph holds every reading, and its left end, now in view, draws the oldest one.
-    std::vector<int64_t> graphed;
-    for (const auto& w : model.readingsArr)
-      graphed.push_back(w.startDate());
-    std::sort(graphed.rbegin(), graphed.rend());
-    EXPECT_EQ(graphed, stored);
-    auto& chart = *screen_->graphView->chartView;
-    const auto& entries = screen_->graphView->currentEntries();
-    if (count == 0) {
-      EXPECT_TRUE(entries.empty());
-      EXPECT_FALSE(screen_->graphView->noReadingsView->isHidden());
-    } else {
-      ASSERT_FALSE(entries.empty());
-      const auto& first = entries.front();
-      EXPECT_GE(first->x, chart.lowestVisibleX() - 0.5) << "the oldest point is in view";
-      EXPECT_LE(first->x, chart.highestVisibleX() + 0.5) << "the oldest point is in view";
-      const auto* payload = first->dataList();
-      ASSERT_TRUE(payload && payload->size() >= 3);
-      const auto* drawn = std::any_cast<vantaline::Weight>(&(*payload)[2]);
-      ASSERT_TRUE(drawn);
-      EXPECT_GE(drawn->startDate(), stored.back());
-      EXPECT_LT(drawn->startDate() - stored.back(), period.periodSeconds * 1000)
-          << "the first point stands for the oldest reading's period";
+      app().settle();
+      ASSERT_TRUE(screen_->isListMode());
+      scrollListToItsEnd();
+      auto& table = *screen_->tableView;
+      std::vector<int64_t> rows;
+      for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+        auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+            screen_->cellForRowAt(table, {0, row}));
+        ASSERT_TRUE(cell);
+        if (cell->weightReading)
+          rows.push_back(cell->weightReading->startDate());
+      }
+      EXPECT_EQ(rows, stored);
     }
-
-    // The list, scrolled to its end, shows the same readings, newest first.
-    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
-    app().settle();
-    ASSERT_TRUE(screen_->isListMode());
-    scrollListToItsEnd();
-    auto& table = *screen_->tableView;
-    std::vector<int64_t> rows;
-    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
-      auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
-          screen_->cellForRowAt(table, {0, row}));
-      ASSERT_TRUE(cell);
-      if (cell->weightReading)
-        rows.push_back(cell->weightReading->startDate());
-    }
-    EXPECT_EQ(rows, stored);
-  }
 }
 
 // Around the page sizes of the day view (10), the week (50), the month (100) and the year (600),

@@ -152,8 +152,9 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     EXPECT_EQ(screen_->dateSegmentControl->selectedSegmentIndex, segment);
   }
   // Readings this week at the UTC seconds (the phone is on UTC): about 74.5 kg, a little more
-  // later in the day, as one person weighs.
-  static void storeAt(const std::vector<int64_t>& seconds) {
+  // later in the day, as one person weighs; with body composition, two readings in three of a
+  // body-composition scale (body fat and skeletal muscle).
+  static void storeAt(const std::vector<int64_t>& seconds, bool bodyComposition = false) {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
     ASSERT_TRUE((*database)->write([&] {
@@ -165,10 +166,23 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
         const auto hourOfDay = static_cast<double>(s / kHour % 24);
         const auto dayMark = static_cast<double>(s / kDay % 3);
         w.setMeasurement(std::round((74 + 0.3 * dayMark + 0.05 * hourOfDay) * 10) / 10);
+        if (hasBodyComposition(s, bodyComposition)) {
+          w.setBodyFatPercentage(20 + dayMark);
+          w.setSkeletalMusclePercentage(33 + dayMark);
+        }
         (*database)->add(w, platform::db::UpdatePolicy::all);
       }
     }));
   }
+  static bool hasBodyComposition(int64_t seconds, bool bodyComposition) {
+    return bodyComposition && seconds / (2 * kHour) % 3 != 1;
+  }
+  // Every count of readings two hours apart, in each period the screen offers (the week, the
+  // month and a custom range the user types): the list shows every reading of the period once,
+  // newest first, its last row the oldest, and the graph, dragged to its left end, holds the same
+  // readings with the oldest point in view; on the muscle-and-fat segment of a body-composition
+  // user, the graph draws the readings with body composition.
+  void walkEveryCount(bool bodyComposition);
   int weightPosts() const {
     const auto journal = standIn_->journal();
     return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const auto& e) {
@@ -525,11 +539,7 @@ TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
   EXPECT_FALSE(screen_->editGoalButton->isAdd());
 }
 
-// Every count of readings, in each period the compact screen offers (the week, the month and a
-// custom range the user types): the list shows every reading of the period once, newest first,
-// its last row the oldest, and the graph, dragged to its left end, holds the same readings with
-// the oldest point in view.
-TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListAndTheGraph) {
+void HistoryWeightScreenTest::walkEveryCount(bool bodyComposition) {
   const int64_t customFirst = kNow - kNow % kDay - 30 * kDay;
   const int64_t customLast = kNow - kNow % kDay - 2 * kDay;
   int stored = 0;
@@ -541,8 +551,16 @@ TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListA
       added.push_back(kNow - kHour - 2 * kHour * stored);
       all.push_back(added.back() * 1000);
     }
-    storeAt(added);
+    storeAt(added, bodyComposition);
     openCompact();
+    const bool muscleAndFat = bodyComposition && count > 0;
+    ASSERT_EQ(screen_->segmentControlContainer->isHidden(), !muscleAndFat);
+    if (muscleAndFat) {
+      ASSERT_TRUE(app().tap(screen_->segmentControl->buttons[1]));
+      app().settle();
+      ASSERT_EQ(screen_->graphView->graphViewType,
+                vantaline::WeightGraphViewType::otherBodyCompositions);
+    }
     for (const int segment : {1, 2, 3}) {
       SCOPED_TRACE(std::to_string(count) + " readings, segment " + std::to_string(segment));
       choosePeriod(segment);
@@ -599,11 +617,16 @@ TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListA
         graphed.push_back(w.startDate());
       std::sort(graphed.rbegin(), graphed.rend());
       EXPECT_EQ(graphed, expected);
+      // The muscle-and-fat graph draws the readings with body composition.
+      std::vector<int64_t> drawn;
+      for (const int64_t start : expected)
+        if (!muscleAndFat || hasBodyComposition(start / 1000, true))
+          drawn.push_back(start);
       // A period without readings draws no point: the welcome message without any reading,
       // else the chart's own no-data text.
-      EXPECT_EQ(graph.chartView->isHidden() || graph.chartView->isEmpty(), expected.empty());
+      EXPECT_EQ(graph.chartView->isHidden() || graph.chartView->isEmpty(), drawn.empty());
       EXPECT_EQ(graph.noReadingsView->isHidden(), !all.empty());
-      if (!expected.empty()) {
+      if (!drawn.empty()) {
         table.setContentOffset({0, 0});
         app().settle();
         auto& chart = graph.chartView;
@@ -620,13 +643,11 @@ TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListA
         }
         ASSERT_TRUE(chart->data());
         double first = 1e18;
-        size_t points = 0;
-        for (const auto& set : chart->data()->dataSets())
-          for (size_t k = 0; k < set->entryCount(); ++k) {
+        for (const auto& set : chart->data()->dataSets()) {
+          EXPECT_EQ(set->entryCount(), drawn.size()) << "a point for every reading";
+          for (size_t k = 0; k < set->entryCount(); ++k)
             first = std::min(first, set->entryForIndex(k)->x);
-            ++points;
-          }
-        EXPECT_GE(points, expected.size()) << "a point for every reading";
+        }
         EXPECT_GE(first, chart->lowestVisibleX() - 0.5) << "the oldest point is in view";
         EXPECT_LE(first, chart->highestVisibleX() + 0.5) << "the oldest point is in view";
       }
@@ -634,6 +655,14 @@ TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListA
     navigation_->popViewController(false);
     app().settle();
   }
+}
+
+TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListAndTheGraph) {
+  walkEveryCount(false);
+}
+
+TEST_F(HistoryWeightScreenTest, EveryCountOfABodyCompositionUserShowsInTheMuscleAndFatGraph) {
+  walkEveryCount(true);
 }
 
 }  // namespace

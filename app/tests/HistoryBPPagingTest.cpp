@@ -202,8 +202,9 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
 }
 
 // The COMPRESSED list with its morning or evening filter chosen in the list's header: scrolled to
-// its end in every period, it shows every reading of the period from that half of the day (no
-// time windows set: the morning until noon, the evening after) once, newest first.
+// its end in every period and a typed custom range, it shows every reading of the period from
+// that half of the day (no time windows set: the morning until noon, the evening after) once,
+// newest first.
 class HistoryBPFilterPagingTest : public HistoryBPPagingTest {};
 
 TEST_P(HistoryBPFilterPagingTest, TheFilteredListReachesEveryReadingOfItsHalfOfTheDay) {
@@ -220,14 +221,14 @@ TEST_P(HistoryBPFilterPagingTest, TheFilteredListReachesEveryReadingOfItsHalfOfT
       screen_->viewModel);
   ASSERT_TRUE(model);
   auto& bar = *screen_->customDateSelectionView;
+  const int64_t customFirst = kNow - kNow % kDay - 30 * kDay;
+  const int64_t customLast = kNow - kNow % kDay - 2 * kDay;
   const struct {
     RF type;
     std::shared_ptr<platform::ui::Button> button;
-  } periods[] = {{RF::all, bar.allButton},
-                 {RF::weekly, bar.weeklyButton},
-                 {RF::monthly, bar.monthlyButton},
-                 {RF::halfYearly, bar.halfYearlyButton},
-                 {RF::yearly, bar.yearlyButton}};
+  } periods[] = {{RF::all, bar.allButton},         {RF::weekly, bar.weeklyButton},
+                 {RF::monthly, bar.monthlyButton}, {RF::halfYearly, bar.halfYearlyButton},
+                 {RF::yearly, bar.yearlyButton},   {RF::custom, bar.customButton}};
   for (const auto& period : periods) {
     for (const int row : {1, 2}) {  // morning, evening
       SCOPED_TRACE(period.button->currentTitle() + (row == 1 ? " morning" : " evening"));
@@ -235,6 +236,18 @@ TEST_P(HistoryBPFilterPagingTest, TheFilteredListReachesEveryReadingOfItsHalfOfT
         screen_->headerDidToggleChartList();
       ASSERT_TRUE(app().tap(period.button));
       settleRunLoop(app(), 1);
+      if (period.type == RF::custom) {
+        // The range typed again each time: the custom filter opens the entry, and once it is
+        // chosen the calendar of its range line does.
+        if (screen_->customReadingsDateSelectionView->isHidden()) {
+          ASSERT_TRUE(app().tap(bar.calendarButton));
+          app().settle();
+        }
+        ASSERT_FALSE(screen_->customReadingsDateSelectionView->isHidden());
+        ASSERT_TRUE(enterCustomRange(app(), *screen_->customReadingsDateSelectionView,
+                                     platform::Date(customFirst), platform::Date(customLast)));
+        settleRunLoop(app(), 1);
+      }
       ASSERT_EQ(model->fetchType, period.type);
       screen_->headerDidToggleChartList();
       app().settle();
@@ -251,7 +264,9 @@ TEST_P(HistoryBPFilterPagingTest, TheFilteredListReachesEveryReadingOfItsHalfOfT
       scrollListToItsEnd([&] { return model->historyBPReadings.size(); });
       std::vector<int64_t> expected, rows;
       for (const auto& r : list)
-        if ((r.seconds % kDay < 12 * kHour) == (row == 1))
+        if ((r.seconds % kDay < 12 * kHour) == (row == 1) &&
+            (period.type != RF::custom ||
+             (r.seconds >= customFirst && r.seconds < customLast + kDay)))
           expected.push_back(r.seconds * 1000);
       for (const auto& reading : model->historyBPReadings)
         rows.push_back(reading.startDate());

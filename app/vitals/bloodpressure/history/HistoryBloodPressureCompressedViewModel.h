@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -162,6 +163,10 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
                            bool closeHour);
   void postUpdate();
   uint64_t compressedLoadGeneration_ = 0;
+  // The range of the last custom fetch, and the visible range the graph's pan last stored in
+  // readingStartDate and readingEndDate.
+  std::optional<std::pair<platform::Date, platform::Date>> customRange_;
+  std::optional<std::pair<platform::Date, platform::Date>> visibleRange_;
   // The marker of a period's point; none when its image is missing.
   std::optional<platform::graphics::Image> markerIcon(DataSetType type,
                                                       bool nocturnal,

@@ -301,11 +301,11 @@ TEST_F(EcgHistoryScreenTest, TheSavedTabIsChosenAgainOnlyForKnownValues) {
   }
 }
 
-// Every recording of the tab's window is listed at any count, newest first, in each tab a user
-// taps (all, the week, the month, a custom range typed into the picker) and under a saved
-// yearly or half-yearly choice, whose tabs this screen hides (the list then keeps every
-// recording, or the current month of the six-month strip); scrolled to its end the list shows
-// the oldest.
+// Every recording of the view's device group and the tab's window is listed at any count, newest
+// first, in the combined and the stand-alone view, in each tab a user taps (all, the week, the
+// month, a custom range typed into the picker) and under a saved yearly or half-yearly choice,
+// whose tabs this screen hides (the list then keeps every recording, or the current month of the
+// six-month strip); scrolled to its end the list shows the oldest.
 TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOldest) {
   using vantaline::DateSelectionType;
   auto defaults = platform::UserDefaults::standard();
@@ -313,15 +313,22 @@ TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOlde
   const auto measured = [&](int i) { return now_ - (int64_t{i} + 1) * 2 * kHour; };
   const platform::Date typedFirst(static_cast<double>(now_ / 1000 - 30 * 24 * 3600));
   const platform::Date typedLast(static_cast<double>(now_ / 1000 - 2 * 24 * 3600));
+  // Every third recording from a stand-alone recorder, the others from the combined monitor: each
+  // view lists its own device group.
+  const auto standAlone = [](int i) { return i % 3 == 2; };
   int stored = 0;
   for (const int count : {0, 1, 9, 10, 11, 21, 2000}) {
     for (; stored < count; ++stored)
-      recording("count-" + std::to_string(stored), measured(stored));
-    // The saved choice the screen opens with: none, yearly (6) and half-yearly (7).
-    for (const int64_t saved : {int64_t{0}, int64_t{6}, int64_t{7}}) {
+      recording("count-" + std::to_string(stored), measured(stored), !standAlone(stored));
+    // The saved choice the screen opens with: none, yearly (6) and half-yearly (7), in the
+    // combined view; none in the stand-alone one.
+    for (const auto& [viewType, saved] :
+         {std::pair{EKGViewType::bpAndEKG, int64_t{0}},
+          std::pair{EKGViewType::bpAndEKG, int64_t{6}},
+          std::pair{EKGViewType::bpAndEKG, int64_t{7}}, std::pair{EKGViewType::ekg, int64_t{0}}}) {
       defaults->setInteger(saved, HistoryEKGViewController::selectedChoiceKey);
       vantaline::HistoryViewController::clearCustomDateRanges();
-      auto screen = open(EKGViewType::bpAndEKG);
+      auto screen = open(viewType);
       ASSERT_TRUE(screen);
       auto& bar = *screen->customDateSelectionView;
       EXPECT_TRUE(bar.yearlyButton->isHidden());
@@ -336,8 +343,9 @@ TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOlde
                   {"month", bar.monthlyButton, DateSelectionType::monthly},
                   {"custom", bar.customButton, DateSelectionType::custom}};
       for (const auto& tab : tabs) {
-        SCOPED_TRACE(std::to_string(count) + " saved " + std::to_string(saved) + " tab " +
-                     tab.name);
+        SCOPED_TRACE(std::to_string(count) +
+                     (viewType == EKGViewType::ekg ? " stand-alone" : " combined") + " saved " +
+                     std::to_string(saved) + " tab " + tab.name);
         if (tab.button) {
           ASSERT_TRUE(app().tap(tab.button));
           app().settle();
@@ -374,7 +382,8 @@ TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOlde
         }
         std::vector<std::string> expected;
         for (int i = 0; i < count; ++i)
-          if (!window || (measured(i) >= window->first && measured(i) <= window->second))
+          if (standAlone(i) == (viewType == EKGViewType::ekg) &&
+              (!window || (measured(i) >= window->first && measured(i) <= window->second)))
             expected.push_back("count-" + std::to_string(i));
         auto& table = *screen->ekgTableView;
         EXPECT_EQ(uuids(*screen), expected);

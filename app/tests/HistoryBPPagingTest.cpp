@@ -104,100 +104,122 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
     list.push_back({kNow - kHour * (i + 1), 110 + i % 30, 70 + i % 10});
   storeReadings(list);
   const bool standard = look == "STANDARD";
-  screen_ = standard ? openAsTheDashboardDoes() : openLoaded();
-  ASSERT_TRUE(screen_);
-  ASSERT_EQ(static_cast<bool>(screen_->compressedGraph()), compressed);
-  ASSERT_EQ(static_cast<bool>(screen_->extendedGraph()), look == "EXTENDED");
-  auto& bar = *screen_->customDateSelectionView;
-  // The custom range: the days from a month ago to the day before yesterday, midnight to
-  // 23:59:59 (the clock's zone is GMT).
-  const int64_t customFirst = kNow - kNow % kDay - 30 * kDay;
-  const int64_t customLast = kNow - kNow % kDay - 2 * kDay;
-  const struct {
-    RF type;
-    std::shared_ptr<platform::ui::Button> button;
-  } periods[] = {{RF::all, bar.allButton},         {RF::weekly, bar.weeklyButton},
-                 {RF::monthly, bar.monthlyButton}, {RF::halfYearly, bar.halfYearlyButton},
-                 {RF::yearly, bar.yearlyButton},   {RF::custom, bar.customButton}};
-  for (const auto& period : periods) {
-    SCOPED_TRACE(period.button->currentTitle());
-    if (screen_->isListSideShown())
-      screen_->headerDidToggleChartList();
-    ASSERT_TRUE(app().tap(period.button));
-    settleRunLoop(app(), 1);
-    if (period.type == RF::custom) {
-      ASSERT_FALSE(screen_->customReadingsDateSelectionView->isHidden());
-      ASSERT_TRUE(enterCustomRange(app(), *screen_->customReadingsDateSelectionView,
-                                   platform::Date(customFirst), platform::Date(customLast)));
+  // Once with the graph dragged first, once with the list scrolled first: each pages on its own.
+  for (const bool listFirst : {false, true}) {
+    SCOPED_TRACE(listFirst ? "the list first" : "the graph first");
+    screen_ = standard ? openAsTheDashboardDoes() : openLoaded();
+    ASSERT_TRUE(screen_);
+    ASSERT_EQ(static_cast<bool>(screen_->compressedGraph()), compressed);
+    ASSERT_EQ(static_cast<bool>(screen_->extendedGraph()), look == "EXTENDED");
+    auto& bar = *screen_->customDateSelectionView;
+    // The custom range: the days from a month ago to the day before yesterday, midnight to
+    // 23:59:59 (the clock's zone is GMT).
+    const int64_t customFirst = kNow - kNow % kDay - 30 * kDay;
+    const int64_t customLast = kNow - kNow % kDay - 2 * kDay;
+    const struct {
+      RF type;
+      std::shared_ptr<platform::ui::Button> button;
+    } periods[] = {{RF::all, bar.allButton},         {RF::weekly, bar.weeklyButton},
+                   {RF::monthly, bar.monthlyButton}, {RF::halfYearly, bar.halfYearlyButton},
+                   {RF::yearly, bar.yearlyButton},   {RF::custom, bar.customButton}};
+    for (const auto& period : periods) {
+      SCOPED_TRACE(period.button->currentTitle());
+      if (screen_->isListSideShown())
+        screen_->headerDidToggleChartList();
+      auto tapped = app().tap(period.button);
+      ASSERT_TRUE(tapped) << tapped.error().description();
       settleRunLoop(app(), 1);
-    }
-    auto& model = *screen_->viewModel;
-    ASSERT_EQ(model.fetchType, period.type);
-    // The period's readings: every stored one in its range; all of them for all, and in the
-    // COMPRESSED look for every period but the custom range.
-    std::set<int64_t> expected;
-    for (const auto& r : list) {
-      const double at = static_cast<double>(r.seconds);
-      bool in = period.type == RF::all || (compressed && period.type != RF::custom);
-      if (period.type == RF::custom)
-        in = r.seconds >= customFirst && r.seconds < customLast + kDay;
-      else if (!in)
-        in = at >= model.readingStartDate.timeIntervalSince1970 &&
-             at <= model.readingEndDate.timeIntervalSince1970;
-      if (in)
-        expected.insert(r.seconds * 1000);
-    }
-    if (standard) {
-      // No pages: the period's readings at once, and no graph on the chart side.
-      EXPECT_EQ(startsOf(model.readings), expected);
-      EXPECT_TRUE(model.bpReadingsList.empty());
-    } else {
-      EXPECT_EQ(startsOf(model.bpReadingsList), expected);
-    }
-
-    std::shared_ptr<platform::charts::LineChartView> chart;
-    if (auto graph = screen_->extendedGraph())
-      chart = graph->chartView;
-    else if (auto graph = screen_->compressedGraph())
-      chart = graph->chartView;
-    ASSERT_EQ(static_cast<bool>(chart), !standard);
-    if (chart && !expected.empty()) {
-      dragGraphToItsOldestEnd(*chart, chart);
-      EXPECT_EQ(startsOf(model.readings), expected) << "the graph holds every reading";
-      ASSERT_TRUE(chart->data());
-      double first = 1e18;
-      for (const auto& set : chart->data()->dataSets())
-        for (size_t k = 0; k < set->entryCount(); ++k)
-          first = std::min(first, set->entryForIndex(k)->x);
-      EXPECT_GE(first, chart->lowestVisibleX() - 0.5) << "the oldest point is in view";
-      EXPECT_LE(first, chart->highestVisibleX() + 0.5) << "the oldest point is in view";
-    }
-
-    // The list, scrolled to its end, shows every reading of the period once.
-    screen_->headerDidToggleChartList();
-    app().settle();
-    ASSERT_TRUE(screen_->isListSideShown());
-    auto shownRows = [&] {
-      std::vector<int64_t> rows;
-      if (auto model =
-              std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
-                  screen_->viewModel);
-          model && compressed) {
-        for (const auto& reading : model->historyBPReadings)
-          rows.push_back(reading.startDate());
-        return rows;
+      if (period.type == RF::custom) {
+        ASSERT_FALSE(screen_->customReadingsDateSelectionView->isHidden());
+        ASSERT_TRUE(enterCustomRange(app(), *screen_->customReadingsDateSelectionView,
+                                     platform::Date(customFirst), platform::Date(customLast)));
+        settleRunLoop(app(), 1);
       }
-      for (const auto& day : screen_->viewModel->historyReadings)
-        for (const auto& item : day)
-          if (const auto* reading = std::get_if<BloodPressure>(&item))
-            rows.push_back(reading->startDate());
-      return rows;
-    };
-    scrollListToItsEnd([&] { return shownRows().size(); });
-    const auto rows = shownRows();
-    EXPECT_EQ(std::set<int64_t>(rows.begin(), rows.end()), expected);
-    EXPECT_EQ(rows.size(), expected.size()) << "each reading once";
-    EXPECT_TRUE(std::is_sorted(rows.rbegin(), rows.rend())) << "newest first";
+      auto& model = *screen_->viewModel;
+      ASSERT_EQ(model.fetchType, period.type);
+      // The period's readings: every stored one in its range; all of them for all, and in the
+      // COMPRESSED look for every period but the custom range.
+      std::set<int64_t> expected;
+      for (const auto& r : list) {
+        const double at = static_cast<double>(r.seconds);
+        bool in = period.type == RF::all || (compressed && period.type != RF::custom);
+        if (period.type == RF::custom)
+          in = r.seconds >= customFirst && r.seconds < customLast + kDay;
+        else if (!in)
+          in = at >= model.readingStartDate.timeIntervalSince1970 &&
+               at <= model.readingEndDate.timeIntervalSince1970;
+        if (in)
+          expected.insert(r.seconds * 1000);
+      }
+      if (standard) {
+        // No pages: the period's readings at once, and no graph on the chart side.
+        EXPECT_EQ(startsOf(model.readings), expected);
+        EXPECT_TRUE(model.bpReadingsList.empty());
+      } else {
+        EXPECT_EQ(startsOf(model.bpReadingsList), expected);
+      }
+
+      const auto checkGraph = [&] {
+        std::shared_ptr<platform::charts::LineChartView> chart;
+        if (auto graph = screen_->extendedGraph())
+          chart = graph->chartView;
+        else if (auto graph = screen_->compressedGraph())
+          chart = graph->chartView;
+        ASSERT_EQ(static_cast<bool>(chart), !standard);
+        if (chart && !expected.empty()) {
+          dragGraphToItsOldestEnd(*chart, chart);
+          EXPECT_EQ(startsOf(model.readings), expected) << "the graph holds every reading";
+          ASSERT_TRUE(chart->data());
+          double first = 1e18;
+          for (const auto& set : chart->data()->dataSets())
+            for (size_t k = 0; k < set->entryCount(); ++k)
+              first = std::min(first, set->entryForIndex(k)->x);
+          EXPECT_GE(first, chart->lowestVisibleX() - 0.5) << "the oldest point is in view";
+          EXPECT_LE(first, chart->highestVisibleX() + 0.5) << "the oldest point is in view";
+        }
+      };
+
+      // The list, scrolled to its end, shows every reading of the period once.
+      const auto checkList = [&] {
+        screen_->headerDidToggleChartList();
+        app().settle();
+        ASSERT_TRUE(screen_->isListSideShown());
+        auto shownRows = [&] {
+          std::vector<int64_t> rows;
+          if (auto model =
+                  std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+                      screen_->viewModel);
+              model && compressed) {
+            for (const auto& reading : model->historyBPReadings)
+              rows.push_back(reading.startDate());
+            return rows;
+          }
+          for (const auto& day : screen_->viewModel->historyReadings)
+            for (const auto& item : day)
+              if (const auto* reading = std::get_if<BloodPressure>(&item))
+                rows.push_back(reading->startDate());
+          return rows;
+        };
+        scrollListToItsEnd([&] { return shownRows().size(); });
+        const auto rows = shownRows();
+        EXPECT_EQ(std::set<int64_t>(rows.begin(), rows.end()), expected);
+        EXPECT_EQ(rows.size(), expected.size()) << "each reading once";
+        EXPECT_TRUE(std::is_sorted(rows.rbegin(), rows.rend())) << "newest first";
+      };
+      if (listFirst) {
+        checkList();
+        // Back on the chart side, where the graph holds what the list loaded.
+        screen_->headerDidToggleChartList();
+        settleRunLoop(app(), 1);  // the graph redrawn for what the list loaded
+        ASSERT_FALSE(screen_->isListSideShown());
+        checkGraph();
+      } else {
+        checkGraph();
+        checkList();
+      }
+    }
+    navigation_->popViewController(false);
+    app().settle();
   }
 }
 

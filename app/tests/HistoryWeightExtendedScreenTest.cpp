@@ -1354,15 +1354,35 @@ TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTh
     std::sort(withBodyComposition.rbegin(), withBodyComposition.rend());
   }
   ASSERT_FALSE(screen_->segmentControlContainer->isHidden()) << "the selector is offered";
-  auto& bar = *screen_->customDateSelectionView;
+  // The starts of the readings the graph holds and of the list's rows, newest first.
+  const auto graphedStarts = [&] {
+    std::vector<int64_t> graphed;
+    for (const auto& w : screen_->viewModel->readingsArr)
+      graphed.push_back(w.startDate());
+    std::sort(graphed.rbegin(), graphed.rend());
+    return graphed;
+  };
+  const auto listRows = [&] {
+    auto& table = *screen_->tableView;
+    std::vector<int64_t> rows;
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+          screen_->cellForRowAt(table, {0, row}));
+      EXPECT_TRUE(cell);
+      if (cell && cell->weightReading)
+        rows.push_back(cell->weightReading->startDate());
+    }
+    return rows;
+  };
+  auto* bar = screen_->customDateSelectionView.get();
   const struct {
     RF type;
     std::shared_ptr<platform::ui::Button> button;
     int64_t periodSeconds;
-  } periods[] = {{RF::all, bar.allButton, kHour},
-                 {RF::weekly, bar.weeklyButton, 7 * kDay},
-                 {RF::monthly, bar.monthlyButton, 31 * kDay},
-                 {RF::yearly, bar.yearlyButton, 366 * kDay}};
+  } periods[] = {{RF::all, bar->allButton, kHour},
+                 {RF::weekly, bar->weeklyButton, 7 * kDay},
+                 {RF::monthly, bar->monthlyButton, 31 * kDay},
+                 {RF::yearly, bar->yearlyButton, 366 * kDay}};
   for (const int segment : {1, 2})
     for (const auto& period : periods) {
       SCOPED_TRACE(period.button->currentTitle() + (segment == 1 ? " weight" : " muscle and fat"));
@@ -1384,11 +1404,7 @@ TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTh
         dragGraphToItsOldestEnd();
 
       // The graph holds every reading, and its left end, now in view, draws the oldest one.
-      std::vector<int64_t> graphed;
-      for (const auto& w : model.readingsArr)
-        graphed.push_back(w.startDate());
-      std::sort(graphed.rbegin(), graphed.rend());
-      EXPECT_EQ(graphed, stored);
+      EXPECT_EQ(graphedStarts(), stored);
       auto& chart = *screen_->graphView->chartView;
       const auto& entries = screen_->graphView->currentEntries();
       if (stored.empty()) {
@@ -1413,17 +1429,35 @@ TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTh
       app().settle();
       ASSERT_TRUE(screen_->isListMode());
       scrollListToItsEnd();
-      auto& table = *screen_->tableView;
-      std::vector<int64_t> rows;
-      for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
-        auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
-            screen_->cellForRowAt(table, {0, row}));
-        ASSERT_TRUE(cell);
-        if (cell->weightReading)
-          rows.push_back(cell->weightReading->startDate());
-      }
-      EXPECT_EQ(rows, stored);
+      EXPECT_EQ(listRows(), stored);
     }
+
+  // The list scrolled first, on the screen opened again on the list side where the walk ended:
+  // each period's list pages on its own, and the graph then holds the same readings.
+  openExtended(std::get<0>(GetParam()));
+  ASSERT_TRUE(screen_->isListMode());
+  bar = screen_->customDateSelectionView.get();
+  for (const auto& period :
+       {bar->allButton, bar->weeklyButton, bar->monthlyButton, bar->yearlyButton}) {
+    SCOPED_TRACE(period->currentTitle() + " the list first");
+    const auto& stored =
+        screen_->segmentControl->selectedSegmentIndex == 1 ? all : withBodyComposition;
+    if (screen_->isListMode())
+      screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    ASSERT_TRUE(app().tap(period));
+    settleRunLoop(app(), 1);
+    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    app().settle();
+    ASSERT_TRUE(screen_->isListMode());
+    scrollListToItsEnd();
+    EXPECT_EQ(listRows(), stored);
+    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    settleRunLoop(app(), 1);
+    ASSERT_FALSE(screen_->isListMode());
+    if (!stored.empty())
+      dragGraphToItsOldestEnd();
+    EXPECT_EQ(graphedStarts(), stored);
+  }
 }
 
 // Around the page sizes of the day view (10), the week (50), the month (100) and the year (600),

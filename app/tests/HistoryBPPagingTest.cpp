@@ -126,6 +126,10 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
       SCOPED_TRACE(period.button->currentTitle());
       if (screen_->isListSideShown())
         screen_->headerDidToggleChartList();
+      if (listFirst && period.type == RF::all && count == 51)
+        // The chart side of a screen opened on the list side, its date bar back in reach, as
+        // build/app/gallery/BPGraph-ExtendedChartAfterTheSavedList-<look>.png shows it.
+        picture(*navigation_->view(), "ExtendedChartAfterTheSavedList-" + look);
       auto tapped = app().tap(period.button);
       ASSERT_TRUE(tapped) << tapped.error().description();
       settleRunLoop(app(), 1);

@@ -900,9 +900,9 @@ TEST_F(ActivityHistoryScreensTest, EditingTheGoalMovesTheGoalLine) {
 
 // --- the extended history
 
-// Every count of days around the page of 50, in each period with a filter of its own: a user who
-// drags the extended graph to its left end has every day of the period in it, and the list
-// scrolled to its end shows the same days.
+// Every count of days around the page of 50, in each period with a filter of its own and a custom
+// range the user types: a user who drags the extended graph to its left end has every day of the
+// period in it, and the list scrolled to its end shows the same days.
 class ActivityExtendedPagingTest : public ActivityHistoryScreensTest,
                                    public ::testing::WithParamInterface<int> {
  protected:
@@ -925,15 +925,34 @@ TEST_P(ActivityExtendedPagingTest, TheGraphAndTheListReachTheOldestDayOfThePerio
   ASSERT_TRUE(screen);
   auto& bar = *screen->customDateSelectionView;
   auto& model = *screen->viewModel;
-  for (const auto& button : {bar.allButton, bar.weeklyButton, bar.monthlyButton}) {
+  // The custom range typed: the days from a month ago to the day before yesterday.
+  const int64_t customFirst = today() - 30 * kDay, customLast = today() - 2 * kDay;
+  for (const auto& button :
+       {bar.allButton, bar.weeklyButton, bar.monthlyButton, bar.customButton}) {
     SCOPED_TRACE(button->currentTitle());
     if (screen->isListMode())
       screen->headerDidToggleChartList();
     ASSERT_TRUE(app().tap(button));
     settleRunLoop(app(), 1);
+    if (button == bar.customButton) {
+      ASSERT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+      ASSERT_TRUE(enterCustomRange(app(), *screen->customReadingsDateSelectionView,
+                                   platform::Date(static_cast<double>(customFirst) / 1000),
+                                   platform::Date(static_cast<double>(customLast) / 1000)));
+      settleRunLoop(app(), 1);
+    }
     const auto expected = daysOf(model.activities);
     if (button == bar.allButton) {
       EXPECT_EQ(expected.size(), static_cast<size_t>(count)) << "all: every stored day";
+    }
+    if (button == bar.customButton) {
+      // Every stored day of the range, each from the typed days.
+      EXPECT_EQ(expected.size(), static_cast<size_t>(std::max(0, std::min(count, 31) - 2)));
+      for (const auto& day : model.activities) {
+        ASSERT_TRUE(day->stepsStart());
+        EXPECT_GE(*day->stepsStart(), customFirst);
+        EXPECT_LE(*day->stepsStart(), customLast);
+      }
     }
     auto& chart = screen->historyActivityExtendedGraphView->activityGraphView;
     if (!expected.empty()) {

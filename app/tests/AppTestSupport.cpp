@@ -7,6 +7,7 @@
 #include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "base/Milliseconds.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "medication/UserMedication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -81,6 +82,19 @@ vantaline::UserMedication everyDayMedication(const std::string& medicineId,
 void settleRunLoop(platform::ui::AppHarness& app, double seconds) {
   platform::RunLoop::main().runUntil([] { return false; }, platform::secondsToDuration(seconds));
   app.settle();
+}
+
+bool enterCustomRange(platform::ui::AppHarness& app,
+                      vantaline::CustomReadingsDateSelectionView& entry,
+                      platform::Date firstDay,
+                      platform::Date lastDay) {
+  vantaline::setDisplayedDate(*entry.startDateTextField, firstDay);
+  entry.dateTextFieldDidChange(*entry.startDateTextField);
+  vantaline::setDisplayedDate(*entry.endDateTextField, lastDay);
+  entry.dateTextFieldDidChange(*entry.endDateTextField);
+  const bool tapped = static_cast<bool>(app.tap(entry.setButton));
+  app.settle();
+  return tapped;
 }
 
 std::shared_ptr<platform::ui::ViewController> innermostAppScreen() {

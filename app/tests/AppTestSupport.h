@@ -29,8 +29,9 @@
 #include "ui/ErrorView.h"
 
 namespace vantaline {
+class CustomReadingsDateSelectionView;
 class UserMedication;
-}
+}  // namespace vantaline
 
 namespace apptest {
 
@@ -50,6 +51,13 @@ vantaline::UserMedication everyDayMedication(const std::string& medicineId,
 // Runs the main run loop for `seconds` of virtual time (long enough for the stand-in to answer
 // what was sent), then settles the harness.
 void settleRunLoop(platform::ui::AppHarness& app, double seconds = 5.0);
+
+// Types the two days into the shown custom range entry in the region's order, as a user types
+// them, and taps its Set button. False when the tap failed.
+bool enterCustomRange(platform::ui::AppHarness& app,
+                      vantaline::CustomReadingsDateSelectionView& entry,
+                      platform::Date firstDay,
+                      platform::Date lastDay);
 
 // The screen the user sees in the app's own window: its top screen, inside navigation and tab
 // containers; null without a window.

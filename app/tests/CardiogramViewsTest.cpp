@@ -43,6 +43,7 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -913,18 +914,21 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
   EXPECT_EQ(details->cardiogramDetailsViewModel->cardiogram->measurementId(), "s-1");
 }
 
-// Every count of cardiograms around the history's page of 10: the list scrolled to its end shows
-// each of them once, newest first.
+// Every count of cardiograms around the history's page of 10, in each tab a user taps (all, the
+// week, the month and a custom range typed into the picker): the list scrolled to its end shows
+// each cardiogram of the tab's window once, newest first.
 class CardiogramHistoryPagingTest : public CardiogramViewsTest,
                                     public ::testing::WithParamInterface<int> {};
 
 TEST_P(CardiogramHistoryPagingTest, TheListScrolledToItsEndShowsEveryCardiogram) {
   const int count = GetParam();
-  std::vector<std::string> expected;
+  // Six hours apart, the newest an hour ago.
+  std::vector<std::pair<std::string, int64_t>> stored;
   for (int i = 0; i < count; ++i) {
     const std::string id = "p-" + std::to_string(i);
-    store(cardiogram(id, kCardiogramNowMs - (i + 1) * 3600000, std::nullopt, "0", analysis(false)));
-    expected.push_back(id);
+    const int64_t start = kCardiogramNowMs - 3600000 - int64_t{i} * 6 * 3600000;
+    store(cardiogram(id, start, std::nullopt, "0", analysis(false)));
+    stored.emplace_back(id, start);
   }
   auto screen = platform::ui::Storyboard::named("Cardiogram")
                     ->instantiate<vantaline::HistoryCardiogramViewController>(
@@ -934,29 +938,80 @@ TEST_P(CardiogramHistoryPagingTest, TheListScrolledToItsEndShowsEveryCardiogram)
   app().settle();
   auto& table = *screen->cardiogramTableView;
   auto& model = *screen->viewModel;
-  for (int i = 0;; ++i) {
-    ASSERT_LT(i, 1000) << "the list kept growing";
-    const size_t before = model.cardiogramReadingsList.size();
-    table.layoutIfNeeded();
-    table.setContentOffset(
-        {0, std::max(table.contentSize().height - table.bounds().height(), 0.0) + 20});
+  auto& bar = *screen->customDateSelectionView;
+  const platform::Date typedFirst(kCardiogramNowMs / 1000.0 - 30 * 86400);
+  const platform::Date typedLast(kCardiogramNowMs / 1000.0 - 2 * 86400);
+  const struct {
+    const char* name;
+    std::shared_ptr<platform::ui::Button> button;
+  } tabs[] = {{"opened", nullptr},
+              {"week", bar.weeklyButton},
+              {"month", bar.monthlyButton},
+              {"custom", bar.customButton},
+              {"all", bar.allButton}};
+  for (const auto& tab : tabs) {
+    SCOPED_TRACE(tab.name);
+    if (tab.button) {
+      ASSERT_TRUE(app().tap(tab.button));
+      app().settle();
+    }
+    if (tab.button == bar.customButton) {
+      ASSERT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+      ASSERT_TRUE(
+          enterCustomRange(app(), *screen->customReadingsDateSelectionView, typedFirst, typedLast));
+      ASSERT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+      ASSERT_TRUE(model.selectedStartDate && model.selectedEndDate);
+      // The first typed day from its start, the last to its end.
+      EXPECT_LE(*model.selectedStartDate, typedFirst);
+      EXPECT_GT(model.selectedStartDate->timeIntervalSince1970 + 86400,
+                typedFirst.timeIntervalSince1970);
+      EXPECT_GE(*model.selectedEndDate, typedLast);
+      EXPECT_LT(model.selectedEndDate->timeIntervalSince1970,
+                typedLast.timeIntervalSince1970 + 86400);
+    }
+    std::vector<std::string> expected;
+    const bool windowed = tab.button && tab.button != bar.allButton;
+    if (windowed) {
+      ASSERT_TRUE(model.selectedStartDate && model.selectedEndDate);
+      if (tab.button != bar.customButton) {
+        EXPECT_LE(model.selectedStartDate->timeIntervalSince1970 * 1000, kCardiogramNowMs);
+        EXPECT_GE(model.selectedEndDate->timeIntervalSince1970 * 1000, kCardiogramNowMs);
+      }
+    }
+    for (const auto& [id, start] : stored)
+      if (!windowed || (start >= model.selectedStartDate->timeIntervalSince1970 * 1000 &&
+                        start <= model.selectedEndDate->timeIntervalSince1970 * 1000))
+        expected.push_back(id);
+    for (int i = 0;; ++i) {
+      ASSERT_LT(i, 1000) << "the list kept growing";
+      const size_t before = model.cardiogramReadingsList.size();
+      table.layoutIfNeeded();
+      table.setContentOffset(
+          {0, std::max(table.contentSize().height - table.bounds().height(), 0.0) + 20});
+      app().settle();
+      if (model.cardiogramReadingsList.size() == before)
+        break;
+    }
+    std::vector<std::string> rows;
+    for (const auto& row : model.cardiogramReadingsList)
+      if (row && row->cardiogram)
+        rows.push_back(row->cardiogram->measurementId());
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(screen->numberOfRowsInSection(table, 0),
+              std::max(1, static_cast<int>(expected.size())));
+    if (!expected.empty()) {
+      const auto visible = table.indexPathsForVisibleRows();
+      ASSERT_FALSE(visible.empty());
+      EXPECT_EQ(visible.back().row, static_cast<int>(expected.size()) - 1) << "the oldest shows";
+    }
+    table.setContentOffset({0, 0});
     app().settle();
-    if (model.cardiogramReadingsList.size() == before)
-      break;
-  }
-  std::vector<std::string> rows;
-  for (const auto& row : model.cardiogramReadingsList)
-    if (row && row->cardiogram)
-      rows.push_back(row->cardiogram->measurementId());
-  EXPECT_EQ(rows, expected);
-  if (count > 0) {
-    EXPECT_EQ(screen->numberOfRowsInSection(table, 0), count);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts,
                          CardiogramHistoryPagingTest,
-                         ::testing::Values(0, 1, 9, 10, 11, 21, 101));
+                         ::testing::Values(0, 1, 9, 10, 11, 21, 101, 2000));
 
 }  // namespace
 }  // namespace apptest

@@ -25,9 +25,12 @@
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/reading/EKGCell.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
+#include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationItem.h"
@@ -298,34 +301,107 @@ TEST_F(EcgHistoryScreenTest, TheSavedTabIsChosenAgainOnlyForKnownValues) {
   }
 }
 
-// Every recording of the period is listed at any count, newest first; scrolled to its end the
-// list shows the oldest.
+// Every recording of the view's device group and the tab's window is listed at any count, newest
+// first, in the combined and the stand-alone view, in each tab a user taps (all, the week, the
+// month, a custom range typed into the picker) and under a saved yearly or half-yearly choice,
+// whose tabs this screen hides (the list then keeps every recording, or the current month of the
+// six-month strip); scrolled to its end the list shows the oldest.
 TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOldest) {
+  using vantaline::DateSelectionType;
   auto defaults = platform::UserDefaults::standard();
+  // Two hours apart, the newest two hours ago.
+  const auto measured = [&](int i) { return now_ - (int64_t{i} + 1) * 2 * kHour; };
+  const platform::Date typedFirst(static_cast<double>(now_ / 1000 - 30 * 24 * 3600));
+  const platform::Date typedLast(static_cast<double>(now_ / 1000 - 2 * 24 * 3600));
+  // Every third recording from a stand-alone recorder, the others from the combined monitor: each
+  // view lists its own device group.
+  const auto standAlone = [](int i) { return i % 3 == 2; };
   int stored = 0;
   for (const int count : {0, 1, 9, 10, 11, 21, 2000}) {
     for (; stored < count; ++stored)
-      recording("count-" + std::to_string(stored), now_ - (stored + 1) * 60'000);
-    for (const int64_t tab : {int64_t{0}, int64_t{3}}) {  // every recording, this month
-      SCOPED_TRACE(std::to_string(count) + " tab " + std::to_string(tab));
-      defaults->setInteger(tab, HistoryEKGViewController::selectedChoiceKey);
-      auto screen = open(EKGViewType::bpAndEKG);
+      recording("count-" + std::to_string(stored), measured(stored), !standAlone(stored));
+    // The saved choice the screen opens with: none, yearly (6) and half-yearly (7), in the
+    // combined view; none in the stand-alone one.
+    for (const auto& [viewType, saved] :
+         {std::pair{EKGViewType::bpAndEKG, int64_t{0}},
+          std::pair{EKGViewType::bpAndEKG, int64_t{6}},
+          std::pair{EKGViewType::bpAndEKG, int64_t{7}}, std::pair{EKGViewType::ekg, int64_t{0}}}) {
+      defaults->setInteger(saved, HistoryEKGViewController::selectedChoiceKey);
+      vantaline::HistoryViewController::clearCustomDateRanges();
+      auto screen = open(viewType);
       ASSERT_TRUE(screen);
-      auto& table = *screen->ekgTableView;
-      // With none, one row tells there is nothing.
-      ASSERT_EQ(screen->numberOfRowsInSection(table, 0), std::max(count, 1));
-      const auto listed = uuids(*screen);
-      ASSERT_EQ(listed.size(), static_cast<size_t>(count));
-      if (count > 0) {
-        EXPECT_EQ(listed.front(), "count-0");
-        table.setContentOffset(
-            {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-        app().settle();
-        const auto visible = table.indexPathsForVisibleRows();
-        ASSERT_FALSE(visible.empty());
-        EXPECT_EQ(visible.back().row, count - 1);
-        EXPECT_EQ(listed.back(), "count-" + std::to_string(count - 1));
-        EXPECT_TRUE(ekgCell(*screen, count - 1));
+      auto& bar = *screen->customDateSelectionView;
+      EXPECT_TRUE(bar.yearlyButton->isHidden());
+      EXPECT_TRUE(bar.halfYearlyButton->isHidden());
+      const struct {
+        const char* name;
+        std::shared_ptr<platform::ui::Button> button;
+        DateSelectionType type;
+      } tabs[] = {{"opened", nullptr, DateSelectionType::all},
+                  {"all", bar.allButton, DateSelectionType::all},
+                  {"week", bar.weeklyButton, DateSelectionType::weekly},
+                  {"month", bar.monthlyButton, DateSelectionType::monthly},
+                  {"custom", bar.customButton, DateSelectionType::custom}};
+      for (const auto& tab : tabs) {
+        SCOPED_TRACE(std::to_string(count) +
+                     (viewType == EKGViewType::ekg ? " stand-alone" : " combined") + " saved " +
+                     std::to_string(saved) + " tab " + tab.name);
+        if (tab.button) {
+          ASSERT_TRUE(app().tap(tab.button));
+          app().settle();
+        }
+        auto& model = *screen->viewModel;
+        if (tab.type == DateSelectionType::custom) {
+          ASSERT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+          ASSERT_TRUE(enterCustomRange(app(), *screen->customReadingsDateSelectionView, typedFirst,
+                                       typedLast));
+          ASSERT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+          ASSERT_TRUE(model.selectedStartDate && model.selectedEndDate);
+          // The first typed day from its start, the last to its end.
+          EXPECT_LE(*model.selectedStartDate, typedFirst);
+          EXPECT_GT(model.selectedStartDate->timeIntervalSince1970 + 24 * 3600,
+                    typedFirst.timeIntervalSince1970);
+          EXPECT_GE(*model.selectedEndDate, typedLast);
+          EXPECT_LT(model.selectedEndDate->timeIntervalSince1970,
+                    typedLast.timeIntervalSince1970 + 24 * 3600);
+        }
+        std::optional<std::pair<int64_t, int64_t>> window;
+        // A saved half-yearly choice selects the hidden six-month filter, whose strip reports
+        // the current month: the list keeps that month.
+        const bool openedOnSixMonths = !tab.button && saved == 7;
+        if (tab.type == DateSelectionType::all && !openedOnSixMonths) {
+          EXPECT_FALSE(model.selectedStartDate) << "every recording";
+        } else {
+          ASSERT_TRUE(model.selectedStartDate && model.selectedEndDate);
+          window = {static_cast<int64_t>(model.selectedStartDate->timeIntervalSince1970 * 1000),
+                    static_cast<int64_t>(model.selectedEndDate->timeIntervalSince1970 * 1000)};
+          if (tab.type != DateSelectionType::custom) {
+            EXPECT_LE(window->first, now_) << "the current period";
+            EXPECT_GE(window->second, now_) << "the current period";
+          }
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i)
+          if (standAlone(i) == (viewType == EKGViewType::ekg) &&
+              (!window || (measured(i) >= window->first && measured(i) <= window->second)))
+            expected.push_back("count-" + std::to_string(i));
+        auto& table = *screen->ekgTableView;
+        EXPECT_EQ(uuids(*screen), expected);
+        // With none, one row tells there is nothing.
+        ASSERT_EQ(screen->numberOfRowsInSection(table, 0),
+                  std::max(static_cast<int>(expected.size()), 1));
+        if (!expected.empty()) {
+          table.layoutIfNeeded();
+          table.setContentOffset(
+              {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+          app().settle();
+          const auto visible = table.indexPathsForVisibleRows();
+          ASSERT_FALSE(visible.empty());
+          EXPECT_EQ(visible.back().row, static_cast<int>(expected.size()) - 1);
+          EXPECT_TRUE(ekgCell(*screen, visible.back().row));
+          table.setContentOffset({0, 0});
+          app().settle();
+        }
       }
       leave();
     }

@@ -13,6 +13,8 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/HistoryViewController.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -44,6 +46,7 @@
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/QuorelView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
@@ -1081,6 +1084,119 @@ TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation)
   app().settle();
   EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(),
             "UnderstandESHBPReadingsViewController");
+}
+
+// Every count of readings, in each period the compact screen's control offers (the day, the week,
+// the month and a custom range the user types): the list shows every reading of the period once,
+// newest first, its last row the oldest, and the graph, dragged to its left end, holds the same
+// readings with the oldest point in view.
+TEST_F(HistoryBPCompactScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListAndTheGraph) {
+  // Two hours apart, the newest an hour before noon of Wednesday 2025-01-08.
+  const int64_t customFirst = kNow - kNow % kDay - 30 * kDay;
+  const int64_t customLast = kNow - kNow % kDay - 2 * kDay;
+  int stored = 0;
+  std::vector<int64_t> all;
+  for (const int count : {0, 1, 5, 6, 7, 49, 50, 51, 101, 2000}) {
+    std::vector<Reading> added;
+    for (; stored < count; ++stored) {
+      added.push_back({kNow - kHour - 2 * kHour * stored, 110 + stored % 30, 70 + stored % 10});
+      all.push_back(added.back().seconds * 1000);
+    }
+    storeReadings(added);
+    openCompact();
+    const struct {
+      RF type;
+      int64_t segment;
+    } periods[] = {{RF::daily, 1}, {RF::weekly, 2}, {RF::monthly, 3}, {RF::custom, 4}};
+    for (const auto& period : periods) {
+      SCOPED_TRACE(std::to_string(count) + " readings, segment " + std::to_string(period.segment));
+      auto& control = *compact_->fetchTypeSegmentedControl;
+      ASSERT_TRUE(app().tap(control.buttons[static_cast<size_t>(period.segment - 1)]));
+      settleRunLoop(app(), 1);
+      if (period.type == RF::custom) {
+        // The range set at an earlier opening is applied at once: the calendar button opens
+        // the entry again.
+        if (compact_->customReadingsDateSetView->isHidden()) {
+          ASSERT_TRUE(app().tap(compact_->selectionView->customReadingsCalendarButton));
+          app().settle();
+        }
+        ASSERT_FALSE(compact_->customReadingsDateSetView->isHidden());
+        ASSERT_TRUE(enterCustomRange(app(), *compact_->customReadingsDateSetView,
+                                     platform::Date(customFirst), platform::Date(customLast)));
+        settleRunLoop(app(), 1);
+        ASSERT_TRUE(compact_->customReadingsDateSetView->isHidden());
+      }
+      auto& model = *compact_->viewModel;
+      ASSERT_EQ(model.fetchType, period.type);
+      int64_t from = customFirst * 1000, to = (customLast + kDay) * 1000;
+      if (period.type != RF::custom) {
+        from = static_cast<int64_t>(model.readingStartDate.timeIntervalSince1970) * 1000;
+        to = static_cast<int64_t>(model.readingEndDate.timeIntervalSince1970 + 1) * 1000;
+        EXPECT_LE(from, kNow * 1000) << "the current period";
+        EXPECT_GT(to, kNow * 1000) << "the current period";
+      }
+      std::vector<int64_t> expected;
+      for (const int64_t start : all)
+        if (start >= from && start < to)
+          expected.push_back(start);
+
+      // The list, newest first, each reading once; scrolled to its end the oldest is in view.
+      auto& table = *compact_->readingsTableView;
+      std::vector<int64_t> rows;
+      for (const auto& day : model.historyReadings)
+        for (const auto& item : day)
+          if (const auto* reading = std::get_if<BloodPressure>(&item))
+            rows.push_back(reading->startDate());
+      EXPECT_EQ(rows, expected);
+      table.layoutIfNeeded();
+      table.setContentOffset(
+          {0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+      app().settle();
+      const auto visible = table.indexPathsForVisibleRows();
+      ASSERT_FALSE(visible.empty());
+      const auto last = visible.back();
+      EXPECT_EQ(last.section, table.numberOfSections() - 1);
+      if (!expected.empty()) {
+        auto cell = row(last);
+        ASSERT_TRUE(cell && cell->bloodPressureReading);
+        EXPECT_EQ(cell->bloodPressureReading->startDate(), expected.back());
+      }
+
+      // The graph holds the same readings; dragged to its left end it shows the oldest.
+      auto& graph = *compact_->graphView->bloodPressureGraphView;
+      ASSERT_TRUE(graph.bloodPressureViewModel);
+      std::vector<int64_t> graphed;
+      for (const auto& r : graph.bloodPressureViewModel->readings)
+        graphed.push_back(r.startDate());
+      std::sort(graphed.rbegin(), graphed.rend());
+      EXPECT_EQ(graphed, expected);
+      if (!expected.empty()) {
+        table.setContentOffset({0, 0});
+        app().settle();
+        auto& chart = graph.chartView;
+        for (int i = 0;; ++i) {
+          ASSERT_LT(i, 3000) << "the graph kept moving";
+          const auto content = chart->viewPortHandler()->contentRect();
+          const double lowest = chart->lowestVisibleX();
+          auto dragged =
+              app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
+          ASSERT_TRUE(dragged) << dragged.error().description();
+          app().settle();
+          if (chart->lowestVisibleX() >= lowest)
+            break;
+        }
+        ASSERT_TRUE(chart->data());
+        double first = 1e18;
+        for (const auto& set : chart->data()->dataSets())
+          for (size_t k = 0; k < set->entryCount(); ++k)
+            first = std::min(first, set->entryForIndex(k)->x);
+        EXPECT_GE(first, chart->lowestVisibleX() - 0.5) << "the oldest point is in view";
+        EXPECT_LE(first, chart->highestVisibleX() + 0.5) << "the oldest point is in view";
+      }
+    }
+    navigation_->popViewController(false);
+    app().settle();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
@@ -113,11 +114,30 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     WeightDashboardAppTest::TearDown();
     standIn_.reset();
   }
-  void openExtended() {
+  // The region's weight history in that look. The history tab opens this screen for EXTENDED
+  // and COMPRESSED; in a STANDARD region the dashboard's see-your-trend opens it, pushed from
+  // the storyboard as the card does.
+  void openExtended(const char* look = "EXTENDED") {
     useRegion([&](platform::Dictionary& c) {
       setDisplay(c, "HISTORY_FEATURE",
-                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value("EXTENDED")}}));
+                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value(look)}}));
     });
+    if (std::string(look) == "STANDARD") {
+      auto screen = platform::ui::Storyboard::named("HistoryWeight")
+                        ->instantiate<HistoryWeightExtendedViewController>(
+                            "HistoryWeightExtendedViewController");
+      ASSERT_TRUE(screen);
+      navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+      navigation_->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+      app().show(navigation_);
+      app().settle();
+      navigation_->pushViewController(screen, true);
+      app().advance(1);
+      screen_ = screen;
+      settleRunLoop(app(), 1);
+      standIn_->clearJournal();
+      return;
+    }
     auto tab =
         platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
             "HistoryViewController");
@@ -1258,11 +1278,11 @@ TEST_F(HistoryWeightExtendedScreenTest, TheRefreshRunsAgainWhenTheGraphReturns) 
   EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
 }
 
-// Every count of readings, in every period the screen offers: a user who drags the graph to its
-// left end reaches the oldest reading, and the list scrolled to its end shows the same readings
-// as the graph, newest first.
+// Every count of readings, in every period the screen offers, in every look: a user
+// who drags the graph to its left end reaches the oldest reading, and the list scrolled to its
+// end shows the same readings as the graph, newest first.
 class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
-                                public ::testing::WithParamInterface<int> {
+                                public ::testing::WithParamInterface<std::tuple<const char*, int>> {
  protected:
   // Drags the graph to the right, towards older readings, until a drag loads nothing more.
   void dragGraphToItsOldestEnd() {
@@ -1312,75 +1332,131 @@ class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
 
 TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTheSame) {
   using RF = vantaline::ReadingFetchType;
-  const int count = GetParam();
+  const int count = std::get<1>(GetParam());
+  // Every third reading without body composition, from a body-composition scale's user.
   std::vector<Entry> list;
   for (int i = 0; i < count; ++i)
-    list.push_back({68.0 + (i % 9) * 0.5});
+    list.push_back(i % 3 == 1 ? Entry{68.0 + (i % 9) * 0.5}
+                              : Entry{68.0 + (i % 9) * 0.5, 20.0 + i % 5, 30.0 + i % 4});
   storeWeights(list);
-  openExtended();
-  const auto stored = storedStarts();
-  ASSERT_EQ(stored.size(), static_cast<size_t>(count));
-  auto& bar = *screen_->customDateSelectionView;
-  const struct {
-    RF type;
-    std::shared_ptr<platform::ui::Button> button;
-    int64_t periodSeconds;
-  } periods[] = {{RF::all, bar.allButton, kHour},
-                 {RF::weekly, bar.weeklyButton, 7 * kDay},
-                 {RF::monthly, bar.monthlyButton, 31 * kDay},
-                 {RF::yearly, bar.yearlyButton, 366 * kDay}};
-  for (const auto& period : periods) {
-    SCOPED_TRACE(period.button->currentTitle());
-    if (screen_->isListMode())
-      screen_->goalHeaderView->actionChangeSelectionView(nullptr);
-    ASSERT_TRUE(app().tap(period.button));
-    settleRunLoop(app(), 1);
-    auto& model = *screen_->viewModel;
-    ASSERT_EQ(model.readingType, period.type);
-    ASSERT_FALSE(screen_->isListMode());
-    if (count > 0)
-      dragGraphToItsOldestEnd();
-
-    // The graph holds every reading, and its left end, now in view, draws the oldest one.
+  pair(kBodyCompositionScale);
+  openExtended(std::get<0>(GetParam()));
+  const auto all = storedStarts();
+  ASSERT_EQ(all.size(), static_cast<size_t>(count));
+  // The muscle-and-fat graph and its list hold the readings with body composition.
+  std::vector<int64_t> withBodyComposition;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    for (const auto& w : (*database)->objects<vantaline::Weight>().toVector())
+      if (w.bodyFatPercentage() > 0 && w.skeletalMusclePercentage() > 0)
+        withBodyComposition.push_back(w.startDate());
+    std::sort(withBodyComposition.rbegin(), withBodyComposition.rend());
+  }
+  ASSERT_FALSE(screen_->segmentControlContainer->isHidden()) << "the selector is offered";
+  // The starts of the readings the graph holds and of the list's rows, newest first.
+  const auto graphedStarts = [&] {
     std::vector<int64_t> graphed;
-    for (const auto& w : model.readingsArr)
+    for (const auto& w : screen_->viewModel->readingsArr)
       graphed.push_back(w.startDate());
     std::sort(graphed.rbegin(), graphed.rend());
-    EXPECT_EQ(graphed, stored);
-    auto& chart = *screen_->graphView->chartView;
-    const auto& entries = screen_->graphView->currentEntries();
-    if (count == 0) {
-      EXPECT_TRUE(entries.empty());
-      EXPECT_FALSE(screen_->graphView->noReadingsView->isHidden());
-    } else {
-      ASSERT_FALSE(entries.empty());
-      const auto& first = entries.front();
-      EXPECT_GE(first->x, chart.lowestVisibleX() - 0.5) << "the oldest point is in view";
-      EXPECT_LE(first->x, chart.highestVisibleX() + 0.5) << "the oldest point is in view";
-      const auto* payload = first->dataList();
-      ASSERT_TRUE(payload && payload->size() >= 3);
-      const auto* drawn = std::any_cast<vantaline::Weight>(&(*payload)[2]);
-      ASSERT_TRUE(drawn);
-      EXPECT_GE(drawn->startDate(), stored.back());
-      EXPECT_LT(drawn->startDate() - stored.back(), period.periodSeconds * 1000)
-          << "the first point stands for the oldest reading's period";
-    }
-
-    // The list, scrolled to its end, shows the same readings, newest first.
-    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
-    app().settle();
-    ASSERT_TRUE(screen_->isListMode());
-    scrollListToItsEnd();
+    return graphed;
+  };
+  const auto listRows = [&] {
     auto& table = *screen_->tableView;
     std::vector<int64_t> rows;
     for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
       auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
           screen_->cellForRowAt(table, {0, row}));
-      ASSERT_TRUE(cell);
-      if (cell->weightReading)
+      EXPECT_TRUE(cell);
+      if (cell && cell->weightReading)
         rows.push_back(cell->weightReading->startDate());
     }
-    EXPECT_EQ(rows, stored);
+    return rows;
+  };
+  auto* bar = screen_->customDateSelectionView.get();
+  const struct {
+    RF type;
+    std::shared_ptr<platform::ui::Button> button;
+    int64_t periodSeconds;
+  } periods[] = {{RF::all, bar->allButton, kHour},
+                 {RF::weekly, bar->weeklyButton, 7 * kDay},
+                 {RF::monthly, bar->monthlyButton, 31 * kDay},
+                 {RF::yearly, bar->yearlyButton, 366 * kDay}};
+  for (const int segment : {1, 2})
+    for (const auto& period : periods) {
+      SCOPED_TRACE(period.button->currentTitle() + (segment == 1 ? " weight" : " muscle and fat"));
+      const auto& stored = segment == 1 ? all : withBodyComposition;
+      // The selector is changed on the list side, where the walk of the last period ended.
+      if (screen_->segmentControl->selectedSegmentIndex != segment) {
+        ASSERT_TRUE(screen_->isListMode());
+        ASSERT_TRUE(app().tap(screen_->segmentControl->buttons[static_cast<size_t>(segment - 1)]));
+        settleRunLoop(app(), 1);
+      }
+      if (screen_->isListMode())
+        screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+      ASSERT_TRUE(app().tap(period.button));
+      settleRunLoop(app(), 1);
+      auto& model = *screen_->viewModel;
+      ASSERT_EQ(model.readingType, period.type);
+      ASSERT_FALSE(screen_->isListMode());
+      if (!stored.empty())
+        dragGraphToItsOldestEnd();
+
+      // The graph holds every reading, and its left end, now in view, draws the oldest one.
+      EXPECT_EQ(graphedStarts(), stored);
+      auto& chart = *screen_->graphView->chartView;
+      const auto& entries = screen_->graphView->currentEntries();
+      if (stored.empty()) {
+        EXPECT_TRUE(entries.empty());
+        EXPECT_FALSE(screen_->graphView->noReadingsView->isHidden());
+      } else {
+        ASSERT_FALSE(entries.empty());
+        const auto& first = entries.front();
+        EXPECT_GE(first->x, chart.lowestVisibleX() - 0.5) << "the oldest point is in view";
+        EXPECT_LE(first->x, chart.highestVisibleX() + 0.5) << "the oldest point is in view";
+        const auto* payload = first->dataList();
+        ASSERT_TRUE(payload && payload->size() >= 3);
+        const auto* drawn = std::any_cast<vantaline::Weight>(&(*payload)[2]);
+        ASSERT_TRUE(drawn);
+        EXPECT_GE(drawn->startDate(), stored.back());
+        EXPECT_LT(drawn->startDate() - stored.back(), period.periodSeconds * 1000)
+            << "the first point stands for the oldest reading's period";
+      }
+
+      // The list, scrolled to its end, shows the same readings, newest first.
+      screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+      app().settle();
+      ASSERT_TRUE(screen_->isListMode());
+      scrollListToItsEnd();
+      EXPECT_EQ(listRows(), stored);
+    }
+
+  // The list scrolled first, on the screen opened again on the list side where the walk ended:
+  // each period's list pages on its own, and the graph then holds the same readings.
+  openExtended(std::get<0>(GetParam()));
+  ASSERT_TRUE(screen_->isListMode());
+  bar = screen_->customDateSelectionView.get();
+  for (const auto& period :
+       {bar->allButton, bar->weeklyButton, bar->monthlyButton, bar->yearlyButton}) {
+    SCOPED_TRACE(period->currentTitle() + " the list first");
+    const auto& stored =
+        screen_->segmentControl->selectedSegmentIndex == 1 ? all : withBodyComposition;
+    if (screen_->isListMode())
+      screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    ASSERT_TRUE(app().tap(period));
+    settleRunLoop(app(), 1);
+    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    app().settle();
+    ASSERT_TRUE(screen_->isListMode());
+    scrollListToItsEnd();
+    EXPECT_EQ(listRows(), stored);
+    screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    settleRunLoop(app(), 1);
+    ASSERT_FALSE(screen_->isListMode());
+    if (!stored.empty())
+      dragGraphToItsOldestEnd();
+    EXPECT_EQ(graphedStarts(), stored);
   }
 }
 
@@ -1389,8 +1465,10 @@ TEST_P(HistoryWeightPagingTest, TheGraphReachesTheOldestReadingAndTheListShowsTh
 INSTANTIATE_TEST_SUITE_P(
     Counts,
     HistoryWeightPagingTest,
-    ::testing::
-        Values(0, 1, 9, 10, 11, 21, 35, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000));
+    ::testing::Combine(
+        ::testing::Values("EXTENDED", "COMPRESSED", "STANDARD"),
+        ::testing::
+            Values(0, 1, 9, 10, 11, 21, 35, 50, 51, 99, 100, 101, 201, 599, 600, 601, 1201, 2000)));
 
 }  // namespace
 }  // namespace apptest::historyweightextendedscreentest

@@ -12,6 +12,8 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/GraphToolTips.h"
 #include "history/HistoryViewController.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -37,6 +39,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/WQFonts.h"
+#include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 
@@ -149,8 +152,9 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     EXPECT_EQ(screen_->dateSegmentControl->selectedSegmentIndex, segment);
   }
   // Readings this week at the UTC seconds (the phone is on UTC): about 74.5 kg, a little more
-  // later in the day, as one person weighs.
-  static void storeAt(const std::vector<int64_t>& seconds) {
+  // later in the day, as one person weighs; with body composition, two readings in three of a
+  // body-composition scale (body fat and skeletal muscle).
+  static void storeAt(const std::vector<int64_t>& seconds, bool bodyComposition = false) {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
     ASSERT_TRUE((*database)->write([&] {
@@ -162,10 +166,23 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
         const auto hourOfDay = static_cast<double>(s / kHour % 24);
         const auto dayMark = static_cast<double>(s / kDay % 3);
         w.setMeasurement(std::round((74 + 0.3 * dayMark + 0.05 * hourOfDay) * 10) / 10);
+        if (hasBodyComposition(s, bodyComposition)) {
+          w.setBodyFatPercentage(20 + dayMark);
+          w.setSkeletalMusclePercentage(33 + dayMark);
+        }
         (*database)->add(w, platform::db::UpdatePolicy::all);
       }
     }));
   }
+  static bool hasBodyComposition(int64_t seconds, bool bodyComposition) {
+    return bodyComposition && seconds / (2 * kHour) % 3 != 1;
+  }
+  // Every count of readings two hours apart, in each period the screen offers (the week, the
+  // month and a custom range the user types): the list shows every reading of the period once,
+  // newest first, its last row the oldest, and the graph, dragged to its left end, holds the same
+  // readings with the oldest point in view; on the muscle-and-fat segment of a body-composition
+  // user, the graph draws the readings with body composition.
+  void walkEveryCount(bool bodyComposition);
   int weightPosts() const {
     const auto journal = standIn_->journal();
     return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const auto& e) {
@@ -520,6 +537,132 @@ TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
   app().settle();
   EXPECT_FALSE(navigation_->presentedViewController()) << "the goals screen is gone";
   EXPECT_FALSE(screen_->editGoalButton->isAdd());
+}
+
+void HistoryWeightScreenTest::walkEveryCount(bool bodyComposition) {
+  const int64_t customFirst = kNow - kNow % kDay - 30 * kDay;
+  const int64_t customLast = kNow - kNow % kDay - 2 * kDay;
+  int stored = 0;
+  std::vector<int64_t> all;
+  for (const int count : {0, 1, 9, 10, 11, 21, 49, 50, 51, 101, 2000}) {
+    // Two hours apart, the newest an hour before noon of Wednesday 2025-01-08.
+    std::vector<int64_t> added;
+    for (; stored < count; ++stored) {
+      added.push_back(kNow - kHour - 2 * kHour * stored);
+      all.push_back(added.back() * 1000);
+    }
+    storeAt(added, bodyComposition);
+    openCompact();
+    const bool muscleAndFat = bodyComposition && count > 0;
+    ASSERT_EQ(screen_->segmentControlContainer->isHidden(), !muscleAndFat);
+    if (muscleAndFat) {
+      ASSERT_TRUE(app().tap(screen_->segmentControl->buttons[1]));
+      app().settle();
+      ASSERT_EQ(screen_->graphView->graphViewType,
+                vantaline::WeightGraphViewType::otherBodyCompositions);
+    }
+    for (const int segment : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(count) + " readings, segment " + std::to_string(segment));
+      choosePeriod(segment);
+      if (segment == 3) {
+        // A range set at an earlier opening is applied at once: the calendar opens the entry.
+        if (screen_->customReadingsDateSetView->isHidden()) {
+          ASSERT_TRUE(app().tap(screen_->customReadingsCalendarButton));
+          app().settle();
+        }
+        ASSERT_FALSE(screen_->customReadingsDateSetView->isHidden());
+        ASSERT_TRUE(enterCustomRange(app(), *screen_->customReadingsDateSetView,
+                                     platform::Date(customFirst), platform::Date(customLast)));
+        ASSERT_TRUE(screen_->customReadingsDateSetView->isHidden());
+      }
+      auto& model = *screen_->viewModel;
+      int64_t from = customFirst * 1000, to = (customLast + kDay) * 1000;
+      if (segment != 3) {
+        from = static_cast<int64_t>(model.readingStartDate.timeIntervalSince1970) * 1000;
+        to = static_cast<int64_t>(model.readingEndDate.timeIntervalSince1970 + 1) * 1000;
+        EXPECT_LE(from, kNow * 1000) << "the current period";
+        EXPECT_GT(to, kNow * 1000) << "the current period";
+      }
+      std::vector<int64_t> expected;
+      for (const int64_t start : all)
+        if (start >= from && start < to)
+          expected.push_back(start);
+
+      // The list, newest first, each reading once; scrolled to its end the oldest is in view.
+      auto& table = *screen_->readingsTableView;
+      std::vector<int64_t> rows;
+      for (int section = 1; section < table.numberOfSections(); ++section)
+        for (int r = 0; r < table.numberOfRowsInSection(section); ++r)
+          if (auto cell = row({section, r}); cell && cell->viewModel && cell->viewModel->weight)
+            rows.push_back(cell->viewModel->weight->startDate());
+      EXPECT_EQ(rows, expected);
+      table.layoutIfNeeded();
+      table.setContentOffset(
+          {0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+      app().settle();
+      const auto visible = table.indexPathsForVisibleRows();
+      ASSERT_FALSE(visible.empty());
+      EXPECT_EQ(visible.back().section, table.numberOfSections() - 1);
+      if (!expected.empty()) {
+        auto cell = row(visible.back());
+        ASSERT_TRUE(cell && cell->viewModel && cell->viewModel->weight);
+        EXPECT_EQ(cell->viewModel->weight->startDate(), expected.back());
+      }
+
+      // The graph holds the same readings; dragged to its left end it shows the oldest.
+      auto& graph = *screen_->graphView;
+      ASSERT_TRUE(graph.viewModel);
+      std::vector<int64_t> graphed;
+      for (const auto& w : graph.viewModel->readings)
+        graphed.push_back(w.startDate());
+      std::sort(graphed.rbegin(), graphed.rend());
+      EXPECT_EQ(graphed, expected);
+      // The muscle-and-fat graph draws the readings with body composition.
+      std::vector<int64_t> drawn;
+      for (const int64_t start : expected)
+        if (!muscleAndFat || hasBodyComposition(start / 1000, true))
+          drawn.push_back(start);
+      // A period without readings draws no point: the welcome message without any reading,
+      // else the chart's own no-data text.
+      EXPECT_EQ(graph.chartView->isHidden() || graph.chartView->isEmpty(), drawn.empty());
+      EXPECT_EQ(graph.noReadingsView->isHidden(), !all.empty());
+      if (!drawn.empty()) {
+        table.setContentOffset({0, 0});
+        app().settle();
+        auto& chart = graph.chartView;
+        for (int i = 0;; ++i) {
+          ASSERT_LT(i, 3000) << "the graph kept moving";
+          const auto content = chart->viewPortHandler()->contentRect();
+          const double lowest = chart->lowestVisibleX();
+          auto dragged =
+              app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
+          ASSERT_TRUE(dragged) << dragged.error().description();
+          app().settle();
+          if (chart->lowestVisibleX() >= lowest)
+            break;
+        }
+        ASSERT_TRUE(chart->data());
+        double first = 1e18;
+        for (const auto& set : chart->data()->dataSets()) {
+          EXPECT_EQ(set->entryCount(), drawn.size()) << "a point for every reading";
+          for (size_t k = 0; k < set->entryCount(); ++k)
+            first = std::min(first, set->entryForIndex(k)->x);
+        }
+        EXPECT_GE(first, chart->lowestVisibleX() - 0.5) << "the oldest point is in view";
+        EXPECT_LE(first, chart->highestVisibleX() + 0.5) << "the oldest point is in view";
+      }
+    }
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+TEST_F(HistoryWeightScreenTest, EveryCountShowsEveryReadingOfThePeriodInTheListAndTheGraph) {
+  walkEveryCount(false);
+}
+
+TEST_F(HistoryWeightScreenTest, EveryCountOfABodyCompositionUserShowsInTheMuscleAndFatGraph) {
+  walkEveryCount(true);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/AppTestSupport.h"
 #include "tests/DatabaseTestSupport.h"
 #include "tests/SleepHistoryTestSupport.h"
 #include "ui/Localization.h"
@@ -134,9 +135,10 @@ TEST_F(SleepExtendedScreenTest, EachFilterSetsThePeriodTheBarHeightAndTheStoredC
   vantaline::analyticsEvents().action = saved;
 }
 
-// Every count of nights around the page of 50, in each period with a button of its own: a user
-// who drags the graph to its left end has every night of the period in it with the oldest bar in
-// view, and the list scrolled to its end shows the same nights.
+// Every count of nights around the page of 50, in each period with a button of its own and a
+// custom range the user types: a user who drags the graph to its left end has every night of the
+// period in it with the oldest bar in view, and the list scrolled to its end shows the same
+// nights.
 class SleepExtendedPagingTest : public SleepExtendedScreenTest,
                                 public ::testing::WithParamInterface<int> {
  protected:
@@ -155,16 +157,35 @@ TEST_P(SleepExtendedPagingTest, TheGraphAndTheListReachTheOldestNightOfThePeriod
   auto screen = showScreen();
   auto& bar = *screen->customDateSelectionView;
   auto& model = *screen->sleepHistoryViewModel;
-  for (const auto& button : {bar.allButton, bar.weeklyButton, bar.monthlyButton}) {
+  // The custom range typed: the days from a month ago to the day before yesterday; it holds the
+  // nights that end on them.
+  const int64_t customFirst = kThisMorningMs - 30 * kDayMs,
+                customLast = kThisMorningMs - 2 * kDayMs;
+  for (const auto& button :
+       {bar.allButton, bar.weeklyButton, bar.monthlyButton, bar.customButton}) {
     SCOPED_TRACE(button->currentTitle());
     if (auto graph = screen->graphView.lock(); graph && graph->isHidden()) {
       ASSERT_TRUE(app().tap(screen->sleepHeaderView->selectionViewButton)) << "the chart face";
     }
     ASSERT_TRUE(app().tap(button));
     settleRunLoop(app(), 1);
+    if (button == bar.customButton) {
+      ASSERT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+      ASSERT_TRUE(enterCustomRange(app(), *screen->customReadingsDateSelectionView,
+                                   platform::Date(static_cast<double>(customFirst) / 1000),
+                                   platform::Date(static_cast<double>(customLast) / 1000)));
+      settleRunLoop(app(), 1);
+    }
     const auto expected = startsOf(model.sleepReadingsList);
     if (button == bar.allButton) {
       EXPECT_EQ(expected.size(), static_cast<size_t>(count)) << "all: every stored night";
+    }
+    if (button == bar.customButton) {
+      EXPECT_EQ(expected.size(), static_cast<size_t>(std::max(0, std::min(count, 31) - 2)));
+      for (const auto& night : model.sleepReadingsList) {
+        EXPECT_GE(night.endDate(), customFirst);
+        EXPECT_LE(night.endDate(), customLast);
+      }
     }
 
     auto& chart = screen->sleepGraphView->historyGraphView;

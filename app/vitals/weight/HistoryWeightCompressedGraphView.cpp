@@ -377,6 +377,9 @@ void HistoryWeightCompressedGraphView::reloadChart(bool finishLoading) {
 
 void HistoryWeightCompressedGraphView::reloadChart(std::function<void()> completion) {
   restoreScrollPosition();
+  // The rebuild ends the loading state the screen set for it (a selector change on the list
+  // side), so that a drag to the left edge loads older readings again.
+  graphLoading = false;
   hideLoading();
   if (completion)
     completion();

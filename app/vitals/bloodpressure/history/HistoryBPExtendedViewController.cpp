@@ -295,13 +295,15 @@ void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollVi
   if (!graphView || !graphView->isHidden() ||
       !shouldLoadNextPage(scrollView, viewModel->isPaging, loaded, total, page))
     return;
-  viewModel->loadNextPage();
-  if (!isCompressed()) {
-    viewModel->appendHistoryReadings();
+  if (isCompressedList) {
+    compressed->graphLoading = true;
+    compressed->loadNextListPage();
   } else {
-    if (compressed)
-      compressed->graphLoading = true;
-    viewModel->prepareHistoryReadings();
+    viewModel->loadNextPage();
+    if (!isCompressed())
+      viewModel->appendHistoryReadings();
+    else
+      viewModel->prepareHistoryReadings();
   }
   reloadList();
 }
@@ -1211,6 +1213,11 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
       layoutTableHeaderView();
       view()->setNeedsLayout();
       selectDateFilter(viewModel->fetchType);
+    } else if (customDatePickerViewHeightConstraint->constant() == 0) {
+      // The bar collapsed for the list side comes back with the filter's height.
+      customDateSelectionView->setHidden(false);
+      customDatePickerViewHeightConstraint->setConstant(chartSideBarHeight);
+      view()->setNeedsLayout();
     }
     if (animated) {
       auto sync =
@@ -1367,6 +1374,7 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
       fetchLater(choice.fetch);
       break;
   }
+  chartSideBarHeight = heightValue;
   if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
     heightValue = 0;
   customDatePickerViewHeightConstraint->setConstant(heightValue);
@@ -1450,6 +1458,7 @@ void HistoryBPExtendedViewController::layoutCustomRangeHeader(bool listMode) {
     headerViewHeight = tableHeaderHeight;
     heightValue = static_cast<int>(customDateSelectionViewExpandedHeight);
   }
+  chartSideBarHeight = static_cast<int>(customDateSelectionViewExpandedHeight);
   layoutTableHeaderView();
   customDateSelectionView->setHidden(listMode);
   customDatePickerViewHeightConstraint->setConstant(listMode ? 0 : heightValue);

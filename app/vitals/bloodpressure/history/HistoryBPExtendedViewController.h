@@ -118,6 +118,9 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   bool isGraphFullScreen = false;
   bool isRotationRequired = false;
   int heightValue = 50;
+  // The bar's height on the chart side for the filter in force: a filter chosen while the list
+  // side is saved leaves heightValue at 0, and the chart side takes this height back.
+  int chartSideBarHeight = 50;
   int numberOfAfibReadings = 0;
   bool showAfibBannerView = false;
   Navigation navigationFrom = Navigation::others;

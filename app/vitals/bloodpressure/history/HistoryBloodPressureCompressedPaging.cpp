@@ -219,6 +219,7 @@ void HistoryBloodPressureCompressedViewModel::setReadingRange(const ReadingDate&
   }
   readingStartDate = start;
   readingEndDate = end;
+  visibleRange_ = {start, end};
 }
 
 // --- Loading and paging ---
@@ -226,6 +227,14 @@ void HistoryBloodPressureCompressedViewModel::setReadingRange(const ReadingDate&
 void HistoryBloodPressureCompressedViewModel::loadReadings() {
   const uint64_t generation = ++compressedLoadGeneration_;
   if (fetchType == ReadingFetchType::custom) {
+    // The graph's pan moves the range to its visible part (setReadingRange): a reload of that
+    // very range, as a filter choice makes, fetches the custom range again.
+    if (customRange_ && visibleRange_ && readingStartDate == visibleRange_->first &&
+        readingEndDate == visibleRange_->second) {
+      readingStartDate = customRange_->first;
+      readingEndDate = customRange_->second;
+    }
+    customRange_ = {readingStartDate, readingEndDate};
     readings = BloodPressureDataManager::shared().fetchReadings(readingStartDate, readingEndDate,
                                                                 true, false);
     readingsDidLoad();
@@ -248,6 +257,10 @@ void HistoryBloodPressureCompressedViewModel::readingsDidLoad() {
   if (fetchType == ReadingFetchType::custom) {
     prepareHistoryReadings();
     resetPaging();
+    // Under the morning or evening filter the list made before the reset read the filtered
+    // readings of the range loaded before: it is made again from this range's.
+    if (isFilterOn)
+      prepareHistoryReadings();
   } else {
     resetPaging();
     prepareHistoryReadings();
@@ -331,6 +344,16 @@ void HistoryBloodPressureCompressedViewModel::loadNextPage() {
     fromDate = fetchType == ReadingFetchType::all ? first : Calendar::current().startOfDay(first);
   }
   isPaging = false;
+}
+
+void HistoryBloodPressureCompressedViewModel::loadNextListPage() {
+  const size_t shown = historyBPReadings.size();
+  const auto count = static_cast<int64_t>(bpReadingsList.size());
+  do {
+    loadNextPage();
+    prepareHistoryReadings();
+  } while (historyBPReadings.size() == shown &&
+           pageIndex * std::max<int64_t>(pageSize(), 1) < count);
 }
 
 int64_t HistoryBloodPressureCompressedViewModel::pageSize() const {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -115,6 +116,10 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
   void selectFetchType(ReadingFetchType type) override;
   void resetPaging() override;
   void loadNextPage() override;
+  // The list's next page, for a user who scrolled the readings list to its end: pages are loaded
+  // until the list under its morning or evening filter grows or no page is left, so that a page
+  // holding none of the filter's readings does not end the list early.
+  void loadNextListPage();
   int64_t pageSize() const;
   void prepareHistoryReadings() override;
   std::optional<HistoryItem> reading(const platform::ui::IndexPath& indexPath) const override;
@@ -158,6 +163,10 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
                            bool closeHour);
   void postUpdate();
   uint64_t compressedLoadGeneration_ = 0;
+  // The range of the last custom fetch, and the visible range the graph's pan last stored in
+  // readingStartDate and readingEndDate.
+  std::optional<std::pair<platform::Date, platform::Date>> customRange_;
+  std::optional<std::pair<platform::Date, platform::Date>> visibleRange_;
   // The marker of a period's point; none when its image is missing.
   std::optional<platform::graphics::Image> markerIcon(DataSetType type,
                                                       bool nocturnal,

@@ -41,8 +41,11 @@ void SymptomCollectionViewCell::show(const std::string& title, const std::string
   if (symptomLabel)
     symptomLabel->setText(title);
   const auto picture = itemImage(image);
-  if (symptomImageView)
+  // A typed entry has no picture: its empty frame is hidden and the title moves to the middle.
+  if (symptomImageView) {
     symptomImageView->setImage(picture);
+    symptomImageView->setHidden(!picture);
+  }
   if (symptomLabelYconstraint)
     symptomLabelYconstraint->setConstant(picture ? symptomLabelYValue : 0);
   accessibilityLabel = title;

@@ -182,6 +182,33 @@ TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeader.png"));
 }
 
+// On the phone and the tablet the all-notes box and its label, and the range's reset, stand at
+// the list's right margin, the filter box at its left one.
+TEST_F(HistoryBPReadingsHeaderTest, TheRightHandControlsKeepToTheListsRightMargin) {
+  for (const double width : {375.0, 768.0}) {
+    SCOPED_TRACE(width);
+    auto screen = std::make_shared<vantaline::BaseViewController>();
+    app().show(screen);
+    auto header =
+        HistoryBPExtendedReadingTableHeaderView::create(platform::ui::Rect(0, 100, width, 164));
+    screen->view()->addSubview(header);
+    header->customDateRangeView->setHidden(false);
+    header->resetHeightconstraint->setConstant(40);
+    header->setCustomDateRange(platform::Date(1'736'121'600), platform::Date(1'736'640'000));
+    app().settle();
+    const auto inHeader = [&](platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), header.get());
+    };
+    const auto toggle = inHeader(*header->allNotesToggleButton);
+    const auto notes = inHeader(*header->allNotesLabel);
+    EXPECT_NEAR(toggle.maxX(), width - 16, 0.5) << "the box at the right margin";
+    EXPECT_NEAR(notes.maxX(), toggle.minX() - 3, 0.5) << "its label just left of it";
+    EXPECT_NEAR(inHeader(*header->resetDateButton).maxX(), width - 16, 0.5);
+    EXPECT_NEAR(inHeader(*header->filterDropDownButton).minX(), 16, 0.5);
+    header->removeFromSuperview();
+  }
+}
+
 // The column titles are drawn whole at their own size in each language, on the phone and the
 // tablet: the values title (long in Arabic) on its own line over the values column, its unit
 // under it, the pulse title beside it; none of the three runs into another.

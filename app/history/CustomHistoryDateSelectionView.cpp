@@ -40,6 +40,8 @@ constexpr double headerHeight = 40;
 constexpr double stripHeight = 50;
 // The page's side margin, which the filter row keeps on a phone.
 constexpr double pageMargin = 16;
+// The calendar button's side: a finger's size, about its picture at the range line's end.
+constexpr double calendarSide = 44;
 // The room a filter's title keeps on either side: at most in a centred row, at least before
 // the titles are set smaller.
 constexpr double widestTitleMargin = 16;
@@ -151,13 +153,13 @@ void CustomHistoryDateSelectionView::setUp() {
   customDateRangeView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
   customDateRangeLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 10, 10));
   customDateRangeLabel->setFont(appFont(FontStyle::regular, 13));
-  calendarButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 30, 30));
+  calendarButton = std::make_shared<platform::ui::Button>(
+      Rect(0, 0, datebar::calendarSide, datebar::calendarSide));
   // A picture: the range line leaves the button no room for a word.
   calendarButton->setImage(platform::ui::imageNamed("HistoryCalendar"));
   calendarButton->accessibilityLabel = localized("def_calendar");
   onButtonTap(*calendarButton, weakSelf, &Bar::showCustomDateSelection);
   customDateRangeView->addSubview(customDateRangeLabel);
-  customDateRangeView->addSubview(calendarButton);
   addSubview(customDateRangeView);
 
   auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
@@ -172,6 +174,8 @@ void CustomHistoryDateSelectionView::setUp() {
   calendarCollectionView->setDelegate(weakSelf);
   calendarCollectionView->setScrollViewDelegate(weakSelf);
   addSubview(calendarCollectionView);
+  // Over the range line and the rows beside it, so that a finger's whole size takes it there.
+  addSubview(calendarButton);
   calendarCollectionView->reloadData();
 
   stackView = dateFilterStackView;
@@ -248,7 +252,9 @@ void CustomHistoryDateSelectionView::layoutSubviews() {
   const double rangeLine = datebar::rangeLineHeight();
   customDateRangeView->setFrame({0, y, width, rangeLine});
   customDateRangeLabel->setFrame({16, 0, width - 62, rangeLine});
-  calendarButton->setFrame({width - 46, 0, 30, rangeLine});
+  calendarButton->setFrame({width - 31 - datebar::calendarSide / 2,
+                            y + (rangeLine - datebar::calendarSide) / 2, datebar::calendarSide,
+                            datebar::calendarSide});
   if (!customDateRangeView->isHidden())
     y += rangeLine;
   const double stripWidth = calendarCollectionView->frame().width();
@@ -411,6 +417,7 @@ void CustomHistoryDateSelectionView::setCustomDateRangeVisible(
     std::optional<platform::Date> startDate,
     std::optional<platform::Date> endDate) {
   customDateRangeView->setHidden(!visible);
+  calendarButton->setHidden(!visible);
   customDateRangeLabel->isAccessibilityElement = visible;
   if (visible && startDate && endDate)
     customDateRangeLabel->setText(customDateRangeString(*startDate, *endDate));

@@ -35,6 +35,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/FeatureManager.h"
@@ -458,6 +459,38 @@ TEST_F(EcgHistoryScreenTest, CustomRangeOpensThePickerFirstAndAppliesASavedRange
   // The stand-alone list keeps its own (half-saved) range: the picker opens.
   screen = open(EKGViewType::ekg);
   EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+}
+
+// The range line's calendar takes a finger's whole size about its picture: a tap a little beside
+// or below the picture opens the range entry, and the screen audit finds the button big enough.
+TEST_F(EcgHistoryScreenTest, TheRangeLinesCalendarTakesAFingersSize) {
+  recording("new", now_ - kHour);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  screen->applyCustomRange(platform::Date(static_cast<double>(now_ - 7 * 24 * kHour) / 1000),
+                           platform::Date(static_cast<double>(now_) / 1000));
+  app().settle();
+  auto bar = screen->customDateSelectionView;
+  ASSERT_FALSE(bar->customDateRangeView->isHidden());
+  bar->layoutIfNeeded();
+  const auto picture = bar->calendarButton->convertRectTo(bar->calendarButton->bounds(), bar.get());
+  const auto line = bar->customDateRangeView->frame();
+  EXPECT_NEAR(picture.midY(), line.midY(), 0.5) << "beside the dates";
+  EXPECT_NEAR(picture.midX(), bar->bounds().width() - 31, 0.5) << "where its picture stood";
+  for (const platform::ui::Point finger : {platform::ui::Point{picture.midX() - 20, line.midY()},
+                                           platform::ui::Point{picture.midX(), line.midY() + 20}}) {
+    ASSERT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+    ASSERT_TRUE(app().tapAt(bar, finger)) << finger.x << "," << finger.y;
+    app().settle();
+    EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden())
+        << "a tap at " << finger.x << "," << finger.y << " opens the range entry";
+    screen->customReadingsDateSelectionView->didCancelDateSetView();
+    app().settle();
+  }
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_FALSE(finding.kind == platform::ui::AuditKind::touchTarget &&
+                 finding.view.find("Calendar") != std::string::npos)
+        << finding.view << ": " << finding.detail;
 }
 
 TEST_F(EcgHistoryScreenTest, OpenedForAReadingShowsItsDayScrolledToItAndForgetsTheRanges) {

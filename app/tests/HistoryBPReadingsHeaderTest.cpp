@@ -182,6 +182,57 @@ TEST_F(HistoryBPReadingsHeaderTest, TheCustomRangeAndAFibRowsAreDrawn) {
   EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeader.png"));
 }
 
+// On the phone and the tablet the all-notes box and its label, and the range's reset, stand at
+// the list's trailing margin, the filter box and the range's dates at its leading one: the right
+// and the left in English, the other way round in Arabic.
+TEST_F(HistoryBPReadingsHeaderTest, TheFilterAndRangeRowsKeepToTheListsMarginsInEachLanguage) {
+  for (const bool arabic : {false, true})
+    for (const double width : {375.0, 768.0}) {
+      SCOPED_TRACE(std::string(arabic ? "Arabic" : "English") + " at " + std::to_string(width));
+      speakArabic(arabic);
+      auto screen = std::make_shared<vantaline::BaseViewController>();
+      app().show(screen);
+      auto header =
+          HistoryBPExtendedReadingTableHeaderView::create(platform::ui::Rect(0, 100, width, 164));
+      screen->view()->addSubview(header);
+      header->customDateRangeView->setHidden(false);
+      header->resetHeightconstraint->setConstant(40);
+      header->setCustomDateRange(platform::Date(1'736'121'600), platform::Date(1'736'640'000));
+      app().settle();
+      const auto inHeader = [&](platform::ui::View& view) {
+        return view.convertRectTo(view.bounds(), header.get());
+      };
+      // Distances from the leading and the trailing edge.
+      const auto leading = [&](const platform::ui::Rect& r) {
+        return arabic ? width - r.maxX() : r.minX();
+      };
+      const auto trailing = [&](const platform::ui::Rect& r) {
+        return arabic ? r.minX() : width - r.maxX();
+      };
+      const auto toggle = inHeader(*header->allNotesToggleButton);
+      const auto notes = inHeader(*header->allNotesLabel);
+      EXPECT_NEAR(trailing(toggle), 16, 0.5) << "the box at the trailing margin";
+      EXPECT_NEAR(trailing(notes), trailing(toggle) + toggle.width() + 3, 0.5)
+          << "its label just before it";
+      EXPECT_NEAR(trailing(inHeader(*header->resetDateButton)), 16, 0.5);
+      EXPECT_NEAR(leading(inHeader(*header->filterDropDownButton)), 16, 0.5);
+      EXPECT_NEAR(leading(inHeader(*header->customReadingDateRange)), 16, 0.5);
+      // The arrow at the box's trailing end, clear of the filter's text.
+      const auto arrow = inHeader(*header->filterDropDownButton->imageView());
+      const auto text =
+          header->filterLabel->convertRectTo(header->filterLabel->drawnTextRect(), header.get());
+      EXPECT_LT(trailing(arrow), trailing(text)) << "the arrow after the text";
+      EXPECT_TRUE(arrow.maxX() <= text.minX() || text.maxX() <= arrow.minX())
+          << "arrow and text apart";
+      if (arabic && width == 375.0) {
+        auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::ui::snapshot(folder / "BPReadingsListHeaderRows-ar.png"));
+      }
+      header->removeFromSuperview();
+    }
+}
+
 // The column titles are drawn whole at their own size in each language, on the phone and the
 // tablet: the values title (long in Arabic) on its own line over the values column, its unit
 // under it, the pulse title beside it; none of the three runs into another.

@@ -1,6 +1,7 @@
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -56,6 +58,19 @@ void HistoryBPExtendedReadingTableHeaderView::setUp() {
   auto content = loadViewFromNib(*this, kNibName);
   if (!content)
     return;
+  // The filter and range rows are drawn left to right; in a right-to-left language the filter
+  // box and the range's dates go to the right, the all-notes box and the reset to the left.
+  for (const auto& row :
+       {requiredOutlet(filterDropDownButton, kNibName, "filterDropDownButton").superview(),
+        customDateRangeView})
+    if (row)
+      mirrorSubviewsForLayoutDirection(*row);
+  // The filter's arrow stands at the box's end, away from its text.
+  if (themedviews::appearanceIsRightToLeft()) {
+    auto& dropDown = *filterDropDownButton;
+    dropDown.contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
+    std::swap(dropDown.contentEdgeInsets.left, dropDown.contentEdgeInsets.right);
+  }
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);

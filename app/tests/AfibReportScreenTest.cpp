@@ -230,7 +230,8 @@ TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAt
   EXPECT_EQ(screen->numberOfAfibDetection->text(),
             "Possible AFib detected in 0 of 1 readings this month");
 
-  screen->afibReportCalendarView->previousMonthAction();
+  // The arrows as a finger taps them: the layout pass after the tap leaves the scroll to end.
+  ASSERT_TRUE(app().tap(screen->afibReportCalendarView->previousMonthButton));
   app().advance(1);
   EXPECT_EQ(screen->changes, opened + 1) << "the re-scroll lands in the same month";
   EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "December 2025");
@@ -241,8 +242,9 @@ TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAt
             AfibState::detected);
   EXPECT_TRUE(screen->afibReportCalendarView->previousMonthButton->isEnabled());
 
-  screen->afibReportCalendarView->nextMonthAction();
+  ASSERT_TRUE(app().tap(screen->afibReportCalendarView->nextMonthButton));
   app().advance(1);
+  EXPECT_TRUE(screen->afibReportCalendarView->nextMonthButton->isEnabled());
   screen->afibReportCalendarView->nextMonthAction();
   app().advance(1);
   EXPECT_EQ(screen->changes, opened + 2) << "no month after the current one";

@@ -231,12 +231,22 @@ TEST_F(EcgRecordingRoadTest, TheMenuOfOneRecorderClosesTheScreenThenCallsTheOpen
   EXPECT_EQ(app().topViewController(), screen) << "the opener takes the user away";
 }
 
+// Taps the close button the recording screen shows at the left of its navigation bar.
+void tapEcgRecordingCloseButton(platform::ui::AppHarness& app,
+                                const std::shared_ptr<EKGBaseKVQEcgMonitorViewController>& screen) {
+  auto* navigation = screen->navigationController();
+  ASSERT_TRUE(navigation);
+  const auto left = navigation->navigationBar()->leftButtons();
+  ASSERT_EQ(left.size(), 1u) << "the close button";
+  ASSERT_TRUE(app.tap(left.front()));
+}
+
 TEST_F(EcgRecordingRoadTest, ClosingPopsAPushedScreenAndDismissesAPresentedOne) {
   startSignedIn("KVQDeviceTypeMobile");
   auto pushed = opener_->open();
   ASSERT_TRUE(pushed);
   app().settle();
-  pushed->crossButtonAction();
+  tapEcgRecordingCloseButton(app(), pushed);
   app().settle();
   EXPECT_EQ(app().topViewController(), opener_);
 
@@ -256,7 +266,7 @@ TEST_F(EcgRecordingRoadTest, ClosingPopsAPushedScreenAndDismissesAPresentedOne) 
                                            true);
   app().settle();
   ASSERT_TRUE(opener_->navigationController()->presentedViewController());
-  presented->crossButtonAction();
+  tapEcgRecordingCloseButton(app(), presented);
   app().settle();
   EXPECT_FALSE(opener_->navigationController()->presentedViewController());
 }

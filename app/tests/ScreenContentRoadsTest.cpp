@@ -424,7 +424,8 @@ TEST(EcgRecordingIntroRoadsTest, TheVideoShowsItsStillAndThePageIsUsable) {
        "TutorialOverlayView \"Your overview always shows today's readi\" in window",
        "row 1.0 \"ECG\" in DashboardViewController",
        "Label \"Record a new ECG\" in DashboardViewController",
-       "Button \"\" in BaseNavigationController", "Button \"\" in BaseNavigationController#1",
+       // The recording screen's settings button (the one beside it closes the screen).
+       "Button \"\" in BaseNavigationController#1",
        "Button \"Change ECG device\" in AlertController",
        "row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
        "row 0.2 \"Blood pressure monitor with ECG, button\" in EKGReadingViewController",

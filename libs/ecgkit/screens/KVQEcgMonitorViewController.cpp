@@ -30,25 +30,6 @@ bool isQuillon(const std::shared_ptr<KVQEcgRecordingConfig>& config) {
   return config && config->deviceType == KVQDeviceTypeQuillon;
 }
 
-// The screen's own "stand for" of a delegate's bar item: its image and title, with its action.
-std::optional<KVQBarButtonSpec> convertBarbuttonItem(
-    const std::shared_ptr<platform::ui::BarButtonItem>& item) {
-  if (!item)
-    return std::nullopt;
-  std::weak_ptr<platform::ui::BarButtonItem> weak = item;
-  auto action = [weak] {
-    if (auto i = weak.lock(); i && i->action)
-      i->action(*i);
-  };
-  if (item->image && !item->title.empty())
-    return KVQBarButtonSpec::barButtonSpecWithCustomText(item->title, *item->image, action);
-  if (item->image)
-    return KVQBarButtonSpec::barButtonSpecWithCustomImage(*item->image, action);
-  if (!item->title.empty())
-    return KVQBarButtonSpec::barButtonSpecWithCustomText(item->title, action);
-  return std::nullopt;
-}
-
 }  // namespace
 
 // Creation.
@@ -204,7 +185,7 @@ void KVQEcgMonitorViewController::buildNavigationBar() {
   }
   auto weak = weakSelf();
   std::optional<KVQBarButtonSpec> right =
-      convertBarbuttonItem(d->rightItemViewForEcgMonitorViewController(*this));
+      kvq_barButtonSpecFromItem(d->rightItemViewForEcgMonitorViewController(*this));
   if (!right && d->showSettingsButtonInEcgMonitorViewController(*this).value_or(false))
     if (auto image = kvq_imageNamed("settings_button"))
       right = KVQBarButtonSpec::barButtonSpecWithCustomImage(*image, [weak] {
@@ -212,7 +193,7 @@ void KVQEcgMonitorViewController::buildNavigationBar() {
           self->didPressSettingButton();
       });
   std::optional<KVQBarButtonSpec> left =
-      convertBarbuttonItem(d->leftItemViewForEcgMonitorViewController(*this));
+      kvq_barButtonSpecFromItem(d->leftItemViewForEcgMonitorViewController(*this));
   if (!left && d->showCancelButtonInEcgMonitorViewController(*this).value_or(false))
     if (auto image = kvq_imageNamed("close_button_black"))
       left = KVQBarButtonSpec::barButtonSpecWithCustomImage(*image, [weak] {

@@ -102,7 +102,7 @@ void KVQEcgPreviewViewController::viewWillAppear(bool animated) {
   auto d = delegate.lock();
   if (d)
     if (auto item = d->rightItemViewForEcgPreviewViewController(*this))
-      right = convertBarbuttonItem(*item);
+      right = kvq_barButtonSpecFromItem(*item);
   if (!right && showDoneButton())
     right = KVQBarButtonSpec::barButtonSpecWithCustomButtonText(KVQLocalizedString::done(), [weak] {
       if (auto self = weak.lock())
@@ -110,7 +110,7 @@ void KVQEcgPreviewViewController::viewWillAppear(bool animated) {
     });
   if (d)
     if (auto item = d->leftItemViewForEcgPreviewViewController(*this))
-      left = convertBarbuttonItem(*item);
+      left = kvq_barButtonSpecFromItem(*item);
   if (!left && showCancelButton())
     left =
         KVQBarButtonSpec::barButtonSpecWithCustomButtonText(KVQLocalizedString::cancel(), [weak] {
@@ -142,25 +142,6 @@ InterfaceOrientationMask KVQEcgPreviewViewController::supportedInterfaceOrientat
     return InterfaceOrientationMask(unsigned(InterfaceOrientationMask::portrait) |
                                     unsigned(InterfaceOrientationMask::portraitUpsideDown));
   return InterfaceOrientationMask::portrait;
-}
-
-std::optional<KVQBarButtonSpec> KVQEcgPreviewViewController::convertBarbuttonItem(
-    const std::shared_ptr<platform::ui::BarButtonItem>& item) {
-  if (!item)
-    return std::nullopt;
-  std::weak_ptr<platform::ui::BarButtonItem> weak = item;
-  auto action = [weak] {
-    if (auto i = weak.lock(); i && i->action)
-      i->action(*i);
-  };
-  bool hasTitle = !item->title.empty();
-  if (item->image && hasTitle)
-    return KVQBarButtonSpec::barButtonSpecWithCustomText(item->title, *item->image, action);
-  if (item->image)
-    return KVQBarButtonSpec::barButtonSpecWithCustomImage(*item->image, action);
-  if (hasTitle)
-    return KVQBarButtonSpec::barButtonSpecWithCustomText(item->title, action);
-  return std::nullopt;
 }
 
 bool KVQEcgPreviewViewController::showDoneButton() {

@@ -69,8 +69,6 @@ class KVQEcgPreviewViewController : public platform::ui::ViewController,
   platform::ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() override;
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
 
-  static std::optional<KVQBarButtonSpec> convertBarbuttonItem(
-      const std::shared_ptr<platform::ui::BarButtonItem>& item);
   bool showDoneButton();
   bool showCancelButton();
   void doneButtonPressed();

@@ -77,6 +77,23 @@ KVQBarButtonSpec KVQBarButtonSpec::barButtonSpecWithCustomButtonText(std::string
   return s;
 }
 
+std::optional<KVQBarButtonSpec> kvq_barButtonSpecFromItem(
+    const std::shared_ptr<BarButtonItem>& item) {
+  if (!item)
+    return std::nullopt;
+  auto action = [item] {
+    if (item->action)
+      item->action(*item);
+  };
+  if (item->image && !item->title.empty())
+    return KVQBarButtonSpec::barButtonSpecWithCustomText(item->title, *item->image, action);
+  if (item->image)
+    return KVQBarButtonSpec::barButtonSpecWithCustomImage(*item->image, action);
+  if (!item->title.empty())
+    return KVQBarButtonSpec::barButtonSpecWithCustomText(item->title, action);
+  return std::nullopt;
+}
+
 KVQTitleSpec KVQTitleSpec::titleSpecWithText(std::string text) {
   KVQTitleSpec s;
   s.text = std::move(text);

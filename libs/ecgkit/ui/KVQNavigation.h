@@ -44,6 +44,11 @@ struct KVQBarButtonSpec {
                                                             std::function<void()> action);
 };
 
+// The spec of a bar item a delegate hands over: its image and title, with its action. The
+// spec's action keeps the item, whose only reference the delegate may have returned.
+std::optional<KVQBarButtonSpec> kvq_barButtonSpecFromItem(
+    const std::shared_ptr<BarButtonItem>& item);
+
 struct KVQTitleSpec {
   std::optional<std::string> text;
   std::shared_ptr<platform::ui::View> view;

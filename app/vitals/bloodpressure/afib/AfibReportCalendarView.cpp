@@ -249,6 +249,10 @@ void AfibReportCalendarView::layoutSubviews() {
     weekDaysLabels[i]->setFrame({column * static_cast<double>(i), 44, column, 24});
   calendarCollectionView->setFrame({0, 68, width, std::max(0.0, b.size.height - 68)});
   calendarCollectionView->setNeedsLayout();
+  // The month shown last comes back after a relayout; a month scroll on its way is left to end
+  // (snapping back would cancel an arrow's scroll and leave the arrow disabled).
+  if (calendarCollectionView->isScrolling())
+    return;
   if (lastMonthScrolledDate)
     calendarCollectionView->scrollToDate(*lastMonthScrolledDate, true, false);
   updateMonth(calendarCollectionView->visibleDates());

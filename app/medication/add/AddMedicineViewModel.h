@@ -96,6 +96,8 @@ class AddMedicineViewModel {
   bool hasChanges(const std::optional<std::string>& medicationID,
                   const std::vector<ReminderTime>& reminders,
                   bool endDateChanged) const;
+  // Files the reminders of every medication again, the saved schedule (these fields) in place of
+  // the stored one: the rebuild of MedicationManager::checkPendingReminders.
   void scheduleReminders(const std::vector<ReminderTime>& times,
                          int64_t startDate,
                          int64_t endDate,

@@ -5,6 +5,7 @@
 // installed here.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,11 +14,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/DataManager.h"
+#include "data/Symptoms.h"
 #include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "history/CalendarView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "insights/HistoricInsightViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -31,19 +38,30 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
+#include "rewards/HistoryRewardsEarningsView.h"
+#include "rewards/RewardsHistoryView.h"
+#include "rewards/RewardsViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SelectionView.h"
+#include "ui/ShellServices.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/afib/AfibReportViewController.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 
 namespace apptest {
 namespace {
@@ -77,16 +95,36 @@ const DayChangeRoadCase kDayChangeRoadCases[] = {
      "America/New_York", "Mar 13, 2024", "Mar 12, 2024"},
 };
 
-// The screens that hold today, each opened from its dashboard tile (the tile's tag).
-enum class DayChangeRoadHolder { dailyOverview, bloodPressureTile };
+// The screens that hold today: the dashboard's tiles, the side menu's screens and the day
+// calendar the rewards' range panel pops up.
+enum class DayChangeRoadHolder {
+  dailyOverview,
+  bloodPressureTile,
+  bloodPressureSymptoms,
+  rewardsEarnings,
+  rewardsRangeCalendar,
+  afibReport,
+  historicInsights,
+};
 struct DayChangeRoadHolderCase {
   const char* name;
   DayChangeRoadHolder holder;
-  int64_t tileTag;
 };
 const DayChangeRoadHolderCase kDayChangeRoadHolders[] = {
-    {"DailyOverview", DayChangeRoadHolder::dailyOverview, 99},
-    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile, 101},
+    {"DailyOverview", DayChangeRoadHolder::dailyOverview},
+    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile},
+    {"BloodPressureSymptoms", DayChangeRoadHolder::bloodPressureSymptoms},
+    {"RewardsEarnings", DayChangeRoadHolder::rewardsEarnings},
+    {"RewardsRangeCalendar", DayChangeRoadHolder::rewardsRangeCalendar},
+    {"AfibReport", DayChangeRoadHolder::afibReport},
+    {"HistoricInsights", DayChangeRoadHolder::historicInsights},
+};
+
+// What a holder shows: its title (or the text standing for its day) and whether the day it holds
+// is today in the phone's zone of now.
+struct DayChangeRoadShown {
+  std::string text;
+  bool holdsToday = false;
 };
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
@@ -121,17 +159,20 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
 
   static const DayChangeRoadHolderCase& holder() { return std::get<0>(GetParam()); }
   static const DayChangeRoadCase& step() { return std::get<1>(GetParam()); }
+  static bool is(DayChangeRoadHolder kind) { return holder().holder == kind; }
 
   void launchSignedIn() {
-    // The blood-pressure tile that shows one day's readings under its date title (without the
-    // symptoms pages, which take its place).
-    const auto folder =
-        shippedResourcesWithRegion("day-change-road", [](platform::Dictionary& configuration) {
+    // The blood-pressure tile that shows one day's readings under its date title, or (for the
+    // symptoms holder) the one whose second page is the day's symptoms.
+    const bool symptoms = is(DayChangeRoadHolder::bloodPressureSymptoms);
+    const auto folder = shippedResourcesWithRegion(
+        symptoms ? "day-change-road-symptoms" : "day-change-road",
+        [symptoms](platform::Dictionary& configuration) {
           platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
           platform::Dictionary features = *display.get("DASHBOARD_FEATURE").asDictionary();
           features.set("BLOODPRESSURE", platform::Value("STANDARD"));
           display.set("DASHBOARD_FEATURE", features);
-          display.set("SYMPTOMS_FEATURE", platform::Value(false));
+          display.set("SYMPTOMS_FEATURE", platform::Value(symptoms));
           configuration.set("DISPLAY_CONFIGURATION", display);
         });
     platform::Bundle::setResourceRoot(folder);
@@ -148,28 +189,75 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     profile.setIsSynced(true);
     storeRecord(profile);
     markTutorialsSeen();
-    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    if (is(DayChangeRoadHolder::rewardsEarnings) || is(DayChangeRoadHolder::rewardsRangeCalendar)) {
+      defaults->setBool(true, "rewardsBenefitsIntroduction");
+      standIn_->setRewardsAccount(kDayChangeRoadEmail,
+                                  sim::WebServiceStandIn::RewardsAccount{1200, 5000, 5, "USD"});
+    }
+    if (is(DayChangeRoadHolder::afibReport)) {
+      // The monitor that makes the AFib report available.
+      vantaline::ConnectedDevice monitor;
+      monitor.setDeviceLocalName("monitor_00000001");
+      monitor.setUuid("00000000-0000-0000-0000-000000000254");
+      monitor.setDeviceSeries("ppw");
+      monitor.setIsActive(0);
+      monitor.setApp("TDM");
+      storeRecord(monitor);
+    }
+    if (symptoms) {
+      // The first day's symptoms: a headache, noted as the day began.
+      symptomsNoted_ = vantaline::startOfDay(platform::Clock::now());
+      vantaline::Symptoms noted;
+      noted.setCreatedDate(vantaline::milliseconds(*symptomsNoted_));
+      vantaline::NormalSymptom headache;
+      headache.setKey("headache");
+      headache.setIsSelected(true);
+      noted.setNormalSymptoms({headache});
+      storeRecord(noted);
+    }
     vantaline::launchApplication();
     settleRunLoop(*harness_, 5);
     platform::ui::MessagePresenter::shared().hideAll();
     harness_->settle();
   }
 
-  // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab`) away
-  // brings it back after.
-  void runStep(size_t holderTab) {
+  // Runs the case's step on the phone. A step that takes the holder's tab away brings it back
+  // after; a pop-up stays up while the phone is put away and taken out again.
+  void runStep() {
     const DayChangeRoadCase& c = step();
     switch (c.step) {
       case DayChangeRoadStep::midnightWhileShown:
         settleRunLoop(*harness_, 30 * 60);
         break;
       case DayChangeRoadStep::shownAgainThreeDaysLater: {
+        if (is(DayChangeRoadHolder::rewardsRangeCalendar)) {
+          platform::ui::Application::shared().enterBackground();
+          settleRunLoop(*harness_, 3 * 86400);
+          platform::ui::Application::shared().enterForeground();
+          settleRunLoop(*harness_);
+          break;
+        }
         auto tabs = vantaline::dashboardTabBarRoot();
         ASSERT_TRUE(tabs) << "the signed-in home";
-        auto away = harness_->tap(tabs->tabItemView(holderTab == 0 ? 1 : 0));
+        // A side-menu screen stays behind the menu's tab; its entry shows it again.
+        const auto held = topScreen();
+        const auto entry = menuEntry();
+        auto away = harness_->tap(tabs->tabItemView(entry || tabs->selectedIndex() != 0 ? 0 : 1));
         ASSERT_TRUE(away) << away.error().description();
         settleRunLoop(*harness_, 3 * 86400);
-        auto back = harness_->tap(tabs->tabItemView(holderTab));
+        if (entry) {
+          ASSERT_TRUE(openMenuEntry(*entry));
+          ASSERT_EQ(topScreen(), held) << "the same screen, kept by the tab bar";
+          // The rewards screen opens on the balance again: the user goes back to the history.
+          if (rewards_ && rewards_->historyView->isHidden()) {
+            ASSERT_TRUE(harness_->tap(rewards_->rewardHistorySegment->buttons.at(1)));
+            settleRunLoop(*harness_);
+          }
+          break;
+        }
+        auto back = harness_->tap(tabs->tabItemView(0));
         ASSERT_TRUE(back) << back.error().description();
         settleRunLoop(*harness_);
         break;
@@ -181,17 +269,21 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     }
   }
 
-  // The dashboard with the holder's tile tapped; null with a test failure when missing.
-  std::shared_ptr<vantaline::DashboardViewController> openHolder() {
+  static std::shared_ptr<platform::ui::ViewController> topScreen() {
     auto navigation = appNavigation();
-    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        navigation ? navigation->topViewController() : nullptr);
-    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView) << "the dashboard is shown";
+    return navigation ? navigation->topViewController() : nullptr;
+  }
+
+  // The dashboard's tile of that tag, tapped; the dashboard, or null with a test failure.
+  std::shared_ptr<vantaline::DashboardViewController> openTile(int64_t tag) {
+    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(topScreen());
+    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView)
+        << "the dashboard is shown, not " << (topScreen() ? topScreen()->className() : "nothing");
     if (!dashboard || !dashboard->dashBoardTilesView)
       return nullptr;
     std::shared_ptr<platform::ui::View> tile;
     for (const auto& shown : dashboard->dashBoardTilesView->tiles)
-      if (shown->tag() == holder().tileTag)
+      if (shown->tag() == tag)
         tile = shown;
     EXPECT_TRUE(tile) << "the dashboard offers the tile";
     if (!tile || !harness_->tap(tile))
@@ -200,58 +292,290 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     return dashboard;
   }
 
-  // The holder's date title as shown, and whether the day it holds is today in the phone's zone
-  // of now; nullopt with a test failure when the holder is missing.
-  std::optional<std::pair<std::string, bool>> shownDay(vantaline::DashboardViewController& screen) {
-    const platform::Date today = vantaline::startOfDay(platform::Clock::now());
-    if (holder().holder == DayChangeRoadHolder::dailyOverview) {
-      auto snapshot =
-          screen.overView
-              ? std::dynamic_pointer_cast<vantaline::SnapshotView>(screen.overView->overviewView)
-              : nullptr;
-      EXPECT_TRUE(snapshot && snapshot->dateTitleLabel) << "the extended daily overview is shown";
-      if (!snapshot || !snapshot->dateTitleLabel)
-        return std::nullopt;
-      return std::make_pair(snapshot->dateTitleLabel->text(), true);
+  // The side menu's entry of that id, tapped as a person taps it; false with a test failure.
+  bool openMenuEntry(const std::string& id) {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs && tabs->moreMenuButton)
+        << "the tab bar, not " << (topScreen() ? topScreen()->className() : "nothing");
+    if (!tabs || !tabs->moreMenuButton || !harness_->tapAt(tabs->moreMenuButton, {10, 10}))
+      return false;
+    settleRunLoop(*harness_, 1);
+    auto menu =
+        std::dynamic_pointer_cast<vantaline::MenuViewController>(tabs->presentedViewController());
+    EXPECT_TRUE(menu && menu->viewModel) << "the side menu is open";
+    if (!menu || !menu->viewModel)
+      return false;
+    const auto& entries = menu->viewModel->menuList();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].id != id)
+        continue;
+      const platform::ui::IndexPath path(static_cast<int>(i / 4), static_cast<int>(i % 4));
+      menu->menuCollectionView->scrollToItem(path, false);
+      harness_->settle();
+      auto cell = menu->menuCollectionView->cellForItem(path);
+      EXPECT_TRUE(cell && harness_->tap(cell)) << id;
+      settleRunLoop(*harness_, 3);
+      return true;
     }
-    auto tile = screen.bloodPressureDashboardView
-                    ? std::dynamic_pointer_cast<vantaline::BloodPressureDashboardView>(
-                          screen.bloodPressureDashboardView->bpView)
-                    : nullptr;
-    EXPECT_TRUE(tile && tile->selectionView) << "the day-by-day blood-pressure tile is shown";
-    if (!tile || !tile->selectionView)
-      return std::nullopt;
-    return std::make_pair(tile->selectionView->dateLabel->text(),
-                          tile->viewModel->readingStartDate == today);
+    ADD_FAILURE() << "the side menu offers no " << id;
+    return false;
   }
 
-  // What the holder's title must say for a day: the overview writes the date, the tile "Today".
-  static std::string expectedTitle(const char* day) {
-    return holder().holder == DayChangeRoadHolder::dailyOverview
-               ? std::string(day)
-               : vantaline::localized("activity_your_day_today");
+  // The side menu's entry that opens the holder; none for the dashboard's.
+  static std::optional<std::string> menuEntry() {
+    switch (holder().holder) {
+      case DayChangeRoadHolder::rewardsEarnings:
+      case DayChangeRoadHolder::rewardsRangeCalendar:
+        return "REWARDS";
+      case DayChangeRoadHolder::afibReport:
+        return "AFIB_REPORT";
+      case DayChangeRoadHolder::historicInsights:
+        return "INSIGHTS";
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // Opens the holder from the signed-in home; false with a test failure.
+  bool openHolder() {
+    switch (holder().holder) {
+      case DayChangeRoadHolder::dailyOverview:
+        return (dashboard_ = openTile(99)) != nullptr;
+      case DayChangeRoadHolder::bloodPressureTile:
+        return (dashboard_ = openTile(101)) != nullptr;
+      case DayChangeRoadHolder::bloodPressureSymptoms: {
+        dashboard_ = openTile(101);
+        auto tile = symptomsTile();
+        if (!tile)
+          return false;
+        EXPECT_TRUE(harness_->tap(tile->segmentedControl->buttons.at(1)));
+        settleRunLoop(*harness_);
+        return true;
+      }
+      case DayChangeRoadHolder::rewardsEarnings:
+      case DayChangeRoadHolder::rewardsRangeCalendar: {
+        if (!openMenuEntry("REWARDS"))
+          return false;
+        harness_->advance(1.1);  // the ring's move
+        rewards_ = std::dynamic_pointer_cast<vantaline::RewardsViewController>(topScreen());
+        EXPECT_TRUE(rewards_) << "the rewards screen";
+        if (!rewards_ || !harness_->tap(rewards_->rewardHistorySegment->buttons.at(1)))
+          return false;
+        settleRunLoop(*harness_);
+        if (is(DayChangeRoadHolder::rewardsEarnings))
+          return true;
+        auto& earnings = *rewards_->historyView->earningsView;
+        EXPECT_TRUE(harness_->tap(earnings.calendarButton));
+        settleRunLoop(*harness_, 1);
+        EXPECT_TRUE(earnings.dateSelectionView && !earnings.dateSelectionView->isHidden())
+            << "the range panel";
+        if (!earnings.dateSelectionView ||
+            !harness_->tap(earnings.dateSelectionView->endCalendarButton))
+          return false;
+        settleRunLoop(*harness_, 1);
+        calendar_ = std::dynamic_pointer_cast<vantaline::CalendarView>(
+            vantaline::SwiftCustomMessage::current());
+        EXPECT_TRUE(calendar_) << "the end day's calendar";
+        return calendar_ != nullptr;
+      }
+      case DayChangeRoadHolder::afibReport:
+        if (!openMenuEntry("AFIB_REPORT"))
+          return false;
+        afib_ = std::dynamic_pointer_cast<vantaline::AfibReportViewController>(topScreen());
+        EXPECT_TRUE(afib_) << "the AFib report";
+        return afib_ != nullptr;
+      case DayChangeRoadHolder::historicInsights:
+        if (!openMenuEntry("INSIGHTS"))
+          return false;
+        insights_ =
+            std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(topScreen());
+        EXPECT_TRUE(insights_ && insights_->tableHeaderView) << "the historic insights";
+        return insights_ && insights_->tableHeaderView;
+    }
+    return false;
+  }
+
+  std::shared_ptr<vantaline::VitalBPDashboardView> symptomsTile() const {
+    auto tile = dashboard_ && dashboard_->bloodPressureDashboardView
+                    ? std::dynamic_pointer_cast<vantaline::VitalBPDashboardView>(
+                          dashboard_->bloodPressureDashboardView->bpView)
+                    : nullptr;
+    EXPECT_TRUE(tile && tile->symptomsView) << "the blood-pressure tile with its symptoms page";
+    return tile && tile->symptomsView ? tile : nullptr;
+  }
+
+  // The cell of the day in a month grid (of the month shown), or null.
+  static std::shared_ptr<platform::ui::CalendarDayCell> dayCell(
+      const platform::ui::CalendarMonthView& grid,
+      platform::Date day) {
+    for (const auto& cell : grid.visibleCells())
+      if (cell->gridState() && cell->gridState()->date == day &&
+          cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return cell;
+    return nullptr;
+  }
+  // Whether a month grid offers today as a day to pick: inside its bounds and not drawn faded.
+  static bool offersToday(const platform::ui::CalendarMonthView& grid,
+                          const std::shared_ptr<platform::ui::Label>& (*label)(
+                              const std::shared_ptr<platform::ui::CalendarDayCell>&)) {
+    const platform::Date today = vantaline::startOfDay(platform::Clock::now());
+    auto cell = dayCell(grid, today);
+    const auto& bounds = grid.configuration();
+    return cell && bounds && !(bounds->endDate < today) && label(cell) &&
+           label(cell)->textColor().alpha > 0.9;
+  }
+
+  // The latest request to the path, or null.
+  std::optional<sim::WebServiceStandIn::JournalEntry> latest(const std::string& path) const {
+    std::optional<sim::WebServiceStandIn::JournalEntry> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        found = entry;
+    return found;
+  }
+
+  // What the holder shows now; nullopt with a test failure when it is missing.
+  std::optional<DayChangeRoadShown> shownDay() {
+    const platform::Date today = vantaline::startOfDay(platform::Clock::now());
+    switch (holder().holder) {
+      case DayChangeRoadHolder::dailyOverview: {
+        auto snapshot = dashboard_ && dashboard_->overView
+                            ? std::dynamic_pointer_cast<vantaline::SnapshotView>(
+                                  dashboard_->overView->overviewView)
+                            : nullptr;
+        EXPECT_TRUE(snapshot && snapshot->dateTitleLabel) << "the extended daily overview";
+        if (!snapshot || !snapshot->dateTitleLabel)
+          return std::nullopt;
+        return DayChangeRoadShown{snapshot->dateTitleLabel->text(), true};
+      }
+      case DayChangeRoadHolder::bloodPressureTile: {
+        auto tile = dashboard_ && dashboard_->bloodPressureDashboardView
+                        ? std::dynamic_pointer_cast<vantaline::BloodPressureDashboardView>(
+                              dashboard_->bloodPressureDashboardView->bpView)
+                        : nullptr;
+        EXPECT_TRUE(tile && tile->selectionView) << "the day-by-day blood-pressure tile";
+        if (!tile || !tile->selectionView)
+          return std::nullopt;
+        return DayChangeRoadShown{tile->selectionView->dateLabel->text(),
+                                  tile->viewModel->readingStartDate == today};
+      }
+      case DayChangeRoadHolder::bloodPressureSymptoms: {
+        auto tile = symptomsTile();
+        if (!tile)
+          return std::nullopt;
+        auto& page = *tile->symptomsView;
+        const auto& held = page.viewModel.currentSymptoms;
+        const bool heldToday =
+            !held || !(platform::Date::fromMilliseconds(held->createdDate()) < today);
+        return DayChangeRoadShown{page.noDiscomfortLabel->isHidden()
+                                      ? vantaline::localized("symptom_headache")
+                                      : page.noDiscomfortLabel->text(),
+                                  heldToday};
+      }
+      case DayChangeRoadHolder::rewardsEarnings: {
+        auto& earnings = *rewards_->historyView->earningsView;
+        // The range asked for ends with today.
+        auto asked = latest("/rewards-history");
+        const std::string end = std::to_string(
+            std::llround(vantaline::endOfDay(platform::Clock::now()).timeIntervalSince1970) * 1000);
+        return DayChangeRoadShown{earnings.dateLabel->text(),
+                                  asked && asked->queryItems.get("dateTo") == platform::Value(end)};
+      }
+      case DayChangeRoadHolder::rewardsRangeCalendar: {
+        auto& grid = *calendar_->calendarCollectionView;
+        return DayChangeRoadShown{
+            calendar_->monthLabel->text(),
+            offersToday(grid,
+                        [](const std::shared_ptr<platform::ui::CalendarDayCell>& cell)
+                            -> const std::shared_ptr<platform::ui::Label>& {
+                          static const std::shared_ptr<platform::ui::Label> none;
+                          auto day = std::dynamic_pointer_cast<vantaline::DateCollectionCell>(cell);
+                          return day ? day->dateLabel : none;
+                        })};
+      }
+      case DayChangeRoadHolder::afibReport: {
+        auto& calendar = *afib_->afibReportCalendarView;
+        return DayChangeRoadShown{
+            calendar.monthLabel->text(),
+            offersToday(*calendar.calendarCollectionView,
+                        [](const std::shared_ptr<platform::ui::CalendarDayCell>& cell)
+                            -> const std::shared_ptr<platform::ui::Label>& {
+                          static const std::shared_ptr<platform::ui::Label> none;
+                          auto day =
+                              std::dynamic_pointer_cast<vantaline::AfibReportCalendarCell>(cell);
+                          return day ? day->dateLabel : none;
+                        })};
+      }
+      case DayChangeRoadHolder::historicInsights: {
+        auto& header = *insights_->tableHeaderView;
+        // The day selected, its day strip reaching it, and its insights asked for.
+        auto asked = latest("/historical-insights");
+        const int64_t from =
+            vantaline::Utilities::localTimestamp(std::llround(today.timeIntervalSince1970 * 1000));
+        const bool inStrip = !(header.viewModel.dailyCalendarEndDate < today);
+        const bool asksToday =
+            asked && asked->queryItems.get("fromDate") == platform::Value(std::to_string(from));
+        return DayChangeRoadShown{
+            header.monthLabel->text(),
+            header.viewModel.selectedDateRange.startDate == today && inStrip && asksToday};
+      }
+    }
+    return std::nullopt;
+  }
+
+  // What the holder must show for a day, as the date titles of the cases write it.
+  std::string expectedText(const char* day) const {
+    const std::string written(day);
+    switch (holder().holder) {
+      case DayChangeRoadHolder::dailyOverview:
+        return written;
+      case DayChangeRoadHolder::bloodPressureTile:
+        return vantaline::localized("activity_your_day_today");
+      case DayChangeRoadHolder::bloodPressureSymptoms:
+        // The headache is noted on the first day only (the flight keeps its moment in that day).
+        return symptomsNoted_ && !(*symptomsNoted_ < vantaline::startOfDay(platform::Clock::now()))
+                   ? vantaline::localized("symptom_headache")
+                   : vantaline::localized("symptom_you_have_not_noted_any_discomfort_today_label");
+      case DayChangeRoadHolder::rewardsEarnings:
+        return " - " + written;
+      case DayChangeRoadHolder::rewardsRangeCalendar:
+      case DayChangeRoadHolder::afibReport:
+      case DayChangeRoadHolder::historicInsights:
+        // The month shown: all the cases' days lie in March 2024.
+        return "March";
+    }
+    return written;
   }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::optional<platform::Date> symptomsNoted_;
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+  std::shared_ptr<vantaline::RewardsViewController> rewards_;
+  std::shared_ptr<vantaline::CalendarView> calendar_;
+  std::shared_ptr<vantaline::AfibReportViewController> afib_;
+  std::shared_ptr<vantaline::HistoricInsightViewController> insights_;
 };
 
 TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
   launchSignedIn();
-  auto dashboard = openHolder();
-  ASSERT_TRUE(dashboard);
-  auto before = shownDay(*dashboard);
+  ASSERT_TRUE(openHolder());
+  auto before = shownDay();
   ASSERT_TRUE(before);
-  EXPECT_NE(before->first.find(expectedTitle(step().dayBefore)), std::string::npos)
-      << before->first;
-  EXPECT_TRUE(before->second) << "it holds today";
-  runStep(0);
-  auto after = shownDay(*dashboard);
+  EXPECT_NE(before->text.find(expectedText(step().dayBefore)), std::string::npos) << before->text;
+  EXPECT_TRUE(before->holdsToday) << "it holds today";
+  runStep();
+  ASSERT_FALSE(HasFatalFailure());
+  auto after = shownDay();
   ASSERT_TRUE(after);
-  EXPECT_NE(after->first.find(expectedTitle(step().dayAfter)), std::string::npos) << after->first;
-  EXPECT_TRUE(after->second) << "it holds the new today, from its midnight in the phone's zone";
-  EXPECT_TRUE(harness_->isShowingText(after->first));
+  EXPECT_NE(after->text.find(expectedText(step().dayAfter)), std::string::npos) << after->text;
+  EXPECT_TRUE(after->holdsToday) << "it holds the new today, from its midnight in the phone's zone";
+  // A pop-up stands over the window: it is the message shown.
+  if (calendar_)
+    EXPECT_EQ(vantaline::SwiftCustomMessage::current(), calendar_);
+  else
+    EXPECT_TRUE(harness_->isShowingText(after->text)) << after->text;
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(

@@ -5,6 +5,7 @@
 // installed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -105,6 +106,7 @@ enum class DayChangeRoadHolder {
   rewardsRangeCalendar,
   afibReport,
   historicInsights,
+  historicInsightsWeekly,
 };
 struct DayChangeRoadHolderCase {
   const char* name;
@@ -118,6 +120,7 @@ const DayChangeRoadHolderCase kDayChangeRoadHolders[] = {
     {"RewardsRangeCalendar", DayChangeRoadHolder::rewardsRangeCalendar},
     {"AfibReport", DayChangeRoadHolder::afibReport},
     {"HistoricInsights", DayChangeRoadHolder::historicInsights},
+    {"HistoricInsightsWeekly", DayChangeRoadHolder::historicInsightsWeekly},
 };
 
 // What a holder shows: its title (or the text standing for its day) and whether the day it holds
@@ -330,6 +333,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
       case DayChangeRoadHolder::afibReport:
         return "AFIB_REPORT";
       case DayChangeRoadHolder::historicInsights:
+      case DayChangeRoadHolder::historicInsightsWeekly:
         return "INSIGHTS";
       default:
         return std::nullopt;
@@ -385,12 +389,19 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
         EXPECT_TRUE(afib_) << "the AFib report";
         return afib_ != nullptr;
       case DayChangeRoadHolder::historicInsights:
+      case DayChangeRoadHolder::historicInsightsWeekly:
         if (!openMenuEntry("INSIGHTS"))
           return false;
         insights_ =
             std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(topScreen());
         EXPECT_TRUE(insights_ && insights_->tableHeaderView) << "the historic insights";
-        return insights_ && insights_->tableHeaderView;
+        if (!insights_ || !insights_->tableHeaderView)
+          return false;
+        if (is(DayChangeRoadHolder::historicInsightsWeekly)) {
+          EXPECT_TRUE(harness_->tap(insights_->tableHeaderView->weeklyButton));
+          settleRunLoop(*harness_);
+        }
+        return true;
     }
     return false;
   }
@@ -519,6 +530,23 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
             header.monthLabel->text(),
             header.viewModel.selectedDateRange.startDate == today && inStrip && asksToday};
       }
+      case DayChangeRoadHolder::historicInsightsWeekly: {
+        auto& header = *insights_->tableHeaderView;
+        // The week of today selected, listed in the strip, and its insights asked for.
+        const platform::Date now = platform::Clock::now();
+        const auto& week = header.viewModel.selectedDateRange;
+        const bool holdsNow = !(now < week.startDate) && !(week.endDate < now);
+        const bool listed = std::any_of(header.viewModel.weeklyDateList.begin(),
+                                        header.viewModel.weeklyDateList.end(),
+                                        [&](const auto& listedWeek) { return listedWeek == week; });
+        auto asked = latest("/historical-insights");
+        const int64_t from = vantaline::Utilities::localTimestamp(
+            std::llround(week.startDate.timeIntervalSince1970 * 1000));
+        const bool asksIt =
+            asked && asked->queryItems.get("frequency") == platform::Value("weekly") &&
+            asked->queryItems.get("fromDate") == platform::Value(std::to_string(from));
+        return DayChangeRoadShown{header.monthLabel->text(), holdsNow && listed && asksIt};
+      }
     }
     return std::nullopt;
   }
@@ -543,6 +571,8 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
       case DayChangeRoadHolder::historicInsights:
         // The month shown: all the cases' days lie in March 2024.
         return "March";
+      case DayChangeRoadHolder::historicInsightsWeekly:
+        return vantaline::localized("historical_insights_week_of_label");
     }
     return written;
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/MessagePresenter.h"
 #include "ui/PlatformUiForward.h"
@@ -41,12 +42,17 @@ class DateCollectionCell : public platform::ui::CalendarDayCell {
   std::optional<platform::ui::CalendarCellState> cellState_;
 };
 
+// Reads the month grid's configuration again (a new day, a new time zone) on the month it showed:
+// the month is taken from the middle of the page, which no change of zone moves out of it.
+void reloadKeepingMonth(platform::ui::CalendarMonthView& grid);
+
 class CalendarView : public platform::ui::MessageView,
                      public platform::ui::CalendarMonthViewDataSource,
                      public platform::ui::CalendarMonthViewDelegate {
  public:
   static std::shared_ptr<CalendarView> create(platform::ui::Rect frame = platform::ui::Rect());
   explicit CalendarView(platform::ui::Rect frame);
+  ~CalendarView() override;
 
   std::shared_ptr<platform::ui::View> pickerHolderView;
   std::shared_ptr<platform::ui::View> calendarBack;
@@ -89,6 +95,7 @@ class CalendarView : public platform::ui::MessageView,
   bool accepts(platform::Date date) const;
 
  private:
+  platform::NotificationCenter::Token dayChangeObserver_;
   void setUpCalendar();
   void page(const std::shared_ptr<platform::ui::Button>& tapped, bool forward);
 };

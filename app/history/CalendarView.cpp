@@ -132,12 +132,6 @@ void DateCollectionCell::updateDateAppearance() {
   dateLabel->setBackgroundColor(background);
 }
 
-void reloadKeepingMonth(platform::ui::CalendarMonthView& grid) {
-  const Date middle = grid.currentPage().addingTimeInterval(14 * 86400);
-  grid.reloadData();
-  grid.scrollToDate(middle, true, false);
-}
-
 std::shared_ptr<CalendarView> CalendarView::create(platform::ui::Rect frame) {
   auto view = std::make_shared<CalendarView>(frame);
   view->setUpCalendar();
@@ -146,7 +140,7 @@ std::shared_ptr<CalendarView> CalendarView::create(platform::ui::Rect frame) {
   view->dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
       DayChange::dayChangedNotification, [weak](const platform::Notification&) {
         if (auto shown = weak.lock())
-          reloadKeepingMonth(*shown->calendarCollectionView);
+          shown->calendarCollectionView->reloadData();
       });
   return view;
 }

@@ -42,10 +42,6 @@ class DateCollectionCell : public platform::ui::CalendarDayCell {
   std::optional<platform::ui::CalendarCellState> cellState_;
 };
 
-// Reads the month grid's configuration again (a new day, a new time zone) on the month it showed:
-// the month is taken from the middle of the page, which no change of zone moves out of it.
-void reloadKeepingMonth(platform::ui::CalendarMonthView& grid);
-
 class CalendarView : public platform::ui::MessageView,
                      public platform::ui::CalendarMonthViewDataSource,
                      public platform::ui::CalendarMonthViewDelegate {

@@ -75,7 +75,7 @@ std::shared_ptr<AfibReportCalendarView> AfibReportCalendarView::create(platform:
       DayChange::dayChangedNotification, [weak](const platform::Notification&) {
         if (auto shown = weak.lock()) {
           shown->gridStates_.reset();
-          reloadKeepingMonth(*shown->calendarCollectionView);
+          shown->calendarCollectionView->reloadData();
         }
       });
   return view;

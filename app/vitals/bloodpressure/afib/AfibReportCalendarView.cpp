@@ -76,6 +76,8 @@ std::shared_ptr<AfibReportCalendarView> AfibReportCalendarView::create(platform:
         if (auto shown = weak.lock()) {
           shown->gridStates_.reset();
           shown->calendarCollectionView->reloadData();
+          // The month scrolled to is kept as its first day: in a new zone, the grid's first day.
+          shown->updateMonth(shown->calendarCollectionView->visibleDates());
         }
       });
   return view;

@@ -57,7 +57,8 @@ class WQNotifications {
   std::optional<ReportNotificationInfo> showPremiumReportHistoryScreen;
   // The maximum number of pending requests the centre keeps; the day-by-day scheduling of a
   // medication with an end date adds no more than fit.
-  static constexpr size_t maximumPendingRequests = 64;
+  static constexpr size_t maximumPendingRequests =
+      platform::UserNotificationCenter::maximumPendingRequests;
 
   // --- Scheduling (weekday 1 is Sunday; hour and minute are local wall-clock time) ---
   // One repeating request per enabled day that the view model does not skip: identifier the

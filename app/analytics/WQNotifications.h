@@ -57,7 +57,8 @@ class WQNotifications {
   std::optional<ReportNotificationInfo> showPremiumReportHistoryScreen;
   // The maximum number of pending requests the centre keeps; the day-by-day scheduling of a
   // medication with an end date adds no more than fit.
-  static constexpr size_t maximumPendingRequests = 64;
+  static constexpr size_t maximumPendingRequests =
+      platform::UserNotificationCenter::maximumPendingRequests;
 
   // --- Scheduling (weekday 1 is Sunday; hour and minute are local wall-clock time) ---
   // One repeating request per enabled day that the view model does not skip: identifier the
@@ -77,25 +78,14 @@ class WQNotifications {
                                     int minute,
                                     const std::vector<ReminderDay>& days);
   // Kind 2 (medication) or 3 (ECG): daily "reminder_<id>_h_m" / "ekg_h_m" when all seven days are
-  // on, else "reminder_<id>_w_h_m" / "ekg_w_h_m" per enabled day; with an end date (ms, 0 none),
-  // one-off requests day by day on a background queue instead. Nothing while the user's
+  // on, else "reminder_<id>_w_h_m" / "ekg_w_h_m" per enabled day. A medication with an end date
+  // rings on one-off requests instead (scheduleOneTimeRings). Nothing while the user's
   // notification switch is off.
   void scheduleRepeatingReminder(int kind,
                                  int hour,
                                  int minute,
-                                 int64_t startDate,
-                                 int64_t endDate,
                                  const std::vector<ReminderDay>& days,
                                  const std::string& medicationId);
-  // One-off requests on each enabled weekday from today (the time of day of now) up to the end
-  // date, none before the start date, and no more than the centre's room for pending requests.
-  void scheduleRemindersUntil(int64_t endDate,
-                              int64_t startDate,
-                              const std::vector<Day>& days,
-                              int hour,
-                              int minute,
-                              const std::string& medicationId,
-                              const platform::NotificationRequest& content);
   // The one-off rings that stand in for a medication's repeating request withdrawn for today:
   // its next days, until the reminders are filed again.
   static constexpr size_t followingReminderCount = 7;

@@ -184,6 +184,14 @@ void HistoricInsightTableHeaderView::selectFrequency(Frequency frequency) {
                                                         : Frequency::daily);
 }
 
+void HistoricInsightTableHeaderView::startAgain() {
+  HistoricInsighHeaderViewModel fresh;
+  fresh.regionName = viewModel.regionName;
+  fresh.calculateLocalDateTime = viewModel.calculateLocalDateTime;
+  viewModel = std::move(fresh);
+  selectedFrequency_ = Frequency::none;
+}
+
 void HistoricInsightTableHeaderView::setSelectedFrequency(Frequency frequency) {
   const Frequency old = selectedFrequency_;
   if (frequency == old)

@@ -83,6 +83,9 @@ class HistoricInsightTableHeaderView : public platform::ui::TableViewHeaderFoote
   bool isInsightAvailable = false;
 
   HistoricInsightsFrequency selectedFrequency() const { return selectedFrequency_; }
+  // A new day: a date model made afresh (its region and local-time choice kept) and no frequency,
+  // so that the next setSelectedFrequency() reports the new day's period.
+  void startAgain();
   // Runs the frequency change when the value differs: the buttons' look, the frequency's
   // selection, its list built on first use, the strip reloaded and moved to the selection, then
   // didSelectDateRange.

@@ -6,6 +6,7 @@
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "base/CalendarDates.h"
+#include "base/DayChange.h"
 #include "insights/HistoricInsightServices.h"
 #include "insights/InsightsViewModel.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -100,6 +101,35 @@ void HistoricInsightViewController::viewDidLoad() {
   });
   sizingCell_ = std::make_shared<HistoricInsightTableViewCell>();
   configureNavigationItems();
+  std::weak_ptr<HistoricInsightViewController> weak = self;
+  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
+        if (auto screen = weak.lock())
+          screen->followToday();
+      });
+}
+
+HistoricInsightViewController::~HistoricInsightViewController() {
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+}
+
+void HistoricInsightViewController::followToday() {
+  const platform::Date now = platform::Date::now();
+  const auto held =
+      tableHeaderView ? std::optional(tableHeaderView->viewModel.selectedDateRange) : std::nullopt;
+  const bool heldItsDay =
+      held && lastSeen_ && !(*lastSeen_ < held->startDate) && !(held->endDate < *lastSeen_);
+  lastSeen_ = now;
+  if (!heldItsDay || viewModel.selectedFrequency == HistoricInsightsFrequency::none)
+    return;
+  // The header starts again on the new today and reports its period, which is asked for.
+  auto& header = *tableHeaderView;
+  header.startAgain();
+  header.viewModel.updateSelectedDate(now, viewModel.selectedFrequency);
+  header.setSelectedFrequency(viewModel.selectedFrequency);
+  header.scrollToSelectedDate();
+  tableView->reloadData();
 }
 
 void HistoricInsightViewController::configureNavigationItems() {
@@ -226,6 +256,7 @@ void HistoricInsightViewController::setupViewModel() {
     viewModel.setSelectedDate(platform::Date::now());
     viewModel.updateInsightsViewType(platform::Date::now(), false);
   }
+  lastSeen_ = platform::Date::now();
   tableView->reloadData();
 }
 

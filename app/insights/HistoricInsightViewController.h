@@ -52,6 +52,7 @@ class HistoricInsightViewController : public BaseViewController,
   static constexpr const char* screenName = "HISTORIC_INSIGHT_SCREEN";
 
   HistoricInsightViewController();
+  ~HistoricInsightViewController() override;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -114,6 +115,11 @@ class HistoricInsightViewController : public BaseViewController,
   bool offeredCloudUploads_ = false;
   std::shared_ptr<HistoricInsightTableViewCell> sizingCell_;
   std::vector<platform::NotificationCenter::Token> observers_;
+  // A new day (midnight, a new time zone), also while the screen is behind another tab: a period
+  // that held the moment seen last (lastSeen_) moves on to the new today's, asked for again.
+  platform::NotificationCenter::Token dayChangeObserver_;
+  std::optional<platform::Date> lastSeen_;
+  void followToday();
 };
 
 }  // namespace vantaline

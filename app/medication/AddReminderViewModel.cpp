@@ -10,6 +10,7 @@
 #include "history/ManualEntryForm.h"
 #include "logging/LogManager.h"
 #include "medication/MedicationCloudServices.h"
+#include "medication/MedicationManager.h"
 #include "medication/MyMedicationsView.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderSyncServices.h"
@@ -516,18 +517,13 @@ void AddReminderViewModel::scheduleMedicationNotifications(const std::vector<Rem
                                                            const std::vector<ReminderDay>& days,
                                                            const std::string& id) {
   reminderTime = times;
-  const bool watch = UserProfileManager::hasPairedKorvaneWatch(true);
-  for (const ReminderTime& time : times) {
-    if (watch && time.isEnabled())
-      continue;
-    std::vector<ReminderDay> copies;
-    for (const ReminderDay& listed : days)
-      copies.emplace_back(listed.id(), listed.day(), listed.enable(), listed.skipState());
-    platform::DispatchQueue::main()->async([hour = int(time.hour()), minute = int(time.minute()),
-                                            start, end, copies, id] {
-      WQNotifications::shared().scheduleRepeatingReminder(2, hour, minute, start, end, copies, id);
-    });
-  }
+  std::vector<ReminderDay> copies;
+  for (const ReminderDay& listed : days)
+    copies.emplace_back(listed.id(), listed.day(), listed.enable(), listed.skipState());
+  // The reminders of all medications are filed again together, sharing the centre's room.
+  platform::DispatchQueue::main()->async([times, start, end, copies, id] {
+    MedicationManager::shared().checkPendingReminders(id, start, end, copies, times);
+  });
 }
 
 void AddReminderViewModel::updateMedicationNotifications() {

@@ -449,26 +449,51 @@ void MedicationManager::storeDownloadedReadings(const platform::Array& records) 
 
 // --- Reminders ---
 
-void MedicationManager::checkPendingReminders() {
+void MedicationManager::checkPendingReminders(std::optional<UserMedication> saved) {
   auto& notifications = WQNotifications::shared();
   notifications.notificationCenter.getPendingNotificationRequests(
-      [](std::vector<platform::NotificationRequest>) {
+      [saved = std::move(saved)](std::vector<platform::NotificationRequest>) {
         // One filing at a time, each on the requests pending when it starts: overlapping ones
         // would count the room of the centre wrong.
         static std::mutex filing;
         std::lock_guard lock(filing);
         auto& notifications = WQNotifications::shared();
         notifications.removePendingRequests(
-            notifications.notificationCenter.pendingRequests(), "reminder", [](bool removed) {
-              MedicationManager::shared().scheduleRemindersForActiveMedications(removed);
+            notifications.notificationCenter.pendingRequests(), "reminder", [&saved](bool removed) {
+              MedicationManager::shared().scheduleRemindersForActiveMedications(removed, saved);
             });
       });
 }
 
-void MedicationManager::scheduleRemindersForActiveMedications(bool schedule) {
+void MedicationManager::checkPendingReminders(const std::string& id,
+                                              int64_t startDate,
+                                              int64_t endDate,
+                                              const std::vector<ReminderDay>& days,
+                                              const std::vector<ReminderTime>& times) {
+  UserMedication saved;
+  saved.setId(id);
+  saved.setStartDate(startDate);
+  saved.setEndDate(endDate);
+  saved.setReminderDays(days);
+  saved.setReminderTime(times);
+  checkPendingReminders(std::move(saved));
+}
+
+void MedicationManager::scheduleRemindersForActiveMedications(
+    bool schedule,
+    const std::optional<UserMedication>& saved) {
   if (!schedule)
     return;
-  scheduleReminders(UserMedication::activeMedications(true));
+  auto medications = UserMedication::activeMedications(true);
+  if (saved) {
+    std::erase_if(medications,
+                  [&](const UserMedication& stored) { return stored.id() == saved->id(); });
+    const int64_t now = currentTimeMilliseconds();
+    if (saved->startDate() <= now && (saved->endDate() == 0 || saved->endDate() >= now) &&
+        !saved->isDeleted())
+      medications.push_back(*saved);
+  }
+  scheduleReminders(medications);
 }
 
 void MedicationManager::scheduleReminders(const std::vector<UserMedication>& medications) {
@@ -494,8 +519,7 @@ void MedicationManager::scheduleReminders(const std::vector<UserMedication>& med
       const int minute = static_cast<int>(time.minute());
       const bool withdrawnToday = takenEarly.count({hour, minute}) != 0;
       if (medication.endDate() == 0 && !withdrawnToday) {
-        WQNotifications::shared().scheduleRepeatingReminder(2, hour, minute, medication.startDate(),
-                                                            0, days, medication.id());
+        WQNotifications::shared().scheduleRepeatingReminder(2, hour, minute, days, medication.id());
         continue;
       }
       appendOneTimeRings(medication, hour, minute, withdrawnToday, now, rings);

@@ -105,9 +105,20 @@ class MedicationManager {
 
   // --- Reminders.
   // Removes every pending request whose identifier holds "reminder", then schedules those of
-  // the active medications.
-  void checkPendingReminders();
-  void scheduleRemindersForActiveMedications(bool schedule);
+  // the active medications. A medication just saved (`saved`, not stored until the cloud's
+  // answer comes back through the synchronisation) takes the place of the stored one of its id,
+  // and is left out when it is not active.
+  void checkPendingReminders(std::optional<UserMedication> saved = std::nullopt);
+  void scheduleRemindersForActiveMedications(
+      bool schedule,
+      const std::optional<UserMedication>& saved = std::nullopt);
+  // checkPendingReminders with a schedule just saved by an editor: its id, start and end (ms, 0
+  // none), weekdays and reminder times (with their watch flags).
+  void checkPendingReminders(const std::string& id,
+                             int64_t startDate,
+                             int64_t endDate,
+                             const std::vector<ReminderDay>& days,
+                             const std::vector<ReminderTime>& times);
   // Each reminder time of a medication without an end date on its repeating request, except a
   // time whose dose of today was already taken before it: that one rings once on each of its
   // next days from tomorrow on instead (followingReminderCount of them). A medication with an

@@ -11,7 +11,6 @@
 #include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
@@ -223,8 +222,6 @@ void WQNotifications::scheduleReminderNotification(int kind,
 void WQNotifications::scheduleRepeatingReminder(int kind,
                                                 int hour,
                                                 int minute,
-                                                int64_t startDate,
-                                                int64_t endDate,
                                                 const std::vector<ReminderDay>& days,
                                                 const std::string& medicationId) {
   if (notificationscheduling::notificationsSwitchedOff())
@@ -235,13 +232,6 @@ void WQNotifications::scheduleRepeatingReminder(int kind,
   const platform::NotificationRequest content = notificationscheduling::content(
       ecg ? "ekg_reading_reminder_notification" : "medication_notification_title");
   const std::vector<Day> values = notificationscheduling::plain(days);
-  if (endDate != 0) {
-    platform::DispatchQueue::global()->async([=] {
-      WQNotifications::shared().scheduleRemindersUntil(endDate, startDate, values, hour, minute,
-                                                       medicationId, content);
-    });
-    return;
-  }
   const std::string base = ecg ? std::string("ekg") : "reminder_" + medicationId;
   const auto kept = notificationscheduling::enabled(values);
   if (kept.size() == 7) {
@@ -261,37 +251,6 @@ void WQNotifications::scheduleRepeatingReminder(int kind,
     notificationscheduling::addRepeating(
         content, base + notificationscheduling::joinNumbers({*weekday, hour, minute}), weekday,
         hour, minute);
-  }
-}
-
-void WQNotifications::scheduleRemindersUntil(int64_t endDate,
-                                             int64_t startDate,
-                                             const std::vector<Day>& days,
-                                             int hour,
-                                             int minute,
-                                             const std::string& medicationId,
-                                             const platform::NotificationRequest& content) {
-  const platform::Date end(static_cast<double>(endDate / 1000));
-  const platform::Date start(static_cast<double>(startDate / 1000));
-  const size_t pending = notificationCenter.pendingRequests().size();
-  size_t room = pending < maximumPendingRequests ? maximumPendingRequests - pending : 0;
-  const platform::Calendar calendar = platform::Calendar::current();
-  platform::Date day = platform::Clock::now();
-  while (day < end && room > 0) {
-    if (!(day < start)) {
-      const int weekday = calendar.component(platform::Calendar::Component::weekday, day);
-      const bool wanted = std::any_of(days.begin(), days.end(), [&](const Day& d) {
-        return d.enable && notificationscheduling::weekdayOf(d.day) == weekday;
-      });
-      if (wanted) {
-        scheduleOneTimeReminder(hour, minute, medicationId, day, content);
-        --room;
-      }
-    }
-    auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
-    day = next ? *next : platform::Clock::now();
-    if (!next)
-      break;  // the calendar gave no next day: nothing further can be reached
   }
 }
 
@@ -380,7 +339,7 @@ void WQNotifications::scheduleEKGReminderFromSettings() {
         day.setEnable(stored.enable());
   }
   scheduleRepeatingReminder(3, static_cast<int>(reminder->hour()),
-                            static_cast<int>(reminder->minute()), 0, 0, week, "");
+                            static_cast<int>(reminder->minute()), week, "");
 }
 
 void WQNotifications::schedulePairingUnmatchedNotification() {

@@ -5,10 +5,12 @@
 
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
+#include "base/DayChange.h"
 #include "network/ErrorCodeTable.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -139,6 +141,31 @@ void HistoryRewardsEarningsView::wireTable() {
     rewardsrangepanel::connect(*dateSelectionView, self,
                                &HistoryRewardsEarningsView::dateRangeSelected,
                                &HistoryRewardsEarningsView::dateRangeCancelled);
+  std::weak_ptr<HistoryRewardsEarningsView> weak = self;
+  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
+        if (auto list = weak.lock())
+          list->followToday();
+      });
+}
+
+HistoryRewardsEarningsView::~HistoryRewardsEarningsView() {
+  if (dayChangeObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+}
+
+void HistoryRewardsEarningsView::followToday() {
+  // A daily range that ended with the day before moves on to end with the new today; a range the
+  // user picked in the past stays. The month list works its range out again at each refresh.
+  if (rangeEndsToday_ && !isMonthly()) {
+    const platform::Date now = platform::Date::now();
+    viewModel->startDate = earningsview::orNow(platform::Calendar::current().dateByAdding(
+        platform::Calendar::Component::day, viewModel->calculateDay, now));
+    viewModel->endDate = now;
+    if (dateSelectionView)
+      dateSelectionView->setDateRange(viewModel->startDate, viewModel->endDate);
+  }
+  refreshEarnings(false);
 }
 
 void HistoryRewardsEarningsView::layoutSubviews() {
@@ -390,6 +417,7 @@ void HistoryRewardsEarningsView::dailyEarningsButtonClicked(platform::ui::Button
     model.startDate = earningsview::orNow(
         platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, -7, now));
     model.endDate = now;
+    rangeEndsToday_ = true;
   }
   button.setSelected(!button.isSelected());
   refreshEarnings(true);
@@ -408,6 +436,7 @@ void HistoryRewardsEarningsView::dateRangeSelected(platform::Date start, platfor
   earningsview::track("SET_ACTION", earningsview::kDailyCalendarScreen);
   viewModel->startDate = start;
   viewModel->endDate = end;
+  rangeEndsToday_ = platform::Calendar::current().isDate(end, platform::Date::now());
   viewModel->isDailyViewHide = viewModel->isMonthlyViewHide = true;
   showDateSelection(false);
   refreshEarnings(false);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "history/CustomMonthSelectionPickerView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "rewards/EarningsTableViewCell.h"
 #include "rewards/HistoryRewardsEarnings.h"
@@ -32,6 +33,7 @@ class HistoryRewardsEarningsView : public platform::ui::View,
  public:
   HistoryRewardsEarningsView();
   explicit HistoryRewardsEarningsView(platform::ui::Rect frame);
+  ~HistoryRewardsEarningsView() override;
 
   std::shared_ptr<platform::ui::Label> oneTimePointLabel;
   std::shared_ptr<platform::ui::Button> calendarButton;
@@ -97,6 +99,12 @@ class HistoryRewardsEarningsView : public platform::ui::View,
   std::string selectedYearValue_;
   std::weak_ptr<CustomMonthSelectionPickerView> picker_;
   bool tableWired_ = false;
+  // Whether the daily range ends with today: the first range and the one back from the months do,
+  // a range picked does when it ends today. A new day (midnight, a new time zone) moves such a
+  // range on (followToday).
+  bool rangeEndsToday_ = true;
+  platform::NotificationCenter::Token dayChangeObserver_;
+  void followToday();
 };
 
 void registerHistoryRewardsEarningsView();

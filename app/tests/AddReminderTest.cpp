@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -32,6 +33,7 @@
 #include "medication/UserMedication.h"
 #include "medication/add/AddMedicineRows.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Json.h"
@@ -468,6 +470,36 @@ TEST_F(AddReminderTest, AWatchDeliversTheSwitchedOnMedicationTimes) {
   model.scheduleMedicationNotifications(times, 1, 0, days, "abc_1");
   settleRunLoop(app(), 1);
   EXPECT_EQ(pendingIdentifiers(), (std::vector<std::string>{"reminder_abc_1_9_30"}));
+}
+
+// A medication saved with an end date is filed again with all the others, sharing the phone's
+// room: no more requests than it keeps, and tomorrow every time of both medications rings.
+TEST_F(AddReminderTest, AMedicationSavedWithAnEndDateSharesTheRoomWithTheOthers) {
+  const int64_t nowMs = 1700000000000;  // the harness's clock
+  UserMedication other = medication("other", {{9, false}});
+  other.setEndDate(nowMs + 30LL * 86400000);
+  launch(false, [&] { store(other); });
+  AddReminderViewModel model;
+  const std::vector<ReminderTime> times = {ReminderTime(8, 0), ReminderTime(14, 0),
+                                           ReminderTime(20, 0)};
+  model.scheduleMedicationNotifications(times, nowMs - 86400000, nowMs + 60LL * 86400000,
+                                        other.reminderDays(), "abc_1");
+  settleRunLoop(app(), 1);
+  const auto pending = platform::UserNotificationCenter::current().pendingRequests();
+  EXPECT_LE(pending.size(), vantaline::WQNotifications::maximumPendingRequests);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date tomorrow = calendar.startOfDay(
+      *calendar.dateByAdding(platform::Calendar::Component::day, 1, platform::Clock::now()));
+  for (const auto& [id, hour] : std::vector<std::pair<std::string, int>>{
+           {other.id(), 9}, {"abc_1", 8}, {"abc_1", 14}, {"abc_1", 20}}) {
+    const platform::Date at = *calendar.dateBySettingHour(hour, 0, 0, tomorrow);
+    EXPECT_TRUE(std::any_of(pending.begin(), pending.end(),
+                            [&](const auto& request) {
+                              return request.identifier.starts_with("reminder_" + id + "_") &&
+                                     requestRingsAt(request, at);
+                            }))
+        << id << " at " << hour;
+  }
 }
 
 // A reminder's requests are told apart by the start of their identifier: "1_5" is not "11_5".

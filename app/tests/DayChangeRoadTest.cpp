@@ -7,6 +7,8 @@
 // installed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,24 +17,30 @@
 #include <utility>
 #include <vector>
 
+#include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/EKGRecord.h"
+#include "data/Symptoms.h"
 #include "data/Temperature.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "ecg/HistoryEKGViewModel.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/cardiogram/HistoryCardiogramViewController.h"
 #include "ecg/cardiogram/HistoryCardiogramViewModel.h"
 #include "ecg/history/HistoryEKGViewController.h"
+#include "history/CalendarView.h"
 #include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryViewController.h"
+#include "insights/HistoricInsightViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -46,23 +54,34 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
+#include "rewards/HistoryRewardsEarningsView.h"
+#include "rewards/RewardsHistoryView.h"
+#include "rewards/RewardsViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/ActivityTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DateHelpers.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SelectionView.h"
+#include "ui/ShellServices.h"
+#include "ui/Utilities.h"
 #include "vitals/activity/HistoryActivityExtendedViewController.h"
 #include "vitals/activity/HistoryActivityViewController.h"
+#include "vitals/bloodpressure/afib/AfibReportViewController.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPViewController.h"
@@ -146,12 +165,18 @@ const DayChangeRoadCase kDayChangeRoadMonthCases[] = {
      DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar", "Feb", true},
 };
 
-// The screens that hold today: a day, opened from its dashboard tile (the tile's tag), or the
-// current week or month, opened from the History tab's tile (the option's key) in the region's
-// history layout for the vital.
+// The screens that hold today: the dashboard's tiles, the side menu's screens, the day calendar
+// the rewards' range panel pops up, and the histories of the current week or month, opened from
+// the History tab's tile in the region's history layout for the vital.
 enum class DayChangeRoadHolder {
   dailyOverview,
   bloodPressureTile,
+  bloodPressureSymptoms,
+  rewardsEarnings,
+  rewardsRangeCalendar,
+  afibReport,
+  historicInsights,
+  historicInsightsWeekly,
   compactBloodPressureHistory,
   extendedBloodPressureHistory,
   compactWeightHistory,
@@ -162,42 +187,53 @@ enum class DayChangeRoadHolder {
 struct DayChangeRoadHolderCase {
   const char* name;
   DayChangeRoadHolder holder;
-  int64_t tileTag;
-  const char* historyKey;     // null for a dashboard tile
-  const char* historyVital;   // the vital's key in the region's history layouts
-  const char* historyLayout;  // its layout
-  const char* savedChoice;    // the key of the period the user chose before (the week), if any
+  const char* historyKey = nullptr;     // the History tab's option, for a history
+  const char* historyVital = nullptr;   // the vital's key in the region's history layouts
+  const char* historyLayout = nullptr;  // its layout
+  const char* savedChoice = nullptr;    // the key of the period the user chose before (the week)
 };
 const DayChangeRoadHolderCase kDayChangeRoadHolders[] = {
-    {"DailyOverview", DayChangeRoadHolder::dailyOverview, 99, nullptr, nullptr, nullptr, nullptr},
-    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile, 101, nullptr, nullptr, nullptr,
-     nullptr},
+    {"DailyOverview", DayChangeRoadHolder::dailyOverview},
+    {"BloodPressureTile", DayChangeRoadHolder::bloodPressureTile},
+    {"BloodPressureSymptoms", DayChangeRoadHolder::bloodPressureSymptoms},
+    {"RewardsEarnings", DayChangeRoadHolder::rewardsEarnings},
+    {"RewardsRangeCalendar", DayChangeRoadHolder::rewardsRangeCalendar},
+    {"AfibReport", DayChangeRoadHolder::afibReport},
+    {"HistoricInsights", DayChangeRoadHolder::historicInsights},
+    {"HistoricInsightsWeekly", DayChangeRoadHolder::historicInsightsWeekly},
 };
 const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
-    {"CompactBloodPressureHistory", DayChangeRoadHolder::compactBloodPressureHistory, 0, "bp",
+    {"CompactBloodPressureHistory", DayChangeRoadHolder::compactBloodPressureHistory, "bp",
      "BLOODPRESSURE", "STANDARD", nullptr},
-    {"ExtendedBloodPressureHistory", DayChangeRoadHolder::extendedBloodPressureHistory, 0, "bp",
+    {"ExtendedBloodPressureHistory", DayChangeRoadHolder::extendedBloodPressureHistory, "bp",
      "BLOODPRESSURE", "EXTENDED", "bpHistorySelectedGraphChoice"},
-    {"CompactWeightHistory", DayChangeRoadHolder::compactWeightHistory, 0, "weight", "WEIGHT",
+    {"CompactWeightHistory", DayChangeRoadHolder::compactWeightHistory, "weight", "WEIGHT",
      "STANDARD", nullptr},
-    {"CompactActivityHistory", DayChangeRoadHolder::compactActivityHistory, 0, "activity",
-     "ACTIVITY", "STANDARD", nullptr},
-    {"CompactSleepHistory", DayChangeRoadHolder::compactSleepHistory, 0, "sleep", "SLEEP",
+    {"CompactActivityHistory", DayChangeRoadHolder::compactActivityHistory, "activity", "ACTIVITY",
      "STANDARD", nullptr},
-    {"ExtendedWeightHistory", DayChangeRoadHolder::extendedHistory, 0, "weight", "WEIGHT",
-     "EXTENDED", "weightHistorySelectedGraphChoice"},
-    {"ExtendedActivityHistory", DayChangeRoadHolder::extendedHistory, 0, "activity", "ACTIVITY",
+    {"CompactSleepHistory", DayChangeRoadHolder::compactSleepHistory, "sleep", "SLEEP", "STANDARD",
+     nullptr},
+    {"ExtendedWeightHistory", DayChangeRoadHolder::extendedHistory, "weight", "WEIGHT", "EXTENDED",
+     "weightHistorySelectedGraphChoice"},
+    {"ExtendedActivityHistory", DayChangeRoadHolder::extendedHistory, "activity", "ACTIVITY",
      "EXTENDED", "activityHistorySelectedGraphChoice"},
-    {"ExtendedSleepHistory", DayChangeRoadHolder::extendedHistory, 0, "sleep", "SLEEP", "EXTENDED",
+    {"ExtendedSleepHistory", DayChangeRoadHolder::extendedHistory, "sleep", "SLEEP", "EXTENDED",
      "sleepHistorySelectedGraphChoice"},
-    {"TemperatureHistory", DayChangeRoadHolder::extendedHistory, 0, "temperature", "TEMPERATURE",
+    {"TemperatureHistory", DayChangeRoadHolder::extendedHistory, "temperature", "TEMPERATURE",
      "COMPRESSED", "temperatureHistorySelectedGraphChoice"},
-    {"OxygenHistory", DayChangeRoadHolder::extendedHistory, 0, "oxygen", "OXYGEN", "COMPRESSED",
+    {"OxygenHistory", DayChangeRoadHolder::extendedHistory, "oxygen", "OXYGEN", "COMPRESSED",
      "oxygenHistorySelectedGraphChoice"},
-    {"EcgHistory", DayChangeRoadHolder::extendedHistory, 0, "ekg", "EKG", "STANDARD",
+    {"EcgHistory", DayChangeRoadHolder::extendedHistory, "ekg", "EKG", "STANDARD",
      "ekgHistorySelectedGraphChoice"},
-    {"CardiogramHistory", DayChangeRoadHolder::extendedHistory, 0, "cardiogram", "CARDIOGRAM",
+    {"CardiogramHistory", DayChangeRoadHolder::extendedHistory, "cardiogram", "CARDIOGRAM",
      "STANDARD", "cardiogramHistorySelectedGraphChoice"},
+};
+
+// What a holder shows: its title (or the text standing for its day) and whether the day it holds
+// is today in the phone's zone of now.
+struct DayChangeRoadShown {
+  std::string text;
+  bool holdsToday = false;
 };
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
@@ -236,17 +272,20 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     return step().month ? vantaline::ReadingFetchType::monthly
                         : vantaline::ReadingFetchType::weekly;
   }
+  static bool is(DayChangeRoadHolder kind) { return holder().holder == kind; }
 
   void launchSignedIn() {
-    // The blood-pressure tile that shows one day's readings under its date title (without the
-    // symptoms pages, which take its place).
-    const auto folder =
-        shippedResourcesWithRegion("day-change-road", [](platform::Dictionary& configuration) {
+    // The blood-pressure tile that shows one day's readings under its date title, or (for the
+    // symptoms holder) the one whose second page is the day's symptoms.
+    const bool symptoms = is(DayChangeRoadHolder::bloodPressureSymptoms);
+    const auto folder = shippedResourcesWithRegion(
+        symptoms ? "day-change-road-symptoms" : "day-change-road",
+        [symptoms](platform::Dictionary& configuration) {
           platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
           platform::Dictionary features = *display.get("DASHBOARD_FEATURE").asDictionary();
           features.set("BLOODPRESSURE", platform::Value("STANDARD"));
           display.set("DASHBOARD_FEATURE", features);
-          display.set("SYMPTOMS_FEATURE", platform::Value(false));
+          display.set("SYMPTOMS_FEATURE", platform::Value(symptoms));
           if (holder().historyVital) {
             platform::Dictionary history = *display.get("HISTORY_FEATURE").asDictionary();
             history.set(holder().historyVital, platform::Value(holder().historyLayout));
@@ -270,10 +309,36 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     if (holder().historyKey)
       storeYesterdaysReadings();
     markTutorialsSeen();
-    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
     if (holder().savedChoice)
-      platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(period()),
-                                                     holder().savedChoice);
+      defaults->setInteger(static_cast<int64_t>(period()), holder().savedChoice);
+    if (is(DayChangeRoadHolder::rewardsEarnings) || is(DayChangeRoadHolder::rewardsRangeCalendar)) {
+      defaults->setBool(true, "rewardsBenefitsIntroduction");
+      standIn_->setRewardsAccount(kDayChangeRoadEmail,
+                                  sim::WebServiceStandIn::RewardsAccount{1200, 5000, 5, "USD"});
+    }
+    if (is(DayChangeRoadHolder::afibReport)) {
+      // The monitor that makes the AFib report available.
+      vantaline::ConnectedDevice monitor;
+      monitor.setDeviceLocalName("monitor_00000001");
+      monitor.setUuid("00000000-0000-0000-0000-000000000254");
+      monitor.setDeviceSeries("ppw");
+      monitor.setIsActive(0);
+      monitor.setApp("TDM");
+      storeRecord(monitor);
+    }
+    if (symptoms) {
+      // The first day's symptoms: a headache, noted as the day began.
+      symptomsNoted_ = vantaline::startOfDay(platform::Clock::now());
+      vantaline::Symptoms noted;
+      noted.setCreatedDate(vantaline::milliseconds(*symptomsNoted_));
+      vantaline::NormalSymptom headache;
+      headache.setKey("headache");
+      headache.setIsSelected(true);
+      noted.setNormalSymptoms({headache});
+      storeRecord(noted);
+    }
     vantaline::launchApplication();
     settleRunLoop(*harness_, 5);
     platform::ui::MessagePresenter::shared().hideAll();
@@ -336,11 +401,10 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     storeRecord(cardiogram);
   }
 
-  // Runs the case's step on the phone; a step that takes the holder's tab (`holderTab_`) away
-  // brings it back after.
+  // Runs the case's step on the phone. A step that takes the holder's tab away brings it back
+  // after; a pop-up stays up while the phone is put away and taken out again.
   void runStep() {
     const DayChangeRoadCase& c = step();
-    const size_t holderTab = holderTab_;
     switch (c.step) {
       case DayChangeRoadStep::midnightWhileShown:
         settleRunLoop(*harness_, 30 * 60);
@@ -350,8 +414,9 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
         settleRunLoop(*harness_, 30 * 60);
         break;
       case DayChangeRoadStep::shownAgainThreeDaysLater: {
-        // A history covers the tab bar: the phone shows it again when the app comes back.
-        if (holder().historyKey) {
+        // A history covers the tab bar and a pop-up stands over the window: the phone shows them
+        // again when the app comes back.
+        if (holder().historyKey || is(DayChangeRoadHolder::rewardsRangeCalendar)) {
           platform::ui::Application::shared().enterBackground();
           settleRunLoop(*harness_, 3 * 86400);
           platform::ui::Application::shared().enterForeground();
@@ -360,10 +425,23 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
         }
         auto tabs = vantaline::dashboardTabBarRoot();
         ASSERT_TRUE(tabs) << "the signed-in home";
-        auto away = harness_->tap(tabs->tabItemView(holderTab == 0 ? 1 : 0));
+        // A side-menu screen stays behind the menu's tab; its entry shows it again.
+        const auto held = topScreen();
+        const auto entry = menuEntry();
+        auto away = harness_->tap(tabs->tabItemView(entry || tabs->selectedIndex() != 0 ? 0 : 1));
         ASSERT_TRUE(away) << away.error().description();
         settleRunLoop(*harness_, 3 * 86400);
-        auto back = harness_->tap(tabs->tabItemView(holderTab));
+        if (entry) {
+          ASSERT_TRUE(openMenuEntry(*entry));
+          ASSERT_EQ(topScreen(), held) << "the same screen, kept by the tab bar";
+          // The rewards screen opens on the balance again: the user goes back to the history.
+          if (rewards_ && rewards_->historyView->isHidden()) {
+            ASSERT_TRUE(harness_->tap(rewards_->rewardHistorySegment->buttons.at(1)));
+            settleRunLoop(*harness_);
+          }
+          break;
+        }
+        auto back = harness_->tap(tabs->tabItemView(0));
         ASSERT_TRUE(back) << back.error().description();
         settleRunLoop(*harness_);
         break;
@@ -395,7 +473,6 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     if (!tapped)
       return nullptr;
     settleRunLoop(*harness_);
-    holderTab_ = *historyTab;
     auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
         tabs->viewControllers()[*historyTab]);
     auto history = std::dynamic_pointer_cast<vantaline::HistoryViewController>(
@@ -469,7 +546,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
   }
 
   // The title and whether the period shown holds now, for a history holder.
-  std::optional<std::pair<std::string, bool>> shownWeek() {
+  std::optional<DayChangeRoadShown> shownWeek() {
     // The period of now, from its first midnight in the phone's zone.
     auto holds = [](platform::Date start, platform::Date end) {
       const platform::Date now = platform::Clock::now();
@@ -478,27 +555,29 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     };
     if (auto compact = std::dynamic_pointer_cast<vantaline::HistoryBPViewController>(history_)) {
       EXPECT_EQ(compact->viewModel->fetchType, period());
-      return std::make_pair(
+      return DayChangeRoadShown{
           compact->selectionView->dateLabel->text(),
-          holds(compact->viewModel->readingStartDate, compact->viewModel->readingEndDate));
+          holds(compact->viewModel->readingStartDate, compact->viewModel->readingEndDate)};
     }
     if (auto weight = std::dynamic_pointer_cast<vantaline::HistoryWeightViewController>(history_)) {
       EXPECT_EQ(weight->viewModel->readingType, period());
-      return std::make_pair(weight->dateLabel->text(), holds(weight->viewModel->readingStartDate,
-                                                             weight->viewModel->readingEndDate));
+      return DayChangeRoadShown{
+          weight->dateLabel->text(),
+          holds(weight->viewModel->readingStartDate, weight->viewModel->readingEndDate)};
     }
     if (auto activity =
             std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(history_)) {
       EXPECT_EQ(activity->dataModel->readingType, period());
-      return std::make_pair(activity->dateLabel->text(),
-                            holds(activity->dataModel->readingStartDate.value_or(platform::Date()),
-                                  activity->dataModel->readingEndDate.value_or(platform::Date())));
+      return DayChangeRoadShown{
+          activity->dateLabel->text(),
+          holds(activity->dataModel->readingStartDate.value_or(platform::Date()),
+                activity->dataModel->readingEndDate.value_or(platform::Date()))};
     }
     if (auto sleep = std::dynamic_pointer_cast<vantaline::HistorySleepViewController>(history_)) {
       const auto& model = *sleep->sleepHistoryViewModel;
       EXPECT_EQ(model.readingFetchType, period());
-      return std::make_pair(sleep->historyDateValueLabel->text(),
-                            holds(model.readingStartDate, model.readingEndDate));
+      return DayChangeRoadShown{sleep->historyDateValueLabel->text(),
+                                holds(model.readingStartDate, model.readingEndDate)};
     }
     if (auto extended =
             std::dynamic_pointer_cast<vantaline::HistoryExtendedBaseViewController>(history_)) {
@@ -530,25 +609,29 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
         if (auto item = shownItem(bar))
           range = bar.rangeOfItem(*item);
       EXPECT_TRUE(range) << "the screen holds a period";
-      return std::make_pair(bar.selectedDateStringInFilter,
-                            range && holds(range->first, range->second));
+      return DayChangeRoadShown{bar.selectedDateStringInFilter,
+                                range && holds(range->first, range->second)};
     }
     ADD_FAILURE() << "the history screen is shown, not "
                   << (history_ ? history_->className() : std::string("nothing"));
     return std::nullopt;
   }
 
-  // The dashboard with the holder's tile tapped; null with a test failure when missing.
-  std::shared_ptr<vantaline::DashboardViewController> openHolder() {
+  static std::shared_ptr<platform::ui::ViewController> topScreen() {
     auto navigation = appNavigation();
-    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        navigation ? navigation->topViewController() : nullptr);
-    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView) << "the dashboard is shown";
+    return navigation ? navigation->topViewController() : nullptr;
+  }
+
+  // The dashboard's tile of that tag, tapped; the dashboard, or null with a test failure.
+  std::shared_ptr<vantaline::DashboardViewController> openTile(int64_t tag) {
+    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(topScreen());
+    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView)
+        << "the dashboard is shown, not " << (topScreen() ? topScreen()->className() : "nothing");
     if (!dashboard || !dashboard->dashBoardTilesView)
       return nullptr;
     std::shared_ptr<platform::ui::View> tile;
     for (const auto& shown : dashboard->dashBoardTilesView->tiles)
-      if (shown->tag() == holder().tileTag)
+      if (shown->tag() == tag)
         tile = shown;
     EXPECT_TRUE(tile) << "the dashboard offers the tile";
     if (!tile || !harness_->tap(tile))
@@ -557,80 +640,356 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     return dashboard;
   }
 
-  // The holder's date title as shown, and whether the day it holds is today in the phone's zone
-  // of now; nullopt with a test failure when the holder is missing.
-  std::optional<std::pair<std::string, bool>> shownDay(vantaline::DashboardViewController& screen) {
-    const platform::Date today = vantaline::startOfDay(platform::Clock::now());
-    if (holder().holder == DayChangeRoadHolder::dailyOverview) {
-      auto snapshot =
-          screen.overView
-              ? std::dynamic_pointer_cast<vantaline::SnapshotView>(screen.overView->overviewView)
-              : nullptr;
-      EXPECT_TRUE(snapshot && snapshot->dateTitleLabel) << "the extended daily overview is shown";
-      if (!snapshot || !snapshot->dateTitleLabel)
-        return std::nullopt;
-      return std::make_pair(snapshot->dateTitleLabel->text(), true);
+  // The side menu's entry of that id, tapped as a person taps it; false with a test failure.
+  bool openMenuEntry(const std::string& id) {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs && tabs->moreMenuButton)
+        << "the tab bar, not " << (topScreen() ? topScreen()->className() : "nothing");
+    if (!tabs || !tabs->moreMenuButton || !harness_->tapAt(tabs->moreMenuButton, {10, 10}))
+      return false;
+    settleRunLoop(*harness_, 1);
+    auto menu =
+        std::dynamic_pointer_cast<vantaline::MenuViewController>(tabs->presentedViewController());
+    EXPECT_TRUE(menu && menu->viewModel) << "the side menu is open";
+    if (!menu || !menu->viewModel)
+      return false;
+    const auto& entries = menu->viewModel->menuList();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].id != id)
+        continue;
+      const platform::ui::IndexPath path(static_cast<int>(i / 4), static_cast<int>(i % 4));
+      menu->menuCollectionView->scrollToItem(path, false);
+      harness_->settle();
+      auto cell = menu->menuCollectionView->cellForItem(path);
+      EXPECT_TRUE(cell && harness_->tap(cell)) << id;
+      settleRunLoop(*harness_, 3);
+      return true;
     }
-    auto tile = screen.bloodPressureDashboardView
-                    ? std::dynamic_pointer_cast<vantaline::BloodPressureDashboardView>(
-                          screen.bloodPressureDashboardView->bpView)
-                    : nullptr;
-    EXPECT_TRUE(tile && tile->selectionView) << "the day-by-day blood-pressure tile is shown";
-    if (!tile || !tile->selectionView)
-      return std::nullopt;
-    return std::make_pair(tile->selectionView->dateLabel->text(),
-                          tile->viewModel->readingStartDate == today);
+    ADD_FAILURE() << "the side menu offers no " << id;
+    return false;
   }
 
-  // What the holder's title must say for a day: the overview writes the date, the tile "Today".
-  static std::string expectedTitle(bool after) {
+  // The side menu's entry that opens the holder; none for the dashboard's.
+  static std::optional<std::string> menuEntry() {
+    switch (holder().holder) {
+      case DayChangeRoadHolder::rewardsEarnings:
+      case DayChangeRoadHolder::rewardsRangeCalendar:
+        return "REWARDS";
+      case DayChangeRoadHolder::afibReport:
+        return "AFIB_REPORT";
+      case DayChangeRoadHolder::historicInsights:
+      case DayChangeRoadHolder::historicInsightsWeekly:
+        return "INSIGHTS";
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // Opens the holder from the signed-in home; false with a test failure.
+  bool openHolder() {
+    switch (holder().holder) {
+      case DayChangeRoadHolder::dailyOverview:
+        return (dashboard_ = openTile(99)) != nullptr;
+      case DayChangeRoadHolder::bloodPressureTile:
+        return (dashboard_ = openTile(101)) != nullptr;
+      case DayChangeRoadHolder::bloodPressureSymptoms: {
+        dashboard_ = openTile(101);
+        auto tile = symptomsTile();
+        if (!tile)
+          return false;
+        EXPECT_TRUE(harness_->tap(tile->segmentedControl->buttons.at(1)));
+        settleRunLoop(*harness_);
+        return true;
+      }
+      case DayChangeRoadHolder::rewardsEarnings:
+      case DayChangeRoadHolder::rewardsRangeCalendar: {
+        if (!openMenuEntry("REWARDS"))
+          return false;
+        harness_->advance(1.1);  // the ring's move
+        rewards_ = std::dynamic_pointer_cast<vantaline::RewardsViewController>(topScreen());
+        EXPECT_TRUE(rewards_) << "the rewards screen";
+        if (!rewards_ || !harness_->tap(rewards_->rewardHistorySegment->buttons.at(1)))
+          return false;
+        settleRunLoop(*harness_);
+        if (is(DayChangeRoadHolder::rewardsEarnings))
+          return true;
+        auto& earnings = *rewards_->historyView->earningsView;
+        EXPECT_TRUE(harness_->tap(earnings.calendarButton));
+        settleRunLoop(*harness_, 1);
+        EXPECT_TRUE(earnings.dateSelectionView && !earnings.dateSelectionView->isHidden())
+            << "the range panel";
+        if (!earnings.dateSelectionView ||
+            !harness_->tap(earnings.dateSelectionView->endCalendarButton))
+          return false;
+        settleRunLoop(*harness_, 1);
+        calendar_ = std::dynamic_pointer_cast<vantaline::CalendarView>(
+            vantaline::SwiftCustomMessage::current());
+        EXPECT_TRUE(calendar_) << "the end day's calendar";
+        return calendar_ != nullptr;
+      }
+      case DayChangeRoadHolder::afibReport:
+        if (!openMenuEntry("AFIB_REPORT"))
+          return false;
+        afib_ = std::dynamic_pointer_cast<vantaline::AfibReportViewController>(topScreen());
+        EXPECT_TRUE(afib_) << "the AFib report";
+        return afib_ != nullptr;
+      case DayChangeRoadHolder::historicInsights:
+      case DayChangeRoadHolder::historicInsightsWeekly:
+        if (!openMenuEntry("INSIGHTS"))
+          return false;
+        insights_ =
+            std::dynamic_pointer_cast<vantaline::HistoricInsightViewController>(topScreen());
+        EXPECT_TRUE(insights_ && insights_->tableHeaderView) << "the historic insights";
+        if (!insights_ || !insights_->tableHeaderView)
+          return false;
+        if (is(DayChangeRoadHolder::historicInsightsWeekly)) {
+          EXPECT_TRUE(harness_->tap(insights_->tableHeaderView->weeklyButton));
+          settleRunLoop(*harness_);
+        }
+        return true;
+      case DayChangeRoadHolder::compactBloodPressureHistory:
+      case DayChangeRoadHolder::extendedBloodPressureHistory:
+      case DayChangeRoadHolder::compactWeightHistory:
+      case DayChangeRoadHolder::compactActivityHistory:
+      case DayChangeRoadHolder::compactSleepHistory:
+      case DayChangeRoadHolder::extendedHistory:
+        history_ = openHistory();
+        if (!history_)
+          return false;
+        // The user chooses the month on the screen unless it is the choice kept from before.
+        if (step().month && !holder().savedChoice) {
+          auto segment = monthSegment(*history_->view());
+          EXPECT_TRUE(segment) << "the screen offers the month";
+          if (!segment || !harness_->tap(segment))
+            return false;
+          settleRunLoop(*harness_);
+        }
+        return true;
+    }
+    return false;
+  }
+
+  std::shared_ptr<vantaline::VitalBPDashboardView> symptomsTile() const {
+    auto tile = dashboard_ && dashboard_->bloodPressureDashboardView
+                    ? std::dynamic_pointer_cast<vantaline::VitalBPDashboardView>(
+                          dashboard_->bloodPressureDashboardView->bpView)
+                    : nullptr;
+    EXPECT_TRUE(tile && tile->symptomsView) << "the blood-pressure tile with its symptoms page";
+    return tile && tile->symptomsView ? tile : nullptr;
+  }
+
+  // The cell of the day in a month grid (of the month shown), or null.
+  static std::shared_ptr<platform::ui::CalendarDayCell> dayCell(
+      const platform::ui::CalendarMonthView& grid,
+      platform::Date day) {
+    for (const auto& cell : grid.visibleCells())
+      if (cell->gridState() && cell->gridState()->date == day &&
+          cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return cell;
+    return nullptr;
+  }
+  // Whether a month grid offers today as a day to pick: inside its bounds and not drawn faded.
+  static bool offersToday(const platform::ui::CalendarMonthView& grid,
+                          const std::shared_ptr<platform::ui::Label>& (*label)(
+                              const std::shared_ptr<platform::ui::CalendarDayCell>&)) {
+    const platform::Date today = vantaline::startOfDay(platform::Clock::now());
+    auto cell = dayCell(grid, today);
+    const auto& bounds = grid.configuration();
+    return cell && bounds && !(bounds->endDate < today) && label(cell) &&
+           label(cell)->textColor().alpha > 0.9;
+  }
+
+  // The latest request to the path, or null.
+  std::optional<sim::WebServiceStandIn::JournalEntry> latest(const std::string& path) const {
+    std::optional<sim::WebServiceStandIn::JournalEntry> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        found = entry;
+    return found;
+  }
+
+  // What the holder shows now; nullopt with a test failure when it is missing.
+  std::optional<DayChangeRoadShown> shownDay() {
+    const platform::Date today = vantaline::startOfDay(platform::Clock::now());
+    switch (holder().holder) {
+      case DayChangeRoadHolder::dailyOverview: {
+        auto snapshot = dashboard_ && dashboard_->overView
+                            ? std::dynamic_pointer_cast<vantaline::SnapshotView>(
+                                  dashboard_->overView->overviewView)
+                            : nullptr;
+        EXPECT_TRUE(snapshot && snapshot->dateTitleLabel) << "the extended daily overview";
+        if (!snapshot || !snapshot->dateTitleLabel)
+          return std::nullopt;
+        return DayChangeRoadShown{snapshot->dateTitleLabel->text(), true};
+      }
+      case DayChangeRoadHolder::bloodPressureTile: {
+        auto tile = dashboard_ && dashboard_->bloodPressureDashboardView
+                        ? std::dynamic_pointer_cast<vantaline::BloodPressureDashboardView>(
+                              dashboard_->bloodPressureDashboardView->bpView)
+                        : nullptr;
+        EXPECT_TRUE(tile && tile->selectionView) << "the day-by-day blood-pressure tile";
+        if (!tile || !tile->selectionView)
+          return std::nullopt;
+        return DayChangeRoadShown{tile->selectionView->dateLabel->text(),
+                                  tile->viewModel->readingStartDate == today};
+      }
+      case DayChangeRoadHolder::bloodPressureSymptoms: {
+        auto tile = symptomsTile();
+        if (!tile)
+          return std::nullopt;
+        auto& page = *tile->symptomsView;
+        const auto& held = page.viewModel.currentSymptoms;
+        const bool heldToday =
+            !held || !(platform::Date::fromMilliseconds(held->createdDate()) < today);
+        return DayChangeRoadShown{page.noDiscomfortLabel->isHidden()
+                                      ? vantaline::localized("symptom_headache")
+                                      : page.noDiscomfortLabel->text(),
+                                  heldToday};
+      }
+      case DayChangeRoadHolder::rewardsEarnings: {
+        auto& earnings = *rewards_->historyView->earningsView;
+        // The range asked for ends with today.
+        auto asked = latest("/rewards-history");
+        const std::string end = std::to_string(
+            std::llround(vantaline::endOfDay(platform::Clock::now()).timeIntervalSince1970) * 1000);
+        return DayChangeRoadShown{earnings.dateLabel->text(),
+                                  asked && asked->queryItems.get("dateTo") == platform::Value(end)};
+      }
+      case DayChangeRoadHolder::rewardsRangeCalendar: {
+        auto& grid = *calendar_->calendarCollectionView;
+        return DayChangeRoadShown{
+            calendar_->monthLabel->text(),
+            offersToday(grid,
+                        [](const std::shared_ptr<platform::ui::CalendarDayCell>& cell)
+                            -> const std::shared_ptr<platform::ui::Label>& {
+                          static const std::shared_ptr<platform::ui::Label> none;
+                          auto day = std::dynamic_pointer_cast<vantaline::DateCollectionCell>(cell);
+                          return day ? day->dateLabel : none;
+                        })};
+      }
+      case DayChangeRoadHolder::afibReport: {
+        auto& calendar = *afib_->afibReportCalendarView;
+        return DayChangeRoadShown{
+            calendar.monthLabel->text(),
+            offersToday(*calendar.calendarCollectionView,
+                        [](const std::shared_ptr<platform::ui::CalendarDayCell>& cell)
+                            -> const std::shared_ptr<platform::ui::Label>& {
+                          static const std::shared_ptr<platform::ui::Label> none;
+                          auto day =
+                              std::dynamic_pointer_cast<vantaline::AfibReportCalendarCell>(cell);
+                          return day ? day->dateLabel : none;
+                        })};
+      }
+      case DayChangeRoadHolder::historicInsights: {
+        auto& header = *insights_->tableHeaderView;
+        // The day selected, its day strip reaching it, and its insights asked for.
+        auto asked = latest("/historical-insights");
+        const int64_t from =
+            vantaline::Utilities::localTimestamp(std::llround(today.timeIntervalSince1970 * 1000));
+        const bool inStrip = !(header.viewModel.dailyCalendarEndDate < today);
+        const bool asksToday =
+            asked && asked->queryItems.get("fromDate") == platform::Value(std::to_string(from));
+        return DayChangeRoadShown{
+            header.monthLabel->text(),
+            header.viewModel.selectedDateRange.startDate == today && inStrip && asksToday};
+      }
+      case DayChangeRoadHolder::historicInsightsWeekly: {
+        auto& header = *insights_->tableHeaderView;
+        // The week of today selected, listed in the strip, and its insights asked for.
+        const platform::Date now = platform::Clock::now();
+        const auto& week = header.viewModel.selectedDateRange;
+        const bool holdsNow = !(now < week.startDate) && !(week.endDate < now);
+        const bool listed = std::any_of(header.viewModel.weeklyDateList.begin(),
+                                        header.viewModel.weeklyDateList.end(),
+                                        [&](const auto& listedWeek) { return listedWeek == week; });
+        auto asked = latest("/historical-insights");
+        const int64_t from = vantaline::Utilities::localTimestamp(
+            std::llround(week.startDate.timeIntervalSince1970 * 1000));
+        const bool asksIt =
+            asked && asked->queryItems.get("frequency") == platform::Value("weekly") &&
+            asked->queryItems.get("fromDate") == platform::Value(std::to_string(from));
+        return DayChangeRoadShown{header.monthLabel->text(), holdsNow && listed && asksIt};
+      }
+      case DayChangeRoadHolder::compactBloodPressureHistory:
+      case DayChangeRoadHolder::extendedBloodPressureHistory:
+      case DayChangeRoadHolder::compactWeightHistory:
+      case DayChangeRoadHolder::compactActivityHistory:
+      case DayChangeRoadHolder::compactSleepHistory:
+      case DayChangeRoadHolder::extendedHistory:
+        return shownWeek();
+    }
+    return std::nullopt;
+  }
+
+  // What the holder must show before or after the step: for a day, as the date titles of the
+  // cases write it; for a history, the period's title.
+  std::string expectedText(bool after) const {
     const DayChangeRoadCase& c = step();
-    if (holder().historyKey)
-      return after ? c.periodAfter : c.periodBefore;
-    return holder().holder == DayChangeRoadHolder::dailyOverview
-               ? std::string(after ? c.dayAfter : c.dayBefore)
-               : vantaline::localized("activity_your_day_today");
+    const auto written = [&] { return std::string(after ? c.dayAfter : c.dayBefore); };
+    switch (holder().holder) {
+      case DayChangeRoadHolder::dailyOverview:
+        return written();
+      case DayChangeRoadHolder::bloodPressureTile:
+        return vantaline::localized("activity_your_day_today");
+      case DayChangeRoadHolder::bloodPressureSymptoms:
+        // The headache is noted on the first day only (the flight keeps its moment in that day).
+        return symptomsNoted_ && !(*symptomsNoted_ < vantaline::startOfDay(platform::Clock::now()))
+                   ? vantaline::localized("symptom_headache")
+                   : vantaline::localized("symptom_you_have_not_noted_any_discomfort_today_label");
+      case DayChangeRoadHolder::rewardsEarnings:
+        return " - " + written();
+      case DayChangeRoadHolder::rewardsRangeCalendar:
+      case DayChangeRoadHolder::afibReport:
+      case DayChangeRoadHolder::historicInsights:
+        // The month shown: all the cases' days lie in March 2024.
+        return "March";
+      case DayChangeRoadHolder::historicInsightsWeekly:
+        return vantaline::localized("historical_insights_week_of_label");
+      case DayChangeRoadHolder::compactBloodPressureHistory:
+      case DayChangeRoadHolder::extendedBloodPressureHistory:
+      case DayChangeRoadHolder::compactWeightHistory:
+      case DayChangeRoadHolder::compactActivityHistory:
+      case DayChangeRoadHolder::compactSleepHistory:
+      case DayChangeRoadHolder::extendedHistory:
+        return after ? c.periodAfter : c.periodBefore;
+    }
+    return written();
   }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
-  // The holder's screen when it is a history, and the tab that shows the holder.
-  std::shared_ptr<platform::ui::ViewController> history_;
-  size_t holderTab_ = 0;
+  std::optional<platform::Date> symptomsNoted_;
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+  std::shared_ptr<vantaline::RewardsViewController> rewards_;
+  std::shared_ptr<vantaline::CalendarView> calendar_;
+  std::shared_ptr<vantaline::AfibReportViewController> afib_;
+  std::shared_ptr<vantaline::HistoricInsightViewController> insights_;
+  std::shared_ptr<platform::ui::ViewController> history_;  // a history holder's screen
 };
 
 TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
   launchSignedIn();
-  std::shared_ptr<vantaline::DashboardViewController> dashboard;
-  if (holder().historyKey) {
-    history_ = openHistory();
-    ASSERT_TRUE(history_);
-    if (step().month && !holder().savedChoice) {
-      auto segment = monthSegment(*history_->view());
-      ASSERT_TRUE(segment) << "the screen offers the month";
-      auto tapped = harness_->tap(segment);
-      ASSERT_TRUE(tapped) << tapped.error().description();
-      settleRunLoop(*harness_);
-    }
-  } else {
-    dashboard = openHolder();
-    ASSERT_TRUE(dashboard);
-  }
-  auto shown = [&] { return dashboard ? shownDay(*dashboard) : shownWeek(); };
-  auto before = shown();
+  ASSERT_TRUE(openHolder());
+  auto before = shownDay();
   ASSERT_TRUE(before);
-  EXPECT_NE(before->first.find(expectedTitle(false)), std::string::npos) << before->first;
-  EXPECT_TRUE(before->second) << "it holds today";
+  EXPECT_NE(before->text.find(expectedText(false)), std::string::npos) << before->text;
+  EXPECT_TRUE(before->holdsToday) << "it holds today";
   runStep();
-  auto after = shown();
+  ASSERT_FALSE(HasFatalFailure());
+  auto after = shownDay();
   ASSERT_TRUE(after);
-  EXPECT_NE(after->first.find(expectedTitle(true)), std::string::npos) << after->first;
+  EXPECT_NE(after->text.find(expectedText(true)), std::string::npos) << after->text;
   if (step().step == DayChangeRoadStep::earlierPeriodAtMidnight)
-    EXPECT_FALSE(after->second) << "the period the user went back to stays";
+    EXPECT_FALSE(after->holdsToday) << "the period the user went back to stays";
   else
-    EXPECT_TRUE(after->second) << "it holds the new today, from its midnight in the phone's zone";
-  EXPECT_TRUE(harness_->isShowingText(after->first));
+    EXPECT_TRUE(after->holdsToday)
+        << "it holds the new today, from its midnight in the phone's zone";
+  // A pop-up stands over the window: it is the message shown.
+  if (calendar_)
+    EXPECT_EQ(vantaline::SwiftCustomMessage::current(), calendar_);
+  else
+    EXPECT_TRUE(harness_->isShowingText(after->text)) << after->text;
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(

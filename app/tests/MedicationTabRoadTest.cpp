@@ -7,6 +7,7 @@
 // build/app/gallery/MedicationTab-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "analytics/WQAnalytics.h"
+#include "analytics/WQNotifications.h"
 #include "base/Decodable.h"
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
@@ -92,6 +94,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/ReminderTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -1355,11 +1358,13 @@ TEST_F(AddMedicineRoadTest, AnEditReplacesOnlyItsOwnRemindersAndKeepsItsIdentity
   launchSignedIn(false);
   auto stored = twiceDaily();
   storeRecord(stored);
+  // Another medication whose id starts with this one's, at 11:00 every day.
+  auto other = everyDayMedication("MED_0008", "Amlodipine 5 mg", "1 tablet", {{11, 0}});
+  other.setId(stored.id() + "1");
+  storeRecord(other);
   const std::string neighbour = "reminder_" + stored.id() + "1_11_0";
   auto& center = platform::UserNotificationCenter::current();
-  platform::NotificationRequest kept;
-  kept.identifier = neighbour;
-  center.add(kept, nullptr);
+  vantaline::MedicationManager::shared().checkPendingReminders();
   settleRunLoop(app(), 1);
   ASSERT_TRUE(isPending(neighbour));
   auto screen = openMedicationTab();
@@ -1408,11 +1413,9 @@ TEST_F(AddMedicineRoadTest, AnEditReplacesOnlyItsOwnRemindersAndKeepsItsIdentity
   // The accepted answer alone (no download replanning everything after it): this medication's
   // old request goes, the neighbour's stays.
   const std::string old = "reminder_" + stored.id() + "_9_9";
-  for (const std::string& identifier : {neighbour, old}) {
-    platform::NotificationRequest request;
-    request.identifier = identifier;
-    center.add(request, nullptr);
-  }
+  platform::NotificationRequest request;
+  request.identifier = old;
+  center.add(request, nullptr);
   settleRunLoop(app(), 1);
   ASSERT_TRUE(isPending(neighbour));
   ASSERT_TRUE(isPending(old));
@@ -2119,6 +2122,89 @@ TEST_F(MedicineEditTableRoadTest, ARefusedSaveLeavesTheFormAsItWas) {
   editor->backAction();
   settleRunLoop(app(), 1);
   EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
+}
+
+// An edit files the reminders of every medication again, sharing the centre's room soonest first:
+// the edited schedule (three times a day for two months) takes none of the room the others need,
+// nor more than the phone keeps, and every time of its own rings too. Each of the next seven days
+// every due ring is pending.
+TEST_F(MedicineEditTableRoadTest, AnEditLeavesEveryMedicationsRingsPendingForTheComingDays) {
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  auto edited =
+      everyDayMedication("MED_0007", "Lisinopril 10 mg", "1 tablet", {{8, 0}, {14, 0}, {20, 0}});
+  edited.setEndDate(vantaline::milliseconds(vantaline::endOfDay(
+      calendar.dateByAdding(platform::Calendar::Component::day, 60, today).value_or(today))));
+  auto ending = everyDayMedication("MED_0031", "Atorvastatin", "1 tablet", {{9, 0}});
+  ending.setEndDate(vantaline::milliseconds(vantaline::endOfDay(juneDay(30))));
+  auto daily = everyDayMedication("MED_0012", "Metformin", "1 tablet", {{21, 0}});
+  keptMedication = edited;
+  launchSignedIn(false);
+  storeRecord(ending);
+  storeRecord(daily);
+  vantaline::MedicationManager::shared().checkPendingReminders();
+  settleRunLoop(app(), 1);
+
+  screen_ = openMedicationTab();
+  ASSERT_TRUE(screen_);
+  ASSERT_TRUE(app().tap(screen_->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  std::shared_ptr<vantaline::MyMedicationsTableCell> card;
+  for (int i = 0; i < 3 && !card; ++i) {
+    auto shown = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+        screen_->myMedicationsView->tableView->cellForRow({0, i}));
+    if (shown && shown->titleLabel->text() == edited.medicineName())
+      card = shown;
+  }
+  ASSERT_TRUE(card) << "my medications lists the edited one";
+  ASSERT_TRUE(app().tap(card->editButton));
+  settleRunLoop(app(), 1);
+  auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  ASSERT_TRUE(editor);
+  pickTime(*editor, 6, 15, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  standIn_->clearJournal();
+  save(*editor);
+  ASSERT_EQ(medicationUploads().size(), 1u) << "the edit was sent";
+
+  struct Due {
+    std::string id;
+    int hour;
+    int minute;
+  };
+  const std::vector<Due> dues = {{edited.id(), 8, 0},
+                                 {edited.id(), 15, 0},
+                                 {edited.id(), 20, 0},
+                                 {ending.id(), 9, 0},
+                                 {daily.id(), 21, 0}};
+  const auto pending = platform::UserNotificationCenter::current().pendingRequests();
+  // The phone keeps no more than its limit; past it, which requests it drops is not told.
+  EXPECT_LE(pending.size(), vantaline::WQNotifications::maximumPendingRequests);
+  std::vector<std::string> missing;
+  for (int d = 1; d <= 7; ++d) {
+    const platform::Date day =
+        calendar.dateByAdding(platform::Calendar::Component::day, d, today).value_or(today);
+    for (const Due& due : dues) {
+      const platform::Date at =
+          calendar.dateBySettingHour(due.hour, due.minute, 0, day).value_or(day);
+      const bool rings = std::any_of(pending.begin(), pending.end(), [&](const auto& request) {
+        return request.identifier.rfind("reminder_" + due.id + "_", 0) == 0 &&
+               requestRingsAt(request, at);
+      });
+      if (!rings)
+        missing.push_back(due.id + " on day " + std::to_string(d) + " at " +
+                          std::to_string(due.hour) + ":" + std::to_string(due.minute));
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  // The old time is gone.
+  for (const auto& request : pending)
+    EXPECT_FALSE(request.identifier.rfind("reminder_" + edited.id() + "_", 0) == 0 &&
+                 requestRingsAt(request, *calendar.dateBySettingHour(
+                                             14, 0, 0,
+                                             *calendar.dateByAdding(
+                                                 platform::Calendar::Component::day, 1, today))))
+        << request.identifier;
 }
 
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {

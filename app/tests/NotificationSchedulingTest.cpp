@@ -11,7 +11,9 @@
 #include "data/UserAppSettings.h"
 #include "data/UserEKGSettings.h"
 #include "data/UserReminder.h"
+#include "medication/MedicationManager.h"
 #include "medication/ReminderViewModel.h"
+#include "medication/UserMedication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
@@ -130,14 +132,14 @@ TEST_F(NotificationSchedulingTest, OlderRemindersAreDailyForAWholeWeek) {
 
 TEST_F(NotificationSchedulingTest, MedicationAndEcgRemindersFollowTheNotificationSwitch) {
   signIn("m@example.com");
-  notifications().scheduleRepeatingReminder(2, 8, 0, 0, 0, week(), "M");
-  notifications().scheduleRepeatingReminder(3, 7, 0, 0, 0, days({{"monday", true}}), "");
-  notifications().scheduleRepeatingReminder(1, 7, 0, 0, 0, week(), "M");  // no such kind
+  notifications().scheduleRepeatingReminder(2, 8, 0, week(), "M");
+  notifications().scheduleRepeatingReminder(3, 7, 0, days({{"monday", true}}), "");
+  notifications().scheduleRepeatingReminder(1, 7, 0, week(), "M");  // no such kind
   EXPECT_EQ(identifiers(), (std::vector<std::string>{"reminder_M_8_0", "ekg_2_7_0"}));
 
   platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
   switchNotifications(false);
-  notifications().scheduleRepeatingReminder(2, 8, 0, 0, 0, week(), "M");
+  notifications().scheduleRepeatingReminder(2, 8, 0, week(), "M");
   notifications().scheduleReminderNotification(1, 8, 0, week());
   // The vital reminders do not ask the switch.
   notifications().scheduleVitalReminder(ReminderType::oxygen, 8, 0, days({{"sunday", true}}), "O",
@@ -167,18 +169,31 @@ TEST_F(NotificationSchedulingTest, TheEcgReminderFromTheSettingsTurnsOnTheDaysNo
                                    "ekg_reading_reminder_notification"));
 }
 
+// A medication with an end date (ms) from a start (ms), every day at 9:15.
+vantaline::UserMedication notificationSchedulingEnding(int64_t startMs,
+                                                       int64_t endMs,
+                                                       const std::vector<ReminderDay>& days) {
+  vantaline::UserMedication medication;
+  medication.setId("M");
+  medication.setStartDate(startMs);
+  medication.setEndDate(endMs);
+  medication.setReminderDays(days);
+  medication.setReminderTime({vantaline::ReminderTime(9, 15)});
+  return medication;
+}
+
 TEST_F(NotificationSchedulingTest, OneOffRemindersUpToTheEndDateKeepMonthsApart) {
-  // The harness's clock: Tuesday 14 November 2023, 22:13:20.
+  // The harness's clock: Tuesday 14 November 2023, 22:13:20; today's 9:15 is gone.
   const int64_t nowMs = 1700000000000;
-  notifications().scheduleRepeatingReminder(2, 9, 15, 0, nowMs + 3 * 86400000, week(), "M");
-  runQueues();  // scheduled on a background queue
-  EXPECT_EQ(identifiers(), (std::vector<std::string>{"reminder_M_2023_11_3_14_9_15",
-                                                     "reminder_M_2023_11_4_15_9_15",
-                                                     "reminder_M_2023_11_5_16_9_15"}));
+  vantaline::MedicationManager::shared().scheduleReminders(
+      {notificationSchedulingEnding(0, nowMs + 3 * 86400000, week())});
+  EXPECT_EQ(identifiers(), (std::vector<std::string>{"reminder_M_2023_11_4_15_9_15",
+                                                     "reminder_M_2023_11_5_16_9_15",
+                                                     "reminder_M_2023_11_6_17_9_15"}));
   EXPECT_FALSE(pending()[0].repeats);
   EXPECT_EQ(pending()[0].calendarComponents, Value(platform::Dictionary{{"year", Value(2023)},
                                                                         {"month", Value(11)},
-                                                                        {"day", Value(14)},
+                                                                        {"day", Value(15)},
                                                                         {"hour", Value(9)},
                                                                         {"minute", Value(15)}}));
 
@@ -190,20 +205,18 @@ TEST_F(NotificationSchedulingTest, OneOffRemindersUpToTheEndDateKeepMonthsApart)
 
   // A start date leaves the days before it out.
   platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
-  notifications().scheduleRemindersUntil(nowMs + 3 * 86400000, nowMs + 86400000,
-                                         {{"wednesday", true}, {"thursday", true}}, 9, 15, "M",
-                                         content);
-  EXPECT_EQ(identifiers(), (std::vector<std::string>{"reminder_M_2023_11_4_15_9_15",
-                                                     "reminder_M_2023_11_5_16_9_15"}));
+  vantaline::MedicationManager::shared().scheduleReminders(
+      {notificationSchedulingEnding(nowMs + 2 * 86400000, nowMs + 3 * 86400000,
+                                    days({{"wednesday", true}, {"thursday", true}}))});
+  EXPECT_EQ(identifiers(), (std::vector<std::string>{"reminder_M_2023_11_5_16_9_15"}));
 }
 
 TEST_F(NotificationSchedulingTest, OneOffRemindersStopAtWhatTheCentreKeeps) {
   notifications().scheduleReminderNotification(0, 7, 0, days({{"monday", true}}));
-  notifications().scheduleRepeatingReminder(2, 9, 15, 0, 1700000000000 + 200LL * 86400000, week(),
-                                            "M");
-  runQueues();
+  vantaline::MedicationManager::shared().scheduleReminders(
+      {notificationSchedulingEnding(0, 1700000000000 + 200LL * 86400000, week())});
   EXPECT_EQ(pending().size(), WQNotifications::maximumPendingRequests);
-  EXPECT_EQ(identifiers().back(), "reminder_M_2024_1_2_15_9_15");  // the 63rd day
+  EXPECT_EQ(identifiers().back(), "reminder_M_2024_1_3_16_9_15");  // the 63rd day from tomorrow
 }
 
 TEST_F(NotificationSchedulingTest, ASecondPairingUnmatchedNoticeReplacesTheFirst) {

@@ -90,25 +90,6 @@ void PrintTo(const ReminderDaysCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-// Whether a pending request rings at the local moment: its components against the wall clock.
-bool reminderDaysRingsAt(const platform::NotificationRequest& request, Date moment) {
-  const platform::Dictionary* at = request.calendarComponents.asDictionary();
-  if (!at)
-    return false;
-  using Component = Calendar::Component;
-  const auto parts =
-      Calendar::current().dateComponents({Component::year, Component::month, Component::day,
-                                          Component::weekday, Component::hour, Component::minute},
-                                         moment);
-  auto matches = [&](const char* key, std::optional<int> value) {
-    const Value wanted = at->get(key);
-    return wanted.isAbsent() || (value && wanted == Value(*value));
-  };
-  return matches("year", parts.year) && matches("month", parts.month) &&
-         matches("day", parts.day) && matches("weekday", parts.weekday) &&
-         matches("hour", parts.hour) && matches("minute", parts.minute);
-}
-
 class ReminderDaysRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -209,7 +190,7 @@ class ReminderDaysRoad : public ::testing::Test {
     auto& center = platform::UserNotificationCenter::current();
     std::vector<std::string> rung;
     for (const auto& request : center.pendingRequests())
-      if (reminderDaysRingsAt(request, moment))
+      if (requestRingsAt(request, moment))
         rung.push_back(request.identifier);
     for (const std::string& identifier : rung) {
       auto delivered = center.deliver(identifier);

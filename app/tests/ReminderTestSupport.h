@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +15,30 @@
 #include "data/Weight.h"
 #include "medication/Reminder.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest {
+
+// Whether a pending request rings at the local moment: its components against the wall clock.
+inline bool requestRingsAt(const platform::NotificationRequest& request, platform::Date moment) {
+  const platform::Dictionary* at = request.calendarComponents.asDictionary();
+  if (!at)
+    return false;
+  using Component = platform::Calendar::Component;
+  const auto parts = platform::Calendar::current().dateComponents(
+      {Component::year, Component::month, Component::day, Component::weekday, Component::hour,
+       Component::minute},
+      moment);
+  auto matches = [&](const char* key, std::optional<int> value) {
+    const platform::Value wanted = at->get(key);
+    return wanted.isAbsent() || (value && wanted == platform::Value(*value));
+  };
+  return matches("year", parts.year) && matches("month", parts.month) &&
+         matches("day", parts.day) && matches("weekday", parts.weekday) &&
+         matches("hour", parts.hour) && matches("minute", parts.minute);
+}
 
 struct ReminderTimeSpec {
   int hour;

@@ -1,10 +1,12 @@
 #include "platform/notifications/UserNotificationCenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/testing/Reset.h"
 
 namespace platform {
@@ -28,8 +30,21 @@ void UserNotificationCenter::add(NotificationRequest request,
     std::lock_guard lock(mutex_);
     error = addError_;
     if (!error) {
-      std::erase_if(pending_, [&](const auto& r) { return r.identifier == request.identifier; });
-      pending_.push_back(std::move(request));
+      std::erase_if(pending_,
+                    [&](const auto& p) { return p.request.identifier == request.identifier; });
+      const Date now = Clock::now();
+      pending_.push_back({std::move(request), now});
+      if (pending_.size() > maximumPendingRequests) {
+        // The one that rings last (or never) goes; among equals, the one added last.
+        std::vector<std::optional<Date>> rings;
+        for (const auto& p : pending_)
+          rings.push_back(nextRing(p, now));
+        size_t latest = 0;
+        for (size_t i = 1; i < rings.size(); ++i)
+          if (!rings[i] || (rings[latest] && !(*rings[i] < *rings[latest])))
+            latest = i;
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(latest));
+      }
     }
   }
   if (completion)
@@ -44,8 +59,9 @@ void UserNotificationCenter::getPendingNotificationRequests(
 void UserNotificationCenter::removePendingNotificationRequests(
     const std::vector<std::string>& identifiers) {
   std::lock_guard lock(mutex_);
-  std::erase_if(pending_, [&](const auto& r) {
-    return std::find(identifiers.begin(), identifiers.end(), r.identifier) != identifiers.end();
+  std::erase_if(pending_, [&](const auto& p) {
+    return std::find(identifiers.begin(), identifiers.end(), p.request.identifier) !=
+           identifiers.end();
   });
 }
 
@@ -56,7 +72,62 @@ void UserNotificationCenter::removeAllPendingNotificationRequests() {
 
 std::vector<NotificationRequest> UserNotificationCenter::pendingRequests() const {
   std::lock_guard lock(mutex_);
-  return pending_;
+  std::vector<NotificationRequest> requests;
+  for (const auto& p : pending_)
+    requests.push_back(p.request);
+  return requests;
+}
+
+std::optional<Date> UserNotificationCenter::nextRing(const Pending& pending, Date now) {
+  const NotificationRequest& request = pending.request;
+  if (request.timeInterval) {
+    const double interval = *request.timeInterval;
+    Date ring = pending.added.addingTimeInterval(interval);
+    if (request.repeats && interval > 0 && ring < now) {
+      const double passed = now.timeIntervalSince1970 - ring.timeIntervalSince1970;
+      ring = ring.addingTimeInterval(std::ceil(passed / interval) * interval);
+    }
+    return ring;
+  }
+  const Dictionary* at = request.calendarComponents.asDictionary();
+  if (!at)
+    return now;  // no trigger: it rings at once
+  auto wanted = [&](const char* key) -> std::optional<int> {
+    const Value value = at->get(key);
+    if (value.isAbsent())
+      return std::nullopt;
+    return value.intValue();
+  };
+  const auto year = wanted("year"), month = wanted("month"), day = wanted("day"),
+             weekday = wanted("weekday"), hour = wanted("hour"), minute = wanted("minute");
+  // The wall clock of the phone's zone: the first day from today that matches, at the first
+  // matching time after now. A yearly date comes round within four years.
+  const Calendar calendar = Calendar::current();
+  using Component = Calendar::Component;
+  Date start = calendar.startOfDay(now);
+  if (year && calendar.component(Component::year, now) < *year) {
+    DateComponents january;
+    january.year = *year;
+    january.month = 1;
+    january.day = 1;
+    if (auto first = calendar.date(january))
+      start = calendar.startOfDay(*first);
+  }
+  for (int offset = 0; offset <= 4 * 366; ++offset) {
+    auto candidate = calendar.dateByAdding(Component::day, offset, start);
+    if (!candidate)
+      return std::nullopt;
+    const auto parts = calendar.dateComponents(
+        {Component::year, Component::month, Component::day, Component::weekday}, *candidate);
+    if ((year && parts.year != year) || (month && parts.month != month) ||
+        (day && parts.day != day) || (weekday && parts.weekday != weekday))
+      continue;
+    for (int h = hour.value_or(0); h <= hour.value_or(23); ++h)
+      for (int m = minute.value_or(0); m <= minute.value_or(59); ++m)
+        if (auto ring = calendar.dateBySettingHour(h, m, 0, *candidate); ring && now < *ring)
+          return ring;
+  }
+  return std::nullopt;
 }
 
 void UserNotificationCenter::getDeliveredNotifications(
@@ -133,11 +204,11 @@ std::optional<DeliveredNotification> UserNotificationCenter::deliver(
     const std::string& identifier) {
   std::lock_guard lock(mutex_);
   auto it = std::find_if(pending_.begin(), pending_.end(),
-                         [&](const auto& r) { return r.identifier == identifier; });
+                         [&](const auto& p) { return p.request.identifier == identifier; });
   if (it == pending_.end())
     return std::nullopt;
-  DeliveredNotification delivered{*it, Clock::now()};
-  if (!it->repeats)
+  DeliveredNotification delivered{it->request, Clock::now()};
+  if (!it->request.repeats)
     pending_.erase(it);
   std::erase_if(delivered_, [&](const auto& d) { return d.request.identifier == identifier; });
   delivered_.push_back(delivered);

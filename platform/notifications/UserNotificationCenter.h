@@ -88,6 +88,10 @@ class UserNotificationCenter {
 
   // Adds a request; a request with the same identifier replaces the earlier one. The completion,
   // when given, answers on the centre's queue with the error the centre met (see setAddError).
+  // As on the phone, at most `maximumPendingRequests` stay pending: beyond it the centre keeps
+  // the soonest to ring (a request without a trigger rings at once) and drops the rest, the new
+  // one too when it rings last, without an error.
+  static constexpr size_t maximumPendingRequests = 64;
   void add(NotificationRequest request,
            std::function<void(std::optional<Error>)> completion = nullptr);
   // Calls back, on the centre's queue, with the pending requests in the order they were added.
@@ -141,7 +145,14 @@ class UserNotificationCenter {
  private:
   UserNotificationCenter();
   mutable std::mutex mutex_;
-  std::vector<NotificationRequest> pending_;
+  // A pending request and when it was added (a time-interval trigger counts from then).
+  struct Pending {
+    NotificationRequest request;
+    Date added;
+  };
+  // When the pending request rings next after `now`; nullopt when it never does.
+  static std::optional<Date> nextRing(const Pending& pending, Date now);
+  std::vector<Pending> pending_;
   std::vector<DeliveredNotification> delivered_;
   std::weak_ptr<UserNotificationCenterDelegate> delegate_;
   std::optional<Error> addError_;

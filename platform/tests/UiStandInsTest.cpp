@@ -785,6 +785,35 @@ TEST_F(UiStandInsTest, ACalendarAsksForItsCellsAtTheNextLayoutPass) {
   EXPECT_EQ(source->asked, 84);
 }
 
+// A calendar shows a month of the calendar, not a moment: Berlin's 1 March is still 29 February in
+// New York, and a reload after the flight shows March there too.
+TEST_F(UiStandInsTest, ACalendarKeepsItsMonthWhenItsZoneChanges) {
+  auto source = std::make_shared<GridSource>();
+  source->cal = platform::Calendar(platform::TimeZone::create("Europe/Berlin").value(),
+                                   platform::Locale("en_US"));
+  auto month = std::make_shared<CalendarMonthView>(Rect(0, 100, 350, 240));
+  month->registerCellClass("day", [] { return std::make_shared<CalendarDayCell>(); });
+  month->setDataSource(source);
+  month->setDelegate(source);
+  root->view()->addSubview(month);
+  month->reloadData();
+  month->scrollToDate(platform::Date(1709247600), false, false);  // 1 March 2024, Berlin
+  ASSERT_EQ(month->visibleDates().monthDates.size(), 31u);
+
+  source->cal = platform::Calendar(platform::TimeZone::create("America/New_York").value(),
+                                   platform::Locale("en_US"));
+  month->reloadData();
+  EXPECT_EQ(month->currentPage(), platform::Date(1709269200)) << "1 March, New York";
+  const auto shown = month->visibleDates().monthDates;
+  ASSERT_EQ(shown.size(), 31u) << "the days of March";
+  EXPECT_EQ(shown.front().date, platform::Date(1709269200));
+  EXPECT_EQ(shown.front().item, 5) << "1 March 2024 is a Friday";
+  int ofTheMonth = 0;
+  for (const auto& cell : month->visibleCells())
+    ofTheMonth += cell->gridState()->dateBelongsTo == CalendarDateOwner::thisMonth;
+  EXPECT_EQ(ofTheMonth, 31);
+}
+
 TEST_F(UiStandInsTest, AMessageHidesAfterItsDurationOnTheClock) {
   bool engine = false;
   platform::DispatchQueue::main()->asyncAfter(0.1, [&] { engine = true; });

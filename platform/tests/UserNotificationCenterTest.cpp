@@ -1,10 +1,16 @@
 // The local-notification centre: replacing by identifier, delivery and its list, removal of
 // delivered notifications, failed adds, authorisation, the delegate's presentation and response
-// calls; remote-notification registration with a given token or none.
+// calls; the phone's limit of 64 pending requests; remote-notification registration with a given
+// token or none.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/app/RemoteNotifications.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
@@ -61,6 +67,77 @@ TEST_F(UserNotificationCenterTest, DeliveryMovesOneOffRequestsAndKeepsRepeatingO
   center().removeDeliveredNotifications({"once"});
   ASSERT_EQ(center().deliveredNotifications().size(), 1u);
   EXPECT_EQ(center().deliveredNotifications()[0].request.identifier, "daily");
+}
+
+// The phone keeps the 64 requests that ring soonest. The clock stands at Tuesday 14 November 2023,
+// 22:13:20 in London's winter zone (GMT).
+TEST_F(UserNotificationCenterTest, AtMostSixtyFourStayPendingTheSoonestToRing) {
+  TimeZone::setDefault(TimeZone::gmt());
+  auto inHours = [](const std::string& identifier, double hours) {
+    NotificationRequest r = request(identifier);
+    r.timeInterval = hours * 3600;
+    return r;
+  };
+  auto at = [](const std::string& identifier, Dictionary components, bool repeats) {
+    NotificationRequest r = request(identifier, repeats);
+    r.calendarComponents = Value(std::move(components));
+    return r;
+  };
+  auto identifiers = [this] {
+    std::vector<std::string> list;
+    for (const auto& r : center().pendingRequests())
+      list.push_back(r.identifier);
+    return list;
+  };
+  auto holds = [&](const std::string& identifier) {
+    const auto list = identifiers();
+    return std::find(list.begin(), list.end(), identifier) != list.end();
+  };
+  for (int hours = 2; hours < 64; ++hours)
+    center().add(inHours("in-" + std::to_string(hours), hours));
+  center().add(at("daily-2230", {{"hour", Value(22)}, {"minute", Value(30)}}, true));
+  center().add(at("new-year",
+                  {{"year", Value(2024)},
+                   {"month", Value(1)},
+                   {"day", Value(1)},
+                   {"hour", Value(9)},
+                   {"minute", Value(0)}},
+                  false));
+  ASSERT_EQ(identifiers().size(), 64u);
+
+  // A sooner one pushes out the one that rings last, seven weeks on.
+  center().add(inHours("in-1", 1));
+  EXPECT_EQ(identifiers().size(), 64u);
+  EXPECT_FALSE(holds("new-year"));
+  EXPECT_TRUE(holds("in-1"));
+  EXPECT_TRUE(holds("daily-2230")) << "rings in 17 minutes";
+  // One that would ring last is not kept, and its add answers no error.
+  bool answered = false;
+  std::optional<Error> error;
+  center().add(inHours("in-100", 100), [&](std::optional<Error> e) {
+    answered = true;
+    error = e;
+  });
+  clock_->runUntilIdle();
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(error);
+  EXPECT_FALSE(holds("in-100"));
+  // Replacing a request keeps the count; its new ring decides from then on.
+  center().add(inHours("in-5", 500));
+  EXPECT_EQ(identifiers().size(), 64u);
+  EXPECT_TRUE(holds("in-5"));
+  EXPECT_TRUE(holds("in-63"));
+  // Wednesday 08:00 rings in under ten hours: the replaced one, in 500 hours, goes.
+  center().add(at("wednesday-0800",
+                  {{"weekday", Value(4)}, {"hour", Value(8)}, {"minute", Value(0)}}, true));
+  EXPECT_TRUE(holds("wednesday-0800"));
+  EXPECT_FALSE(holds("in-5"));
+  // Tuesday 22:00 has passed today: it rings next week, after every one kept.
+  center().add(
+      at("tuesday-2200", {{"weekday", Value(3)}, {"hour", Value(22)}, {"minute", Value(0)}}, true));
+  EXPECT_FALSE(holds("tuesday-2200"));
+  EXPECT_EQ(identifiers().size(), 64u);
+  EXPECT_EQ(identifiers().front(), "in-2") << "listed in the order they were added";
 }
 
 TEST_F(UserNotificationCenterTest, AFailingAddKeepsNothingAndReportsItsError) {

@@ -11,13 +11,22 @@
 namespace platform::ui {
 
 CalendarMonthView::CalendarMonthView(Rect frame) : View(frame) {
-  page_ = monthStart(Clock::now());
+  page_ = monthOf(Clock::now());
 }
 
-Date CalendarMonthView::monthStart(Date date) const {
-  Date day = calendar.startOfDay(date);
-  int d = calendar.component(Calendar::Component::day, day);
-  return calendar.dateByAdding(Calendar::Component::day, 1 - d, day).value_or(day);
+CalendarMonthView::Month CalendarMonthView::monthOf(Date date) const {
+  return {calendar.component(Calendar::Component::year, date),
+          calendar.component(Calendar::Component::month, date)};
+}
+
+Date CalendarMonthView::startOf(Month month) const {
+  // Noon of the 1st, then its day's start: a zone whose clocks skip midnight still has the day.
+  DateComponents noon;
+  noon.year = month.year;
+  noon.month = month.month;
+  noon.day = 1;
+  noon.hour = 12;
+  return calendar.startOfDay(calendar.date(noon).value_or(Date()));
 }
 
 bool CalendarMonthView::inBounds(Date day) const {
@@ -30,11 +39,11 @@ bool CalendarMonthView::inBounds(Date day) const {
 }
 
 void CalendarMonthView::setCurrentPage(Date date) {
-  Date page = monthStart(date);
-  if (minimumDate && page < monthStart(*minimumDate))
-    page = monthStart(*minimumDate);
-  if (maximumDate && page > monthStart(*maximumDate))
-    page = monthStart(*maximumDate);
+  Month page = monthOf(date);
+  if (minimumDate && page < monthOf(*minimumDate))
+    page = monthOf(*minimumDate);
+  if (maximumDate && page > monthOf(*maximumDate))
+    page = monthOf(*maximumDate);
   if (page == page_)
     return;
   page_ = page;
@@ -44,25 +53,26 @@ void CalendarMonthView::setCurrentPage(Date date) {
 }
 
 bool CalendarMonthView::nextPage() {
-  Date before = page_;
-  if (auto next = calendar.dateByAdding(Calendar::Component::month, 1, page_))
+  const Month before = page_;
+  if (auto next = calendar.dateByAdding(Calendar::Component::month, 1, currentPage()))
     setCurrentPage(*next);
-  return !(page_ == before);
+  return page_ != before;
 }
 
 bool CalendarMonthView::previousPage() {
-  Date before = page_;
-  if (auto prev = calendar.dateByAdding(Calendar::Component::month, -1, page_))
+  const Month before = page_;
+  if (auto prev = calendar.dateByAdding(Calendar::Component::month, -1, currentPage()))
     setCurrentPage(*prev);
-  return !(page_ == before);
+  return page_ != before;
 }
 
 std::vector<Date> CalendarMonthView::visibleDays() const {
   std::vector<Date> days;
-  int weekday = calendar.component(Calendar::Component::weekday, page_);
+  const Date first = currentPage();
+  int weekday = calendar.component(Calendar::Component::weekday, first);
   int lead = (weekday - calendar.firstWeekday() + 7) % 7;
-  Date start = calendar.dateByAdding(Calendar::Component::day, -lead, page_).value_or(page_);
-  auto range = calendar.range(Calendar::Component::day, Calendar::Component::month, page_);
+  Date start = calendar.dateByAdding(Calendar::Component::day, -lead, first).value_or(first);
+  auto range = calendar.range(Calendar::Component::day, Calendar::Component::month, first);
   int length = range ? range->upperBound - range->lowerBound : 30;
   int cells = configuration_ ? configuration_->numberOfRows * 7 : ((lead + length + 6) / 7) * 7;
   for (int i = 0; i < cells; ++i)
@@ -164,9 +174,9 @@ CalendarCellState CalendarMonthView::stateOf(Date day, int index) const {
   state.date = day;
   state.row = index / 7;
   state.column = index % 7;
-  Date start = monthStart(day);
-  state.dateBelongsTo = start == page_  ? CalendarDateOwner::thisMonth
-                        : start < page_ ? CalendarDateOwner::previousMonth
+  const Month month = monthOf(day);
+  state.dateBelongsTo = month == page_  ? CalendarDateOwner::thisMonth
+                        : month < page_ ? CalendarDateOwner::previousMonth
                                         : CalendarDateOwner::followingMonth;
   return state;
 }
@@ -175,7 +185,7 @@ CalendarVisibleDates CalendarMonthView::visibleDates() const {
   CalendarVisibleDates visible;
   auto days = visibleDays();
   for (size_t i = 0; i < days.size(); ++i)
-    if (monthStart(days[i]) == page_)
+    if (monthOf(days[i]) == page_)
       visible.monthDates.push_back({days[i], 0, static_cast<int>(i)});
   return visible;
 }
@@ -266,7 +276,8 @@ void CalendarMonthView::scrollToSegment(SegmentDestination destination,
                                         bool animated,
                                         std::function<void()> completion) {
   int step = destination == SegmentDestination::next ? 1 : -1;
-  Date target = calendar.dateByAdding(Calendar::Component::month, step, page_).value_or(page_);
+  const Date first = currentPage();
+  Date target = calendar.dateByAdding(Calendar::Component::month, step, first).value_or(first);
   scrollToDate(target, triggerScrollToDateDelegate, animated, std::move(completion));
 }
 
@@ -278,7 +289,7 @@ void CalendarMonthView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   int rows = static_cast<int>(days.size() / 7);
   double w = rect.size.width / 7, h = rect.size.height / rows;
   Font font = graphics::FontRegistry::shared().systemFont(14);
-  int month = calendar.component(Calendar::Component::month, page_);
+  const int month = page_.month;
   auto ds = dataSource_.lock();
   for (size_t i = 0; i < days.size(); ++i) {
     Rect cell(rect.origin.x + (i % 7) * w, rect.origin.y + (i / 7) * h, w, h);

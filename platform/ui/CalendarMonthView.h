@@ -16,6 +16,7 @@
 // visible month when asked to.
 #pragma once
 
+#include <compare>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,8 +117,9 @@ class CalendarMonthView : public View {
   void setDataSource(std::weak_ptr<CalendarMonthViewDataSource> d) { dataSource_ = std::move(d); }
   void setDelegate(std::weak_ptr<CalendarMonthViewDelegate> d) { delegate_ = std::move(d); }
 
-  // The first day of the month shown.
-  Date currentPage() const { return page_; }
+  // The first day of the month shown. The month is kept as the calendar names it (year and
+  // month), so a change of the calendar's zone keeps it.
+  Date currentPage() const { return startOf(page_); }
   // Shows the month of `date` (brought within the bounds); tells the delegate when it changed.
   void setCurrentPage(Date date);
   bool nextPage();
@@ -160,8 +162,14 @@ class CalendarMonthView : public View {
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:
+  struct Month {
+    int year = 0;
+    int month = 0;
+    friend auto operator<=>(const Month&, const Month&) = default;
+  };
   bool inBounds(Date day) const;
-  Date monthStart(Date date) const;
+  Month monthOf(Date date) const;
+  Date startOf(Month month) const;
   CalendarCellState stateOf(Date day, int index) const;
   // Marks the grid stale; the cells are made again at the next layout pass or visibleCells().
   void rebuildCells();
@@ -175,7 +183,7 @@ class CalendarMonthView : public View {
   bool cellsStale_ = false;
   int scrolling_ = 0;
 
-  Date page_;
+  Month page_;
   std::vector<Date> selected_;
   std::weak_ptr<CalendarMonthViewDataSource> dataSource_;
   std::weak_ptr<CalendarMonthViewDelegate> delegate_;

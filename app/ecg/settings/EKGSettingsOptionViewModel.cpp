@@ -196,8 +196,8 @@ void EKGSettingsOptionViewModel::scheduleReminderNotifications(
     const std::vector<ReminderDay>& reminderDays) const {
   // The new requests follow the removal, so that requests of the same identifiers stay.
   WQNotifications::shared().removePendingNotifications("ekg", [hour, minute, reminderDays](bool) {
-    WQNotifications::shared().scheduleRepeatingReminder(
-        3, static_cast<int>(hour), static_cast<int>(minute), 0, 0, reminderDays, "");
+    WQNotifications::shared().scheduleRepeatingReminder(3, static_cast<int>(hour),
+                                                        static_cast<int>(minute), reminderDays, "");
   });
 }
 

@@ -2,14 +2,12 @@
 
 #include <utility>
 
-#include "analytics/WQNotifications.h"
 #include "base/Milliseconds.h"
 #include "logging/LogManager.h"
 #include "medication/MedicationManager.h"
 #include "medication/ReminderDataManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/TextCase.h"
-#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -210,12 +208,9 @@ void AddMedicineViewModel::scheduleReminders(const std::vector<ReminderTime>& ti
                                              int64_t endDate,
                                              const std::vector<ReminderDay>& weekDays,
                                              const std::string& medicationID) const {
-  const bool watch = UserProfileManager::hasPairedKorvaneWatch(true);
-  for (const ReminderTime& time : times)
-    if (!watch || !time.isEnabled())
-      WQNotifications::shared().scheduleRepeatingReminder(
-          2, static_cast<int>(time.hour()), static_cast<int>(time.minute()), startDate, endDate,
-          weekDays, medicationID);
+  // The reminders of all medications are filed again together, sharing the centre's room.
+  MedicationManager::shared().checkPendingReminders(medicationID, startDate, endDate, weekDays,
+                                                    times);
 }
 
 void AddMedicineViewModel::loadLinkedCap(const std::string& uuid) {

@@ -2,10 +2,11 @@
 // It turns the screen's entries into an unsaved UserMedication and the list of dictionaries a
 // save sends (this medication first, then every other one on the same smart cap with its cap
 // cleared), tells whether an edited schedule differs from the stored one, keeps the linked cap's
-// state and plans the phone reminders of the times the watch does not deliver. It never stores a
-// medication: the stored record comes back through the cloud synchronisation. Every database
-// look-up opens the user's database; one that does not open is logged and finds nothing. Main
-// thread, except scheduleReminders, which may run on any thread.
+// state and, after a save, has the reminders of every medication filed again with the saved
+// schedule's (the times the watch does not deliver). It never stores a medication: the stored
+// record comes back through the cloud synchronisation. Every database look-up opens the user's
+// database; one that does not open is logged and finds nothing. Main thread, except
+// scheduleReminders, which may run on any thread.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +97,8 @@ class AddMedicineViewModel {
   bool hasChanges(const std::optional<std::string>& medicationID,
                   const std::vector<ReminderTime>& reminders,
                   bool endDateChanged) const;
+  // Files the reminders of every medication again, the saved schedule (these fields) in place of
+  // the stored one: the rebuild of MedicationManager::checkPendingReminders.
   void scheduleReminders(const std::vector<ReminderTime>& times,
                          int64_t startDate,
                          int64_t endDate,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CalendarMonthView.h"
 #include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/AfibReportCalendarCell.h"
@@ -35,6 +36,7 @@ class AfibReportCalendarView : public platform::ui::View,
   static std::shared_ptr<AfibReportCalendarView> create(
       platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 380));
   explicit AfibReportCalendarView(platform::ui::Rect frame);
+  ~AfibReportCalendarView() override;
 
   std::shared_ptr<platform::ui::CalendarMonthView> calendarCollectionView;
   std::shared_ptr<platform::ui::Label> monthLabel;
@@ -76,6 +78,7 @@ class AfibReportCalendarView : public platform::ui::View,
   void layoutSubviews() override;
 
  private:
+  platform::NotificationCenter::Token dayChangeObserver_;
   void page(const std::shared_ptr<platform::ui::Button>& tapped, bool forward);
   // The day states of the grid holding `day`, read once per grid until the next reload.
   const std::map<platform::Date, AfibState>& statesAround(platform::Date day);

@@ -4,6 +4,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
@@ -239,9 +240,14 @@ void SymptomsView::didDismissOverlayOnSkipTutorialButton() {
 }
 
 void SymptomsView::updateView() {
-  if (mydiaryviews::symptomFeatureOn())
-    viewModel.loadSymptoms(platform::Date::now());
-  else
+  if (mydiaryviews::symptomFeatureOn()) {
+    const platform::Date now = platform::Date::now();
+    const platform::Date day = platform::Calendar::current().startOfDay(now);
+    if (shownDay_ && *shownDay_ != day)
+      viewModel.loadAvailableSymptoms();
+    shownDay_ = day;
+    viewModel.loadSymptoms(now);
+  } else
     viewModel.loadSymptomsForLatestReading();
   reload();
 }

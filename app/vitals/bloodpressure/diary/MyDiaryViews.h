@@ -15,6 +15,7 @@
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
+#include "platform/foundation/Date.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayView.h"
@@ -85,7 +86,9 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>,
   // What assistive technologies read, in order: the noted panel, the other panel, the add row.
   std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
-  // Reloads the day's record or the latest reading, by the region's mode, and redraws.
+  // Reloads the day's record or the latest reading, by the region's mode, and redraws. On another
+  // day than the one shown before (midnight, a new time zone) the offered symptoms start again
+  // unticked, so that the day before's are neither shown nor stored as this day's.
   void updateView();
   void addManualSymptomViewClicked() override;
   void addSymptom(const std::string& name) override { addManualItem(name); }
@@ -119,6 +122,8 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>,
   std::shared_ptr<platform::ui::View> tutorialTarget(const std::string& step);
   // Places the step on screen again when its target is no longer where the step was placed.
   void followTutorialTarget();
+  // The start of the day the page showed last (symptom feature on).
+  std::optional<platform::Date> shownDay_;
   bool tutorialRecheckPending_ = false;
 };
 

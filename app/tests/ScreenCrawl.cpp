@@ -2,6 +2,9 @@
 #include "reports/DailyReportManager.h"
 #include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "reports/ShareReportNotesPopUpView.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -4345,6 +4348,20 @@ void addTypedAnswerOfCrawl(ui::AppHarness& app, int fieldTag, const std::string&
   settleAfterTap(app);
 }
 
+// The history tab's Share in the navigation bar, tapped as a person taps it.
+void tapShareOfCrawl(ui::AppHarness& app) {
+  auto navigation = topNavigation();
+  if (navigation)
+    for (const auto& button : navigation->navigationBar()->rightButtons())
+      if (button->currentTitle() == vantaline::localized("def_menu_share") ||
+          button->accessibilityLabel == vantaline::localized("def_menu_share")) {
+        tapInSight(app, button, "Share");
+        settleAfterTap(app);
+        return;
+      }
+  throw std::runtime_error("the History tab shows no Share");
+}
+
 // Starts whose user typed every text at the longest its field takes, once as one long word and
 // once as a sentence, on the phone and the tablet, in English and Arabic: medications (a name of
 // 300 characters, a dosage of 25) on the medication tab, and monitors renamed to 30 characters
@@ -4644,6 +4661,37 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       };
       answers.firstScreen = "PremiumReportNonMandatoryFieldViewController";
       starts.push_back(answers);
+
+      // The note a cloud user adds to a report e-mailed from the history tab's Share, typed at
+      // the 300 characters it takes, once as one word and once as a sentence, in its pop-up.
+      for (const bool sentence : {false, true}) {
+        Start report{
+            std::string("longest-report-note-") + (sentence ? "sentence" : "word") + suffix,
+            User::cloudUser, profile, language};
+        report.open = [arabic, sentence](ui::AppHarness& app) {
+          openHistoryTab(app);
+          tapShareOfCrawl(app);
+          if (auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+                  topNavigation() ? topNavigation()->topViewController() : nullptr))
+            tapInSight(app, options->standardReportButton, "standard report button");
+          auto screen = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
+              topNavigation() ? topNavigation()->topViewController() : nullptr);
+          tapInSight(app, screen ? screen->sendButton : nullptr, "share screen's send button");
+          settleAfterTap(app);
+          auto notes = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(
+              ui::MessagePresenter::shared().current());
+          tapInSight(app, notes ? notes->notesTextView : nullptr, "report's note");
+          if (!notes->notesTextView->replaceCharacters({0, 0},
+                                                       longestTypedText(300, arabic, sentence)))
+            throw std::runtime_error("the report's note takes no text");
+          notes->notesTextView->resignFirstResponder();
+          app.settle();
+        };
+        report.firstScreen = "ShareReportViewController";
+        report.depth = 0;
+        report.taps = 0;
+        starts.push_back(report);
+      }
     }
 }
 

@@ -2,6 +2,10 @@
 #include "reports/DailyReportManager.h"
 #include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "reports/ShareReportNotesPopUpView.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
 
 #include <algorithm>
 #include <cctype>
@@ -4345,6 +4349,20 @@ void addTypedAnswerOfCrawl(ui::AppHarness& app, int fieldTag, const std::string&
   settleAfterTap(app);
 }
 
+// The history tab's Share in the navigation bar, tapped as a person taps it.
+void tapShareOfCrawl(ui::AppHarness& app) {
+  auto navigation = topNavigation();
+  if (navigation)
+    for (const auto& button : navigation->navigationBar()->rightButtons())
+      if (button->currentTitle() == vantaline::localized("def_menu_share") ||
+          button->accessibilityLabel == vantaline::localized("def_menu_share")) {
+        tapInSight(app, button, "Share");
+        settleAfterTap(app);
+        return;
+      }
+  throw std::runtime_error("the History tab shows no Share");
+}
+
 // Starts whose user typed every text at the longest its field takes, once as one long word and
 // once as a sentence, on the phone and the tablet, in English and Arabic: medications (a name of
 // 300 characters, a dosage of 25) on the medication tab, and monitors renamed to 30 characters
@@ -4644,6 +4662,122 @@ void addLongestTextStarts(std::vector<Start>& starts) {
       };
       answers.firstScreen = "PremiumReportNonMandatoryFieldViewController";
       starts.push_back(answers);
+
+      // The newest recording the monitor took with a blood-pressure reading, the reading's note
+      // typed at 200 characters: the ECG history's row offers the two notes in a pop-up.
+      Start ecgNotes = readings;
+      ecgNotes.name = "longest-reading-notes-ecg" + suffix;
+      ecgNotes.phone = [arabic](platform::db::Database& database) {
+        const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(kNow));
+        const int64_t start = milliseconds(kNow - 1800);
+        vantaline::EKGRecord recording;
+        recording.setUuid("crawl-ecg-typed-note");
+        recording.setMeasurementDate(start);
+        recording.setMeasurementLocalDate(start + offset * 1000);
+        recording.setTransferDate(start);
+        recording.setDuration(30);
+        recording.setTimeZone(std::to_string(offset));
+        recording.setTimeZoneOffset(offset);
+        vantaline::EKGDevice device;
+        device.setDeviceType(vantaline::KVQDeviceTypeTessaroOne);
+        recording.setDevice(device);
+        vantaline::EKGEvaluation evaluation;
+        evaluation.setPaiResult("normal");
+        evaluation.setAverageHeartRate(70);
+        recording.setEvaluationResult(evaluation);
+        store(database, recording);
+        vantaline::BloodPressure typed;
+        typed.setStartDate(start);
+        typed.setTransferDate(start);
+        typed.setSystolic(131);
+        typed.setDiastolic(84);
+        typed.setPulse(70);
+        typed.setTimeZone(std::to_string(offset));
+        typed.setMeasurementLocalDate(start + offset * 1000);
+        typed.setEkgID(recording.uuid());
+        typed.setErrorCode(0);
+        typed.setErrorCodeNightMode(0);
+        // Of the combined monitor, whichever region's model the user has.
+        typed.setDeviceLocalName("blesmart_00000151e5f6");
+        typed.setDeviceModel("RQ-4410T_E3");
+        typed.setNotes(longestTypedText(200, arabic, true));
+        store(database, typed);
+      };
+      // The reading's ECG button in the blood-pressure history opens the recording with its
+      // reading, whose note button offers both notes.
+      ecgNotes.open = [open = readings.open](ui::AppHarness& app) {
+        open(app);
+        skipFirstUseTutorial(app);
+        auto history = topNavigation();
+        auto table =
+            history ? firstShown<ui::TableView>(history->topViewController()->view()) : nullptr;
+        std::shared_ptr<ui::Button> ecg;
+        for (int section = 0; table && !ecg && section < table->numberOfSections(); ++section)
+          for (int row = 0; !ecg && row < table->numberOfRowsInSection(section); ++row) {
+            table->scrollToRow({section, row}, ui::TableViewScrollPosition::middle, false);
+            app.settle();
+            auto cell = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+                table->cellForRow({section, row}));
+            if (cell && cell->bloodPressureReading && cell->bloodPressureReading->ekgID() &&
+                !cell->bloodPressureReading->notes().empty())
+              ecg = cell->ekgReadingButton;
+          }
+        tapInSight(app, ecg, "typed reading's ECG button");
+        settleAfterTap(app);
+        skipFirstUseTutorial(app);
+        auto recordings = topNavigation();
+        auto list = recordings ? firstShown<ui::TableView>(recordings->topViewController()->view())
+                               : nullptr;
+        for (int section = 0; list && section < list->numberOfSections(); ++section)
+          for (int row = 0; row < list->numberOfRowsInSection(section); ++row) {
+            list->scrollToRow({section, row}, ui::TableViewScrollPosition::middle, false);
+            app.settle();
+            auto cell = std::dynamic_pointer_cast<vantaline::HistoryEKGAndBPCell>(
+                list->cellForRow({section, row}));
+            if (!cell || !cell->viewModel || !cell->viewModel->associatedBPValue ||
+                cell->viewModel->associatedBPValue->notes().empty())
+              continue;
+            tapInSight(app, cell->noteButton, "recording's note button");
+            settleAfterTap(app);
+            return;
+          }
+        throw std::runtime_error("the recording's list shows no reading with a note");
+      };
+      ecgNotes.firstScreen = "HistoryEKGViewController";
+      ecgNotes.depth = 0;
+      ecgNotes.taps = 0;
+      starts.push_back(ecgNotes);
+
+      // The note a cloud user adds to a report e-mailed from the history tab's Share, typed at
+      // the 300 characters it takes, once as one word and once as a sentence, in its pop-up.
+      for (const bool sentence : {false, true}) {
+        Start report{
+            std::string("longest-report-note-") + (sentence ? "sentence" : "word") + suffix,
+            User::cloudUser, profile, language};
+        report.open = [arabic, sentence](ui::AppHarness& app) {
+          openHistoryTab(app);
+          tapShareOfCrawl(app);
+          if (auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+                  topNavigation() ? topNavigation()->topViewController() : nullptr))
+            tapInSight(app, options->standardReportButton, "standard report button");
+          auto screen = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
+              topNavigation() ? topNavigation()->topViewController() : nullptr);
+          tapInSight(app, screen ? screen->sendButton : nullptr, "share screen's send button");
+          settleAfterTap(app);
+          auto notes = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(
+              ui::MessagePresenter::shared().current());
+          tapInSight(app, notes ? notes->notesTextView : nullptr, "report's note");
+          if (!notes->notesTextView->replaceCharacters({0, 0},
+                                                       longestTypedText(300, arabic, sentence)))
+            throw std::runtime_error("the report's note takes no text");
+          notes->notesTextView->resignFirstResponder();
+          app.settle();
+        };
+        report.firstScreen = "ShareReportViewController";
+        report.depth = 0;
+        report.taps = 0;
+        starts.push_back(report);
+      }
     }
 }
 

@@ -54,4 +54,14 @@ void DayChange::stop() {
   daychange::seenDay = 0;
 }
 
+DayChange::Observation::~Observation() {
+  platform::NotificationCenter::defaultCenter().removeObserver(token_);
+}
+
+std::unique_ptr<DayChange::Observation> DayChange::observe(std::function<void()> changed) {
+  return std::make_unique<Observation>(platform::NotificationCenter::defaultCenter().addObserver(
+      dayChangedNotification,
+      [changed = std::move(changed)](const platform::Notification&) { changed(); }));
+}
+
 }  // namespace vantaline

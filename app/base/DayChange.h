@@ -6,6 +6,11 @@
 // as it happens. Arming again replaces the earlier arming. Main thread only.
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include "platform/foundation/NotificationCenter.h"
+
 namespace vantaline {
 
 class DayChange {
@@ -15,6 +20,20 @@ class DayChange {
   static void watch(bool starting = false);
   // No day is seen and nothing is armed any more (sign-out, tests).
   static void stop();
+
+  // One registration for dayChangedNotification on the default centre, ended when it goes.
+  class Observation {
+   public:
+    explicit Observation(platform::NotificationCenter::Token token) : token_(std::move(token)) {}
+    ~Observation();
+    Observation(const Observation&) = delete;
+    Observation& operator=(const Observation&) = delete;
+
+   private:
+    platform::NotificationCenter::Token token_;
+  };
+  // Calls `changed` at each day change for as long as the returned observation lives.
+  static std::unique_ptr<Observation> observe(std::function<void()> changed);
 };
 
 }  // namespace vantaline

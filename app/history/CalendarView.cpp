@@ -137,20 +137,14 @@ std::shared_ptr<CalendarView> CalendarView::create(platform::ui::Rect frame) {
   view->setUpCalendar();
   // A new day (midnight, a new time zone) moves the range and the days that may be picked.
   std::weak_ptr<CalendarView> weak = view;
-  view->dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
-        if (auto shown = weak.lock())
-          shown->calendarCollectionView->reloadData();
-      });
+  view->dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto shown = weak.lock())
+      shown->calendarCollectionView->reloadData();
+  });
   return view;
 }
 
 CalendarView::CalendarView(platform::ui::Rect frame) : MessageView(frame) {}
-
-CalendarView::~CalendarView() {
-  if (dayChangeObserver_)
-    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
-}
 
 void CalendarView::setUpCalendar() {
   using platform::ui::Rect;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DayChange.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/MessagePresenter.h"
@@ -48,7 +49,6 @@ class CalendarView : public platform::ui::MessageView,
  public:
   static std::shared_ptr<CalendarView> create(platform::ui::Rect frame = platform::ui::Rect());
   explicit CalendarView(platform::ui::Rect frame);
-  ~CalendarView() override;
 
   std::shared_ptr<platform::ui::View> pickerHolderView;
   std::shared_ptr<platform::ui::View> calendarBack;
@@ -91,7 +91,7 @@ class CalendarView : public platform::ui::MessageView,
   bool accepts(platform::Date date) const;
 
  private:
-  platform::NotificationCenter::Token dayChangeObserver_;
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
   void setUpCalendar();
   void page(const std::shared_ptr<platform::ui::Button>& tapped, bool forward);
 };

@@ -104,21 +104,15 @@ std::shared_ptr<CustomHistoryDateSelectionView> CustomHistoryDateSelectionView::
   auto view = std::make_shared<CustomHistoryDateSelectionView>(frame);
   view->setUp();
   std::weak_ptr<CustomHistoryDateSelectionView> weak = view;
-  view->dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
-        if (auto bar = weak.lock())
-          bar->followToday();
-      });
+  view->dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto bar = weak.lock())
+      bar->followToday();
+  });
   return view;
 }
 
 CustomHistoryDateSelectionView::CustomHistoryDateSelectionView(platform::ui::Rect frame)
     : View(frame), lastDateToFetchList(Date::now()) {}
-
-CustomHistoryDateSelectionView::~CustomHistoryDateSelectionView() {
-  if (dayChangeObserver_)
-    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
-}
 
 std::vector<std::shared_ptr<platform::ui::Button>> CustomHistoryDateSelectionView::filterButtons()
     const {

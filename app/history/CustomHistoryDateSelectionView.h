@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DayChange.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CollectionView.h"
 #include "ui/HistoryDates.h"
@@ -46,7 +47,6 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   static std::shared_ptr<CustomHistoryDateSelectionView> create(
       platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 130));
   explicit CustomHistoryDateSelectionView(platform::ui::Rect frame);
-  ~CustomHistoryDateSelectionView() override;
 
   std::shared_ptr<platform::ui::Button> allButton;
   std::shared_ptr<platform::ui::Button> weeklyButton;
@@ -164,7 +164,7 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   std::string currentPeriodText_;
   // The identifier of the time zone the period lists were last built in.
   std::string listZone_;
-  platform::NotificationCenter::Token dayChangeObserver_;
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
 };
 
 }  // namespace vantaline

@@ -102,16 +102,10 @@ void HistoricInsightViewController::viewDidLoad() {
   sizingCell_ = std::make_shared<HistoricInsightTableViewCell>();
   configureNavigationItems();
   std::weak_ptr<HistoricInsightViewController> weak = self;
-  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
-        if (auto screen = weak.lock())
-          screen->followToday();
-      });
-}
-
-HistoricInsightViewController::~HistoricInsightViewController() {
-  if (dayChangeObserver_)
-    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+  dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto screen = weak.lock())
+      screen->followToday();
+  });
 }
 
 void HistoricInsightViewController::followToday() {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/DayChange.h"
 #include "insights/HistoricInsightTableHeaderView.h"
 #include "insights/HistoricInsightTableViewCell.h"
 #include "insights/HistoricInsightTiles.h"
@@ -52,7 +53,6 @@ class HistoricInsightViewController : public BaseViewController,
   static constexpr const char* screenName = "HISTORIC_INSIGHT_SCREEN";
 
   HistoricInsightViewController();
-  ~HistoricInsightViewController() override;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -117,7 +117,7 @@ class HistoricInsightViewController : public BaseViewController,
   std::vector<platform::NotificationCenter::Token> observers_;
   // A new day (midnight, a new time zone), also while the screen is behind another tab: a period
   // that held the moment seen last (lastSeen_) moves on to the new today's, asked for again.
-  platform::NotificationCenter::Token dayChangeObserver_;
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
   std::optional<platform::Date> lastSeen_;
   void followToday();
 };

@@ -142,16 +142,10 @@ void HistoryRewardsEarningsView::wireTable() {
                                &HistoryRewardsEarningsView::dateRangeSelected,
                                &HistoryRewardsEarningsView::dateRangeCancelled);
   std::weak_ptr<HistoryRewardsEarningsView> weak = self;
-  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
-        if (auto list = weak.lock())
-          list->followToday();
-      });
-}
-
-HistoryRewardsEarningsView::~HistoryRewardsEarningsView() {
-  if (dayChangeObserver_)
-    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
+  dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto list = weak.lock())
+      list->followToday();
+  });
 }
 
 void HistoryRewardsEarningsView::followToday() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/DayChange.h"
 #include "history/CustomMonthSelectionPickerView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
@@ -33,7 +34,6 @@ class HistoryRewardsEarningsView : public platform::ui::View,
  public:
   HistoryRewardsEarningsView();
   explicit HistoryRewardsEarningsView(platform::ui::Rect frame);
-  ~HistoryRewardsEarningsView() override;
 
   std::shared_ptr<platform::ui::Label> oneTimePointLabel;
   std::shared_ptr<platform::ui::Button> calendarButton;
@@ -103,7 +103,7 @@ class HistoryRewardsEarningsView : public platform::ui::View,
   // a range picked does when it ends today. A new day (midnight, a new time zone) moves such a
   // range on (followToday).
   bool rangeEndsToday_ = true;
-  platform::NotificationCenter::Token dayChangeObserver_;
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
   void followToday();
 };
 

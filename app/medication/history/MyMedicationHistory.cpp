@@ -83,22 +83,16 @@ MyMedicationHistory::MyMedicationHistory(platform::ui::Rect frame)
   addSubview(medicationView);
 }
 
-MyMedicationHistory::~MyMedicationHistory() {
-  if (dayChangeObserver_)
-    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
-}
-
 void MyMedicationHistory::wire() {
   if (wired_ || weak_from_this().expired())
     return;
   wired_ = true;
   auto self = std::static_pointer_cast<MyMedicationHistory>(shared_from_this());
   std::weak_ptr<MyMedicationHistory> weak = self;
-  dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
-        if (auto page = weak.lock())
-          page->refresh(false);
-      });
+  dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto page = weak.lock())
+      page->refresh(false);
+  });
   segmentControl->addTarget(
       platform::ui::ControlEvent::valueChanged,
       [weak](platform::ui::Control&) {

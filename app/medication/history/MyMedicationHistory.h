@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/DayChange.h"
 #include "medication/history/MedicationHistoryCalendarView.h"
 #include "medication/history/MedicationHistoryView.h"
 #include "platform/foundation/Date.h"
@@ -35,7 +36,6 @@ class MyMedicationHistory : public platform::ui::View,
   static constexpr double kLegendHeight = 44;
 
   explicit MyMedicationHistory(platform::ui::Rect frame = platform::ui::Rect());
-  ~MyMedicationHistory() override;
 
   std::weak_ptr<MyHistoryViewDelegate> delegate;
   MedicationHistoryViewModel viewModel;
@@ -69,7 +69,7 @@ class MyMedicationHistory : public platform::ui::View,
   bool wired_ = false;
   // A new day (midnight, a change of zone or clock) redraws the page as a refresh without the
   // download does: the day that passed takes its colour and the new today opens.
-  platform::NotificationCenter::Token dayChangeObserver_;
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
 };
 
 }  // namespace vantaline

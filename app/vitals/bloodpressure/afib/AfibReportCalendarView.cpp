@@ -71,24 +71,18 @@ std::shared_ptr<AfibReportCalendarView> AfibReportCalendarView::create(platform:
   view->setUpView();
   // A new day (midnight, a new time zone) moves the range and the days that may be tapped.
   std::weak_ptr<AfibReportCalendarView> weak = view;
-  view->dayChangeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      DayChange::dayChangedNotification, [weak](const platform::Notification&) {
-        if (auto shown = weak.lock()) {
-          shown->gridStates_.reset();
-          shown->calendarCollectionView->reloadData();
-          // The month scrolled to is kept as its first day: in a new zone, the grid's first day.
-          shown->updateMonth(shown->calendarCollectionView->visibleDates());
-        }
-      });
+  view->dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto shown = weak.lock()) {
+      shown->gridStates_.reset();
+      shown->calendarCollectionView->reloadData();
+      // The month scrolled to is kept as its first day: in a new zone, the grid's first day.
+      shown->updateMonth(shown->calendarCollectionView->visibleDates());
+    }
+  });
   return view;
 }
 
 AfibReportCalendarView::AfibReportCalendarView(platform::ui::Rect frame) : View(frame) {}
-
-AfibReportCalendarView::~AfibReportCalendarView() {
-  if (dayChangeObserver_)
-    platform::NotificationCenter::defaultCenter().removeObserver(dayChangeObserver_);
-}
 
 void AfibReportCalendarView::setUpView() {
   using platform::ui::Rect;

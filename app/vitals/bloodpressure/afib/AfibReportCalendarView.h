@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DayChange.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CalendarMonthView.h"
 #include "ui/PlatformUiForward.h"
@@ -36,7 +37,6 @@ class AfibReportCalendarView : public platform::ui::View,
   static std::shared_ptr<AfibReportCalendarView> create(
       platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 380));
   explicit AfibReportCalendarView(platform::ui::Rect frame);
-  ~AfibReportCalendarView() override;
 
   std::shared_ptr<platform::ui::CalendarMonthView> calendarCollectionView;
   std::shared_ptr<platform::ui::Label> monthLabel;
@@ -78,7 +78,7 @@ class AfibReportCalendarView : public platform::ui::View,
   void layoutSubviews() override;
 
  private:
-  platform::NotificationCenter::Token dayChangeObserver_;
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
   void page(const std::shared_ptr<platform::ui::Button>& tapped, bool forward);
   // The day states of the grid holding `day`, read once per grid until the next reload.
   const std::map<platform::Date, AfibState>& statesAround(platform::Date day);

@@ -85,6 +85,9 @@ constexpr VitalRow kVitalRows[] = {
      "oxygenCheckBoxAction:"},
 };
 
+// The scene's width of a format or recipient choice: its radio button, a gap and a label.
+constexpr double kChoiceWidth = 100;
+
 constexpr const char* kFormatKeys[] = {"share_report_format_excel", "share_report_format_pdf",
                                        "share_report_format_csv"};
 
@@ -217,9 +220,15 @@ void ShareReportViewController::track(const std::string& action) const {
 void ShareReportViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   hideTabBar();
-  if (auto content = bpView ? bpView->superview() : nullptr)
+  if (auto content = bpView ? bpView->superview() : nullptr) {
+    sceneWidth_ = content->bounds().size.width;
     for (const auto& subview : content->subviews())
       sceneFrames_.emplace_back(subview, subview->frame());
+  }
+  // Each vital's row reads from the leading side: check box, icon, name.
+  for (const auto& row : {bpView, activityView, sleepView, weightView, temperatureView, oxygenView})
+    if (row)
+      mirrorSubviewsForLayoutDirection(*row);
   if (endDate > platform::Date::now())
     endDate = platform::Date::now();
   setTitle(localized("def_share_report"));
@@ -423,16 +432,21 @@ void ShareReportViewController::viewWillAppear(bool animated) {
 
 void ShareReportViewController::viewWillLayoutSubviews() {
   BaseViewController::viewWillLayoutSubviews();
-  for (const auto& dash : {bloodPleasureDashView, activityDashView, sleepDashView, weightDashView,
-                           temperatureDashView, oxygenDashView})
-    if (dash)
-      drawDashedLine(*dash, srs::hex("#E5EFF7"), false);
+  drawVitalDashes();
 }
 
 void ShareReportViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   layoutContent();
+  drawVitalDashes();  // across the rows as wide as the content made them
   updateAccessibilityLabels();
+}
+
+void ShareReportViewController::drawVitalDashes() {
+  for (const auto& dash : {bloodPleasureDashView, activityDashView, sleepDashView, weightDashView,
+                           temperatureDashView, oxygenDashView})
+    if (dash)
+      drawDashedLine(*dash, srs::hex("#E5EFF7"), false);
 }
 
 void ShareReportViewController::layoutContent() {
@@ -447,6 +461,25 @@ void ShareReportViewController::layoutContent() {
     if (constraint && constraint->firstItem().get() == &view)
       return constraint->constant();
     return std::nullopt;
+  };
+  const double width = scroll->bounds().size.width;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
+  // Across: wider than the scene (a tablet), a view across the line keeps its side margins and
+  // each of the two date columns takes half the extra width; the scene reads from the leading
+  // side, the right one in a right-to-left language.
+  const double extra = std::max(0.0, width - sceneWidth_);
+  const double middle = sceneWidth_ / 2;
+  const auto across = [&](const platform::ui::Rect& scene) -> std::pair<double, double> {
+    double x = scene.minX(), w = scene.width();
+    if (scene.minX() < middle && scene.maxX() > middle) {
+      w += extra;
+    } else if (scene.maxX() <= middle) {
+      w += extra / 2;
+    } else {
+      x += extra / 2;
+      w += extra / 2;
+    }
+    return {rightToLeft ? width - x - w : x, w};
   };
   // A line of the scene (the views that share a top) whose views are all hidden gives up itself
   // and the space above it, so the line below keeps its own space to what stands above; else it
@@ -473,7 +506,8 @@ void ShareReportViewController::layoutContent() {
         height = *constant;
       if (auto constant = heightOf(emailFieldHeightLayoutConstraint, *view))
         height = *constant;
-      view->setFrame({scene.origin.x, top - removed, scene.size.width, height});
+      const auto [x, w] = across(scene);
+      view->setFrame({x, top - removed, w, height});
       givenUp = std::max(givenUp, scene.size.height - height);
       if (!view->isHidden()) {
         allHidden = false;
@@ -483,26 +517,79 @@ void ShareReportViewController::layoutContent() {
     removed += allHidden ? lineBottom - std::min(sceneBottom, top) : givenUp;
     sceneBottom = std::max(sceneBottom, lineBottom);
   }
-  // The format rows one after the other, the PDF row as wide as its constraint allows.
+  // A date's calendar button keeps to its field's trailing end.
+  for (const auto& [button, field] :
+       {std::pair{startDateButton, startDateField}, std::pair{endDateButton, endDateField}}) {
+    if (!button || !field)
+      continue;
+    const auto f = field->frame();
+    const auto b = button->frame();
+    button->setFrame(
+        {rightToLeft ? f.minX() : f.maxX() - b.width(), b.minY(), b.width(), b.height()});
+  }
+  layoutChoices(rightToLeft);
+  content->setFrame({0, 0, width, bottom + 24});
+  scroll->setContentSize({width, bottom + 24});
+}
+
+void ShareReportViewController::layoutChoices(bool rightToLeft) {
+  // A choice is its radio button and, 6 pt after it, its label, at least as wide as the scene
+  // draws it and as wide as its label's text.
+  const auto labelOf = [](const platform::ui::View& row) -> std::shared_ptr<platform::ui::Label> {
+    for (const auto& sub : row.subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub))
+        return label;
+    return nullptr;
+  };
+  const auto needed = [&](const std::shared_ptr<platform::ui::View>& row) {
+    auto label = row ? labelOf(*row) : nullptr;
+    return label ? 30 + std::ceil(label->intrinsicContentSize().width) : 0.0;
+  };
+  // The row `w` wide at `left` in its superview, its radio button on the leading side.
+  const auto place = [&](const std::shared_ptr<platform::ui::View>& row, double left, double w) {
+    const auto f = row->frame();
+    row->setFrame({left, f.minY(), w, f.height()});
+    for (const auto& sub : row->subviews()) {
+      const auto s = sub->frame();
+      const bool isLabel = std::dynamic_pointer_cast<platform::ui::Label>(sub) != nullptr;
+      const double subX = isLabel ? 30 : 0;
+      const double subW = isLabel ? std::max(0.0, w - 30) : s.width();
+      sub->setFrame({rightToLeft ? w - subX - subW : subX, s.minY(), subW, s.height()});
+    }
+  };
+  // The formats one after the other from the leading side, the PDF row as wide and as far from
+  // Excel as its constraints say (none for a user without the cloud); the recipients in the same
+  // two columns.
+  const double first = std::max({srs::kChoiceWidth, needed(xlsView), needed(sendToMeView)});
   double x = 0;
+  std::optional<double> second;
   for (const auto& row : {xlsView, pdfView, csvView}) {
     if (!row)
       continue;
-    double width = row->frame().size.width;
+    double w = row == xlsView ? first : std::max(srs::kChoiceWidth, needed(row));
     double leading = row == xlsView ? 0 : 10;
     if (row == pdfView) {
-      if (pdfViewWidthConstraint)
-        width = pdfViewWidthConstraint->constant();
-      if (pdfViewLeadingConstraint)
-        leading = pdfViewLeadingConstraint->constant();
+      w = pdfViewWidthConstraint ? pdfViewWidthConstraint->constant() : w;
+      leading = pdfViewLeadingConstraint ? pdfViewLeadingConstraint->constant() : leading;
     }
     x += leading;
-    row->setFrame({x, row->frame().origin.y, width, row->frame().size.height});
-    x += width;
+    if (row != xlsView && w > 0 && !second)
+      second = x;
+    const double lineWidth = row->superview() ? row->superview()->bounds().width() : 0;
+    place(row, rightToLeft ? lineWidth - x - w : x, w);
+    x += w;
   }
-  const double width = scroll->bounds().size.width;
-  content->setFrame({0, 0, width, bottom + 24});
-  scroll->setContentSize({width, bottom + 24});
+  if (!xlsView || !xlsView->superview())
+    return;
+  // The recipients stand in the content, under the formats' line.
+  const auto line = xlsView->superview()->frame();
+  const auto inLine = [&](const std::shared_ptr<platform::ui::View>& row, double from, double w) {
+    if (row)
+      place(row, rightToLeft ? line.maxX() - from - w : line.minX() + from, w);
+  };
+  inLine(sendToMeView, 0, first);
+  const double from = second.value_or(first + 10);
+  inLine(sendToOtherView, from, std::max(0.0, line.width() - from));
 }
 
 void ShareReportViewController::updateAccessibilityLabels() {

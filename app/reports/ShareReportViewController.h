@@ -201,10 +201,15 @@ class ShareReportViewController : public BaseViewController,
   // rows, error box, e-mail lines and buttons that are hidden or collapsed; the scroll view's
   // content as high as what is shown.
   void layoutContent();
+  // The format and recipient choices in two columns from the leading side, each as wide as its
+  // label needs.
+  void layoutChoices(bool rightToLeft);
+  void drawVitalDashes();
   std::shared_ptr<ShareReportViewController> self();
 
   // The scene's frames of the content's views, taken when the view loaded.
   std::vector<std::pair<std::weak_ptr<platform::ui::View>, platform::ui::Rect>> sceneFrames_;
+  double sceneWidth_ = 0;  // the content's width in the scene
 };
 
 }  // namespace vantaline

@@ -26,8 +26,9 @@ namespace apptest {
 
 class ReportRoadTest : public ::testing::Test {
  protected:
-  void startRoad() {
-    harness_.emplace();
+  // On the phone unless a test names another device profile ("tablet").
+  void startRoad(const std::string& deviceProfile = "phone") {
+    harness_.emplace(deviceProfile);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     standIn_ = startStandIn();
     radio_ = sim::SimulatedRadio::create();
@@ -36,17 +37,22 @@ class ReportRoadTest : public ::testing::Test {
     std::filesystem::create_directories(pictures_);
   }
   // Signed in at the stand-in and stored as the app's user; `cloud` keeps the data in the cloud.
-  void signInReportUser(const std::string& email, const std::string& password, bool cloud) {
+  // The user's country and language are the United States' and English unless named.
+  void signInReportUser(const std::string& email,
+                        const std::string& password,
+                        bool cloud,
+                        const std::string& country = "US",
+                        const std::string& language = "en-US") {
     signInAtStandIn(*standIn_, email, password);
     markUserSignedIn(email);
     platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(email);
-    profile.setCountry(std::string("US"));
-    profile.setLocale("en-US");
+    profile.setCountry(country);
+    profile.setLocale(language);
     profile.setCloudOpt(cloud);
     profile.setOptInAnalytics(true);
     profile.setIsSynced(true);

@@ -122,9 +122,12 @@ class ShareReportRoadTest : public ReportRoadTest {
     platform::Bundle::setResourceRoot(folder);
   }
 
-  // Signed in at the stand-in, from "US", agreeing to analytics, with notifications on.
-  void launchSignedIn(bool cloud) {
-    signInReportUser(kShareRoadEmail, "Share#Road-168", cloud);
+  // Signed in at the stand-in, from "US" in English unless named, agreeing to analytics, with
+  // notifications on.
+  void launchSignedIn(bool cloud,
+                      const std::string& country = "US",
+                      const std::string& language = "en-US") {
+    signInReportUser(kShareRoadEmail, "Share#Road-168", cloud, country, language);
     vantaline::UserAppSettings settings;
     settings.setEmailAddress(kShareRoadEmail);
     settings.setNotification(true);
@@ -813,6 +816,130 @@ TEST_F(ShareReportRoadTest, TheHealthReportAsksForWhatTheQuestionnaireLacks) {
   EXPECT_EQ(share->selectedShareType, vantaline::ShareType::All);
   EXPECT_EQ(eventCount("STANDARD_REPORT_ACTION"), 1u);
 }
+
+// The choices of a cloud user's share screen on the phone and the tablet, in English, German
+// (the longest format names) and Arabic: every vital, date, format and recipient on screen from
+// the reading direction's leading side, each label whole, the formats and recipients in one grid;
+// the PDF choice a tap away.
+struct ShareReportLayoutCase {
+  const char* profile;
+  const char* language;
+  double width;
+  friend void PrintTo(const ShareReportLayoutCase& c, std::ostream* os) {
+    *os << c.profile << ", " << c.language;
+  }
+};
+
+class ShareReportLayoutTest : public ShareReportRoadTest,
+                              public ::testing::WithParamInterface<ShareReportLayoutCase> {
+ protected:
+  void SetUp() override { startRoad(GetParam().profile); }
+};
+
+TEST_P(ShareReportLayoutTest, EveryChoiceStandsOnScreenFromTheLeadingSideAndReadsWhole) {
+  const auto& c = GetParam();
+  const bool rightToLeft = std::string(c.language) == "ar";
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(true, c.language == std::string("en-US") ? "US" : "DE", c.language);
+  transferThreeReadings();
+  ASSERT_TRUE(historyTab());
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  if (auto options =
+          std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen())) {
+    ASSERT_TRUE(harness_->tap(options->standardReportButton));
+    harness_->settle();
+  }
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->view()->bounds().width(), c.width);
+  ASSERT_EQ(screen->xlsView->subviews().size(), 2u);
+  const auto at = [](const std::shared_ptr<platform::ui::View>& view) {
+    return view->convertRectTo(view->bounds(), nullptr);
+  };
+  // How far a view stands from the leading edge, and where its trailing edge is.
+  const auto leading = [&](const std::shared_ptr<platform::ui::View>& view) {
+    return rightToLeft ? c.width - at(view).maxX() : at(view).minX();
+  };
+  const auto trailing = [&](const std::shared_ptr<platform::ui::View>& view) {
+    return rightToLeft ? c.width - at(view).minX() : at(view).maxX();
+  };
+  const auto expectWhole = [&](const std::shared_ptr<platform::ui::View>& row) {
+    for (const auto& sub : row->subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(sub)) {
+        SCOPED_TRACE(label->text());
+        EXPECT_FALSE(label->textIsCut());
+        EXPECT_GE(at(label).minX(), at(row).minX());
+        EXPECT_LE(at(label).maxX(), at(row).maxX());
+      }
+  };
+  EXPECT_EQ(localized("share_report_format_excel"), rightToLeft ? "جدول Excel"
+                                                    : c.language == std::string("de-DE")
+                                                        ? "Excel-Tabelle"
+                                                        : "Excel");
+  for (const auto& row : {screen->bpView, screen->weightView}) {
+    EXPECT_DOUBLE_EQ(leading(row), 16);
+    EXPECT_DOUBLE_EQ(trailing(row), c.width - 16);
+    EXPECT_DOUBLE_EQ(leading(row->subviews().front()), 16) << "the check box first";
+    expectWhole(row);
+  }
+  const auto& dashes = screen->bloodPleasureDashView->layer()->sublayers();
+  ASSERT_EQ(dashes.size(), 1u);
+  EXPECT_DOUBLE_EQ(dashes.front()->frame.width(), c.width - 32) << "the dashes across the row";
+  for (const auto& button : {screen->showReportButton, screen->sendButton}) {
+    EXPECT_DOUBLE_EQ(leading(button), 16);
+    EXPECT_DOUBLE_EQ(trailing(button), c.width - 16);
+  }
+  EXPECT_DOUBLE_EQ(leading(screen->startDateField), 16);
+  EXPECT_DOUBLE_EQ(trailing(screen->endDateField), c.width - 16);
+  EXPECT_DOUBLE_EQ(at(screen->startDateField).width(), at(screen->endDateField).width());
+  EXPECT_DOUBLE_EQ(trailing(screen->startDateButton), trailing(screen->startDateField));
+  EXPECT_DOUBLE_EQ(trailing(screen->endDateButton), trailing(screen->endDateField));
+
+  const std::shared_ptr<platform::ui::View> formats[] = {screen->xlsView, screen->pdfView,
+                                                         screen->csvView};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = formats[i];
+    EXPECT_GE(leading(row), 16);
+    EXPECT_LE(trailing(row), c.width - 16);
+    if (i > 0) {
+      EXPECT_GE(leading(row), trailing(formats[i - 1]) + 10) << "in reading order, apart";
+    }
+    EXPECT_DOUBLE_EQ(leading(row->subviews().front()), leading(row)) << "the radio button first";
+    expectWhole(row);
+  }
+  EXPECT_DOUBLE_EQ(leading(screen->sendToMeView), leading(screen->xlsView));
+  EXPECT_DOUBLE_EQ(leading(screen->sendToOtherView), leading(screen->pdfView));
+  EXPECT_LE(trailing(screen->sendToMeView), leading(screen->sendToOtherView));
+  expectWhole(screen->sendToMeView);
+  expectWhole(screen->sendToOtherView);
+  EXPECT_TRUE(platform::ui::snapshot(
+      pictures_ / (std::string("ShareReport-Choices-") + c.profile + "-" + c.language + ".png")));
+
+  // PDF is a cloud user's default: Excel, then PDF again, each by a tap on its radio button.
+  ASSERT_TRUE(harness_->tap(screen->sendFormatButtons[0]));
+  harness_->settle();
+  EXPECT_EQ(screen->fileType, vantaline::FileType::xls);
+  ASSERT_TRUE(harness_->tap(screen->sendFormatButtons[1]));
+  harness_->settle();
+  EXPECT_EQ(screen->fileType, vantaline::FileType::pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShareReport,
+                         ShareReportLayoutTest,
+                         ::testing::Values(ShareReportLayoutCase{"phone", "en-US", 375},
+                                           ShareReportLayoutCase{"phone", "de-DE", 375},
+                                           ShareReportLayoutCase{"phone", "ar", 375},
+                                           ShareReportLayoutCase{"tablet", "en-US", 768},
+                                           ShareReportLayoutCase{"tablet", "ar", 768}),
+                         [](const auto& info) {
+                           std::string name =
+                               std::string(info.param.profile) + "_" + info.param.language;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace apptest

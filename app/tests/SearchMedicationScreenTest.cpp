@@ -182,6 +182,11 @@ TEST_F(SearchMedicationScreenTest, SearchesAsTheUserTypes) {
   enter(*screen, "asp");
   EXPECT_TRUE(screen->textFieldShouldChangeCharactersIn(*screen->searchTextField, {9, 1}, "x"));
   EXPECT_EQ(listed(*screen), (std::vector<std::string>{"M1", "M3"}));
+
+  // Return closes the keyboard that covers the add button at the screen's foot.
+  ASSERT_TRUE(app().pressReturn());
+  EXPECT_FALSE(screen->searchTextField->isFirstResponder());
+  EXPECT_EQ(screen->searchTextField->text(), "asp") << "the name stays to be added";
 }
 
 TEST_F(SearchMedicationScreenTest, TheAddButtonWithAnEmptyFieldOnlyRecordsTheTap) {

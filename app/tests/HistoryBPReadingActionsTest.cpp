@@ -496,11 +496,11 @@ TEST_F(HistoryBPReadingActionsTest, TheListWithQuorelAndNotesOpenAWithheldRowAnd
     EXPECT_EQ(header.selectionViewLabel->text(), vantaline::localized("def_chart"));
     EXPECT_TRUE(header.expandButton->isHidden()) << "no full-screen chart over the list";
     // The edit-notes link ends on the page's right margin, with the notes checkbox above it.
-    const auto& toggle = *screen_->headerView->allNotesToggleButton;
+    const auto& box = *screen_->headerView->allNotesToggleButton->imageView();
     const auto edit =
         opened->editNotesButton->convertRectTo(opened->editNotesButton->bounds(), nullptr);
     EXPECT_FALSE(opened->editNotesButton->isHidden());
-    EXPECT_NEAR(edit.maxX(), toggle.convertRectTo(toggle.bounds(), nullptr).maxX(), 0.5);
+    EXPECT_NEAR(edit.maxX(), box.convertRectTo(box.bounds(), nullptr).maxX(), 0.5);
   }
   picture(*navigation_->view(), "ExtendedListOpen");
   // Under the date bar and the header the opened first row leaves little room: the list scrolls.

@@ -210,10 +210,17 @@ TEST_F(HistoryBPReadingsHeaderTest, TheFilterAndRangeRowsKeepToTheListsMarginsIn
         return arabic ? r.minX() : width - r.maxX();
       };
       const auto toggle = inHeader(*header->allNotesToggleButton);
+      const auto box = inHeader(*header->allNotesToggleButton->imageView());
       const auto notes = inHeader(*header->allNotesLabel);
-      EXPECT_NEAR(trailing(toggle), 16, 0.5) << "the box at the trailing margin";
-      EXPECT_NEAR(trailing(notes), trailing(toggle) + toggle.width() + 3, 0.5)
+      EXPECT_NEAR(trailing(box), 16, 0.5) << "the box at the trailing margin";
+      EXPECT_NEAR(trailing(notes), trailing(box) + box.width() + 15, 0.5)
           << "its label just before it";
+      // The box and the filter each take a fingertip, around what they draw.
+      for (const auto& control : {toggle, inHeader(*header->filterDropDownButton)}) {
+        EXPECT_GE(control.width(), 44);
+        EXPECT_GE(control.height(), 44);
+      }
+      EXPECT_TRUE(toggle.intersection(box) == box) << "the box inside its button";
       EXPECT_NEAR(trailing(inHeader(*header->resetDateButton)), 16, 0.5);
       EXPECT_NEAR(leading(inHeader(*header->filterDropDownButton)), 16, 0.5);
       EXPECT_NEAR(leading(inHeader(*header->customReadingDateRange)), 16, 0.5);

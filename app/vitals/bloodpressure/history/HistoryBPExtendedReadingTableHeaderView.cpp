@@ -65,11 +65,14 @@ void HistoryBPExtendedReadingTableHeaderView::setUp() {
         customDateRangeView})
     if (row)
       mirrorSubviewsForLayoutDirection(*row);
-  // The filter's arrow stands at the box's end, away from its text.
+  // The filter's arrow stands at the box's end, away from its text; the all-notes box keeps to
+  // the margin inside its fingertip-sized button.
   if (themedviews::appearanceIsRightToLeft()) {
     auto& dropDown = *filterDropDownButton;
     dropDown.contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
     std::swap(dropDown.contentEdgeInsets.left, dropDown.contentEdgeInsets.right);
+    auto& toggle = requiredOutlet(allNotesToggleButton, kNibName, "allNotesToggleButton");
+    std::swap(toggle.contentEdgeInsets.left, toggle.contentEdgeInsets.right);
   }
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);

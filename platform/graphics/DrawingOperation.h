@@ -49,7 +49,8 @@ struct DrawingOperation {
   double dashPhase = 0;
   double alpha = 1;
   BlendMode blendMode = BlendMode::normal;
-  std::string text;      // drawText: the plain text
+  std::string text;      // drawText: the plain text (shortened with its ellipsis where it ends a
+                         // last visible line with one)
   int lineCount = 0;     // drawText: lines drawn
   int pathElements = 0;  // fill, stroke, clip: elements of the path
 };

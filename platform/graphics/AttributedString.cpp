@@ -841,8 +841,7 @@ LaidOutText truncateLastLine(const AttributedString& text,
   const size_t lineStart = size_t(std::max(0, last->start_index));
   const size_t paragraphEnd = std::min(plain.find_first_of("\n\r", lineStart), plain.size());
   const ParagraphStyle& style = text.paragraphStyle();
-  const double indent =
-      last->is_paragraph_start ? style.firstLineHeadIndent : style.headIndent;
+  const double indent = last->is_paragraph_start ? style.firstLineHeadIndent : style.headIndent;
   const double room = width - (std::isfinite(indent) ? std::max(0.0, indent) : 0);
 
   // The rest of the paragraph on one line, and the width of each of its beginnings.

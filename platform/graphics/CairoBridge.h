@@ -194,9 +194,7 @@ struct LaidOutText {
       g_object_unref(layout);
   }
   // Whether a line was shortened with an ellipsis.
-  bool ellipsized() const {
-    return truncatedAt || (layout && pango_layout_is_ellipsized(layout));
-  }
+  bool ellipsized() const { return truncatedAt || (layout && pango_layout_is_ellipsized(layout)); }
   // The text as laid out: the given one, or the shortened one with its ellipsis.
   std::string laidOutString() const { return layout ? pango_layout_get_text(layout) : ""; }
 };

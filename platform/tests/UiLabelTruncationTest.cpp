@@ -77,8 +77,8 @@ TEST(UiLabelTruncationTest, ACutTextEndsItsLastDrawnLineWithAnEllipsisThatFits) 
       {"a word longer than two lines", kTruncationLongWord, 2, tail, 6, 2, true, false},
       {"a text of exactly two lines", kTruncationShort, 2, tail, 0, 2, false, false},
       {"word wrapping", kTruncationEnglish, 2, LineBreakMode::byWordWrapping, 6, 2, false, false},
-      {"character wrapping in two and a half", kTruncationEnglish, 0,
-       LineBreakMode::byCharWrapping, 2.5, 2, false, false},
+      {"character wrapping in two and a half", kTruncationEnglish, 0, LineBreakMode::byCharWrapping,
+       2.5, 2, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,9 +88,8 @@ TEST(UiLabelTruncationTest, ACutTextEndsItsLastDrawnLineWithAnEllipsisThatFits) 
     label.setNumberOfLines(c.lines);
     label.setLineBreakMode(c.mode);
     label.setText(c.text);
-    const double height = c.heightInLines > 0
-                              ? line * c.heightInLines
-                              : label.sizeThatFits({kTruncationWidth, 1000}).height;
+    const double height = c.heightInLines > 0 ? line * c.heightInLines
+                                              : label.sizeThatFits({kTruncationWidth, 1000}).height;
     label.setFrame(Rect(0, 0, kTruncationWidth, height));
     if (c.heightInLines == 0) {
       ASSERT_EQ(label.attributedText().lineCount(kTruncationWidth), 2);

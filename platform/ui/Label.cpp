@@ -85,10 +85,10 @@ AttributedString Label::drawn(double scale) const {
   graphics::ParagraphStyle style;
   style.alignment = resolvedTextAlignment(alignment_, *this);
   if (lines_ == 1) {
-    style.lineBreakMode = lineBreak_ == LineBreakMode::byWordWrapping ||
-                                  lineBreak_ == LineBreakMode::byCharWrapping
-                              ? LineBreakMode::byTruncatingTail
-                              : lineBreak_;
+    style.lineBreakMode =
+        lineBreak_ == LineBreakMode::byWordWrapping || lineBreak_ == LineBreakMode::byCharWrapping
+            ? LineBreakMode::byTruncatingTail
+            : lineBreak_;
   } else {
     // Wrapped on at most its number of lines; truncating its tail, the last line drawn ends
     // with an ellipsis where the text goes on past it.

@@ -178,6 +178,8 @@ int AttributedString::lineCount(double width) const {
   AttributedString wrapped = *this;
   if (wrapped.style_.lineBreakMode != LineBreakMode::byCharWrapping)
     wrapped.style_.lineBreakMode = LineBreakMode::byWordWrapping;
+  wrapped.style_.maximumNumberOfLines = 0;
+  wrapped.style_.truncatesLastVisibleLine = false;
   return int(bridge::layoutText(wrapped, width, std::nullopt).lines.size());
 }
 
@@ -464,13 +466,10 @@ void underlineBelowSubstitutes(PangoLayout* layout,
   pango_layout_context_changed(layout);
 }
 
-}  // namespace
-
-LaidOutText layoutText(const AttributedString& text,
-                       std::optional<double> width,
-                       std::optional<double> height) {
-  width = limit(width);
-  height = limit(height);
+// The lines of the text in a box of limited dimensions (see layoutText), never shortened.
+LaidOutText layoutLines(const AttributedString& text,
+                        std::optional<double> width,
+                        std::optional<double> height) {
   LaidOutText out;
   if (text.empty())
     return out;
@@ -790,8 +789,11 @@ LaidOutText layoutText(const AttributedString& text,
     // The line's box grows at its top, so the lines' boxes still follow one another.
     line.height += room;
     line.baseline += room;
-    // Whole lines only: a line that does not fit the height is not drawn (the first always is).
+    // Whole lines only: a line that does not fit the height is not drawn (the first always is),
+    // nor one past the style's number of lines.
     if (height && !out.lines.empty() && line.top + line.height > *height + 1e-6)
+      break;
+    if (style.maximumNumberOfLines > 0 && out.lines.size() >= size_t(style.maximumNumberOfLines))
       break;
     top = line.top + line.height;
     if (inked) {
@@ -811,7 +813,117 @@ LaidOutText layoutText(const AttributedString& text,
   return out;
 }
 
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+
+// The attributes of the character at a byte offset, to draw an ellipsis in: no inline image.
+TextAttributes attributesAt(const AttributedString& text, size_t offset) {
+  size_t end = 0;
+  for (const auto& run : text.runs()) {
+    end += run.text.size();
+    if (offset < end || &run == &text.runs().back()) {
+      TextAttributes attributes = run.attributes;
+      attributes.attachment.reset();
+      return attributes;
+    }
+  }
+  return {};
+}
+
+// The text shortened so that its last drawn line in `whole` (which left lines out) ends with an
+// ellipsis: that line takes the rest of its paragraph, cut at the last character boundary where
+// it and the ellipsis fit the line's width, without the spaces before the ellipsis.
+LaidOutText truncateLastLine(const AttributedString& text,
+                             const LaidOutText& whole,
+                             double width,
+                             std::optional<double> height) {
+  const std::string plain = whole.laidOutString();
+  const PangoLayoutLine* last = whole.lines.back().line;
+  const size_t lineStart = size_t(std::max(0, last->start_index));
+  const size_t paragraphEnd = std::min(plain.find_first_of("\n\r", lineStart), plain.size());
+  const ParagraphStyle& style = text.paragraphStyle();
+  const double indent = last->is_paragraph_start ? style.firstLineHeadIndent : style.headIndent;
+  const double room = width - (std::isfinite(indent) ? std::max(0.0, indent) : 0);
+
+  // The rest of the paragraph on one line, and the width of each of its beginnings.
+  AttributedString restText = text.substring(lineStart, paragraphEnd - lineStart);
+  ParagraphStyle restStyle;
+  restStyle.tabStops = style.tabStops;
+  restStyle.defaultTabInterval = style.defaultTabInterval;
+  restText.setParagraphStyle(restStyle);
+  const LaidOutText rest = layoutLines(restText, std::nullopt, std::nullopt);
+  const std::string restPlain = restText.string();
+  std::vector<size_t> stops{0};
+  for (const char* c = restPlain.data(); c < restPlain.data() + restPlain.size();) {
+    c = g_utf8_next_char(c);
+    stops.push_back(std::min(size_t(c - restPlain.data()), restPlain.size()));
+  }
+  auto widthUpTo = [&](size_t end) {
+    if (end == 0 || rest.lines.empty())
+      return 0.0;
+    int* ranges = nullptr;
+    int count = 0;
+    pango_layout_line_get_x_ranges(rest.lines.front().line, 0, int(end), &ranges, &count);
+    double sum = 0;
+    for (int i = 0; i < count; ++i)
+      sum += double(ranges[2 * i + 1] - ranges[2 * i]) / PANGO_SCALE;
+    g_free(ranges);
+    return sum;
+  };
+  const double ellipsisWidth =
+      layoutLines(AttributedString(std::string(kEllipsis), attributesAt(text, lineStart)),
+                  std::nullopt, std::nullopt)
+          .size.width;
+  // The longest beginning that fits with the ellipsis (widths grow with the beginning).
+  size_t low = 0, high = stops.size() - 1;
+  while (low < high) {
+    const size_t mid = (low + high + 1) / 2;
+    if (widthUpTo(stops[mid]) + ellipsisWidth <= room + 1e-6)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  size_t keep = stops[low];
+  auto stepBack = [&](size_t at) {
+    return size_t(g_utf8_find_prev_char(restPlain.data(), restPlain.data() + at) -
+                  restPlain.data());
+  };
+  // Glyphs joined across the cut (Arabic) can shape a little wider than measured: the line is
+  // laid out with its ellipsis, and shortened further while the ellipsis falls off it.
+  for (;;) {
+    while (keep > 0 && g_unichar_isspace(g_utf8_get_char(restPlain.data() + stepBack(keep))))
+      keep = stepBack(keep);
+    const size_t cut = lineStart + keep;
+    AttributedString shown = text.substring(0, cut);
+    shown.append(std::string(kEllipsis), attributesAt(text, cut > 0 ? cut - 1 : 0));
+    LaidOutText out = layoutLines(shown, width, height);
+    if (keep == 0 || int(out.lines.size()) >= pango_layout_get_line_count(out.layout)) {
+      out.truncatedAt = cut;
+      return out;
+    }
+    keep = stepBack(keep);
+  }
+}
+
+}  // namespace
+
+LaidOutText layoutText(const AttributedString& text,
+                       std::optional<double> width,
+                       std::optional<double> height) {
+  width = limit(width);
+  height = limit(height);
+  const ParagraphStyle& style = text.paragraphStyle();
+  LaidOutText laid = layoutLines(text, width, height);
+  const bool wraps = style.lineBreakMode == LineBreakMode::byWordWrapping ||
+                     style.lineBreakMode == LineBreakMode::byCharWrapping;
+  if (style.truncatesLastVisibleLine && wraps && width && !laid.lines.empty() &&
+      int(laid.lines.size()) < pango_layout_get_line_count(laid.layout))
+    return truncateLastLine(text, laid, *width, height);
+  return laid;
+}
+
 const LaidOutLine* lineHolding(const LaidOutText& text, size_t index) {
+  if (text.truncatedAt && index > *text.truncatedAt)
+    return nullptr;
   for (const auto& line : text.lines) {
     size_t start = size_t(line.line->start_index);
     if (index >= start && index < start + size_t(line.line->length))

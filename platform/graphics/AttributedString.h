@@ -4,11 +4,18 @@
 // truncated in a box.
 //
 // Drawing in a rectangle: the wrapping modes (word, character) break lines at the rectangle's
-// width and draw the whole lines that fit its height (always at least the first); the clipping
-// mode draws each line unbroken and cuts it at the rectangle's edges; the truncating modes draw
-// each line unbroken and shorten a line that is too wide with an ellipsis at its head, middle or
-// tail. Lines start at the rectangle's top. In a PDF the ellipsis carries the words it replaces as
-// its text, so copying or extracting the text gives the whole value.
+// width and draw the whole lines that fit its height and the style's number of lines (always at
+// least the first); where the style truncates the last visible line and lines are left out, the
+// last drawn line holds the rest of its paragraph shortened at a character boundary, with no
+// space before the ellipsis that ends it ("…" in the character's attributes, at the text's
+// logical end, so at the left of Arabic), so that the line and the ellipsis fit the width. The
+// layout queries then answer for that shortened text: the ellipsis stands for the first character
+// left out, and the characters after it are not drawn. The clipping mode draws each line unbroken
+// and cuts it at the rectangle's edges; the truncating modes draw each line unbroken and shorten
+// a line that is too wide with an ellipsis at its head, middle or tail. Lines start at the
+// rectangle's top. In a PDF the ellipsis of a truncating mode carries the words it replaces as
+// its text, so copying or extracting the text gives the whole value (the one that ends a last
+// visible line is a character of its own).
 // Lines are set as a phone's label sets them: a line's baseline stands the largest ascender of
 // its fonts under its top (the face's own, those drawing its letters in its place, such as Japanese
 // or Arabic, and its inline images' tops), and the line takes their largest descender and line gap
@@ -58,6 +65,10 @@ struct ParagraphStyle {
   double headIndent = 0;
   double defaultTabInterval = 0;
   std::vector<double> tabStops = {};
+  // At most this many lines are drawn (0: as many as the height takes).
+  int maximumNumberOfLines = 0;
+  // Wrapping modes: a text with lines left out ends its last drawn line with an ellipsis.
+  bool truncatesLastVisibleLine = false;
   friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 

@@ -173,6 +173,9 @@ struct LaidOutText {
   std::vector<LaidOutBackground> backgrounds;
   Size size;  // widest line, bottom of the last line
   bool clipsHorizontally = false;
+  // Where the given text was shortened to end the last drawn line with an ellipsis (a byte
+  // offset; the layout holds the text up to it and the ellipsis).
+  std::optional<size_t> truncatedAt;
 
   LaidOutText() = default;
   LaidOutText(LaidOutText&& o) noexcept
@@ -181,7 +184,8 @@ struct LaidOutText {
         attachments(std::move(o.attachments)),
         backgrounds(std::move(o.backgrounds)),
         size(o.size),
-        clipsHorizontally(o.clipsHorizontally) {
+        clipsHorizontally(o.clipsHorizontally),
+        truncatedAt(o.truncatedAt) {
     o.layout = nullptr;
   }
   LaidOutText(const LaidOutText&) = delete;
@@ -189,13 +193,18 @@ struct LaidOutText {
     if (layout)
       g_object_unref(layout);
   }
+  // Whether a line was shortened with an ellipsis.
+  bool ellipsized() const { return truncatedAt || (layout && pango_layout_is_ellipsized(layout)); }
+  // The text as laid out: the given one, or the shortened one with its ellipsis.
+  std::string laidOutString() const { return layout ? pango_layout_get_text(layout) : ""; }
 };
 
 // Lays the text out in a box; a missing or non-finite dimension is unlimited.
 LaidOutText layoutText(const AttributedString& text,
                        std::optional<double> width,
                        std::optional<double> height);
-// The drawn line holding the byte offset, or nullptr.
+// The drawn line holding the byte offset, or nullptr (also past the ellipsis of a shortened
+// text).
 const LaidOutLine* lineHolding(const LaidOutText& text, size_t index);
 // The horizontal extent of the character at the byte offset on its line, from the box's left.
 std::pair<double, double> characterExtent(const LaidOutLine& line, size_t index);

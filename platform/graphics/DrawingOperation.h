@@ -49,7 +49,9 @@ struct DrawingOperation {
   double dashPhase = 0;
   double alpha = 1;
   BlendMode blendMode = BlendMode::normal;
-  std::string text;      // drawText: the plain text
+  // drawText: the plain text as laid out (a text that ends its last line with an ellipsis: the
+  // part drawn and the ellipsis).
+  std::string text;
   int lineCount = 0;     // drawText: lines drawn
   int pathElements = 0;  // fill, stroke, clip: elements of the path
 };

@@ -524,7 +524,7 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
     DrawingOperation op = baseOperation(OperationKind::drawText, cr, s);
     op.patterned = false;
     op.color = text.runs().front().attributes.foregroundColor.value_or(Color::black());
-    op.text = text.string();
+    op.text = laid.laidOutString();
     op.lineCount = int(laid.lines.size());
     Rect drawn;
     for (const auto& line : laid.lines)
@@ -542,8 +542,7 @@ Size GraphicsContext::drawText(const AttributedString& text, const Rect& rect) {
       drawn =
           drawn.unionWith(Rect(r.minX() + line.x, r.minY() + line.top, line.width, line.height));
     if (!toDevice(cr, drawn).intersection(s.deviceClip).isEmpty())
-      bridge::noteDrawnText(cairo_get_target(cr), text.string(),
-                            pango_layout_is_ellipsized(laid.layout));
+      bridge::noteDrawnText(cairo_get_target(cr), text.string(), laid.ellipsized());
   }
   cairo_save(cr);
   if (laid.clipsHorizontally) {

@@ -84,13 +84,20 @@ AttributedString Label::attributedText() const {
 AttributedString Label::drawn(double scale) const {
   graphics::ParagraphStyle style;
   style.alignment = resolvedTextAlignment(alignment_, *this);
-  style.lineBreakMode =
-      lines_ == 1 ? (lineBreak_ == LineBreakMode::byWordWrapping ||
-                             lineBreak_ == LineBreakMode::byCharWrapping
-                         ? LineBreakMode::byTruncatingTail
-                         : lineBreak_)
-                  : (lineBreak_ == LineBreakMode::byCharWrapping ? LineBreakMode::byCharWrapping
-                                                                 : LineBreakMode::byWordWrapping);
+  if (lines_ == 1) {
+    style.lineBreakMode =
+        lineBreak_ == LineBreakMode::byWordWrapping || lineBreak_ == LineBreakMode::byCharWrapping
+            ? LineBreakMode::byTruncatingTail
+            : lineBreak_;
+  } else {
+    // Wrapped on at most its number of lines; truncating its tail, the last line drawn ends
+    // with an ellipsis where the text goes on past it.
+    style.lineBreakMode = lineBreak_ == LineBreakMode::byCharWrapping
+                              ? LineBreakMode::byCharWrapping
+                              : LineBreakMode::byWordWrapping;
+    style.maximumNumberOfLines = lines_;
+    style.truncatesLastVisibleLine = lineBreak_ == LineBreakMode::byTruncatingTail;
+  }
   AttributedString out;
   if (attributed_) {
     // The text's own indents and tab stops stay; alignment and line breaks are the label's.
@@ -142,14 +149,9 @@ Size Label::measure(double width) const {
     Size sz = s.size();
     return {std::ceil(std::min(sz.width, width)), std::ceil(sz.height)};
   }
-  Size sz = s.boundingSize({width, kHuge});
   // At most `lines_` lines, as tall as they are laid out: a line of a fallback font's script
   // (Arabic) runs taller than the label's font's line height.
-  if (lines_ > 0) {
-    const int count = s.lineCount(width);
-    if (count > lines_)
-      sz.height = sz.height * lines_ / count;
-  }
+  Size sz = s.boundingSize({width, kHuge});
   return {std::ceil(sz.width), std::ceil(sz.height)};
 }
 

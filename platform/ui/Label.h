@@ -1,7 +1,8 @@
 // Label: read-only text, plain or attributed, in a font and colour, aligned, on a number of lines
-// (0: as many as needed), broken or truncated by the line-break mode, optionally shrunk to fit its
-// width down to a minimum scale. Its intrinsic size is the text measured by the graphics layer's
-// layout, the same that draws it; text is centred vertically in the bounds.
+// (0: as many as needed), broken or truncated by the line-break mode (a text of several lines
+// that truncates its tail and does not fit ends its last drawn line with an ellipsis), optionally
+// shrunk to fit its width down to a minimum scale. Its intrinsic size is the text measured by the
+// graphics layer's layout, the same that draws it; text is centred vertically in the bounds.
 #pragma once
 
 #include <optional>

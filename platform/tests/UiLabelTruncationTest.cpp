@@ -185,4 +185,20 @@ TEST(UiLabelTruncationTest, ACutTextEndsItsLastDrawnLineWithAnEllipsisThatFits) 
   }
 }
 
+// A label without width (a collapsed button's title) draws nothing, not even an ellipsis.
+TEST(UiLabelTruncationTest, ALabelWithoutWidthDrawsNothing) {
+  for (const int lines : {1, 2, 0})
+    for (const double height : {1.0, 20.0}) {
+      SCOPED_TRACE(std::to_string(lines) + " lines, " + std::to_string(height) + " pt high");
+      Label label;
+      label.setFont(FontRegistry::shared().systemFont(15));
+      label.setNumberOfLines(lines);
+      label.setText("Symptoms (1)");
+      label.setFrame(Rect(0, 0, 0, height));
+      RecordingContext ctx({10, 20});
+      label.draw(ctx, label.bounds());
+      EXPECT_TRUE(ctx.operations(OperationKind::drawText).empty());
+    }
+}
+
 }  // namespace

@@ -191,7 +191,8 @@ Rect Label::textRect(const Rect& rect, const AttributedString& drawnText) const 
 }
 
 void Label::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
-  if (text_.empty())
+  // No width leaves no room for a letter, nor for an ellipsis: nothing is drawn.
+  if (text_.empty() || !(rect.size.width > 0))
     return;
   AttributedString s = drawn(fontScaleForWidth(rect.size.width));
   Rect box = rect;

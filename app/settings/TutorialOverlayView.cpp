@@ -1751,6 +1751,7 @@ void TutorialOverlayView::remove(bool animated,
   auto window = appDelegate ? appDelegate->window() : nullptr;
   if (!window)
     return;
+  leaving_ = true;
   window->setUserInteractionEnabled(false);
   auto self = std::static_pointer_cast<TutorialOverlayView>(shared_from_this());
   platform::ui::View::animate(

@@ -165,6 +165,9 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
 
   void dismiss(bool animated, double duration);
   void dismissAfterSkip(bool animated, double duration);
+  // Whether a tap or Skip has begun taking the overlay away: its step is done, though the overlay
+  // may still be fading out on the window. A host does not put such a step up again.
+  bool isLeaving() const { return leaving_; }
   // The overlay's tap and the skip button.
   void removeOnTap();
   void skipTutorialButtonPressed();
@@ -226,6 +229,7 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::optional<platform::graphics::Rect> controlsShown_;
   // How much of the screen's texts the placed text stands over (on its chip).
   double messageCovers_ = 0;
+  bool leaving_ = false;
 };
 
 // Pins the view's four edges to the other view's.

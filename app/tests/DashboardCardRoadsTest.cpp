@@ -1,6 +1,7 @@
 // The dashboard's cards on the app as `vantaline` starts it for a signed-in user with a year of
 // readings (the crawl's cloud user), driven by a finger through screencrawl::visit(): each of
-// the ECG card's controls opens its screen, and a card's tour leaves the dashboard to the finger.
+// the ECG card's controls opens its screen, and a card's tour leaves the dashboard to the finger
+// (also when the tiles reload as its last step fades out).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 
 namespace {
 
@@ -180,6 +182,26 @@ TEST(EcgCardRoadsTest, TheCombinedMonitorsCardOpensItsScreens) {
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(visit.screen, c.screen);
   }
+}
+
+// The combined monitor's card tour, walked to its end on the dashboard a reminder opened: the
+// monitor's automatic transfer ends while the last step fades out (the dashboard reloads its tiles
+// then), and the tour still ends there. Each tap moves it on, no step stays over the card, and the
+// card's button under it opens its screen.
+TEST(EcgCardRoadsTest, TheCombinedMonitorsTourEndsAtItsLastStepAsATransferEnds) {
+  bool overlayShown = true;
+  auto visit = screencrawl::visit(
+      startNamed("notifications-phone-en"),
+      {"notification \"a blood-pressure reminder\"",
+       "CustomTileButton \"Blood pressure + ECG\" in DashboardViewController",
+       "TutorialOverlayView \"Your latest ECG is shown here. Tap it to\" in window",
+       "TutorialOverlayView \"Tap here to measure your blood pressure \" in window",
+       "Button \"How to record an ECG\" in DashboardViewController"},
+      [&](auto&) { overlayShown = vantaline::isTutorialOverlayShown(); });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_TRUE(visit.unchanged.empty()) << ::testing::PrintToString(visit.unchanged);
+  EXPECT_FALSE(overlayShown);
+  EXPECT_EQ(visit.screen, "VideoPlayListViewController + CustomAlertView");
 }
 
 // A recording that came back with a clinician's over-read shows "Analysis reports" in its row of

@@ -224,6 +224,28 @@ TEST_F(DashboardTutorialOverlayTest, ALoneMorningEveningBubbleIsMarkedSeenAtItsS
       << "nothing left for the next automatic start";
 }
 
+// The tile reloads while each step the user taps fades out (the dashboard reloads its tiles as a
+// transfer ends): the step is not put up again, each tap moves the tour on, and after the last
+// step no overlay stays over the tile.
+TEST_F(DashboardTutorialOverlayTest, ATileReloadWhileATappedStepFadesOutDoesNotBringItBack) {
+  open();
+  markTutorialsUnseen();
+  start(DashboardViewController::bloodPressureTile, TutorialFetchType::data);
+  app().advance(0.6);
+  std::vector<std::string> seen;
+  while (latest_->currentTutorialOverlayItem && seen.size() < 8) {
+    seen.push_back(latest_->currentTutorialOverlayItem->name);
+    ASSERT_TRUE(latest_->tutorialOverlayView) << seen.back();
+    latest_->tutorialOverlayView->removeOnTap();
+    app().advance(0.2);
+    dashboard_->bloodPressureDashboardView->reloadView(true);
+    app().advance(0.8);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"TUTORIAL_OVERLAY_SYNC", M::manualReadingStep,
+                                            M::latestReadingStep, M::guidelinesStatusStep}));
+  EXPECT_FALSE(vantaline::isTutorialOverlayShown()) << "an overlay stays over the tile";
+}
+
 TEST_F(DashboardTutorialOverlayTest, WeightStartsOnlyInTheExtendedLayout) {
   for (const std::string layout : {"STANDARD", "EXTENDED"}) {
     SCOPED_TRACE(layout);

@@ -564,6 +564,73 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
   EXPECT_FALSE(view->currentTutorialOverlayItem);
 }
 
+// A step the user dismisses is not put up again when the card refreshes while it fades out (the
+// dashboard reloads its tiles as a transfer ends): a tap moves the tour on to the next step, and
+// the last step's tap or Skip leaves no overlay over the card.
+TEST_F(EKGBaseViewTutorialTest, ARefreshWhileADismissedStepFadesOutDoesNotBringItBack) {
+  storeDuetraReading();
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      platform::ui::Storyboard::named("Dashboard")
+          ->instantiateViewController("DashboardViewController"));
+  ASSERT_TRUE(dashboard);
+  showDashboardAsItsTab(app(), dashboard);
+  vantaline::TutorialOverlayView::dismissAll();
+  dashboard->showBloodPressureWithECGTile();
+  app().settle();
+  auto view = dashboard->ekgBloodPressureView;
+  ASSERT_TRUE(view);
+  const auto overlaysOnWindow = [&] {
+    std::vector<std::shared_ptr<vantaline::TutorialOverlayView>> out;
+    for (const auto& subview : app().window()->subviews())
+      if (auto overlay = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(subview))
+        out.push_back(overlay);
+    return out;
+  };
+  struct Case {
+    const char* step;  // the step dismissed, after the ones before it
+    bool skip;
+    const char* next;  // the step on screen afterwards; none: the tour is over
+    const char* nextText;
+  };
+  for (const Case& c :
+       std::vector<Case>{{kGuide, false, kBp, "tutorial_overlay_bp_ekg_latest_bp_reading_message"},
+                         {kStart, false, nullptr, nullptr},
+                         {kGuide, true, nullptr, nullptr}}) {
+    SCOPED_TRACE(std::string(c.step) + (c.skip ? " skipped" : " tapped"));
+    // The dashboard's own first run, which marks each step seen as the user leaves it.
+    markTutorialsUnseen();
+    vantaline::TutorialOverlayView::dismissAll();
+    view->startTutorial(vantaline::TutorialFetchType::data);
+    app().advance(0.6);
+    while (view->currentTutorialOverlayItem && view->currentTutorialOverlayItem->name != c.step) {
+      view->didDismissOverlay();
+      app().advance(0.6);
+    }
+    ASSERT_TRUE(view->currentTutorialOverlayItem);
+    auto overlay = view->tutorialOverlayView;
+    ASSERT_TRUE(overlay);
+    if (c.skip)
+      overlay->skipTutorialButtonPressed();
+    else
+      overlay->removeOnTap();
+    app().advance(0.2);
+    view->refresh();
+    app().advance(0.6);
+    const auto shown = overlaysOnWindow();
+    if (!c.next) {
+      EXPECT_TRUE(shown.empty()) << "an overlay stays over the card";
+      EXPECT_FALSE(view->currentTutorialOverlayItem);
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), view->tutorialOverlayView);
+    ASSERT_TRUE(view->currentTutorialOverlayItem);
+    EXPECT_EQ(view->currentTutorialOverlayItem->name, c.next);
+    const auto texts = labelTexts(*shown.front());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), localized(c.nextText)), texts.end());
+  }
+}
+
 // The guideline step's text is chosen by the country (EMEA or not), whatever guideline the
 // region's configuration names.
 TEST_F(EKGBaseViewTutorialTest, GuidelineStepTextFollowsTheEmeaCountryNotTheGuideline) {

@@ -339,6 +339,12 @@ void EKGBaseView::showTutorialOverlay(TutorialOverlayDetailItem item) {
   using namespace ekgbaseview;
   if (viewType != EKGViewType::bpAndEKG || !isDuetraDeviceAvailable())
     return;
+  // The step the user has just dismissed stays down while its overlay fades out (a refresh or a
+  // layout meanwhile brings it back otherwise): put up again, it would outlast the dismissal
+  // that moves the tutorial on, and cover the tile after the last step.
+  if (tutorialOverlayView && tutorialOverlayView->isLeaving() && currentTutorialOverlayItem &&
+      currentTutorialOverlayItem->name == item.name)
+    return;
   if (tutorialOverlayView) {
     tutorialOverlayView->removeFromSuperview();
     tutorialOverlayView.reset();

@@ -729,6 +729,12 @@ void BPDashboardLatestReadingView::removeTutorialOverlay() {
 }
 
 void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
+  // The step the user has just dismissed stays down while its overlay fades out (a reload
+  // meanwhile brings it back otherwise): put up again, it would outlast the dismissal that moves
+  // the tutorial on, and cover the tile after the last step.
+  if (tutorialOverlayView && tutorialOverlayView->isLeaving() && currentTutorialOverlayItem &&
+      currentTutorialOverlayItem->name == step.name)
+    return;
   if (tutorialOverlayView)
     bpDashboardReadingView->isTutorialShown = false;
   TutorialOverlayView::takeAway(tutorialOverlayView);

@@ -373,6 +373,20 @@ class EKGBaseViewTutorialTest : public EKGBaseViewTest {
     manager.loadTutorialOverlayDetails();
     pair(kPairedDuetra337);
   }
+  // The dashboard as the app shows it, in its tab under its bar, on its blood pressure and ECG
+  // tile, no tutorial step on screen.
+  std::shared_ptr<vantaline::DashboardViewController> showDashboardOnItsBloodPressureWithECGTile() {
+    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
+    if (!dashboard)
+      return nullptr;
+    showDashboardAsItsTab(app(), dashboard);
+    vantaline::TutorialOverlayView::dismissAll();
+    dashboard->showBloodPressureWithECGTile();
+    app().settle();
+    return dashboard;
+  }
   // The steps in the order the user sees them, each dismissed in turn.
   static std::vector<std::string> walk(EKGBaseView& view) {
     std::vector<std::string> seen;
@@ -457,16 +471,8 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
   vantaline::RegionSettingsManager::shared().loadRegionSettings("DE");
   pair(kPairedDuetra593);
   storeDuetraReading();
-  // The dashboard as the app shows it, in its tab under its bar, on its blood pressure and ECG
-  // tile.
-  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-      platform::ui::Storyboard::named("Dashboard")
-          ->instantiateViewController("DashboardViewController"));
+  auto dashboard = showDashboardOnItsBloodPressureWithECGTile();
   ASSERT_TRUE(dashboard);
-  showDashboardAsItsTab(app(), dashboard);
-  vantaline::TutorialOverlayView::dismissAll();
-  dashboard->showBloodPressureWithECGTile();
-  app().settle();
   auto view = dashboard->ekgBloodPressureView;
   ASSERT_TRUE(view);
   ASSERT_FALSE(view->isHidden());
@@ -569,14 +575,8 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
 // the last step's tap or Skip leaves no overlay over the card.
 TEST_F(EKGBaseViewTutorialTest, ARefreshWhileADismissedStepFadesOutDoesNotBringItBack) {
   storeDuetraReading();
-  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-      platform::ui::Storyboard::named("Dashboard")
-          ->instantiateViewController("DashboardViewController"));
+  auto dashboard = showDashboardOnItsBloodPressureWithECGTile();
   ASSERT_TRUE(dashboard);
-  showDashboardAsItsTab(app(), dashboard);
-  vantaline::TutorialOverlayView::dismissAll();
-  dashboard->showBloodPressureWithECGTile();
-  app().settle();
   auto view = dashboard->ekgBloodPressureView;
   ASSERT_TRUE(view);
   const auto overlaysOnWindow = [&] {

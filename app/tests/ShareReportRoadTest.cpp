@@ -264,6 +264,19 @@ class ShareReportRoadTest : public ReportRoadTest {
   static std::shared_ptr<ShareReportViewController> shareScreen() {
     return std::dynamic_pointer_cast<ShareReportViewController>(appTopScreen());
   }
+  // The share screen of a standard report, by the History tab's Share (and, for a user offered the
+  // health report too, the options' standard report); none when a tap cannot be made.
+  std::shared_ptr<ShareReportViewController> openStandardShareScreen() {
+    if (!tapBarButton(localized("def_menu_share")))
+      return nullptr;
+    if (auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+            appTopScreen())) {
+      if (!harness_->tap(options->standardReportButton))
+        return nullptr;
+      harness_->settle();
+    }
+    return shareScreen();
+  }
   // A person's tap on the button of that title in the app's navigation bar on screen.
   bool tapBarButton(const std::string& title) {
     auto navigation = appNavigation();
@@ -556,13 +569,7 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
   transferThreeReadings();
   auto tab = historyTab();
   ASSERT_TRUE(tab);
-  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
-  if (auto options =
-          std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen())) {
-    ASSERT_TRUE(harness_->tap(options->standardReportButton));
-    harness_->settle();
-  }
-  auto screen = shareScreen();
+  auto screen = openStandardShareScreen();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->fileType, vantaline::FileType::pdf);
   EXPECT_EQ(eventCount("HISTORY_SHARE_REPORT_PDF_FORMAT_ACTION"), 1u);
@@ -845,13 +852,7 @@ TEST_P(ShareReportLayoutTest, EveryChoiceStandsOnScreenFromTheLeadingSideAndRead
   launchSignedIn(true, c.language == std::string("en-US") ? "US" : "DE", c.language);
   transferThreeReadings();
   ASSERT_TRUE(historyTab());
-  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
-  if (auto options =
-          std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen())) {
-    ASSERT_TRUE(harness_->tap(options->standardReportButton));
-    harness_->settle();
-  }
-  auto screen = shareScreen();
+  auto screen = openStandardShareScreen();
   ASSERT_TRUE(screen);
   ASSERT_EQ(screen->view()->bounds().width(), c.width);
   ASSERT_EQ(screen->xlsView->subviews().size(), 2u);

@@ -41,6 +41,7 @@
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartDragSupport.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/ShareReportTestSupport.h"
@@ -956,18 +957,8 @@ TEST_P(ActivityExtendedPagingTest, TheGraphAndTheListReachTheOldestDayOfThePerio
     }
     auto& chart = screen->historyActivityExtendedGraphView->activityGraphView;
     if (!expected.empty()) {
-      for (int i = 0;; ++i) {
-        ASSERT_LT(i, 1000) << "the graph kept loading";
-        const auto content = chart->viewPortHandler()->contentRect();
-        const size_t before = model.readingsDataSource.size();
-        const double lowest = chart->lowestVisibleX();
-        auto dragged =
-            app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
-        ASSERT_TRUE(dragged) << dragged.error().description();
-        settleRunLoop(app(), 0.1);
-        if (model.readingsDataSource.size() == before && chart->lowestVisibleX() >= lowest)
-          break;
-      }
+      ASSERT_TRUE(dragChartToItsOldestEnd(app(), chart, 1000, 0.1,
+                                          [&] { return model.readingsDataSource.size(); }));
       EXPECT_EQ(daysOf(model.readingsDataSource), expected) << "the graph holds every day";
       EXPECT_LE(chart->lowestVisibleX(), chart->xAxis()->axisMinimum() + 1)
           << "the oldest bar is in view";

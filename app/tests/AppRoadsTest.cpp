@@ -193,29 +193,7 @@ class AppRoadsTest : public ::testing::Test {
         shown = found;
     return shown;
   }
-  // The profile screen as its menu entry opens it, its sign-out button and the confirmation.
-  void signOutOnTheProfile() {
-    auto tabs = vantaline::dashboardTabBarRoot();
-    ASSERT_TRUE(tabs) << topIdentifier();
-    auto profile =
-        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
-            "ProfileViewController");
-    ASSERT_TRUE(profile);
-    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
-        tabs->selectedViewController());
-    ASSERT_TRUE(stack);
-    stack->pushViewController(profile, false);
-    app().settle();
-    auto button = profile->navigationItem().rightBarButtonItem();
-    ASSERT_TRUE(button && button->action);
-    button->action(*button);
-    app().settle();
-    auto alert = shownAlert();
-    ASSERT_TRUE(alert && alert->positiveButton);
-    alert->positiveButtonAction();
-    settleRunLoop(app(), 5);
-    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
-  }
+
   // The signed-out app's sign-in screen: the user signs in (with kRoadPassword) and reaches the
   // dashboard.
   void signInOnTheScreen(const std::string& email) {
@@ -741,7 +719,7 @@ TEST_F(AppRoadsTest, TheTemperatureTilesStepsShowOnceReplayFromHelpAndReturnForA
 
   // Another user signs in: the marks are gone, and his tile shows the steps again (with the
   // other screens' steps behind him, and a reading of his own).
-  signOutOnTheProfile();
+  signOutOnTheProfile(app());
   signInOnTheScreen(other);
   EXPECT_TRUE(marked().empty()) << "another user's sign-in takes the marks away";
   // His first dashboard shows its own steps: he taps them away.

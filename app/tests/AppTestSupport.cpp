@@ -25,12 +25,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
@@ -294,6 +299,38 @@ std::shared_ptr<platform::ui::NavigationController> selectedTabStack() {
   return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
                     tabs->selectedViewController())
               : nullptr;
+}
+
+std::shared_ptr<platform::db::Database> refreshedDatabase() {
+  auto database = platform::db::Database::open();
+  EXPECT_TRUE(database) << database.error().description();
+  if (!database)
+    return nullptr;
+  (*database)->refresh();
+  return *database;
+}
+
+void signOutOnTheProfile(platform::ui::AppHarness& app) {
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the dashboard's tabs";
+  auto profile =
+      platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+          "ProfileViewController");
+  ASSERT_TRUE(profile);
+  auto stack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(stack);
+  stack->pushViewController(profile, false);
+  app.settle();
+  auto button = profile->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(button && button->action);
+  button->action(*button);
+  app.settle();
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert && alert->positiveButton);
+  alert->positiveButtonAction();
+  settleRunLoop(app, 5);
+  ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
 }
 
 bool tapProfileOption(platform::ui::AppHarness& app, const std::string& identifier) {

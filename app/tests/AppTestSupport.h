@@ -106,6 +106,14 @@ bool tapProfileOption(platform::ui::AppHarness& app, const std::string& identifi
 void markTutorialsSeen();
 void markTutorialsUnseen();
 
+// The default database, refreshed to read what other connections wrote since it was last read;
+// nullptr (and a test failure) when it cannot be opened.
+std::shared_ptr<platform::db::Database> refreshedDatabase();
+
+// The profile screen pushed on the selected tab, its sign-out button tapped and confirmed: the user
+// is signed out.
+void signOutOnTheProfile(platform::ui::AppHarness& app);
+
 // Adds the record to the default database, or updates the stored one.
 template <class Record>
 void storeRecord(Record& record) {

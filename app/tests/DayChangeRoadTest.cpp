@@ -996,41 +996,35 @@ TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
       folder / (std::string("DayChangeRoad") + holder().name + step().name + ".png")));
 }
 
+// A case's name: its holder's, then its day change's.
+std::string dayChangeRoadCaseName(
+    const ::testing::TestParamInfo<DayChangeRoadTest::ParamType>& info) {
+  return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Holders,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadHolders),
                                             ::testing::ValuesIn(kDayChangeRoadCases)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  std::get<1>(info.param).name;
-                         });
+                         dayChangeRoadCaseName);
 
 INSTANTIATE_TEST_SUITE_P(WeekHolders,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
                                             ::testing::ValuesIn(kDayChangeRoadCases)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  std::get<1>(info.param).name;
-                         });
+                         dayChangeRoadCaseName);
 
 INSTANTIATE_TEST_SUITE_P(MonthHolders,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
                                             ::testing::ValuesIn(kDayChangeRoadMonthCases)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  std::get<1>(info.param).name;
-                         });
+                         dayChangeRoadCaseName);
 
 INSTANTIATE_TEST_SUITE_P(EarlierWeeks,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
                                             ::testing::ValuesIn(kDayChangeRoadEarlierPeriodCases)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  std::get<1>(info.param).name;
-                         });
+                         dayChangeRoadCaseName);
 
 }  // namespace
 }  // namespace apptest

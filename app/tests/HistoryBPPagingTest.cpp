@@ -19,6 +19,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartDragSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
@@ -34,21 +35,10 @@ class HistoryBPPagingTest : public HistoryBPExtendedScreenAppTest,
                             public ::testing::WithParamInterface<std::tuple<const char*, int>> {
  protected:
   // Drags the graph towards older readings until a drag neither loads nor moves anything.
-  void dragGraphToItsOldestEnd(platform::charts::LineChartView& chart,
-                               const std::shared_ptr<platform::charts::LineChartView>& shared) {
+  void dragGraphToItsOldestEnd(const std::shared_ptr<platform::charts::LineChartView>& chart) {
     auto& model = *screen_->viewModel;
-    for (int i = 0; i < 1000; ++i) {
-      const auto content = chart.viewPortHandler()->contentRect();
-      const size_t before = model.readings.size();
-      const double lowest = chart.lowestVisibleX();
-      auto dragged =
-          app().drag(shared, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
-      ASSERT_TRUE(dragged) << dragged.error().description();
-      settleRunLoop(app(), 0.1);
-      if (model.readings.size() == before && chart.lowestVisibleX() >= lowest)
-        return;
-    }
-    ADD_FAILURE() << "the graph kept loading";
+    EXPECT_TRUE(
+        dragChartToItsOldestEnd(app(), chart, 1000, 0.1, [&] { return model.readings.size(); }));
   }
   // Scrolls the list to its end until that adds nothing.
   void scrollListToItsEnd(const std::function<size_t()>& rows) {
@@ -171,7 +161,7 @@ TEST_P(HistoryBPPagingTest, TheGraphAndTheListReachTheOldestReadingOfThePeriod) 
           chart = graph->chartView;
         ASSERT_EQ(static_cast<bool>(chart), !standard);
         if (chart && !expected.empty()) {
-          dragGraphToItsOldestEnd(*chart, chart);
+          dragGraphToItsOldestEnd(chart);
           EXPECT_EQ(startsOf(model.readings), expected) << "the graph holds every reading";
           ASSERT_TRUE(chart->data());
           double first = 1e18;

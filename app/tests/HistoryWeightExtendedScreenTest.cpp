@@ -37,6 +37,7 @@
 #include "settings/TutorialOverlayManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartDragSupport.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/TutorialOverlayFitSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -1286,19 +1287,8 @@ class HistoryWeightPagingTest : public HistoryWeightExtendedScreenTest,
  protected:
   // Drags the graph to the right, towards older readings, until a drag loads nothing more.
   void dragGraphToItsOldestEnd() {
-    auto& chart = screen_->graphView->chartView;
-    for (int i = 0; i < 1000; ++i) {
-      const auto content = chart->viewPortHandler()->contentRect();
-      const size_t before = screen_->viewModel->readingsArr.size();
-      const double lowest = chart->lowestVisibleX();
-      auto dragged =
-          app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
-      ASSERT_TRUE(dragged) << dragged.error().description();
-      settleRunLoop(app(), 0.1);
-      if (screen_->viewModel->readingsArr.size() == before && chart->lowestVisibleX() >= lowest)
-        return;
-    }
-    ADD_FAILURE() << "the graph kept loading";
+    EXPECT_TRUE(dragChartToItsOldestEnd(app(), screen_->graphView->chartView, 1000, 0.1,
+                                        [&] { return screen_->viewModel->readingsArr.size(); }));
   }
   // Scrolls the list to its end, towards older readings, until that adds no row.
   void scrollListToItsEnd() {

@@ -30,6 +30,7 @@
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartDragSupport.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -630,17 +631,7 @@ void HistoryWeightScreenTest::walkEveryCount(bool bodyComposition) {
         table.setContentOffset({0, 0});
         app().settle();
         auto& chart = graph.chartView;
-        for (int i = 0;; ++i) {
-          ASSERT_LT(i, 3000) << "the graph kept moving";
-          const auto content = chart->viewPortHandler()->contentRect();
-          const double lowest = chart->lowestVisibleX();
-          auto dragged =
-              app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
-          ASSERT_TRUE(dragged) << dragged.error().description();
-          app().settle();
-          if (chart->lowestVisibleX() >= lowest)
-            break;
-        }
+        ASSERT_TRUE(dragChartToItsOldestEnd(app(), chart, 3000));
         ASSERT_TRUE(chart->data());
         double first = 1e18;
         for (const auto& set : chart->data()->dataSets()) {

@@ -290,6 +290,15 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
     ASSERT_TRUE(app().pressReturn());
     app().settle();
   }
+  // The field emptied key by key, as a person clears it.
+  void clearByKeys(const std::shared_ptr<platform::ui::TextField>& field) {
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(app().tap(field));
+    while (!field->text().empty())
+      ASSERT_TRUE(app().deleteBackward());
+    ASSERT_TRUE(app().pressReturn());
+    app().settle();
+  }
   std::shared_ptr<vantaline::MandatoryWeightTableViewCell> weightRow(Screen& screen) {
     return bring<vantaline::MandatoryWeightTableViewCell>(screen, Screen::weight);
   }
@@ -1445,12 +1454,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEve
     });
   };
   const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
-    auto field = t.weightRow(s)->detailTextField;
-    ASSERT_TRUE(t.app().tap(field));
-    while (!field->text().empty())
-      ASSERT_TRUE(t.app().deleteBackward());
-    ASSERT_TRUE(t.app().pressReturn());
-    t.app().settle();
+    t.clearByKeys(t.weightRow(s)->detailTextField);
   };
   struct Case {
     const char* name;
@@ -1559,12 +1563,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEve
     });
   };
   const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
-    auto field = t.heightRow(s)->cmsTextField;
-    ASSERT_TRUE(t.app().tap(field));
-    while (!field->text().empty())
-      ASSERT_TRUE(t.app().deleteBackward());
-    ASSERT_TRUE(t.app().pressReturn());
-    t.app().settle();
+    t.clearByKeys(t.heightRow(s)->cmsTextField);
   };
   struct Case {
     const char* name;

@@ -21,6 +21,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartDragSupport.h"
 #include "tests/OxygenScreensTestSupport.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewController.h"
@@ -87,18 +88,8 @@ class ReadingListPagingTest : public AnalyticsAppTest, public ::testing::WithPar
       auto& graph = *screen->compressedGraphView;
       auto& chart = graph.chartView;
       if (!expected.empty()) {
-        for (int i = 0;; ++i) {
-          ASSERT_LT(i, 2000) << "the graph kept loading";
-          const auto content = chart->viewPortHandler()->contentRect();
-          const size_t before = model.readings.size();
-          const double lowest = chart->lowestVisibleX();
-          auto dragged =
-              app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
-          ASSERT_TRUE(dragged) << dragged.error().description();
-          settleRunLoop(app(), 0.1);
-          if (model.readings.size() == before && chart->lowestVisibleX() >= lowest)
-            break;
-        }
+        ASSERT_TRUE(dragChartToItsOldestEnd(app(), chart, 2000, 0.1,
+                                            [&] { return model.readings.size(); }));
         std::vector<int64_t> graphed;
         for (const auto& r : model.readings)
           graphed.push_back(r.startDate());

@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ChartDragSupport.h"
 #include "tests/DatabaseTestSupport.h"
 #include "tests/SleepHistoryTestSupport.h"
 #include "ui/Localization.h"
@@ -190,18 +191,8 @@ TEST_P(SleepExtendedPagingTest, TheGraphAndTheListReachTheOldestNightOfThePeriod
 
     auto& chart = screen->sleepGraphView->historyGraphView;
     if (!expected.empty()) {
-      for (int i = 0;; ++i) {
-        ASSERT_LT(i, 1000) << "the graph kept loading";
-        const auto content = chart->viewPortHandler()->contentRect();
-        const size_t before = model.dataEntries.size();
-        const double lowest = chart->lowestVisibleX();
-        auto dragged =
-            app().drag(chart, {content.minX() + 10, content.midY()}, {content.width() * 3, 0}, 3);
-        ASSERT_TRUE(dragged) << dragged.error().description();
-        settleRunLoop(app(), 0.1);
-        if (model.dataEntries.size() == before && chart->lowestVisibleX() >= lowest)
-          break;
-      }
+      ASSERT_TRUE(dragChartToItsOldestEnd(app(), chart, 1000, 0.1,
+                                          [&] { return model.dataEntries.size(); }));
       EXPECT_EQ(startsOf(model.dataEntries), expected) << "the graph holds every night";
       EXPECT_EQ(screen->sleepGraphView->sleepEntries().size(), expected.size());
       EXPECT_LE(chart->lowestVisibleX(), chart->xAxis()->axisMinimum() + 1)

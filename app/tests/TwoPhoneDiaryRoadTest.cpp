@@ -35,15 +35,6 @@ using platform::Dictionary;
 using platform::Value;
 using vantaline::VitalDataCategory;
 
-std::shared_ptr<platform::db::Database> twoPhoneDiaryDatabase() {
-  auto database = platform::db::Database::open();
-  EXPECT_TRUE(database) << database.error().description();
-  if (!database)
-    return nullptr;
-  (*database)->refresh();
-  return *database;
-}
-
 class TwoPhoneDiaryRoadTest : public BPDashboardAppTest {
  protected:
   void TearDown() override {
@@ -53,7 +44,7 @@ class TwoPhoneDiaryRoadTest : public BPDashboardAppTest {
 
   // The stored reading of a start in its cloud form; none when it is not stored.
   static std::optional<Dictionary> keptReading(int64_t start) {
-    auto database = twoPhoneDiaryDatabase();
+    auto database = refreshedDatabase();
     if (!database)
       return std::nullopt;
     auto found = database->object<vantaline::BloodPressure>(Value(start));
@@ -106,7 +97,7 @@ class TwoPhoneDiaryRoadTest : public BPDashboardAppTest {
   // The stored reading's typed-in item keys, in stored order.
   static std::vector<std::string> typedKeys(int64_t start) {
     std::vector<std::string> keys;
-    auto database = twoPhoneDiaryDatabase();
+    auto database = refreshedDatabase();
     if (!database)
       return keys;
     if (auto found = database->object<vantaline::BloodPressure>(Value(start)))
@@ -214,7 +205,7 @@ class TwoPhoneDailyTagsRoadTest : public TwoPhoneDiaryRoadTest {
   static constexpr int64_t kYesterday = kToday - 86'400'000;
 
   static std::optional<vantaline::UserDailyTags> storedDay(int64_t start) {
-    auto database = twoPhoneDiaryDatabase();
+    auto database = refreshedDatabase();
     if (!database)
       return std::nullopt;
     auto found = database->object<vantaline::UserDailyTags>(Value(start));

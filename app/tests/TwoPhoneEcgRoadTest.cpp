@@ -65,17 +65,8 @@ int64_t twoPhoneEcgMeasured(int index) {
   return kTwoPhoneEcgNowMs - 6 * 3'600'000 + index * 3'600'000;
 }
 
-std::shared_ptr<platform::db::Database> twoPhoneEcgDatabase() {
-  auto database = platform::db::Database::open();
-  EXPECT_TRUE(database) << database.error().description();
-  if (!database)
-    return nullptr;
-  (*database)->refresh();
-  return *database;
-}
-
 std::optional<EKGRecord> storedTwoPhoneEcg(int index) {
-  auto database = twoPhoneEcgDatabase();
+  auto database = refreshedDatabase();
   if (!database)
     return std::nullopt;
   auto found = EKGRecord::find(twoPhoneEcgUuid(index), *database);
@@ -123,7 +114,7 @@ std::vector<TwoPhoneEcgAction> twoPhoneEcgActions() {
       // The history's note editor: the note on the stored recording, then an upload.
       {"note",
        [](const std::string& uuid) {
-         auto database = twoPhoneEcgDatabase();
+         auto database = refreshedDatabase();
          if (!database)
            return false;
          bool noted = false;
@@ -151,14 +142,14 @@ std::vector<TwoPhoneEcgAction> twoPhoneEcgActions() {
          tags.setList(vantaline::EKGCategories::kSymptoms, {dizzy});
          tags.setList(vantaline::EKGCategories::kActivities, {climbing});
          vantaline::EKGDataManager::shared().setCategories(tags, uuid);
-         auto database = twoPhoneEcgDatabase();
+         auto database = refreshedDatabase();
          auto stored = database ? EKGRecord::find(uuid, *database) : std::nullopt;
          return stored && stored->categories() && stored->categories()->symptoms().size() == 1;
        }},
       // The history row's star.
       {"star",
        [](const std::string& uuid) {
-         auto database = twoPhoneEcgDatabase();
+         auto database = refreshedDatabase();
          auto stored = database ? database->object<EKGRecord>(Value(uuid)) : std::nullopt;
          return stored && database->write([&] { stored->toggleStarred(); }).has_value();
        }},
@@ -166,30 +157,30 @@ std::vector<TwoPhoneEcgAction> twoPhoneEcgActions() {
       {"filter",
        [](const std::string& uuid) {
          vantaline::EKGReadingGraphViewModel graph;
-         auto database = twoPhoneEcgDatabase();
+         auto database = refreshedDatabase();
          graph.ekgRecord = database ? EKGRecord::find(uuid, *database) : std::nullopt;
          if (!graph.ekgRecord)
            return false;
          graph.setOriginalFilter(true);
-         auto stored = EKGRecord::find(uuid, *twoPhoneEcgDatabase());
+         auto stored = EKGRecord::find(uuid, *refreshedDatabase());
          return stored && stored->config() && stored->config()->filterType() == 2;
        }},
       // The full graph's inversion switch.
       {"inverted",
        [](const std::string& uuid) {
          vantaline::EKGReadingGraphViewModel graph;
-         auto database = twoPhoneEcgDatabase();
+         auto database = refreshedDatabase();
          graph.ekgRecord = database ? EKGRecord::find(uuid, *database) : std::nullopt;
          if (!graph.ekgRecord)
            return false;
          graph.setInverted(true);
-         auto stored = EKGRecord::find(uuid, *twoPhoneEcgDatabase());
+         auto stored = EKGRecord::find(uuid, *refreshedDatabase());
          return stored && stored->evaluationResult() && stored->evaluationResult()->isInverted();
        }},
       // The history's deletion, confirmed.
       {"delete",
        [](const std::string& uuid) {
-         auto database = twoPhoneEcgDatabase();
+         auto database = refreshedDatabase();
          auto stored = database ? EKGRecord::find(uuid, *database) : std::nullopt;
          vantaline::HistoryEKGViewModel history;
          return stored && history.deleteEKGReading(*stored);
@@ -295,32 +286,9 @@ class TwoPhoneEcgRoadTest : public BPDashboardAppTest {
     return {twoPhoneEcgBytes(record.originalPath()), twoPhoneEcgBytes(record.enhancedPath())};
   }
 
-  // The profile screen's sign-out, confirmed.
-  void signOut() {
-    auto tabs = vantaline::dashboardTabBarRoot();
-    ASSERT_TRUE(tabs);
-    auto profile =
-        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
-            "ProfileViewController");
-    ASSERT_TRUE(profile);
-    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
-        tabs->selectedViewController());
-    ASSERT_TRUE(stack);
-    stack->pushViewController(profile, false);
-    app().settle();
-    auto button = profile->navigationItem().rightBarButtonItem();
-    ASSERT_TRUE(button && button->action);
-    button->action(*button);
-    app().settle();
-    auto alert = shownAlert();
-    ASSERT_TRUE(alert && alert->positiveButton);
-    alert->positiveButtonAction();
-    settleRunLoop(app(), 5);
-    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
-  }
   // Signed out, then in again on the sign-in screen.
   void signOutAndIn() {
-    signOut();
+    signOutOnTheProfile(app());
     standIn_->clearJournal();
     ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
     settleRunLoop(app(), 30);

@@ -59,15 +59,6 @@ using platform::Dictionary;
 using platform::Value;
 using vantaline::VitalDataCategory;
 
-std::shared_ptr<platform::db::Database> twoPhoneDatabase() {
-  auto database = platform::db::Database::open();
-  EXPECT_TRUE(database) << database.error().description();
-  if (!database)
-    return nullptr;
-  (*database)->refresh();
-  return *database;
-}
-
 // A reading the user typed in now: changed now, waiting for upload.
 template <class Reading>
 void stampTyped(Reading& reading, int64_t start) {
@@ -114,7 +105,7 @@ std::string twoPhoneReminderId(int64_t start) {
 }
 
 std::optional<vantaline::Reminder> storedTwoPhoneReminder(int64_t start) {
-  auto database = twoPhoneDatabase();
+  auto database = refreshedDatabase();
   if (!database)
     return std::nullopt;
   auto found = database->objects<vantaline::Reminder>()
@@ -129,7 +120,7 @@ std::string twoPhoneMedicineId(int64_t start) {
 }
 
 std::optional<vantaline::UserMedication> storedTwoPhoneMedication(int64_t start) {
-  auto database = twoPhoneDatabase();
+  auto database = refreshedDatabase();
   if (!database)
     return std::nullopt;
   auto found = database->objects<vantaline::UserMedication>()
@@ -141,7 +132,7 @@ std::optional<vantaline::UserMedication> storedTwoPhoneMedication(int64_t start)
 
 template <class Reading>
 std::optional<Reading> storedTwoPhoneReading(int64_t start) {
-  auto database = twoPhoneDatabase();
+  auto database = refreshedDatabase();
   if (!database)
     return std::nullopt;
   auto found = database->object<Reading>(Value(start));
@@ -172,7 +163,7 @@ int64_t twoPhoneSymptomDay(int64_t start) {
 }
 
 std::optional<vantaline::Symptoms> storedTwoPhoneSymptoms(int64_t start) {
-  auto database = twoPhoneDatabase();
+  auto database = refreshedDatabase();
   if (!database)
     return std::nullopt;
   auto found = database->object<vantaline::Symptoms>(Value(twoPhoneSymptomDay(start)));
@@ -197,14 +188,14 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          reading.setPulse(64);
          reading.setIsManual(true);
          reading.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          ASSERT_TRUE(database);
          vantaline::BloodPressureSyncTimeModifierCase::make(database).modifySyncTime(reading);
          storeRecord(reading);
        },
        [](int64_t start, const std::string& notes) {
          auto reading = storedTwoPhoneReading<BloodPressure>(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          return reading && database &&
                 BloodPressure::updateNotes(
                     notes, *reading, vantaline::BloodPressureSyncTimeModifierCase::make(database),
@@ -212,7 +203,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
        },
        [](int64_t start) {
          auto reading = storedTwoPhoneReading<BloodPressure>(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          return reading && database &&
                 BloodPressure::markDeleted(
                     *reading, vantaline::BloodPressureSyncTimeModifierCase::make(database),
@@ -232,14 +223,14 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
        },
        [](int64_t start, const std::string& notes) {
          auto reading = storedTwoPhoneReading<Weight>(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!reading || !database)
            return false;
          return database->write([&] { reading->updateNotes(notes, *database); }).has_value();
        },
        [](int64_t start) {
          auto reading = storedTwoPhoneReading<Weight>(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!reading || !database)
            return false;
          return database
@@ -287,13 +278,13 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
          time.setHour(8 + value % 4);
          time.setMinute(30);
          time.setEnabled(true);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          ASSERT_TRUE(database);
          ASSERT_TRUE(database->write([&] { reminder.update({time}, "", *database); }));
        },
        [](int64_t start, const std::string& physician) {
          auto reminder = storedTwoPhoneReminder(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!reminder || !database)
            return false;
          return database
@@ -302,7 +293,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
        },
        [](int64_t start) {
          auto reminder = storedTwoPhoneReminder(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!reminder || !database)
            return false;
          return database
@@ -333,7 +324,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
        },
        [](int64_t start, const std::string& dosage) {
          auto medication = storedTwoPhoneMedication(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!medication || !database)
            return false;
          return database
@@ -347,7 +338,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
        },
        [](int64_t start) {
          auto medication = storedTwoPhoneMedication(start);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!medication || !database)
            return false;
          return database
@@ -397,7 +388,7 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
        },
        nullptr, nullptr,
        [](int64_t start) -> std::optional<Dictionary> {
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!database)
            return std::nullopt;
          auto night = vantaline::Sleep::fetch(start, *database);
@@ -433,13 +424,13 @@ std::vector<TwoPhoneKind> twoPhoneKinds() {
              {"caloriesBurned", measure(value * 2.0)},
          });
          day.setSyncTimestamp(0);
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          ASSERT_TRUE(database);
          ASSERT_TRUE(database->write([&] { day.storeTouched(*database); }));
        },
        nullptr, nullptr,
        [](int64_t start) -> std::optional<Dictionary> {
-         auto database = twoPhoneDatabase();
+         auto database = refreshedDatabase();
          if (!database)
            return std::nullopt;
          auto day = vantaline::Activity::existing(start, *database);
@@ -708,7 +699,7 @@ class TwoPhoneHistoryDeletionRoadTest : public BPDashboardAppTest {
     return starts;
   }
   static std::optional<vantaline::BloodPressure> storedAt(int64_t start) {
-    auto database = twoPhoneDatabase();
+    auto database = refreshedDatabase();
     if (!database)
       return std::nullopt;
     auto found = database->object<vantaline::BloodPressure>(Value(start));
@@ -802,7 +793,7 @@ TEST_F(TwoPhoneIntakesRoadTest, AnIntakeNotYetSentSurvivesTodaysIntakesComingDow
       todayStart, tomorrowStart, [&](const Dictionary&) { ++answers; });
   settleRunLoop(app(), 10);
   ASSERT_EQ(answers, 1);
-  auto database = twoPhoneDatabase();
+  auto database = refreshedDatabase();
   ASSERT_TRUE(database);
   auto kept = vantaline::MedicationReading::reading(mine.readingId(), *database);
   ASSERT_TRUE(kept) << "the intake not yet sent is kept";
@@ -820,7 +811,7 @@ TEST_F(TwoPhoneIntakesRoadTest, AnIntakeNotYetSentSurvivesTodaysIntakesComingDow
 class TwoPhoneGoalsRoadTest : public BPDashboardAppTest {
  protected:
   static std::optional<vantaline::UserGoals> storedGoals() {
-    auto database = twoPhoneDatabase();
+    auto database = refreshedDatabase();
     if (!database)
       return std::nullopt;
     auto found = vantaline::UserGoals::fetch(kEmail, *database);

@@ -1,5 +1,6 @@
 #include "tests/AppTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "account/ProfileViewController.h"
@@ -299,6 +300,15 @@ std::shared_ptr<platform::ui::NavigationController> selectedTabStack() {
   return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
                     tabs->selectedViewController())
               : nullptr;
+}
+
+std::vector<platform::ui::IndexPath> scrollTableToItsEnd(platform::ui::AppHarness& app,
+                                                         platform::ui::TableView& table) {
+  table.layoutIfNeeded();
+  table.setContentOffset(
+      {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+  app.settle();
+  return table.indexPathsForVisibleRows();
 }
 
 std::shared_ptr<platform::db::Database> refreshedDatabase() {

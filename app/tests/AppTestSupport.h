@@ -24,6 +24,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "ui/CustomAlertView.h"
 #include "ui/ErrorView.h"
@@ -105,6 +106,11 @@ bool tapProfileOption(platform::ui::AppHarness& app, const std::string& identifi
 // first use).
 void markTutorialsSeen();
 void markTutorialsUnseen();
+
+// The table scrolled to its end (the content's foot at its bottom edge) and the app settled: the
+// rows then in sight.
+std::vector<platform::ui::IndexPath> scrollTableToItsEnd(platform::ui::AppHarness& app,
+                                                         platform::ui::TableView& table);
 
 // The default database, refreshed to read what other connections wrote since it was last read;
 // nullptr (and a test failure) when it cannot be opened.

@@ -392,11 +392,7 @@ TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOlde
         ASSERT_EQ(screen->numberOfRowsInSection(table, 0),
                   std::max(static_cast<int>(expected.size()), 1));
         if (!expected.empty()) {
-          table.layoutIfNeeded();
-          table.setContentOffset(
-              {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-          app().settle();
-          const auto visible = table.indexPathsForVisibleRows();
+          const auto visible = scrollTableToItsEnd(app(), table);
           ASSERT_FALSE(visible.empty());
           EXPECT_EQ(visible.back().row, static_cast<int>(expected.size()) - 1);
           EXPECT_TRUE(ekgCell(*screen, visible.back().row));

@@ -140,10 +140,7 @@ TEST_F(EventsScreenTest, EveryCountOfEventsIsListedAndTheEndShowsTheOldest) {
     const int lastRow = table.numberOfRowsInSection(sections - 1) - 1;
     EXPECT_EQ(screen->eventViewModel->cellViewModel({sections - 1, lastRow})->notesText,
               "event-" + std::to_string(count - 1));
-    table.setContentOffset(
-        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-    app().settle();
-    const auto visible = table.indexPathsForVisibleRows();
+    const auto visible = scrollTableToItsEnd(app(), table);
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.back().section, sections - 1);
     EXPECT_EQ(visible.back().row, lastRow);

@@ -505,10 +505,7 @@ TEST_F(MedicationHistoryRoadTest, EveryCountOfMedicationsIsListedAndTheEndShowsT
         std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->titleLabel->text(), count == 0 ? "Atorvastatin" : name("Current", 0));
-    table.setContentOffset(
-        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-    app().settle();
-    const auto visible = table.indexPathsForVisibleRows();
+    const auto visible = scrollTableToItsEnd(app(), table);
     ASSERT_FALSE(visible.empty());
     if (count == 0) {
       EXPECT_EQ(visible.back(), (platform::ui::IndexPath{0, 0}));
@@ -563,10 +560,7 @@ TEST_F(MedicationHistoryRoadTest, ADayListsEveryDoseAtAnyCountOfMedications) {
     ASSERT_TRUE(dayScreen) << "the 16th opens";
     auto& table = *dayScreen->dayHistoryTableView;
     ASSERT_EQ(table.numberOfRowsInSection(0), count);
-    table.setContentOffset(
-        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-    app().settle();
-    const auto visible = table.indexPathsForVisibleRows();
+    const auto visible = scrollTableToItsEnd(app(), table);
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.back().row, count - 1);
     auto last = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(

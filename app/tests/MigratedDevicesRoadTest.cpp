@@ -322,11 +322,7 @@ TEST_P(MigratedDevicesCountTest, EveryOlderDeviceIsListedAndTheEndShowsTheLast) 
   EXPECT_EQ(listed, expected);
   auto& table = *list->deviceListTableView;
   ASSERT_EQ(table.numberOfRowsInSection(0), count);
-  table.layoutIfNeeded();
-  table.setContentOffset(
-      {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-  app().settle();
-  const auto visible = table.indexPathsForVisibleRows();
+  const auto visible = scrollTableToItsEnd(app(), table);
   ASSERT_FALSE(visible.empty());
   EXPECT_EQ(visible.back().row, count - 1);
   auto last =

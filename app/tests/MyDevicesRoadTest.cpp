@@ -1288,11 +1288,7 @@ TEST_F(MyDevicesRoadTest, TheDeviceChoiceListsEveryModelOfACatalogueOfAnySize) {
     ASSERT_EQ(table.numberOfRowsInSection(0), count);
     for (int row = 0; row < count; ++row)
       EXPECT_EQ(selection->deviceModels[row]->name, "VBP-" + std::to_string(row + 1));
-    table.layoutIfNeeded();
-    table.setContentOffset(
-        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-    app().settle();
-    const auto visible = table.indexPathsForVisibleRows();
+    const auto visible = scrollTableToItsEnd(app(), table);
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.back().row, count - 1);
     auto last = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(
@@ -1363,11 +1359,7 @@ TEST_F(MyDevicesRoadTest, TheScaleListShowsEveryScaleOfACatalogueOfAnySize) {
     for (const auto& model : scales->deviceModels)
       listed.push_back(model->name);
     EXPECT_EQ(listed, expected);
-    table.layoutIfNeeded();
-    table.setContentOffset(
-        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
-    app().settle();
-    const auto visible = table.indexPathsForVisibleRows();
+    const auto visible = scrollTableToItsEnd(app(), table);
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.back().row, count - 1);
     auto last = std::dynamic_pointer_cast<vantaline::DeviceModelTableViewCell>(

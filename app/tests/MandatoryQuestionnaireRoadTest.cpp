@@ -365,6 +365,78 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
     auto stored = vantaline::UserQuestionnaire::latest();
     return stored && *stored;
   }
+  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
+  // A sequence of changes to a measure the screen asks for, Next's state after it and, once Next
+  // is taken, the value and unit sent and stored; `shown` (when given) is the field's text then.
+  struct MeasureSequence {
+    const char* name;
+    std::vector<Act> acts;
+    bool enabled;
+    const char* value = "";
+    const char* unit = "";
+    const char* shown = nullptr;
+  };
+  // The measure under its upload key (its unit under the key and "PrefUnit"): taking it off the
+  // profile, and the profile's value and unit of it.
+  struct Measure {
+    std::string key;
+    std::function<void(vantaline::UserProfile&)> clear;
+    std::function<std::pair<std::string, std::string>(const vantaline::UserProfile&)> stored;
+    std::function<std::string(Screen&)> shown;
+  };
+  // Each sequence on a fresh screen whose profile lacks the measure, left by Back (nothing sent
+  // or stored, the profile as it was) and, when Next is on, by Next (the measure sent and stored).
+  void runMeasureSequences(const Measure& measure, const std::vector<MeasureSequence>& cases) {
+    for (const bool forward : {true, false})
+      for (const MeasureSequence& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
+        // No questionnaire and the profile without the measure again, so that the screen asks.
+        removeQuestionnaires();
+        auto profile = storedProfile();
+        ASSERT_TRUE(profile);
+        {
+          auto database = platform::db::Database::open();
+          ASSERT_TRUE(database);
+          ASSERT_TRUE((*database)->write([&] { measure.clear(*profile); }));
+        }
+        auto screen = openFromItsScene();
+        ASSERT_TRUE(screen);
+        answerTheQuestions(*screen);
+        ASSERT_FALSE(nextEnabled(*screen)) << "no " << measure.key << " yet";
+        const bool failedBefore = HasFatalFailure();
+        for (const Act& act : c.acts)
+          act(*this, *screen);
+        ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
+        EXPECT_EQ(nextEnabled(*screen), c.enabled);
+        if (c.shown) {
+          const std::string shown = measure.shown(*screen);
+          EXPECT_EQ(shown.substr(0, shown.find(' ')), c.shown);
+        }
+        standIn_->clearJournal();
+        if (!forward || !c.enabled) {
+          ASSERT_TRUE(app().tapBarButton("Back"));
+          settleRunLoop(app(), 2);
+          EXPECT_NE(topScreen(), screen) << "Back leaves";
+          EXPECT_TRUE(uploads().empty());
+          EXPECT_FALSE(questionnaireStored());
+          ASSERT_TRUE(storedProfile());
+          EXPECT_EQ(measure.stored(*storedProfile()).first, "")
+              << "Back keeps the profile as it was";
+          continue;
+        }
+        next(*screen);
+        const auto bodies = uploads();
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(bodies[0].get(measure.key), Value(c.value));
+        EXPECT_EQ(bodies[0].get(measure.key + "PrefUnit"), Value(c.unit));
+        profile = storedProfile();
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(measure.stored(*profile),
+                  std::make_pair(std::string(c.value), std::string(c.unit)));
+        vantaline::BaseViewController::showDashboardAsRoot();
+        settleRunLoop(app(), 2);
+      }
+  }
   Dictionary chosen(Screen& screen) {
     return screen.viewModel->diseasesArray.value_or(Dictionary());
   }
@@ -1440,7 +1512,6 @@ TEST_F(MandatoryQuestionnaireRoadTest, ChangedStoredAnswersAreSentAsTheRowsShowT
 // last chosen.
 TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEverySequence) {
   startSignedIn({"US", "female", "19800101", "170", "", "cms", "kg"});
-  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
   const auto weigh = [](const char* text) {
     return Act([text](MandatoryQuestionnaireRoadTest& t, Screen& s) {
       auto row = t.weightRow(s);
@@ -1456,87 +1527,41 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEve
   const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
     t.clearByKeys(t.weightRow(s)->detailTextField);
   };
-  struct Case {
-    const char* name;
-    std::vector<Act> acts;
-    bool enabled;
-    const char* shown;  // the weight field at the end
-    const char* weight = "";
-    const char* unit = "kg";
-  };
-  const std::vector<Case> cases{
-      {"72.5 kg typed, then pounds", {weigh("72.5"), unit(1)}, true, "159.8", "72.5", "lbs"},
+  const std::vector<MeasureSequence> cases{
+      {"72.5 kg typed, then pounds", {weigh("72.5"), unit(1)}, true, "72.5", "lbs", "159.8"},
       {"72.5 kg typed, pounds, then kilograms again",
        {weigh("72.5"), unit(1), unit(2)},
        true,
        "72.5",
-       "72.5",
-       "kg"},
+       "kg",
+       "72.5"},
       {"pounds, 160 typed, then kilograms",
        {unit(1), weigh("160"), unit(2)},
        true,
        "72.57",
-       "72.57",
-       "kg"},
-      {"72.5 typed, then cleared", {weigh("72.5"), clear}, false, ""},
+       "kg",
+       "72.57"},
+      {"72.5 typed, then cleared", {weigh("72.5"), clear}, false, "", "kg", ""},
       {"a weight under the range, then 72.5",
        {weigh("5"), weigh("72.5")},
        true,
        "72.5",
-       "72.5",
-       "kg"},
+       "kg",
+       "72.5"},
   };
-  for (const bool forward : {true, false})
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
-      // No questionnaire and the profile without a weight again, so that the screen asks for it.
-      removeQuestionnaires();
-      auto profile = storedProfile();
-      ASSERT_TRUE(profile);
-      {
-        auto database = platform::db::Database::open();
-        ASSERT_TRUE(database);
-        ASSERT_TRUE((*database)->write([&] {
-          profile->setWeight("");
-          profile->setWeightUnit("kg");
-        }));
-      }
-      auto screen = openFromItsScene();
-      ASSERT_TRUE(screen);
-      answerTheQuestions(*screen);
-      ASSERT_FALSE(nextEnabled(*screen)) << "no weight yet";
-      const bool failedBefore = HasFatalFailure();
-      for (const Act& act : c.acts)
-        act(*this, *screen);
-      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
-      EXPECT_EQ(nextEnabled(*screen), c.enabled);
-      auto row = weightRow(*screen);
-      ASSERT_TRUE(row);
-      const std::string shown = row->detailTextField->text();
-      EXPECT_EQ(shown.substr(0, shown.find(' ')), c.shown);
-      standIn_->clearJournal();
-      if (!forward || !c.enabled) {
-        ASSERT_TRUE(app().tapBarButton("Back"));
-        settleRunLoop(app(), 2);
-        EXPECT_NE(topScreen(), screen) << "Back leaves";
-        EXPECT_TRUE(uploads().empty());
-        EXPECT_FALSE(questionnaireStored());
-        ASSERT_TRUE(storedProfile());
-        EXPECT_EQ(storedProfile()->weight(), "") << "Back keeps the profile as it was";
-        continue;
-      }
-      next(*screen);
-      const auto bodies = uploads();
-      ASSERT_EQ(bodies.size(), 1u);
-      EXPECT_EQ(bodies[0].get("weight"), Value(c.weight));
-      EXPECT_EQ(bodies[0].get("weightPrefUnit"), Value(c.unit));
-      profile = storedProfile();
-      ASSERT_TRUE(profile);
-      EXPECT_EQ(profile->weight(), c.weight);
-      EXPECT_EQ(profile->weightUnit(), c.unit);
-      vantaline::BaseViewController::showDashboardAsRoot();
-      settleRunLoop(app(), 2);
-    }
+  runMeasureSequences({"weight",
+                       [](vantaline::UserProfile& profile) {
+                         profile.setWeight("");
+                         profile.setWeightUnit("kg");
+                       },
+                       [](const vantaline::UserProfile& profile) {
+                         return std::make_pair(profile.weight(), profile.weightUnit());
+                       },
+                       [this](Screen& screen) {
+                         auto row = weightRow(screen);
+                         return row ? row->detailTextField->text() : std::string();
+                       }},
+                      cases);
 }
 
 // The height asked on the screen, typed in centimetres and its unit changed in sequences that
@@ -1544,7 +1569,6 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheWeightShownIsSentInItsLastUnitAfterEve
 // unit last chosen.
 TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEverySequence) {
   startSignedIn({"US", "female", "19800101", "", "70", "cms", "kg"});
-  using Act = std::function<void(MandatoryQuestionnaireRoadTest&, Screen&)>;
   const auto measure = [](const char* text) {
     return Act([text](MandatoryQuestionnaireRoadTest& t, Screen& s) {
       auto row = t.heightRow(s);
@@ -1565,14 +1589,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEve
   const auto clear = [](MandatoryQuestionnaireRoadTest& t, Screen& s) {
     t.clearByKeys(t.heightRow(s)->cmsTextField);
   };
-  struct Case {
-    const char* name;
-    std::vector<Act> acts;
-    bool enabled;
-    const char* height = "";
-    const char* unit = "cms";
-  };
-  const std::vector<Case> cases{
+  const std::vector<MeasureSequence> cases{
       {"170 typed, then cleared", {measure("170"), clear}, false},
       {"170 typed, feet, then centimetres again",
        {measure("170"), unit(1), unit(2)},
@@ -1581,52 +1598,16 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheHeightShownIsSentInItsLastUnitAfterEve
        "cms"},
       {"180 typed, then 170", {measure("180"), measure("170")}, true, "170.0", "cms"},
   };
-  for (const bool forward : {true, false})
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (forward ? ", Next" : ", Back"));
-      removeQuestionnaires();
-      auto profile = storedProfile();
-      ASSERT_TRUE(profile);
-      {
-        auto database = platform::db::Database::open();
-        ASSERT_TRUE(database);
-        ASSERT_TRUE((*database)->write([&] {
-          profile->setHeight("");
-          profile->setHeightUnit("cms");
-        }));
-      }
-      auto screen = openFromItsScene();
-      ASSERT_TRUE(screen);
-      answerTheQuestions(*screen);
-      ASSERT_FALSE(nextEnabled(*screen)) << "no height yet";
-      const bool failedBefore = HasFatalFailure();
-      for (const Act& act : c.acts)
-        act(*this, *screen);
-      ASSERT_EQ(HasFatalFailure(), failedBefore) << "a step did not reach its row";
-      EXPECT_EQ(nextEnabled(*screen), c.enabled);
-      standIn_->clearJournal();
-      if (!forward || !c.enabled) {
-        ASSERT_TRUE(app().tapBarButton("Back"));
-        settleRunLoop(app(), 2);
-        EXPECT_NE(topScreen(), screen) << "Back leaves";
-        EXPECT_TRUE(uploads().empty());
-        EXPECT_FALSE(questionnaireStored());
-        ASSERT_TRUE(storedProfile());
-        EXPECT_EQ(storedProfile()->height(), "") << "Back keeps the profile as it was";
-        continue;
-      }
-      next(*screen);
-      const auto bodies = uploads();
-      ASSERT_EQ(bodies.size(), 1u);
-      EXPECT_EQ(bodies[0].get("height"), Value(c.height));
-      EXPECT_EQ(bodies[0].get("heightPrefUnit"), Value(c.unit));
-      profile = storedProfile();
-      ASSERT_TRUE(profile);
-      EXPECT_EQ(profile->height(), c.height);
-      EXPECT_EQ(profile->heightUnit(), c.unit);
-      vantaline::BaseViewController::showDashboardAsRoot();
-      settleRunLoop(app(), 2);
-    }
+  runMeasureSequences({"height",
+                       [](vantaline::UserProfile& profile) {
+                         profile.setHeight("");
+                         profile.setHeightUnit("cms");
+                       },
+                       [](const vantaline::UserProfile& profile) {
+                         return std::make_pair(profile.height(), profile.heightUnit());
+                       },
+                       {}},
+                      cases);
 }
 
 // A refused upload keeps the weight as typed in the unit last chosen, and the next Next sends

@@ -92,7 +92,8 @@ endfunction()
 # component; its unity batches hold at most b bytes of source (VANTALINE_TEST_UNITY_BYTES when not
 # given: a program whose files include much of the tree sets a smaller budget).
 # CTest runs it once per group of VANTALINE_TEST_SUITES_PER_RUN suites (`ctest -R <Suite>` selects
-# the group that holds a suite); the suites are listed when the program is linked. FIXTURES links DIR as "fixtures" beside the program, where
+# the group that holds a suite) and each table of parameterised cases in shards of at most
+# VANTALINE_TEST_TABLE_CASES_PER_RUN cases; the suites are listed when the program is linked. FIXTURES links DIR as "fixtures" beside the program, where
 # platform::testing::fixturesFolder() finds it.
 function(vantaline_test name)
   cmake_parse_arguments(T "" "FIXTURES;UNITY_BYTES" "SOURCES;LIBS;SOLO" ${ARGN})
@@ -128,6 +129,7 @@ function(vantaline_test name)
     COMMAND ${CMAKE_COMMAND} -D TEST_PROGRAM=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
             -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${group_timeout}
             -D SUITES_PER_TEST=${VANTALINE_TEST_SUITES_PER_RUN}
+            -D CASES_PER_SHARD=${VANTALINE_TEST_TABLE_CASES_PER_RUN}
             -D "SOLO_SUITES=${T_SOLO}" -D SOLO_TIMEOUT=${solo_timeout}
             -P ${PROJECT_SOURCE_DIR}/cmake/VantalineTestSuites.cmake
     BYPRODUCTS ${ctest_file}

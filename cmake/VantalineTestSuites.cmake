@@ -8,8 +8,14 @@
 # own with SOLO_TIMEOUT, so the suites around it neither wait for it nor share its time limit; its
 # cost makes CTest start it first even before it has timings of its own (a fresh build), so the
 # other tests run beside it rather than after it.
+# A table (a suite instantiated from a list of parameters or types: its name holds a slash) starts
+# whole apps case by case, over many counts, days or devices, and runs for a minute or more; it is
+# never grouped with other suites but runs in shards of at most CASES_PER_SHARD of its cases
+# (GoogleTest's sharding: the shard k of n runs every n-th case from the k-th), named
+# `<program>[<n>] <Suite> <k>/<n>`, so no test of the run holds several slow tables and
+# their time spreads over the cores.
 # Inputs: TEST_PROGRAM, TEST_NAME (the program's target name), CTEST_FILE, WORKING_DIR, TIMEOUT,
-# SUITES_PER_TEST, SOLO_SUITES, SOLO_TIMEOUT.
+# SUITES_PER_TEST, CASES_PER_SHARD, SOLO_SUITES, SOLO_TIMEOUT.
 execute_process(
   COMMAND "${TEST_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}"
@@ -21,12 +27,23 @@ if(NOT result EQUAL 0)
 endif()
 
 set(suites "")
+set(tables "")
+set(current "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   # A suite line starts in the first column and ends with a dot (a comment may follow for typed and
   # parameterised suites); test lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-    list(APPEND suites "${CMAKE_MATCH_1}")
+    set(current "${CMAKE_MATCH_1}")
+    string(MAKE_C_IDENTIFIER "${current}" key)
+    set(cases_${key} 0)
+    if(current MATCHES "/")
+      list(APPEND tables "${current}")
+    else()
+      list(APPEND suites "${current}")
+    endif()
+  elseif(current AND line MATCHES "^  [^ ]")
+    math(EXPR cases_${key} "${cases_${key}} + 1")
   endif()
 endforeach()
 
@@ -67,4 +84,24 @@ while(count GREATER 0)
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
     " TIMEOUT ${TIMEOUT} LABELS [==[${TEST_NAME}]==])\n")
 endwhile()
+foreach(table IN LISTS tables)
+  string(MAKE_C_IDENTIFIER "${table}" key)
+  set(cases ${cases_${key}})
+  math(EXPR shards "(${cases} + ${CASES_PER_SHARD} - 1) / ${CASES_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  set(shard 0)
+  while(shard LESS shards)
+    math(EXPR index "${index} + 1")
+    math(EXPR shown "${shard} + 1")
+    set(name "${TEST_NAME}[${index}] ${table} ${shown}/${shards}")
+    string(APPEND script
+      "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${table}.*]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+      " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}]==]"
+      " TIMEOUT ${TIMEOUT} COST ${cases} LABELS [==[${TEST_NAME}]==])\n")
+    math(EXPR shard "${shard} + 1")
+  endwhile()
+endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

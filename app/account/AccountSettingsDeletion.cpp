@@ -5,10 +5,7 @@
 
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
-#include "analytics/SessionState.h"
 #include "analytics/WQAnalytics.h"
-#include "data/DataManager.h"
-#include "legal/ConsentManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/NavigationController.h"
@@ -16,6 +13,7 @@
 #include "region/Country.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
@@ -84,10 +82,9 @@ void AccountSettingsViewController::deleteAccount() {
       return;
     if (UserProfileManager::isFullOfflineUser()) {
       // The account lives only on this phone: its database file goes with it, since the next
-      // local account (a new id and key) could never open it. Then the signed-out start.
-      DataManager::shared().clearAllUserData(false);
-      ConsentManager::shared().reset(false);
-      clearLoginState();
+      // local account (a new id and key) could never open it. Then the sign-out's reset (the
+      // phone's language again, no consents) and the signed-out start.
+      CloudDataManager::resetAfterSignOut(false);
       return;
     }
     self->startLoadingIndicator();

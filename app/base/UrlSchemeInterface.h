@@ -32,7 +32,7 @@ struct LinkURL {
   std::optional<std::string> fragment;
 
   // The percent-decoded value of the first query item of that name ("+" stays "+"); absent
-  // without such an item, empty for an item without "=".
+  // without such an item and for an item written without "=" (no value).
   std::optional<std::string> queryItem(const std::string& name) const;
   // The address without its query and fragment: what logs and analytics may carry.
   std::string withoutQuery() const;

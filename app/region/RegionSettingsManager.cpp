@@ -383,14 +383,14 @@ void RegionSettingsManager::setAppLanguage(const std::string& language) {
   localizationBundle_ = std::move(working);
 }
 
-bool RegionSettingsManager::chooseAppLanguage() {
+bool RegionSettingsManager::chooseAppLanguage(bool fromPhoneLanguages) {
   const auto preferred = platform::Locale::preferredLanguages();
   if (preferred.empty())
     return false;
   const std::string& first = preferred.front();
   const std::string deviceLanguage = regionmanager::deviceLanguageOf(first);
   std::shared_ptr<const platform::Bundle> working = regionmanager::mainBundle();
-  if (Authentication::isUserLoggedIn() || savedCountrySelection()) {
+  if (!fromPhoneLanguages && (Authentication::isUserLoggedIn() || savedCountrySelection())) {
     const auto section = regionmanager::languageSectionOrEmpty(selectedRegionSettings());
     std::string candidate;
     auto profile = regionmanager::signedInProfile();
@@ -446,7 +446,10 @@ void RegionSettingsManager::applyAppLanguage(
 }
 
 void RegionSettingsManager::resetAppLanguage() {
-  applyAppLanguage();
+  // The user's choice goes with the user: the phone's languages decide, as before a sign-in.
+  if (!chooseAppLanguage(true))
+    return;
+  applyLayoutDirection();
 }
 
 void RegionSettingsManager::saveDeviceLanguage(bool forced) {

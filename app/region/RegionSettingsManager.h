@@ -122,7 +122,8 @@ class RegionSettingsManager {
   void applyAppLanguage(
       const std::function<void(const std::string&, std::shared_ptr<const platform::Bundle>)>&
           completion);
-  // After the sign-out reset: the language is chosen again; the override stays installed.
+  // After the sign-out reset: the language is chosen again from the phone's languages, as on a
+  // phone nobody signed in on; the override stays installed.
   void resetAppLanguage();
   // Makes the language the app language when the main bundle has its localisation folder;
   // otherwise nothing changes.
@@ -136,7 +137,9 @@ class RegionSettingsManager {
   void reset();
   std::shared_ptr<const RegionSettings> build(const std::string& countryCode,
                                               const std::string& regionCode);
-  bool chooseAppLanguage();
+  // Chooses the app language; with `fromPhoneLanguages` from the phone's languages alone, as for
+  // a phone without a sign-in or a saved country. False when the phone lists no language.
+  bool chooseAppLanguage(bool fromPhoneLanguages = false);
   bool setAppLanguage(const std::string& language,
                       std::shared_ptr<const platform::Bundle>& workingBundle);
   void storeSettings(std::shared_ptr<const RegionSettings> settings);

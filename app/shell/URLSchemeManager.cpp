@@ -134,10 +134,11 @@ std::optional<std::string> LinkURL::queryItem(const std::string& name) const {
     const std::string item = query->substr(start, end - start);
     const size_t equals = item.find('=');
     const std::string itemName = urlschememanager::percentDecoded(item.substr(0, equals));
+    // An item written without "=" carries no value: it answers none, as a missing one does.
     if (itemName == name)
       return equals == std::string::npos
-                 ? std::string()
-                 : urlschememanager::percentDecoded(item.substr(equals + 1));
+                 ? std::nullopt
+                 : std::optional(urlschememanager::percentDecoded(item.substr(equals + 1)));
     start = end + 1;
   }
   return std::nullopt;

@@ -236,9 +236,9 @@ class CloudDataManager {
   static void checkDifferentUserLoggedIn(const std::string& email);
   // Stores the readings of the initial details for a cloud user and the ECG flags.
   static void importInitialDetails(const platform::Dictionary& data);
-  // The app's state after a sign-out: the user's data (database kept), the language, the
-  // consents and the login state.
-  static void resetAfterSignOut();
+  // The app's state after a sign-out: the user's data (the database file kept unless told
+  // otherwise), the language, the consents and the login state.
+  static void resetAfterSignOut(bool keepingDatabase = true);
   // Removes the push token from the account; without a stored token nothing is sent and a given
   // completion gets {"success": false}.
   static void deletePushToken(ResponseCompletion completion = {});

@@ -190,8 +190,8 @@ void CloudDataManager::importInitialDetails(const platform::Dictionary& data) {
   defaults->synchronize();
 }
 
-void CloudDataManager::resetAfterSignOut() {
-  DataManager::shared().clearAllUserData(true);
+void CloudDataManager::resetAfterSignOut(bool keepingDatabase) {
+  DataManager::shared().clearAllUserData(keepingDatabase);
   RegionSettingsManager::shared().resetAppLanguage();
   // The consents, "onlineConsentCachingKey" and the consent client's stored data.
   ConsentManager::shared().reset(false);

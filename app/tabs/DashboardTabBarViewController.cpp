@@ -11,6 +11,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -51,9 +52,19 @@ std::vector<Menu> primaryMenuEntries(const std::vector<Menu>& list,
 }
 
 int DashboardTabBarViewController::lastSelectedTabIndex = 0;
-int DashboardTabBarViewController::lastSelectedMenuIndex = 0;
+// No side-menu entry is chosen until the user chooses one.
+int DashboardTabBarViewController::lastSelectedMenuIndex = -1;
 
 namespace tabbar {
+
+// The last choice is the process's: each test starts as a fresh process does.
+const bool kLastChoiceReset = [] {
+  platform::testing::registerReset("vantaline.DashboardTabBarLastChoice", [] {
+    DashboardTabBarViewController::lastSelectedTabIndex = 0;
+    DashboardTabBarViewController::lastSelectedMenuIndex = -1;
+  });
+  return true;
+}();
 
 constexpr const char* kMedicationClass = "MedicationViewController";
 constexpr const char* kMenuScreenName = "MENU_SCREEN";

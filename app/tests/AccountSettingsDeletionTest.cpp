@@ -13,12 +13,14 @@
 
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
+#include "base/AppLanguage.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/keychain/Keychain.h"
@@ -334,9 +336,23 @@ TEST_F(AccountSettingsDeletionTest, AnAcceptedCloudDeletionWithoutTheUsersDataCh
 
 TEST_F(AccountSettingsDeletionTest, AFullOfflineAccountIsDeletedOnThePhoneWithItsDatabase) {
   auto screen = start("DE", /*fullOffline=*/true);
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
   ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  // The user reads the app in German, the language of the profile, on an English phone.
+  auto profile = vantaline::UserProfile::fetch(kDeletionEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile german(profile->detachedCopy());
+  german.setLocale("de-DE");
+  storeRecord(german);
+  vantaline::RegionSettingsManager::shared().applyAppLanguage();
+  ASSERT_EQ(vantaline::appLocalizedLanguage(), "de-DE");
+  ASSERT_EQ(localized("def_yes"), "Ja");
   ASSERT_TRUE(tapInRow(*screen, screen->deleteAccountView, screen->deleteAccountButton));
   ASSERT_TRUE(tapPopUpButton(localized("def_yes")));
+  settle();
+  // The signed-out start that follows speaks the phone's language again.
+  EXPECT_EQ(vantaline::appLocalizedLanguage(), "en-US");
+  EXPECT_EQ(localized("def_yes"), "Yes");
 
   EXPECT_TRUE(requests("DELETE", "/user").empty());
   // The user's database went: the file open now holds no profile of the user.

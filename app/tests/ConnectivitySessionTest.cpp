@@ -114,7 +114,7 @@ class SessionServices : public vantaline::AppConnectivityServices {
 class CountingAutoTransfer : public vantaline::AutomationDataTransfer {
  public:
   CountingAutoTransfer() : vantaline::AutomationDataTransfer(vantaline::ConnectedDevice()) {}
-  void stopAutoDataTransfer(std::function<void()> completion) override {
+  void stopAutoDataTransfer(const std::string&, std::function<void()> completion) override {
     ++stops;
     if (completion)
       completion();

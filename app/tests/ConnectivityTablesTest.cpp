@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "devices/pairing/ScanData.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 #include "shell/AppConnectivityServices.h"
 #include "sync/VitalDataManager.h"
 #include "tests/DeviceRegistryTestSupport.h"
@@ -498,22 +500,40 @@ TEST_F(ConnectivityTablesTest, SessionStepsThatCannotGoOnFailTheSession) {
                 velmo::ErrorInfo::toString(ConnectivityManager::kSessionFailedCode)}));
 }
 
-TEST_F(ConnectivityTablesTest, AWatchThatDisconnectsIsReadAgain) {
-  auto manager = ConnectivityManager::create();
-  manager->connectedMBRTDeviceSerialID = "KEPT";
-  manager->currentConnectedDevice = store(kWatch80, Dictionary{{"serialId", "W-80"}});
-  auto sink = std::make_shared<platform::RecordingLogSink>();
-  platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
-  platform::Log::addSink(sink);
-  manager->onConnectStateChange(velmo::MBRTConnectionState::DISCONNECTING,
-                                velmo::MBRTConnectionState::DISCONNECT, 0,
-                                velmo::ErrorInfo::make(0));
-  platform::RunLoop::main().runUntilIdle();
-  platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Received OnConnectStateChange - Disconnected"));
-  EXPECT_TRUE(sink->contains("Continue transfer for"));
-  EXPECT_EQ(manager->connectivityMode, vantaline::ConnectionMode::transfer);
-  EXPECT_EQ(manager->connectedMBRTDeviceSerialID, "KEPT") << "only the shared instance resets";
+// A watch that lets the link go is read again, unless its automatic transfer stopped after five
+// failures (the user was told): then a clean disconnection starts nothing.
+TEST_F(ConnectivityTablesTest, AWatchThatDisconnectsIsReadAgainUntilItsTransferStopped) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> failures;
+    bool readAgain;
+  };
+  for (const Case& c : {Case{"never failed", std::nullopt, true}, Case{"four failures", 4, true},
+                        Case{"five failures", 5, false}, Case{"six failures", 6, false}}) {
+    SCOPED_TRACE(c.name);
+    auto defaults = platform::UserDefaults::standard();
+    defaults->removeObjectForKey("autoSyncFailedCounterForDevices");
+    if (c.failures)
+      defaults->setObject(Value(Dictionary{{"W-80", Value(*c.failures)}}),
+                          "autoSyncFailedCounterForDevices");
+    auto manager = ConnectivityManager::create();
+    manager->connectedMBRTDeviceSerialID = "KEPT";
+    manager->currentConnectedDevice = store(kWatch80, Dictionary{{"serialId", "W-80"}});
+    auto sink = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    platform::Log::addSink(sink);
+    manager->onConnectStateChange(velmo::MBRTConnectionState::DISCONNECTING,
+                                  velmo::MBRTConnectionState::DISCONNECT, 0,
+                                  velmo::ErrorInfo::make(0));
+    platform::RunLoop::main().runUntilIdle();
+    platform::Log::removeSink(sink);
+    EXPECT_EQ(sink->contains("Received OnConnectStateChange - Disconnected"), c.readAgain);
+    EXPECT_EQ(sink->contains("Continue transfer for"), c.readAgain);
+    EXPECT_EQ(manager->connectivityMode == vantaline::ConnectionMode::transfer, c.readAgain);
+    EXPECT_TRUE(sink->contains("Connectivity: Connection oldState:"))
+        << "the disconnection itself is still followed";
+    EXPECT_EQ(manager->connectedMBRTDeviceSerialID, "KEPT") << "only the shared instance resets";
+  }
 }
 
 }  // namespace

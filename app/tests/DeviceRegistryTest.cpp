@@ -296,9 +296,10 @@ TEST_F(DeviceRegistryTest, AnUploadedSmartCapIsMarked) {
 class StoppingTransfer : public vantaline::AutomationDataTransfer {
  public:
   StoppingTransfer() : vantaline::AutomationDataTransfer(vantaline::ConnectedDevice()) {}
-  void stopAutoDataTransfer(std::function<void()> completion) override {
+  void stopAutoDataTransfer(const std::string& serialID,
+                            std::function<void()> completion) override {
     ++stops;
-    vantaline::AutomationDataTransfer::stopAutoDataTransfer(std::move(completion));
+    vantaline::AutomationDataTransfer::stopAutoDataTransfer(serialID, std::move(completion));
   }
   int stops = 0;
 };

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "VelmoCommunicationLib.h"
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
@@ -124,10 +125,12 @@ class MyDevicesRoadTest : public ::testing::Test {
   }
   platform::ui::AppHarness& app() { return *harness_; }
 
-  // A user with personal details signed in at the stand-in, and the app started and settled.
+  // A user with personal details signed in at the stand-in, and the app started and settled;
+  // `beforeLaunch` stores what the phone holds when the app starts.
   void launchSignedIn(const std::string& country = "US",
                       bool fullOffline = false,
-                      const std::string& locale = "en-US") {
+                      const std::string& locale = "en-US",
+                      const std::function<void()>& beforeLaunch = {}) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
     markUserSignedIn(kEmail);
     vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
@@ -146,6 +149,8 @@ class MyDevicesRoadTest : public ::testing::Test {
     profile.setDateOfBirth("19800502");
     profile.setGender("male");
     storeRecord(profile);
+    if (beforeLaunch)
+      beforeLaunch();
     vantaline::launchApplication();
     settleRunLoop(app());
     auto& devices = vantaline::ConnectedDeviceManager::shared();
@@ -739,6 +744,30 @@ TEST_F(MyDevicesRoadTest, UnpairTellsTheCloudAndCleansUpOnlyOnItsAcceptance) {
   settleRunLoop(app());
   EXPECT_EQ(sent("/user-device").size(), 2u);
   EXPECT_TRUE(stored(kScaleName));
+}
+
+// A device the library monitors in the background, unpaired: the library stops monitoring it, so
+// no later start watches for a device the user removed.
+TEST_F(MyDevicesRoadTest, AnUnpairedDeviceLeavesTheLibrarysMonitoringList) {
+  // The phone monitored the monitor and the scale when the app last ran.
+  platform::UserDefaults::standard()->setObject(
+      Value(platform::Array{Value("SER-M"), Value("SER-S")}), "MBRTMonitoringList");
+  launchSignedIn("US", false, "en-US", [] {
+    storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});
+    storeDevice(kScaleName, "VSC-400", "SER-S", 1000, {3});
+  });
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  ASSERT_EQ(registry.autoDataTransferConnectionList().count("SER-M"), 1u);
+  auto screen = openMyDevices();
+  ASSERT_EQ(listedNames(*screen), (std::vector<std::string>{kMonitorName, kScaleName}));
+  card(*screen, 0)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  ASSERT_FALSE(stored(kMonitorName));
+  EXPECT_EQ(velmo::MBRTManager::getMonitoringList(), std::vector<std::string>{"SER-S"});
+  EXPECT_EQ(registry.autoDataTransferConnectionList().count("SER-M"), 0u);
+  EXPECT_EQ(registry.autoDataTransferConnectionList().count("SER-S"), 1u);
 }
 
 // A user who keeps no data in the cloud: no request, the record goes at once.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AllowCloudUploadsViewController.h"
 #include "account/PremiumReportMandatoryFieldViewController.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
@@ -592,6 +593,28 @@ TEST_F(PremiumReportRoadTest, AUserWithoutCloudDataReadsTheInformationFromTheBun
     EXPECT_NEAR(above[i], above.front(), 1) << i;
     EXPECT_NEAR(below[i], below.front(), 1) << i;
   }
+}
+
+// The information opened from the dashboard, before the user chose any tab or side-menu entry:
+// allowing cloud uploads rebuilds the tab bar on the dashboard's tab and opens no menu entry.
+TEST_F(PremiumReportRoadTest, AllowingCloudUploadsBeforeAnyChoiceReturnsToTheDashboard) {
+  launch(false);
+  auto before = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(before);
+  ASSERT_EQ(before->selectedIndex(), 0u);
+  vantaline::BaseViewController::openPremiumReportInfo();
+  settleRunLoop(app(), 2);
+  auto allow = top<vantaline::AllowCloudUploadsViewController>();
+  ASSERT_TRUE(allow) << topName();
+  ASSERT_TRUE(app().tap(allow->allowCloudButton));
+  settleRunLoop(app(), 5);
+  ASSERT_FALSE(bodies("/user").empty());
+  EXPECT_EQ(bodies("/user").front()["cloudOpt"], Value(true));
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  EXPECT_NE(tabs, before) << "the tab bar is rebuilt";
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(topName(), "DashboardViewController") << "no side-menu entry is opened";
 }
 
 // The family status asked on a new period screen: a skip keeps that screen from asking again, the

@@ -50,6 +50,7 @@
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
 #include "shell/ForceUpdatePopUp.h"
 #include "shell/MaintenanceView.h"
 #include "shell/SplashViewController.h"
@@ -474,6 +475,33 @@ TEST_F(SplashStartUpTest, MaintenanceCoversTheSplashOnceAndTakesThePopUpsDown) {
       app().window()->rootViewController());
   ASSERT_TRUE(splash);
   EXPECT_FALSE(app().tap(splash->view())) << "nothing under the page takes a touch";
+}
+
+// The app as it starts: maintenance reported at the start and then again (a later answer of the
+// web service, the status asked once more) still shows one page, on top of everything.
+TEST_F(SplashStartUpTest, MaintenanceReportedAgainAfterTheLaunchKeepsOnePageOnTop) {
+  signIn();
+  standIn().setMaintenanceDocument(200, R"({"underMaintenance": true})");
+  standIn().addFault("/force-update", sim::WebServiceStandIn::Fault::withStatus(403));
+  auto launched = vantaline::launchApplication();
+  ASSERT_TRUE(launched);
+  auto window = launched->window();
+  ASSERT_TRUE(window);
+  auto pages = [&] {
+    size_t count = 0;
+    for (const auto& subview : window->subviews())
+      count += std::dynamic_pointer_cast<vantaline::MaintenanceView>(subview) != nullptr;
+    return count;
+  };
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return pages() > 0; },
+                                                 platform::secondsToDuration(5)));
+  for (int report = 0; report < 2; ++report)
+    platform::NotificationCenter::defaultCenter().post("inMaintainance");
+  settleStart();
+  EXPECT_EQ(pages(), 1u) << "a second and third report add nothing";
+  ASSERT_FALSE(window->subviews().empty());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::MaintenanceView>(window->subviews().back()))
+      << "the page stays over whatever the start showed";
 }
 
 TEST_F(SplashStartUpTest, ApplyingTheSettingsStoresSwitchesVersionsAndTheConsentPlatform) {

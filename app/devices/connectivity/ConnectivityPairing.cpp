@@ -8,6 +8,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/connectivity/ScanModelName.h"
 #include "devices/pairing/ScanData.h"
+#include "devices/registry/AutomationDataTransfer.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/DeviceDefinitionFileManager.h"
 #include "devices/registry/PairDeviceModel.h"
@@ -486,9 +487,12 @@ void ConnectivityManager::handleConnectStateChange(int64_t oldState,
       resetConnectionState();
     return;
   }
+  // A watch that let the link go is read again from the start, unless its automatic transfer
+  // stopped after repeated failures (the user was told so).
   if (ConnectedDevice::isKorvaneWatch(currentConnectedDevice.deviceLocalName()) &&
+      !AutomationDataTransfer::needToStopAutoSync(currentConnectedDevice.serialId(),
+                                                  AutomationDataTransfer::kFailureLimit) &&
       newState == velmo::MBRTConnectionState::DISCONNECT) {
-    // A watch that let the link go is read again from the start.
     LogManager::addLog("", " ConnectivityManager : Received OnConnectStateChange - Disconnected");
     if (auto delegate = periodicDelegate.lock())
       delegate->setPeriodicCounter(0);

@@ -71,10 +71,6 @@ bool AutomationDataTransfer::isWatch() const {
   return ConnectedDevice::isKorvaneWatch(connectedDevice.deviceLocalName());
 }
 
-std::string AutomationDataTransfer::serialID() const {
-  return connectedDevice.isInvalidated() ? std::string() : connectedDevice.serialId();
-}
-
 void AutomationDataTransfer::startAutoDataTransfer() {
   const std::string names = connectedDevice.isInvalidated()
                                 ? std::string()
@@ -277,12 +273,13 @@ void AutomationDataTransfer::stopDataTransferNotificationListener(const platform
   scheduleRestartCheck();
 }
 
-void AutomationDataTransfer::stopAutoDataTransfer(std::function<void()> completion) {
+void AutomationDataTransfer::stopAutoDataTransfer(const std::string& serialID,
+                                                  std::function<void()> completion) {
   LogManager::addLog("", "AutomationDataTransfer: Stop auto data transfer");
   auto self = shared_from_this();
-  platform::DispatchQueue::main()->async([self, completion = std::move(completion)] {
+  platform::DispatchQueue::main()->async([self, serialID, completion = std::move(completion)] {
     auto manager = self->velmoComLibManager();
-    manager->stopMonitoring(self->serialID());
+    manager->stopMonitoring(serialID);
     manager->connectivityProgressState = ConnectivityProgressState::running;
     std::weak_ptr<ConnectivityManager> weakManager = manager;
     ConnectivityManager::StopScanCompletion stopped = [weakManager, completion](ErrorInfoPtr) {

@@ -46,8 +46,9 @@ class AutomationDataTransfer : public DataTransferProtocol,
 
   void startAutoDataTransfer();
   void startAutomationDataTransferAgain();
-  // Ends the automatic transfer; the completion runs afterwards on the main queue.
-  virtual void stopAutoDataTransfer(std::function<void()> completion);
+  // Ends the automatic transfer of the device of that serial ID (the caller's: the record may be
+  // gone already) and its monitoring; the completion runs afterwards on the main queue.
+  virtual void stopAutoDataTransfer(const std::string& serialID, std::function<void()> completion);
   void scheduleRestartCheck();
   void restartIfStillRegistered();
 
@@ -72,7 +73,6 @@ class AutomationDataTransfer : public DataTransferProtocol,
   void delayedAttempt();
   void failureLimitCheck();
   bool isWatch() const;
-  std::string serialID() const;
 };
 
 }  // namespace vantaline

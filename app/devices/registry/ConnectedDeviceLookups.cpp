@@ -367,7 +367,7 @@ void ConnectedDeviceManager::stopAutoDataTransfer(const std::string& serialID,
       completion();
     return;
   }
-  transfer->stopAutoDataTransfer([serialID, completion = std::move(completion)] {
+  transfer->stopAutoDataTransfer(serialID, [serialID, completion = std::move(completion)] {
     shared().removeAutoDataTransferConnection(serialID);
     if (completion)
       completion();

@@ -45,12 +45,17 @@ bool isDeletedInCloud(const platform::Value& flag) {
   return false;
 }
 
+// The stored reminder of the id has a local change still waiting for upload.
+bool isPendingLocally(platform::db::Database& database, const std::string& id) {
+  auto stored = database.object<Reminder>(platform::Value(id));
+  return stored && stored->updatedTimestamp() > stored->syncTimestamp();
+}
+
 // Writes one reminder in a transaction of its own, unless the stored one has a local change
 // still waiting for upload: that change goes up first, the download does not undo it.
 void storeUnlessPendingLocally(platform::db::Database& database, Reminder& reminder, bool touch) {
   auto written = database.writeSilently([&] {
-    if (auto stored = database.object<Reminder>(platform::Value(reminder.id()));
-        stored && stored->updatedTimestamp() > stored->syncTimestamp())
+    if (isPendingLocally(database, reminder.id()))
       return;
     saveObject(reminder, touch, database);
   });
@@ -183,6 +188,13 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
     groups[it->second].push_back(std::move(reminder));
   }
   for (std::vector<Reminder>& group : groups) {
+    // A reminder changed here and not yet sent keeps its change and stays out of the merge:
+    // merged into another it would be deleted with its change, and the others merged into it
+    // would be skipped with it, deleted all the same or left ringing twice.
+    std::erase_if(
+        group, [&](const Reminder& member) { return isPendingLocally(**database, member.id()); });
+    if (group.empty())
+      continue;
     if (group.size() == 1) {
       storeUnlessPendingLocally(**database, group.front(), touch);
       continue;

@@ -63,8 +63,9 @@ void storeUnlessPendingLocally(platform::db::Database& database, Reminder& remin
     LogManager::addError(written.error(), "Reminder: a downloaded reminder was not stored");
 }
 
-// The first reminder of a kind with the first time of every member of the group, one per time of
-// day; a kept time is on for the weekdays any member's first time at that hour and minute is on.
+// The first reminder of a kind with every time of every member of the group, one per time of
+// day; a kept time is on for the weekdays any member's time at that hour and minute is on. A
+// member that gathered several times on a phone that merged before brings them all.
 Reminder mergedReminder(const std::vector<Reminder>& group) {
   struct Gathered {
     ReminderData time;
@@ -73,24 +74,22 @@ Reminder mergedReminder(const std::vector<Reminder>& group) {
   std::vector<Gathered> gathered;
   for (const Reminder& member : group) {
     const bool kept = &member == &group.front();
-    const std::vector<ReminderData> list = member.reminderList();
-    if (list.empty())
-      continue;
-    const ReminderData& first = list.front();
-    auto same = std::find_if(gathered.begin(), gathered.end(), [&](const Gathered& g) {
-      return g.time.hour() == first.hour() && g.time.minute() == first.minute();
-    });
-    if (same == gathered.end()) {
-      // A time taken from another member becomes one of its own: that member keeps its entry,
-      // and is stored deleted after this one.
-      ReminderData time(first.detachedCopy());
-      if (!kept)
-        time.setId(platform::UUID().uuidString());
-      same = gathered.insert(gathered.end(), Gathered{std::move(time), {}});
+    for (const ReminderData& each : member.reminderList()) {
+      auto same = std::find_if(gathered.begin(), gathered.end(), [&](const Gathered& g) {
+        return g.time.hour() == each.hour() && g.time.minute() == each.minute();
+      });
+      if (same == gathered.end()) {
+        // A time taken from another member becomes one of its own: that member keeps its entry,
+        // and is stored deleted after this one.
+        ReminderData time(each.detachedCopy());
+        if (!kept)
+          time.setId(platform::UUID().uuidString());
+        same = gathered.insert(gathered.end(), Gathered{std::move(time), {}});
+      }
+      for (const ReminderDay& day : each.days())
+        if (day.enable())
+          same->days.insert(day.day());
     }
-    for (const ReminderDay& day : first.days())
-      if (day.enable())
-        same->days.insert(day.day());
   }
   std::vector<ReminderData> times;
   for (Gathered& g : gathered) {

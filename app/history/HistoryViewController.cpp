@@ -17,6 +17,7 @@
 #include "platform/ui/TabBarController.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/UserFeatureChecks.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
@@ -92,7 +93,7 @@ bool HistoryViewModel::hasAnsweredHealthQuestionnaire() const {
   if (!latest)
     throw platform::Exception("NSInternalInconsistencyException",
                               "RealmProvider: " + latest.error().description());
-  return *latest && !(*latest)->ethnicity().empty();
+  return *latest && isHealthQuestionnaireAnswered(**latest);
 }
 
 bool HistoryViewModel::isHealthReportAvailable() const {

@@ -45,12 +45,17 @@ bool isDeletedInCloud(const platform::Value& flag) {
   return false;
 }
 
+// The stored reminder of the id has a local change still waiting for upload.
+bool isPendingLocally(platform::db::Database& database, const std::string& id) {
+  auto stored = database.object<Reminder>(platform::Value(id));
+  return stored && stored->updatedTimestamp() > stored->syncTimestamp();
+}
+
 // Writes one reminder in a transaction of its own, unless the stored one has a local change
 // still waiting for upload: that change goes up first, the download does not undo it.
 void storeUnlessPendingLocally(platform::db::Database& database, Reminder& reminder, bool touch) {
   auto written = database.writeSilently([&] {
-    if (auto stored = database.object<Reminder>(platform::Value(reminder.id()));
-        stored && stored->updatedTimestamp() > stored->syncTimestamp())
+    if (isPendingLocally(database, reminder.id()))
       return;
     saveObject(reminder, touch, database);
   });
@@ -58,8 +63,9 @@ void storeUnlessPendingLocally(platform::db::Database& database, Reminder& remin
     LogManager::addError(written.error(), "Reminder: a downloaded reminder was not stored");
 }
 
-// The first reminder of a kind with the first time of every member of the group, one per time of
-// day; a kept time is on for the weekdays any member's first time at that hour and minute is on.
+// The first reminder of a kind with every time of every member of the group, one per time of
+// day; a kept time is on for the weekdays any member's time at that hour and minute is on. A
+// member that gathered several times on a phone that merged before brings them all.
 Reminder mergedReminder(const std::vector<Reminder>& group) {
   struct Gathered {
     ReminderData time;
@@ -68,24 +74,22 @@ Reminder mergedReminder(const std::vector<Reminder>& group) {
   std::vector<Gathered> gathered;
   for (const Reminder& member : group) {
     const bool kept = &member == &group.front();
-    const std::vector<ReminderData> list = member.reminderList();
-    if (list.empty())
-      continue;
-    const ReminderData& first = list.front();
-    auto same = std::find_if(gathered.begin(), gathered.end(), [&](const Gathered& g) {
-      return g.time.hour() == first.hour() && g.time.minute() == first.minute();
-    });
-    if (same == gathered.end()) {
-      // A time taken from another member becomes one of its own: that member keeps its entry,
-      // and is stored deleted after this one.
-      ReminderData time(first.detachedCopy());
-      if (!kept)
-        time.setId(platform::UUID().uuidString());
-      same = gathered.insert(gathered.end(), Gathered{std::move(time), {}});
+    for (const ReminderData& each : member.reminderList()) {
+      auto same = std::find_if(gathered.begin(), gathered.end(), [&](const Gathered& g) {
+        return g.time.hour() == each.hour() && g.time.minute() == each.minute();
+      });
+      if (same == gathered.end()) {
+        // A time taken from another member becomes one of its own: that member keeps its entry,
+        // and is stored deleted after this one.
+        ReminderData time(each.detachedCopy());
+        if (!kept)
+          time.setId(platform::UUID().uuidString());
+        same = gathered.insert(gathered.end(), Gathered{std::move(time), {}});
+      }
+      for (const ReminderDay& day : each.days())
+        if (day.enable())
+          same->days.insert(day.day());
     }
-    for (const ReminderDay& day : first.days())
-      if (day.enable())
-        same->days.insert(day.day());
   }
   std::vector<ReminderData> times;
   for (Gathered& g : gathered) {
@@ -183,6 +187,13 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
     groups[it->second].push_back(std::move(reminder));
   }
   for (std::vector<Reminder>& group : groups) {
+    // A reminder changed here and not yet sent keeps its change and stays out of the merge:
+    // merged into another it would be deleted with its change, and the others merged into it
+    // would be skipped with it, deleted all the same or left ringing twice.
+    std::erase_if(
+        group, [&](const Reminder& member) { return isPendingLocally(**database, member.id()); });
+    if (group.empty())
+      continue;
     if (group.size() == 1) {
       storeUnlessPendingLocally(**database, group.front(), touch);
       continue;

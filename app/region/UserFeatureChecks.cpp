@@ -3,12 +3,21 @@
 #include "data/UserQuestionnaire.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
-bool isQuestionnaireEthnicitySet() {
+bool isHealthQuestionnaireAnswered(const UserQuestionnaire& questionnaire) {
+  if (!questionnaire.ethnicity().empty())
+    return true;
+  return UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()) &&
+         !questionnaire.geneticCvd().empty();
+}
+
+bool isHealthQuestionnaireAnswered() {
   auto latest = UserQuestionnaire::latest();
-  return latest && *latest && !(*latest)->ethnicity().empty();
+  return latest && *latest && isHealthQuestionnaireAnswered(**latest);
 }
 
 bool isCloudSyncEnabledForUser() {

@@ -3,8 +3,13 @@
 
 namespace vantaline {
 
-// A questionnaire is stored with an ethnicity; false also when the database cannot be opened.
-bool isQuestionnaireEthnicitySet();
+class UserQuestionnaire;
+
+// The questionnaire's mandatory step was passed: it holds an ethnicity, or, in a country where
+// the ethnicity is not asked, the answer on cardiovascular disease among relatives.
+bool isHealthQuestionnaireAnswered(const UserQuestionnaire& questionnaire);
+// The same of the stored questionnaire; false without one or when the database cannot be opened.
+bool isHealthQuestionnaireAnswered();
 // The CloudUser feature is enabled; false when it is not registered.
 bool isCloudSyncEnabledForUser();
 

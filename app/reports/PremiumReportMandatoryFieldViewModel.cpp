@@ -75,6 +75,7 @@ std::optional<std::vector<std::string>> PremiumReportMandatoryFieldViewModel::li
 }
 
 void PremiumReportMandatoryFieldViewModel::load(const UserQuestionnaire& stored) {
+  carriesStoredAnswers = true;
   const auto& questions = premiumReportsMandatoryQuestion;
   if (questions.size() > ethnicityQuestion) {
     const std::vector<std::string> ids =
@@ -201,7 +202,7 @@ Dictionary PremiumReportMandatoryFieldViewModel::answers(bool isEditing, bool ne
     else if (otherDiseasesArray)
       out.set("others", *otherDiseasesArray);
   }
-  if (!isEditing)
+  if (!isEditing && !carriesStoredAnswers)
     return out;
   if (!isMissingText(familyStatusValue))
     out.set("familyStatus", Value(*familyStatusValue));

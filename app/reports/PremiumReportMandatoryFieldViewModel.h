@@ -56,6 +56,9 @@ class PremiumReportMandatoryFieldViewModel {
   std::optional<int64_t> selectedIndexEthnicity;
   std::vector<platform::Dictionary> premiumReportsMandatoryQuestion;
   std::optional<std::string> relativeDiseasesIdValue;
+  // Filled from a stored questionnaire: its optional answers are carried along and sent and
+  // stored with the mandatory ones, so that passing this step again keeps them.
+  bool carriesStoredAnswers = false;
 
   // The bundle's "PremiumReportMandatoryQuestions.plist"; one empty question when it is missing
   // or no array of dictionaries.
@@ -82,8 +85,9 @@ class PremiumReportMandatoryFieldViewModel {
                   const std::string& height,
                   const std::string& weight) const;
   // The answers in the upload form (nested; the typed conditions then go as "others" inside
-  // "cvdDisease") or the stored form (the typed conditions as a list); the optional answers only
-  // when editing. The answers themselves are left as they are.
+  // "cvdDisease") or the stored form (the typed conditions as a list); the optional answers when
+  // editing or when they came from the stored questionnaire. The answers themselves are left as
+  // they are.
   platform::Dictionary answers(bool isEditing, bool nested) const;
   // The ethnicity answer: the chosen id, or for the choice that asks to specify the text typed for
   // it (trimmed; the id when nothing but blanks was typed).

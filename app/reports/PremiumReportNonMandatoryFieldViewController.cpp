@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "analytics/WQAnalytics.h"
+#include "data/UserQuestionnaire.h"
+#include "logging/LogManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -107,6 +109,7 @@ void PremiumReportNonMandatoryFieldViewController::viewDidLoad() {
   setBackButton();
   premiumReportsNonMandatoryQuestion =
       PremiumReportNonMandatoryFieldViewModel::loadNonMandatoryQuestions();
+  loadSavedAnswers();
   if (auto& table = nonMandatoryQuestionTableView) {
     table->separatorColor = platform::graphics::Color::clear();
     table->showsVerticalScrollIndicator = false;
@@ -187,6 +190,35 @@ std::string PremiumReportNonMandatoryFieldViewController::entryTitle(int section
   if (section < 0 || static_cast<size_t>(section) >= premiumReportsNonMandatoryQuestion.size())
     return {};
   return premiumReportsNonMandatoryQuestion[static_cast<size_t>(section)].get("title").stringOr("");
+}
+
+void PremiumReportNonMandatoryFieldViewController::loadSavedAnswers() {
+  auto stored = UserQuestionnaire::latest();
+  if (!stored) {
+    LogManager::addError(stored.error(), "Optional questionnaire: the stored answers not read");
+    return;
+  }
+  if (!*stored)
+    return;
+  std::vector<std::string> titles;
+  for (const Dictionary& entry : diseaseEntries())
+    titles.push_back(entry.get("title").stringOr(""));
+  viewModel->load(**stored, choices(jobDescription), titles);
+  selectedFamilyStatusIndex = choiceIndex(familyStatus, viewModel->familyStatusValue);
+  selectedLevelEducationStatusIndex = choiceIndex(education, viewModel->levelOfEducationValue);
+  selectedJobDescriptionStatusIndex = choiceIndex(jobDescription, viewModel->jobDescriptionValue);
+}
+
+std::optional<int> PremiumReportNonMandatoryFieldViewController::choiceIndex(
+    int section,
+    const std::optional<std::string>& answer) const {
+  if (!answer || answer->empty())
+    return std::nullopt;
+  const auto list = choices(section);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == *answer || localized(list[i]) == *answer)
+      return static_cast<int>(i);
+  return std::nullopt;
 }
 
 // The list holds localisation keys: the "No" entry is the one shown as the "def_no" text.

@@ -4,8 +4,8 @@
 // excludes the others, and a described disease with a text field), and lets the user add and
 // delete other conditions and other complaints. Next uploads the answers with the mandatory ones
 // and the profile; once the web service accepts them they are stored as the user's questionnaire
-// and the report-period screen is pushed. Every change goes to the view model; nothing is stored
-// before the upload succeeds. Main thread only.
+// and the report-period screen is pushed. The screen opens on the stored optional answers. Every
+// change goes to the view model; nothing is stored before the upload succeeds. Main thread only.
 #pragma once
 
 #include <memory>
@@ -119,6 +119,10 @@ class PremiumReportNonMandatoryFieldViewController
   std::vector<platform::Dictionary> diseaseEntries() const;
   std::string entryTitle(int section) const;
   bool isNoTitle(const std::string& title) const;
+  // The stored questionnaire's optional answers, shown as the rows' choices.
+  void loadSavedAnswers();
+  // The row of the section's choice that is the answer (given as its key or shown text).
+  std::optional<int> choiceIndex(int section, const std::optional<std::string>& answer) const;
   void removeNo();
   void reloadLater();
   void plainDiseaseTapped(DiseasesSelectionWithoutTextCell& cell, platform::ui::IndexPath path);

@@ -1,5 +1,7 @@
 #include "reports/PremiumReportNonMandatoryFieldViewModel.h"
 
+#include <algorithm>
+
 #include "data/UserQuestionnaire.h"
 #include "logging/LogManager.h"
 #include "platform/foundation/Bundle.h"
@@ -43,6 +45,14 @@ Dictionary localizedMarks(const std::vector<std::string>& items) {
   return out;
 }
 
+// The entry of the list that is the answer, given as the entry or its shown text.
+std::vector<std::string>::const_iterator namedEntry(const std::vector<std::string>& list,
+                                                    const std::string& answer) {
+  return std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
+    return entry == answer || localized(entry) == answer;
+  });
+}
+
 }  // namespace nonmandatorymodel
 using namespace nonmandatorymodel;
 
@@ -78,6 +88,39 @@ Dictionary PremiumReportNonMandatoryFieldViewModel::storedMandatoryAnswers() {
                     {"geneticCvd", Value(questionnaire.geneticCvd())},
                     {"cvdDisease", textArray(questionnaire.diseasesList())},
                     {"others", textArray(questionnaire.otherDiseasesList())}};
+}
+
+void PremiumReportNonMandatoryFieldViewModel::load(const UserQuestionnaire& stored,
+                                                   const std::vector<std::string>& jobChoices,
+                                                   const std::vector<std::string>& diseaseTitles) {
+  if (!stored.familyStatus().empty())
+    familyStatusValue = stored.familyStatus();
+  if (!stored.education().empty())
+    levelOfEducationValue = stored.education();
+  if (const std::string job = stored.jobDescription(); !job.empty()) {
+    if (jobChoices.empty() || namedEntry(jobChoices, job) != jobChoices.end()) {
+      jobDescriptionValue = job;
+    } else {
+      jobDescriptionValue = localized(jobChoices.back());
+      jobDescriptionTextValue = job;
+    }
+  }
+  std::vector<std::string> diseases;
+  for (const std::string& key : stored.chronicDiseasesList()) {
+    if (const size_t colon = key.find(':'); colon != std::string::npos) {
+      auto described = namedEntry(diseaseTitles, oncologyString);
+      if (described != diseaseTitles.end() && key.substr(0, colon) == oncologyString) {
+        diseases.push_back(*described);
+        oncologyDescription = key.substr(colon + 1);
+        continue;
+      }
+    }
+    auto listed = namedEntry(diseaseTitles, key);
+    diseases.push_back(listed != diseaseTitles.end() ? *listed : key);
+  }
+  diseasesArray = diseases;
+  otherDiseasesArray = stored.otherChronicDiseasesList();
+  otherDiseasesComplaintsArray = stored.otherComplaintsDiseasesList();
 }
 
 std::vector<std::string> PremiumReportNonMandatoryFieldViewModel::chosenDiseases() const {

@@ -14,6 +14,8 @@
 
 namespace vantaline {
 
+class UserQuestionnaire;
+
 class PremiumReportNonMandatoryFieldViewModelDelegate {
  public:
   virtual ~PremiumReportNonMandatoryFieldViewModelDelegate() = default;
@@ -46,6 +48,14 @@ class PremiumReportNonMandatoryFieldViewModel {
   // "recommendedBloodPressure", "geneticCvd", "cvdDisease" and "others" as lists of texts); empty
   // without one.
   static platform::Dictionary storedMandatoryAnswers();
+
+  // Fills the answers from the stored questionnaire. A choice stored as its shown text (or its
+  // key) comes back as that choice; a job description that names no choice was typed under the
+  // last one; the described disease comes back on its entry with its description. A stored
+  // disease no entry names is kept as it is.
+  void load(const UserQuestionnaire& stored,
+            const std::vector<std::string>& jobChoices,
+            const std::vector<std::string>& diseaseTitles);
 
   // The chosen chronic diseases with the oncology description merged into the bare label (the
   // first one) when a description is typed.

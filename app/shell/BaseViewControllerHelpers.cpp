@@ -28,6 +28,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
+#include "region/UserFeatureChecks.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "rewards/ShopViewController.h"
 #include "screen/BaseNavigationController.h"
@@ -233,7 +234,7 @@ void BaseViewController::openPremiumReport() {
   if (!questionnaire)
     LogManager::addError(questionnaire.error(),
                          "Extended report: the questionnaire could not be read");
-  if (!questionnaire || !*questionnaire || (*questionnaire)->ethnicity().empty()) {
+  if (!questionnaire || !*questionnaire || !isHealthQuestionnaireAnswered(**questionnaire)) {
     openPremiumReportInfo();
     return;
   }

@@ -874,7 +874,7 @@ void DashboardTabBarViewController::tabBarDidSelectItem(size_t index) {
       openRewards();
     if (tabbar::hasPrimary(items, "PremiumReportInfoViewController")) {
       auto at = menuIndex("PremiumReportInfoViewController", true);
-      if (at == index && isQuestionnaireEthnicitySet())
+      if (at == index && isHealthQuestionnaireAnswered())
         if (auto navigation =
                 std::dynamic_pointer_cast<BaseNavigationController>(viewControllers()[*at]))
           navigation->setViewControllers(
@@ -954,7 +954,7 @@ void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
   }
   if (entry.id == "PREMIUM_REPORTS") {
     tabbar::track("PREMIUM_REPORT_MENU_ACTION", tabbar::kMenuScreenName);
-    if (isQuestionnaireEthnicitySet()) {
+    if (isHealthQuestionnaireAnswered()) {
       // Put up over a screen of the tab only: a tab without screens, or one already showing the
       // date selection, stays as it is.
       auto tab = selectedViewController();

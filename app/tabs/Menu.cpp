@@ -5,12 +5,12 @@
 
 #include "base/Decodable.h"
 #include "base/FileLoader.h"
-#include "data/UserQuestionnaire.h"
 #include "logging/CrashReporter.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/UserFeatureChecks.h"
 #include "tabs/MenuAvailability.h"
 #include "tabs/TabBarFilterStrategy.h"
 #include "ui/UserDefaultsStore.h"
@@ -51,12 +51,6 @@ tl::expected<void, platform::Error> setMenuList(const std::vector<Menu>& menus,
     return tl::unexpected(
         platform::Error::withDescription("UserDefaultsDataStore", 1, saved.error().message));
   return {};
-}
-
-// The latest questionnaire has an ethnicity; a database that cannot be read counts as none.
-bool questionnaireHasEthnicity() {
-  auto latest = UserQuestionnaire::latest();
-  return latest && *latest && !(*latest)->ethnicity().empty();
 }
 
 }  // namespace menufields
@@ -223,7 +217,7 @@ std::vector<Menu> MenuListFetcher::mergeSavedEntries(const std::vector<Menu>& cu
       entry.deselectedImage = currentEntry.deselectedImage;
       if (entry.id == "PREMIUM_REPORTS") {
         if (!premiumQuestionnaire)
-          premiumQuestionnaire = menufields::questionnaireHasEthnicity();
+          premiumQuestionnaire = isHealthQuestionnaireAnswered();
         if (*premiumQuestionnaire)
           entry.rootViewController = "PremiumReportSelectDateViewController";
       }

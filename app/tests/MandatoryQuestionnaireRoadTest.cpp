@@ -1209,6 +1209,50 @@ TEST_F(MandatoryQuestionnaireRoadTest, AnAgeUnderEighteenStopsNext) {
   }
 }
 
+// A stored ethnicity comes back on its own choice; one that is no choice's id was typed for the
+// choice that asks to specify and comes back there with its text. Next sends it unchanged.
+TEST_F(MandatoryQuestionnaireRoadTest, AStoredEthnicityComesBackOnItsChoice) {
+  startSignedIn({"US", "female", "19800101", "170", "70"});
+  struct Case {
+    const char* stored;
+    int64_t row;
+    const char* shown;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"2", 4, "premium_report_mandatory_question_4_option_5", "2"},
+      {"Prefer not to say", 5, "premium_report_mandatory_question_4_option_6", nullptr},
+      {"Asian", 2, "premium_report_mandatory_question_4_option_3", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_TRUE(
+        vantaline::UserQuestionnaire::save({{"ethnicity", Value(c.stored)},
+                                            {"geneticCvd", Value("no")},
+                                            {"cvdDisease", Value(platform::Array{Value("No")})}}));
+    auto screen = openFromItsScene();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->viewModel->selectedIndexEthnicity, std::optional<int64_t>(c.row));
+    auto header = bring<vantaline::NonMandatoryDropDownCell>(*screen, Screen::ethnicity);
+    ASSERT_TRUE(header && header->valueLabel);
+    EXPECT_EQ(header->valueLabel->text(), localized(c.shown));
+    ASSERT_EQ(table(*screen).numberOfRowsInSection(Screen::ethnicity), c.typed ? 1 : 0);
+    if (c.typed) {
+      auto text = row<vantaline::JobDescriptionTextFieldCell>(*screen, Screen::ethnicity, 0);
+      ASSERT_TRUE(text && text->jobDescriptionTextField);
+      EXPECT_EQ(text->jobDescriptionTextField->text(), c.typed);
+    }
+    ASSERT_TRUE(nextEnabled(*screen));
+    standIn_->clearJournal();
+    next(*screen);
+    auto bodies = uploads();
+    ASSERT_EQ(bodies.size(), 1u);
+    const Dictionary* sent = bodies[0].get("questionnaire").asDictionary();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->get("ethnicity"), Value(c.stored));
+  }
+}
+
 // The ethnicity typed for the choice that asks to specify travels as the answer and is stored;
 // the screen opened again shows it on that choice, and Next sends it once more.
 TEST_F(MandatoryQuestionnaireRoadTest, ATypedEthnicityIsSentStoredAndShownAgain) {

@@ -102,8 +102,8 @@ class PremiumReportRoadTest : public ReportRoadTest {
   platform::ui::AppHarness& app() { return *harness_; }
 
   // The user's profile answers every personal question; notifications on.
-  void launch(bool cloud) {
-    signInReportUser(kEmail, "Premium#Road-183", cloud);
+  void launch(bool cloud, const std::string& country = "US") {
+    signInReportUser(kEmail, "Premium#Road-183", cloud, country);
     auto profile = vantaline::UserProfile::fetch(kEmail);
     ASSERT_TRUE(profile);
     vantaline::UserProfile whole(profile->detachedCopy());
@@ -687,6 +687,23 @@ TEST_F(PremiumReportRoadTest, AReturningUserIsAskedTheFamilyStatusOnAtMostTwoScr
   // Still without a family status, a third new screen asks nothing.
   ASSERT_TRUE(vantaline::UserQuestionnaire::save(answered));
   openPeriod();
+  EXPECT_TRUE(top<Period>()) << topName();
+}
+
+// Where the ethnicity is not asked, a questionnaire stored without one has been answered: the more
+// menu's entry opens the report period, not the questions once more.
+TEST_F(PremiumReportRoadTest, WithoutTheEthnicityAskedAStoredQuestionnaireLeadsToThePeriod) {
+  launch(true, "DE");
+  ASSERT_TRUE(vantaline::UserQuestionnaire::save(
+      {{"ethnicity", Value("")},
+       {"recommendedBloodPressure", Value("120/80")},
+       {"geneticCvd", Value("no")},
+       {"cvdDisease", Value(platform::Array{Value("No")})},
+       {"familyStatus", Value(localized("questionnaire_family_status_single"))},
+       {"education", Value(localized("questionnaire_education_primary"))},
+       {"jobDescription", Value(localized("questionnaire_job_retired"))},
+       {"chronicDisease", Value(platform::Array{Value("def_no")})}}));
+  openFromTheMoreMenu(localized("Premium Reports"));
   EXPECT_TRUE(top<Period>()) << topName();
 }
 

@@ -533,6 +533,27 @@ TEST_F(ReminderDownloadTest, RemindersOfOneKindAreMergedIntoTheFirst) {
   EXPECT_EQ(uploaded["B"]["deleteFlag"], Value("1"));
 }
 
+// A reminder that already gathered several times (on a phone that merged before) keeps them all
+// when it comes down with another reminder of its kind.
+TEST_F(ReminderDownloadTest, AMergedReminderKeepsEveryTimeItHeld) {
+  Dictionary merged = cloudReminder("A", "measure", 8, {{"monday", 1}});
+  Array times = *merged.get("reminderList").asArray();
+  times.push_back(
+      (*cloudReminder("B", "measure", 20, {{"tuesday", 1}}).get("reminderList").asArray())[0]);
+  merged.set("reminderList", Value(times));
+  save({merged, cloudReminder("C", "measure", 12, {{"friday", 1}})});
+  auto a = stored("A");
+  ASSERT_TRUE(a);
+  std::vector<std::pair<int64_t, std::string>> held;
+  for (const ReminderData& time : a->reminderList())
+    for (const ReminderDay& day : time.days())
+      if (day.enable())
+        held.emplace_back(time.hour(), day.day());
+  EXPECT_EQ(held, (std::vector<std::pair<int64_t, std::string>>{
+                      {8, "monday"}, {20, "tuesday"}, {12, "friday"}}));
+  EXPECT_TRUE(stored("C")->isDeleted());
+}
+
 TEST_F(ReminderDownloadTest, DeletionsMedicationAndPendingLocalChanges) {
   // Deleted in the cloud, or medication: nothing stored here.
   save({cloudReminder("D", "measure", 8, {}, Value(1)),

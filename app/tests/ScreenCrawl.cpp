@@ -4318,10 +4318,11 @@ void openMedicationTabOfCrawl(ui::AppHarness& app) {
   app.settle();
 }
 
-// The health report's mandatory questions as a person opens them: the side menu's Premium
-// Reports, then the introduction's Next.
+// The health report's mandatory questions over a stored questionnaire: the report's
+// introduction as the app opens it for a questionnaire still to be answered (the side menu opens
+// the report period for one answered), then the introduction's Next.
 void openMandatoryQuestionsOfCrawl(ui::AppHarness& app) {
-  openMenuEntry(app, "PREMIUM_REPORTS");
+  vantaline::BaseViewController::openPremiumReportInfo();
   settleAfterTap(app);
   auto navigation = topNavigation();
   auto info = navigation ? std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(

@@ -10,6 +10,8 @@
 // and today's medication intakes coming down over one not yet sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -888,6 +890,172 @@ TEST_F(TwoPhoneGoalsRoadTest, TheGoalsOfOnePhoneReachTheOtherAndAChangeWaitingTh
   Dictionary sent = first;
   sent.set("steps", Value("12000"));
   EXPECT_EQ(sentGoals(), Value(sent)) << "and went up";
+}
+
+// Reminders of one kind come down together while this phone holds a change to one of them not
+// yet sent: the change is kept, and every time of day the kind rang at before still rings once,
+// here, in what this phone then uploads and on a phone signed in afterwards.
+class TwoPhoneReminderGroupRoadTest : public BPDashboardAppTest {
+ protected:
+  static vantaline::Reminder reminderAt(const std::string& id, const std::string& type, int hour) {
+    vantaline::Reminder reminder;
+    reminder.setId(id);
+    reminder.setType(type);
+    reminder.setStartDate(static_cast<int64_t>(kNow) * 1000);
+    reminder.setCreatedDate(static_cast<int64_t>(kNow) * 1000);
+    vantaline::ReminderData time;
+    time.setType(type);
+    time.setHour(hour);
+    time.setMinute(0);
+    time.setEnabled(true);
+    reminder.setReminderList({time});
+    return reminder;
+  }
+  static std::vector<Dictionary> storedReminders() {
+    std::vector<Dictionary> out;
+    auto database = refreshedDatabase();
+    if (!database)
+      return out;
+    for (const auto& reminder : database->objects<vantaline::Reminder>().toVector())
+      out.push_back(reminder.detachedWithTimes().toDictionary());
+    return out;
+  }
+  // Every time of day the live reminders of the kind ring at, "08:00", in order.
+  static std::vector<std::string> liveTimes(const std::vector<Dictionary>& reminders,
+                                            const std::string& type) {
+    std::vector<std::string> times;
+    for (const auto& reminder : reminders) {
+      if (reminder.get("type") != Value(type) || reminder.get("deleteFlag") != Value("0"))
+        continue;
+      const platform::Array* list = reminder.get("reminderList").asArray();
+      for (const Value& time : list ? *list : platform::Array{}) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d",
+                      static_cast<int>(time["hour"].longLongValue()),
+                      static_cast<int>(time["minute"].longLongValue()));
+        times.push_back(text);
+      }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+  }
+  static std::optional<Dictionary> withId(const std::vector<Dictionary>& reminders,
+                                          const std::string& id) {
+    for (const auto& reminder : reminders)
+      if (reminder.get("id") == Value(id))
+        return reminder;
+    return std::nullopt;
+  }
+  void syncReminders(vantaline::HTTPMethod method) {
+    vantaline::SynchronizationManager::shared().syncReminders(method);
+    settleRunLoop(app(), 10);
+  }
+};
+
+TEST_F(TwoPhoneReminderGroupRoadTest, AChangeNotYetSentNeitherDeletesNorRepeatsTheOtherTimes) {
+  // The reminder changed on the second phone is the first of its kind to come down, or the last.
+  struct Case {
+    const char* type;
+    const char* mine;
+    int mineHour;
+    const char* theirs;
+    int theirHour;
+    bool mineFirst;
+  };
+  const Case cases[] = {{"measure", "group-a", 8, "group-b", 20, true},
+                        {"weight", "group-d", 20, "group-c", 8, false}};
+  const std::vector<std::string> both{"08:00", "20:00"};
+  launch("US", true);
+  for (const Case& c : cases) {
+    auto reminder = reminderAt(c.mine, c.type, c.mineHour);
+    auto database = refreshedDatabase();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->write([&] { reminder.update(reminder.reminderList(), "", *database); }));
+  }
+  syncReminders(vantaline::HTTPMethod::post);
+  ASSERT_EQ(standIn_->records(kEmail, "/v2/sync/reminder").size(), 2u);
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  // A note to each reminder, not sent yet: the upload is refused for now.
+  standIn_->addFault("/v2/sync/reminder", sim::WebServiceStandIn::Fault::withStatus(503));
+  for (const Case& c : cases) {
+    auto database = refreshedDatabase();
+    ASSERT_TRUE(database);
+    auto held = database->object<vantaline::Reminder>(Value(c.mine));
+    ASSERT_TRUE(held) << c.mine;
+    auto reminder = held->detachedWithTimes();
+    ASSERT_TRUE(database->write(
+        [&] { reminder.update(reminder.reminderList(), std::string("mine"), *database); }));
+  }
+  syncReminders(vantaline::HTTPMethod::post);
+  standIn_->clearFaults();
+
+  // Meanwhile the other phone noted the same reminders and added one of each kind at the other
+  // time of day; they come down together.
+  setWallTime(kNow + 7200);
+  std::vector<Dictionary> changedThere;
+  for (const Case& c : cases) {
+    Dictionary theirs = reminderAt(c.mine, c.type, c.mineHour).toDictionary();
+    theirs.set("physician", Value("theirs"));
+    Dictionary added = reminderAt(c.theirs, c.type, c.theirHour).toDictionary();
+    if (c.mineFirst) {
+      changedThere.push_back(theirs);
+      changedThere.push_back(added);
+    } else {
+      changedThere.push_back(added);
+      changedThere.push_back(theirs);
+    }
+  }
+  standIn_->storeRecords(kEmail, "/v2/sync/reminder", changedThere);
+  syncReminders(vantaline::HTTPMethod::get);
+
+  const auto here = storedReminders();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto mine = withId(here, c.mine);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->get("physician"), Value("mine")) << "the change not yet sent is kept";
+    EXPECT_EQ(mine->get("deleteFlag"), Value("0"));
+    EXPECT_EQ(liveTimes(here, c.type), both) << "each time rings once here";
+  }
+
+  // What this phone then sends keeps both times, and so does the cloud.
+  standIn_->clearJournal();
+  syncReminders(vantaline::HTTPMethod::post);
+  std::vector<Dictionary> sent;
+  for (const auto& entry : standIn_->journal()) {
+    if (entry.method != "POST" || entry.path != "/v2/sync/reminder")
+      continue;
+    auto body = platform::Json::parse(entry.body);
+    ASSERT_TRUE(body);
+    const platform::Array* list = (*body)["reminders"].asArray();
+    ASSERT_TRUE(list) << entry.body;
+    for (const Value& reminder : *list)
+      sent.push_back(*reminder.asDictionary());
+  }
+  const auto cloud = standIn_->records(kEmail, "/v2/sync/reminder");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto mine = withId(sent, c.mine);
+    ASSERT_TRUE(mine) << "the change goes up";
+    EXPECT_EQ(mine->get("physician"), Value("mine"));
+    for (const auto& reminder : sent) {
+      if (reminder.get("type") == Value(c.type) && reminder.get("deleteFlag") == Value("1")) {
+        EXPECT_EQ(liveTimes(sent, c.type), both)
+            << "a deletion goes up only with the times it held";
+      }
+    }
+    EXPECT_EQ(liveTimes(cloud, c.type), both) << "each time rings once on every phone";
+  }
+
+  // A phone signed in afterwards rings at both times, once each.
+  startOnANewPhone(kNow + 3 * 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  for (const Case& c : cases)
+    EXPECT_EQ(liveTimes(storedReminders(), c.type), both) << c.type;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,

@@ -221,21 +221,21 @@ TEST_F(UtilitiesTest, QuestionsAboutTheUser) {
   broken.registry = appRecordRegistry();
   platform::db::Configuration::setDefaultConfiguration(broken);
   EXPECT_FALSE(UserQuestionnaire::latest());
-  EXPECT_FALSE(isQuestionnaireEthnicitySet());
+  EXPECT_FALSE(isHealthQuestionnaireAnswered());
 
   useDatabase();
-  EXPECT_FALSE(isQuestionnaireEthnicitySet());
+  EXPECT_FALSE(isHealthQuestionnaireAnswered());
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
   UserQuestionnaire answers;
   ASSERT_TRUE(
       (*database)->write([&] { (*database)->add(answers, platform::db::UpdatePolicy::all); }));
-  EXPECT_FALSE(isQuestionnaireEthnicitySet());
+  EXPECT_FALSE(isHealthQuestionnaireAnswered());
   UserQuestionnaire withEthnicity;
   withEthnicity.setEthnicity("asian");
   ASSERT_TRUE((*database)->write(
       [&] { (*database)->add(withEthnicity, platform::db::UpdatePolicy::all); }));
-  EXPECT_TRUE(isQuestionnaireEthnicitySet());
+  EXPECT_TRUE(isHealthQuestionnaireAnswered());
 
   EXPECT_FALSE(isCloudSyncEnabledForUser());
   auto cloud = std::dynamic_pointer_cast<CloudUser>(FeatureManager::shared().feature<CloudUser>());

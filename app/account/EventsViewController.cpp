@@ -20,13 +20,6 @@
 
 namespace vantaline {
 
-namespace {
-
-constexpr double kRowHeight = 64;
-constexpr double kRowWithNoteHeight = 90;
-
-}  // namespace
-
 EventsViewController::EventsViewController() {
   declareOutlet("noEventsView", noEventsView);
   declareOutlet("eventsTableView", eventsTableView);
@@ -158,12 +151,13 @@ std::shared_ptr<platform::ui::TableViewCell> EventsViewController::cellForRowAt(
   return cell;
 }
 
-double EventsViewController::heightForRowAt(platform::ui::TableView&,
+double EventsViewController::heightForRowAt(platform::ui::TableView& table,
                                             platform::ui::IndexPath indexPath) {
+  const double width = table.bounds().size.width;
   if (!eventViewModel || indexPath.row >= eventViewModel->numberOfRows(indexPath.section))
-    return kRowHeight;
-  return eventViewModel->cellViewModel(indexPath)->notesText.empty() ? kRowHeight
-                                                                     : kRowWithNoteHeight;
+    return ProfileEventsListTableViewCell::rowHeight("", width);
+  return ProfileEventsListTableViewCell::rowHeight(
+      eventViewModel->cellViewModel(indexPath)->notesText, width);
 }
 
 std::shared_ptr<platform::ui::View> EventsViewController::viewForHeaderInSection(

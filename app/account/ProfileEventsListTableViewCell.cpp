@@ -1,6 +1,9 @@
 #include "account/ProfileEventsListTableViewCell.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/Button.h"
@@ -20,6 +23,14 @@ namespace profileevents {
 constexpr const char* kProfileEventsScreen = "PROFILE_EVENTS";
 // The row's texts start where the screen's day headings do.
 constexpr double kProfileEventsRowInset = 23;
+// Under the time (10 to 30) the note starts at 34, at least one line high; the note link follows
+// 4 under it (at 34 without a note), and the row ends 12 (10 without a note) under the link.
+constexpr double kNoteTop = 34;
+constexpr double kNoteLine = 20;
+constexpr double kNoteStep = 4;
+constexpr double kLinkHeight = 20;
+constexpr double kBottomWithNote = 12;
+constexpr double kBottomWithoutNote = 10;
 
 }  // namespace profileevents
 
@@ -49,19 +60,41 @@ void ProfileEventsListTableViewCell::awakeFromNib() {
   SwipeTableViewCell::awakeFromNib();
 }
 
+double ProfileEventsListTableViewCell::noteHeight(const platform::ui::Label& note, double width) {
+  if (note.text().empty())
+    return 0;
+  return std::max(profileevents::kNoteLine,
+                  std::ceil(note.sizeThatFits({width, std::numeric_limits<double>::max()}).height));
+}
+
+double ProfileEventsListTableViewCell::rowHeight(const std::string& note, double rowWidth) {
+  if (note.empty())
+    return profileevents::kNoteTop + profileevents::kLinkHeight + profileevents::kBottomWithoutNote;
+  platform::ui::Label label;
+  label.setNumberOfLines(0);
+  label.setFont(fontNamed("Lato-Regular", 14));
+  label.setText(note);
+  return profileevents::kNoteTop + noteHeight(label, std::max(0.0, rowWidth - dahsedViewPadding)) +
+         profileevents::kNoteStep + profileevents::kLinkHeight + profileevents::kBottomWithNote;
+}
+
 void ProfileEventsListTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
-  // The time, then the note (when there is one) and the note link under it; the dashed line
-  // closes the row.
+  // The time, then the whole note (when there is one) and the note link under it; the dashed
+  // line closes the row.
   const platform::ui::Size size = bounds().size;
   const double inner = std::max(0.0, size.width - dahsedViewPadding);
   const bool hasNote = !noteValueLabel->text().empty();
   const double x = profileevents::kProfileEventsRowInset;
+  const double note = noteHeight(*noteValueLabel, inner);
   dateLabel->setFrame({x, 10, inner, 20});
   notesContentView->setHidden(!hasNote);
-  notesContentView->setFrame({x, 34, inner, hasNote ? 20.0 : 0.0});
-  noteValueLabel->setFrame({0, 0, inner, hasNote ? 20.0 : 0.0});
-  addNoteButton->setFrame({x, hasNote ? 58.0 : 34.0, inner, 20});
+  notesContentView->setFrame({x, profileevents::kNoteTop, inner, note});
+  noteValueLabel->setFrame({0, 0, inner, note});
+  addNoteButton->setFrame({x,
+                           hasNote ? profileevents::kNoteTop + note + profileevents::kNoteStep
+                                   : profileevents::kNoteTop,
+                           inner, profileevents::kLinkHeight});
   platform::ui::Rect frame = dashedView->frame();
   frame.origin.y = std::max(0.0, size.height - 1);
   frame.size.width = inner;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "account/EventsListCellViewModel.h"
 #include "platform/ui/SwipeTableViewCell.h"
@@ -27,6 +28,9 @@ class ProfileEventsListTableViewCell : public platform::ui::SwipeTableViewCell {
 
   ProfileEventsListTableViewCell();
 
+  // The height of a row of that note (none: empty) at the row's width: the whole note shows.
+  static double rowHeight(const std::string& note, double rowWidth);
+
   std::shared_ptr<platform::ui::View> dashedView;
   std::shared_ptr<platform::ui::Label> noteValueLabel;
   std::shared_ptr<platform::ui::Label> dateLabel;
@@ -46,6 +50,8 @@ class ProfileEventsListTableViewCell : public platform::ui::SwipeTableViewCell {
   void awakeFromNib() override;
 
  private:
+  // The height of the note's whole text within the width, at least a line; 0 without a note.
+  static double noteHeight(const platform::ui::Label& note, double width);
   bool addNoteButtonWired_ = false;
 };
 

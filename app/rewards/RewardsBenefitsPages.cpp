@@ -48,39 +48,45 @@ double textHeight(const platform::ui::Label& label, double width) {
   return std::ceil(size.height);
 }
 
-// Where the description and the footer of a category row stand: the description under the heading,
-// as tall as its text up to its two lines, and the footer a fixed step under it, whether the
-// description takes one line or two; the row ends a margin under the footer.
+// Where the texts of a category row stand: the title at the top (one line, more when it needs
+// them), the description under it and the footer a fixed step under the description, each as tall
+// as its whole text; the row ends a margin under the footer.
 struct SummaryLayout {
+  double headingHeight = 0;
+  double descriptionTop = 0;
   double descriptionHeight = 0;
   double footerTop = 0;
   double footerHeight = 0;
   double height = 0;
 };
 
-constexpr double kDescriptionTop = 36;
-constexpr double kDescriptionRoom = 36;
+constexpr double kHeadingTop = 14;
+constexpr double kHeadingLine = 20;
+constexpr double kDescriptionStep = 2;
 constexpr double kFooterStep = 6;
-constexpr double kFooterRoom = 32;
 constexpr double kBottomMargin = 10;
 // The picture (16 from the top, 40 tall) keeps 16 under it.
 constexpr double kSmallestSummary = 72;
 // The texts leave the picture's column (68) on the left and the arrow's (64) on the right.
 constexpr double kTextSides = 68 + 64;
 
-double fittedHeight(const platform::ui::Label& label, double width, double room) {
+// The height of the label's whole text within the width; 0 without text.
+double fittedHeight(const platform::ui::Label& label, double width) {
   if (label.text().empty())
     return 0;
-  return std::min(room, std::ceil(label.sizeThatFits({width, room}).height));
+  return textHeight(label, width);
 }
 
-SummaryLayout summaryLayout(const platform::ui::Label& description,
+SummaryLayout summaryLayout(const platform::ui::Label& heading,
+                            const platform::ui::Label& description,
                             const platform::ui::Label& footer,
                             double width) {
   SummaryLayout layout;
-  layout.descriptionHeight = fittedHeight(description, width, kDescriptionRoom);
-  layout.footerTop = kDescriptionTop + layout.descriptionHeight + kFooterStep;
-  layout.footerHeight = fittedHeight(footer, width, kFooterRoom);
+  layout.headingHeight = std::max(kHeadingLine, fittedHeight(heading, width));
+  layout.descriptionTop = kHeadingTop + layout.headingHeight + kDescriptionStep;
+  layout.descriptionHeight = fittedHeight(description, width);
+  layout.footerTop = layout.descriptionTop + layout.descriptionHeight + kFooterStep;
+  layout.footerHeight = fittedHeight(footer, width);
   layout.height =
       std::max(kSmallestSummary, layout.footerTop + layout.footerHeight + kBottomMargin);
   return layout;
@@ -326,17 +332,21 @@ double RewardsHowToEarnTableViewCell::rowHeight(const RewardsHowToEarnMeasuring*
 
 double RewardsHowToEarnTableViewCell::summaryHeight(const RewardsBenefitsHowToEarn* item,
                                                     double tableWidth) {
+  platform::ui::Label heading;
+  heading.setFont(fontNamed("Lato-Bold", 16));
+  heading.setNumberOfLines(0);
   platform::ui::Label description;
   description.setFont(fontNamed("Lato-Regular", 14));
-  description.setNumberOfLines(2);
+  description.setNumberOfLines(0);
   platform::ui::Label footer;
   footer.setFont(fontNamed("Lato-Regular", 13));
-  footer.setNumberOfLines(2);
+  footer.setNumberOfLines(0);
   if (item) {
+    heading.setText(item->rewardsBenefitsHowToEarnTitle);
     description.setText(item->rewardsBenefitsHowToEarnHeader);
     footer.setText(item->rewardsBenefitsHowToEarnFooter);
   }
-  return rewardspages::summaryLayout(description, footer,
+  return rewardspages::summaryLayout(heading, description, footer,
                                      std::max(0.0, tableWidth - rewardspages::kTextSides))
       .height;
 }
@@ -385,10 +395,15 @@ void RewardsHowToEarnTableViewCell::collapseButtonClicked() {
 
 void RewardsHowToEarnTableViewCell::layoutSubviews() {
   platform::ui::TableViewCell::layoutSubviews();
+  auto heading = howToEarnRewardsHeadingLabel->frame();
   auto description = howToEarnRewardsDescriptionLabel->frame();
-  const auto layout = rewardspages::summaryLayout(
-      *howToEarnRewardsDescriptionLabel, *howToEarnRewardsFooterLabel, description.size.width);
-  description.origin.y = rewardspages::kDescriptionTop;
+  const auto layout =
+      rewardspages::summaryLayout(*howToEarnRewardsHeadingLabel, *howToEarnRewardsDescriptionLabel,
+                                  *howToEarnRewardsFooterLabel, description.size.width);
+  heading.origin.y = rewardspages::kHeadingTop;
+  heading.size.height = layout.headingHeight;
+  howToEarnRewardsHeadingLabel->setFrame(heading);
+  description.origin.y = layout.descriptionTop;
   description.size.height = layout.descriptionHeight;
   howToEarnRewardsDescriptionLabel->setFrame(description);
   auto footer = howToEarnRewardsFooterLabel->frame();

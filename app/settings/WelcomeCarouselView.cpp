@@ -36,24 +36,26 @@ constexpr double kCardSideMargin = 8;
 
 WelcomeCarouselCellView::WelcomeCarouselCellView() : WelcomeCarouselCellView(Rect()) {}
 
-WelcomeCarouselCellView::WelcomeCarouselCellView(Rect frame)
-    : View(frame),
-      backView(std::make_shared<platform::ui::View>()),
-      imageView(std::make_shared<platform::ui::ImageView>()),
-      label(std::make_shared<platform::ui::Label>()) {
-  backView->setBackgroundColor(Color::whiteColor());
-  addSubview(backView);
-  addSubview(imageView);
-  label->setNumberOfLines(0);
-  label->setTextAlignment(platform::graphics::TextAlignment::center);
-  label->setFont(WQFonts::latoRegular15().withSize(18));
-  label->setTextColor(colorFromHexString("#0A1F44", 1));
-  addSubview(label);
+WelcomeCarouselCellView::WelcomeCarouselCellView(Rect frame) : BaseView(frame) {
+  declareOutlet("backView", backView);
+  declareOutlet("imageView", imageView);
+  declareOutlet("label", label);
   setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+}
+
+void WelcomeCarouselCellView::awakeFromNib() {
+  BaseView::awakeFromNib();
+  if (!view.lock())
+    setUpContent();
+}
+
+void WelcomeCarouselCellView::configureContent() {
   configure();
 }
 
 void WelcomeCarouselCellView::configure() {
+  if (!backView || !imageView || !label)
+    return;
   layer()->cornerRadius = 10;
   backView->layer()->cornerRadius = 10;
   setClipsToBounds(true);
@@ -64,7 +66,9 @@ void WelcomeCarouselCellView::configure() {
 }
 
 void WelcomeCarouselCellView::layoutSubviews() {
-  View::layoutSubviews();
+  BaseView::layoutSubviews();
+  if (!backView || !imageView || !label)
+    return;
   using welcomecarousel::kCardPadding;
   const double side = std::min(welcomecarousel::kCardSideMargin, bounds().width() / 4);
   const auto b = Rect(side, 0, std::max(0.0, bounds().width() - 2 * side), bounds().height());
@@ -95,18 +99,26 @@ void WelcomeCarouselCellView::layoutSubviews() {
 
 WelcomeCarouselView::WelcomeCarouselView() : WelcomeCarouselView(Rect()) {}
 
-WelcomeCarouselView::WelcomeCarouselView(Rect frame) : View(frame) {
+WelcomeCarouselView::WelcomeCarouselView(Rect frame) : BaseView(frame) {
+  declareOutlet("collectionView", collectionView);
+  declareOutlet("pageControl", pageControl);
   setBackgroundColor(Color::clear());
   layout = std::make_shared<CarouselFlowLayout>("WelcomeViewController");
   layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
-  collectionView = std::make_shared<platform::ui::CollectionView>(Rect(), layout);
+}
+
+void WelcomeCarouselView::awakeFromNib() {
+  BaseView::awakeFromNib();
+  if (!view.lock())
+    setUpContent();
+}
+
+void WelcomeCarouselView::configureContent() {
+  collectionView->setCollectionViewLayout(layout);
   collectionView->setBackgroundColor(Color::clear());
   collectionView->showsHorizontalScrollIndicator = false;
   collectionView->registerCellClass(welcomecarousel::kCellIdentifier,
                                     welcomecarousel::kCellIdentifier);
-  addSubview(collectionView);
-  pageControl = std::make_shared<CustomPageControlView>();
-  addSubview(pageControl);
 }
 
 bool WelcomeCarouselView::rightToLeft() const {
@@ -115,7 +127,7 @@ bool WelcomeCarouselView::rightToLeft() const {
 }
 
 void WelcomeCarouselView::setUp() {
-  if (wired_)
+  if (wired_ || !collectionView || !pageControl)
     return;
   wired_ = true;
   setUpCollectionView();
@@ -191,7 +203,9 @@ bool WelcomeCarouselView::shouldSelectItemAt(platform::ui::CollectionView&,
 }
 
 void WelcomeCarouselView::layoutSubviews() {
-  View::layoutSubviews();
+  BaseView::layoutSubviews();
+  if (!collectionView || !pageControl)
+    return;
   const auto b = bounds();
   using welcomecarousel::kDotsHeight;
   const Rect strip(0, 0, b.width(), std::max(0.0, b.height() - kDotsHeight - 8));

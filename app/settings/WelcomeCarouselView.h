@@ -15,6 +15,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
+#include "screen/BaseView.h"
 
 namespace platform::ui {
 class ImageView;
@@ -32,7 +33,7 @@ class WelcomeCarouselViewDelegate {
   virtual void didMoveToItem(int item) = 0;
 };
 
-class WelcomeCarouselCellView : public platform::ui::View {
+class WelcomeCarouselCellView : public BaseView {
  public:
   WelcomeCarouselCellView();
   explicit WelcomeCarouselCellView(platform::ui::Rect frame);
@@ -46,9 +47,13 @@ class WelcomeCarouselCellView : public platform::ui::View {
   // Shows imageName and titleString.
   void configure();
   void layoutSubviews() override;
+  void awakeFromNib() override;
+
+ protected:
+  void configureContent() override;
 };
 
-class WelcomeCarouselView : public platform::ui::View,
+class WelcomeCarouselView : public BaseView,
                             public platform::ui::CollectionViewDataSource,
                             public platform::ui::CollectionViewDelegate {
  public:
@@ -96,6 +101,10 @@ class WelcomeCarouselView : public platform::ui::View,
   void didSelectItemAt(platform::ui::CollectionView&, platform::ui::IndexPath) override;
   void scrollViewDidScroll(platform::ui::ScrollView&) override;
   void layoutSubviews() override;
+  void awakeFromNib() override;
+
+ protected:
+  void configureContent() override;
 
  private:
   void setUp();

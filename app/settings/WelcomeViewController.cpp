@@ -70,7 +70,7 @@ void WelcomeViewController::setUpView() {
 std::vector<std::shared_ptr<platform::ui::View>> WelcomeViewController::makeWelcomePages() const {
   std::vector<std::shared_ptr<platform::ui::View>> pages;
   for (const auto& page : welcomescreen::kPages) {
-    auto view = std::make_shared<WelcomeCarouselCellView>();
+    auto view = BaseView::create<WelcomeCarouselCellView>();
     view->titleString = localized(page.textKey);
     view->imageName = page.imageName;
     view->configure();

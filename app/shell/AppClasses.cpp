@@ -133,6 +133,7 @@ void registerAppClasses() {
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<WelcomeCarouselView>("WelcomeCarouselView");
+  registry.registerClass<WelcomeCarouselCellView>("WelcomeCarouselCellView");
   registry.registerClass<ProductIntroViewController>("ProductIntroViewController");
   registry.registerClass<ProductIntroVideoViewController>("ProductIntroVideoViewController");
   registry.registerClass<SignInViewController>("SignInViewController");

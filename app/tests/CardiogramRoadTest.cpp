@@ -6,7 +6,10 @@
 // refreshes the dashboard on top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,11 @@
 #include "ecg/cardiogram/CardiogramDashboardView.h"
 #include "ecg/cardiogram/CardiogramDetailsViewController.h"
 #include "ecg/cardiogram/CardiogramViewController.h"
+#include "ecg/cardiogram/HistoryCardiogramViewController.h"
 #include "ecg/cardiogram/SivaroManager.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryViewController.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -30,17 +37,20 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
@@ -125,6 +135,44 @@ class CardiogramRoadTest : public ::testing::Test {
     return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
                       tabs->selectedViewController())
                 : nullptr;
+  }
+  // The History tab tapped, then its cardiogram tile: the cardiogram history on top.
+  std::shared_ptr<vantaline::HistoryCardiogramViewController> openCardiogramHistory() {
+    appNavigation();  // the signed-in home as the window's root
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs) << "the signed-in home";
+    if (!tabs)
+      return nullptr;
+    std::optional<size_t> historyTab;
+    for (size_t i = 0; i < tabs->viewControllers().size(); ++i)
+      if (tabs->viewControllers()[i]->tabBarItem().title ==
+          vantaline::localized("menu_history_title"))
+        historyTab = i;
+    EXPECT_TRUE(historyTab) << "the tab bar shows a History tab";
+    if (!historyTab || !app().tap(tabs->tabItemView(*historyTab)))
+      return nullptr;
+    settleRunLoop(app());
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->viewControllers()[*historyTab]);
+    auto history = std::dynamic_pointer_cast<vantaline::HistoryViewController>(
+        stack ? stack->topViewController() : nullptr);
+    EXPECT_TRUE(history) << "the History tab shows its tiles";
+    if (!history)
+      return nullptr;
+    const auto& options = history->historyOptions;
+    auto option = std::find_if(options.begin(), options.end(), [](const platform::Dictionary& o) {
+      return o.get("key") == platform::Value("cardiogram");
+    });
+    EXPECT_NE(option, options.end()) << "the tab offers the cardiogram history";
+    if (option == options.end())
+      return nullptr;
+    auto tile = history->historyCollectionView->cellForItem(
+        {0, static_cast<int>(option - options.begin())});
+    if (!tile || !app().tap(tile))
+      return nullptr;
+    settleRunLoop(app());
+    return std::dynamic_pointer_cast<vantaline::HistoryCardiogramViewController>(
+        stack->topViewController());
   }
   static std::shared_ptr<vantaline::CardiogramDashboardView> card(
       const vantaline::CardiogramViewController& screen) {
@@ -338,6 +386,105 @@ TEST_F(CardiogramRoadTest, AFingerOnTheLatestCardiogramsCardOpensItsDetails) {
     app().settle();
     ASSERT_EQ(navigation->topViewController(), screen);
   }
+}
+
+// Back from a cardiogram's details the history is as the user left it: on the all tab the cards
+// already scrolled into the list stay listed; on the custom tab the range line stays in the header
+// and only the range's cardiograms are listed.
+TEST_F(CardiogramRoadTest, BackFromACardiogramsDetailsTheHistoryKeepsItsTabRangeAndCards) {
+  startSignedIn(true);
+  // 23 cardiograms a day apart, the newest an hour ago.
+  const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970) * 1000;
+  for (int i = 0; i < 23; ++i) {
+    const int64_t measured = now - 3600000 - int64_t{i} * 86400000;
+    auto recorded = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+        {"measurement", platform::Value(platform::Dictionary{
+                            {"startTime", platform::Value(measured)},
+                            {"endTime", platform::Value(measured + 30000)},
+                            {"timeZone", platform::Value("0")},
+                            {"measurementId", platform::Value("h-" + std::to_string(i))}})},
+        {"graphEnvelope", platform::Value(platform::Array{platform::Value("0.1")})}});
+    storeRecord(recorded);
+  }
+  auto history = openCardiogramHistory();
+  ASSERT_TRUE(history);
+  auto& table = *history->cardiogramTableView;
+  auto& bar = *history->customDateSelectionView;
+  // The dates the cards show, first to last, each row scrolled into sight.
+  auto cardDates = [&] {
+    std::vector<std::string> dates;
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+      table.scrollToRow({0, row}, platform::ui::TableViewScrollPosition::middle, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::HistoryCardiogramTableViewCell>(
+          table.cellForRow({0, row}));
+      dates.push_back(cell ? cell->dateAndTimeLabel->text() : "");
+    }
+    return dates;
+  };
+  // A card tapped opens its details; Back returns to the history.
+  auto openAndComeBack = [&](int row) {
+    table.scrollToRow({0, row}, platform::ui::TableViewScrollPosition::middle, false);
+    app().settle();
+    auto cell = table.cellForRow({0, row});
+    ASSERT_TRUE(cell && app().tap(cell));
+    settleRunLoop(app(), 2);
+    auto navigation = history->navigationController();
+    ASSERT_TRUE(navigation);
+    ASSERT_TRUE(std::dynamic_pointer_cast<vantaline::CardiogramDetailsViewController>(
+        navigation->topViewController()))
+        << "the card opens its details";
+    navigation->popViewController(false);
+    settleRunLoop(app(), 2);
+    ASSERT_EQ(navigation->topViewController(), history);
+  };
+
+  // The all tab, scrolled once past its end: twenty cards.
+  ASSERT_TRUE(app().tap(bar.allButton));
+  app().settle();
+  table.layoutIfNeeded();
+  table.setContentOffset(
+      {0, std::max(table.contentSize().height - table.bounds().height(), 0.0) + 20});
+  app().settle();
+  const auto twenty = cardDates();
+  ASSERT_EQ(twenty.size(), 20u);
+  openAndComeBack(15);
+  EXPECT_EQ(cardDates(), twenty) << "the cards loaded before stay listed";
+
+  // A custom range of five days: its five cardiograms and the range line under the tabs.
+  ASSERT_TRUE(app().tap(bar.customButton));
+  app().settle();
+  ASSERT_FALSE(history->customReadingsDateSelectionView->isHidden());
+  const platform::Date today = platform::Clock::now();
+  ASSERT_TRUE(enterCustomRange(app(), *history->customReadingsDateSelectionView,
+                               platform::Date(today.timeIntervalSince1970 - 7 * 86400),
+                               platform::Date(today.timeIntervalSince1970 - 3 * 86400)));
+  settleRunLoop(app(), 1);
+  const auto five = cardDates();
+  ASSERT_EQ(five.size(), 5u);
+  const std::string range = bar.customDateRangeLabel->text();
+  ASSERT_FALSE(range.empty());
+  openAndComeBack(2);
+  EXPECT_EQ(bar.dateSelectionType, vantaline::DateSelectionType::custom);
+  EXPECT_EQ(cardDates(), five) << "only the range's cardiograms";
+  // The range line reads as before, whole inside the header and above the list, and a finger
+  // on its calendar opens the range entry.
+  ASSERT_FALSE(bar.customDateRangeLabel->isHidden());
+  EXPECT_EQ(bar.customDateRangeLabel->text(), range);
+  const auto line =
+      bar.customDateRangeLabel->convertRectTo(bar.customDateRangeLabel->bounds(), nullptr);
+  const auto header = bar.convertRectTo(bar.bounds(), nullptr);
+  EXPECT_LE(line.maxY(), header.maxY() + 0.5) << "the range line is inside the header";
+  EXPECT_GE(table.convertRectTo(table.bounds(), nullptr).minY(), line.maxY() - 0.5)
+      << "the list starts under the range line";
+  table.setContentOffset({0, 0});
+  app().settle();
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "CardiogramHistory-BackFromDetails.png"));
+  EXPECT_TRUE(app().tap(bar.calendarButton));
+  app().settle();
+  EXPECT_FALSE(history->customReadingsDateSelectionView->isHidden());
 }
 
 TEST_F(CardiogramRoadTest, APartnerDownloadRefreshesTheDashboardOnTop) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/EventsViewController.h"
@@ -106,17 +107,19 @@ class EventsRoadTest : public ::testing::Test {
     return (*database)->objects<vantaline::Record>().count();
   }
 
-  // A signed-in cloud user whose four events lie at the stand-in only; the app started.
-  void launch() {
+  // A signed-in cloud user whose events (four unless given) lie at the stand-in only; the app
+  // started.
+  void launch(std::vector<Dictionary> events = {}) {
     signInAtStandIn(*standIn_, kUser, "Road#Pass-14");
     markUserSignedIn(kUser);
     markTutorialsSeen();
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "deviceSelectionSkipStatus");
     defaults->setBool(true, "isFirstTimeLoginSetupDone");
-    standIn_->storeRecords(kUser, kRecordPath,
-                           {cloudEvent(at(9), "Before breakfast"), cloudEvent(at(13), ""),
-                            cloudEvent(at(17), "After the walk"), cloudEvent(at(20, 1), "")});
+    if (events.empty())
+      events = {cloudEvent(at(9), "Before breakfast"), cloudEvent(at(13), ""),
+                cloudEvent(at(17), "After the walk"), cloudEvent(at(20, 1), "")};
+    standIn_->storeRecords(kUser, kRecordPath, events);
     vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
@@ -247,6 +250,44 @@ TEST_F(EventsRoadTest, DownloadedEventsShowByDayAndADeletionReachesTheCloud) {
   EXPECT_TRUE(app().isShowingText(localized("event_record_description_message")));
   picture("Empty.png");
   EXPECT_EQ(storedEvents(), 4u) << "deleted events stay stored, marked deleted";
+}
+
+// A note of the pop-up's full hundred characters, a sentence or a single word, shows whole in its
+// row, the note link under it, and the row grows to hold them.
+TEST_F(EventsRoadTest, AHundredCharacterNoteShowsWholeAndItsRowGrowsWithIt) {
+  const std::string sentence =
+      "Felt dizzy after climbing the stairs, sat down for ten minutes and measured again after "
+      "a rest, fine";
+  const std::string word(100, 'w');
+  ASSERT_EQ(sentence.size(), 100u);
+  launch({cloudEvent(at(9), sentence), cloudEvent(at(13), word), cloudEvent(at(17), "")});
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->eventsTableView->numberOfRowsInSection(0), 3);
+  // Newest first: the event without a note, the word, the sentence.
+  for (const auto& [rowIndex, note] :
+       std::vector<std::pair<int, std::string>>{{1, word}, {2, sentence}}) {
+    SCOPED_TRACE(note.substr(0, 12));
+    auto cell = row(*screen, {0, rowIndex});
+    ASSERT_TRUE(cell);
+    const auto& label = *cell->noteValueLabel;
+    EXPECT_EQ(label.text(), note);
+    EXPECT_FALSE(label.textIsCut()) << "the whole note shows";
+    const auto inCell = [&](const platform::ui::View& v) {
+      return v.convertRectTo(v.bounds(), cell.get());
+    };
+    EXPECT_GT(inCell(label).height(), 20) << "more than one line";
+    EXPECT_LE(inCell(label).maxY(), inCell(*cell->addNoteButton).minY())
+        << "the note link stands under the note";
+    EXPECT_LE(inCell(*cell->addNoteButton).maxY(), cell->bounds().height())
+        << "the link is inside its row";
+  }
+  auto plain = row(*screen, {0, 0});
+  ASSERT_TRUE(plain);
+  EXPECT_DOUBLE_EQ(plain->bounds().height(), 64) << "a row without a note keeps its height";
+  row(*screen, {0, 1});
+  picture("LongNotes.png");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "rewards/RewardsViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/webservice/RewardsContentDocuments.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuViewController.h"
@@ -416,6 +417,69 @@ TEST_F(RewardsIntroductionTest, AWaysToEarnRowReadsTitleDescriptionAndFooterAtFi
     else
       footerStep = step;
     EXPECT_LE(footerBottom, height) << "the footer is inside its row";
+  }
+}
+
+// A category's texts come from the service and run long in other languages and on a narrow
+// phone: the title, the header and the footer each show whole, one under the other, and the row
+// grows to hold them, open or closed.
+TEST_F(RewardsIntroductionTest, ACategorysLongTextsShowWholeAndTheRowGrowsWithThem) {
+  stop();
+  start("phone-small");
+  Dictionary data = sim::rewardscontent::onboardingData();
+  Dictionary earnMore = *data.get("earnMore").asDictionary();
+  Dictionary ekg = *earnMore.get("ekg").asDictionary();
+  ekg.set("title", Value("EKG-Aufzeichnungen bei Beschwerden und zur regelmäßigen Kontrolle"));
+  ekg.set("header", Value("Zeichnen Sie ein EKG auf, sobald Sie Herzrasen, Schwindel oder "
+                          "Atemnot bemerken, und wiederholen Sie die Aufzeichnung, solange die "
+                          "Beschwerden anhalten."));
+  ekg.set("footer", Value("Die Punkte werden einmal täglich gutgeschrieben, auch wenn Sie an "
+                          "einem Tag mehrere Aufzeichnungen machen."));
+  earnMore.set("ekg", Value(ekg));
+  data.set("earnMore", Value(earnMore));
+  standIn().setRewardsOnboarding("en-US", Value(Dictionary{{"success", true}, {"data", data}}));
+  launch();
+  auto carousel = openIntroduction();
+  ASSERT_TRUE(carousel);
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(app().tap(carousel->nextButton));
+    settleRunLoop(app(), 1);
+  }
+  auto earn = shownPage<RewardsBenefitsHowToEarnViewController>(*carousel);
+  ASSERT_TRUE(earn);
+  auto& table = *earn->howToEarnRewardsTableView;
+  auto row = [&] {
+    return std::dynamic_pointer_cast<RewardsHowToEarnTableViewCell>(table.cellForRow({0, 1}));
+  };
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    if (open) {
+      ASSERT_TRUE(row() && app().tap(row()->collapseButton));
+      settleRunLoop(app(), 1);
+    }
+    auto cell = row();
+    ASSERT_TRUE(cell);
+    const auto& heading = *cell->howToEarnRewardsHeadingLabel;
+    const auto& description = *cell->howToEarnRewardsDescriptionLabel;
+    const auto& footer = *cell->howToEarnRewardsFooterLabel;
+    EXPECT_EQ(heading.text(), ekg.get("title").stringOr(""));
+    EXPECT_EQ(description.text(), ekg.get("header").stringOr(""));
+    EXPECT_EQ(footer.text(), ekg.get("footer").stringOr(""));
+    for (const auto* label : {&heading, &description, &footer})
+      EXPECT_FALSE(label->textIsCut()) << label->text();
+    EXPECT_GT(description.frame().height(), 3 * 14) << "the header takes more than two lines";
+    EXPECT_LE(heading.frame().maxY(), description.frame().minY());
+    EXPECT_LT(description.frame().maxY(), footer.frame().minY());
+    const double bottom = open ? cell->rewardsDetailsView->frame().minY() : cell->bounds().height();
+    EXPECT_LE(footer.frame().maxY(), bottom) << "the footer is inside its row";
+    EXPECT_EQ(cell->rewardsDetailsView->isHidden(), !open);
+    if (open) {
+      EXPECT_LE(cell->rewardsDetailsView->frame().maxY(), cell->bounds().height() + 0.5)
+          << "the ways to earn are inside the row";
+      table.scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::bottom, false);
+      app().settle();
+      picture("rewards-introduction-4-long-texts.png");
+    }
   }
 }
 

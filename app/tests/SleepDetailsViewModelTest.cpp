@@ -199,7 +199,7 @@ TEST_F(SleepDetailsViewModelTest, TheAutomaticSleepPeriodOfTheWatch) {
   SleepDetailsViewModel day(Sleep{});
   EXPECT_EQ(day.autoSleepStartTime, 0);
   EXPECT_EQ(day.autoSleepEndTime, 13);
-  EXPECT_EQ(day.autoSleepTime, "0  - 13 ");
+  EXPECT_EQ(day.autoSleepTime, "0 - 13");  // a 24-hour clock has no AM or PM to add
 
   day.autoSleepStatus = false;
   EXPECT_TRUE(day.saveAutoSleepStatus());

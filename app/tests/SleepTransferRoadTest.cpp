@@ -21,9 +21,12 @@
 #include "account/ProfileViewController.h"
 #include "account/ProfileViewModel.h"
 #include "dashboard/DashboardViewController.h"
+#include "dashboard/overview/Overview.h"
+#include "dashboard/overview/OverviewCards.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/DataManager.h"
+#include "data/UserAppSettings.h"
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
@@ -52,11 +55,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
@@ -766,6 +771,95 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   // more: it gives the watch's record, kept here without notification switches, the bundle's.
   runUntil([] { return false; }, 300);
   EXPECT_EQ(askedTransfers(), askedBefore + 2);
+}
+
+// Half an hour after midnight, before the watch has sent tonight's sleep: the daily overview's
+// sleep card shows the newest night, the one that ended yesterday at 07:00 with 425 minutes, and
+// the sleep tile reads a 24-hour watch's automatic sleep time as its two hours.
+TEST_F(SleepTransferRoadTest, AfterMidnightTheOverviewShowsTheLastNightAndA24HourWatchsSleepTime) {
+  // 2026-12-11 00:30 in Tokyo.
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      platform::Date(kNowSeconds + 12.5 * 3600));
+  const auto folder = shippedResourcesWithRegion("sleep-overview", [](Dictionary& region) {
+    Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+    Dictionary features = *display.get("DASHBOARD_FEATURE").asDictionary();
+    features.set("OVERVIEW", Value("STANDARD"));
+    display.set("DASHBOARD_FEATURE", Value(features));
+    region.set("DISPLAY_CONFIGURATION", Value(display));
+  });
+  platform::Bundle::setResourceRoot(folder);
+  vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  launchSignedIn();
+  ConnectedDevice watch;
+  watch.setDeviceLocalName(ConnectedDevice::lowercasedLocalName("Nodarvix_00000150K1"));
+  watch.setUuid("UUID-sleep-overview-watch");
+  watch.setApp("TDM");
+  watch.setIsActive(1);
+  storeRecord(watch);
+  vantaline::UserWatchSettings settings;
+  settings.setEmailAddress(kEmail);
+  settings.setIs24Hour(true);
+  settings.setSleepStartTime(21);
+  settings.setSleepStopTime(7);
+  settings.setIsAutoSleep(true);
+  storeRecord(settings);
+  // The user turned the day's report off: past midnight the dashboard stays on top.
+  vantaline::UserAppSettings appSettings;
+  appSettings.setEmailAddress(kEmail);
+  appSettings.setNotification(true);
+  appSettings.setDailyReport(false);
+  storeRecord(appSettings);
+  // 23:35 to 07:00 the day before (Tokyo), 425 minutes asleep.
+  vantaline::VitalDataManager::shared().saveDownloadedRecords(
+      platform::Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1'796'826'900'000})},
+                                       {"measurementDateTo", Value(int64_t{1'796'853'600'000})},
+                                       {"sleepDuration", Value("425")},
+                                       {"timeZone", Value("32400")}})},
+      vantaline::VitalDataCategory::sleep, false);
+  runUntil([] { return !nights().empty(); }, 5);
+  ASSERT_EQ(nights().size(), 1u);
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+
+  auto dashboard = tapDashboardTile(app(), vantaline::DashboardViewController::overviewTile);
+  ASSERT_TRUE(dashboard && dashboard->overView);
+  auto overview = std::dynamic_pointer_cast<vantaline::Overview>(dashboard->overView->overviewView);
+  ASSERT_TRUE(overview) << "the region's card overview";
+  std::optional<int> sleepCard;
+  for (size_t i = 0; i < overview->overviewData.size(); ++i)
+    if (vantaline::VitalsFeatureManager::itemID(overview->overviewData[i]) == 106)
+      sleepCard = static_cast<int>(i);
+  ASSERT_TRUE(sleepCard) << "the overview offers the sleep card";
+  overview->collectionViewOverviewData->scrollToItem({0, *sleepCard}, false);
+  app().settle();
+  auto card = std::dynamic_pointer_cast<vantaline::OverviewSleepCollectionCell>(
+      overview->collectionViewOverviewData->cellForItem({0, *sleepCard}));
+  ASSERT_TRUE(card && card->sleepTimeHoursValueLabel);
+  const std::string hrs = vantaline::localized("def_hrs"), min = vantaline::localized("def_min");
+  EXPECT_EQ(card->sleepTimeHoursValueLabel->text(), "7" + hrs + " 5" + min + " ");
+  EXPECT_FALSE(card->sleepTimeHoursValueLabel->textIsCut());
+  auto pictures = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(platform::ui::snapshot(pictures / "SleepOverviewAfterMidnight.png"));
+
+  dashboard = tapDashboardTile(app(), vantaline::DashboardViewController::sleepTile);
+  ASSERT_TRUE(dashboard && dashboard->sleepDetailsDashboardView);
+  auto tile = std::dynamic_pointer_cast<vantaline::SleepDetailsView>(
+      dashboard->sleepDetailsDashboardView->sleepView);
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(tile->autoSleepSettingView->isHidden()) << "the paired watch's automatic sleep";
+  EXPECT_EQ(tile->autoSleepValueLabel->text(), "21 - 7");
+  // The row brought into sight for the picture.
+  for (auto holder = tile->autoSleepSettingView->superview(); holder; holder = holder->superview())
+    if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(holder)) {
+      scroll->scrollRectToVisible(tile->autoSleepSettingView->convertRectTo(
+                                      tile->autoSleepSettingView->bounds(), scroll.get()),
+                                  false);
+      break;
+    }
+  app().settle();
+  EXPECT_TRUE(app().isShowingText("21 - 7"));
+  EXPECT_TRUE(platform::ui::snapshot(pictures / "SleepTile24Hour.png"));
 }
 
 TEST_F(SleepTransferRoadTest, TheFullSleepViewOfAnExtendedRegionOnAPhone) {

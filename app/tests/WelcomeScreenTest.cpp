@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseView.h"
 #include "settings/WelcomeViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -119,6 +122,49 @@ TEST_F(WelcomeScreenTest, TheCarouselPagesEveryThreeSecondsWrapsAndStopsWhileCov
   app().advance(WelcomeViewController::pagingInterval);
   app().settle();
   EXPECT_EQ(state(*screen).item, 1);
+}
+
+// The carousel and its pages take their content from the nibs named after them: the carousel the
+// welcome storyboard places and each page made in code hold one content view that fills them,
+// with the strip and the dots, or the card, the picture and the caption, inside it.
+TEST_F(WelcomeScreenTest, TheCarouselAndItsPagesShowTheContentOfTheirNibs) {
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  const auto onlyContent =
+      [](const std::shared_ptr<platform::ui::View>& holder) -> std::shared_ptr<platform::ui::View> {
+    auto base = std::dynamic_pointer_cast<vantaline::BaseView>(holder);
+    EXPECT_TRUE(base) << "its content comes from its nib";
+    if (!base)
+      return nullptr;
+    auto content = base->view.lock();
+    EXPECT_TRUE(content);
+    if (!content)
+      return nullptr;
+    EXPECT_EQ(base->subviews(), std::vector<std::shared_ptr<platform::ui::View>>{content});
+    EXPECT_EQ(content->frame(), base->bounds()) << "the content fills its holder";
+    return content;
+  };
+  auto& carousel = *screen->welcomeCarouselView;
+  auto strip = onlyContent(screen->welcomeCarouselView);
+  ASSERT_TRUE(strip);
+  EXPECT_TRUE(carousel.collectionView->isDescendantOf(strip.get()));
+  EXPECT_TRUE(carousel.pageControl->isDescendantOf(strip.get()));
+  const char* keys[] = {"welcome_screen_first_message", "welcome_screen_second_message",
+                        "welcome_screen_third_message"};
+  ASSERT_EQ(carousel.viewList.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(keys[i]);
+    auto page = std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(carousel.viewList[i]);
+    auto card = onlyContent(page);
+    ASSERT_TRUE(card);
+    for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+             page->backView, page->imageView, page->label})
+      EXPECT_TRUE(part && part->isDescendantOf(card.get()));
+    EXPECT_EQ(page->label->text(), vantaline::localized(keys[i]));
+  }
+  // The page in the middle reads its caption on its white card.
+  EXPECT_TRUE(app().isShowingText(vantaline::localized(keys[0])));
+  drawWelcome("Welcome-carousel-from-nibs.png");
 }
 
 // The cells of the strip are used again as it scrolls: each item in sight shows its own page and

@@ -12,6 +12,7 @@
 #include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/activity/ActivityDataManager.h"
+#include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/SleepDetailsViewModel.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -142,7 +143,10 @@ std::string OverviewModel::plainValueText(std::optional<double> value) {
 }
 
 std::shared_ptr<SleepDetailsViewModel> OverviewModel::latestSleepDetailsViewModel() const {
-  return SleepDetailsViewModel::forLatestSleep();
+  // The newest stored night, whenever it ended: the overview shows the latest of every vital.
+  auto database = Sleep::openDefaultDatabase("overview sleep");
+  auto latest = database ? Sleep::fetchLatest(*database) : std::nullopt;
+  return std::make_shared<SleepDetailsViewModel>(latest ? *latest : Sleep());
 }
 
 platform::graphics::AttributedString OverviewModel::sleepText(

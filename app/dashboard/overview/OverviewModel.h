@@ -52,7 +52,7 @@ class OverviewModel {
   static std::string percentText(std::optional<double> value);
   static std::string plainValueText(std::optional<double> value);
 
-  // The sleep of the newest stored period (an empty one without any).
+  // The sleep of the newest stored night, whenever it ended (an empty one without any).
   std::shared_ptr<SleepDetailsViewModel> latestSleepDetailsViewModel() const;
   // Hours and minutes in the weight text's sizes; "--" at 22 points without both values.
   platform::graphics::AttributedString sleepText(

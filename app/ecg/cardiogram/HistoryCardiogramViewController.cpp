@@ -79,9 +79,13 @@ void HistoryCardiogramViewController::viewWillAppear(bool animated) {
   WQAnalytics::shared().trackScreen(cardiogramhistoryscreen::kScreen);
   cardiogramTableView->registerCell(HistoryCardiogramTableViewCell::reuseIdentifier,
                                     [] { return HistoryCardiogramTableViewCell::create(); });
-  viewModel->loadAllReadings();
-  viewModel->resetPaging();
-  cardiogramTableView->reloadData();
+  const bool returning = hasAppeared_;
+  hasAppeared_ = true;
+  if (!returning) {
+    viewModel->loadAllReadings();
+    viewModel->resetPaging();
+    cardiogramTableView->reloadData();
+  }
 
   customReadingsDateSelectionView->setHidden(true);
   std::weak_ptr<HistoryCardiogramViewController> weak = sharedOf(*this);
@@ -97,6 +101,12 @@ void HistoryCardiogramViewController::viewWillAppear(bool animated) {
   customDateSelectionView->delegate =
       std::static_pointer_cast<CustomHistoryDateSelectionViewDelegate>(sharedOf(*this));
   customDateSelectionView->setHidden(false);
+  if (returning) {
+    // Back from a cardiogram's details: the tab, its period or range and the cards already
+    // loaded stay as the user left them; the list is read again in case one came or went.
+    reloadKeepingLoadedCards();
+    return;
+  }
   setHeaderHeight(customDateSelectionViewHeight, false);
 
   const int64_t saved = platform::UserDefaults::standard()->integerForKey(selectedChoiceKey);
@@ -128,6 +138,21 @@ void HistoryCardiogramViewController::reload() {
   else
     viewModel->loadReadingsInSelectedRange();
   viewModel->resetPaging();
+  cardiogramTableView->reloadData();
+}
+
+void HistoryCardiogramViewController::reloadKeepingLoadedCards() {
+  const size_t shown = viewModel->cardiogramReadingsList.size();
+  viewModel->cardiogramReadingsList.clear();
+  viewModel->cardiogramDataList.clear();
+  if (viewModel->selectedDateSelectionType == DateSelectionType::all)
+    viewModel->loadAllReadings();
+  else
+    viewModel->loadReadingsInSelectedRange();
+  viewModel->resetPaging();
+  while (viewModel->cardiogramReadingsList.size() < shown &&
+         viewModel->cardiogramReadingsList.size() < viewModel->cardiogramDataList.size())
+    viewModel->loadNextPage();
   cardiogramTableView->reloadData();
 }
 

@@ -1,7 +1,8 @@
 // HistoryCardiogramViewController: the history of the partner cardiograms: one card per
 // cardiogram, newest first, ten more each time the list is scrolled past its end, narrowed by the
 // date-range bar (all, weekly, monthly, custom). The chosen tab and the custom range are kept in
-// user defaults and chosen again on the next visit; a card opens the details screen. An empty
+// user defaults and chosen again on the next visit; a card opens the details screen, and back
+// from it the tab, its period or range and the cards already loaded stay as they were. An empty
 // list shows one no-data card. Main thread only.
 #pragma once
 
@@ -52,7 +53,11 @@ class HistoryCardiogramViewController : public HistoryExtendedBaseViewController
 
  private:
   void reload();
+  // The list of the tab shown read again, with as many cards loaded as were before.
+  void reloadKeepingLoadedCards();
   void setHeaderHeight(double height, bool animated);
+
+  bool hasAppeared_ = false;
 };
 
 }  // namespace vantaline

@@ -144,8 +144,12 @@ void SleepDetailsViewModel::loadAutoSleepSettings(platform::db::Database* databa
     autoSleepEndTime = settings->displayHour(stop);
     autoSleepStatus = settings->isAutoSleep();
   }
-  autoSleepTime = std::to_string(autoSleepStartTime) + " " + autoSleepStartTimeMeridian.value +
-                  " - " + std::to_string(autoSleepEndTime) + " " + autoSleepStopTimeMeridian.value;
+  // A 24-hour watch has no AM or PM: its hours stand alone ("21 - 7").
+  const auto hour = [](int64_t value, const SelectedTimeMeridian& meridian) {
+    return std::to_string(value) + (meridian.value.empty() ? "" : " " + meridian.value);
+  };
+  autoSleepTime = hour(autoSleepStartTime, autoSleepStartTimeMeridian) + " - " +
+                  hour(autoSleepEndTime, autoSleepStopTimeMeridian);
 }
 
 bool SleepDetailsViewModel::saveAutoSleepStatus() {

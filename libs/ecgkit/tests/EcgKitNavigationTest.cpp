@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/foundation/Locale.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -62,6 +65,40 @@ TEST_F(EcgKitNavigationTest, SpecsBecomeItemsBackOnPushedScreensCloseAtTheRoot) 
   harness.settle();
   ASSERT_TRUE(harness.tap(leftButton(*pushed)));
   EXPECT_EQ(nav->viewControllers().size(), 1u);  // popped
+}
+
+// The bar buttons speak the user's language: the kit's own texts for Close, Back and Next.
+TEST_F(EcgKitNavigationTest, BarButtonsReadTheKitsTextsInTheUsersLanguage) {
+  const struct {
+    const char* language;
+    const char* close;
+    const char* back;
+    const char* next;
+  } cases[] = {{"en-US", "Close", "Back", "Next"},
+               {"ar", "\u0625\u063a\u0644\u0627\u0642", "\u0631\u062c\u0648\u0639",
+                "\u0627\u0644\u062a\u0627\u0644\u064a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    AppHarness harness;
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    auto root = std::make_shared<ViewController>();
+    auto nav = KVQNavigationController::create(root);
+    harness.show(nav);
+    auto backOrClose = KVQBarButtonSpec::barButtonSpecWithBackOrCloseButton();
+    auto next = KVQBarButtonSpec::barButtonSpecWithNextButton([] {});
+    kvq_setNavigationBar(*root, &backOrClose, &next, nullptr, 5);
+    ASSERT_TRUE(leftButton(*root));
+    EXPECT_EQ(leftButton(*root)->currentTitle(), c.close);
+    auto right = root->navigationItem().rightBarButtonItem();
+    auto nextButton = right ? std::dynamic_pointer_cast<Button>(right->customView) : nullptr;
+    ASSERT_TRUE(nextButton);
+    EXPECT_EQ(nextButton->currentTitle(), c.next);
+    auto pushed = std::make_shared<ViewController>();
+    nav->pushViewController(pushed, false);
+    kvq_setNavigationBar(*pushed, &backOrClose, nullptr, nullptr, 5);
+    ASSERT_TRUE(leftButton(*pushed));
+    EXPECT_EQ(leftButton(*pushed)->currentTitle(), c.back);
+  }
 }
 
 TEST_F(EcgKitNavigationTest, StylingColoursTheBarAndStatusBar) {

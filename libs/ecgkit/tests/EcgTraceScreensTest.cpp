@@ -9,14 +9,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "EcgTraceTestSupport.h"
 #include "interface/KVQManager.h"
 #include "interface/KVQWebLinks.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/foundation/Locale.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/BrowserViewController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -341,6 +345,26 @@ TEST_F(EcgTraceScreensTest, InfoButtonOpensTheFindingsScreen) {
   auto view = findings->determinationsView();
   ASSERT_EQ(view->unreadableLabel->links().size(), 1u);
   EXPECT_EQ(view->unreadableLabel->links()[0].url, VXQURLRecordACleanEkg());
+}
+
+// In Arabic the findings screen's bar button reads the kit's Arabic word, not the English one.
+TEST_F(EcgTraceScreensTest, InArabicTheFindingsScreensBarButtonReadsArabic) {
+  platform::ui::AppHarness harness;
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+  auto screen =
+      showPreview(harness, traceRecord(dir, false, 1, false), std::make_shared<PreviewDelegate>());
+  ASSERT_TRUE(harness.tap(screen->recordingResultView->traceView->resultView->infoButton));
+  harness.settle();
+  auto findings = std::dynamic_pointer_cast<KVQAlgorithmDeterminationsViewController>(
+      harness.topViewController());
+  ASSERT_TRUE(findings);
+  auto item = findings->navigationItem().leftBarButtonItem();
+  auto button = item ? std::dynamic_pointer_cast<platform::ui::Button>(item->customView) : nullptr;
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->currentTitle(), kvq_canShowBackButton(*findings)
+                                        ? "\u0631\u062c\u0648\u0639"
+                                        : "\u0625\u063a\u0644\u0627\u0642");
+  EXPECT_TRUE(harness.isShowingText(button->currentTitle()));
 }
 
 // Dark (trace) pixels of a picture of the screen inside `box` (window points).

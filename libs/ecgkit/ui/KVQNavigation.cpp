@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interface/KVQLocalizedString.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -107,11 +108,6 @@ KVQTitleSpec KVQTitleSpec::titleSpecWithView(std::shared_ptr<View> view) {
 }
 
 namespace {
-
-// The kit's localisation keys are their English wording.
-const char* kBackText = "Back";
-const char* kCloseText = "Close";
-const char* kNextText = "Next";
 
 struct BarLook {
   Color title;
@@ -231,7 +227,8 @@ std::shared_ptr<BarButtonItem> kvq_barButtonItemFromSpec(ViewController& screen,
       bool back = kvq_canShowBackButton(screen);
       if (look)
         button->setImage(kvq_imageNamed(back ? look->back : look->close), ControlState::normal);
-      button->setTitle(back ? kBackText : kCloseText, ControlState::normal);
+      button->setTitle(back ? KVQLocalizedString::back() : KVQLocalizedString::close(),
+                       ControlState::normal);
       button->titleLabel()->setFont(am);
       button->imageEdgeInsets = {0, -4, 0, 4};
       button->titleEdgeInsets = {0, 4, 0, -4};
@@ -244,7 +241,7 @@ std::shared_ptr<BarButtonItem> kvq_barButtonItemFromSpec(ViewController& screen,
       if (look)
         button->setImage(kvq_imageNamed(look->back), ControlState::normal);
       button->imageView()->setTransform(AffineTransform::scale(-1, 1));
-      button->setTitle(kNextText, ControlState::normal);
+      button->setTitle(KVQLocalizedString::next(), ControlState::normal);
       button->titleLabel()->setFont(am);
       button->titleLabel()->sizeToFit();
       double w = float(button->titleLabel()->frame().size.width + 4);

@@ -226,6 +226,28 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   EXPECT_TRUE(requestedPath("POST /user")) << "the profile goes up when the screen goes";
 }
 
+// The unit the toggle shows is the unit the profile keeps, also when the profile changed while
+// the screen was open (the other phone of the account switched to Fahrenheit and the download
+// brought it in): the toggle to Fahrenheit stores Fahrenheit, and back to Celsius stores Celsius.
+TEST_F(TemperatureHistoryScreenTest, TheToggledUnitIsTheStoredOneAfterAChangeFromElsewhere) {
+  storeReadings({reading(2023, 11, 14, 8, 0, 37.0)});
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->viewModel->temperatureUnitInCelsius);
+  storeProfile(1);
+  auto& toggle = screen->temperatureHeaderView->temperatureUnitToggleButton;
+  for (const bool fahrenheit : {true, false}) {
+    SCOPED_TRACE(fahrenheit ? "to Fahrenheit" : "back to Celsius");
+    ASSERT_TRUE(app().tap(toggle));
+    app().advance(1);
+    EXPECT_EQ(toggle->isSelected(), fahrenheit);
+    EXPECT_EQ(row(*screen, 0)->temperatureValueLabel->text(), fahrenheit ? "98.6" : "37");
+    auto profile = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->temperatureUnit(), fahrenheit ? 1 : 0);
+  }
+}
+
 // The half-second redraw stops while a pushed screen covers the graph and runs again once the
 // graph is back on screen, so scrolling still refits the graph.
 TEST_F(TemperatureHistoryScreenTest, TheRedrawRunsAgainWhenTheGraphReturns) {

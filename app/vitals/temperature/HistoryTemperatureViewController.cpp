@@ -108,9 +108,11 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
 void HistoryTemperatureViewController::temperatureUnitToggled() {
   analyticsEvents().trackAction("HISTORY_TEMPERATURE_TOGGLE_ACTION",
                                 TemperatureListTraits::screenName);
-  TemperatureDataManager::shared().toggleTemperatureUnit();
   const bool selected = temperatureHeaderView->temperatureUnitToggleButton->isSelected();
   viewModel->temperatureUnitInCelsius = isRTL ? selected : !selected;
+  // The profile keeps the unit the screen now shows: flipping the stored one would store the
+  // other unit when the profile changed meanwhile (a download of another phone's choice).
+  TemperatureDataManager::shared().setTemperatureUnit(viewModel->temperatureUnitInCelsius ? 0 : 1);
   readingsTableView->reloadData();
   redrawGraphInPlaceLater(&HistoryTemperatureCompressedGraphView::refreshGraph);
 }

@@ -266,8 +266,15 @@ bool TemperatureDataManager::toggleTemperatureUnit() {
   auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
   if (!stored)
     return false;
+  return setTemperatureUnit(stored->temperatureUnit() == 0 ? 1 : 0);
+}
+
+bool TemperatureDataManager::setTemperatureUnit(int64_t unit) {
+  auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!stored)
+    return false;
   UserProfile profile(stored->detachedCopy());
-  profile.setTemperatureUnit(stored->temperatureUnit() == 0 ? 1 : 0);
+  profile.setTemperatureUnit(unit);
   return UserProfileManager::saveUserProfile(profile).has_value();
 }
 

@@ -79,6 +79,10 @@ class TemperatureDataManager : public VitalDataQueryInterface {
   // Switches the signed-in user's display unit between Celsius (0) and Fahrenheit (1) and stores
   // the profile unsynced; false without a profile or when it could not be stored.
   bool toggleTemperatureUnit();
+  // Stores `unit` (0 Celsius, 1 Fahrenheit) as the signed-in user's display unit, unsynced: the
+  // unit a screen shows after its own switch, whatever the profile held meanwhile. False without
+  // a profile or when it could not be stored.
+  bool setTemperatureUnit(int64_t unit);
 
  private:
   TemperatureDataManager() = default;

@@ -969,15 +969,17 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     return std::nullopt;
   }
 
-  // A history shows no day of another period (in a chart's header, a list's rows) beside the
-  // period it holds (the one shownDay found).
+  // A history draws its texts whole and shows no day of another period (in a chart's header, a
+  // list's rows) beside the period it holds (the one shownDay found).
   void expectHistoryTexts(const DayChangeRoadShown& shown) const {
     if (!period_ || !history_)
       return;
     std::vector<const platform::ui::Label*> labels;
     dayChangeRoadShownLabels(*history_->view(), labels);
-    std::vector<std::string> outside;
+    std::vector<std::string> cut, outside;
     for (const auto* label : labels) {
+      if (label->textIsCut())
+        cut.push_back(label->text());
       if (holder().showsEveryReading)
         continue;
       for (const auto& named : dayChangeRoadNamedDays(label->text()))
@@ -986,6 +988,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
           break;
         }
     }
+    EXPECT_THAT(cut, ::testing::IsEmpty()) << "drawn cut with the period " << shown.text;
     EXPECT_THAT(outside, ::testing::IsEmpty()) << "shown with the period " << shown.text;
   }
 

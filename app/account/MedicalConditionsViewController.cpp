@@ -88,6 +88,23 @@ void MedicalConditionsTableCell::build() {
   contentView()->addSubview(bottomLineView);
 }
 
+void MedicalConditionsTableCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  constexpr double kMargin = 16;
+  constexpr double kToggleWidth = 135;
+  constexpr double kGap = 8;
+  const double width = contentView()->bounds().width();
+  const double toggleX = std::max(kMargin, width - kMargin - kToggleWidth);
+  const auto place = [width](platform::ui::View& part, platform::ui::Rect frame) {
+    const auto placed = mirroredForLayoutDirection(frame, width);
+    if (placed != part.frame())
+      part.setFrame(placed);
+  };
+  place(*medicalConditionTitleLabel, {kMargin, 16, std::max(0.0, toggleX - kGap - kMargin), 24});
+  place(*toggleSegmentControl, {toggleX, 12, kToggleWidth, 32});
+  place(*bottomLineView, {kMargin, height - 1, std::max(0.0, width - 2 * kMargin), 1});
+}
+
 void MedicalConditionsTableCell::configure() {
   int64_t index = 0;
   if (medicalConditionItem) {
@@ -110,6 +127,11 @@ void MedicalConditionsTableCell::segmentControlValueChanged() {
 }
 
 // --- The screen
+
+MedicalConditionsViewController::MedicalConditionsViewController() {
+  declareOutlet("medicalConditionsTableView", medicalConditionsTableView);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
+}
 
 void MedicalConditionsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
@@ -155,9 +177,7 @@ void MedicalConditionsViewController::viewWillAppear(bool animated) {
 }
 
 void MedicalConditionsViewController::viewWillLayoutSubviews() {
-  for (auto& constraint : spaceConstraints)
-    if (constraint)
-      constraint->setConstant(padHorizontalMargin(0.67, 0));
+  applyPadHorizontalMargin(spaceConstraints, 0.67, defaultSideMargin);
   BaseViewController::viewWillLayoutSubviews();
 }
 

@@ -50,6 +50,9 @@ class MedicalConditionsTableCell : public platform::ui::SwipeTableViewCell {
 
   void configure();
   void segmentControlValueChanged();
+  // The title and Yes/No across the row's width, the line under them; mirrored in a right-to-left
+  // language.
+  void layoutSubviews() override;
 
  private:
   void build();
@@ -63,6 +66,9 @@ class MedicalConditionsViewController : public BaseViewController,
                                         public AddMedicalConditionTableCellDelegate,
                                         public CustomAlertViewActionDelegate {
  public:
+  MedicalConditionsViewController();
+
+  // The list, and its side margins: on a tablet it stands in the column of the app's other forms.
   std::shared_ptr<platform::ui::TableView> medicalConditionsTableView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   platform::Dictionary selectedMedicalConditionForDeletion;

@@ -357,8 +357,12 @@ void CompressedGraphView::updateVisibleRange(bool highlightLatest) {
 void CompressedGraphView::visibleDatesChanged(const ReadingDate&, const ReadingDate&) {}
 
 void CompressedGraphView::showVisibleDates() {
-  if (!hasModel() || positionCount() == 0)
+  // A chart without positions (a period without readings) names no dates: none kept from the
+  // period shown before.
+  if (!hasModel() || positionCount() == 0) {
+    dateLabel->setText("");
     return;
+  }
   const auto positions = visiblePositions();
   if (!positions)
     return;

@@ -54,6 +54,7 @@ CareTeamViewController::CareTeamViewController() {
   declareOutlet("addMemberButton", addMemberButton);
   declareOutlet("disclaimerTitle", disclaimerTitle);
   declareOutlet("bottomPaddingConstraint", bottomPaddingConstraint);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
   declareAction("addMember:", [this](platform::Object*) { addMember(); });
   declareAction("tellMeMore:", [this](platform::Object*) { tellMeMore(); });
   declareAction("saveChangeButtonAction:", [this](platform::Object*) { saveChangeButtonAction(); });
@@ -190,13 +191,35 @@ void CareTeamViewController::showContent(const std::shared_ptr<platform::ui::Vie
     layoutNoMemberText();
 }
 
+void CareTeamViewController::viewWillLayoutSubviews() {
+  applyPadHorizontalMargin(spaceConstraints, 0.67, defaultSideMargin);
+  BaseViewController::viewWillLayoutSubviews();
+}
+
+void CareTeamViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  // The buttons under the content keep its column, 16 points in from its sides.
+  if (!containerView)
+    return;
+  const auto column = containerView->frame();
+  for (auto* button : {saveChangeButtonOutlet.get(), sendReportNowOutlet.get()}) {
+    if (!button)
+      continue;
+    auto frame = button->frame();
+    frame.origin.x = column.minX() + 16;
+    frame.size.width = std::max(0.0, column.width() - 32);
+    if (frame != button->frame())
+      button->setFrame(frame);
+  }
+}
+
 void CareTeamViewController::layoutNoMemberText() {
   if (!disclaimerTitle)
     return;
-  // Text and buttons stand in the column the app's other forms keep on a tablet (24 points from
-  // the edges on a phone).
+  // Text and buttons fill the content's column on a tablet and stand 24 points from the edges on
+  // a phone.
   const double width = noCareTeamMemberView->bounds().size.width;
-  const double margin = padHorizontalMargin(0.67, 24);
+  const double margin = padHorizontalMargin(1, 24);
   for (platform::ui::View* view : std::initializer_list<platform::ui::View*>{
            disclaimerTitle.get(), addMemberButton.get(), tellMeMoreButtonOutlet.get()}) {
     if (!view)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dispatch/DispatchWorkItem.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -66,9 +67,14 @@ class CareTeamViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Button> addMemberButton;
   std::shared_ptr<platform::ui::Label> disclaimerTitle;
   std::shared_ptr<platform::ui::LayoutConstraint> bottomPaddingConstraint;
+  // The content's side margins: on a tablet the members, the invitation and the buttons under them
+  // stand in the column of the app's other forms.
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<CareTeamViewModel> viewModel = std::make_shared<CareTeamViewModel>();
 
   void viewDidLoad() override;
+  void viewWillLayoutSubviews() override;
+  void viewDidLayoutSubviews() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillTransition(platform::ui::Size size,

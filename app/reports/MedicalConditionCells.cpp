@@ -16,6 +16,7 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -98,6 +99,33 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
 }
 
 }  // namespace
+
+namespace medicalconditioncells {
+
+// The rows' side margin, the Yes/No control's width, the Add button's width and the gaps beside
+// them.
+constexpr double kMargin = 16;
+constexpr double kToggleWidth = 135;
+constexpr double kAddWidth = 103;
+constexpr double kGap = 8;
+constexpr double kFieldGap = 13;
+constexpr double kAddGap = 10;
+
+// The part at `frame`, given from the left of its container `width` wide: from the right in a
+// right-to-left language. The height a part keeps for itself (an error box grown to its
+// message) stays.
+void place(platform::ui::View& part,
+           platform::ui::Rect frame,
+           double width,
+           bool keepHeight = false) {
+  if (keepHeight)
+    frame.size.height = part.frame().height();
+  const auto placed = mirroredForLayoutDirection(frame, width);
+  if (placed != part.frame())
+    part.setFrame(placed);
+}
+
+}  // namespace medicalconditioncells
 
 // --- A condition with two numbers
 
@@ -184,6 +212,28 @@ void MedicalConditionEntriesTableCell::updateCell() {
   subtitleLabel->setText(localizedText(medicalConditionItem, "subTitle2"));
   setPlaceholder(*titleTextField, localizedText(medicalConditionItem, "placeholder1"));
   setPlaceholder(*subtitleTextField, localizedText(medicalConditionItem, "placeholder2"));
+}
+
+void MedicalConditionEntriesTableCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  namespace cells = medicalconditioncells;
+  using platform::ui::Rect;
+  const double width = contentView()->bounds().width();
+  const double inner = std::max(0.0, width - 2 * cells::kMargin);
+  const double toggleX = std::max(cells::kMargin, width - cells::kMargin - cells::kToggleWidth);
+  cells::place(*itemTitleLabel,
+               {cells::kMargin, 16, std::max(0.0, toggleX - cells::kGap - cells::kMargin), 24},
+               width);
+  cells::place(*itemSegmentedControl, {toggleX, 12, cells::kToggleWidth, 32}, width);
+  cells::place(*valueEntryView, {cells::kMargin, 48, inner, 76}, width);
+  const double half = std::max(0.0, (inner - cells::kFieldGap) / 2);
+  const double second = half + cells::kFieldGap;
+  cells::place(*titleLabel, {0, 0, half, 20}, inner);
+  cells::place(*subtitleLabel, {second, 0, half, 20}, inner);
+  cells::place(*titleTextField, {0, 26, half, 44}, inner);
+  cells::place(*subtitleTextField, {second, 26, half, 44}, inner);
+  cells::place(*errorView, {cells::kMargin, 130, inner, 56}, width, true);
+  cells::place(*borderView, {cells::kMargin, 55, inner, 1}, width);
 }
 
 std::pair<int, int> MedicalConditionEntriesTableCell::valueRange(bool forSubtitle) const {
@@ -275,6 +325,20 @@ void AddMedicalConditionTableCell::build() {
            othersTitleLabel, conditionsTextfield, addConditionButton, errorMessageView})
     content->addSubview(view);
   accessibilityElements = {othersTitleLabel, conditionsTextfield, addConditionButton};
+}
+
+void AddMedicalConditionTableCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  namespace cells = medicalconditioncells;
+  const double width = contentView()->bounds().width();
+  const double inner = std::max(0.0, width - 2 * cells::kMargin);
+  const double addX = std::max(cells::kMargin, width - cells::kMargin - cells::kAddWidth);
+  cells::place(*othersTitleLabel, {cells::kMargin, 12, inner, 24}, width);
+  cells::place(*conditionsTextfield,
+               {cells::kMargin, 42, std::max(0.0, addX - cells::kAddGap - cells::kMargin), 44},
+               width);
+  cells::place(*addConditionButton, {addX, 42, cells::kAddWidth, 44}, width);
+  cells::place(*errorMessageView, {cells::kMargin, 92, inner, 48}, width, true);
 }
 
 void AddMedicalConditionTableCell::setAddEnabled(bool enabled) {

@@ -72,6 +72,9 @@ class MedicalConditionEntriesTableCell : public platform::ui::TableViewCell,
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                          platform::ui::TextRange range,
                                          const std::string& replacement) override;
+  // The title and Yes/No across the row's width, the two numbers side by side under them; mirrored
+  // in a right-to-left language.
+  void layoutSubviews() override;
 
  private:
   void build();
@@ -110,6 +113,9 @@ class AddMedicalConditionTableCell : public platform::ui::TableViewCell,
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                          platform::ui::TextRange range,
                                          const std::string& replacement) override;
+  // The name field across the row up to the Add button at its end; mirrored in a right-to-left
+  // language.
+  void layoutSubviews() override;
 
  private:
   void build();

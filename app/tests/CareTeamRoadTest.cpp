@@ -664,6 +664,52 @@ TEST_F(CareTeamRoadTest, TheNoMemberPictureTextAndButtonStandTogether) {
   }
 }
 
+// With members, the list of their cards and the Save and send buttons under it stand in the
+// device's column: the whole width on a phone, the centred column of the app's other forms on a
+// tablet, each card and button inside it.
+TEST_F(CareTeamRoadTest, TheMembersAndTheirButtonsStandInTheColumnOfTheDevice) {
+  for (const char* profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(profile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    signedInWithATeam();
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    keepsDataInTheCloud(true);
+    auto screen = openCareTeamFromTheMoreMenu();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->memberView->superview(), screen->containerView) << "the members are listed";
+    const double width = platform::ui::Screen::main().bounds().size.width;
+    const double margin = std::string(profile) == "tablet" ? (width - 0.67 * width) / 2 : 0;
+    const auto place = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr);
+    };
+    const auto list = place(*screen->tableView);
+    EXPECT_NEAR(list.minX(), margin, 0.5);
+    EXPECT_NEAR(list.maxX(), width - margin, 0.5);
+    const auto cells = screen->tableView->visibleCells();
+    ASSERT_FALSE(cells.empty());
+    for (const auto& cell : cells) {
+      const auto card = place(*cell);
+      EXPECT_GE(card.minX(), margin - 0.5);
+      EXPECT_LE(card.maxX(), width - margin + 0.5);
+    }
+    for (const auto* button :
+         {screen->saveChangeButtonOutlet.get(), screen->sendReportNowOutlet.get()}) {
+      const auto shown = place(*button);
+      EXPECT_NEAR(shown.minX(), margin + 16, 0.5) << button->currentTitle();
+      EXPECT_NEAR(shown.maxX(), width - margin - 16, 0.5) << button->currentTitle();
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("members-") + profile)));
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().setDelegate(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace apptest
 

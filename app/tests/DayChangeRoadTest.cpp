@@ -5,6 +5,7 @@
 // when the app comes back days later, as a history covers the tab bar), and keep a period the
 // user went back to. The user is signed in at the web-service stand-in; no app service is
 // installed here.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -45,6 +47,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
@@ -191,6 +194,9 @@ struct DayChangeRoadHolderCase {
   const char* historyVital = nullptr;   // the vital's key in the region's history layouts
   const char* historyLayout = nullptr;  // its layout
   const char* savedChoice = nullptr;    // the key of the period the user chose before (the week)
+  // The history shows every reading whatever its period (its chart and list page through them all,
+  // the period sets their grouping): the days it names are not the period's.
+  bool showsEveryReading = false;
 };
 const DayChangeRoadHolderCase kDayChangeRoadHolders[] = {
     {"DailyOverview", DayChangeRoadHolder::dailyOverview},
@@ -214,7 +220,7 @@ const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
     {"CompactSleepHistory", DayChangeRoadHolder::compactSleepHistory, "sleep", "SLEEP", "STANDARD",
      nullptr},
     {"ExtendedWeightHistory", DayChangeRoadHolder::extendedHistory, "weight", "WEIGHT", "EXTENDED",
-     "weightHistorySelectedGraphChoice"},
+     "weightHistorySelectedGraphChoice", true},
     {"ExtendedActivityHistory", DayChangeRoadHolder::extendedHistory, "activity", "ACTIVITY",
      "EXTENDED", "activityHistorySelectedGraphChoice"},
     {"ExtendedSleepHistory", DayChangeRoadHolder::extendedHistory, "sleep", "SLEEP", "EXTENDED",
@@ -235,6 +241,45 @@ struct DayChangeRoadShown {
   std::string text;
   bool holdsToday = false;
 };
+
+// The days an English text names ("Mar 14, 2024", "Mar 17 - Mar 23, 2024", "Mar 04, 2024, 9:30
+// AM"), each at its midnight in the phone's zone; a day written without its year takes the year
+// written next after it.
+std::vector<platform::Date> dayChangeRoadNamedDays(const std::string& text) {
+  static const std::regex day(
+      R"(\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) (\d{1,2})\b(, (\d{4}))?)");
+  std::vector<std::pair<std::string, std::string>> written;  // "Mar 14", its year
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), day); it != std::sregex_iterator();
+       ++it) {
+    written.emplace_back((*it)[1].str() + " " + (*it)[2].str(), (*it)[4].str());
+    if (!written.back().second.empty())
+      for (auto& earlier : written)
+        if (earlier.second.empty())
+          earlier.second = written.back().second;
+  }
+  platform::DateFormatter reader;
+  reader.setLocale(platform::Locale("en_US_POSIX"));
+  reader.setTimeZone(platform::TimeZone::current());
+  reader.setDateFormat("MMM d yyyy");
+  std::vector<platform::Date> days;
+  for (const auto& [monthAndDay, year] : written)
+    if (auto read = reader.date(monthAndDay + " " + year))
+      days.push_back(*read);
+  return days;
+}
+
+// The labels shown under the view, outside the period bar (whose strip names the periods around
+// the one shown and runs past the screen's edges).
+void dayChangeRoadShownLabels(const platform::ui::View& view,
+                              std::vector<const platform::ui::Label*>& found) {
+  if (view.isHidden() || view.alpha() < 0.01 ||
+      dynamic_cast<const vantaline::CustomHistoryDateSelectionView*>(&view))
+    return;
+  if (auto label = dynamic_cast<const platform::ui::Label*>(&view); label && !label->text().empty())
+    found.push_back(label);
+  for (const auto& child : view.subviews())
+    dayChangeRoadShownLabels(*child, found);
+}
 
 void PrintTo(const DayChangeRoadCase& c, std::ostream* os) {
   *os << c.name;
@@ -545,39 +590,40 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     return nullptr;
   }
 
-  // The title and whether the period shown holds now, for a history holder.
+  // A history's title, the period it holds and whether that is the period of now, from its first
+  // midnight in the phone's zone.
+  DayChangeRoadShown shownPeriod(std::string title, platform::Date start, platform::Date end) {
+    const platform::Date now = platform::Clock::now();
+    const auto first = step().month ? vantaline::startOfMonth(now) : vantaline::startOfWeek(now);
+    period_ = std::make_pair(start, end);
+    return DayChangeRoadShown{std::move(title),
+                              first && start == *first && start <= now && now <= end};
+  }
+
+  // The title and the period shown, for a history holder.
   std::optional<DayChangeRoadShown> shownWeek() {
-    // The period of now, from its first midnight in the phone's zone.
-    auto holds = [](platform::Date start, platform::Date end) {
-      const platform::Date now = platform::Clock::now();
-      const auto first = step().month ? vantaline::startOfMonth(now) : vantaline::startOfWeek(now);
-      return first && start == *first && start <= now && now <= end;
-    };
     if (auto compact = std::dynamic_pointer_cast<vantaline::HistoryBPViewController>(history_)) {
       EXPECT_EQ(compact->viewModel->fetchType, period());
-      return DayChangeRoadShown{
-          compact->selectionView->dateLabel->text(),
-          holds(compact->viewModel->readingStartDate, compact->viewModel->readingEndDate)};
+      return shownPeriod(compact->selectionView->dateLabel->text(),
+                         compact->viewModel->readingStartDate, compact->viewModel->readingEndDate);
     }
     if (auto weight = std::dynamic_pointer_cast<vantaline::HistoryWeightViewController>(history_)) {
       EXPECT_EQ(weight->viewModel->readingType, period());
-      return DayChangeRoadShown{
-          weight->dateLabel->text(),
-          holds(weight->viewModel->readingStartDate, weight->viewModel->readingEndDate)};
+      return shownPeriod(weight->dateLabel->text(), weight->viewModel->readingStartDate,
+                         weight->viewModel->readingEndDate);
     }
     if (auto activity =
             std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(history_)) {
       EXPECT_EQ(activity->dataModel->readingType, period());
-      return DayChangeRoadShown{
-          activity->dateLabel->text(),
-          holds(activity->dataModel->readingStartDate.value_or(platform::Date()),
-                activity->dataModel->readingEndDate.value_or(platform::Date()))};
+      return shownPeriod(activity->dateLabel->text(),
+                         activity->dataModel->readingStartDate.value_or(platform::Date()),
+                         activity->dataModel->readingEndDate.value_or(platform::Date()));
     }
     if (auto sleep = std::dynamic_pointer_cast<vantaline::HistorySleepViewController>(history_)) {
       const auto& model = *sleep->sleepHistoryViewModel;
       EXPECT_EQ(model.readingFetchType, period());
-      return DayChangeRoadShown{sleep->historyDateValueLabel->text(),
-                                holds(model.readingStartDate, model.readingEndDate)};
+      return shownPeriod(sleep->historyDateValueLabel->text(), model.readingStartDate,
+                         model.readingEndDate);
     }
     if (auto extended =
             std::dynamic_pointer_cast<vantaline::HistoryExtendedBaseViewController>(history_)) {
@@ -609,8 +655,9 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
         if (auto item = shownItem(bar))
           range = bar.rangeOfItem(*item);
       EXPECT_TRUE(range) << "the screen holds a period";
-      return DayChangeRoadShown{bar.selectedDateStringInFilter,
-                                range && holds(range->first, range->second)};
+      if (!range)
+        return DayChangeRoadShown{bar.selectedDateStringInFilter, false};
+      return shownPeriod(bar.selectedDateStringInFilter, range->first, range->second);
     }
     ADD_FAILURE() << "the history screen is shown, not "
                   << (history_ ? history_->className() : std::string("nothing"));
@@ -810,6 +857,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
 
   // What the holder shows now; nullopt with a test failure when it is missing.
   std::optional<DayChangeRoadShown> shownDay() {
+    period_.reset();
     const platform::Date today = vantaline::startOfDay(platform::Clock::now());
     switch (holder().holder) {
       case DayChangeRoadHolder::dailyOverview: {
@@ -921,6 +969,29 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     return std::nullopt;
   }
 
+  // A history draws its texts whole and shows no day of another period (in a chart's header, a
+  // list's rows) beside the period it holds (the one shownDay found).
+  void expectHistoryTexts(const DayChangeRoadShown& shown) const {
+    if (!period_ || !history_)
+      return;
+    std::vector<const platform::ui::Label*> labels;
+    dayChangeRoadShownLabels(*history_->view(), labels);
+    std::vector<std::string> cut, outside;
+    for (const auto* label : labels) {
+      if (label->textIsCut())
+        cut.push_back(label->text());
+      if (holder().showsEveryReading)
+        continue;
+      for (const auto& named : dayChangeRoadNamedDays(label->text()))
+        if (named < vantaline::startOfDay(period_->first) || period_->second < named) {
+          outside.push_back(label->text());
+          break;
+        }
+    }
+    EXPECT_THAT(cut, ::testing::IsEmpty()) << "drawn cut with the period " << shown.text;
+    EXPECT_THAT(outside, ::testing::IsEmpty()) << "shown with the period " << shown.text;
+  }
+
   // What the holder must show before or after the step: for a day, as the date titles of the
   // cases write it; for a history, the period's title.
   std::string expectedText(bool after) const {
@@ -966,6 +1037,8 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
   std::shared_ptr<vantaline::AfibReportViewController> afib_;
   std::shared_ptr<vantaline::HistoricInsightViewController> insights_;
   std::shared_ptr<platform::ui::ViewController> history_;  // a history holder's screen
+  // The period a history holder showed when last asked.
+  std::optional<std::pair<platform::Date, platform::Date>> period_;
 };
 
 TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
@@ -975,11 +1048,13 @@ TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
   ASSERT_TRUE(before);
   EXPECT_NE(before->text.find(expectedText(false)), std::string::npos) << before->text;
   EXPECT_TRUE(before->holdsToday) << "it holds today";
+  expectHistoryTexts(*before);
   runStep();
   ASSERT_FALSE(HasFatalFailure());
   auto after = shownDay();
   ASSERT_TRUE(after);
   EXPECT_NE(after->text.find(expectedText(true)), std::string::npos) << after->text;
+  expectHistoryTexts(*after);
   if (step().step == DayChangeRoadStep::earlierPeriodAtMidnight)
     EXPECT_FALSE(after->holdsToday) << "the period the user went back to stays";
   else

@@ -14,6 +14,8 @@
 #include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/ImageTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
@@ -30,7 +32,11 @@ using RF = vantaline::ReadingFetchType;
 class HistoryBPReadingsListTest : public BloodPressureGraphAppTest {
  protected:
   // The screen as the history tab's storyboard makes it, its view model loaded for `type`.
-  void open(const std::string& historyType, RF type = RF::all) {
+  void TearDown() override {
+    speakArabicLaidOut(false);
+    BloodPressureGraphAppTest::TearDown();
+  }
+  void open(const std::string& historyType, RF type = RF::all, double width = 375) {
     useHistoryType(historyType);
     auto made = platform::ui::Storyboard::named("History")->instantiateViewController(
         "HistoryBPExtendedViewController");
@@ -38,7 +44,7 @@ class HistoryBPReadingsListTest : public BloodPressureGraphAppTest {
     ASSERT_TRUE(screen_);
     if (historyType == "COMPRESSED")
       screen_->viewModel = vantaline::HistoryBloodPressureCompressedViewModel::create();
-    screen_->view()->setFrame({0, 0, 375, 667});
+    screen_->view()->setFrame({0, 0, width, 667});
     const int before = posts_;
     screen_->viewModel->selectFetchType(type);
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
@@ -345,6 +351,79 @@ TEST_F(HistoryBPReadingsListTest, TheHistoryTabOpensTheScreenWithItsReadingsList
       [&] { return screen->readingsTableView->numberOfSections() == 2; },
       std::chrono::seconds(30)));
   EXPECT_EQ(screen->readingsTableView->numberOfRowsInSection(0), 1);
+}
+
+// A reading's row stands under the list's column titles in each language, on the phone and the
+// tablet: its pressure under the pressure's title and its pulse under the pulse's, each text
+// starting with its title in English and ending with it in Arabic, where the whole row is
+// mirrored (the pressure's column on the right, the pulse left of it, the date and the status on
+// the pressure's side, the notes link leading and the edit link trailing).
+TEST_F(HistoryBPReadingsListTest, ARowsColumnsStandUnderTheirTitlesInEachLanguage) {
+  storeReadings({{kNow - kHour, 131, 84, 70}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      auto noted =
+          (*database)->object<vantaline::BloodPressure>(platform::Value((kNow - kHour) * 1000));
+      ASSERT_TRUE(noted);
+      noted->setNotes("after the walk");
+    }));
+  }
+  for (const bool arabic : {false, true})
+    for (const double width : {375.0, 768.0}) {
+      const std::string name =
+          std::string(arabic ? "ar" : "en") + "-" + std::to_string(static_cast<int>(width));
+      SCOPED_TRACE(name);
+      speakArabicLaidOut(arabic);
+      open("EXTENDED", RF::all, width);
+      app().show(screen_);
+      screen_->view()->setFrame({0, 0, width, 667});
+      screen_->reloadList();
+      app().settle();
+      auto& list = *screen_->readingsTableView;
+      auto row =
+          std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(list.cellForRow({0, 0}));
+      ASSERT_TRUE(row && screen_->headerView);
+      auto& root = *screen_->view();
+      // Where a label's text is drawn, in the screen's points.
+      const auto text = [&](const platform::ui::Label& label) {
+        return label.convertRectTo(label.drawnTextRect(), &root);
+      };
+      const auto place = [&](const platform::ui::View& view) {
+        return view.convertRectTo(view.bounds(), &root);
+      };
+      auto& header = *screen_->headerView;
+      const auto pressureTitle = text(*header.systolicDiastolicLabel);
+      const auto pulseTitle = text(*header.pulseLabel);
+      const auto pressure = text(*row->systolicDiastolicValueLabel);
+      const auto pulse = text(*row->pulseValueLabel);
+      const auto status = text(*row->ahaLabel);
+      const auto date = text(*row->timeLabel);
+      // The edge each column's texts keep: their start, or their end in Arabic.
+      const auto edge = [&](const platform::ui::Rect& r) { return arabic ? r.maxX() : r.minX(); };
+      EXPECT_NEAR(edge(pressure), edge(pressureTitle), 1) << "the pressure under its title";
+      EXPECT_NEAR(edge(pulse), edge(pulseTitle), 1) << "the pulse under its title";
+      EXPECT_NEAR(edge(status), edge(pressure), 1) << "the status under its value";
+      EXPECT_NEAR(edge(date), edge(pressure), 1) << "the date over the pressure";
+      EXPECT_EQ(pressure.midX() > pulse.midX(), arabic) << "the pressure leads the pulse";
+      EXPECT_EQ(pressureTitle.midX() > pulseTitle.midX(), arabic);
+      EXPECT_NEAR(arabic ? width - pressure.maxX() : pressure.minX(), 16, 1)
+          << "the pressure on the page's leading margin";
+      // The notes link opens the note (the window is a phone's: a tablet's row runs past it).
+      row->actionNotesCollapse();
+      app().settle();
+      row =
+          std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(list.cellForRow({0, 0}));
+      ASSERT_TRUE(row && !row->editNotesButton->isHidden()) << "the note is open";
+      const auto notesLink = text(*row->notesButton->titleLabel());
+      const auto editLink = text(*row->editNotesButton->titleLabel());
+      EXPECT_NEAR(edge(notesLink), edge(pressure), 1) << "the notes link on the leading side";
+      EXPECT_EQ(editLink.midX() < notesLink.midX(), arabic) << "the edit link trailing";
+      EXPECT_TRUE(place(*row->editNotesButton).minX() >= 0 &&
+                  place(*row->editNotesButton).maxX() <= width);
+      writeGalleryPicture(root, "BPReadingsListColumns-" + name + ".png", 1);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/SegmentOutlineSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
@@ -577,6 +579,95 @@ TEST_F(MedicalConditionsScreenTest, ARefusedSaveKeepsWhatTheRowsShow) {
                 ->toggleSegmentControl->selectedIndex(),
             1);
 }
+
+// The form on each device and in each language.
+struct MedicalConditionsColumnCase {
+  const char* device;
+  bool arabic;
+};
+void PrintTo(const MedicalConditionsColumnCase& c, std::ostream* os) {
+  *os << c.device << (c.arabic ? " ar" : " en");
+}
+
+class MedicalConditionsColumnTest
+    : public MedicalConditionsScreenTest,
+      public ::testing::WithParamInterface<MedicalConditionsColumnCase> {
+ protected:
+  MedicalConditionsColumnTest() { deviceProfile = GetParam().device; }
+  void TearDown() override {
+    speakArabicLaidOut(false);
+    MedicalConditionsScreenTest::TearDown();
+  }
+};
+
+// The form stands in the column of its device, as the app's other forms do: the whole width of a
+// phone, the centred two thirds of a tablet. Each row's title starts at the column's leading
+// margin and its Yes/No ends at the trailing one, the names' field and the Add button likewise,
+// the numbers side by side between them; in Arabic the whole row is mirrored.
+TEST_P(MedicalConditionsColumnTest, TheFormStandsInTheColumnOfItsDevice) {
+  const auto& c = GetParam();
+  speakArabicLaidOut(c.arabic);
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  const double width = platform::ui::Screen::main().bounds().size.width;
+  const double margin = std::string(c.device) == "tablet" ? (width - 0.67 * width) / 2 : 0;
+  const auto place = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  // The leading and trailing edges of the column's content, 16 points in.
+  const double start = margin + 16, end = width - margin - 16;
+  const auto leads = [&](const platform::ui::Rect& r) {
+    return c.arabic ? end - r.maxX() : r.minX() - start;
+  };
+  const auto trails = [&](const platform::ui::Rect& r) {
+    return c.arabic ? r.minX() - start : end - r.maxX();
+  };
+  const auto list = place(*screen->medicalConditionsTableView);
+  EXPECT_NEAR(list.minX(), margin, 0.5);
+  EXPECT_NEAR(list.maxX(), width - margin, 0.5);
+  const auto& entries = screen->viewModel->medicalContionsToShow;
+  ASSERT_FALSE(entries.empty());
+  auto row = cellFor<MedicalConditionsTableCell>(screen, entries.front().get("key").stringOr(""));
+  ASSERT_TRUE(row);
+  const auto title = place(*row->medicalConditionTitleLabel);
+  const auto toggle = place(*row->toggleSegmentControl);
+  EXPECT_NEAR(leads(title), 0, 0.5) << "the title at the leading margin";
+  EXPECT_NEAR(trails(toggle), 0, 0.5) << "Yes/No at the trailing margin";
+  EXPECT_TRUE(toggle.minX() >= title.maxX() || title.minX() >= toggle.maxX())
+      << "Yes/No beside the title, not over it";
+  EXPECT_NEAR(place(*row->bottomLineView).width(), end - start, 0.5);
+  // The numbers of the blood-pressure row, once it is answered Yes.
+  auto pressure = cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure");
+  ASSERT_TRUE(pressure);
+  answer(pressure->itemSegmentedControl, 1);
+  pressure = cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure");
+  ASSERT_TRUE(pressure && !pressure->valueEntryView->isHidden());
+  const auto first = place(*pressure->titleTextField);
+  const auto second = place(*pressure->subtitleTextField);
+  EXPECT_NEAR(leads(first), 0, 0.5) << "the first number at the leading margin";
+  EXPECT_NEAR(trails(second), 0, 0.5) << "the second at the trailing margin";
+  EXPECT_NEAR(first.width(), second.width(), 0.5);
+  // The closing row: the names' field, then the Add button at the trailing margin.
+  screen->medicalConditionsTableView->scrollToRow(
+      {0, static_cast<int>(entries.size())}, platform::ui::TableViewScrollPosition::middle, false);
+  app().settle();
+  auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>(
+      screen->medicalConditionsTableView->cellForRow({0, static_cast<int>(entries.size())}));
+  ASSERT_TRUE(add);
+  EXPECT_NEAR(leads(place(*add->conditionsTextfield)), 0, 0.5);
+  EXPECT_NEAR(trails(place(*add->addConditionButton)), 0, 0.5);
+  EXPECT_NEAR(leads(place(*add->othersTitleLabel)), 0, 0.5);
+  writeGalleryPicture(
+      *screen->view(),
+      std::string("MedicalConditions-") + c.device + (c.arabic ? "-ar" : "-en") + ".png", 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices,
+                         MedicalConditionsColumnTest,
+                         ::testing::Values(MedicalConditionsColumnCase{"phone", false},
+                                           MedicalConditionsColumnCase{"phone", true},
+                                           MedicalConditionsColumnCase{"tablet", false},
+                                           MedicalConditionsColumnCase{"tablet", true}));
 
 }  // namespace
 }  // namespace apptest::medicalconditionsscreentest

@@ -58,11 +58,13 @@ void HistoryBPExtendedReadingTableHeaderView::setUp() {
   auto content = loadViewFromNib(*this, kNibName);
   if (!content)
     return;
-  // The filter and range rows are drawn left to right; in a right-to-left language the filter
-  // box and the range's dates go to the right, the all-notes box and the reset to the left.
+  // The filter, range and column-title rows are drawn left to right; in a right-to-left language
+  // the filter box, the range's dates and the pressure's title go to the right, the all-notes box,
+  // the reset and the pulse's title to the left, over the rows' columns.
   for (const auto& row :
        {requiredOutlet(filterDropDownButton, kNibName, "filterDropDownButton").superview(),
-        customDateRangeView})
+        customDateRangeView,
+        requiredOutlet(systolicDiastolicLabel, kNibName, "systolicDiastolicLabel").superview()})
     if (row)
       mirrorSubviewsForLayoutDirection(*row);
   // The filter's arrow stands at the box's end, away from its text; the all-notes box keeps to

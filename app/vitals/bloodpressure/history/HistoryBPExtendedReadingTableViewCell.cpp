@@ -26,6 +26,7 @@
 #include "ui/RegionImageFolder.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/ShellServices.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -122,17 +123,15 @@ void HistoryBPExtendedReadingTableViewCell::packIconsLine() {
   for (const auto& icon : line->subviews()) {
     if (icon->isHidden())
       continue;
-    const auto frame = icon->frame();
-    icon->setFrame({x, frame.origin.y, frame.width(), frame.height()});
-    x += frame.width() + cell::kIconGap;
+    setLeftToRightX(*icon, x);
+    x += icon->frame().width() + cell::kIconGap;
   }
-  double next = line->frame().minX() + x;
+  double next = leftToRightX(*line) + x;
   for (const auto& mark : {manualReadingLabel, nocturnalReadingLabel}) {
     if (!cell::shown(mark))
       continue;
-    const auto frame = mark->frame();
-    mark->setFrame({next, frame.origin.y, frame.width(), frame.height()});
-    next += frame.width() + cell::kIconGap;
+    setLeftToRightX(*mark, next);
+    next += mark->frame().width() + cell::kIconGap;
   }
 }
 
@@ -156,11 +155,9 @@ double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
   if (editNotesButton) {
     // The edit link ends on the page's right margin, under the header's right-hand controls.
     const auto content = editNotesButton->superview();
-    const double contentLeft = content ? content->frame().minX() : 0;
-    const auto frame = editNotesButton->frame();
+    const double contentLeft = content ? leftToRightX(*content) : 0;
     const double right = rowWidth - cell::kContentTrailing - contentLeft;
-    editNotesButton->setFrame(
-        {right - frame.width(), frame.origin.y, frame.width(), frame.height()});
+    setLeftToRightX(*editNotesButton, right - editNotesButton->frame().width());
   }
   double bottom = icons || buttons ? linkTop : cell::kCategoryBottom;
   if (cell::shown(notesButton))
@@ -183,30 +180,67 @@ double HistoryBPExtendedReadingTableViewCell::placeLines(double rowWidth) {
     // The list starts at the texts' column and ends as far from the row's right edge, so it and
     // its centred title stand in the middle of the row.
     const auto quorel = quorelView->frame();
-    const double left = timeLabel ? timeLabel->frame().minX() : quorel.origin.x;
+    const double left =
+        dateLeadingConstraintForBP ? dateLeadingConstraintForBP->constant() : quorel.origin.x;
     const auto content = quorelView->superview();
-    const double contentLeft = content ? content->frame().minX() : 0;
+    const double contentLeft = content ? leftToRightX(*content) : 0;
     const double listWidth = std::max(0.0, rowWidth - 2 * (contentLeft + left));
     const double height = quorelViewHeightConstraint->constant();
-    quorelView->setFrame({left, bottom + cell::kLineGap, listWidth, height});
+    quorelView->setFrame({quorel.origin.x, bottom + cell::kLineGap, listWidth, height});
+    setLeftToRightX(*quorelView, left);
     if (cell::shown(quorelView) && height > 0)
       bottom = quorelView->frame().maxY();
   }
+  applyLayoutDirection();
   return bottom;
+}
+
+double HistoryBPExtendedReadingTableViewCell::leftToRightX(const platform::ui::View& part) const {
+  for (const auto& [placed, x] : leftToRightPlaces_)
+    if (placed == &part)
+      return x;
+  return part.frame().minX();
+}
+
+void HistoryBPExtendedReadingTableViewCell::setLeftToRightX(platform::ui::View& part, double x) {
+  for (auto& [placed, left] : leftToRightPlaces_)
+    if (placed == &part) {
+      left = x;
+      return;
+    }
+  leftToRightPlaces_.emplace_back(&part, x);
+}
+
+void HistoryBPExtendedReadingTableViewCell::applyLayoutDirection() {
+  for (const auto& [part, x] : leftToRightPlaces_) {
+    const auto container = part->superview();
+    if (!container)
+      continue;
+    auto frame = part->frame();
+    // The diary buttons take the width their constraints give them in the diary's next pass.
+    if (part == symptomsButton.get() && symptomsWidthConstraints)
+      frame.size.width = symptomsWidthConstraints->constant();
+    else if (part == consumedButton.get() && consumedWidthConstraints)
+      frame.size.width = consumedWidthConstraints->constant();
+    frame.origin.x = x;
+    const auto placed = mirroredForLayoutDirection(frame, container->bounds().width());
+    if (placed != part->frame())
+      part->setFrame(placed);
+  }
 }
 
 void HistoryBPExtendedReadingTableViewCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
-  placeLines(bounds().width());
   // The content spans the row to its right margin, so that what is laid out up to there (the
   // edit link, the notes text) lies inside it and takes a finger on a wide row too.
   if (auto content = notesLabel ? notesLabel->superview() : nullptr) {
-    auto box = content->frame();
+    const double left = leftToRightX(*content);
     content->setFrame(
-        {box.origin.x, box.origin.y,
-         std::max(0.0, bounds().width() - box.origin.x - historybpextendedcell::kContentTrailing),
+        {content->frame().origin.x, content->frame().origin.y,
+         std::max(0.0, bounds().width() - left - historybpextendedcell::kContentTrailing),
          bounds().height()});
   }
+  placeLines(bounds().width());
 }
 
 bool HistoryBPExtendedReadingTableViewCellViewModel::hasEKGReading(
@@ -324,6 +358,20 @@ void HistoryBPExtendedReadingTableViewCell::awakeFromNib() {
   auto& syncLabel = requiredOutlet(syncBtnLabel, historybpextendedcell::kCell, "syncBtnLabel");
   syncLabel.setFont(fontNamed("Lato-Black", 14));
   syncLabel.setText(localized("sync_failed_alert_message"));
+  // The parts the row lays out in frames, at their places in the nib's left-to-right drawing:
+  // a right-to-left layout mirrors the whole row from them (the date follows its constraint).
+  if (auto content = notesLabel ? notesLabel->superview() : nullptr) {
+    setLeftToRightX(*content, content->frame().minX());
+    for (const auto& part : content->subviews()) {
+      if (part == timeLabel)
+        continue;
+      setLeftToRightX(*part, part->frame().minX());
+      if (part == syncBtnView || (ihbErrorImageView && part == ihbErrorImageView->superview()) ||
+          (symptomsButton && part == symptomsButton->superview()))
+        for (const auto& inner : part->subviews())
+          setLeftToRightX(*inner, inner->frame().minX());
+    }
+  }
   setSingleTap(sync, true, *this, &HistoryBPExtendedReadingTableViewCell::syncButtonPressedAction);
 }
 

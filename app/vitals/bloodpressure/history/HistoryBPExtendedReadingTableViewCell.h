@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/SwipeTableViewCell.h"
@@ -153,6 +154,13 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
   void packIconsLine();
   // Places the lines under the category for a row `width` wide; the bottom of the last shown.
   double placeLines(double width);
+  // A part's x in its container as the row is laid out left to right, and its setting; then
+  // every part placed there, or as far from its container's right edge under a right-to-left
+  // appearance.
+  double leftToRightX(const platform::ui::View& part) const;
+  void setLeftToRightX(platform::ui::View& part, double x);
+  void applyLayoutDirection();
+  std::vector<std::pair<platform::ui::View*, double>> leftToRightPlaces_;
   std::optional<platform::ui::IndexPath> rowIndexPath_;
   std::unique_ptr<HistoryBPDaySymptoms> ownSymptoms_;
 };

@@ -598,8 +598,9 @@ void HistoryEKGAndBPCell::setTagTitles(const std::vector<size_t>& counts, bool e
     auto& button = need(*buttons[i], names[i]);
     button.setEnabled(enabled);
     button.setAlpha(enabled ? 1 : 0.2);
-    if (enabled)
-      button.titleLabel()->adjustsFontSizeToFitWidth = true;
+    // Shrunk to its width whether or not it can be tapped: an empty card's "(0)" titles are whole
+    // too.
+    button.titleLabel()->adjustsFontSizeToFitWidth = true;
     button.setTitle(localized(kTagKeys[i]) + " (" + std::to_string(counts[i]) + ")");
   }
 }
@@ -608,8 +609,7 @@ void HistoryEKGAndBPCell::setNoteTitle(size_t count, bool enabled) {
   auto& note = need(noteButton, "noteButton");
   note.setEnabled(enabled);
   note.setAlpha(enabled ? 1 : 0.2);
-  if (enabled)
-    note.titleLabel()->adjustsFontSizeToFitWidth = true;
+  note.titleLabel()->adjustsFontSizeToFitWidth = true;
   // Counted as the tags beside it: the recording's note and its reading's.
   note.setTitle(Utilities::formatted(localized("ekg_history_note"), {std::to_string(count)}));
 }

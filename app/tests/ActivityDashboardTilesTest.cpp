@@ -482,6 +482,41 @@ TEST_F(ActivityDashboardTilesTest, TheDashboardsTileFollowsTheDayOnAppearingAndT
   EXPECT_EQ(form->stepsInSWCLabel->text(), "4,000") << "appearing refreshes the tile";
 }
 
+// The tile keeps its figures between reloads: a day that comes back without a distance (steps no
+// stride gives, a watch that does not count it) shows none, not the distance the tile showed
+// before.
+TEST_F(ActivityDashboardTilesTest, ADayThatComesBackWithoutADistanceShowsNone) {
+  for (const char* type : {"EXTENDED", "STANDARD"}) {
+    SCOPED_TRACE(type);
+    useActivityType(type);
+    walk(5000);
+    stepGoal(10000);
+    watchUnit(0);
+    openDashboard();
+    auto view = dashboard_->activityDashboardView->activityView;
+    std::shared_ptr<platform::ui::Label> distance, steps;
+    if (auto extended = std::dynamic_pointer_cast<ActivityDashboardExtendedView>(view)) {
+      distance = extended->milesInSWCLabel;
+      steps = extended->stepsInSWCLabel;
+    } else if (auto compact = std::dynamic_pointer_cast<ActivityDashboardView>(view)) {
+      distance = compact->milesInSWCLabel;
+      steps = compact->stepsInSWCLabel;
+    }
+    ASSERT_TRUE(distance && steps);
+    ASSERT_EQ(steps->text(), "5,000");
+    ASSERT_EQ(distance->text().rfind("3.75", 0), 0u) << distance->text();
+
+    walk(100000);
+    dashboard_->viewDidAppear(false);
+    app().advance(2.2);
+    app().settle();
+    EXPECT_EQ(steps->text(), "100,000");
+    EXPECT_EQ(distance->text(), "--") << "the day has no distance";
+    TutorialOverlayView::dismissAll();
+    dashboard_.reset();
+  }
+}
+
 // In Arabic on a phone and on a tablet both forms are the English ones mirrored: the compact
 // form's columns swap, each icon standing at the leading (right) end of its figure; the extended
 // form's cards keep their icon at the right with the caption after it and the value under it, the

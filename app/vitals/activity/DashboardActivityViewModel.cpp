@@ -111,6 +111,9 @@ void DashboardActivityViewModel::reloadData() {
   readingAppType = device ? device->app() : std::nullopt;
   updatedTime = readingUpdateTime(reading);
   stepsCount = readingSteps(reading);
+  // The views keep their model between reloads: a day without a distance shows none, not the one
+  // an earlier reload found.
+  distance.reset();
   std::optional<double> kilometres;
   if (device) {
     calories = measurementOf((device->calories()));

@@ -75,6 +75,7 @@ class EventsRoadTest : public ::testing::Test {
     platform::ui::Application::shared().setDelegate(nullptr);
     standIn_.reset();
     harness_.reset();
+    platform::TimeZone::setDefault(std::nullopt);
   }
   platform::ui::AppHarness& app() { return *harness_; }
 
@@ -288,6 +289,33 @@ TEST_F(EventsRoadTest, AHundredCharacterNoteShowsWholeAndItsRowGrowsWithIt) {
   EXPECT_DOUBLE_EQ(plain->bounds().height(), 64) << "a row without a note keeps its height";
   row(*screen, {0, 1});
   picture("LongNotes.png");
+}
+
+// At eight in the evening in Tokyo the UTC day is still today while tomorrow morning has not
+// come: an event a device dated tomorrow morning stays off the list, today's evening event shows.
+TEST_F(EventsRoadTest, InTokyoAtEightInTheEveningAnEventDatedTomorrowIsNotListed) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date noon(1'773'835'200.0);
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      calendar.dateBySettingHour(20, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+  launch({cloudEvent(at(21, 1), "Yesterday evening"), cloudEvent(at(19), "This evening"),
+          cloudEvent(at(10, -1), "Tomorrow morning")});
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->eventsTableView->numberOfSections(), 2);
+  std::vector<std::string> shown;
+  for (int section = 0; section < 2; ++section)
+    for (int r = 0; r < screen->eventsTableView->numberOfRowsInSection(section); ++r)
+      if (auto cell = row(*screen, {section, r}))
+        shown.push_back(cell->noteValueLabel->text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"This evening", "Yesterday evening"}));
+  auto header = screen->eventsTableView->headerViewForSection(0);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto headerLabel = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(headerLabel);
+  EXPECT_EQ(headerLabel->text(), "Mar 18, 2026");
 }
 
 }  // namespace

@@ -42,9 +42,13 @@ EventsListCellViewModel::EventsListCellViewModel(const Record& source,
   }
   const std::string language = appLocalizedLanguage();
   notesTimeText = convertTimeString(timeString(*notesDate, offset), is24HourTime, language);
-  // One formatter per language and phone zone: a list makes a model per event.
+  // The day is read at the offset the time is shown at: the row and its day heading tell the
+  // moment as it was where the event happened. One formatter per language and offset: a list
+  // makes a model per event.
   thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>> formatters;
-  const platform::TimeZone zone = platform::TimeZone::current();
+  const platform::TimeZone zone =
+      platform::TimeZone::createWithSecondsFromGMT(offset).value_or(platform::TimeZone::current());
+  notesZone = zone;
   auto& formatter = formatters[language + "|" + zone.identifier()];
   if (!formatter) {
     formatter = std::make_unique<platform::DateFormatter>();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/Record.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/graphics/AttributedString.h"
 
 namespace vantaline {
@@ -23,6 +24,8 @@ class EventsListCellViewModel {
 
   std::optional<platform::Date> notesDate;
   std::string notesDateText = "--";
+  // The zone of the record's offset, at which notesDateText and notesTimeText read the start.
+  std::optional<platform::TimeZone> notesZone;
   // The note; empty when none.
   std::string notesText;
   // The event's time as text.

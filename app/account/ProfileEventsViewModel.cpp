@@ -17,6 +17,24 @@ ProfileEventsViewModel::ProfileEventsViewModel(const std::vector<Record>& record
   groupDays();
 }
 
+namespace profileeventsviewmodel {
+
+// The start, on the phone's calendar, of the date the row's day heading names (the event's date
+// at its own offset), so that days sort by their dates whatever zone each event was noted in.
+platform::Date dayOf(const EventsListCellViewModel& model, const platform::Calendar& calendar) {
+  using platform::Calendar;
+  if (!model.notesZone)
+    return calendar.startOfDay(*model.notesDate);
+  Calendar there = Calendar::current();
+  there.setTimeZone(*model.notesZone);
+  const platform::DateComponents date = there.dateComponents(
+      {Calendar::Component::year, Calendar::Component::month, Calendar::Component::day},
+      *model.notesDate);
+  return calendar.date(date).value_or(calendar.startOfDay(*model.notesDate));
+}
+
+}  // namespace profileeventsviewmodel
+
 void ProfileEventsViewModel::groupDays() {
   sections_.clear();
   const platform::Calendar calendar = platform::Calendar::current();
@@ -27,7 +45,8 @@ void ProfileEventsViewModel::groupDays() {
       continue;
     auto [found, added] = sectionOfText.try_emplace(model->notesDateText, sections_.size());
     if (added)
-      sections_.push_back({calendar.startOfDay(*model->notesDate), model->notesDateText, {}});
+      sections_.push_back(
+          {profileeventsviewmodel::dayOf(*model, calendar), model->notesDateText, {}});
     sections_[found->second].rows.push_back(model);
   }
   std::sort(sections_.begin(), sections_.end(),

@@ -169,7 +169,9 @@ std::optional<Record> Record::first(int64_t startDate, platform::db::Database& d
 
 std::optional<std::vector<Record>> Record::visibleRecords(bool ascending,
                                                           platform::db::Database& database) {
-  const int64_t tomorrow = startOfTomorrowMilliseconds();
+  // measurementLocalDate is on the local wall clock: its bound is tomorrow's midnight on that
+  // clock, so an event a device dated tomorrow stays off the list east of GMT late in the day.
+  const int64_t tomorrow = startOfTomorrowLocalMilliseconds();
   auto records = database.objects<Record>()
                      .filter(field("deleteFlag") != Value(int64_t{1}) &&
                              field("measurementLocalDate") <= Value(tomorrow))

@@ -73,8 +73,8 @@ class Record : public platform::db::Object {
   // The stored record with this startDate; none when there is none (or no Record at all).
   static std::optional<Record> find(int64_t startDate, platform::db::Database& database);
   static std::optional<Record> first(int64_t startDate, platform::db::Database& database);
-  // The records the events list shows: not deleted, measured before the start of tomorrow,
-  // ordered by measurementLocalDate; none when there are none.
+  // The records the events list shows: not deleted, measured (local wall clock) not after the
+  // start of tomorrow on that clock, ordered by measurementLocalDate; none when there are none.
   static std::optional<std::vector<Record>> visibleRecords(bool ascending,
                                                            platform::db::Database& database);
   // Builds a record from a downloaded dictionary and stores it in the default database in one

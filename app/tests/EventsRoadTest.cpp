@@ -75,6 +75,7 @@ class EventsRoadTest : public ::testing::Test {
     platform::ui::Application::shared().setDelegate(nullptr);
     standIn_.reset();
     harness_.reset();
+    platform::TimeZone::setDefault(std::nullopt);
   }
   platform::ui::AppHarness& app() { return *harness_; }
 
@@ -288,6 +289,65 @@ TEST_F(EventsRoadTest, AHundredCharacterNoteShowsWholeAndItsRowGrowsWithIt) {
   EXPECT_DOUBLE_EQ(plain->bounds().height(), 64) << "a row without a note keeps its height";
   row(*screen, {0, 1});
   picture("LongNotes.png");
+}
+
+// At eight in the evening in Tokyo the UTC day is still today while tomorrow morning has not
+// come: an event a device dated tomorrow morning stays off the list, today's evening event shows.
+TEST_F(EventsRoadTest, InTokyoAtEightInTheEveningAnEventDatedTomorrowIsNotListed) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date noon(1'773'835'200.0);
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      calendar.dateBySettingHour(20, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+  launch({cloudEvent(at(21, 1), "Yesterday evening"), cloudEvent(at(19), "This evening"),
+          cloudEvent(at(10, -1), "Tomorrow morning")});
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->eventsTableView->numberOfSections(), 2);
+  std::vector<std::string> shown;
+  for (int section = 0; section < 2; ++section)
+    for (int r = 0; r < screen->eventsTableView->numberOfRowsInSection(section); ++r)
+      if (auto cell = row(*screen, {section, r}))
+        shown.push_back(cell->noteValueLabel->text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"This evening", "Yesterday evening"}));
+  auto header = screen->eventsTableView->headerViewForSection(0);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto headerLabel = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(headerLabel);
+  EXPECT_EQ(headerLabel->text(), "Mar 18, 2026");
+}
+
+// An event noted in Tokyo at eight in the morning of 18 March, seen in New York that evening: its
+// row shows the time it had where it happened, under the day it had there.
+TEST_F(EventsRoadTest, AnEventFromAnotherZoneShowsUnderTheDayOfItsOwnTime) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date noon(1'773'835'200.0);
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      calendar.dateBySettingHour(18, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+  const int64_t tokyoMorning = (1'773'835'200 - 13 * 3600) * int64_t{1000};  // 23:00 GMT, 17th
+  Dictionary fromTokyo = cloudEvent(tokyoMorning, "Noted in Tokyo");
+  fromTokyo.set("timeZone", Value("32400"));
+  launch({fromTokyo, cloudEvent(at(9), "Noted here")});
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->eventsTableView->numberOfSections(), 1) << "both happened on the 18th";
+  ASSERT_EQ(screen->eventsTableView->numberOfRowsInSection(0), 2);
+  auto header = screen->eventsTableView->headerViewForSection(0);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto headerLabel = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(headerLabel);
+  EXPECT_EQ(headerLabel->text(), "Mar 18, 2026");
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int r = 0; r < 2; ++r)
+    if (auto cell = row(*screen, {0, r}))
+      rows.emplace_back(cell->noteValueLabel->text(), cell->dateLabel->text());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].first, "Noted here") << "9:00 in New York came after 8:00 in Tokyo";
+  EXPECT_EQ(rows[1].first, "Noted in Tokyo");
+  EXPECT_NE(rows[1].second.find("8:00"), std::string::npos) << rows[1].second;
 }
 
 }  // namespace

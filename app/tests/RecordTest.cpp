@@ -174,7 +174,7 @@ TEST_F(RecordTest, LookupsAndTheOneRecordPerStartDate) {
 }
 
 TEST_F(RecordTest, VisibleRecordsLeaveOutDeletedAndFutureOnes) {
-  const int64_t tomorrow = vantaline::startOfTomorrowMilliseconds();
+  const int64_t tomorrow = vantaline::startOfTomorrowLocalMilliseconds();
   auto make = [](int64_t start, int64_t local, int64_t deleted) {
     Record r;
     r.setStartDate(start);

@@ -479,10 +479,14 @@ void MedicationViewController::openCapwellPairing(
   intro->delegate = sharedOf(*this);
   auto navigation = BaseNavigationController::make(intro);
   navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  cardPairingFlow_.reset();
   if (navigationController) {
     navigationController->pushViewController(intro, true);
     return;
   }
+  // A card's pair asks for a new cap for its medicine; its connect and the history reconnect.
+  if (viewType == PairingViewType::add)
+    cardPairingFlow_ = navigation;
   present(navigation, true);
 }
 
@@ -500,6 +504,11 @@ void MedicationViewController::capwellDevicePaired(const platform::Notification&
   // The cap is assigned under the uuid it is stored with (the record keeps it in lower case).
   const std::string uuid = cap.uuid();
   if (!SmartCapDevice::save(std::move(cap)))
+    return;
+  // The card chosen last counts only for the pairing its pair opened, once, while it is shown.
+  auto flow = cardPairingFlow_.lock();
+  cardPairingFlow_.reset();
+  if (!flow || !flow->presentingViewController())
     return;
   const std::optional<UserMedication> chosen = myMedicationsView->selectedMedication;
   if (!chosen)

@@ -12,9 +12,10 @@
 // the no-network banner its views ask for, the saved confirmations and the alert of intakes still
 // waiting for upload (tag 101, its OK sends them; tag 102 after a save through the search reloads
 // my day 0.2 s later). A cap whose pairing is announced ("capwellDevicePaired", heard while the
-// tab lives, also under other screens, registered once) is stored and assigned to the card the
-// user chose; once a pairing flow has closed ("capwellDeviceRePaired") or the intro was left, the
-// tab shows my day and links the user's caps again. Main thread only.
+// tab lives, also under other screens, registered once) is stored, and assigned to the card the
+// user chose when that card's pairing flow announced it; once a pairing flow has closed
+// ("capwellDeviceRePaired") or the intro was left, the tab shows my day and links the user's caps
+// again. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -153,6 +154,9 @@ class MedicationViewController : public BaseViewController,
 
   // Owner of the tab's own observers, apart from the base screen's (which use the screen).
   int observerKey_ = 0;
+  // The pairing flow a card's pair presented, while it is on screen: only a cap it announces is
+  // assigned to the card's medicine (a reconnect, or a pairing another screen runs, links none).
+  std::weak_ptr<platform::ui::ViewController> cardPairingFlow_;
 };
 
 }  // namespace vantaline

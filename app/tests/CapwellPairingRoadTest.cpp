@@ -1183,5 +1183,68 @@ TEST_F(CapwellPairingRoadTest, ACapsOpeningsBecomeIntakesAndOnlyStoredOnesAreAck
   EXPECT_EQ(tracked, 2u);
 }
 
+// A card's pair left at the intro chooses no medicine for a later pairing: reconnecting another
+// medicine's cap with its card's connect sends no assignment, so the cap stays with its medicine.
+TEST_F(CapwellPairingRoadTest, AReconnectAfterALeftPairingMovesNoCap) {
+  launchSignedIn([] {
+    auto aspirin = aspirinWithCap();
+    storeRecord(aspirin);
+    auto metformin = everyDayMedication("MED_0002", "Metformin", "500 mg", {{9, 0}});
+    storeRecord(metformin);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(SmartCapDevice::save(storedCap(), **database));
+  });
+  auto cap = addCap();
+  cap->setInRange(false);
+  auto tab = openMedicationTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(app().tap(tab->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto cardOf =
+      [&](const std::string& title) -> std::shared_ptr<vantaline::MyMedicationsTableCell> {
+    for (const auto& cell : tab->myMedicationsView->tableView->visibleCells())
+      if (auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cell))
+        if (card->titleLabel->text().find(title) != std::string::npos)
+          return card;
+    ADD_FAILURE() << "no card of " << title;
+    return nullptr;
+  };
+  auto metformin = cardOf("Metformin");
+  ASSERT_TRUE(metformin);
+  metformin->pairCapButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  settleRunLoop(app(), 1);
+  auto intro = topAs<CapwellPairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->viewType, vantaline::PairingViewType::add);
+  intro->skipButtonAction();
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(presented()) << "the intro left";
+
+  standIn_->clearJournal();
+  auto aspirin = cardOf("Aspirin");
+  ASSERT_TRUE(aspirin);
+  ASSERT_TRUE(app().tap(aspirin->backGroundView));
+  settleRunLoop(app(), 1);
+  intro = topAs<CapwellPairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->viewType, vantaline::PairingViewType::edit);
+  cap->setInRange(true);
+  ASSERT_TRUE(app().tap(intro->nextButton));
+  auto result = waitFor<CapwellPairingCompleteViewController>(10);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->isSuccessfulPairing);
+  ASSERT_TRUE(app().tap(result->nextButton));
+  settleRunLoop(app(), 3);
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.path == "/sync/usermedication")
+      ADD_FAILURE() << "a reconnect sent medicines: " << entry.body;
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto kept = vantaline::UserMedication::medications(kCapUuid, "", **database);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].id(), aspirinWithCap().id()) << "the cap stays with Aspirin";
+}
+
 }  // namespace capwellroad
 }  // namespace apptest

@@ -2587,8 +2587,8 @@ TEST_F(MedicationTabRoadTest, TheSavedConfirmationsTellTheSaveAndOnlyTheSearchOn
   EXPECT_EQ(screen->allDayView->viewModel.medicineList.size(), 4u);
 }
 
-// However often the tab appeared, one announced pairing with a card chosen sends one assignment,
-// with the uuid as stored (lower case); without a card chosen the cap is only stored.
+// However often the tab appeared, one announced pairing from a card's pairing flow sends one
+// assignment, with the uuid as stored (lower case); without a card chosen the cap is only stored.
 TEST_F(MedicationTabRoadTest, OnePairingSendsOneAssignmentHoweverOftenTheTabAppeared) {
   launchSignedIn(false);
   auto tabs = vantaline::dashboardTabBarRoot();
@@ -2621,12 +2621,24 @@ TEST_F(MedicationTabRoadTest, OnePairingSendsOneAssignmentHoweverOftenTheTabAppe
     EXPECT_TRUE(vantaline::SmartCapDevice::cap("smartcap-1-0a1b2c", **database));
   }
 
-  screen->myMedicationsView->selectedMedication = twiceDaily();
+  // The card's pair chooses it and opens the pairing flow, which announces the cap.
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+      screen->myMedicationsView->tableView->cellForRow({0, 0}));
+  ASSERT_TRUE(card);
+  card->pairCapButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(tabs->presentedViewController()) << "the pairing flow";
   post();
   auto sent = posts("/sync/usermedication");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].body.find("0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9"), std::string::npos);
+  EXPECT_NE(sent[0].body.find("\"medicineId\":\"" + twiceDaily().medicineID() + "\""),
+            std::string::npos);
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  post();
+  EXPECT_TRUE(posts("/sync/usermedication").empty()) << "one pairing, one assignment";
 }
 
 // On a tablet the segments keep to the centred two thirds: 126.72 points each side upright,

@@ -79,8 +79,10 @@ bool ShareReportOptionsViewController::isQuestionnaireAnswered() {
   if (!profile || profile->dateOfBirth().empty())
     return false;
   const UserQuestionnaire& questionnaire = **latest;
-  return !questionnaire.geneticCvd().empty() && !questionnaire.diseasesList().empty() &&
-         !profile->gender().empty();
+  // The questions are passed with a condition from the list or only typed ones.
+  const bool hasConditions =
+      !questionnaire.diseasesList().empty() || !questionnaire.otherDiseasesList().empty();
+  return !questionnaire.geneticCvd().empty() && hasConditions && !profile->gender().empty();
 }
 
 void ShareReportOptionsViewController::openExtendedReport() {

@@ -761,16 +761,19 @@ TEST_F(ShareReportRoadTest, TheHealthReportAsksForWhatTheQuestionnaireLacks) {
     const char* label;
     bool questionnaire;
     bool diseases;
+    bool typedConditions;
     bool gender;
     bool birthDate;
     const char* shown;
   };
   const Case cases[] = {
-      {"no questionnaire", false, true, true, true, "PremiumReportInfoViewController"},
-      {"no condition", true, false, true, true, "PremiumReportInfoViewController"},
-      {"no gender", true, true, false, true, "PremiumReportInfoViewController"},
-      {"no birth date", true, true, true, false, "PremiumReportInfoViewController"},
-      {"all answered", true, true, true, true, "PremiumReportSelectDateViewController"},
+      {"no questionnaire", false, true, false, true, true, "PremiumReportInfoViewController"},
+      {"no condition", true, false, false, true, true, "PremiumReportInfoViewController"},
+      {"no gender", true, true, false, false, true, "PremiumReportInfoViewController"},
+      {"no birth date", true, true, false, true, false, "PremiumReportInfoViewController"},
+      {"all answered", true, true, false, true, true, "PremiumReportSelectDateViewController"},
+      {"only typed conditions", true, false, true, true, true,
+       "PremiumReportSelectDateViewController"},
   };
   const auto openOptions = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
     if (!historyTab() || !tapBarButton(localized("def_menu_share")))
@@ -793,6 +796,8 @@ TEST_F(ShareReportRoadTest, TheHealthReportAsksForWhatTheQuestionnaireLacks) {
       questionnaire.set(vantaline::UserQuestionnaire::kGeneticCvd, Value("yes"));
       if (c.diseases)
         questionnaire.setListKeys(vantaline::UserQuestionnaire::kDiseasesList, {"diabetes"});
+      if (c.typedConditions)
+        questionnaire.setListKeys(vantaline::UserQuestionnaire::kOtherDiseasesList, {"Gout"});
       storeRecord(questionnaire);
     }
     auto profile = vantaline::UserProfile::fetch(kShareRoadEmail);

@@ -317,8 +317,11 @@ bool CustomReadingsDateSelectionView::validateSelectedDates() {
   auto within = [&](Date date) { return !(date < *earliest) && !(date > now); };
   bool allowed = within(*start) && within(*end);
   if (allowed && !(*start > *end)) {
+    // The end day's last second on the local clock: a day the clocks change on has 23 or 25
+    // hours, so a fixed count of seconds after its midnight misses an hour or takes one of the
+    // next day.
     if (didSetDates)
-      didSetDates(*start, end->addingTimeInterval(86399));
+      didSetDates(*start, vantaline::endOfDay(*end));
     return true;
   }
   showMessage(allowed ? "def_end_date_validation_message"

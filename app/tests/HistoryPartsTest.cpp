@@ -20,6 +20,8 @@
 #include "base/NotificationExtensions.h"
 #include "data/Weight.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "history/GraphToolTips.h"
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryClasses.h"
@@ -34,8 +36,10 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/BitmapContext.h"
@@ -71,6 +75,7 @@
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 
 namespace apptest::historyparts {
 namespace {
@@ -1291,6 +1296,81 @@ TEST_F(HistoryRoadsTest, ShareOpensTheReportScreenOfTheUsersData) {
       EXPECT_EQ(top->className(),
                 offered ? "ShareReportOptionsViewController" : "PremiumReportInfoViewController");
     EXPECT_EQ(actions_.front(), "HISTORY_TAB_SHARE_ACTION @HISTORY_OPTIONS");
+  }
+}
+
+// A custom range ends at 23:59:59 of its last day also on the nights the clocks change: the
+// 25-hour day keeps its last hour, the 23-hour day takes no hour of the next day.
+TEST_F(HistoryRoadsTest, ACustomRangeEndsAtItsLastDaysLocalMidnightAcrossTheClockChange) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  // Monday 10 November 2025, 12:00 in New York.
+  platform::Clock::virtualClock()->setWallTime(Date(1762794000.0));
+  auto delegate = launchSignedIn(false);
+  struct Reading {
+    int64_t seconds;
+    const char* zone;
+  };
+  struct Case {
+    const char* night;
+    const char* firstDay;  // local noon of the range's days
+    const char* lastDay;
+    Reading lastEvening;  // 23:30 of the last day
+    Reading nextMorning;  // 00:30 of the day after it
+    const char* shownEnd;
+  };
+  const Case cases[] = {
+      {"autumn",
+       "2025-10-27 12:00:00",
+       "2025-11-02 12:00:00",
+       {1762144200, "-18000"},
+       {1762147800, "-18000"},
+       "2025-11-02 23:59:59"},
+      {"spring",
+       "2025-03-03 12:00:00",
+       "2025-03-09 12:00:00",
+       {1741577400, "-14400"},
+       {1741581000, "-14400"},
+       "2025-03-09 23:59:59"},
+  };
+  platform::DateFormatter local;
+  local.setLocale(platform::Locale("en_US_POSIX"));
+  local.setDateFormat("yyyy-MM-dd HH:mm:ss");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.night);
+    for (const Reading& r : {c.lastEvening, c.nextMorning}) {
+      vantaline::BloodPressure reading = bloodPressure(r.seconds * 1000, "");
+      reading.setTimeZone(r.zone);
+      reading.updateMeasurementLocalDate();
+      storeRecord(reading);
+    }
+    auto tab = showTab(app(), {"bp"});
+    ASSERT_TRUE(tab);
+    tab->historyCollectionView->userSelectItem({0, 0});
+    app().advance(1);
+    auto screen = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+        app().topViewController());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->customDateSelectionView->customButton));
+    settleRunLoop(app(), 1);
+    ASSERT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+    ASSERT_TRUE(enterCustomRange(app(), *screen->customReadingsDateSelectionView,
+                                 *local.date(c.firstDay), *local.date(c.lastDay)));
+    settleRunLoop(app(), 1);
+    auto& model = *screen->viewModel;
+    ASSERT_EQ(model.fetchType, vantaline::ReadingFetchType::custom);
+    EXPECT_EQ(local.string(model.readingEndDate), c.shownEnd);
+    if (!screen->isListSideShown())
+      screen->headerDidToggleChartList();
+    app().settle();
+    std::vector<int64_t> rows;
+    for (const auto& day : model.historyReadings)
+      for (const auto& item : day)
+        if (const auto* shown = std::get_if<vantaline::BloodPressure>(&item))
+          rows.push_back(shown->startDate());
+    EXPECT_EQ(rows, (std::vector<int64_t>{c.lastEvening.seconds * 1000}))
+        << "the last evening is listed, the next morning is not";
+    tab->navigationController()->popToRootViewController(false);
+    app().settle();
   }
 }
 

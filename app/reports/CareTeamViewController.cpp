@@ -15,6 +15,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "reports/ReportServices.h"
@@ -111,7 +112,23 @@ void CareTeamViewController::viewDidLoad() {
 
 void CareTeamViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  paintBesideTheColumn();
   showAllowCloudUploadsIfNeeded();
+}
+
+void CareTeamViewController::themeChangeAction() {
+  BaseViewController::themeChangeAction();
+  paintBesideTheColumn();
+}
+
+void CareTeamViewController::paintBesideTheColumn() {
+  // The theme paints the screen white; on a tablet the content stands in the centred column, and
+  // the sides beside it (and the buttons under it) show the content's grey, as the app's other
+  // forms show one colour across the column and its sides. A phone's column is the whole width.
+  if (!containerView ||
+      platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad)
+    return;
+  view()->setBackgroundColor(containerView->backgroundColor());
 }
 
 void CareTeamViewController::viewDidAppear(bool animated) {

@@ -77,6 +77,7 @@ class CareTeamViewController : public BaseViewController,
   void viewDidLayoutSubviews() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  void themeChangeAction() override;
   void viewWillTransition(platform::ui::Size size,
                           platform::ui::TransitionCoordinator& coordinator) override;
 
@@ -119,6 +120,8 @@ class CareTeamViewController : public BaseViewController,
   bool shouldSelectTab() const;
 
  private:
+  // On a tablet the screen beside the content's column takes the content's colour.
+  void paintBesideTheColumn();
   std::shared_ptr<CareTeamViewController> self();
   void showFailure(const platform::Dictionary& response);
   void setLink(platform::ui::Button* link, bool enabled);

@@ -666,7 +666,7 @@ TEST_F(CareTeamRoadTest, TheNoMemberPictureTextAndButtonStandTogether) {
 
 // With members, the list of their cards and the Save and send buttons under it stand in the
 // device's column: the whole width on a phone, the centred column of the app's other forms on a
-// tablet, each card and button inside it.
+// tablet, each card and button inside it, the screen beside the column in the column's colour.
 TEST_F(CareTeamRoadTest, TheMembersAndTheirButtonsStandInTheColumnOfTheDevice) {
   for (const char* profile : {"phone", "tablet"}) {
     SCOPED_TRACE(profile);
@@ -702,6 +702,23 @@ TEST_F(CareTeamRoadTest, TheMembersAndTheirButtonsStandInTheColumnOfTheDevice) {
       const auto shown = place(*button);
       EXPECT_NEAR(shown.minX(), margin + 16, 0.5) << button->currentTitle();
       EXPECT_NEAR(shown.maxX(), width - margin - 16, 0.5) << button->currentTitle();
+    }
+    // Beside the column, by the list and by the buttons, the screen shows the column's grey: no
+    // white sides stand against it.
+    if (margin > 0) {
+      auto image = platform::ui::snapshotImage(1);
+      ASSERT_TRUE(image);
+      const auto at = [&](double x, double y) {
+        return image->pixel(static_cast<int>(x), static_cast<int>(y));
+      };
+      const auto column = at(list.minX() + 4, list.midY());
+      ASSERT_TRUE(column);
+      EXPECT_EQ(*column, (platform::graphics::Pixel{0xF4, 0xF7, 0xFA, 0xFF}));
+      const auto save = place(*screen->saveChangeButtonOutlet);
+      for (const double y : {list.midY(), save.midY()}) {
+        EXPECT_EQ(at(margin / 2, y), column) << "left of the column at " << y;
+        EXPECT_EQ(at(width - margin / 2, y), column) << "right of the column at " << y;
+      }
     }
     ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                        gallery(std::string("members-") + profile)));

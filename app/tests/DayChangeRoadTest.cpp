@@ -32,6 +32,7 @@
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "ecg/EKGDevice.h"
 #include "ecg/HistoryEKGViewModel.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/cardiogram/HistoryCardiogramViewController.h"
@@ -168,6 +169,28 @@ const DayChangeRoadCase kDayChangeRoadMonthCases[] = {
      DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar", "Feb", true},
 };
 
+// Yesterday's ECG recording in zones whose local day is not the UTC day, listed in the week or
+// month that holds it on the local clock. 2024-03-13 06:00 UTC is 02:00 in New York, and
+// 2024-03-13 11:00 UTC 20:00 in Tokyo; the recording of 2024-03-16 20:00 in New York is on
+// Sunday in UTC, the one of 2024-03-16 02:00 in Tokyo on Friday in UTC: the week after theirs
+// is shown first, the user steps back to theirs. The months: 2024-03-31 20:00 in New York is
+// April 1 in UTC, 2024-03-31 02:00 in Tokyo March 30 in UTC.
+const DayChangeRoadCase kDayChangeRoadEcgZoneCases[] = {
+    {"NewYorkAtTwo", "America/New_York", 1710309600.0, DayChangeRoadStep::midnightWhileShown,
+     nullptr, nullptr, nullptr, "Mar 10", "Mar 10", false},
+    {"TokyoAtEight", "Asia/Tokyo", 1710327600.0, DayChangeRoadStep::midnightWhileShown, nullptr,
+     nullptr, nullptr, "Mar 10", "Mar 10", false},
+    {"NewYorkSundayEvening", "America/New_York", 1710720000.0,
+     DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Mar 17", "Mar 10",
+     false},
+    {"TokyoSundayNight", "Asia/Tokyo", 1710608400.0, DayChangeRoadStep::earlierPeriodAtMidnight,
+     nullptr, nullptr, nullptr, "Mar 17", "Mar 10", false},
+    {"NewYorkNewMonth", "America/New_York", 1712016000.0,
+     DayChangeRoadStep::earlierPeriodAtMidnight, nullptr, nullptr, nullptr, "Apr", "Mar", true},
+    {"TokyoNewMonth", "Asia/Tokyo", 1711904400.0, DayChangeRoadStep::earlierPeriodAtMidnight,
+     nullptr, nullptr, nullptr, "Apr", "Mar", true},
+};
+
 // The screens that hold today: the dashboard's tiles, the side menu's screens, the day calendar
 // the rewards' range panel pops up, and the histories of the current week or month, opened from
 // the History tab's tile in the region's history layout for the vital.
@@ -234,6 +257,11 @@ const DayChangeRoadHolderCase kDayChangeRoadWeekHolders[] = {
     {"CardiogramHistory", DayChangeRoadHolder::extendedHistory, "cardiogram", "CARDIOGRAM",
      "STANDARD", "cardiogramHistorySelectedGraphChoice"},
 };
+
+const DayChangeRoadHolderCase& dayChangeRoadHolder(const std::string& name) {
+  return *std::find_if(std::begin(kDayChangeRoadWeekHolders), std::end(kDayChangeRoadWeekHolders),
+                       [&](const DayChangeRoadHolderCase& c) { return c.name == name; });
+}
 
 // What a holder shows: its title (or the text standing for its day) and whether the day it holds
 // is today in the phone's zone of now.
@@ -392,7 +420,7 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
 
   // A weight, a day of steps and a night of yesterday: the History tab offers their histories
   // (the user turned the day's report of them off).
-  static void storeYesterdaysReadings() {
+  void storeYesterdaysReadings() {
     vantaline::UserAppSettings settings;
     settings.setEmailAddress(kDayChangeRoadEmail);
     settings.setNotification(true);
@@ -429,12 +457,20 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     oxygen.setOxygenLevel(97);
     oxygen.setPulse(66);
     storeRecord(oxygen);
+    // The recording as the phone's recorder stores it: its device and the phone's offset then.
+    ecgMeasured_ = yesterday;
+    ecgOffset_ =
+        platform::TimeZone::current().secondsFromGMT(platform::Date::fromMilliseconds(yesterday));
+    const int64_t offset = ecgOffset_;
     vantaline::EKGRecord recording;
     recording.setUuid("day-change-road-ecg");
-    recording.setTimeZone("3600");
+    recording.setTimeZone(std::to_string(offset));
     recording.setMeasurementDate(yesterday);
-    recording.setMeasurementLocalDate(yesterday + 3'600'000);
+    recording.setMeasurementLocalDate(yesterday + offset * 1000);
     recording.setDuration(30000);
+    vantaline::EKGDevice recorder;
+    recorder.setDeviceType(vantaline::KVQDeviceTypeMobile);
+    recording.setDevice(recorder);
     storeRecord(recording);
     auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
         {"measurement", platform::Value(platform::Dictionary{
@@ -992,6 +1028,33 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
     EXPECT_THAT(outside, ::testing::IsEmpty()) << "shown with the period " << shown.text;
   }
 
+  // The ECG history lists yesterday's recording exactly when the period it holds contains it: a
+  // card names the recording's day, else the card without readings is shown.
+  void expectEcgRecordingListed() const {
+    if (!period_ || !std::dynamic_pointer_cast<vantaline::HistoryEKGViewController>(history_))
+      return;
+    const platform::Date measured = platform::Date::fromMilliseconds(ecgMeasured_);
+    const bool held = !(measured < period_->first) && !(period_->second < measured);
+    std::vector<const platform::ui::Label*> labels;
+    dayChangeRoadShownLabels(*history_->view(), labels);
+    // The card names the day on the clock where the recording was taken.
+    platform::DateFormatter writer;
+    writer.setLocale(platform::Locale("en_US_POSIX"));
+    writer.setTimeZone(*platform::TimeZone::create("GMT"));
+    writer.setDateFormat("MMM d, yyyy");
+    const auto written = dayChangeRoadNamedDays(
+        writer.string(platform::Date::fromMilliseconds(ecgMeasured_ + ecgOffset_ * 1000)));
+    ASSERT_EQ(written.size(), 1u);
+    const platform::Date day = written.front();
+    const bool named = std::any_of(labels.begin(), labels.end(), [&](const auto* label) {
+      const auto days = dayChangeRoadNamedDays(label->text());
+      return std::find(days.begin(), days.end(), day) != days.end();
+    });
+    EXPECT_EQ(named, held) << "the recording's card, with the period from "
+                           << period_->first.timeIntervalSince1970;
+    EXPECT_EQ(harness_->isShowingText(vantaline::localized("chart_no_data_text")), !held);
+  }
+
   // What the holder must show before or after the step: for a day, as the date titles of the
   // cases write it; for a history, the period's title.
   std::string expectedText(bool after) const {
@@ -1031,6 +1094,8 @@ class DayChangeRoadTest : public ::testing::TestWithParam<DayChangeRoadParam> {
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
   std::optional<platform::Date> symptomsNoted_;
+  int64_t ecgMeasured_ = 0;  // yesterday's ECG recording
+  int64_t ecgOffset_ = 0;    // the phone's offset from GMT then, in seconds
   std::shared_ptr<vantaline::DashboardViewController> dashboard_;
   std::shared_ptr<vantaline::RewardsViewController> rewards_;
   std::shared_ptr<vantaline::CalendarView> calendar_;
@@ -1049,12 +1114,14 @@ TEST_P(DayChangeRoadTest, TheHolderShowsTheCurrentDay) {
   EXPECT_NE(before->text.find(expectedText(false)), std::string::npos) << before->text;
   EXPECT_TRUE(before->holdsToday) << "it holds today";
   expectHistoryTexts(*before);
+  expectEcgRecordingListed();
   runStep();
   ASSERT_FALSE(HasFatalFailure());
   auto after = shownDay();
   ASSERT_TRUE(after);
   EXPECT_NE(after->text.find(expectedText(true)), std::string::npos) << after->text;
   expectHistoryTexts(*after);
+  expectEcgRecordingListed();
   if (step().step == DayChangeRoadStep::earlierPeriodAtMidnight)
     EXPECT_FALSE(after->holdsToday) << "the period the user went back to stays";
   else
@@ -1093,6 +1160,12 @@ INSTANTIATE_TEST_SUITE_P(MonthHolders,
                          DayChangeRoadTest,
                          ::testing::Combine(::testing::ValuesIn(kDayChangeRoadWeekHolders),
                                             ::testing::ValuesIn(kDayChangeRoadMonthCases)),
+                         dayChangeRoadCaseName);
+
+INSTANTIATE_TEST_SUITE_P(EcgZones,
+                         DayChangeRoadTest,
+                         ::testing::Combine(::testing::Values(dayChangeRoadHolder("EcgHistory")),
+                                            ::testing::ValuesIn(kDayChangeRoadEcgZoneCases)),
                          dayChangeRoadCaseName);
 
 INSTANTIATE_TEST_SUITE_P(EarlierWeeks,

@@ -1,7 +1,8 @@
 // Setting up the sound thermometer in the started app: the registration body sent to
 // "/user-device" and the device stored on the phone after a Boolean true, a text "true" that
-// counts as failure, a microphone refused at the system's request that ends on the failure
-// result, and the buttons of the two ways in. Pictures go to build/app/gallery/Temperature-*.png.
+// counts as failure, a device the phone cannot store, a microphone refused at the system's request
+// that ends on the failure result, and the buttons of the two ways in. Pictures go to
+// build/app/gallery/Temperature-*.png.
 #include <gtest/gtest.h>
 
 #include "devices/connectivity/ConnectedDevice.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/DatabaseTestSupport.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -124,6 +126,29 @@ TEST_F(ThermometerSetUpTest, FailuresEndOnTheFailureResultAndStoreNothing) {
     EXPECT_FALSE(shownAlert()) << "no alert, the result screen";
     EXPECT_FALSE(storedThermometer());
   }
+}
+
+// The web service registers the thermometer but the phone cannot store it: the result is the
+// failure, so that the next reading offers the set-up again instead of finding no thermometer.
+TEST_F(ThermometerSetUpTest, AStoreThatFailsAfterTheWebServiceEndsOnTheFailureResult) {
+  auto screen = open(vantaline::PairingViewType::add);
+  // The thermometer chosen in the device list, as the pairing flow passes it.
+  screen->selectedDeviceModel =
+      vantaline::ConnectedDeviceManager::shared().thermometerDeviceModel();
+  ASSERT_TRUE(screen->selectedDeviceModel);
+  standIn_->clearJournal();
+  apptest::withUnopenableDatabase(app().sandbox(), [&] {
+    ASSERT_TRUE(app().tap(screen->yesBtn));
+    settleRunLoop(app(), 5);
+  });
+  ASSERT_EQ(registrations().size(), 1u) << "the web service was asked and answered success";
+  auto shown = result();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->isSuccessfulPairing);
+  EXPECT_TRUE(app().isShowingText(localized("thermometer_unsuccessful_title")));
+  EXPECT_TRUE(app().isShowingText(localized("def_connect_again")));
+  EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("set-up-not-stored")));
+  EXPECT_FALSE(storedThermometer());
 }
 
 TEST_F(ThermometerSetUpTest, AFullOfflineUserIsRegisteredOnThePhoneOnly) {

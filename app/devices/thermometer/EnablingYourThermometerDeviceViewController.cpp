@@ -126,8 +126,12 @@ void EnablingYourThermometerDeviceViewModel::registerThermometer(
           bool result = success.isBool() && success.boolValue();
           if (result) {
             thermometersetup::log("Save device to cloud Status : true");
-            if (ConnectedDeviceManager::shared().thermometerDeviceInfo())
-              storeOnPhone();
+            // A device the phone could not store is not set up on it: the next reading would
+            // find no thermometer, so the result is the failure.
+            if (ConnectedDeviceManager::shared().thermometerDeviceInfo() && !storeOnPhone()) {
+              thermometersetup::log("Save device on the phone failed");
+              result = false;
+            }
           }
           if (auto shown = weak.lock()) {
             shown->hideBusyOverlay();

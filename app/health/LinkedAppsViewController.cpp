@@ -298,6 +298,9 @@ void LinkedAppsViewController::positiveButtonActionInView(CustomAlertView& view)
     auto defaults = platform::UserDefaults::standard();
     defaults->removeObjectForKey("appleHealthErrorKey");
     defaults->synchronize();
+    // The screen may stay in front (no Health app to go to): it shows the link state at once, so
+    // the button does what its title says.
+    refreshData();
     return;
   }
   // The apps of the catalogue that wrote blood-pressure readings to the store; none while

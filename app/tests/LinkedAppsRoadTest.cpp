@@ -355,6 +355,39 @@ TEST_F(LinkedAppsRoadTest, ARefusalLeavesTheAppUnlinkedAndAStoreErrorOpensTheSet
   EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
 }
 
+TEST_F(LinkedAppsRoadTest, ClearingTheErrorsShowsTheLinkStateTheButtonActsOn) {
+  launch();
+  auto screen = openFromProfile();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(tapLink(*screen));
+  ASSERT_TRUE(HealthAppManager::isAuthorised());
+
+  // A pressure reading the store refuses to take: the failure is kept, the screen shows it.
+  HealthStore::setFailure(HealthStore::Operation::save, T::bloodPressureSystolic,
+                          platform::health::healthError(4, "Refused."));
+  storePressure(5, 128);
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(HealthAppManager::storedErrors().has_value());
+  platform::NotificationCenter::defaultCenter().post(
+      {platform::ui::Application::willEnterForegroundNotification, platform::Value(),
+       platform::Value()});
+  app().settle();
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_error"));
+  EXPECT_EQ(linkTitle(*screen), "  " + localized("def_link") + "  ");
+
+  // No Health app to open: the pop-up offers OK, which forgets the errors. The screen, still in
+  // front, shows the linked state, and its button unlinks as its title says.
+  ASSERT_TRUE(tapLink(*screen));
+  ASSERT_TRUE(shownAlert());
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok"), 1));
+  EXPECT_FALSE(HealthAppManager::storedErrors().has_value());
+  EXPECT_TRUE(HealthAppManager::isAuthorised());
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_linked"));
+  EXPECT_EQ(linkTitle(*screen), "  " + localized("def_unlink") + "  ");
+  EXPECT_GT(screen->appleHealthDataTypesTableView->numberOfSections(), 0);
+  HealthStore::setFailure(HealthStore::Operation::save, T::bloodPressureSystolic, std::nullopt);
+}
+
 // A pressure correlation another app wrote to the store, `minutesAgo` before now.
 platform::health::QuantitySample otherAppsPressure(const platform::health::Source& source,
                                                    int minutesAgo,

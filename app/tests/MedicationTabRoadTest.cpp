@@ -2448,6 +2448,39 @@ TEST_F(MedicationTabRoadTest, TheShellsAskForMyDayIsTakenByTheFirstAppearance) {
       vantaline::MedicationViewController::kShowTodayKey));
 }
 
+// A medication reminder opened from the dashboard after the tab was shown on my medications:
+// the tab comes forward on my day, listing the day's two doses.
+TEST_F(MedicationTabRoadTest, AReminderOpenedAfterTheTabWasShownComesBackOnMyDay) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->segment->selectedSegmentIndex, 2) << "my medications";
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+  ASSERT_NE(appTopScreen(), screen);
+
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  auto& center = platform::UserNotificationCenter::current();
+  EXPECT_EQ(center.open(center.deliver(reminder)), 1);
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(medicationScreen(), screen);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 1);
+  EXPECT_FALSE(screen->allDayView->isHidden());
+  EXPECT_TRUE(screen->myMedicationsView->isHidden());
+  std::vector<std::string> names;
+  for (const auto& row : rows(*screen->allDayView))
+    names.push_back(row->medicineName->text());
+  EXPECT_EQ(names, (std::vector<std::string>{"Lisinopril 10 mg", "Lisinopril 10 mg"}));
+  for (const std::string& name : names)
+    EXPECT_TRUE(app().isShowingText(name));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayFromAReminder")));
+}
+
 // Leaving the tab sends medications and intakes waiting for upload, both syncs; with nothing
 // waiting, neither starts.
 TEST_F(MedicationTabRoadTest, LeavingTheTabSendsWhatWaitsForUploadAndNothingElse) {

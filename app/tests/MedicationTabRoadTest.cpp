@@ -68,6 +68,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -2122,6 +2123,61 @@ TEST_F(MedicineEditTableRoadTest, ARefusedSaveLeavesTheFormAsItWas) {
   editor->backAction();
   settleRunLoop(app(), 1);
   EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
+}
+
+// An edited medicine whose stored picture did not load, its photo kept or deleted, and a save the
+// service refuses: when the rows are drawn again (a frequency of one), the picture square shows
+// the placeholder, not an empty square.
+TEST_F(MedicineEditTableRoadTest, ARefusedSaveKeepsThePlaceholderInThePictureSquare) {
+  launchSignedIn(false, true, false);
+  const auto placeholder = platform::ui::imageNamed("MedicationPlaceholder");
+  ASSERT_TRUE(placeholder);
+  const auto shownPicture = [&](vantaline::AddMedicineViewController& editor) {
+    editor.addMedicationTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top,
+                                               false);
+    app().settle();
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(editor, 0);
+    return title ? title->medicineImageView->image() : std::nullopt;
+  };
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "the photo deleted" : "the photo kept");
+    auto stored = storedSchedule();
+    stored.setMedicationPicture(standIn_->pictureURL("/pictures/never-served.png"));
+    storeRecord(stored);
+    settleRunLoop(app(), 1);
+    auto editor = openEdit();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->viewModel.checkImage) << "a web picture, offered for deletion";
+    if (deleted) {
+      auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+      ASSERT_TRUE(title);
+      ASSERT_TRUE(app().tap(title->changeImageButton));
+      settleRunLoop(app(), 1);
+      tapSheetAction(localized("delete_photo_title"));
+    } else {
+      typeDosage(*editor, "2 tablets");
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    auto before = shownPicture(*editor);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->pngData()->vector(), placeholder->pngData()->vector());
+    standIn_->addFault("/sync/usermedication",
+                       sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+    standIn_->clearJournal();
+    save(*editor);
+    ASSERT_EQ(medicationUploads().size(), 1u) << "the save was sent";
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(appTopScreen(), editor) << "the refused save stays on the form";
+    setFrequency(*editor, 1);
+    auto after = shownPicture(*editor);
+    EXPECT_TRUE(after && after->pngData()->vector() == placeholder->pngData()->vector())
+        << "the square shows the placeholder";
+    EXPECT_TRUE(platform::ui::snapshot(
+        gallery(deleted ? "EditAfterARefusedSave-photoDeleted" : "EditAfterARefusedSave")));
+    editor->navigationController()->popToRootViewController(false);
+    settleRunLoop(app(), 1);
+  }
 }
 
 // An edit files the reminders of every medication again, sharing the centre's room soonest first:

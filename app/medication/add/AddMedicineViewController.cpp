@@ -350,11 +350,15 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
       cell->medicineNameLabel->setText(name);
     }
     cell->medicineNamePlaceholderLabel->setHidden(!name.empty() || !medicineNameShouldEnable);
+    // The picture when one is loaded; else the image the model names, which after a save attempt
+    // is the stored picture's web address and names no image: the placeholder then.
+    std::optional<platform::graphics::Image> shown;
     if (viewModel.checkImage && medicineImage)
-      cell->medicineImageView->setImage(*medicineImage);
-    else
-      cell->medicineImageView->setImage(
-          platform::ui::imageNamed(viewModel.medicineImage.value_or("MedicationPlaceholder")));
+      shown = medicineImage;
+    else if (viewModel.medicineImage)
+      shown = platform::ui::imageNamed(*viewModel.medicineImage);
+    cell->medicineImageView->setImage(shown ? shown
+                                            : platform::ui::imageNamed("MedicationPlaceholder"));
     cell->changeImageButtonClickActionBlock = [weak](auto&, platform::ui::Button&) {
       if (auto screen = weak.lock())
         screen->changeImageTapped();

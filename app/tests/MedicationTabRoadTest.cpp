@@ -17,6 +17,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
 #include "base/Decodable.h"
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
@@ -2123,6 +2124,45 @@ TEST_F(MedicineEditTableRoadTest, ARefusedSaveLeavesTheFormAsItWas) {
   editor->backAction();
   settleRunLoop(app(), 1);
   EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
+}
+
+// An edit in each app language: a day picked on the calendar, or the dosage alone changed, then
+// Save: the end day sent is the day the footer shows, though the footer writes it in the app
+// language ("25 يونيو 2026", "25. Juni 2026").
+TEST_F(MedicineEditTableRoadTest, TheEndDayShownIsTheEndDaySentInEveryLanguage) {
+  launchSignedIn(false, true, false);
+  for (const std::string language : {"en-US", "ar", "de-DE"}) {
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    platform::UserDefaults::standard()->setObject(Value(language),
+                                                  vantaline::appLanguageDefaultsKey);
+    ASSERT_EQ(vantaline::appLocalizedLanguage().substr(0, 2), language.substr(0, 2));
+    for (const bool picked : {true, false}) {
+      SCOPED_TRACE(language + (picked ? ", 25 June picked" : ", the dosage changed"));
+      auto stored = storedSchedule();
+      storeRecord(stored);
+      settleRunLoop(app(), 1);
+      auto editor = openEdit();
+      ASSERT_TRUE(editor);
+      if (picked)
+        pickEndDay(*editor, 25);
+      else
+        typeDosage(*editor, "2 tablets");
+      ASSERT_FALSE(HasFatalFailure());
+      const int day = picked ? 25 : 20;
+      const std::string shown = editor->footerView->endDateValue->text();
+      EXPECT_EQ(shown, vantaline::AddMedicineViewController::shownDate(juneDay(day)));
+      standIn_->clearJournal();
+      save(*editor);
+      const auto sent = medicationUploads();
+      ASSERT_EQ(sent.size(), 1u);
+      const Value& record = (*sent[0]["medicationDetailsList"].asArray())[0];
+      EXPECT_EQ(record["endDate"],
+                Value(vantaline::milliseconds(vantaline::endOfDay(juneDay(day)))))
+          << shown;
+      platform::ui::MessagePresenter::shared().hideAll();
+      settleRunLoop(app(), 1);
+    }
+  }
 }
 
 // An edited medicine whose stored picture did not load, its photo kept or deleted, and a save the

@@ -52,9 +52,17 @@ void ManualEntryScreen::showMoment() {
 
 bool ManualEntryScreen::chooseDate(platform::Date date) {
   moment_.selectedDate = date;
-  if (!moment_.resetTime || !manualentry::isToday(date))
+  if (!manualentry::isToday(date))
     return false;
-  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
+  // A time picked for another day (whose picker has no maximum) can lie ahead of now on today.
+  const platform::Date now = platform::Date::now();
+  const bool ahead =
+      moment_.resetTime ||
+      manualentry::readingStart(date, moment_.selectedTime, now) > manualentry::milliseconds(now);
+  if (!ahead)
+    return false;
+  timeTextField->setText(manualentry::displayedTime(now));
+  moment_.selectedTime = manualentry::deviceTime(now);
   return true;
 }
 

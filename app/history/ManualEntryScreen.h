@@ -82,7 +82,8 @@ class ManualEntryScreen : public BaseViewController,
   void showMoment();
 
   // A day chosen (picked or typed) becomes the selected date. When it is today and the time last
-  // picked lay ahead, the time field shows now again; true then.
+  // picked lay ahead when it was picked, or lies ahead of now on today, the time field shows now
+  // again and now becomes the selected time; true then.
   bool chooseDate(platform::Date date);
   // The calendar at the selected day: `picked` gets the picked day and the date field's text
   // before the pick (the screen chooses the day), the field then shows the selected day, the

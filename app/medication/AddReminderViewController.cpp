@@ -558,7 +558,7 @@ void AddReminderViewController::endDateCheckUncheckAction() {
     button->setUserInteractionEnabled(!viewModel.checkEndDate);
     label->setHidden(viewModel.checkEndDate);
     if (!viewModel.checkEndDate && viewModel.endDateToDisplay.empty()) {
-      viewModel.endDateToDisplay = AddReminderViewModel::displayedEndDate(platform::Date::now());
+      viewModel.showEndDay(platform::Date::now());
       label->setText(viewModel.endDateToDisplay);
     }
   }
@@ -582,7 +582,7 @@ void AddReminderViewController::calenderButtonClicked() {
 }
 
 void AddReminderViewController::endDateSelected(platform::Date date) {
-  viewModel.endDateToDisplay = AddReminderViewModel::displayedEndDate(date);
+  viewModel.showEndDay(date);
   if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(tagged(endDateLabelTag)))
     label->setText(viewModel.endDateToDisplay);
   SwiftCustomMessage::dismissCurrent();
@@ -591,9 +591,7 @@ void AddReminderViewController::endDateSelected(platform::Date date) {
   if (viewModel.medicationId)
     if (auto database = platform::db::Database::open())
       if (auto stored = UserMedication::medication(*viewModel.medicationId, **database)) {
-        const int64_t chosen =
-            endOfDay(AddReminderViewModel::date(viewModel.endDateToDisplay)).milliseconds();
-        viewModel.checkEndDateEditStatus = chosen != stored->endDate();
+        viewModel.checkEndDateEditStatus = viewModel.endOfShownDay() != stored->endDate();
       }
   reloadLastSection();
 }
@@ -758,10 +756,7 @@ void AddReminderViewController::saveMedication() {
   viewModel.weekDaysDict.clear();
   for (const std::string& name : AddMedicineViewModel::weekDayNames())
     viewModel.weekDaysDict.emplace_back(name, viewModel.day(name).enable ? 1 : 0);
-  viewModel.endDate =
-      viewModel.checkEndDate
-          ? 0
-          : endOfDay(AddReminderViewModel::date(viewModel.endDateToDisplay)).milliseconds();
+  viewModel.endDate = viewModel.checkEndDate ? 0 : viewModel.endOfShownDay();
   if (!viewModel.remindersPerDay.empty())
     viewModel.frequencyValue = static_cast<int64_t>(viewModel.remindersPerDay.size());
   std::optional<UserMedication> sameName;

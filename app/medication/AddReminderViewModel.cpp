@@ -310,6 +310,15 @@ std::string AddReminderViewModel::displayedEndDate(platform::Date date) {
   return reformatDateString(formatted, language, false, false, false, false);
 }
 
+void AddReminderViewModel::showEndDay(platform::Date day) {
+  endDay = day;
+  endDateToDisplay = displayedEndDate(day);
+}
+
+int64_t AddReminderViewModel::endOfShownDay() const {
+  return endOfDay(endDay.value_or(platform::Date::now())).milliseconds();
+}
+
 // --- Editing a stored record
 
 bool AddReminderViewModel::loadExistingReminder(const ReminderTypeOption& option) {
@@ -325,10 +334,10 @@ bool AddReminderViewModel::loadExistingReminder(const ReminderTypeOption& option
 
 void AddReminderViewModel::loadUserReminderForEditing() {
   if (const auto* medication = std::get_if<UserMedication>(&userReminder)) {
-    endDateToDisplay = medication->endDate() == 0
-                           ? std::string()
-                           : displayedEndDate(platform::Date::fromMilliseconds(
-                                 medication->endDate() / 1000 * 1000));
+    endDay.reset();
+    endDateToDisplay.clear();
+    if (medication->endDate() != 0)
+      showEndDay(platform::Date::fromMilliseconds(medication->endDate() / 1000 * 1000));
     if (auto database = addreminder::openLogged("the medication was not read"))
       if (auto active =
               UserMedication::activeMedicationNamed(medication->medicineName(), *database))

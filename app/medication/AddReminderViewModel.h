@@ -65,6 +65,9 @@ class AddReminderViewModel {
   std::string medicationIDValue;
   AddReminderViewType viewType = AddReminderViewType::addReminder;
   std::string endDateToDisplay;
+  // The day the end-date row shows, kept as a date (its text is written in the app language and is
+  // never read back); none while the row shows today without a day having been chosen.
+  std::optional<platform::Date> endDay;
   EditedReminder userReminder;
   int64_t currentKVEnabledNotificationCount;
 
@@ -107,6 +110,10 @@ class AddReminderViewModel {
   static platform::Date date(const std::string& displayString);
   // The end date as the form shows it, in the app language.
   static std::string displayedEndDate(platform::Date date);
+  // The row shows `day` as the medication's end date.
+  void showEndDay(platform::Date day);
+  // The end of the day the row shows (today when none was chosen), in milliseconds since 1970.
+  int64_t endOfShownDay() const;
   // A time of day as the form shows it: short style, in the user's 12- or 24-hour choice.
   static std::string displayedTime(platform::Date date);
 

@@ -105,6 +105,8 @@ class MedicationViewController : public BaseViewController,
   void updateViews();
   // The local day changed while the screen is up: the segment shown moves to the new day.
   void showNewDay();
+  // My day, as a medication reminder opened while the screen is loaded asks for it.
+  void showTodayPage() { selectMyDay(); }
 
   // --- What the views ask ---
   void showNoNetworkBanner(const std::string& message) override;

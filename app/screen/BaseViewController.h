@@ -362,8 +362,6 @@ class BaseViewController : public platform::ui::ViewController,
   // dashboard is then on top, opens the tile of the type. The report is not used here.
   virtual void openDashboardTab(ReminderType type,
                                 const std::optional<ReportNotificationInfo>& reportInfo);
-  // The medication screen shows its today page.
-  virtual void showTodayPage() {}
 
   // --- Sign-in completion and auto-login (the shell's SignInFlow and AutoLoginFlow,
   // screen/ScreenFlows.h) ---

@@ -170,14 +170,14 @@ class AddReminderTest : public ::testing::Test {
 
   // A signed-in user of the US who keeps data on the phone (or in the cloud); `before` stores
   // records before the app starts.
-  // An Arabic user lives in Germany, where the app offers Arabic.
+  // An Arabic or German user lives in Germany, where the app offers both languages.
   void launch(bool cloud,
               const std::function<void()>& before = {},
               const std::string& device = "phone",
               const std::string& language = "en-US") {
     harness_.emplace(device);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
-    const std::string country = language == "ar" ? "DE" : "US";
+    const std::string country = language.starts_with("en") ? "US" : "DE";
     standIn_ = startStandIn();
     signInAtStandIn(*standIn_, kUser, "Remind#Add-18");
     markUserSignedIn(kUser);
@@ -1360,6 +1360,66 @@ TEST_F(ReminderEditTableTest, AMedicationsEndDateCountsAsShownAfterEverySequence
       EXPECT_EQ(kept->reminderTime()[0].hour(), 8);
       EXPECT_EQ(kept->frequencyDay(), 1);
     }
+}
+
+// A new medication ending on 25 November, then its stored schedule with one more time, updated:
+// in every app language the day the row shows is the day stored, though the row writes it in
+// that language ("25 نوفمبر 2023", "25. Nov. 2023").
+TEST_F(ReminderEditTableTest, TheEndDayShownIsTheEndDayStoredInEveryLanguage) {
+  const int64_t end25 = vantaline::endOfDay(novemberDay(25)).milliseconds();
+  for (const std::string language : {"en-US", "ar", "de-DE"}) {
+    SCOPED_TRACE(language);
+    launch(false, {}, "phone", language);
+    const auto stored = [] {
+      auto database = refreshedDatabase();
+      return database ? UserMedication::activeMedicationNamed("Aspirin", *database) : std::nullopt;
+    };
+    const auto endDayRow = [this](AddReminderViewController& form) {
+      auto end = row<vantaline::AddMedicationEndDateAndSaveButtonTableViewCell>(
+          form, "DoesMedicationHaveEndDate");
+      return end ? end->selectedEndDateLabel->text() : std::string("no end-date row");
+    };
+    {
+      auto form = openForm();
+      ASSERT_TRUE(form);
+      choose(*form, kMedication);
+      auto name = row<vantaline::MedicationNameTableViewCell>(*form, "MedicationName");
+      ASSERT_TRUE(name);
+      ASSERT_TRUE(app().type(name->medicationName, "Aspirin"));
+      addTime(*form);
+      flipEndDateSwitch(*form);
+      pickEndDay(*form, 25);
+      const std::string shown = endDayRow(*form);
+      EXPECT_EQ(shown, AddReminderViewModel::displayedEndDate(novemberDay(25)));
+      EXPECT_TRUE(app().isShowingText(shown)) << shown;
+      EXPECT_TRUE(platform::ui::snapshot(picture("MedicationEndDay-" + language)));
+      ASSERT_TRUE(app().tap(saveButton(*form)));
+      settleRunLoop(app(), 3);
+      EXPECT_NE(appTopScreen(), form) << "the medication is added";
+    }
+    auto added = stored();
+    ASSERT_TRUE(added) << "stored and still active";
+    EXPECT_EQ(added->endDate(), end25);
+    ASSERT_EQ(added->reminderTime().size(), 1u);
+    EXPECT_EQ(alertMessage(), localized("reminder_saved_message"));
+    platform::ui::MessagePresenter::shared().hideAll();
+    {
+      auto form = openForm(*added);
+      ASSERT_TRUE(form);
+      EXPECT_EQ(endDayRow(*form), AddReminderViewModel::displayedEndDate(novemberDay(25)));
+      addTime(*form);
+      auto update = saveButton(*form);
+      ASSERT_TRUE(update && update->isEnabled());
+      ASSERT_TRUE(app().tap(update));
+      settleRunLoop(app(), 3);
+      EXPECT_NE(appTopScreen(), form) << "the update leaves the form";
+    }
+    auto updated = stored();
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->id(), added->id());
+    EXPECT_EQ(updated->endDate(), end25) << "another time leaves the end day as it was";
+    EXPECT_EQ(updated->reminderTime().size(), 2u);
+  }
 }
 
 }  // namespace

@@ -19,12 +19,15 @@
 #include "data/TransferWriter.h"
 #include "data/Weight.h"
 #include "history/CalendarView.h"
+#include "history/ManualEntryForm.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomMessageOverlay.h"
@@ -410,6 +413,27 @@ TEST_F(ManualEntryTableRoadTest, WeightStoresWhatTheFormShowsAfterEverySequence)
                       [&s] { s.dateButtonAction(); }, [this] { pickDay(kNow); }});
        },
        true, true, "72.5", 72.5, kEntryNow - 3 * 3600 - 30 * 60},
+      {"a past day, a time after now, then today: the time goes back to now", 72.5,
+       [&](AddWeightViewController& s) {
+         return then(pickPastDay(s),
+                     {[&s] { s.timeButtonAction(); }, [this] { pickTime(kNow + 7200); },
+                      [&s] { s.dateButtonAction(); }, [this] { pickDay(kNow); }});
+       },
+       true, true, "72.5", 72.5},
+      {"a past day, its 23:00, then today typed: the time goes back to now", 72.5,
+       [&](AddWeightViewController& s) {
+         return then(pickPastDay(s),
+                     {[&s] { s.timeButtonAction(); }, [this] { pickTime(kPastDay + 11 * 3600); },
+                      retype(s.dateTextfield, "01082025"),
+                      [&s] {
+                        EXPECT_EQ(s.timeTextField->text(),
+                                  vantaline::manualentry::displayedTime(platform::Date::now()))
+                            << "now, not 11:00 PM";
+                        EXPECT_TRUE(platform::ui::snapshot(
+                            galleryFolder() / "ManualEntry-WeightTodayAfterALateTime.png"));
+                      }});
+       },
+       true, true, "72.5", 72.5},
       {"a past date typed", 72.5,
        [&](AddWeightViewController& s) {
          return std::vector<Step>{retype(s.dateTextfield, "01052025")};
@@ -545,6 +569,14 @@ TEST_F(ManualEntryTableRoadTest, TemperatureStoresWhatTheFormShowsAfterEverySequ
          return then({retype(s.temperatureTextField, "36.6")},
                      {[&s] { s.didPressDateSection(); }, [this] { pickDay(kPastDay); },
                       [&s] { s.didPressTimeSection(); }, [this] { pickTime(kNow + 7200); },
+                      [&s] { s.didPressDateSection(); }, [this] { pickDay(kNow); }});
+       },
+       true, true, "36.6", 36.6},
+      {"a past day, its 23:00, then today: the time goes back to now",
+       [&](AddManualTemperatureViewController& s) {
+         return then({retype(s.temperatureTextField, "36.6")},
+                     {[&s] { s.didPressDateSection(); }, [this] { pickDay(kPastDay); },
+                      [&s] { s.didPressTimeSection(); }, [this] { pickTime(kPastDay + 11 * 3600); },
                       [&s] { s.didPressDateSection(); }, [this] { pickDay(kNow); }});
        },
        true, true, "36.6", 36.6},

@@ -17,6 +17,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
 #include "base/Decodable.h"
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
@@ -68,6 +69,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -2124,6 +2126,100 @@ TEST_F(MedicineEditTableRoadTest, ARefusedSaveLeavesTheFormAsItWas) {
   EXPECT_EQ(alertMessage(), localized("medication_not_saved_message"));
 }
 
+// An edit in each app language: a day picked on the calendar, or the dosage alone changed, then
+// Save: the end day sent is the day the footer shows, though the footer writes it in the app
+// language ("25 يونيو 2026", "25. Juni 2026").
+TEST_F(MedicineEditTableRoadTest, TheEndDayShownIsTheEndDaySentInEveryLanguage) {
+  launchSignedIn(false, true, false);
+  for (const std::string language : {"en-US", "ar", "de-DE"}) {
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    platform::UserDefaults::standard()->setObject(Value(language),
+                                                  vantaline::appLanguageDefaultsKey);
+    ASSERT_EQ(vantaline::appLocalizedLanguage().substr(0, 2), language.substr(0, 2));
+    for (const bool picked : {true, false}) {
+      SCOPED_TRACE(language + (picked ? ", 25 June picked" : ", the dosage changed"));
+      auto stored = storedSchedule();
+      storeRecord(stored);
+      settleRunLoop(app(), 1);
+      auto editor = openEdit();
+      ASSERT_TRUE(editor);
+      if (picked)
+        pickEndDay(*editor, 25);
+      else
+        typeDosage(*editor, "2 tablets");
+      ASSERT_FALSE(HasFatalFailure());
+      const int day = picked ? 25 : 20;
+      const std::string shown = editor->footerView->endDateValue->text();
+      EXPECT_EQ(shown, vantaline::AddMedicineViewController::shownDate(juneDay(day)));
+      standIn_->clearJournal();
+      save(*editor);
+      const auto sent = medicationUploads();
+      ASSERT_EQ(sent.size(), 1u);
+      const Value& record = (*sent[0]["medicationDetailsList"].asArray())[0];
+      EXPECT_EQ(record["endDate"],
+                Value(vantaline::milliseconds(vantaline::endOfDay(juneDay(day)))))
+          << shown;
+      platform::ui::MessagePresenter::shared().hideAll();
+      settleRunLoop(app(), 1);
+    }
+  }
+}
+
+// An edited medicine whose stored picture did not load, its photo kept or deleted, and a save the
+// service refuses: when the rows are drawn again (a frequency of one), the picture square shows
+// the placeholder, not an empty square.
+TEST_F(MedicineEditTableRoadTest, ARefusedSaveKeepsThePlaceholderInThePictureSquare) {
+  launchSignedIn(false, true, false);
+  const auto placeholder = platform::ui::imageNamed("MedicationPlaceholder");
+  ASSERT_TRUE(placeholder);
+  const auto shownPicture = [&](vantaline::AddMedicineViewController& editor) {
+    editor.addMedicationTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top,
+                                               false);
+    app().settle();
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(editor, 0);
+    return title ? title->medicineImageView->image() : std::nullopt;
+  };
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "the photo deleted" : "the photo kept");
+    auto stored = storedSchedule();
+    stored.setMedicationPicture(standIn_->pictureURL("/pictures/never-served.png"));
+    storeRecord(stored);
+    settleRunLoop(app(), 1);
+    auto editor = openEdit();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->viewModel.checkImage) << "a web picture, offered for deletion";
+    if (deleted) {
+      auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+      ASSERT_TRUE(title);
+      ASSERT_TRUE(app().tap(title->changeImageButton));
+      settleRunLoop(app(), 1);
+      tapSheetAction(localized("delete_photo_title"));
+    } else {
+      typeDosage(*editor, "2 tablets");
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    auto before = shownPicture(*editor);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->pngData()->vector(), placeholder->pngData()->vector());
+    standIn_->addFault("/sync/usermedication",
+                       sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+    standIn_->clearJournal();
+    save(*editor);
+    ASSERT_EQ(medicationUploads().size(), 1u) << "the save was sent";
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(appTopScreen(), editor) << "the refused save stays on the form";
+    setFrequency(*editor, 1);
+    auto after = shownPicture(*editor);
+    EXPECT_TRUE(after && after->pngData()->vector() == placeholder->pngData()->vector())
+        << "the square shows the placeholder";
+    EXPECT_TRUE(platform::ui::snapshot(
+        gallery(deleted ? "EditAfterARefusedSave-photoDeleted" : "EditAfterARefusedSave")));
+    editor->navigationController()->popToRootViewController(false);
+    settleRunLoop(app(), 1);
+  }
+}
+
 // An edit files the reminders of every medication again, sharing the centre's room soonest first:
 // the edited schedule (three times a day for two months) takes none of the room the others need,
 // nor more than the phone keeps, and every time of its own rings too. Each of the next seven days
@@ -2446,6 +2542,39 @@ TEST_F(MedicationTabRoadTest, TheShellsAskForMyDayIsTakenByTheFirstAppearance) {
   EXPECT_FALSE(screen->allDayView->isHidden());
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(
       vantaline::MedicationViewController::kShowTodayKey));
+}
+
+// A medication reminder opened from the dashboard after the tab was shown on my medications:
+// the tab comes forward on my day, listing the day's two doses.
+TEST_F(MedicationTabRoadTest, AReminderOpenedAfterTheTabWasShownComesBackOnMyDay) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->segment->selectedSegmentIndex, 2) << "my medications";
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+  ASSERT_NE(appTopScreen(), screen);
+
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  auto& center = platform::UserNotificationCenter::current();
+  EXPECT_EQ(center.open(center.deliver(reminder)), 1);
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(medicationScreen(), screen);
+  EXPECT_EQ(screen->segment->selectedSegmentIndex, 1);
+  EXPECT_FALSE(screen->allDayView->isHidden());
+  EXPECT_TRUE(screen->myMedicationsView->isHidden());
+  std::vector<std::string> names;
+  for (const auto& row : rows(*screen->allDayView))
+    names.push_back(row->medicineName->text());
+  EXPECT_EQ(names, (std::vector<std::string>{"Lisinopril 10 mg", "Lisinopril 10 mg"}));
+  for (const std::string& name : names)
+    EXPECT_TRUE(app().isShowingText(name));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayFromAReminder")));
 }
 
 // Leaving the tab sends medications and intakes waiting for upload, both syncs; with nothing

@@ -3,6 +3,7 @@
 // client), push payloads by their "TYPE" texts, push-message links, the report-ready alert and its
 // button, and the removal of delivered new-insight notices on return to the foreground.
 #include "analytics/CampaignClient.h"
+#include "medication/MyDayView.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,6 +14,7 @@
 #include "shell/URLSchemeManager.h"
 #include "tests/NotificationTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 
@@ -78,7 +80,9 @@ TEST_F(NotificationRoutingTest, MedicationAndAppointmentRemindersSelectTheirTabs
   showHome();
   EXPECT_EQ(center().open(notification("reminder_M_2_8_0")), 1);
   EXPECT_EQ(tabs_->selectedIndex(), 2u);
-  EXPECT_EQ(medication_->todayPageShown, 1);
+  ASSERT_TRUE(medication_->segment);
+  EXPECT_EQ(medication_->segment->selectedSegmentIndex, 1) << "my day";
+  EXPECT_FALSE(medication_->allDayView->isHidden());
   EXPECT_EQ(center().open(notification("medicalAppointmentNotificationKey_R_3_9_0")), 1);
   EXPECT_EQ(tabs_->selectedIndex(), 1u);
   // The medication tab cleared the delivered reminders on the centre's queue; that ends first.

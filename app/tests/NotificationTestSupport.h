@@ -60,13 +60,8 @@ class RecordingRequests : public vantaline::NotificationRequests {
   platform::Dictionary insightAnswer{{"success", platform::Value(false)}};
 };
 
-// Stand-ins of the tab screens that notifications select.
+// Stand-ins of the tab screens that notifications select (the medication tab is the app's own).
 class TestRemindersScreen : public vantaline::BaseViewController {};
-class TestMedicationScreen : public vantaline::MedicationViewController {
- public:
-  void showTodayPage() override { ++todayPageShown; }
-  int todayPageShown = 0;
-};
 class TestReportHistoryScreen : public vantaline::BaseViewController {};
 
 class NotificationAppTest : public AnalyticsAppTest {
@@ -96,7 +91,6 @@ class NotificationAppTest : public AnalyticsAppTest {
     vantaline::registerAppClasses();
     auto& registry = platform::ui::ClassRegistry::shared();
     registry.registerClass<TestRemindersScreen>("RemindersViewController");
-    registry.registerClass<TestMedicationScreen>("MedicationViewController");
     registry.registerClass<TestReportHistoryScreen>("ReportHistoryViewController");
     requests_ = std::make_shared<RecordingRequests>();
     vantaline::installServices({.notificationRequests = requests_});
@@ -117,8 +111,9 @@ class NotificationAppTest : public AnalyticsAppTest {
   void showHome() {
     dashboard_ = std::make_shared<vantaline::DashboardViewController>();
     reminders_ = std::make_shared<TestRemindersScreen>();
-    medication_ = platform::ui::Storyboard::named("Medication")
-                      ->instantiate<TestMedicationScreen>("MedicationViewController");
+    medication_ =
+        platform::ui::Storyboard::named("Medication")
+            ->instantiate<vantaline::MedicationViewController>("MedicationViewController");
     reports_ = std::make_shared<TestReportHistoryScreen>();
     // Titled as the shipped entries title their screens: the shortcuts find the tabs by title.
     reminders_->setTitle("Reminders");
@@ -158,7 +153,7 @@ class NotificationAppTest : public AnalyticsAppTest {
   std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
   std::shared_ptr<vantaline::DashboardViewController> dashboard_;
   std::shared_ptr<TestRemindersScreen> reminders_;
-  std::shared_ptr<TestMedicationScreen> medication_;
+  std::shared_ptr<vantaline::MedicationViewController> medication_;
   std::shared_ptr<TestReportHistoryScreen> reports_;
   std::vector<platform::NotificationCenter::Token> observers_;
 };

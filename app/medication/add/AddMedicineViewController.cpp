@@ -215,11 +215,12 @@ void AddMedicineViewController::configureForViewType() {
   for (const ReminderTime& time : stored->reminderTime())
     remindersPerDay.emplace_back(static_cast<int>(time.hour()), static_cast<int>(time.minute()));
   if (stored->endDate() != 0 && edit) {
-    endDate = shownDate(platform::Date(static_cast<double>(stored->endDate()) / 1000.0));
+    showEndDay(platform::Date(static_cast<double>(stored->endDate()) / 1000.0));
     checkEndDate = false;
   } else {
     checkEndDate = true;
     endDate.clear();
+    endDay.reset();
   }
   checkEndDateEditStatus = checkEndDate;
   loadStoredPicture(stored->medicationPicture());
@@ -350,11 +351,15 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
       cell->medicineNameLabel->setText(name);
     }
     cell->medicineNamePlaceholderLabel->setHidden(!name.empty() || !medicineNameShouldEnable);
+    // The picture when one is loaded; else the image the model names, which after a save attempt
+    // is the stored picture's web address and names no image: the placeholder then.
+    std::optional<platform::graphics::Image> shown;
     if (viewModel.checkImage && medicineImage)
-      cell->medicineImageView->setImage(*medicineImage);
-    else
-      cell->medicineImageView->setImage(
-          platform::ui::imageNamed(viewModel.medicineImage.value_or("MedicationPlaceholder")));
+      shown = medicineImage;
+    else if (viewModel.medicineImage)
+      shown = platform::ui::imageNamed(*viewModel.medicineImage);
+    cell->medicineImageView->setImage(shown ? shown
+                                            : platform::ui::imageNamed("MedicationPlaceholder"));
     cell->changeImageButtonClickActionBlock = [weak](auto&, platform::ui::Button&) {
       if (auto screen = weak.lock())
         screen->changeImageTapped();
@@ -729,8 +734,13 @@ void AddMedicineViewController::calenderButtonClicked() {
   calendar->calendarCollectionView->reloadData();
 }
 
+void AddMedicineViewController::showEndDay(platform::Date day) {
+  endDay = day;
+  endDate = shownDate(day);
+}
+
 void AddMedicineViewController::endDatePicked(platform::Date date) {
-  endDate = shownDate(date);
+  showEndDay(date);
   if (footerView)
     footerView->endDateValue->setText(endDate);
   SwiftCustomMessage::dismissCurrent();
@@ -753,7 +763,7 @@ void AddMedicineViewController::endDateCheckUncheckAction() {
   takeFieldsIntoModel();
   checkEndDate = !checkEndDate;
   if (!checkEndDate && endDate.empty())
-    endDate = shownDate(platform::Clock::now());
+    showEndDay(platform::Clock::now());
   configureFooter();
 }
 
@@ -771,9 +781,7 @@ void AddMedicineViewController::addToMyListAction() {
   if (checkEndDate) {
     viewModel.endDate = 0;
   } else {
-    // A text that does not read back counts as today.
-    const auto read = parseDateTimeString(endDate, "", isNorthAmericaRegion());
-    viewModel.endDate = milliseconds(endOfDay(read.value_or(platform::Clock::now())));
+    viewModel.endDate = milliseconds(endOfDay(endDay.value_or(platform::Clock::now())));
   }
   viewModel.reminderTime = remindersPerDay;
   viewModel.medicineImage = medicineImageURLString;

@@ -83,6 +83,9 @@ class AddMedicineViewController : public BaseViewController,
   bool hasChangedWeekDay = false;
   std::optional<std::string> medicationID;
   std::string endDate;
+  // The day `endDate` shows, kept as a date: the text is written in the app language and is never
+  // read back. None while no day is shown.
+  std::optional<platform::Date> endDay;
   std::vector<std::pair<std::string, int64_t>> weekDaysDict;
   // Sorted by date.
   std::vector<ReminderTime> remindersPerDay;
@@ -128,6 +131,8 @@ class AddMedicineViewController : public BaseViewController,
   void deleteReminderTime(const ReminderTime& time);
   void calenderButtonClicked();
   void endDatePicked(platform::Date date);
+  // The footer's end date becomes that day.
+  void showEndDay(platform::Date day);
   void endDateCheckUncheckAction();
   // The end date shown (none, or a day) differs from the stored one.
   bool endDateChanged() const;

@@ -261,9 +261,14 @@ bool AddWeightViewController::validateDate(const std::string& text, bool) {
   const auto date = manualentry::validEntryDate(text);
   if (!date)
     return false;
-  selectedDate = *date;
+  applyChosenDate(*date);
   viewModel.currentSelectedDate = text;
   return true;
+}
+
+void AddWeightViewController::applyChosenDate(platform::Date date) {
+  if (chooseDate(date))
+    viewModel.currentSelectedTime = selectedTime;
 }
 
 std::optional<std::string> AddWeightViewController::dateErrorMessage() {
@@ -290,7 +295,7 @@ void AddWeightViewController::showCalendar() {
   showDateCalendar(
       [weak](platform::Date date, const std::string&) {
         if (auto screen = weak.lock())
-          screen->selectedDate = date;
+          screen->applyChosenDate(date);
       },
       [weak] {
         auto screen = weak.lock();

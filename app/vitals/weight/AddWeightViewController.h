@@ -63,6 +63,8 @@ class AddWeightViewController : public ManualEntryScreen, public manualentry::Mo
 
   // The date field's text is a valid date; an accepted date becomes selectedDate.
   bool validateDate(const std::string& text, bool regionNA);
+  // A day picked or typed becomes selectedDate; today puts a time ahead of now back to now.
+  void applyChosenDate(platform::Date date);
   // The message for the date field; none (and the error view hidden) for a valid date.
   std::optional<std::string> dateErrorMessage();
   bool dateTextChanged();

@@ -32,6 +32,7 @@
 #include "settings/YouTubeSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/SynchronizationOperation.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -197,34 +198,29 @@ bool AccountSettingsViewModel::hasChanges() {
 // --- Saving
 
 void AccountSettingsViewModel::saveAccountSettings(AnswerCompletion completion) {
-  auto payload = UserProfileManager::buildProfileSyncPayload();
-  if (!payload) {
-    if (completion)
-      completion(platform::Dictionary{{"success", false}});
-    return;
-  }
-  platform::Dictionary body = std::move(*payload);
-  body.set("name", nameText);
-  body.set("optIn", optInStatus);
-  body.set("country", countryCode);
-  body.set("cloudOpt", static_cast<int64_t>(cloudOptinStatus ? 1 : 0));
-  body.set("optInAnalytics", optInAnalytics);
-  if (state)
-    body.set("state", *state);
-  else
-    body.erase("state");
-  if (optInStatusChanged)
-    body.set("optInDate", currentTimeMilliseconds());
-  // The model stays alive until its answer is handled: the screen may have left by then.
-  CloudDataManager::performProfileRequest(
-      ProfileRequestType::saveUser(body, accountsettingsmodel::consentFlag()),
-      [self = shared_from_this(),
-       completion = std::move(completion)](const platform::Dictionary& answer) {
+  // The screen's fields go over the body built once the cloud's copy is stored. The model stays
+  // alive until its answer is handled: the screen may have left by then.
+  auto self = shared_from_this();
+  ProfileOperation::uploadProfile(
+      [self](platform::Dictionary& body) {
+        body.set("name", self->nameText);
+        body.set("optIn", self->optInStatus);
+        body.set("country", self->countryCode);
+        body.set("cloudOpt", static_cast<int64_t>(self->cloudOptinStatus ? 1 : 0));
+        body.set("optInAnalytics", self->optInAnalytics);
+        if (self->state)
+          body.set("state", *self->state);
+        else
+          body.erase("state");
+        if (self->optInStatusChanged)
+          body.set("optInDate", currentTimeMilliseconds());
+      },
+      accountsettingsmodel::consentFlag(),
+      [self, completion = std::move(completion)](const platform::Dictionary& answer) {
         self->handleSaveResponse(answer);
         if (completion)
           completion(answer);
-      },
-      WebService::create());
+      });
 }
 
 void AccountSettingsViewModel::handleSaveResponse(const platform::Dictionary& answer) {

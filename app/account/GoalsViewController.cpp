@@ -992,7 +992,7 @@ void GoalsViewController::continueAfterGoals() {
   startLoadingIndicator();
   std::weak_ptr<GoalsViewController> weak =
       std::static_pointer_cast<GoalsViewController>(shared_from_this());
-  ProfileOperation::uploadProfile(std::nullopt, ProfileOperation::consentFlag(),
+  ProfileOperation::uploadProfile(nullptr, ProfileOperation::consentFlag(),
                                   [weak](const platform::Dictionary& response) {
                                     if (auto screen = weak.lock())
                                       screen->handleProfileUpload(response);

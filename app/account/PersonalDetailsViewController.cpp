@@ -838,7 +838,7 @@ void PersonalDetailsViewController::uploadProfileThen(
   overlay->setBackgroundColor(colorFromHexString("#21223A", 0.7));
   std::weak_ptr<PersonalDetailsViewController> weak = sharedOf(*this);
   ProfileOperation::uploadProfile(
-      std::nullopt, ProfileOperation::consentFlag(),
+      nullptr, ProfileOperation::consentFlag(),
       [weak, next = std::move(next)](const platform::Dictionary& response) {
         if (auto screen = weak.lock())
           screen->handleProfileUploadResponse(response, next);

@@ -1,8 +1,5 @@
 // UserProfileManager: the profile upload that turns cloud storage on.
 #include "legal/ConsentManager.h"
-#include "network/ProfileRequestType.h"
-#include "network/WebService.h"
-#include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/SynchronizationOperation.h"
 #include "ui/LastSyncTimestamp.h"
@@ -21,24 +18,12 @@ bool answerSucceeded(const platform::Dictionary& response) {
 
 void UserProfileManager::uploadProfile(
     std::function<void(const platform::Dictionary&)> completion) {
-  ProfileSyncSnapshot snapshot;
-  auto body = buildProfileSyncPayload(&snapshot);
-  if (!body) {
-    if (completion)
-      completion(platform::Dictionary{{"success", false}});
-    return;
-  }
-  body->set("cloudOpt", platform::Value(true));
-  CloudDataManager::performProfileRequest(
-      ProfileRequestType::saveUser(std::move(*body), ProfileOperation::consentFlag()),
-      [completion = std::move(completion),
-       snapshot = std::move(snapshot)](const platform::Dictionary& answer) {
-        CloudDataManager::handleProfileUploadResponse(
-            answer, snapshot, [completion](const platform::Dictionary& handled) {
-              confirmCloudOptIn(handled, completion);
-            });
-      },
-      WebService::create());
+  ProfileOperation::uploadProfile(
+      [](platform::Dictionary& body) { body.set("cloudOpt", platform::Value(true)); },
+      ProfileOperation::consentFlag(),
+      [completion = std::move(completion)](const platform::Dictionary& answer) {
+        confirmCloudOptIn(answer, completion);
+      });
 }
 
 void UserProfileManager::confirmCloudOptIn(

@@ -130,7 +130,7 @@ void DashboardViewController::toggleTemperatureUnit() {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     // A failed upload leaves the profile unsynced for the next synchronisation.
     ProfileOperation::uploadProfile(
-        std::nullopt, ProfileOperation::consentFlag(), [weak](const platform::Dictionary&) {
+        nullptr, ProfileOperation::consentFlag(), [weak](const platform::Dictionary&) {
           auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock());
           if (self && self->temperatureDashboardView)
             self->temperatureDashboardView->reloadData();

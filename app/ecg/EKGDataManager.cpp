@@ -411,6 +411,17 @@ void EKGDataManager::saveDownloadedRecords(const platform::Array& records, bool 
   }
 }
 
+namespace ekgdatamanager {
+
+// Both recording files are on this phone, where the file upload reads them.
+bool holdsRecordingFiles(const EKGRecord& record) {
+  return !record.originalPath().empty() && !record.enhancedPath().empty() &&
+         platform::files::exists(record.originalPath()) &&
+         platform::files::exists(record.enhancedPath());
+}
+
+}  // namespace ekgdatamanager
+
 void EKGDataManager::markRecordsUploaded(const platform::Array& records) {
   auto database = ekgdatamanager::openDefault();
   if (!database)
@@ -423,7 +434,11 @@ void EKGDataManager::markRecordsUploaded(const platform::Array& records) {
     auto stored = EKGRecord::find(*uuid, *database);
     if (!stored || !handedOut || stored->updatedTimestamp() != *handedOut)
       continue;
-    if (!stored->originalFile() || !stored->enhancedFile())
+    // A recording whose files the cloud lacks stays waiting while this phone holds them: the
+    // next run sends it again and its files after it. A phone without them has nothing more to
+    // send, and the record waiting would keep every later change of another phone away.
+    if ((!stored->originalFile() || !stored->enhancedFile()) &&
+        ekgdatamanager::holdsRecordingFiles(*stored))
       continue;
     auto written = database->write([&] { stored->setSyncTimestamp(currentTimeMilliseconds()); });
     if (!written)

@@ -110,8 +110,9 @@ class EKGDataManager {
   // Stores records from the cloud (a newer local record still waiting for upload stays) and asks
   // for their files.
   void saveDownloadedRecords(const platform::Array& records, bool markSynced);
-  // Marks the uploaded records as synchronised when both recording files are in the cloud and
-  // the record did not change since its batch was read.
+  // Marks the uploaded records that did not change since their batch was read as synchronised:
+  // those whose two recording files are in the cloud, and those whose files this phone does not
+  // hold (it cannot send them). One whose files go up from here stays waiting until they did.
   void markRecordsUploaded(const platform::Array& records);
   // Takes the cloud's file descriptions of a file upload's answer into the stored record (its
   // local paths and other fields stay) and marks it synchronised when it is unchanged since

@@ -374,35 +374,33 @@ void DailyReportViewController::gotItClick() {
     return;
   }
   // Without a profile there is nothing to upload: the choice stays saved for the next upload.
-  auto payload = UserProfileManager::buildProfileSyncPayload();
-  if (!payload) {
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     closeReport();
     return;
   }
-  uploadProfile(std::move(*payload));
+  uploadProfile();
 }
 
-void DailyReportViewController::uploadProfile(platform::Dictionary payload) {
+void DailyReportViewController::uploadProfile() {
   startLoadingIndicator();
-  ReportServices::shared()->uploadProfile(
-      std::move(payload), [weak = weakOf(*this)](const platform::Dictionary& response) {
-        platform::DispatchQueue::main()->async([weak, response] {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          platform::ui::ActivityIndicatorOverlay::hide(self->view());
-          bool isBoolean = false;
-          if (dailyreportscreen::succeeded(response, &isBoolean)) {
-            self->closeReport();
-            return;
-          }
-          if (!isBoolean)
-            return;
-          self->showErrorThenClose(
-              ReportServices::shared()->localizedErrorMessage(response).value_or(
-                  localized("def_something_went_wrong")));
-        });
-      });
+  ReportServices::shared()->uploadProfile([weak = weakOf(*this)](
+                                              const platform::Dictionary& response) {
+    platform::DispatchQueue::main()->async([weak, response] {
+      auto self = weak.lock();
+      if (!self)
+        return;
+      platform::ui::ActivityIndicatorOverlay::hide(self->view());
+      bool isBoolean = false;
+      if (dailyreportscreen::succeeded(response, &isBoolean)) {
+        self->closeReport();
+        return;
+      }
+      if (!isBoolean)
+        return;
+      self->showErrorThenClose(ReportServices::shared()->localizedErrorMessage(response).value_or(
+          localized("def_something_went_wrong")));
+    });
+  });
 }
 
 void DailyReportViewController::showErrorThenClose(const std::string& message) {

@@ -89,7 +89,7 @@ class DailyReportViewController : public BaseViewController, public PopupDismiss
   void configureSections();
   // The card's parts one under the other, centred in the scroll view at that width.
   void layoutCard(double width);
-  void uploadProfile(platform::Dictionary payload);
+  void uploadProfile();
   // The error alert; the card closes one second later.
   void showErrorThenClose(const std::string& message);
   void closeReport();

@@ -35,11 +35,11 @@ class ReportServices {
   // The localised message of a failed response's "errorCode", when the table knows it.
   virtual std::optional<std::string> localizedErrorMessage(
       const platform::Dictionary& response) = 0;
-  // Uploads the profile body (the save-user request with the consent-platform flag the region
-  // and the user's consent choice give); the completion gets the handled answer on the main
-  // queue, records still as the body was built marked synced on success.
-  virtual void uploadProfile(platform::Dictionary payload,
-                             std::function<void(const platform::Dictionary&)> completion) = 0;
+  // Uploads the profile (over the cloud's copy taken first; the save-user request with the
+  // consent-platform flag the region and the user's consent choice give); the completion gets the
+  // handled answer on the main queue, records still as the body was built marked synced on
+  // success.
+  virtual void uploadProfile(std::function<void(const platform::Dictionary&)> completion) = 0;
 
   // Sends a reading-data request (the standard report, POST "/generate-mobile-report") on a new
   // web service; the completion gets the response on the main queue (the offline answer without

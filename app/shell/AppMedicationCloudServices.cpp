@@ -56,7 +56,7 @@ void AppMedicationCloudServices::postMedicationReadings(const platform::Array& r
         }
         platform::DispatchQueue::global()->async(
             [readings, response, completion = std::move(completion)]() mutable {
-              CloudDataManager::handleCategoryPage(
+              CloudDataManager::handleCategoryUpload(
                   response, VitalDataCategory::medicationReading, readings,
                   [response, completion = std::move(completion)](bool) mutable {
                     medicationcloud::answerOnMain(std::move(completion), response);

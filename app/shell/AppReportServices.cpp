@@ -30,10 +30,8 @@ std::optional<std::string> AppReportServices::localizedErrorMessage(
   return vantaline::localizedErrorMessage(response);
 }
 
-void AppReportServices::uploadProfile(platform::Dictionary payload,
-                                      std::function<void(const platform::Dictionary&)> completion) {
-  ProfileOperation::uploadProfile(std::move(payload), ProfileOperation::consentFlag(),
-                                  std::move(completion));
+void AppReportServices::uploadProfile(std::function<void(const platform::Dictionary&)> completion) {
+  ProfileOperation::uploadProfile(nullptr, ProfileOperation::consentFlag(), std::move(completion));
 }
 
 void AppReportServices::getReports(const std::string& nextPaginationKey,

@@ -14,8 +14,7 @@ class AppReportServices : public ReportServices {
                              ResponseCompletion completion) override;
   std::string errorMessageKey(const std::string& code) override;
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
-  void uploadProfile(platform::Dictionary payload,
-                     std::function<void(const platform::Dictionary&)> completion) override;
+  void uploadProfile(std::function<void(const platform::Dictionary&)> completion) override;
   void getReports(const std::string& nextPaginationKey,
                   bool standard,
                   ResponseCompletion completion) override;

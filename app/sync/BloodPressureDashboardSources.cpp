@@ -17,7 +17,7 @@ const bool installed = [] {
   MorningEveningViewModel::setProfileUpload(
       [](std::function<void(std::optional<std::string>)> answered) {
         ProfileOperation::uploadProfile(
-            std::nullopt, ProfileOperation::consentFlag(),
+            nullptr, ProfileOperation::consentFlag(),
             [answered = std::move(answered)](const platform::Dictionary& response) {
               const platform::Value success = response["success"];
               answered(success.isBool() && success.boolValue() ? std::nullopt

@@ -213,10 +213,13 @@ class CloudDataManager {
   // How many downloaded pages holding records have been stored in this run of the app: a screen
   // that showed the count at its last reload sees whether a sync since brought new records.
   static uint64_t storedDownloadPageCount();
-  // An upload answer without a page: on success the records are marked; nothing else.
+  // The answer of an upload that carried no cursor: on success the records sent are marked and
+  // the records the answer carries stored; the kind's download cursor stays where the last
+  // download left it. `stored`, when given, runs once with whether the answer was stored.
   static void handleCategoryUpload(const platform::Dictionary& response,
                                    VitalDataCategory category,
-                                   const platform::Array& records);
+                                   const platform::Array& records,
+                                   std::function<void(bool)> stored = nullptr);
   // Stores the days of a daily-tag answer and, on success, its cursor.
   static void handleUserTagPage(const platform::Dictionary& response);
 

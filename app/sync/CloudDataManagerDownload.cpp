@@ -309,11 +309,16 @@ void CloudDataManager::downloadPage(VitalDataCategory category,
       });
 }
 
-void CloudDataManager::handleCategoryPage(const platform::Dictionary& response,
-                                          VitalDataCategory category,
-                                          const platform::Array& records,
-                                          std::function<void(bool)> stored) {
-  if (!clouddownload::succeeded(response)) {
+namespace clouddownload {
+
+// An answer's records stored after the request's own were marked; with `moveCursor` the kind's
+// cursor follows once they committed. `stored`, when given, runs once with whether they were.
+void storeAnswer(const platform::Dictionary& response,
+                 VitalDataCategory category,
+                 const platform::Array& records,
+                 bool moveCursor,
+                 std::function<void(bool)> stored) {
+  if (!succeeded(response)) {
     if (stored)
       stored(false);
     return;
@@ -321,24 +326,34 @@ void CloudDataManager::handleCategoryPage(const platform::Dictionary& response,
   const bool alternate = category == VitalDataCategory::activityAH;
   auto& vitals = VitalDataManager::shared();
   vitals.applySyncResult(category, alternate, false, records);
-  auto data = clouddownload::dictionaryList(response);
+  auto data = dictionaryList(response);
   if (!data) {
-    clouddownload::writeCursor(category, response);
+    if (moveCursor)
+      writeCursor(category, response);
     if (stored)
       stored(true);
     return;
   }
   // The cursor moves only once the page's records are in the database.
   vitals.saveDownloadedRecords(*data, category, alternate,
-                               [response, category, stored = std::move(stored),
+                               [response, category, moveCursor, stored = std::move(stored),
                                 holdsRecords = !data->empty()](bool committed) {
                                  if (committed && holdsRecords)
-                                   clouddownload::storedPages().fetch_add(1);
-                                 if (committed)
-                                   clouddownload::writeCursor(category, response);
+                                   storedPages().fetch_add(1);
+                                 if (committed && moveCursor)
+                                   writeCursor(category, response);
                                  if (stored)
                                    stored(committed);
                                });
+}
+
+}  // namespace clouddownload
+
+void CloudDataManager::handleCategoryPage(const platform::Dictionary& response,
+                                          VitalDataCategory category,
+                                          const platform::Array& records,
+                                          std::function<void(bool)> stored) {
+  clouddownload::storeAnswer(response, category, records, true, std::move(stored));
 }
 
 uint64_t CloudDataManager::storedDownloadPageCount() {
@@ -347,11 +362,11 @@ uint64_t CloudDataManager::storedDownloadPageCount() {
 
 void CloudDataManager::handleCategoryUpload(const platform::Dictionary& response,
                                             VitalDataCategory category,
-                                            const platform::Array& records) {
-  if (!clouddownload::succeeded(response))
-    return;
-  VitalDataManager::shared().applySyncResult(category, category == VitalDataCategory::activityAH,
-                                             false, records);
+                                            const platform::Array& records,
+                                            std::function<void(bool)> stored) {
+  // The answer's "lastSyncedTime" is the server's time of the upload, not the end of a feed this
+  // phone read: as the cursor it would skip what other phones sent before it.
+  clouddownload::storeAnswer(response, category, records, false, std::move(stored));
 }
 
 #define VANTALINE_CATEGORY_DOWNLOAD(Name, Category)                       \

@@ -235,10 +235,10 @@ void CloudDataManager::uploadSingleRecord(const platform::Dictionary& record,
     }
     platform::DispatchQueue::global()->async(
         [kind, records, response, completion = std::move(completion)]() mutable {
-          handleCategoryPage(response, kind, records,
-                             [response, completion = std::move(completion)](bool) mutable {
-                               cloudupload::answerOnMain(std::move(completion), response);
-                             });
+          handleCategoryUpload(response, kind, records,
+                               [response, completion = std::move(completion)](bool) mutable {
+                                 cloudupload::answerOnMain(std::move(completion), response);
+                               });
         });
   });
 }

@@ -1,4 +1,5 @@
 // The reminder and profile jobs of the synchronisation queues.
+#include "data/UserProfile.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "network/ProfileRequestType.h"
@@ -84,25 +85,42 @@ bool ProfileOperation::consentFlag() {
          platform::UserDefaults::standard()->boolForKey("onetrustenabled");
 }
 
-void ProfileOperation::uploadProfile(std::optional<platform::Dictionary> payload,
+void ProfileOperation::uploadProfile(BodyAmendment amend,
                                      bool consentFlag,
                                      std::function<void(const platform::Dictionary&)> completion) {
-  // What the body was built from: only records still so when the answer comes are marked synced.
-  ProfileSyncSnapshot snapshot;
-  if (!payload)
-    payload = UserProfileManager::buildProfileSyncPayload(&snapshot);
-  else
-    snapshot = UserProfileManager::profileSyncSnapshot();
-  if (!payload) {
-    if (completion)
-      completion(platform::Dictionary{{"success", false}});
+  auto send = [amend = std::move(amend), consentFlag, completion](bool) {
+    // What the body was built from: only records still so when the answer comes are marked
+    // synced.
+    ProfileSyncSnapshot snapshot;
+    auto payload = UserProfileManager::buildProfileSyncPayload(&snapshot);
+    if (!payload) {
+      if (completion)
+        completion(platform::Dictionary{{"success", false}});
+      return;
+    }
+    if (amend)
+      amend(*payload);
+    CloudDataManager::performProfileRequest(
+        ProfileRequestType::saveUser(std::move(*payload), consentFlag),
+        [completion, snapshot = std::move(snapshot)](const platform::Dictionary& answer) {
+          CloudDataManager::handleProfileUploadResponse(answer, snapshot, completion);
+        },
+        WebService::create());
+  };
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail())) {
+    send(false);
     return;
   }
   CloudDataManager::performProfileRequest(
-      ProfileRequestType::saveUser(std::move(*payload), consentFlag),
-      [completion = std::move(completion),
-       snapshot = std::move(snapshot)](const platform::Dictionary& answer) {
-        CloudDataManager::handleProfileUploadResponse(answer, snapshot, completion);
+      ProfileRequestType(ProfileRequestType::Case::getUser),
+      [send = std::move(send), completion](const platform::Dictionary& answer) {
+        const platform::Value success = answer["success"];
+        if (!success.isBool() || !success.boolValue()) {
+          if (completion)
+            completion(answer);
+          return;
+        }
+        CloudDataManager::handleUserResponse(answer, send);
       },
       WebService::create());
 }
@@ -111,21 +129,7 @@ void ProfileOperation::run(std::function<void(const platform::Dictionary&)> fini
   auto done = profileoperation::thenUploadDailyTags(
       [op = self<ProfileOperation>()] { return op->isCancelled(); }, std::move(finish));
   if (UserProfileManager::hasUnsyncedUserData()) {
-    // The upload carries every section this phone holds: first the cloud's copy comes down, so
-    // that a section another phone changed is taken over (a section waiting here stays) instead
-    // of being sent back in its older form. Unanswered, nothing goes up this time.
-    CloudDataManager::performProfileRequest(
-        ProfileRequestType(ProfileRequestType::Case::getUser),
-        [done = std::move(done)](const platform::Dictionary& answer) {
-          const platform::Value success = answer["success"];
-          if (!success.isBool() || !success.boolValue()) {
-            done(answer);
-            return;
-          }
-          CloudDataManager::handleUserResponse(
-              answer, [done](bool) { uploadProfile(std::nullopt, consentFlag(), done); });
-        },
-        WebService::create());
+    uploadProfile(nullptr, consentFlag(), std::move(done));
     return;
   }
   CloudDataManager::performProfileRequest(

@@ -161,11 +161,16 @@ class ReminderOperation : public SingleCallSyncOperation {
 // finishes with the profile's answer.
 class ProfileOperation : public SingleCallSyncOperation {
  public:
-  // Sends the payload (or, without one, the body the profile manager builds) as the save-user
+  // What a caller changes in the body built from the stored records, just before it is sent.
+  using BodyAmendment = std::function<void(platform::Dictionary&)>;
+  // Every upload of the profile: the body carries every section this phone holds, so first the
+  // cloud's copy comes down (a section another phone changed is taken over, one waiting here
+  // stays). Then the body is built from what is stored, amended, and sent as the save-user
   // request with the consent-platform flag; the answer goes through the profile-upload handling
-  // to the completion. Without any body the completion gets {"success": false} at once and
-  // nothing is sent.
-  static void uploadProfile(std::optional<platform::Dictionary> payload,
+  // to the completion. The cloud's copy unanswered, its answer goes to the completion and
+  // nothing is sent. Without a profile the completion gets {"success": false} and nothing is
+  // sent.
+  static void uploadProfile(BodyAmendment amend,
                             bool consentFlag,
                             std::function<void(const platform::Dictionary&)> completion);
   // The selected region uses the consent platform and the user default "onetrustenabled" is true.

@@ -197,7 +197,9 @@ TEST_F(DashboardRequestsTest, TheUnitSwitchStaysOnThePhoneForAFullOfflineUserAnd
     settleRunLoop(app());
     standIn_->clearJournal();
     if (c.uploadFails)
-      standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("INVALID_RESPONSE"));
+      standIn_->addFault(
+          "/user",
+          sim::WebServiceStandIn::Fault::withErrorCode("INVALID_RESPONSE").onlyFor("POST"));
     auto view = dashboard_->temperatureDashboardView->temperatureView;
     ASSERT_TRUE(view);
 

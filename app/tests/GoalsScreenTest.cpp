@@ -370,7 +370,8 @@ TEST_F(GoalsScreenTest, TheSetUpStepUploadsFirstUnlessTheUserIsFullOffline) {
     SCOPED_TRACE(offline ? "full offline" : "cloud, refused");
     start("kg", withPressure, offline ? "NL" : "US", offline);
     if (!offline)
-      standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("E1"));
+      standIn_->addFault("/user",
+                         sim::WebServiceStandIn::Fault::withErrorCode("E1").onlyFor("POST"));
     auto goals = open(ViewType::add);
     ASSERT_TRUE(goals);
     replaceText(goals->stepsTextField, "9000");

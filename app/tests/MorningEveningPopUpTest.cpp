@@ -243,7 +243,7 @@ TEST_F(MorningEveningPopUpTest, AnUploadAnswerShowsItsTextOnTheAppScreenOnTop) {
     app().settle();
     standIn_->clearFaults();
     if (c.answer)
-      standIn_->addFault("/user", *c.answer);
+      standIn_->addFault("/user", sim::WebServiceStandIn::Fault(*c.answer).onlyFor("POST"));
     const size_t sentBefore = standIn_->journal().size();
     auto record = vantaline::UserTimePref();
     record.setMorningStartHours(6);

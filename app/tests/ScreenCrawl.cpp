@@ -300,6 +300,8 @@ void storeYearOfReadings(platform::db::Database& database) {
         overRead.setTokenizedAnalysis({finding});
         overRead.setCreatedAt(start + 86'400'000);
         recording.setOverReads({overRead});
+        // Over-reads are written in the cloud: the recording came back from it, synchronised.
+        recording.setSyncTimestamp(start + 86'400'000);
       }
       // The recorder leaves the trace where the kit keeps its recordings, named by the
       // recording, in both filters: the rhythm and rate its evaluation reports.

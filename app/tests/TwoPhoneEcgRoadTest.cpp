@@ -465,6 +465,49 @@ TEST_F(TwoPhoneEcgRoadTest, ChangesWaitingOnOnePhoneSurviveTheOtherPhonesChanges
   }
 }
 
+// A recording whose files never reached the cloud, noted on the second phone (which has no files
+// of it to send): the note goes up and the recording no longer waits, so that the other phone's
+// later note comes down over it.
+TEST_F(TwoPhoneEcgRoadTest, ARecordingWithoutFilesInTheCloudChangedHereTakesTheOtherPhonesChange) {
+  const auto actions = twoPhoneEcgActions();
+  launch("US", true);
+  record(0);
+  // The recording goes up; its files are refused.
+  standIn_->addFault("/ekg-doc", sim::WebServiceStandIn::Fault::withStatus(503).repeating(-1));
+  sync(vantaline::HTTPMethod::post);
+  standIn_->clearFaults();
+  ASSERT_EQ(cloud().size(), 1u);
+  ASSERT_FALSE(cloud()[twoPhoneEcgUuid(0)].contains("jkwFile")) << "no files in the cloud";
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 30);
+  auto held = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(held);
+  ASSERT_TRUE(held->originalPath().empty() && !held->originalFile()) << "no files here either";
+  ASSERT_EQ(actions[0].name, std::string("note"));
+  ASSERT_TRUE(actions[0].act(twoPhoneEcgUuid(0)));
+  settleRunLoop(app(), 30);
+  EXPECT_EQ(cloud()[twoPhoneEcgUuid(0)].get("notes"), Value("after the stairs"));
+  auto sent = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->notes(), "after the stairs");
+  EXPECT_GT(sent->syncTimestamp(), 0) << "the note went up: nothing waits";
+
+  // Later the other phone notes it too: the note comes down.
+  setWallTime(kNow + 7200);
+  Dictionary theirs = cloud()[twoPhoneEcgUuid(0)];
+  theirs.set("notes", Value("theirs"));
+  theirs.set("modifiedDate", Value(static_cast<int64_t>((kNow + 7200) * 1000)));
+  standIn_->storeRecords(kEmail, kTwoPhoneEcgPath, {theirs});
+  sync(vantaline::HTTPMethod::get);
+  auto came = storedTwoPhoneEcg(0);
+  ASSERT_TRUE(came);
+  EXPECT_EQ(came->notes(), "theirs") << "the other phone's later note is stored";
+  EXPECT_FALSE(came->isDeleted());
+  EXPECT_EQ(came->measurementDate(), twoPhoneEcgMeasured(0));
+}
+
 // The second phone's full reset (the account deleted there, or another user signing in) takes the
 // recordings' files out of the kit's folder with the database.
 TEST_F(TwoPhoneEcgRoadTest, TheFullResetOfThePhoneLeavesNoneOfTheRecordingFiles) {

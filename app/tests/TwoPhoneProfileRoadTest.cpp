@@ -8,10 +8,13 @@
 // both.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "account/AccountSettingsViewModel.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
@@ -23,6 +26,7 @@
 #include "user/UserProfileManager.h"
 #include "user/UserProfileWebForm.h"
 #include "vitals/bloodpressure/UserTimePref.h"
+#include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
 
 namespace apptest::twophoneprofile {
 namespace {
@@ -192,6 +196,99 @@ TEST_F(TwoPhoneProfileRoadTest, TheProfileOfOnePhoneReachesTheOtherAndASectionWa
   EXPECT_EQ(held.at("personal details").get("name"), Value("Alex Morgan-Reyes"));
   EXPECT_EQ(held.at("personal details").get("height"), Value("173"));
 }
+
+// A screen that uploads the profile itself, after the user's change of one section there.
+struct TwoPhoneProfileScreen {
+  const char* name;
+  // The section the change shows in (as keptSections() names it), and the change with its upload.
+  const char* section;
+  std::function<void()> changeAndUpload;
+  friend void PrintTo(const TwoPhoneProfileScreen& screen, std::ostream* out) {
+    *out << screen.name;
+  }
+};
+
+std::vector<TwoPhoneProfileScreen> twoPhoneProfileScreens() {
+  return {
+      {"morning and evening windows", "userTimePref",
+       [] {
+         auto stored =
+             vantaline::UserTimePref::fetch(vantaline::UserProfileManager::currentUserEmail());
+         ASSERT_TRUE(stored);
+         vantaline::UserTimePref times(stored->detachedCopy());
+         times.setMorningStartHours(7);
+         times.setEveningStartHours(20);
+         ASSERT_TRUE(vantaline::MorningEveningViewModel().saveTimePreferences(times));
+       }},
+      {"account settings", "personal details",
+       [] {
+         auto model = vantaline::AccountSettingsViewModel::makeFromStoredProfile();
+         model->nameText = "Alex Morgan-Lee";
+         model->saveAccountSettings(nullptr);
+       }},
+      {"cloud uploads allowed", "personal details",
+       [] {
+         auto profile =
+             vantaline::UserProfile::fetch(vantaline::UserProfileManager::currentUserEmail());
+         ASSERT_TRUE(profile);
+         vantaline::UserProfile changed(profile->detachedCopy());
+         changed.setName("Alex Morgan-Lee");
+         ASSERT_TRUE(vantaline::UserProfileManager::saveUserProfile(changed));
+         vantaline::UserProfileManager::uploadProfile(nullptr);
+       }},
+  };
+}
+
+class TwoPhoneProfileScreenRoadTest : public TwoPhoneProfileRoadTest,
+                                      public ::testing::WithParamInterface<TwoPhoneProfileScreen> {
+};
+
+TEST_P(TwoPhoneProfileScreenRoadTest, AScreensUploadKeepsTheSectionTheOtherPhoneChanged) {
+  const auto& screen = GetParam();
+  launch("US", true);
+  savePersonalDetails("Alex Morgan", "172");
+  saveAppSettings(true);
+  saveTimeWindows(6, 19);
+  saveWatchSettings(23);
+  syncProfile();
+  const auto first = keptSections();
+  ASSERT_EQ(first.size(), 4u);
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  expectSameSections(keptSections(), first);
+
+  // The other phone changes its app settings and syncs; this phone has not downloaded since.
+  setWallTime(kNow + 5400);
+  Dictionary theirs = first.at("appSettings");
+  theirs.set("nightMode", Value(int64_t{theirs.get("nightMode").longLongValue() == 0 ? 1 : 0}));
+  ASSERT_NE(Value(theirs), Value(first.at("appSettings")));
+  standIn_->updateProfile(kEmail, {{"appSettings", Value(theirs)}});
+
+  // Here the user changes another section on the screen, which uploads the profile.
+  setWallTime(kNow + 7200);
+  screen.changeAndUpload();
+  settleRunLoop(app(), 10);
+  const auto mine = keptSections().at(screen.section);
+  ASSERT_NE(Value(mine), Value(first.at(screen.section))) << "the change is stored here";
+
+  // The cloud holds this phone's change and the other phone's app settings; so does the phone.
+  auto held = cloudSections();
+  expectSameSections(held, {{screen.section, mine}, {"appSettings", theirs}});
+  expectSameSections(keptSections(), {{"appSettings", theirs}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens,
+                         TwoPhoneProfileScreenRoadTest,
+                         ::testing::ValuesIn(twoPhoneProfileScreens()),
+                         [](const ::testing::TestParamInfo<TwoPhoneProfileScreen>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name))
+                             if (c != ' ')
+                               name += c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace apptest::twophoneprofile

@@ -53,6 +53,7 @@
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/weight/HistoryWeightExtendedViewController.h"
 
 namespace apptest::twophonerecords {
 namespace {
@@ -756,6 +757,159 @@ TEST_F(TwoPhoneHistoryDeletionRoadTest, AReadingDeletedFromTheHistoryStaysDelete
     }
   }
 }
+
+// The sync prompt of a reading whose upload failed, in the extended blood-pressure and weight
+// histories, sends that one reading. The other phone's reading that reached the cloud after this
+// phone's last download still comes down with the next download.
+struct TwoPhonePromptKind {
+  const char* name;
+  VitalDataCategory category;
+  const char* path;
+  // 0 for blood pressure, 1 for weight in twoPhoneKinds().
+  size_t kind;
+  // Opens the history, taps the reading's sync prompt and answers it with yes; false when the
+  // reading is not listed or no prompt shows.
+  std::function<bool(platform::ui::AppHarness&, int64_t start)> syncFromPrompt;
+  friend void PrintTo(const TwoPhonePromptKind& kind, std::ostream* out) { *out << kind.name; }
+};
+
+bool twoPhoneConfirmPrompt(platform::ui::AppHarness& app, int tag) {
+  auto prompt = shownAlert();
+  if (!prompt || prompt->tag() != tag || !prompt->delegate)
+    return false;
+  platform::ui::MessagePresenter::shared().hideAll();
+  prompt->delegate->positiveButtonActionInView(*prompt);
+  settleRunLoop(app, 10);
+  return true;
+}
+
+std::vector<TwoPhonePromptKind> twoPhonePromptKinds() {
+  return {
+      {"blood pressure", VitalDataCategory::bloodPressure, "/v2/sync/bp", 0,
+       [](platform::ui::AppHarness& app, int64_t start) {
+         auto screen = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+             platform::ui::Storyboard::named("History")->instantiateViewController(
+                 "HistoryBPExtendedViewController"));
+         if (!screen)
+           return false;
+         auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+         navigation->setViewControllers({screen}, false);
+         app.show(navigation);
+         app.settle();
+         screen->viewModel->selectFetchType(vantaline::ReadingFetchType::all);
+         settleRunLoop(app);
+         const auto& days = screen->viewModel->historyReadings;
+         for (size_t day = 0; day < days.size(); ++day)
+           for (size_t row = 0; row < days[day].size(); ++row) {
+             const auto* reading = std::get_if<vantaline::BloodPressure>(&days[day][row]);
+             if (!reading || reading->startDate() != start)
+               continue;
+             screen->syncButtonTapped({static_cast<int>(day), static_cast<int>(row)});
+             app.settle();
+             return twoPhoneConfirmPrompt(
+                 app, vantaline::HistoryBPExtendedViewController::syncPromptTag);
+           }
+         return false;
+       }},
+      {"weight", VitalDataCategory::weight, "/v2/sync/weight", 1,
+       [](platform::ui::AppHarness& app, int64_t start) {
+         auto screen = platform::ui::Storyboard::named("HistoryWeight")
+                           ->instantiate<vantaline::HistoryWeightExtendedViewController>(
+                               "HistoryWeightExtendedViewController");
+         if (!screen)
+           return false;
+         auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+         navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+         app.show(navigation);
+         app.settle();
+         navigation->pushViewController(screen, true);
+         app.advance(1);
+         settleRunLoop(app);
+         const auto& rows = screen->viewModel->historyWeightReadings;
+         for (size_t row = 0; row < rows.size(); ++row) {
+           if (rows[row].startDate() != start)
+             continue;
+           screen->selectedIndexPath = platform::ui::IndexPath{0, static_cast<int>(row)};
+           screen->showSyncFailedAlert();
+           app.settle();
+           return twoPhoneConfirmPrompt(
+               app, vantaline::HistoryWeightExtendedViewController::syncAlertTag);
+         }
+         return false;
+       }},
+  };
+}
+
+class TwoPhonePromptRoadTest : public BPDashboardAppTest,
+                               public ::testing::WithParamInterface<TwoPhonePromptKind> {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    BPDashboardAppTest::TearDown();
+  }
+};
+
+TEST_P(TwoPhonePromptRoadTest, AReadingSentFromTheSyncPromptLeavesTheOtherPhonesReadingToCome) {
+  const auto& prompt = GetParam();
+  const TwoPhoneKind kind = twoPhoneKinds()[prompt.kind];
+  const int64_t mineAt = static_cast<int64_t>(kNow - 2 * 3600) * 1000;
+  const int64_t theirsAt = static_cast<int64_t>(kNow - 3600) * 1000;
+  // The other phone's reading as it uploads it.
+  launch("US", true);
+  kind.add(theirsAt, 141);
+  const auto theirs = kind.kept(theirsAt);
+  ASSERT_TRUE(theirs);
+
+  // This phone signs in and downloads; then its own reading's upload fails.
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  ASSERT_FALSE(kind.kept(theirsAt)) << "the other phone's reading is not in the cloud yet";
+  standIn_->addFault(prompt.path, sim::WebServiceStandIn::Fault::withStatus(503));
+  kind.add(mineAt, 127);
+  vantaline::SynchronizationManager::shared().syncVitalData({prompt.category},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  standIn_->clearFaults();
+  ASSERT_TRUE(standIn_->records(kEmail, prompt.path).empty());
+
+  // Meanwhile the other phone uploads its reading; later the user sends his own from the prompt.
+  setWallTime(kNow + 5400);
+  standIn_->storeRecords(kEmail, prompt.path, {*theirs});
+  setWallTime(kNow + 7200);
+  ASSERT_TRUE(prompt.syncFromPrompt(app(), mineAt)) << "the prompt of the reading is answered";
+  std::map<int64_t, Dictionary> held;
+  for (const auto& record : standIn_->records(kEmail, prompt.path))
+    held[record.get("measurementDate").longLongValue()] = record;
+  ASSERT_TRUE(held.count(mineAt)) << "the reading went up from the prompt";
+  const auto mine = kind.kept(mineAt);
+  ASSERT_TRUE(mine);
+  for (const auto& key : mine->keys())
+    EXPECT_EQ(held[mineAt].get(key), mine->get(key)) << key;
+
+  // The next download brings the other phone's reading, field by field.
+  setWallTime(kNow + 9000);
+  kind.sync(vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+  const auto came = kind.kept(theirsAt);
+  ASSERT_TRUE(came) << "the other phone's reading came down";
+  for (const auto& key : theirs->keys()) {
+    if (key != "phoneIdentifier" && key != "updatedDate") {
+      EXPECT_EQ(came->get(key), theirs->get(key)) << key;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         TwoPhonePromptRoadTest,
+                         ::testing::ValuesIn(twoPhonePromptKinds()),
+                         [](const ::testing::TestParamInfo<TwoPhonePromptKind>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name))
+                             if (c != ' ')
+                               name += c;
+                           return name;
+                         });
 
 // Today's intakes come down while this phone holds one not yet sent: it keeps its own (not the
 // cloud's older copy) and stores the other phone's.

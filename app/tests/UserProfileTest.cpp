@@ -542,9 +542,11 @@ TEST_F(UserProfileTest, TheUploadMarksOnlyRecordsUnchangedSinceItsBodyWasBuilt) 
   EXPECT_TRUE(UserProfileManager::hasUnsyncedUserData());
 
   // Goals edited while the request is held stay unsynced; the profile is marked.
-  standIn().addFault("/user", sim::WebServiceStandIn::Fault::held());
+  standIn().addFault("/user", sim::WebServiceStandIn::Fault::held().onlyFor("POST"));
   Completions held;
   UserProfileManager::uploadProfile(held.completion());
+  // The cloud's copy is taken first; then the upload is held.
+  ASSERT_TRUE(vclock().runUntil([&] { return standIn().heldCount() > 0; }, 60.0));
   standIn().waitForHeld(1);
   vantaline::UserGoals edited(goals.detachedCopy());
   edited.setSteps(9000);

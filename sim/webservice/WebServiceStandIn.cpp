@@ -1516,12 +1516,16 @@ struct WebServiceStandIn::State {
       std::lock_guard lock(mutex);
       for (const std::string& key : {path, std::string("*")}) {
         auto it = faults.find(key);
-        if (it == faults.end() || it->second.empty())
+        if (it == faults.end())
           continue;
-        Fault& first = it->second.front();
-        fault = first;
-        if (first.times > 0 && --first.times == 0)
-          it->second.erase(it->second.begin());
+        auto first = std::find_if(it->second.begin(), it->second.end(), [&](const Fault& f) {
+          return f.method.empty() || f.method == request.method;
+        });
+        if (first == it->second.end())
+          continue;
+        fault = *first;
+        if (first->times > 0 && --first->times == 0)
+          it->second.erase(first);
         break;
       }
     }

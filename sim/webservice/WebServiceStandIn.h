@@ -122,6 +122,8 @@ class WebServiceStandIn {
     std::string text;
     // How many requests it answers; -1: every one.
     int times = 1;
+    // The one method it answers ("POST"); empty: every method.
+    std::string method;
 
     // The status with a body as it stands.
     static Fault withStatus(int status, std::string body = "{}");
@@ -135,6 +137,10 @@ class WebServiceStandIn {
     static Fault dropped();
     Fault& repeating(int count) {
       times = count;
+      return *this;
+    }
+    Fault& onlyFor(std::string requestMethod) {
+      method = std::move(requestMethod);
       return *this;
     }
   };

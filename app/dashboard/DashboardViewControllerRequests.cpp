@@ -124,7 +124,15 @@ void DashboardViewController::takeNewTemperatureReading() {
 }
 
 void DashboardViewController::toggleTemperatureUnit() {
-  if (!TemperatureDataManager::shared().toggleTemperatureUnit())
+  // The switch stands for the unit the tile does not show, also when a download changed the
+  // stored one since the tile was drawn.
+  auto& temperatures = TemperatureDataManager::shared();
+  const bool saved =
+      temperatureDashboardView && temperatureDashboardView->temperatureView
+          ? temperatures.setTemperatureUnit(
+                temperatureDashboardView->temperatureView->viewModel.temperatureUnit == 0 ? 1 : 0)
+          : temperatures.toggleTemperatureUnit();
+  if (!saved)
     return;
   if (!UserProfileManager::isFullOfflineUser()) {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();

@@ -224,6 +224,38 @@ TEST_F(DashboardRequestsTest, TheUnitSwitchStaysOnThePhoneForAFullOfflineUserAnd
   }
 }
 
+// A profile that another phone's unit reached after the tile was drawn: the switch stores the unit
+// other than the one the tile shows, so the tap always changes what the user sees.
+TEST_F(DashboardRequestsTest, TheUnitSwitchStoresTheUnitOtherThanTheOneShown) {
+  selectCountry("DE");
+  vantaline::UserProfile stored;
+  stored.setEmailAddress(vantaline::UserProfileManager::currentUserEmail());
+  stored.setIsFullOffline(true);
+  stored.setTemperatureUnit(0);
+  stored.setIsSynced(true);
+  store(stored);
+  open();
+  settleRunLoop(app());
+  auto view = dashboard_->temperatureDashboardView->temperatureView;
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->temperatureUnitLabel->text(), vantaline::localized("temperature_celsius_symbol"));
+  // Fahrenheit arrives from elsewhere while the tile still shows Celsius.
+  ASSERT_TRUE(profile());
+  vantaline::UserProfile arrived(profile()->detachedCopy());
+  arrived.setTemperatureUnit(1);
+  store(arrived);
+
+  view->switchButtonAction();
+  EXPECT_EQ(view->temperatureUnitLabel->text(),
+            vantaline::localized("temperature_fahrenheit_symbol"));
+  ASSERT_TRUE(profile());
+  EXPECT_EQ(profile()->temperatureUnit(), 1) << "the unit the tile now shows";
+  view->switchButtonAction();
+  EXPECT_EQ(view->temperatureUnitLabel->text(), vantaline::localized("temperature_celsius_symbol"));
+  EXPECT_EQ(profile()->temperatureUnit(), 0);
+  backToDashboard();
+}
+
 TEST_F(DashboardRequestsTest, TheReadingsPanelOpensTheDayQuestionsTheGuidelineAndTheVideos) {
   open();
   baseline_ = events().size();

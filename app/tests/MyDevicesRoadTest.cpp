@@ -787,6 +787,66 @@ TEST_F(MyDevicesRoadTest, AFullOfflineUserUnpairsWithoutARequest) {
   EXPECT_FALSE(screen->pairButton->isHidden());
 }
 
+// A scale that filters its weights, unpaired from its card or re-paired from its broken card:
+// while the cloud refuses the unpair the scale stays and so do the user's weight range and
+// filtering, on the phone and at the stand-in; once the cloud accepts, both are cleared.
+TEST_F(MyDevicesRoadTest, AScalesWeightFilterIsClearedOnlyWhenItsUnpairIsAccepted) {
+  constexpr const char* kFilterScale = "nodarvix_00010212c3";  // group 1, included 530
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "re-pair of a broken card" : "unpair");
+    TearDown();
+    SetUp();
+    launchSignedIn();
+    auto profile = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile filtering(profile->detachedCopy());
+    filtering.setWeightRange(3);
+    filtering.setIsWeightFilteringActive(true);
+    storeRecord(filtering);
+    standIn_->updateProfile(kEmail, Dictionary{{"weightRange", Value(int64_t{3})},
+                                               {"isWeightFilteringActive", Value(int64_t{1})}});
+    storeDevice(kFilterScale, "VSC-530", "SER-530", 2000, {1});
+    if (broken)
+      platform::UserDefaults::standard()->setObject(Value(platform::Array{Value(kFilterScale)}),
+                                                    "pairingUnmatchedErrorDevices");
+    auto screen = openMyDevices();
+    ASSERT_EQ(listedNames(*screen), std::vector<std::string>{kFilterScale});
+    auto unpair = [&] {
+      card(*screen, 0)->unPairButton->tapped();
+      app().settle();
+      if (!broken) {
+        ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+      }
+      settleRunLoop(app());
+    };
+    auto filterOf = [] {
+      auto stored = vantaline::UserProfile::fetch(kEmail);
+      return stored ? std::pair(stored->weightRange(), stored->isWeightFilteringActive())
+                    : std::pair(int64_t{-2}, false);
+    };
+
+    standIn_->addFault("/user-device",
+                       sim::WebServiceStandIn::Fault::withBody(R"({"success": false})"));
+    unpair();
+    ASSERT_EQ(sent("/user-device").size(), 1u);
+    ASSERT_TRUE(stored(kFilterScale));
+    EXPECT_EQ(stored(kFilterScale)->isActive(), 1);
+    EXPECT_EQ(filterOf(), std::pair(int64_t{3}, true));
+    EXPECT_EQ(standIn_->profile(kEmail).get("weightRange"), Value(int64_t{3}));
+    platform::ui::MessagePresenter::shared().hideAll();
+    if (!broken) {
+      standIn_->clearFaults();
+      unpair();
+      ASSERT_EQ(sent("/user-device").size(), 2u);
+      EXPECT_FALSE(stored(kFilterScale));
+      EXPECT_EQ(filterOf(), std::pair(int64_t{-1}, false));
+      runUntil([&] { return standIn_->profile(kEmail).get("weightRange") == Value(int64_t{-1}); },
+               30);
+      EXPECT_EQ(standIn_->profile(kEmail).get("weightRange"), Value(int64_t{-1}));
+    }
+  }
+}
+
 // The card: the name is edited only after the edit action, up to 30 user-perceived characters,
 // and stored as typed when Return ends editing; the switch stores the choice and stops or
 // restarts the automatic transfer. A device whose pairing is broken offers to pair it again.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "account/PersonalDetailsForBodyCompositionViewController.h"
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
@@ -1460,6 +1461,76 @@ TEST_F(MyDevicesRoadTest, TheScaleListShowsEveryScaleOfACatalogueOfAnySize) {
     appNavigation()->popViewController(false);
     app().settle();
   }
+  catalogue.setDeviceConfigList(shipped);
+}
+
+// A user without a height picks a multi-user scale from the scale list: the body-composition
+// details come first. Once the height is stored and the user comes back to the list, the same
+// scale leads on to the pairing intro instead of asking again for what is stored.
+TEST_F(MyDevicesRoadTest, TheScaleListAsksForDetailsOnlyWhileTheyAreMissing) {
+  launchSignedIn("US", false, "en-US", [] {
+    auto profile = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile noHeight(profile->detachedCopy());
+    noHeight.setHeight("");
+    storeRecord(noHeight);
+  });
+  auto& catalogue = vantaline::ConnectedDeviceManager::shared();
+  const auto shipped = catalogue.deviceConfigList();
+  auto scale = std::make_shared<vantaline::PairDeviceModel>();
+  scale->name = scale->identifier = scale->displayName = "VSC-4U";
+  scale->isPrimary = true;
+  scale->category = 1;
+  scale->noOfUsers = 4;
+  scale->deviceGroupIDKey = "1";
+  scale->deviceGroupIncludedGroupIDKey = "2001";
+  auto monitor = std::make_shared<vantaline::PairDeviceModel>(*scale);
+  monitor->name = monitor->identifier = monitor->displayName = "VBP-1U";
+  monitor->category = 0;
+  monitor->noOfUsers = 1;
+  monitor->deviceGroupIDKey = "0";
+  auto single = std::make_shared<vantaline::PairDeviceModel>(*scale);
+  single->name = single->identifier = single->displayName = "VSC-1U";
+  single->isPrimary = false;
+  single->noOfUsers = 1;
+  single->deviceGroupIncludedGroupIDKey = "2002";
+  catalogue.setDeviceConfigList({monitor, single, scale});
+  auto screen = openMyDevices();
+  ASSERT_TRUE(app().tap(screen->pairButton));
+  app().settle();
+  auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+  ASSERT_TRUE(selection);
+  int scaleRow = -1;
+  for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+    if (selection->deviceModels[i]->category == 1)
+      scaleRow = static_cast<int>(i);
+  ASSERT_GE(scaleRow, 0);
+  ASSERT_TRUE(app().selectRow(selection->deviceListTableView, {0, scaleRow}));
+  ASSERT_TRUE(app().tap(selection->startPairingButton));
+  app().settle();
+  auto scales = topAs<vantaline::WeightScalePairingSelectionViewController>();
+  ASSERT_TRUE(scales);
+  ASSERT_EQ(scales->deviceModels.size(), 2u);
+  ASSERT_EQ(scales->deviceModels.front(), scale);
+  ASSERT_TRUE(app().selectRow(scales->weightScaleTableView, {0, 0}));
+  app().settle();
+  EXPECT_TRUE(topAs<vantaline::PersonalDetailsForBodyCompositionViewController>());
+
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile withHeight(profile->detachedCopy());
+  withHeight.setHeight("172.0");
+  storeRecord(withHeight);
+  top()->navigationController()->popViewController(false);
+  app().settle();
+  ASSERT_EQ(top(), scales);
+  ASSERT_TRUE(app().selectRow(scales->weightScaleTableView, {0, 0}));
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro) << "the stored height is not asked again";
+  EXPECT_EQ(intro->selectedDeviceModel, scale);
+  selection->dismiss(false);
+  app().settle();
   catalogue.setDeviceConfigList(shipped);
 }
 

@@ -1347,6 +1347,69 @@ TEST_F(MyDevicesRoadTest, EveryCountOfDevicesIsACardAndTheEndShowsTheLast) {
   }
 }
 
+// Nine cards: the first one renamed and switched off, then scrolled out of sight and back. The
+// card shows what was stored, and a later change on it keeps the earlier one (the switch turned
+// on again keeps the new name, a second rename keeps the switch as it is).
+TEST_F(MyDevicesRoadTest, ACardScrolledAwayAndBackShowsAndKeepsItsStoredChanges) {
+  launchSignedIn();
+  std::vector<std::string> localNames;
+  for (int i = 0; i < 9; ++i) {
+    char localName[32];
+    std::snprintf(localName, sizeof localName, "nodarvix_0000020%04d", i);
+    localNames.push_back(localName);
+    storeDevice(localName, "D-" + std::to_string(i + 1), "C" + std::to_string(i), 1000 + i);
+  }
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(listedNames(*screen).front(), localNames.front());
+  auto& cards = *screen->devicesCollectionView;
+  auto scrollAwayAndBack = [&] {
+    cards.layoutIfNeeded();
+    cards.setContentOffset(
+        {0, std::max(0.0, cards.contentSize().height - cards.bounds().size.height)});
+    app().settle();
+    const auto visible = cards.indexPathsForVisibleItems();
+    ASSERT_TRUE(
+        std::none_of(visible.begin(), visible.end(), [](const auto& ip) { return ip.row == 0; }));
+    cards.setContentOffset({0, 0});
+    app().settle();
+  };
+  auto rename = [&](const std::string& name) {
+    auto first = card(*screen, 0);
+    ASSERT_TRUE(first);
+    first->editButton->tapped();
+    auto& field = *first->deviceNameTextView;
+    ASSERT_TRUE(field.replaceCharacters({0, field.text().size()}, name));
+    EXPECT_FALSE(field.replaceCharacters({field.text().size(), 0}, "\n"));
+  };
+
+  rename("Kitchen");
+  card(*screen, 0)->autoSyncSegmentControl->buttons[1]->tapped();
+  app().settle();
+  ASSERT_EQ(stored(localNames[0])->displayName(), "Kitchen");
+  ASSERT_EQ(stored(localNames[0])->autoSync(), 0);
+  scrollAwayAndBack();
+  auto first = card(*screen, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->deviceNameTextView->text(), "Kitchen");
+  EXPECT_EQ(first->autoSyncSegmentControl->selectedSegmentIndex, 2) << "shown off";
+
+  first->autoSyncSegmentControl->buttons[0]->tapped();
+  app().settle();
+  EXPECT_EQ(stored(localNames[0])->autoSync(), 1);
+  EXPECT_EQ(stored(localNames[0])->displayName(), "Kitchen") << "the rename is kept";
+  first->autoSyncSegmentControl->buttons[1]->tapped();
+  app().settle();
+  scrollAwayAndBack();
+  rename("Hall");
+  EXPECT_EQ(stored(localNames[0])->displayName(), "Hall");
+  EXPECT_EQ(stored(localNames[0])->autoSync(), 0) << "the switch is kept";
+  for (size_t i = 1; i < localNames.size(); ++i) {
+    EXPECT_EQ(stored(localNames[i])->displayName(), "D-" + std::to_string(i + 1) + " shown");
+    EXPECT_EQ(stored(localNames[i])->autoSync(), 1);
+  }
+}
+
 // The device choice the pair button opens lists every model of a catalogue of any size from two
 // (with one model the button goes straight to its pairing), by the number in its name (9 before
 // 10), whatever the catalogue's order; scrolled to its end it shows the model with the highest

@@ -24,6 +24,7 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "devices/catalogue/CompatibleDevicesViewController.h"
 #include "devices/catalogue/WeightScalePairingSelectionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -1527,15 +1528,20 @@ TEST_F(MyDevicesRoadTest, TheScaleListShowsEveryScaleOfACatalogueOfAnySize) {
   catalogue.setDeviceConfigList(shipped);
 }
 
-// A user without a height picks a multi-user scale from the scale list: the body-composition
-// details come first. Once the height is stored and the user comes back to the list, the same
-// scale leads on to the pairing intro instead of asking again for what is stored.
-TEST_F(MyDevicesRoadTest, TheScaleListAsksForDetailsOnlyWhileTheyAreMissing) {
-  launchSignedIn("US", false, "en-US", [] {
+// A user without a height picks a multi-user scale from the scale list, then from the compatible
+// devices list: the body-composition details come first. Once the height is stored and the user
+// comes back to the list, the same scale leads on to the pairing intro instead of asking again
+// for what is stored.
+TEST_F(MyDevicesRoadTest, TheScaleListsAskForDetailsOnlyWhileTheyAreMissing) {
+  const auto noHeightOf = [](const vantaline::UserProfile& profile) {
+    vantaline::UserProfile noHeight(profile.detachedCopy());
+    noHeight.setHeight("");
+    return noHeight;
+  };
+  launchSignedIn("US", false, "en-US", [&] {
     auto profile = vantaline::UserProfile::fetch(kEmail);
     ASSERT_TRUE(profile);
-    vantaline::UserProfile noHeight(profile->detachedCopy());
-    noHeight.setHeight("");
+    auto noHeight = noHeightOf(*profile);
     storeRecord(noHeight);
   });
   auto& catalogue = vantaline::ConnectedDeviceManager::shared();
@@ -1592,6 +1598,34 @@ TEST_F(MyDevicesRoadTest, TheScaleListAsksForDetailsOnlyWhileTheyAreMissing) {
   auto intro = topAs<vantaline::PairingIntroViewController>();
   ASSERT_TRUE(intro) << "the stored height is not asked again";
   EXPECT_EQ(intro->selectedDeviceModel, scale);
+
+  // The compatible devices list, opened in the same flow, likewise.
+  auto noHeight = noHeightOf(withHeight);
+  storeRecord(noHeight);
+  auto compatible = platform::ui::Storyboard::named("OtherDevicesPairing")
+                        ->instantiate<vantaline::CompatibleDevicesViewController>(
+                            "CompatibleDevicesViewController");
+  ASSERT_TRUE(compatible);
+  intro->navigationController()->pushViewController(compatible, false);
+  app().settle();
+  int compatibleRow = -1;
+  for (size_t i = 0; i < compatible->viewModel.deviceModels.size(); ++i)
+    if (compatible->viewModel.deviceModels[i] == scale)
+      compatibleRow = static_cast<int>(i);
+  ASSERT_GE(compatibleRow, 0);
+  ASSERT_TRUE(app().selectRow(compatible->compatibleDevicesTableView, {0, compatibleRow}));
+  app().settle();
+  EXPECT_TRUE(topAs<vantaline::PersonalDetailsForBodyCompositionViewController>());
+  vantaline::UserProfile heightAgain(withHeight.detachedCopy());
+  storeRecord(heightAgain);
+  top()->navigationController()->popViewController(false);
+  app().settle();
+  ASSERT_EQ(top(), compatible);
+  ASSERT_TRUE(app().selectRow(compatible->compatibleDevicesTableView, {0, compatibleRow}));
+  app().settle();
+  auto secondIntro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(secondIntro) << "the stored height is not asked again";
+  EXPECT_EQ(secondIntro->selectedDeviceModel, scale);
   selection->dismiss(false);
   app().settle();
   catalogue.setDeviceConfigList(shipped);

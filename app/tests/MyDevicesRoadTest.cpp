@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "account/PersonalDetailsForBodyCompositionViewController.h"
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
+#include "devices/catalogue/CompatibleDevicesViewController.h"
 #include "devices/catalogue/WeightScalePairingSelectionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -787,6 +789,66 @@ TEST_F(MyDevicesRoadTest, AFullOfflineUserUnpairsWithoutARequest) {
   EXPECT_FALSE(screen->pairButton->isHidden());
 }
 
+// A scale that filters its weights, unpaired from its card or re-paired from its broken card:
+// while the cloud refuses the unpair the scale stays and so do the user's weight range and
+// filtering, on the phone and at the stand-in; once the cloud accepts, both are cleared.
+TEST_F(MyDevicesRoadTest, AScalesWeightFilterIsClearedOnlyWhenItsUnpairIsAccepted) {
+  constexpr const char* kFilterScale = "nodarvix_00010212c3";  // group 1, included 530
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "re-pair of a broken card" : "unpair");
+    TearDown();
+    SetUp();
+    launchSignedIn();
+    auto profile = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile filtering(profile->detachedCopy());
+    filtering.setWeightRange(3);
+    filtering.setIsWeightFilteringActive(true);
+    storeRecord(filtering);
+    standIn_->updateProfile(kEmail, Dictionary{{"weightRange", Value(int64_t{3})},
+                                               {"isWeightFilteringActive", Value(int64_t{1})}});
+    storeDevice(kFilterScale, "VSC-530", "SER-530", 2000, {1});
+    if (broken)
+      platform::UserDefaults::standard()->setObject(Value(platform::Array{Value(kFilterScale)}),
+                                                    "pairingUnmatchedErrorDevices");
+    auto screen = openMyDevices();
+    ASSERT_EQ(listedNames(*screen), std::vector<std::string>{kFilterScale});
+    auto unpair = [&] {
+      card(*screen, 0)->unPairButton->tapped();
+      app().settle();
+      if (!broken) {
+        ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+      }
+      settleRunLoop(app());
+    };
+    auto filterOf = [] {
+      auto stored = vantaline::UserProfile::fetch(kEmail);
+      return stored ? std::pair(stored->weightRange(), stored->isWeightFilteringActive())
+                    : std::pair(int64_t{-2}, false);
+    };
+
+    standIn_->addFault("/user-device",
+                       sim::WebServiceStandIn::Fault::withBody(R"({"success": false})"));
+    unpair();
+    ASSERT_EQ(sent("/user-device").size(), 1u);
+    ASSERT_TRUE(stored(kFilterScale));
+    EXPECT_EQ(stored(kFilterScale)->isActive(), 1);
+    EXPECT_EQ(filterOf(), std::pair(int64_t{3}, true));
+    EXPECT_EQ(standIn_->profile(kEmail).get("weightRange"), Value(int64_t{3}));
+    platform::ui::MessagePresenter::shared().hideAll();
+    if (!broken) {
+      standIn_->clearFaults();
+      unpair();
+      ASSERT_EQ(sent("/user-device").size(), 2u);
+      EXPECT_FALSE(stored(kFilterScale));
+      EXPECT_EQ(filterOf(), std::pair(int64_t{-1}, false));
+      runUntil([&] { return standIn_->profile(kEmail).get("weightRange") == Value(int64_t{-1}); },
+               30);
+      EXPECT_EQ(standIn_->profile(kEmail).get("weightRange"), Value(int64_t{-1}));
+    }
+  }
+}
+
 // The card: the name is edited only after the edit action, up to 30 user-perceived characters,
 // and stored as typed when Return ends editing; the switch stores the choice and stops or
 // restarts the automatic transfer. A device whose pairing is broken offers to pair it again.
@@ -1286,6 +1348,69 @@ TEST_F(MyDevicesRoadTest, EveryCountOfDevicesIsACardAndTheEndShowsTheLast) {
   }
 }
 
+// Nine cards: the first one renamed and switched off, then scrolled out of sight and back. The
+// card shows what was stored, and a later change on it keeps the earlier one (the switch turned
+// on again keeps the new name, a second rename keeps the switch as it is).
+TEST_F(MyDevicesRoadTest, ACardScrolledAwayAndBackShowsAndKeepsItsStoredChanges) {
+  launchSignedIn();
+  std::vector<std::string> localNames;
+  for (int i = 0; i < 9; ++i) {
+    char localName[32];
+    std::snprintf(localName, sizeof localName, "nodarvix_0000020%04d", i);
+    localNames.push_back(localName);
+    storeDevice(localName, "D-" + std::to_string(i + 1), "C" + std::to_string(i), 1000 + i);
+  }
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(listedNames(*screen).front(), localNames.front());
+  auto& cards = *screen->devicesCollectionView;
+  auto scrollAwayAndBack = [&] {
+    cards.layoutIfNeeded();
+    cards.setContentOffset(
+        {0, std::max(0.0, cards.contentSize().height - cards.bounds().size.height)});
+    app().settle();
+    const auto visible = cards.indexPathsForVisibleItems();
+    ASSERT_TRUE(
+        std::none_of(visible.begin(), visible.end(), [](const auto& ip) { return ip.row == 0; }));
+    cards.setContentOffset({0, 0});
+    app().settle();
+  };
+  auto rename = [&](const std::string& name) {
+    auto first = card(*screen, 0);
+    ASSERT_TRUE(first);
+    first->editButton->tapped();
+    auto& field = *first->deviceNameTextView;
+    ASSERT_TRUE(field.replaceCharacters({0, field.text().size()}, name));
+    EXPECT_FALSE(field.replaceCharacters({field.text().size(), 0}, "\n"));
+  };
+
+  rename("Kitchen");
+  card(*screen, 0)->autoSyncSegmentControl->buttons[1]->tapped();
+  app().settle();
+  ASSERT_EQ(stored(localNames[0])->displayName(), "Kitchen");
+  ASSERT_EQ(stored(localNames[0])->autoSync(), 0);
+  scrollAwayAndBack();
+  auto first = card(*screen, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->deviceNameTextView->text(), "Kitchen");
+  EXPECT_EQ(first->autoSyncSegmentControl->selectedSegmentIndex, 2) << "shown off";
+
+  first->autoSyncSegmentControl->buttons[0]->tapped();
+  app().settle();
+  EXPECT_EQ(stored(localNames[0])->autoSync(), 1);
+  EXPECT_EQ(stored(localNames[0])->displayName(), "Kitchen") << "the rename is kept";
+  first->autoSyncSegmentControl->buttons[1]->tapped();
+  app().settle();
+  scrollAwayAndBack();
+  rename("Hall");
+  EXPECT_EQ(stored(localNames[0])->displayName(), "Hall");
+  EXPECT_EQ(stored(localNames[0])->autoSync(), 0) << "the switch is kept";
+  for (size_t i = 1; i < localNames.size(); ++i) {
+    EXPECT_EQ(stored(localNames[i])->displayName(), "D-" + std::to_string(i + 1) + " shown");
+    EXPECT_EQ(stored(localNames[i])->autoSync(), 1);
+  }
+}
+
 // The device choice the pair button opens lists every model of a catalogue of any size from two
 // (with one model the button goes straight to its pairing), by the number in its name (9 before
 // 10), whatever the catalogue's order; scrolled to its end it shows the model with the highest
@@ -1400,6 +1525,109 @@ TEST_F(MyDevicesRoadTest, TheScaleListShowsEveryScaleOfACatalogueOfAnySize) {
     appNavigation()->popViewController(false);
     app().settle();
   }
+  catalogue.setDeviceConfigList(shipped);
+}
+
+// A user without a height picks a multi-user scale from the scale list, then from the compatible
+// devices list: the body-composition details come first. Once the height is stored and the user
+// comes back to the list, the same scale leads on to the pairing intro instead of asking again
+// for what is stored.
+TEST_F(MyDevicesRoadTest, TheScaleListsAskForDetailsOnlyWhileTheyAreMissing) {
+  const auto noHeightOf = [](const vantaline::UserProfile& profile) {
+    vantaline::UserProfile noHeight(profile.detachedCopy());
+    noHeight.setHeight("");
+    return noHeight;
+  };
+  launchSignedIn("US", false, "en-US", [&] {
+    auto profile = vantaline::UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    auto noHeight = noHeightOf(*profile);
+    storeRecord(noHeight);
+  });
+  auto& catalogue = vantaline::ConnectedDeviceManager::shared();
+  const auto shipped = catalogue.deviceConfigList();
+  auto scale = std::make_shared<vantaline::PairDeviceModel>();
+  scale->name = scale->identifier = scale->displayName = "VSC-4U";
+  scale->isPrimary = true;
+  scale->category = 1;
+  scale->noOfUsers = 4;
+  scale->deviceGroupIDKey = "1";
+  scale->deviceGroupIncludedGroupIDKey = "2001";
+  auto monitor = std::make_shared<vantaline::PairDeviceModel>(*scale);
+  monitor->name = monitor->identifier = monitor->displayName = "VBP-1U";
+  monitor->category = 0;
+  monitor->noOfUsers = 1;
+  monitor->deviceGroupIDKey = "0";
+  auto single = std::make_shared<vantaline::PairDeviceModel>(*scale);
+  single->name = single->identifier = single->displayName = "VSC-1U";
+  single->isPrimary = false;
+  single->noOfUsers = 1;
+  single->deviceGroupIncludedGroupIDKey = "2002";
+  catalogue.setDeviceConfigList({monitor, single, scale});
+  auto screen = openMyDevices();
+  ASSERT_TRUE(app().tap(screen->pairButton));
+  app().settle();
+  auto selection = topAs<vantaline::PairingDeviceSelectionViewController>();
+  ASSERT_TRUE(selection);
+  int scaleRow = -1;
+  for (size_t i = 0; i < selection->deviceModels.size(); ++i)
+    if (selection->deviceModels[i]->category == 1)
+      scaleRow = static_cast<int>(i);
+  ASSERT_GE(scaleRow, 0);
+  ASSERT_TRUE(app().selectRow(selection->deviceListTableView, {0, scaleRow}));
+  ASSERT_TRUE(app().tap(selection->startPairingButton));
+  app().settle();
+  auto scales = topAs<vantaline::WeightScalePairingSelectionViewController>();
+  ASSERT_TRUE(scales);
+  ASSERT_EQ(scales->deviceModels.size(), 2u);
+  ASSERT_EQ(scales->deviceModels.front(), scale);
+  ASSERT_TRUE(app().selectRow(scales->weightScaleTableView, {0, 0}));
+  app().settle();
+  EXPECT_TRUE(topAs<vantaline::PersonalDetailsForBodyCompositionViewController>());
+
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile withHeight(profile->detachedCopy());
+  withHeight.setHeight("172.0");
+  storeRecord(withHeight);
+  top()->navigationController()->popViewController(false);
+  app().settle();
+  ASSERT_EQ(top(), scales);
+  ASSERT_TRUE(app().selectRow(scales->weightScaleTableView, {0, 0}));
+  app().settle();
+  auto intro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(intro) << "the stored height is not asked again";
+  EXPECT_EQ(intro->selectedDeviceModel, scale);
+
+  // The compatible devices list, opened in the same flow, likewise.
+  auto noHeight = noHeightOf(withHeight);
+  storeRecord(noHeight);
+  auto compatible = platform::ui::Storyboard::named("OtherDevicesPairing")
+                        ->instantiate<vantaline::CompatibleDevicesViewController>(
+                            "CompatibleDevicesViewController");
+  ASSERT_TRUE(compatible);
+  intro->navigationController()->pushViewController(compatible, false);
+  app().settle();
+  int compatibleRow = -1;
+  for (size_t i = 0; i < compatible->viewModel.deviceModels.size(); ++i)
+    if (compatible->viewModel.deviceModels[i] == scale)
+      compatibleRow = static_cast<int>(i);
+  ASSERT_GE(compatibleRow, 0);
+  ASSERT_TRUE(app().selectRow(compatible->compatibleDevicesTableView, {0, compatibleRow}));
+  app().settle();
+  EXPECT_TRUE(topAs<vantaline::PersonalDetailsForBodyCompositionViewController>());
+  vantaline::UserProfile heightAgain(withHeight.detachedCopy());
+  storeRecord(heightAgain);
+  top()->navigationController()->popViewController(false);
+  app().settle();
+  ASSERT_EQ(top(), compatible);
+  ASSERT_TRUE(app().selectRow(compatible->compatibleDevicesTableView, {0, compatibleRow}));
+  app().settle();
+  auto secondIntro = topAs<vantaline::PairingIntroViewController>();
+  ASSERT_TRUE(secondIntro) << "the stored height is not asked again";
+  EXPECT_EQ(secondIntro->selectedDeviceModel, scale);
+  selection->dismiss(false);
+  app().settle();
   catalogue.setDeviceConfigList(shipped);
 }
 

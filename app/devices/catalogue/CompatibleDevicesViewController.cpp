@@ -218,6 +218,8 @@ void CompatibleDevicesViewController::selectDeviceModel(
     showPulseOximeterPairingInstruction(model);
     return;
   }
+  // The details as stored now: the user may have given them since the list opened.
+  PairingPersonalDetails::populateFromSignedInUser(*personalDetails);
   if (personalDetails->hasRequiredDetails(*model)) {
     showPairingIntro(model);
     return;

@@ -114,6 +114,8 @@ void WeightScalePairingSelectionViewController::didSelectRowAt(platform::ui::Tab
     return;
   const auto model = deviceModels[ip.row];
   selectedDeviceModel = model;
+  // The details as stored now: the user may have given them since the list opened.
+  PairingPersonalDetails::populateFromSignedInUser(*personalDetails);
   if (model->noOfUsers >= 2 && !personalDetails->hasRequiredDetails(*model)) {
     showPairingPersonalDetails(*this, model, viewType);
     return;

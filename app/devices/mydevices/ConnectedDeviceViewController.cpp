@@ -378,7 +378,14 @@ std::shared_ptr<platform::ui::CollectionViewCell> ConnectedDeviceViewController:
   if (!card || !deviceList || ip.row < 0 || ip.row >= static_cast<int>(deviceList->size()))
     return card ? std::static_pointer_cast<platform::ui::CollectionViewCell>(card)
                 : std::make_shared<platform::ui::CollectionViewCell>();
-  const ConnectedDevice device((*deviceList)[size_t(ip.row)].detachedCopy());
+  // The card shows its device as stored: a rename or a switch made on a card since the list was
+  // read is on the record, and a card built again (scrolled back into view) starts from it.
+  ConnectedDevice& listed = (*deviceList)[size_t(ip.row)];
+  if (auto database = platform::db::Database::open(); database && *database)
+    if (auto current = ConnectedDevice::device(listed.deviceLocalName(), true, **database);
+        current && current->isActive() == 1)
+      listed = ConnectedDevice(current->detachedCopy());
+  const ConnectedDevice device(listed.detachedCopy());
   const auto unmatched = md::unmatchedDevices();
   const bool broken =
       std::find(unmatched.begin(), unmatched.end(), device.deviceLocalName()) != unmatched.end();

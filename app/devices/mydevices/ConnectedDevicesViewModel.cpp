@@ -67,8 +67,10 @@ void ConnectedDevicesViewModel::unpairSelectedDevice() {
   request.set("isActive", platform::Value(int64_t{0}));
   AutomationDataTransfer::resetFailureCounter(device->serialId());
   const ConnectedDevice unpaired(device->detachedCopy());
+  unpairOutcome_ = std::make_shared<UnpairOutcome>();
   if (UserProfileManager::isFullOfflineUser()) {
     const bool deleted = deleteDeviceLocally(unpaired);
+    finishUnpair(deleted);
     tellDelegate(platform::Dictionary{{"success", platform::Value(deleted)}});
     return;
   }
@@ -89,13 +91,27 @@ void ConnectedDevicesViewModel::handleDeleteDeviceResponse(const platform::Dicti
   const platform::Value* success = response.find("success");
   if (!response.empty() && success && success->isBool() && success->boolValue()) {
     if (!deleteDeviceLocally(unpaired)) {
+      finishUnpair(false);
       // The cloud let the device go but the phone still lists it: reported as a failure.
       tellDelegate(platform::Dictionary{{"success", platform::Value(false)}});
       return;
     }
     WQAnalytics::shared().updateUserProperties();
+    finishUnpair(true);
+  } else {
+    finishUnpair(false);
   }
   tellDelegate(response);
+}
+
+void ConnectedDevicesViewModel::finishUnpair(bool unpaired) const {
+  if (!unpairOutcome_)
+    return;
+  unpairOutcome_->answered = true;
+  unpairOutcome_->unpaired = unpaired;
+  if (unpaired && unpairOutcome_->resetWanted)
+    clearWeightFilter();
+  unpairOutcome_->resetWanted = false;
 }
 
 void ConnectedDevicesViewModel::tellDelegate(const platform::Dictionary& response) const {
@@ -124,6 +140,21 @@ bool ConnectedDevicesViewModel::deleteDeviceLocally(const ConnectedDevice& unpai
 }
 
 void ConnectedDevicesViewModel::resetWeightFilteringSettings() {
+  if (!device)
+    return;
+  // A scale whose unpair the cloud refused stays paired with its filter; one still waiting for
+  // the answer is cleared when it comes.
+  if (unpairOutcome_) {
+    if (!unpairOutcome_->answered)
+      unpairOutcome_->resetWanted = true;
+    else if (unpairOutcome_->unpaired)
+      clearWeightFilter();
+    return;
+  }
+  clearWeightFilter();
+}
+
+void ConnectedDevicesViewModel::clearWeightFilter() const {
   if (!device)
     return;
   if (!ConnectedDeviceManager::shared().isScale530Or531(

@@ -51,7 +51,9 @@ class ConnectedDevicesViewModel {
   bool saveDeviceChanges();
   // Unpairs the device; the delegate receives the result.
   void unpairSelectedDevice();
-  // For a 530/531 scale: the user's weight range and weight filtering are cleared.
+  // For a 530/531 scale: the user's weight range and weight filtering are cleared. Asked after
+  // unpairSelectedDevice(), they are cleared once the unpair went through, never while the scale
+  // stays paired.
   void resetWeightFilteringSettings();
   // The local clean-up of an accepted unpair: the device's records deleted, a watch's reminders
   // planned again, the connectivity mode reset and the saved overview order dropped. False, and
@@ -64,6 +66,16 @@ class ConnectedDevicesViewModel {
   bool isReadAllDataTransferRunning() const;
 
  private:
+  // The answer of this model's latest unpair, shared with the copy that waits for the cloud.
+  struct UnpairOutcome {
+    bool answered = false;
+    bool unpaired = false;
+    bool resetWanted = false;
+  };
+  std::shared_ptr<UnpairOutcome> unpairOutcome_;
+
+  void clearWeightFilter() const;
+  void finishUnpair(bool unpaired) const;
   void handleDeleteDeviceResponse(const platform::Dictionary& response,
                                   const ConnectedDevice& device);
   void tellDelegate(const platform::Dictionary& response) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidanceManager.h"
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -107,6 +108,7 @@ bool TextView::becomeFirstResponder() {
     postKeyboardNotification(true);
     if (auto d = delegate_.lock())
       d->textViewDidBeginEditing(*this);
+    KeyboardAvoidanceManager::shared().editingBegan(*this);
   }
   return true;
 }
@@ -114,8 +116,10 @@ bool TextView::becomeFirstResponder() {
 bool TextView::resignFirstResponder() {
   const bool editing = isFirstResponder();
   View::resignFirstResponder();
-  if (editing)
+  if (editing) {
     postKeyboardNotification(false);
+    KeyboardAvoidanceManager::shared().editingEnded(*this);
+  }
   return true;
 }
 

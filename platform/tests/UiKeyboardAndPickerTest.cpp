@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,20 +83,22 @@ TEST_F(KeyboardTest, KeyboardFieldsPostWillShowAndWillHideWithTheBeginFrame) {
 // With the keyboard-avoidance manager on, a field that starts editing under the keyboard inside a
 // scroll view is scrolled into sight above it, and the whole form can be scrolled out from under
 // the keyboard (its foot's button too); when the editing ends the form's own inset and place come
-// back. A form that keeps room for the keyboard itself keeps its inset. With the manager off
-// nothing moves.
+// back. A form that keeps room for the keyboard keeps its inset; one whose screen makes room itself
+// as the keyboard shows is left to it. With the manager off nothing moves.
 TEST_F(KeyboardTest, AFieldUnderTheKeyboardIsScrolledIntoSightAboveIt) {
   struct Case {
     const char* name;
     bool on;
     double ownInset;
+    bool screenMakesRoom = false;
   };
   auto& manager = KeyboardAvoidanceManager::shared();
   const bool wasOn = manager.enable;
   const double screenHeight = Screen::main().bounds().size.height;
   const double keyboardTop = screenHeight - keyboardHeight();
   for (const Case& c :
-       {Case{"on", true, 0}, Case{"on, the form keeps room", true, 400}, Case{"off", false, 0}}) {
+       {Case{"on", true, 0}, Case{"on, the form keeps room", true, 400},
+        Case{"on, the screen makes room itself", true, 0, true}, Case{"off", false, 0}}) {
     SCOPED_TRACE(c.name);
     manager.enable = c.on;
     auto screen = std::make_shared<ViewController>();
@@ -111,10 +114,16 @@ TEST_F(KeyboardTest, AFieldUnderTheKeyboardIsScrolledIntoSightAboveIt) {
     form->addSubview(next);
     screen->view()->addSubview(form);
     app.settle();
+    std::optional<platform::NotificationCenter::Token> ownRoom;
+    if (c.screenMakesRoom)
+      ownRoom = platform::NotificationCenter::defaultCenter().addObserver(
+          keyboardWillShowNotification,
+          [&form](const platform::Notification&) { form->contentInset.top = 80; });
+    const bool moves = c.on && !c.screenMakesRoom;
 
     ASSERT_TRUE(field->becomeFirstResponder());
     const Rect shown = field->convertRectTo(field->bounds(), nullptr);
-    if (c.on) {
+    if (moves) {
       EXPECT_LE(shown.maxY() + manager.keyboardDistanceFromTextField, keyboardTop + 0.5);
       EXPECT_GE(shown.minY(), 0);
       EXPECT_DOUBLE_EQ(form->contentInset.bottom, std::max(c.ownInset, keyboardHeight()));
@@ -126,7 +135,7 @@ TEST_F(KeyboardTest, AFieldUnderTheKeyboardIsScrolledIntoSightAboveIt) {
     for (const auto& f : auditViews({screen->view()}))
       if (f.kind == AuditKind::underBar)
         underKeyboard.push_back(f.view);
-    if (c.on)
+    if (moves)
       EXPECT_TRUE(underKeyboard.empty()) << ::testing::PrintToString(underKeyboard);
     else
       EXPECT_FALSE(underKeyboard.empty());
@@ -134,6 +143,8 @@ TEST_F(KeyboardTest, AFieldUnderTheKeyboardIsScrolledIntoSightAboveIt) {
     ASSERT_TRUE(field->resignFirstResponder());
     EXPECT_DOUBLE_EQ(form->contentInset.bottom, c.ownInset);
     EXPECT_DOUBLE_EQ(form->contentOffset().y, 0) << "the form stands where it stood";
+    if (ownRoom)
+      platform::NotificationCenter::defaultCenter().removeObserver(*ownRoom);
   }
   manager.enable = wasOn;
 }

@@ -62,11 +62,26 @@ std::shared_ptr<ScrollView> scrollViewAround(View& field) {
 
 }  // namespace
 
+void KeyboardAvoidanceManager::editingWillBegin(View& field) {
+  watched_.reset();
+  if (auto scroll = scrollViewAround(field)) {
+    watched_ = scroll;
+    topBefore_ = scroll->contentInset.top;
+    bottomBefore_ = scroll->contentInset.bottom;
+  }
+}
+
 void KeyboardAvoidanceManager::editingBegan(View& field) {
+  auto watched = watched_.lock();
+  watched_.reset();
   if (!enable || !field.window())
     return;
   auto scroll = scrollViewAround(field);
   if (!scroll)
+    return;
+  // The screen answered the keyboard's notification with insets of its own.
+  if (watched == scroll && (std::abs(scroll->contentInset.top - topBefore_) > 0.5 ||
+                            std::abs(scroll->contentInset.bottom - bottomBefore_) > 0.5))
     return;
   const graphics::Rect screen = Screen::main().bounds();
   const double keyboardTop = screen.maxY() - keyboardHeight();

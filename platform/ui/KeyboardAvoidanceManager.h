@@ -6,7 +6,8 @@
 // added goes again (unless the screen has set an inset of its own meanwhile) and the content
 // scrolls back to where it stood (unless it has been scrolled since). A scroll view whose screen
 // already keeps room for the keyboard (an inset at least as high as the part covered) keeps its
-// inset.
+// inset, and one whose screen makes room for the keyboard itself (it changes the scroll view's
+// insets as the keyboard shows) is left to its screen.
 #pragma once
 
 #include <memory>
@@ -27,7 +28,9 @@ class KeyboardAvoidanceManager {
   bool shouldResignOnTouchOutside = false;
   double keyboardDistanceFromTextField = 10;
 
-  // Called by a text field or text view that began editing with the keyboard, and that ended it.
+  // Called by a text field or text view about to show the keyboard (before the keyboard's
+  // notification), once it began editing with it, and once it ended editing.
+  void editingWillBegin(View& field);
   void editingBegan(View& field);
   void editingEnded(View& field);
 
@@ -37,6 +40,9 @@ class KeyboardAvoidanceManager {
   double insetSet_ = 0;
   double offsetBefore_ = 0;
   double offsetSet_ = 0;
+  std::weak_ptr<ScrollView> watched_;
+  double topBefore_ = 0;
+  double bottomBefore_ = 0;
 };
 
 }  // namespace platform::ui

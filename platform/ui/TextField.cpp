@@ -41,8 +41,10 @@ bool TextField::becomeFirstResponder() {
   if (!window()->makeFirstResponder(keep))
     return false;
   editing_ = true;
-  if (!inputView)
+  if (!inputView) {
+    KeyboardAvoidanceManager::shared().editingWillBegin(*this);
     postKeyboardNotification(true);
+  }
   if (auto d = delegate())
     d->textFieldDidBeginEditing(*this);
   if (!inputView)

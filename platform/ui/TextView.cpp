@@ -105,6 +105,7 @@ bool TextView::becomeFirstResponder() {
   if (!View::becomeFirstResponder())
     return false;
   if (!editing) {
+    KeyboardAvoidanceManager::shared().editingWillBegin(*this);
     postKeyboardNotification(true);
     if (auto d = delegate_.lock())
       d->textViewDidBeginEditing(*this);

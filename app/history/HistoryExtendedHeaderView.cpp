@@ -123,11 +123,16 @@ std::shared_ptr<HistoryExtendedHeaderView> HistoryExtendedHeaderView::create(Rec
   return view;
 }
 
-HistoryExtendedHeaderView::HistoryExtendedHeaderView(Rect frame) : View(frame) {}
+// The rows are lower than a fingertip: the controls at the header's top and foot take touches
+// 44 pt high past its edges.
+HistoryExtendedHeaderView::HistoryExtendedHeaderView(Rect frame) : View(frame) {
+  passesTouchesToSubviews = true;
+}
 
 void HistoryExtendedHeaderView::buildContent() {
   using namespace extendedheader;
   contentView_ = std::make_shared<RowsGround>(bounds());
+  contentView_->passesTouchesToSubviews = true;
   contentView_->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   contentView_->setBackgroundColor(platform::graphics::Color::whiteColor());
   rows_ = std::make_shared<platform::ui::StackView>(Rect());

@@ -31,6 +31,8 @@ std::shared_ptr<platform::ui::Button> makeHistoryPeriodButton(const std::string&
 
 std::shared_ptr<platform::ui::Button> makeHistoryPeriodCaret(bool next, platform::ui::Rect frame) {
   auto button = std::make_shared<platform::ui::Button>(frame);
+  // Drawn as small as its arrow; it takes touches 44 x 44 pt.
+  button->minimumTouchSize = {44, 44};
   button->setImage(platform::ui::imageNamed(next ? "Go" : "Back"));
   button->accessibilityLabel = localized(next ? "def_next" : "def_previous");
   return button;

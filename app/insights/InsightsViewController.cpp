@@ -101,6 +101,8 @@ void InsightsViewController::buildViews() {
   consultDoctorDisclaimerLabel->setNumberOfLines(3);
 
   gotItButton = std::make_shared<platform::ui::Button>();
+  // Laid out 40 pt high; it takes touches 44 pt high.
+  gotItButton->minimumTouchSize = {44, 44};
   gotItButton->setTitle(localized("daily_report_action_got_it"));
   gotItButton->setTitleColor(colorFromHexString(insightsscreen::kBackground, 1));
   gotItButton->titleLabel()->setFont(fontNamed("Lato-Bold", 16));

@@ -277,6 +277,48 @@ TEST(ScreenTargetsTest, TheFullEcgGraphsButtonsAreTargetsAFingerHits) {
   }
 }
 
+// The histories' date arrows (30 and 36 pt pictures at their row's ends), their goal links (a row
+// 32 pt high), the weight history's link at the screen's foot and the extended header's controls
+// at its top and foot rows take touches 44 x 44 pt; so do the dashboard's month arrows, its
+// graph's expand picture at the graph's top corner and its tag link (a 33 pt line in a view as
+// high), the daily report's tick box at its card's edge and the ECG result's information mark
+// (24 pt in a 42 pt header) and invert link.
+TEST(ScreenTargetsTest, SmallArrowsLinksAndMarksAtTheirRowsEdgesAreTargetsAFingerHits) {
+  const auto history = [](const char* item) {
+    return std::vector<std::string>{"item " + std::string(item) + " in HistoryViewController"};
+  };
+  const std::vector<std::string> arrowsAndGoal{"Button \"Next\"", "Button \"Previous\"",
+                                               "Button #sleepHistory", "CustomAddOrEditButton",
+                                               "Button \"Understand your reading\""};
+  for (const auto& road :
+       {Road{"history-standard-phone-en", history("0.0 \"Blood pressure\""),
+             "HistoryBPViewController", arrowsAndGoal},
+        Road{"history-standard-phone-en", history("0.4 \"Activity\""),
+             "HistoryActivityViewController", arrowsAndGoal},
+        Road{"history-standard-phone-en", history("0.5 \"Sleep\""), "HistorySleepViewController",
+             arrowsAndGoal},
+        Road{"history-standard-phone-en", history("0.6 \"Weight\""), "HistoryWeightViewController",
+             arrowsAndGoal},
+        Road{"history-extended-phone-en",
+             history("0.4 \"Activity\""),
+             "HistoryActivityExtendedViewController",
+             {"in RowsGround", "in SelectionControl", "CustomAddOrEditButton"}},
+        Road{"day-tags-phone-en",
+             {},
+             "DashboardViewController",
+             {"Button \"Tag your day\"", "Button \"\u2039\"", "Button \"\u203a\"",
+              "in BloodPressureGraphView"}},
+        Road{"daily-report-phone-en",
+             {},
+             "DashboardViewController > DailyReportViewController",
+             {"#dailyReportDoNotShow"}},
+        Road{"ecg-recorded-phone-en",
+             {"Button \"Yes, it was me\" in CustomMessageOverlayViewController"},
+             "DashboardViewController > EKGResultsViewController",
+             {"in ZQEcgRecordingResultView", "SizeableButton", "Button \"Learn more>\""}}})
+    expectTargets(road);
+}
+
 // The ECG device list's "Proceed" is kept from touches and drawn faded until a device is chosen:
 // it reads as inactive, and no contrast is asked of its title.
 TEST(ScreenContrastAuditTest, AProceedWaitingForAChoiceNeedsNoContrast) {
@@ -798,6 +840,25 @@ TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {
                   "AccountSettingsViewController",
                   {"Label"}},
              AuditKind::hiddenText);
+}
+
+// With the keyboard up, the sign-in and sign-up forms scroll out from under it: the field being
+// typed in is scrolled into sight above the keyboard, and the links and buttons below it can be
+// scrolled up into sight.
+TEST(ScreenScrollAuditTest, TheSignInAndSignUpFormsScrollOutFromUnderTheKeyboard) {
+  for (const auto& road :
+       {Road{"welcomed-phone-en",
+             {"form in SignInViewController",
+              "DayGreenNightBlueButton \"  Sign in  \" in SignInViewController",
+              "Button \"Password\" in SignInViewController",
+              "Button \"  Create a new account  \" in SignInViewController"},
+             "SignUpViewController",
+             {""}},
+        Road{"older-app-privacy-phone-en",
+             {"Button \"Sign out\" in BaseNavigationController", "Button \"Continue\" in window"},
+             "SignInViewController",
+             {""}}})
+    expectNone(road, AuditKind::underBar);
 }
 
 // A tap that changes nothing a person sees is a fault of the control, unless the control is not

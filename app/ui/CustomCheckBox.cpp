@@ -21,7 +21,10 @@ constexpr double kInnerGap = 2;
 CustomCheckBox::CustomCheckBox() : CustomCheckBox(platform::ui::Rect()) {}
 
 CustomCheckBox::CustomCheckBox(platform::ui::Rect frame)
-    : Control(frame), checkedColor_(colorFromHexString(customcheckbox::kOutlineHex, 1)) {}
+    : Control(frame), checkedColor_(colorFromHexString(customcheckbox::kOutlineHex, 1)) {
+  // Drawn as small as its box; it takes touches 44 x 44 pt.
+  minimumTouchSize = {44, 44};
+}
 
 CustomCheckBox::~CustomCheckBox() {
   platform::NotificationCenter::defaultCenter().removeObserver(this,

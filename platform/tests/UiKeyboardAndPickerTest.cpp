@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidanceManager.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -73,6 +78,75 @@ TEST_F(KeyboardTest, KeyboardFieldsPostWillShowAndWillHideWithTheBeginFrame) {
   EXPECT_FALSE(keyboardFrame(platform::Value(platform::Dictionary{
                                  {"UIKeyboardFrameBeginUserInfoKey", platform::Value("x")}}),
                              keyboardFrameBeginUserInfoKey));
+}
+
+// With the keyboard-avoidance manager on, a field that starts editing under the keyboard inside a
+// scroll view is scrolled into sight above it, and the whole form can be scrolled out from under
+// the keyboard (its foot's button too); when the editing ends the form's own inset and place come
+// back. A form that keeps room for the keyboard keeps its inset; one whose screen makes room itself
+// as the keyboard shows is left to it. With the manager off nothing moves.
+TEST_F(KeyboardTest, AFieldUnderTheKeyboardIsScrolledIntoSightAboveIt) {
+  struct Case {
+    const char* name;
+    bool on;
+    double ownInset;
+    bool screenMakesRoom = false;
+  };
+  auto& manager = KeyboardAvoidanceManager::shared();
+  const bool wasOn = manager.enable;
+  const double screenHeight = Screen::main().bounds().size.height;
+  const double keyboardTop = screenHeight - keyboardHeight();
+  for (const Case& c :
+       {Case{"on", true, 0}, Case{"on, the form keeps room", true, 400},
+        Case{"on, the screen makes room itself", true, 0, true}, Case{"off", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    manager.enable = c.on;
+    auto screen = std::make_shared<ViewController>();
+    app.show(screen);
+    auto form = std::make_shared<ScrollView>(screen->view()->bounds());
+    form->setContentSize({form->bounds().width(), screenHeight + 100});
+    form->contentInset.bottom = c.ownInset;
+    auto field = std::make_shared<TextField>(Rect(16, screenHeight - 150, 200, 44));
+    auto next = std::make_shared<Button>(Rect(16, screenHeight + 40, 200, 48));
+    next->setTitle(std::string("Next"));
+    next->addTarget(ControlEvent::touchUpInside, [](Control&) {});
+    form->addSubview(field);
+    form->addSubview(next);
+    screen->view()->addSubview(form);
+    app.settle();
+    std::optional<platform::NotificationCenter::Token> ownRoom;
+    if (c.screenMakesRoom)
+      ownRoom = platform::NotificationCenter::defaultCenter().addObserver(
+          keyboardWillShowNotification,
+          [&form](const platform::Notification&) { form->contentInset.top = 80; });
+    const bool moves = c.on && !c.screenMakesRoom;
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const Rect shown = field->convertRectTo(field->bounds(), nullptr);
+    if (moves) {
+      EXPECT_LE(shown.maxY() + manager.keyboardDistanceFromTextField, keyboardTop + 0.5);
+      EXPECT_GE(shown.minY(), 0);
+      EXPECT_DOUBLE_EQ(form->contentInset.bottom, std::max(c.ownInset, keyboardHeight()));
+    } else {
+      EXPECT_GT(shown.maxY(), keyboardTop);
+      EXPECT_DOUBLE_EQ(form->contentInset.bottom, 0);
+    }
+    std::vector<std::string> underKeyboard;
+    for (const auto& f : auditViews({screen->view()}))
+      if (f.kind == AuditKind::underBar)
+        underKeyboard.push_back(f.view);
+    if (moves)
+      EXPECT_TRUE(underKeyboard.empty()) << ::testing::PrintToString(underKeyboard);
+    else
+      EXPECT_FALSE(underKeyboard.empty());
+
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_DOUBLE_EQ(form->contentInset.bottom, c.ownInset);
+    EXPECT_DOUBLE_EQ(form->contentOffset().y, 0) << "the form stands where it stood";
+    if (ownRoom)
+      platform::NotificationCenter::defaultCenter().removeObserver(*ownRoom);
+  }
+  manager.enable = wasOn;
 }
 
 class Rows : public PickerViewDataSource, public PickerViewDelegate {

@@ -468,16 +468,16 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
 }
 
 // A control drawn 30 pt high whose touch area is 44 pt is a target a finger hits: a touch in the
-// margin reaches what is drawn inside it, also through a stack view that only lays it out or a
-// plain view that takes touches as far as the control does. Where
-// its superview leaves no room for the margin, no touch gets there and the control is still too
-// small.
+// margin reaches what is drawn inside it, also through a stack view that only lays it out, a
+// plain view that takes touches as far as the control does, or a view as high as the control that
+// passes touches on to its subviews. Where its superview leaves no room for the margin, no touch
+// gets there and the control is still too small.
 TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThrough) {
   struct Case {
     const char* name;
     Rect container;
     Rect control;
-    enum { none, stack, plain } holder;
+    enum { none, stack, plain, passing } holder;
     bool target;
   };
   for (const auto& c :
@@ -487,6 +487,11 @@ TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThro
              {0, 80, 320, 100},
              {20, 35, 200, 30},
              Case::plain,
+             true},
+        Case{"in a view as high as it that passes touches on",
+             {0, 80, 320, 100},
+             {20, 35, 200, 30},
+             Case::passing,
              true},
         Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, Case::none, false}}) {
     SCOPED_TRACE(c.name);
@@ -504,6 +509,7 @@ TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThro
       auto holder = c.holder == Case::stack ? std::make_shared<StackView>(c.control)
                                             : std::make_shared<View>(c.control);
       holder->minimumTouchSize = c.holder == Case::plain ? Size{44, 44} : Size{};
+      holder->passesTouchesToSubviews = c.holder == Case::passing;
       holder->addSubview(control);
       container->addSubview(holder);
     } else {

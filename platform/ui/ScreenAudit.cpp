@@ -400,10 +400,24 @@ Rect touchedArea(const View& view) {
   Rect area = own(view);
   if (area == frame)
     return frame;
-  // A stack view lets the touches in its controls' touch areas through (StackView::pointInside).
-  for (auto v = view.superview(); v && !isEmpty(area); v = v->superview())
-    if (!dynamic_cast<const StackView*>(v.get()))
+  // A stack view, and a view that passes touches to its subviews, let the touches in their
+  // controls' touch areas through (StackView::hitTest, View::passesTouchesToSubviews). A scroll
+  // view brings any part of its content into sight, so it bounds the area by its content only
+  // (a control half scrolled out at its edge is judged as a person scrolls it into sight).
+  for (auto v = view.superview(); v && !isEmpty(area); v = v->superview()) {
+    if (auto* scroll = dynamic_cast<const ScrollView*>(v.get())) {
+      const EdgeInsets inset = scroll->contentInset;
+      const Size content = scroll->contentSize();
+      const Rect b = scroll->bounds();
+      const Rect reach(-inset.left, -inset.top,
+                       std::max(content.width + inset.left + inset.right, b.width()),
+                       std::max(content.height + inset.top + inset.bottom, b.height()));
+      area = intersect(area, scroll->convertRectTo(reach, nullptr).unionWith(own(*v)));
+      break;
+    }
+    if (!dynamic_cast<const StackView*>(v.get()) && !v->passesTouchesToSubviews)
       area = intersect(area, own(*v));
+  }
   return area.unionWith(frame);
 }
 

@@ -231,6 +231,12 @@ class Builder {
     if (n.contains("semanticContentAttribute"))
       v.setSemanticContentAttribute(
           static_cast<SemanticContentAttribute>(n["semanticContentAttribute"].intValue()));
+    // The least size the view takes touches at ([width, height]), its drawing kept.
+    if (n.contains("minimumTouchSize") && n["minimumTouchSize"].count() == 2)
+      v.minimumTouchSize = {n["minimumTouchSize"][0].doubleValue(),
+                            n["minimumTouchSize"][1].doubleValue()};
+    if (n.contains("passesTouchesToSubviews"))
+      v.passesTouchesToSubviews = n["passesTouchesToSubviews"].boolValue();
     if (n.contains("accessibilityIdentifier"))
       v.accessibilityIdentifier = n["accessibilityIdentifier"].stringOr("");
     if (n.contains("accessibilityLabel"))

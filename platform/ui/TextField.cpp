@@ -7,6 +7,7 @@
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidanceManager.h"
 #include "platform/ui/NaturalAlignment.h"
 #include "platform/ui/Window.h"
 
@@ -40,10 +41,14 @@ bool TextField::becomeFirstResponder() {
   if (!window()->makeFirstResponder(keep))
     return false;
   editing_ = true;
-  if (!inputView)
+  if (!inputView) {
+    KeyboardAvoidanceManager::shared().editingWillBegin(*this);
     postKeyboardNotification(true);
+  }
   if (auto d = delegate())
     d->textFieldDidBeginEditing(*this);
+  if (!inputView)
+    KeyboardAvoidanceManager::shared().editingBegan(*this);
   sendActions(ControlEvent::editingDidBegin);
   return true;
 }
@@ -56,8 +61,10 @@ bool TextField::resignFirstResponder() {
     return false;
   editing_ = false;
   Control::resignFirstResponder();
-  if (!inputView)
+  if (!inputView) {
     postKeyboardNotification(false);
+    KeyboardAvoidanceManager::shared().editingEnded(*this);
+  }
   if (auto d = delegate())
     d->textFieldDidEndEditing(*this);
   sendActions(ControlEvent::editingDidEnd);

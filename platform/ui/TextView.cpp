@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidanceManager.h"
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -104,9 +105,11 @@ bool TextView::becomeFirstResponder() {
   if (!View::becomeFirstResponder())
     return false;
   if (!editing) {
+    KeyboardAvoidanceManager::shared().editingWillBegin(*this);
     postKeyboardNotification(true);
     if (auto d = delegate_.lock())
       d->textViewDidBeginEditing(*this);
+    KeyboardAvoidanceManager::shared().editingBegan(*this);
   }
   return true;
 }
@@ -114,8 +117,10 @@ bool TextView::becomeFirstResponder() {
 bool TextView::resignFirstResponder() {
   const bool editing = isFirstResponder();
   View::resignFirstResponder();
-  if (editing)
+  if (editing) {
     postKeyboardNotification(false);
+    KeyboardAvoidanceManager::shared().editingEnded(*this);
+  }
   return true;
 }
 

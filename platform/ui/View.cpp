@@ -414,8 +414,14 @@ bool View::pointInside(Point p) const {
 std::shared_ptr<View> View::hitTest(Point point) {
   if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01)
     return nullptr;
-  if (!pointInside(point))
+  if (!pointInside(point)) {
+    if (!passesTouchesToSubviews)
+      return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+      if (auto hit = (*it)->hitTest((*it)->pointFromSuperview(point)))
+        return hit;
     return nullptr;
+  }
   if (const Rect b = bounds().standardized(); !b.contains(point) && b.width() > 0 && b.height() > 0)
     point = Point{std::clamp(point.x, b.minX(), std::nextafter(b.maxX(), b.minX())),
                   std::clamp(point.y, b.minY(), std::nextafter(b.maxY(), b.minY()))};

@@ -151,6 +151,10 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   Size minimumTouchSize;
   // The bounds grown to minimumTouchSize, in the view's coordinates.
   Rect touchArea() const;
+  // A view that only holds others (a row of controls, a card's ground): a touch outside its touch
+  // area but inside the touch area of a view within it reaches that view, as a stack view passes
+  // such touches on; elsewhere outside it the view takes no touch.
+  bool passesTouchesToSubviews = false;
 
   // Layout.
   void setNeedsLayout() { needsLayout_ = true; }

@@ -86,6 +86,8 @@ void FilterSelectionViewController::setUpViews() {
     filterSelectionTitleLabel = label(*header, FontStyle::bold, 17);
     filterSelectionNoteLabel = label(*header, FontStyle::regular, 13);
     helpButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 100, 30));
+    // A link one line high; it takes touches 44 pt high.
+    helpButton->minimumTouchSize = {44, 44};
     helpButton->setTitleColor(colorFromHexString("#0168B5", 1));
     header->addSubview(helpButton);
     table->tableHeaderView = header;

@@ -23,9 +23,12 @@ void EKGResultTraceView::setUp() {
   if (isSetUp_)
     return;
   isSetUp_ = true;
+  // The trace block's information button takes touches past this view's top edge.
+  passesTouchesToSubviews = true;
   if (auto content = loadViewFromNib(*this, "EKGResultTraceView")) {
     content->setFrame(bounds());
     content->setBackgroundColor(platform::graphics::Color::clear());
+    content->passesTouchesToSubviews = true;
     content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
     addSubview(content);
   }

@@ -69,6 +69,8 @@ void HistoryActivityViewController::buildLayout() {
   root->addSubview(dateSegmentContainerView);
 
   dateDisplayView = std::make_shared<platform::ui::View>(Rect(0, 44, width, has::kDateHeight));
+  // Its arrows, at the row's ends, take touches 44 x 44 pt past its edges.
+  dateDisplayView->passesTouchesToSubviews = true;
   previousDateButton = makeHistoryPeriodCaret(false, Rect(8, 4, 36, 36));
   nextDateButton = makeHistoryPeriodCaret(true, Rect(width - 44, 4, 36, 36));
   customReadingsCalendarButton =
@@ -84,6 +86,8 @@ void HistoryActivityViewController::buildLayout() {
 
   editGoalContainerView =
       std::make_shared<platform::ui::View>(Rect(0, 88, width, has::kGoalHeight));
+  // The row is lower than a fingertip: its goal buttons take touches 44 pt high past its edges.
+  editGoalContainerView->passesTouchesToSubviews = true;
   goalLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 0, has::kGoalHeight));
   // The icon button: the pencil alone, without a title.
   editGoalIconButton = makeHistoryGoalIconButton(Rect(width - 152, 0, 32, has::kGoalHeight));

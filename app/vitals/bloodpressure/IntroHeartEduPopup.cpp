@@ -76,6 +76,8 @@ void IntroHeartEduViewController::viewDidLoad() {
   takeMeToHeartEduButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
   takeMeToHeartEduButton->setTitleColor(platform::graphics::Color::whiteColor());
   closeButton = std::make_shared<platform::ui::Button>();
+  // Drawn as small as its cross; it takes touches 44 x 44 pt.
+  closeButton->minimumTouchSize = {44, 44};
   mainView->addSubview(takeMeToHeartEduButton);
   mainView->addSubview(closeButton);
   view()->addSubview(mainView);

@@ -73,6 +73,8 @@ void HistoryWeightViewController::buildLayout() {
   if (!dateDisplayView) {
     dateDisplayView = std::make_shared<platform::ui::View>(
         platform::ui::Rect(0, hws::kPeriodHeight, width, hws::kDateHeight));
+    // Its arrows, at the row's ends, take touches 44 x 44 pt past its edges.
+    dateDisplayView->passesTouchesToSubviews = true;
     root->addSubview(dateDisplayView);
     previousDateButton = makeHistoryPeriodCaret(false, platform::ui::Rect(8, 4, 36, 36));
     nextDateButton = makeHistoryPeriodCaret(true, platform::ui::Rect(width - 44, 4, 36, 36));
@@ -108,7 +110,7 @@ void HistoryWeightViewController::buildLayout() {
   }
   if (!understandYourReadingView) {
     understandYourReadingView = makeHistoryPeriodButton(
-        localized("history_understand_your_reading"), platform::ui::Rect(0, 0, width, 36));
+        localized("history_understand_your_reading"), platform::ui::Rect(0, 0, width, 44));
     root->addSubview(understandYourReadingView);
   }
   buildReadingsArea(viewWithWeightTable);
@@ -286,7 +288,9 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
     segmentControl->setFrame(platform::ui::Rect(8, 10, std::max(0.0, inner - 16), 32));
     y += selectorHeight;
   }
-  const double link = understandYourReadingView->isHidden() ? 0 : 36;
+  // The link stands at the screen's foot, where its touch area cannot grow past it: it is laid out
+  // a fingertip high, its title in the middle.
+  const double link = understandYourReadingView->isHidden() ? 0 : 44;
   readingsStackView->setFrame(
       platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y - link)));
   understandYourReadingView->setFrame(

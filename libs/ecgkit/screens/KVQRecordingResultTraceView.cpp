@@ -22,6 +22,8 @@ std::shared_ptr<KVQRecordingResultTraceView> KVQRecordingResultTraceView::create
     bool supportsLandscape,
     std::weak_ptr<KVQRecordingResultTraceViewDelegate> delegate) {
   auto view = std::shared_ptr<KVQRecordingResultTraceView>(new KVQRecordingResultTraceView());
+  // The header's information button takes touches past the block's top edge.
+  view->passesTouchesToSubviews = true;
   view->supportsLandscape = supportsLandscape;
   view->largeLayout = largeLayout;
   view->delegate = std::move(delegate);

@@ -55,6 +55,9 @@ std::shared_ptr<ZQEcgRecordingResultView> ZQEcgRecordingResultView::create(
   view->addSubview(view->resultLabel);
 
   view->infoButton = std::make_shared<platform::ui::Button>();
+  // Drawn as small as its mark; it takes touches 44 x 44 pt, past the header's edges too.
+  view->infoButton->minimumTouchSize = {44, 44};
+  view->passesTouchesToSubviews = true;
   view->infoButton->setImage(kvq_imageNamed("information_point_light"));
   std::weak_ptr<ZQEcgRecordingResultView> weak = view;
   view->infoButton->addTarget(platform::ui::ControlEvent::touchUpInside,

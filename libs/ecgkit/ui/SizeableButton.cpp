@@ -17,6 +17,8 @@ Color SizeableButton::defaultColor() {
 }
 
 SizeableButton::SizeableButton() {
+  // Drawn as small as its title (a link one line high); it takes touches 44 x 44 pt.
+  minimumTouchSize = {44, 44};
   for (unsigned s : {0u, 1u, 2u, 4u}) {
     borderColorStates[s] = defaultColor();
     imageColorStates[s] = defaultColor();

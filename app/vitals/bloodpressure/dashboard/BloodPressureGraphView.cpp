@@ -108,6 +108,10 @@ BloodPressureGraphView::BloodPressureGraphView(platform::ui::Rect frame) : View(
   expandButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(
       bounds.width() - 34, 0, bpgraphview::kButtonSize, bpgraphview::kButtonSize));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  // Drawn as small as its picture at the graph's top corner; it takes touches 44 x 44 pt, past
+  // the graph's top edge too.
+  expandButton->minimumTouchSize = {44, 44};
+  passesTouchesToSubviews = true;
   // Expanded (selected), the button offers the way back.
   expandButton->setImage(platform::ui::imageNamed("HistoryCollapse"),
                          platform::ui::ControlState::selected);

@@ -92,6 +92,8 @@ void ReadingsView::buildContent() {
   };
   auto button = [&](platform::ui::View& in) {
     auto made = std::make_shared<platform::ui::Button>();
+    // A link one line high; it takes touches 44 pt high.
+    made->minimumTouchSize = {44, 44};
     made->setTitleColor(colorFromHexString("#0168B5", 1));
     in.addSubview(made);
     return made;
@@ -124,6 +126,8 @@ void ReadingsView::buildContent() {
   // The notes icon ends at the content edge, under the manual mark's last letter.
   notesImageView->setFrame(Rect(10, 5, 25, 25));
   tagYourDayView = std::make_shared<platform::ui::View>();
+  // As high as its link: the link takes touches past its edges.
+  tagYourDayView->passesTouchesToSubviews = true;
   content->addSubview(tagYourDayView);
   tellUsAboutYourDayButton = button(*tagYourDayView);
   addReadingButton = button(*content);

@@ -39,6 +39,9 @@ void DateTypeSelectionView::build() {
   customReadingsCalendarButton->setImage(platform::ui::imageNamed("HistoryCalendar"));
   customReadingsCalendarButton->accessibilityLabel = localized("def_calendar");
   customReadingsCalendarButton->setHidden(true);
+  // Drawn as small as their pictures; they take touches 44 x 44 pt.
+  for (const auto& button : {previousDateButton, nextDateButton, customReadingsCalendarButton})
+    button->minimumTouchSize = {44, 44};
   dateLabel = std::make_shared<platform::ui::Label>(Rect());
   dateLabel->setFont(fontNamed("Lato-Bold", 15));
   dateLabel->setTextColor(colorFromHexString("#0A1F44", 1));

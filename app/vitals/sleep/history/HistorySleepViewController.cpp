@@ -88,6 +88,9 @@ void HistorySleepViewController::buildLayout() {
 
   caratsContentView = std::make_shared<platform::ui::View>(Rect(0, 44, width, hss::kDateHeight));
   caratsView = std::make_shared<platform::ui::View>(Rect(0, 0, width, hss::kDateHeight));
+  // Its arrows, at the row's ends, take touches 44 x 44 pt past its edges.
+  caratsContentView->passesTouchesToSubviews = true;
+  caratsView->passesTouchesToSubviews = true;
   caratsPreviousButton = makeHistoryPeriodCaret(false, Rect(8, 4, 36, 36));
   caratsPreviousButton->accessibilityIdentifier = "sleepHistoryPrevious";
   caratsNextButton = makeHistoryPeriodCaret(true, Rect(width - 44, 4, 36, 36));
@@ -105,6 +108,8 @@ void HistorySleepViewController::buildLayout() {
   root->addSubview(caratsContentView);
 
   editGoalContainer = std::make_shared<platform::ui::View>(Rect(0, 88, width, hss::kGoalHeight));
+  // The row is lower than a fingertip: its goal buttons take touches 44 pt high past its edges.
+  editGoalContainer->passesTouchesToSubviews = true;
   editGoalIconButton = makeHistoryGoalIconButton(Rect(width - 152, 0, 32, hss::kGoalHeight));
   editGoalButton = makeHistoryGoalButton(Rect(width - 120, 0, 112, hss::kGoalHeight));
   editGoalButton->accessibilityIdentifier = "sleepHistoryGoal";

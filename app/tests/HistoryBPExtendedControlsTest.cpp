@@ -586,7 +586,8 @@ TEST_F(HistoryBPExtendedControlsTest, TheCustomRangeLineStandsWhereTheWeeksPerio
 }
 
 // Custom tapped and its range entry cancelled leave the screen as it was: the filter and period
-// chosen before stay marked on the bar, and the chart or the list keeps that period's readings.
+// chosen before stay marked on the bar, and the chart or the list keeps that period's readings
+// (drawn to build/app/gallery/BPGraph-ExtendedScreenCustomCancelled.png).
 TEST_F(HistoryBPExtendedControlsTest, CancellingTheCustomRangeEntryKeepsThePeriodShownBefore) {
   storeReadings({{kNow - kHour}, {kNow - 9 * kDay}, {kNow - 40 * kDay}});
   useRegionType("EXTENDED", false);
@@ -649,6 +650,8 @@ TEST_F(HistoryBPExtendedControlsTest, CancellingTheCustomRangeEntryKeepsThePerio
     EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), height);
     EXPECT_FALSE(screen->bloodPressureHeaderView->isHidden());
     EXPECT_FALSE(screen->graphView->isHidden());
+    if (c.earlierWeek)
+      picture(*navigation_->view(), "ExtendedScreenCustomCancelled");
     EXPECT_NE(platform::UserDefaults::standard()->integerForKey(
                   HistoryBPExtendedViewController::selectedGraphChoiceKey),
               static_cast<int64_t>(RF::custom))

@@ -300,6 +300,12 @@ void CustomHistoryDateSelectionView::configureFilterButtons() {
 }
 
 void CustomHistoryDateSelectionView::select(DateSelectionType type) {
+  if (type != DateSelectionType::custom) {
+    filterBeforeCustom_.reset();
+  } else if (dateSelectionType != DateSelectionType::custom) {
+    filterBeforeCustom_ = dateSelectionType;
+    periodBeforeCustom_ = selectedDateStringInFilter;
+  }
   dateSelectionType = type;
   calendarCollectionView->reloadData();
   if (auto receiver = delegate.lock())
@@ -410,12 +416,43 @@ void CustomHistoryDateSelectionView::setCustomDateRangeVisible(
     bool visible,
     std::optional<platform::Date> startDate,
     std::optional<platform::Date> endDate) {
+  if (visible && startDate && endDate)
+    filterBeforeCustom_.reset();
   customDateRangeView->setHidden(!visible);
   calendarButton->setHidden(!visible);
   customDateRangeLabel->isAccessibilityElement = visible;
   if (visible && startDate && endDate)
     customDateRangeLabel->setText(customDateRangeString(*startDate, *endDate));
   setNeedsLayout();
+}
+
+bool CustomHistoryDateSelectionView::cancelCustomChoice() {
+  if (dateSelectionType != DateSelectionType::custom || !filterBeforeCustom_)
+    return false;
+  const DateSelectionType previous = *filterBeforeCustom_;
+  const std::string period = periodBeforeCustom_;
+  select(previous);
+  setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
+  const bool periods = previous == DateSelectionType::weekly ||
+                       previous == DateSelectionType::monthly ||
+                       previous == DateSelectionType::halfYearly;
+  if (!periods || isCompact())
+    return true;
+  for (int item = 0; item < numberOfItemsInSection(*calendarCollectionView, 0); ++item) {
+    if (dateString(item) != period)
+      continue;
+    const auto range = rangeOfItem(item);
+    if (!range)
+      break;
+    selectedDateStringInFilter = period;
+    calendarCollectionView->reloadData();
+    centre(item, false);
+    if (auto receiver = delegate.lock())
+      receiver->didSelectDateRange(range->first, range->second);
+    return true;
+  }
+  scrollToCurrentPeriod(previous);
+  return true;
 }
 
 // Period lists.

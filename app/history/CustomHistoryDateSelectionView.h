@@ -109,9 +109,16 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   void selectWeekly();
   void selectMonthly();
   void selectHalfYearly();
+  // Showing the line with both dates sets the custom filter's range: a later cancel of the range
+  // entry keeps the custom filter.
   void setCustomDateRangeVisible(bool visible,
                                  std::optional<platform::Date> startDate,
                                  std::optional<platform::Date> endDate);
+  // The range entry of a custom filter chosen but given no range yet was cancelled: the filter
+  // and the period marked before it are chosen again and told to the delegate as their taps
+  // would (the period's range too). False, and nothing changes, when the custom filter has a
+  // range or is not chosen.
+  bool cancelCustomChoice();
   void scrollToCurrentPeriod(DateSelectionType type);
   // On a new day (midnight, a change of zone or clock): the lists are built again in a new zone,
   // and a strip on the week or month that was current moves to the period now lies in and tells
@@ -160,6 +167,9 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   // did.
   bool rebuildListsInCurrentZone();
 
+  // The filter and the marked period chosen before the custom filter, while it has no range.
+  std::optional<DateSelectionType> filterBeforeCustom_;
+  std::string periodBeforeCustom_;
   // The text of the period that was current when the strip last moved to it or looked.
   std::string currentPeriodText_;
   // The identifier of the time zone the period lists were last built in.

@@ -341,8 +341,9 @@ void CustomReadingsDateSelectionView::cancelAction() {
   startDateTextField->resignFirstResponder();
   endDateTextField->resignFirstResponder();
   analyticsEvents().trackAction("CANCEL_ACTION", screenName(screenType));
-  if (didCancelDateSetView)
-    didCancelDateSetView();
+  // A copy runs: the hook may set the entry's hooks again while it runs.
+  if (auto cancel = didCancelDateSetView)
+    cancel();
 }
 
 void CustomReadingsDateSelectionView::dismissKeyboard() {

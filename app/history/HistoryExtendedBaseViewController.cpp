@@ -81,10 +81,15 @@ void HistoryExtendedBaseViewController::setUpCustomReadingsEntry(
   entry.setHidden(true);
   entry.screenType = type;
   entry.didSetDates = std::move(apply);
-  std::weak_ptr<CustomReadingsDateSelectionView> weak = customReadingsDateSelectionView;
+  std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
   entry.didCancelDateSetView = [weak] {
-    if (auto shown = weak.lock())
-      shown->setHidden(true);
+    auto screen = std::dynamic_pointer_cast<HistoryExtendedBaseViewController>(weak.lock());
+    if (!screen)
+      return;
+    screen->customReadingsDateSelectionView->setHidden(true);
+    // A custom filter given no range goes back to the filter chosen before it.
+    if (screen->customDateSelectionView)
+      screen->customDateSelectionView->cancelCustomChoice();
   };
 }
 

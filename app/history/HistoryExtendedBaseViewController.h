@@ -103,7 +103,7 @@ class HistoryExtendedBaseViewController : public EKGBaseViewController {
   bool isLoadingIndicatorShown();
 
   // The custom readings entry starts hidden; the range it sets goes to `apply`, its Cancel hides
-  // it.
+  // it and gives a custom filter with no range back to the filter chosen before it.
   void setUpCustomReadingsEntry(ScreenType type,
                                 std::function<void(platform::Date, platform::Date)> apply);
   // Shows the custom readings entry with its Cancel button, on the range saved under the keys

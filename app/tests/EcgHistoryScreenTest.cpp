@@ -457,6 +457,36 @@ TEST_F(EcgHistoryScreenTest, CustomRangeOpensThePickerFirstAndAppliesASavedRange
   EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden());
 }
 
+// Custom tapped on the bar and its range entry cancelled: the month chosen before stays chosen,
+// listed and kept for the next opening.
+TEST_F(EcgHistoryScreenTest, CancellingTheCustomRangeEntryKeepsTheMonth) {
+  recording("old", now_ - 40 * 24 * kHour);
+  recording("new", now_ - kHour);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  ASSERT_TRUE(app().tap(bar.monthlyButton));
+  app().settle();
+  const auto month = bar.selectedDateStringInFilter;
+  ASSERT_EQ(uuids(*screen), std::vector<std::string>{"new"});
+  ASSERT_TRUE(app().tap(bar.customButton));
+  app().settle();
+  auto& entry = *screen->customReadingsDateSelectionView;
+  ASSERT_FALSE(entry.isHidden());
+  ASSERT_TRUE(app().tap(entry.cancelButton));
+  app().settle();
+  EXPECT_TRUE(entry.isHidden());
+  EXPECT_FALSE(screen->filterSelectionView->isHidden());
+  EXPECT_EQ(bar.dateSelectionType, vantaline::DateSelectionType::monthly);
+  EXPECT_EQ(bar.selectedDateStringInFilter, month);
+  EXPECT_TRUE(bar.customDateRangeView->isHidden());
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"new"});
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
+  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey(
+                HistoryEKGViewController::selectedChoiceKey),
+            static_cast<int64_t>(vantaline::ReadingFetchType::monthly));
+}
+
 // The range line's calendar takes a finger's whole size about its picture: a tap a little beside
 // or below the picture opens the range entry, and the screen audit finds the button big enough.
 TEST_F(EcgHistoryScreenTest, TheRangeLinesCalendarTakesAFingersSize) {

@@ -585,6 +585,92 @@ TEST_F(HistoryBPExtendedControlsTest, TheCustomRangeLineStandsWhereTheWeeksPerio
   picture(*window, "ExtendedScreenCustomRangeLine");
 }
 
+// Custom tapped and its range entry cancelled leave the screen as it was: the filter and period
+// chosen before stay marked on the bar, and the chart or the list keeps that period's readings
+// (drawn to build/app/gallery/BPGraph-ExtendedScreenCustomCancelled.png).
+TEST_F(HistoryBPExtendedControlsTest, CancellingTheCustomRangeEntryKeepsThePeriodShownBefore) {
+  storeReadings({{kNow - kHour}, {kNow - 9 * kDay}, {kNow - 40 * kDay}});
+  useRegionType("EXTENDED", false);
+  struct Case {
+    const char* name;
+    bool earlierWeek;
+  };
+  for (const Case& c : {Case{"all", false}, Case{"an earlier week", true}}) {
+    SCOPED_TRACE(c.name);
+    platform::UserDefaults::standard()->setInteger(
+        static_cast<int64_t>(RF::all), HistoryBPExtendedViewController::selectedGraphChoiceKey);
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto& bar = *screen->customDateSelectionView;
+    auto& model = *screen->viewModel;
+    if (c.earlierWeek) {
+      ASSERT_TRUE(app().tap(bar.weeklyButton));
+      app().advance(1);
+      auto& strip = *bar.calendarCollectionView;
+      int marked = -1;
+      for (int item = 0; item < strip.numberOfItemsInSection(0); ++item)
+        if (bar.dateString(item) == bar.selectedDateStringInFilter)
+          marked = item;
+      ASSERT_GT(marked, 0);
+      strip.userSelectItem({0, marked - 1});
+      app().advance(1);
+    }
+    const auto shownStarts = [&] {
+      std::vector<int64_t> starts;
+      for (const auto& r : model.readings)
+        starts.push_back(r.startDate());
+      return starts;
+    };
+    const auto filter = bar.dateSelectionType;
+    const auto period = bar.selectedDateStringInFilter;
+    const auto start = model.readingStartDate, end = model.readingEndDate;
+    const auto starts = shownStarts();
+    const double height = screen->customDatePickerViewHeightConstraint->constant();
+    ASSERT_EQ(starts.size(), c.earlierWeek ? 1u : 3u);
+
+    ASSERT_TRUE(app().tap(bar.customButton));
+    app().advance(0.5);
+    auto& entry = *screen->customReadingsDateSelectionView;
+    ASSERT_FALSE(entry.isHidden());
+    ASSERT_TRUE(app().tap(entry.cancelButton));
+    app().advance(1);
+
+    EXPECT_TRUE(entry.isHidden());
+    EXPECT_EQ(bar.dateSelectionType, filter) << "the filter tapped before Custom stays chosen";
+    const auto chosen =
+        filter == vantaline::DateSelectionType::all ? bar.allButton : bar.weeklyButton;
+    EXPECT_EQ(chosen->backgroundColor(), vantaline::colorFromHexString("#3C4249", 1));
+    EXPECT_EQ(bar.customButton->backgroundColor(), platform::graphics::Color::whiteColor());
+    EXPECT_EQ(bar.selectedDateStringInFilter, period);
+    EXPECT_TRUE(bar.customDateRangeView->isHidden());
+    EXPECT_EQ(model.readingStartDate, start);
+    EXPECT_EQ(model.readingEndDate, end);
+    EXPECT_EQ(shownStarts(), starts);
+    EXPECT_NE(model.fetchType, RF::custom);
+    EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), height);
+    EXPECT_FALSE(screen->bloodPressureHeaderView->isHidden());
+    EXPECT_FALSE(screen->graphView->isHidden());
+    if (c.earlierWeek)
+      picture(*navigation_->view(), "ExtendedScreenCustomCancelled");
+    EXPECT_NE(platform::UserDefaults::standard()->integerForKey(
+                  HistoryBPExtendedViewController::selectedGraphChoiceKey),
+              static_cast<int64_t>(RF::custom))
+        << "the screen opens again on the period, not on an unset range";
+    // The list side lists the same readings.
+    ASSERT_TRUE(app().tap(screen->bloodPressureHeaderView->selectionViewButton));
+    app().advance(1);
+    ASSERT_FALSE(screen->tableContainterView->isHidden());
+    int listed = 0;
+    for (int section = 0; section < screen->readingsTableView->numberOfSections(); ++section)
+      listed += screen->readingsTableView->numberOfRowsInSection(section);
+    EXPECT_EQ(listed, static_cast<int>(starts.size()));
+    platform::UserDefaults::standard()->setBool(false,
+                                                HistoryBPExtendedViewController::viewTypeListKey);
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
 TEST_F(HistoryBPExtendedControlsTest, TheCalendarOpensTheEntryWithCancelAndTheSavedDates) {
   storeReadings({{kNow - kHour}});
   useRegionType("EXTENDED", false);

@@ -426,6 +426,51 @@ TEST_F(SleepExtendedRoadTest, WeeklyAndACustomRangeAreChosenAgainAtTheNextOpenin
   EXPECT_EQ(screen->sleepHistoryViewModel->dataEntries.size(), loaded);
 }
 
+// Custom tapped and its range entry cancelled: the week chosen before stays chosen, shown and
+// kept for the next opening.
+TEST_F(SleepExtendedRoadTest, CancellingTheCustomRangeEntryKeepsTheWeek) {
+  launchWithNightsInTheCloud(30);
+  auto defaults = platform::UserDefaults::standard();
+  auto screen = openFromTheTrendButton();
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  auto& model = *screen->sleepHistoryViewModel;
+  ASSERT_TRUE(app().tap(bar.weeklyButton));
+  settleRunLoop(app(), 1);
+  const auto week = bar.selectedDateStringInFilter;
+  const auto start = model.readingStartDate, end = model.readingEndDate;
+  const auto nights = [&] {
+    std::vector<int64_t> ends;
+    for (const auto& night : model.dataEntries)
+      ends.push_back(night.endDate());
+    return ends;
+  };
+  const auto shown = nights();
+  ASSERT_EQ(shown.size(), 5u);
+
+  ASSERT_TRUE(app().tap(bar.customButton));
+  settleRunLoop(app(), 1);
+  auto& entry = *screen->customReadingsDateSelectionView;
+  ASSERT_FALSE(entry.isHidden());
+  ASSERT_TRUE(app().tap(entry.cancelButton));
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(entry.isHidden());
+  EXPECT_EQ(bar.dateSelectionType, vantaline::DateSelectionType::weekly);
+  EXPECT_EQ(bar.selectedDateStringInFilter, week);
+  EXPECT_EQ(model.readingFetchType, ReadingFetchType::weekly);
+  EXPECT_EQ(model.readingStartDate, start);
+  EXPECT_EQ(model.readingEndDate, end);
+  EXPECT_EQ(nights(), shown);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
+  EXPECT_EQ(defaults->integerForKey(HistorySleepExtendedViewController::selectedGraphChoiceKey), 2);
+  goBack(screen);
+  screen = openFromTheTrendButton();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->customDateSelectionView->dateSelectionType,
+            vantaline::DateSelectionType::weekly);
+  EXPECT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+}
+
 TEST_F(SleepExtendedRoadTest, TheGoalButtonOpensTheGoalsAndTheirCloseRebuildsTheChart) {
   launchWithNightsInTheCloud(10);
   auto screen = openFromTheTrendButton();

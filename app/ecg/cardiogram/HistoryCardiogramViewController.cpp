@@ -94,8 +94,10 @@ void HistoryCardiogramViewController::viewWillAppear(bool animated) {
       screen->applyCustomRange(start, end);
   };
   customReadingsDateSelectionView->didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
+    if (auto screen = weak.lock()) {
       screen->customReadingsDateSelectionView->setHidden(true);
+      screen->customDateSelectionView->cancelCustomChoice();
+    }
   };
   customDateSelectionView->configureFilterButtons();
   customDateSelectionView->delegate =

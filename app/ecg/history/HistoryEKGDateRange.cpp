@@ -28,8 +28,10 @@ void HistoryEKGViewController::setUpCustomRangePicker() {
       screen->applyCustomRange(start, end);
   };
   customReadingsDateSelectionView->didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
+    if (auto screen = weak.lock()) {
       screen->hideCustomRangePicker();
+      screen->customDateSelectionView->cancelCustomChoice();
+    }
   };
 }
 

@@ -1420,6 +1420,7 @@ void HistoryBPExtendedViewController::setUpCustomReadingsDateSelection() {
     if (auto screen = weak.lock()) {
       screen->customReadingsDateSelectionView->setHidden(true);
       screen->setContentHidden(false);
+      screen->customDateSelectionView->cancelCustomChoice();
     }
   };
 }

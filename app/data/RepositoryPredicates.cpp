@@ -14,6 +14,13 @@ platform::db::Predicate unsyncedRecordsPredicate(int64_t since, int64_t measured
   return unsyncedRecordsPredicate(since) && field("measurementLocalDate") <= Value(measuredFrom);
 }
 
+platform::db::Predicate dueUnsentRecordsPredicate(int64_t since, int64_t measuredUpTo) {
+  return field("updatedTimestamp") <= Value(since) &&
+         (field("syncTimestamp") == Value(int64_t{0}) ||
+          field("syncTimestamp") < field("updatedTimestamp")) &&
+         field("measurementLocalDate") <= Value(measuredUpTo);
+}
+
 platform::db::Predicate historicUnsyncedRecordsPredicate(int64_t since,
                                                          int64_t tomorrowTime,
                                                          bool historic) {

@@ -3,6 +3,8 @@
 //     "updatedTimestamp > S AND (syncTimestamp < S OR syncTimestamp == 0)"
 //   unsyncedRecordsPredicate(S, T): the above "AND measurementLocalDate <= T"
 //   historicUnsyncedRecordsPredicate(S, T, H): the above "AND isHistoricData == H"
+//   dueUnsentRecordsPredicate(S, T): "updatedTimestamp <= S AND (syncTimestamp == 0 OR
+//     syncTimestamp < updatedTimestamp) AND measurementLocalDate <= T"
 //   healthAppPendingPredicate(T): "isHealthAppSynced != true AND errorCode == 0 AND
 //     measurementLocalDate <= T AND isHistoricData != true AND errorCodeNightMode == 0"
 // The database runs them with every number as a bound value.
@@ -17,6 +19,11 @@ namespace vantaline {
 
 platform::db::Predicate unsyncedRecordsPredicate(int64_t timestamp);
 platform::db::Predicate unsyncedRecordsPredicate(int64_t since, int64_t measuredFrom);
+// The records an upload run left behind because they were measured after its bound, and whose
+// time has come: changed no later than `since` (the run stored its time after their change), not
+// uploaded since that change (syncTimestamp 0 or older than updatedTimestamp), measured no later
+// than `measuredUpTo`. unsyncedRecordsPredicate(S, T) no longer finds them once S passed them.
+platform::db::Predicate dueUnsentRecordsPredicate(int64_t since, int64_t measuredUpTo);
 platform::db::Predicate historicUnsyncedRecordsPredicate(int64_t since,
                                                          int64_t tomorrowTime,
                                                          bool historic);

@@ -20,14 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "VelmoCommunicationLib.h"
 #include "account/SignInTableViewCell.h"
 #include "account/SignInViewController.h"
 #include "analytics/SessionState.h"
 #include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
+#include "data/OxygenVitalDataModel.h"
 #include "data/SymptomInfo.h"
 #include "data/Symptoms.h"
 #include "data/Temperature.h"
+#include "data/TransferredModels.h"
 #include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "history/ReadingList.h"
@@ -38,12 +41,14 @@
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/VitalDataManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "user/UserProfileManager.h"
@@ -1222,6 +1227,69 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
                                name += c;
                            return name;
                          });
+
+// An oximeter whose clock runs two days ahead: its reading waits on the phone while an on-time
+// one goes up, and goes up itself once its day has come, although the upload run in between
+// moved the last upload time past the moment it was stored.
+class DatedAheadUploadTest : public BPDashboardAppTest {};
+
+TEST_F(DatedAheadUploadTest, AReadingDatedAheadGoesUpOnceItsDayHasCome) {
+  launch("US", true);
+  auto transfer = [](const std::vector<std::string>& starts) {
+    std::vector<vantaline::OxygenVitalDataModel> models;
+    for (const auto& start : starts) {
+      vantaline::OxygenVitalDataModel m;
+      m.startDate = start;
+      m.spo2 = vantaline::DataMeasurement{int64_t{90} + static_cast<int64_t>(models.size()),
+                                          std::nullopt, std::nullopt, std::nullopt};
+      m.spo2PulseRate = vantaline::DataMeasurement{int64_t{61}, std::nullopt, std::nullopt, {}};
+      models.push_back(m);
+    }
+    std::optional<platform::Result<bool>> done;
+    vantaline::VitalDataManager::shared().saveTransferredData(
+        Dictionary{{vantaline::VELMOVitalDataPulseOximeterKey, vantaline::transferredList(models)}},
+        Dictionary{{"VELMODeviceInformationLocalNameKey", Value("Nodarvix_00060002X1")}}, false,
+        [&](platform::Result<bool> result) { done = result; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return done.has_value(); },
+                                                   std::chrono::seconds(30)));
+    ASSERT_TRUE(*done && **done);
+  };
+  auto upload = [this] {
+    vantaline::SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodOxygen},
+                                                              vantaline::HTTPMethod::post);
+    settleRunLoop(app(), 10);
+  };
+  auto cloud = [this] {
+    std::map<int64_t, Dictionary> held;
+    for (const auto& record : standIn_->records(kEmail, "/v2/sync/oximeter"))
+      held[record.get("measurementDate").longLongValue()] = record;
+    return held;
+  };
+  // Berlin, 20 November 2023 10:00: one reading of this morning, one dated 22 November.
+  constexpr int64_t kMorning = 1'700'467'200'000;  // 20 November 09:00 in Berlin
+  constexpr int64_t kAhead = 1'700'640'000'000;    // 22 November 09:00 in Berlin
+  transfer({"20231120090000", "20231122090000"});
+  upload();
+  auto held = cloud();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held.begin()->first, kMorning);
+  EXPECT_EQ(held.begin()->second.get("oxygenLevel"), Value("90"));
+
+  // Three days later.
+  setWallTime(kNow + 3 * 86400);
+  upload();
+  held = cloud();
+  ASSERT_EQ(held.size(), 2u) << "the reading of 22 November went up";
+  ASSERT_TRUE(held.count(kAhead));
+  EXPECT_EQ(held[kAhead].get("oxygenLevel"), Value("91"));
+  EXPECT_EQ(held[kAhead].get("pulse"), Value("61"));
+  EXPECT_EQ(held[kAhead].get("measurementLocalDate"), Value(kAhead + 3'600'000));
+  EXPECT_EQ(held[kAhead].get("deviceLocalName"), Value("nodarvix_00060002x1"));
+  EXPECT_TRUE(vantaline::VitalDataManager::shared()
+                  .pendingRecords(VitalDataCategory::bloodOxygen, false, false, -1)
+                  .empty())
+      << "marked after the answer";
+}
 
 }  // namespace
 }  // namespace apptest::twophonerecords

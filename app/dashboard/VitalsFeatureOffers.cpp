@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
 #include "data/EKGRecord.h"
 #include "data/Temperature.h"
@@ -18,7 +17,6 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/cardiogram/Cardiogram.h"
 #include "platform/db/Database.h"
-#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
@@ -137,15 +135,9 @@ bool storedOrEntered(int64_t tile) {
     case kActivityTile:
       // A device's day or a day of steps read from the health store.
       return ActivityDataManager::shared().latestActivity(true).has_value();
-    case kSleepTile: {
-      if (!database)
-        return false;
-      const int64_t now = milliseconds(platform::Clock::now());
-      return !database->objects<Sleep>()
-                  .filter(field("startDate") <= Value(now) &&
-                          field("endDate") > platform::db::FieldRef("startDate"))
-                  .isEmpty();
-    }
+    case kSleepTile:
+      // A night the sleep screens can show: one with sleep in it, not dated after today.
+      return database && Sleep::fetchLatest(*database).has_value();
     case kWeightTile:
       if (database &&
           !database->objects<Weight>()

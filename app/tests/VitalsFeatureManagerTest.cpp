@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "region/VitalsFeatureManager.h"
 #include "tests/VitalsTestSupport.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace apptest::vitalsfeaturetest {
 namespace {
@@ -276,6 +277,44 @@ TEST_F(VitalsFeatureManagerTest, OnlyAValidTemperatureKeepsItsTile) {
     reading.setLevelKey(c.levelKey);
     store(reading);
     EXPECT_EQ(vitals().isTemperatureOffered(false), c.offered);
+  }
+}
+
+// Without a family that measures it, sleep is offered by a night the sleep screens can show: one
+// with sleep in it. A night the watch sent with no sleep at all does not keep the tile or the
+// overview's section.
+TEST_F(VitalsFeatureManagerTest, OnlyANightWithSleepKeepsTheSleepTile) {
+  vitals().isBCMAvailable = true;
+  ASSERT_FALSE(vitals().isSleepOffered(false));
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
+  struct Case {
+    const char* name;
+    int64_t totalSleepMinutes;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a night without sleep", 0, false},
+      {"a night of seven hours", 420, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Sleep"); }));
+    }
+    vantaline::Sleep night;
+    night.setStartDate(now - 9 * 3600000);
+    night.setEndDate(now - 3600000);
+    night.setMeasurementLocalDateFrom(now - 9 * 3600000);
+    night.setMeasurementLocalDateTo(now - 3600000);
+    night.setTimeInBed(8 * 3600000);
+    night.setTotalSleepTime(c.totalSleepMinutes);
+    store(night);
+    EXPECT_EQ(vitals().isSleepOffered(false), c.offered);
+    vitals().refreshAvailability(false);
+    const auto sections = keys(vitals().availableDailyOverviewItems());
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "sleep"), c.offered ? 1 : 0);
   }
 }
 

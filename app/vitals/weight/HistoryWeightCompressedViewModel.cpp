@@ -316,6 +316,24 @@ void HistoryWeightCompressedViewModel::refreshStoredReading(int64_t startDate) {
         reading = *stored;
 }
 
+void HistoryWeightCompressedViewModel::refreshStoredReadings() {
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return;
+  (*database)->refresh();
+  auto& manager = WeightDataManager::shared();
+  for (auto* list : {&readingsArr, &weightDataReadings}) {
+    std::erase_if(*list, [&](Weight& reading) {
+      const auto stored = manager.fetchReading(reading.startDate(), true, **database);
+      if (!stored || stored->isDeleted() || stored->isDiscarded())
+        return true;
+      reading = *stored;
+      return false;
+    });
+  }
+  rebuildHistoryList();
+}
+
 bool HistoryWeightCompressedViewModel::hasSyncError(const platform::ui::IndexPath& path) const {
   if (path.row < 0 || static_cast<size_t>(path.row) >= historyWeightReadings.size())
     return false;

@@ -727,6 +727,23 @@ TEST_F(HistoryWeightExtendedScreenTest, AReadingDeletedOnTheOtherPhoneLeavesTheO
     }
 }
 
+// A stone user's row: 63.49 kg is 139.98 lb, 9 stones and 13.98 pounds, which round to 14.0;
+// the row shows 10 stones 0 pounds.
+TEST_F(HistoryWeightExtendedScreenTest, AStoneUsersRowCarriesFourteenPoundsIntoAStone) {
+  storeWeights({{63.49}, {70.0}});
+  useUnit("st");
+  openExtended();
+  showList();
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 1}));
+  ASSERT_TRUE(cell && cell->weightReading && cell->viewModel && cell->viewModel->weightText);
+  ASSERT_DOUBLE_EQ(cell->weightReading->measurement(), 63.49);
+  const std::string stone = vantaline::localized("def_stone");
+  const std::string pound = vantaline::localized("def_lb");
+  EXPECT_EQ(cell->weightLabel->attributedText().string(), "10" + stone + " 0" + pound);
+  EXPECT_EQ(cell->viewModel->weightText->string(), "10" + stone + " 0" + pound);
+}
+
 TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithoutSkip) {
   storeTenWeeks();
   markTutorialSeen(false);

@@ -36,6 +36,7 @@
 #include "screen/RoutedScreens.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/ChartDragSupport.h"
 #include "tests/ChartLabelSupport.h"
@@ -671,6 +672,76 @@ TEST_F(HistoryWeightExtendedScreenTest, SyncNowSendsTheReadingChosenWhenTheAlert
   EXPECT_NE(body.find(std::to_string(chosen)), std::string::npos)
       << "the chosen reading, not the row now at its place: " << body;
   EXPECT_EQ(body.find(std::to_string((kNow - 3 * kDay) * 1000)), std::string::npos);
+}
+
+// The other phone deletes the newest reading while this phone's list shows it: the download
+// takes the row off the list, and Sync now on the row then at the top leaves the deletion in the
+// cloud.
+TEST_F(HistoryWeightExtendedScreenTest, AReadingDeletedOnTheOtherPhoneLeavesTheOpenList) {
+  storeTenWeeks();
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  const std::string email = "vitals@example.com";
+  ASSERT_EQ(standIn_->records(email, "/v2/sync/weight").size(), 30u);
+  openExtended();
+  showList();
+  const int64_t gone = (kNow - kDay) * 1000;
+  ASSERT_EQ(screen_->viewModel->historyWeightReadings.front().startDate(), gone);
+  const size_t listed = screen_->viewModel->historyWeightReadings.size();
+
+  std::vector<platform::Dictionary> changed;
+  for (auto record : standIn_->records(email, "/v2/sync/weight"))
+    if (record.get("measurementDate") == platform::Value(gone)) {
+      record.set("deleteFlag", platform::Value("1"));
+      record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+      changed.push_back(record);
+    }
+  ASSERT_EQ(changed.size(), 1u);
+  standIn_->storeRecords(email, "/v2/sync/weight", changed);
+  // The app's download of the weight records.
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto stored = vantaline::WeightDataManager::shared().fetchReading(gone, true, **database);
+    ASSERT_TRUE(stored && stored->isDeleted()) << "the other phone's deletion came down";
+  }
+  auto& rows = screen_->viewModel->historyWeightReadings;
+  ASSERT_EQ(rows.size(), listed - 1);
+  EXPECT_EQ(rows.front().startDate(), (kNow - 2 * kDay) * 1000);
+  auto top = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 0}));
+  ASSERT_TRUE(top && top->weightReading);
+  EXPECT_EQ(top->weightReading->startDate(), (kNow - 2 * kDay) * 1000) << "what the top row shows";
+
+  standIn_->clearJournal();
+  syncNow(0);
+  settleRunLoop(app(), 3);
+  for (const auto& record : standIn_->records(email, "/v2/sync/weight"))
+    if (record.get("measurementDate") == platform::Value(gone)) {
+      EXPECT_EQ(record.get("deleteFlag"), platform::Value("1")) << "the deletion stays";
+    }
+}
+
+// A stone user's row: 63.49 kg is 139.98 lb, 9 stones and 13.98 pounds, which round to 14.0;
+// the row shows 10 stones 0 pounds.
+TEST_F(HistoryWeightExtendedScreenTest, AStoneUsersRowCarriesFourteenPoundsIntoAStone) {
+  storeWeights({{63.49}, {70.0}});
+  useUnit("st");
+  openExtended();
+  showList();
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 1}));
+  ASSERT_TRUE(cell && cell->weightReading && cell->viewModel && cell->viewModel->weightText);
+  ASSERT_DOUBLE_EQ(cell->weightReading->measurement(), 63.49);
+  const std::string stone = vantaline::localized("def_stone");
+  const std::string pound = vantaline::localized("def_lb");
+  EXPECT_EQ(cell->weightLabel->attributedText().string(), "10" + stone + " 0" + pound);
+  EXPECT_EQ(cell->viewModel->weightText->string(), "10" + stone + " 0" + pound);
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithoutSkip) {

@@ -92,10 +92,9 @@ namespace {
 // The weight text of a pound average for a stone user: "11 def_stone 6 def_lb".
 std::string stoneTooltipText(double pounds, const std::string& stone, const std::string& pound) {
   const float kilograms = Util::conversionLbsKg(static_cast<float>(pounds));
-  auto part = [&](int flag) {
-    const double v = HistroyWeightCellViewModel::roundedTo(
-        Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag, kilograms), 1);
-    return decimalFormatted(Weight::decimalText(v)).value_or("");
+  const auto [whole, rest] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+  auto part = [whole = whole, rest = rest](int flag) {
+    return decimalFormatted(Weight::decimalText(flag ? whole : rest)).value_or("");
   };
   return part(1) + " " + stone + " " + part(0) + " " + pound;
 }
@@ -314,6 +313,24 @@ void HistoryWeightCompressedViewModel::refreshStoredReading(int64_t startDate) {
     for (auto& reading : *list)
       if (reading.startDate() == startDate)
         reading = *stored;
+}
+
+void HistoryWeightCompressedViewModel::refreshStoredReadings() {
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return;
+  (*database)->refresh();
+  auto& manager = WeightDataManager::shared();
+  for (auto* list : {&readingsArr, &weightDataReadings}) {
+    std::erase_if(*list, [&](Weight& reading) {
+      const auto stored = manager.fetchReading(reading.startDate(), true, **database);
+      if (!stored || stored->isDeleted() || stored->isDiscarded())
+        return true;
+      reading = *stored;
+      return false;
+    });
+  }
+  rebuildHistoryList();
 }
 
 bool HistoryWeightCompressedViewModel::hasSyncError(const platform::ui::IndexPath& path) const {

@@ -206,12 +206,9 @@ platform::graphics::AttributedString HistoryWeightExtendedTableCell::cellWeightT
   AttributedString text;
   if (WeightGraphViewModel::userUnit() == "st") {
     const double kilograms = viewModel && viewModel->weight ? viewModel->weight->measurement() : 0;
-    auto part = [&](int flag) {
-      const double v = HistroyWeightCellViewModel::roundedTo(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
-                                    static_cast<float>(kilograms)),
-          1);
-      return decimalFormatted(Weight::decimalText(v)).value_or("");
+    const auto [stones, pounds] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+    auto part = [stones = stones, pounds = pounds](int flag) {
+      return decimalFormatted(Weight::decimalText(flag ? stones : pounds)).value_or("");
     };
     text.append(part(1), large);
     text.append(localized("def_stone") + " ", small);

@@ -9,6 +9,7 @@
 #include "history/HistoryTutorialOverlay.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "history/ReadingList.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -214,6 +215,9 @@ void HistoryWeightExtendedViewController::addObservers() {
   followNotification(notificationname::updateHistoryWeightView(), &Screen::reloadView);
   followNotification(notificationname::weightGraphExpand(), &Screen::expandView);
   followNotification(notificationname::weightSyncCompleted(), &Screen::handleWeightSyncComplete);
+  // The weight upload reports before the download that follows it: the rows are read again when
+  // the downloads end too.
+  followNotification(notificationname::vitalSyncCompleted(), &Screen::handleWeightSyncComplete);
 }
 
 void HistoryWeightExtendedViewController::expandView(const platform::Notification& notice) {
@@ -813,7 +817,17 @@ void HistoryWeightExtendedViewController::uploadSelectedReading() {
     showSyncResult(false);
     return;
   }
-  const Weight sent = *syncReading_;
+  // The reading as stored now, not as it was listed: a sync since may have changed or deleted it.
+  std::optional<Weight> stored;
+  if (auto database = platform::db::Database::open(); database && *database) {
+    (*database)->refresh();
+    stored = WeightDataManager::shared().fetchReading(syncReading_->startDate(), true, **database);
+  }
+  if (!stored) {
+    showSyncResult(false);
+    return;
+  }
+  const Weight sent = *stored;
   auto weak = weakOf(*this);
   std::weak_ptr<HistoryWeightCompressedViewModel> model = viewModel;
   HistoryWeightServices::shared()->uploadSingleReading(
@@ -873,9 +887,14 @@ void HistoryWeightExtendedViewController::handleWeightSyncComplete() {
     auto screen = weak.lock();
     if (!screen)
       return;
-    screen->viewModel->rebuildHistoryList();
+    // The sync may have brought changes and deletions made on another phone.
+    screen->viewModel->refreshStoredReadings();
     screen->refreshControl->endRefreshing();
     screen->tableView->reloadData();
+    if (screen->isListMode())
+      screen->viewModel->graphLoading = true;
+    else
+      screen->graphView->reloadChart(false);
     platform::ui::ActivityIndicatorOverlay::hide(screen->view());
   });
 }

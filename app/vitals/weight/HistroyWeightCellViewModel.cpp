@@ -96,6 +96,19 @@ double HistroyWeightCellViewModel::roundedTo(double value, int decimals) {
   return std::round(value * scale) / scale;
 }
 
+std::pair<double, double> HistroyWeightCellViewModel::stonesAndPounds(double kilograms) {
+  const auto kg = static_cast<float>(kilograms);
+  double stones =
+      roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kg), 1);
+  double pounds =
+      roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kg), 1);
+  if (pounds >= 14) {
+    stones += 1;
+    pounds = roundedTo(pounds - 14, 1);
+  }
+  return {stones, pounds};
+}
+
 std::string HistroyWeightCellViewModel::displayNumber(double value) {
   return displayNumber(value, usesDecimalComma());
 }
@@ -136,12 +149,9 @@ AttributedString HistroyWeightCellViewModel::weightAttributedText(bool storeValu
   if (storeValueString)
     weightValueString = number;
   if (unit == "st" && weight) {
-    auto part = [&](int flag) {
-      const double v =
-          roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
-                                              static_cast<float>(weight->measurement())),
-                    1);
-      return decimalFormatted(Weight::decimalText(v)).value_or("");
+    const auto [stones, pounds] = stonesAndPounds(weight->measurement());
+    auto part = [&, stones = stones, pounds = pounds](int flag) {
+      return decimalFormatted(Weight::decimalText(flag ? stones : pounds)).value_or("");
     };
     AttributedString text;
     text.append(part(1), attributes(22));

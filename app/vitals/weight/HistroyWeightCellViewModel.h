@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "data/Weight.h"
 #include "platform/graphics/AttributedString.h"
@@ -60,6 +61,9 @@ class HistroyWeightCellViewModel {
 
   // The value rounded to `decimals` places, halves away from zero.
   static double roundedTo(double value, int decimals);
+  // The whole stones and the pounds beyond them of a weight in kilograms, the pounds rounded to
+  // one decimal; pounds that round up to 14 make one more stone ("11 st 0 lb", not "10 st 14 lb").
+  static std::pair<double, double> stonesAndPounds(double kilograms);
   // The display-number rule above.
   static std::string displayNumber(double value);
   // The same with the separator choice made by the caller (for many numbers at once).

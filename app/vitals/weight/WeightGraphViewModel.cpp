@@ -42,10 +42,8 @@ double roundedTo(double value, int decimals) {
 
 // Whole stones (flag 1) or the pounds beyond them (flag 0), rounded to 1 decimal, as text.
 std::string goalStonePart(double kilograms, int flag) {
-  const double v = roundedTo(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
-                                                       static_cast<float>(kilograms)),
-                             1);
-  return decimalFormatted(Weight::decimalText(v)).value_or("");
+  const auto [stones, pounds] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+  return decimalFormatted(Weight::decimalText(flag ? stones : pounds)).value_or("");
 }
 
 std::string lowercasedLabel(std::string text) {

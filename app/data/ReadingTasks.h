@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/PeriodEnd.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
@@ -20,8 +21,8 @@
 namespace vantaline::readingtasks {
 
 // The readings matching `valid` whose local measurement date lies between the two instants (in
-// milliseconds, both moved to local time, both included), in local-date order; none when the
-// store holds no reading at all.
+// milliseconds, both moved to local time, both included, the end with the whole of its last
+// second), in local-date order; none when the store holds no reading at all.
 template <class Reading>
 std::optional<std::vector<Reading>> readingsInLocalRange(int64_t fromMilliseconds,
                                                          int64_t toMilliseconds,
@@ -32,7 +33,7 @@ std::optional<std::vector<Reading>> readingsInLocalRange(int64_t fromMillisecond
   if (!database.objects<Reading>().first())
     return std::nullopt;
   const platform::Value from(Utilities::localTimestamp(fromMilliseconds));
-  const platform::Value to(Utilities::localTimestamp(toMilliseconds));
+  const platform::Value to(Utilities::localTimestamp(periodEndThroughLastSecond(toMilliseconds)));
   return database.objects<Reading>()
       .filter(field("measurementLocalDate") >= from && field("measurementLocalDate") <= to && valid)
       .sorted("measurementLocalDate", ascending)

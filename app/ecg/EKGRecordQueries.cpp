@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "base/Milliseconds.h"
+#include "base/PeriodEnd.h"
 #include "base/StartOfTomorrow.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
@@ -27,10 +28,11 @@ platform::db::Predicate upToTomorrow() {
   return FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowLocalMilliseconds());
 }
 
+// From `from` through the period's end `to` (its whole last second), on the local wall clock.
 platform::db::Predicate inRange(int64_t from, int64_t to) {
+  const int64_t through = Utilities::localTimestamp(periodEndThroughLastSecond(to));
   return FieldRef("measurementLocalDate") >= platform::Value(Utilities::localTimestamp(from)) &&
-         FieldRef("measurementLocalDate") <= platform::Value(Utilities::localTimestamp(to)) &&
-         upToTomorrow();
+         FieldRef("measurementLocalDate") <= platform::Value(through) && upToTomorrow();
 }
 
 // The device filter: the combined monitor's recorder, or any other; a record without device never

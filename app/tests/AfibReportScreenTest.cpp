@@ -46,6 +46,7 @@ struct StoredReading {
   int64_t nightModeError = 0;
   int64_t errorCode = 0;
   bool deleted = false;
+  int64_t milliseconds = 0;
 };
 
 class AfibReportScreenTest : public BloodPressureGraphAppTest {
@@ -61,7 +62,7 @@ class AfibReportScreenTest : public BloodPressureGraphAppTest {
     ASSERT_TRUE((*database)->write([&] {
       for (const auto& r : list) {
         vantaline::BloodPressure reading;
-        reading.setStartDate(r.seconds * 1000);
+        reading.setStartDate(r.seconds * 1000 + r.milliseconds);
         reading.setTimeZone("0");
         reading.updateMeasurementLocalDate();
         reading.setSystolic(120);
@@ -109,21 +110,22 @@ Date january(int day) {
 
 TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirHistory) {
   store({
-      {kJan1 + 1 * kDay + 9 * 3600, "ppw", 1},            // 2nd: AFib from the pulse-wave series
-      {kJan1 + 1 * kDay + 10 * 3600},                     // 2nd: and an ordinary reading
-      {kJan1 + 2 * kDay + 9 * 3600, "other", 1},          // 3rd: AFib from another series
-      {kJan1 + 4 * kDay + 9 * 3600, "ppw", 1, 1},         // 5th: night-mode error
-      {kJan1 + 4 * kDay + 10 * 3600, "ppw", 0, 0, 7},     // 5th: error code
-      {kJan1 + 4 * kDay + 11 * 3600, "", 0, 0, 0, true},  // 5th: deleted
-      {kJan15 - 4 * 3600},                                // today, this morning
-      {kJan1 - 2 * kDay, "ppw", 1},                       // December: outside the month
+      {kJan1 + 1 * kDay + 9 * 3600, "ppw", 1},             // 2nd: AFib from the pulse-wave series
+      {kJan1 + 1 * kDay + 10 * 3600},                      // 2nd: and an ordinary reading
+      {kJan1 + 2 * kDay + 9 * 3600, "other", 1},           // 3rd: AFib from another series
+      {kJan1 + 4 * kDay + 9 * 3600, "ppw", 1, 1},          // 5th: night-mode error
+      {kJan1 + 4 * kDay + 10 * 3600, "ppw", 0, 0, 7},      // 5th: error code
+      {kJan1 + 4 * kDay + 11 * 3600, "", 0, 0, 0, true},   // 5th: deleted
+      {kJan1 + 7 * kDay - 1, "ppw", 1, 0, 0, false, 500},  // 7th: AFib at 23:59:59.500
+      {kJan15 - 4 * 3600},                                 // today, this morning
+      {kJan1 - 2 * kDay, "ppw", 1},                        // December: outside the month
   });
   auto screen = open();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January 2026");
   EXPECT_EQ(screen->navigationItem().title, "Monthly overview");
   EXPECT_EQ(screen->numberOfAfibDetection->text(),
-            "Possible AFib detected in 1 of 4 readings this month");
+            "Possible AFib detected in 2 of 5 readings this month");
   EXPECT_EQ(screen->possibleAfibLabel->textColor(), platform::graphics::Color::whiteColor());
 
   struct Case {
@@ -135,6 +137,8 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
                                          {3, AfibState::notDetected, 1},
                                          {4, AfibState::measurementNotTaken, 1},
                                          {5, AfibState::measurementNotTaken, 1},
+                                         {7, AfibState::detected, 1},
+                                         {8, AfibState::measurementNotTaken, 1},
                                          {15, AfibState::notDetected, 1},
                                          {16, AfibState::measurementNotTaken, 0.3}}) {
     SCOPED_TRACE(c.day);

@@ -28,6 +28,7 @@
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Button.h"
@@ -402,6 +403,45 @@ TEST_F(EcgHistoryScreenTest, EveryCountOfRecordingsIsListedAndTheEndShowsTheOlde
       }
       leave();
     }
+  }
+}
+
+// A recording made in the last second of a week or a month (its stamp has milliseconds) is
+// listed in that period and not in the next; one made at the next period's first moment is
+// listed only there.
+TEST_F(EcgHistoryScreenTest, ARecordingInAPeriodsLastSecondIsListedInThatPeriodOnly) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  auto& strip = *bar.calendarCollectionView;
+  for (const bool month : {false, true}) {
+    const std::string name = month ? "month" : "week";
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(app().tap(month ? bar.monthlyButton : bar.weeklyButton));
+    app().settle();
+    int current = -1;
+    for (int item = 0; item < strip.numberOfItemsInSection(0); ++item)
+      if (bar.dateString(item) == bar.selectedDateStringInFilter)
+        current = item;
+    ASSERT_GT(current, 0) << "the strip offers the period before the current one";
+    const auto range = bar.rangeOfItem(current);
+    ASSERT_TRUE(range);
+    const int64_t start = vantaline::milliseconds(range->first);
+    recording("last-second-" + name, start - 500, false);
+    recording("first-moment-" + name, start, false);
+    const auto listed = [&](int item) {
+      strip.userSelectItem({0, item});
+      app().settle();
+      EXPECT_EQ(bar.selectedDateStringInFilter, bar.dateString(item));
+      std::vector<std::string> ours;
+      for (const auto& uuid : uuids(*screen))
+        if (uuid.find("-" + name) != std::string::npos)
+          ours.push_back(uuid);
+      return ours;
+    };
+    EXPECT_EQ(listed(current - 1), std::vector<std::string>{"last-second-" + name});
+    EXPECT_EQ(listed(current), std::vector<std::string>{"first-moment-" + name});
   }
 }
 

@@ -10,13 +10,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
+#include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
+#include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingViewController.h"
@@ -556,6 +560,96 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   ASSERT_EQ(onlyPressure.size(), 1u);
   EXPECT_EQ(onlyPressure.front().name, localized("share_report_offline_bp_readings_title"));
   pressureSheet->finish(std::nullopt, false);
+}
+
+// The report of a period ends with its last day's last second, milliseconds included: a typed
+// weight entered in that second (its seconds and milliseconds come from the phone's clock), a
+// pressure reading moved a millisecond past a monitor's reading of the same second, a
+// temperature and an oxygen reading at 23:59:59.500 are rows of the CSV file; the readings at the
+// next day's midnight are not.
+TEST_F(ShareReportRoadTest, TheReportKeepsTheReadingsOfItsLastDaysLastSecond) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  // A user who skipped the device choice opens on the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launchSignedIn(false);
+  // 12 November 2023, 23:59:59 UTC, and the next day's midnight.
+  constexpr int64_t kLastSecond = 1699833599000;
+  constexpr int64_t kMidnight = kLastSecond + 1000;
+  struct Stored {
+    int64_t at;
+    int64_t systolic;
+    double kilograms;
+    double celsius;
+    int64_t oxygen;
+  };
+  // A reading of the period's middle, two in its last second, one at the next day's midnight.
+  const Stored stored[] = {{kLastSecond - 36 * 3600000, 121, 69.5, 36.5, 98},
+                           {kLastSecond + 1, 131, 70.5, 36.6, 97},
+                           {kLastSecond + 500, 132, 71.5, 36.7, 96},
+                           {kMidnight, 141, 80.5, 38.1, 91}};
+  for (const Stored& r : stored) {
+    vantaline::BloodPressure pressure;
+    pressure.setStartDate(r.at);
+    pressure.setTimeZone("0");
+    pressure.updateMeasurementLocalDate();
+    pressure.setSystolic(r.systolic);
+    pressure.setDiastolic(80);
+    pressure.setPulse(64);
+    storeRecord(pressure);
+    vantaline::Weight weight;
+    weight.setStartDate(r.at);
+    weight.setTimeZone("0");
+    weight.setMeasurementLocalDate(r.at);
+    weight.setMeasurement(r.kilograms);
+    weight.setIsManual(true);
+    storeRecord(weight);
+    vantaline::Temperature temperature;
+    temperature.setStartDate(r.at);
+    temperature.setTimeZone("0");
+    temperature.updateMeasurementLocalDate();
+    temperature.setTemperatureInCelsius(r.celsius);
+    storeRecord(temperature);
+    vantaline::BloodOxygen oxygen;
+    oxygen.setStartDate(r.at);
+    oxygen.setTimeZone("0");
+    oxygen.updateMeasurementLocalDate();
+    oxygen.setOxygenLevel(r.oxygen);
+    oxygen.setPulse(70);
+    storeRecord(oxygen);
+  }
+  ASSERT_TRUE(historyTab());
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen);
+  for (const char* vital : {"BP", "Weight", "Temperature", "Oxygen"})
+    EXPECT_NE(std::find(screen->shareTypeList.begin(), screen->shareTypeList.end(), vital),
+              screen->shareTypeList.end())
+        << vital;
+  typeDate(screen->startDateField, "11062023");
+  typeDate(screen->endDateField, "11122023");
+  EXPECT_EQ(screen->endDateField->text(), "11/12/2023");
+  ASSERT_TRUE(harness_->tap(screen->sendFormatButtons[2]));
+  ASSERT_EQ(screen->fileType, vantaline::FileType::csv);
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  ASSERT_TRUE(screen->previewController);
+  const auto document = screen->previewController->documentView();
+  ASSERT_EQ(document->kind(), platform::ui::DocumentPreviewView::Kind::table);
+  // The rows of readings (a date in the first cell), each as its date, time and value.
+  std::vector<std::vector<std::string>> readings;
+  for (const auto& row : document->table().rows)
+    if (row.size() >= 3 && row[0].rfind("Nov ", 0) == 0)
+      readings.push_back({row[0], row[1], row[2]});
+  // Each sheet newest first; none of 13 November.
+  std::vector<std::vector<std::string>> expected;
+  for (const auto& [halfPast, justPast, middle] :
+       {std::tuple{"132", "131", "121"}, std::tuple{"71.5", "70.5", "69.5"},
+        std::tuple{"36.7", "36.6", "36.5"}, std::tuple{"96", "97", "98"}}) {
+    expected.push_back({"Nov 12, 2023", "11:59 PM", halfPast});
+    expected.push_back({"Nov 12, 2023", "11:59 PM", justPast});
+    expected.push_back({"Nov 11, 2023", "11:59 AM", middle});
+  }
+  EXPECT_EQ(readings, expected);
 }
 
 // A cloud user in New York in winter: PDF by default, shown for at most 31 calendar days; showing

@@ -1,6 +1,7 @@
 #include "ecg/cardiogram/Cardiogram.h"
 
 #include "base/Milliseconds.h"
+#include "base/PeriodEnd.h"
 #include "base/StartOfTomorrow.h"
 #include "ecg/EKGRecordParts.h"
 #include "platform/db/Database.h"
@@ -193,7 +194,8 @@ std::optional<std::vector<Cardiogram>> Cardiogram::cardiograms(std::optional<int
   using platform::db::FieldRef;
   return database.objects<Cardiogram>()
       .filter(FieldRef("localTime") >= platform::Value(*from) &&
-              FieldRef("localTime") <= platform::Value(*to) && cardiogramrecords::upToTomorrow())
+              FieldRef("localTime") <= platform::Value(periodEndThroughLastSecond(*to)) &&
+              cardiogramrecords::upToTomorrow())
       .sorted("localTime", ascending)
       .toVector();
 }

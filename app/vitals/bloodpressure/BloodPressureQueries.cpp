@@ -14,6 +14,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
+#include "base/PeriodEnd.h"
 #include "base/StartOfTomorrow.h"
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
@@ -59,12 +60,13 @@ Predicate noNightModeError() {
 }
 
 // "measurementLocalDate >= A AND measurementLocalDate <= min(B, T) AND isDeleted != true AND
-// errorCode == 0", A and B the range's local times: the range's end and tomorrow's bound as one
-// bound, so that the engine walks its date index up to the nearer of the two instead of taking
-// either and testing the other on every row.
+// errorCode == 0", A and B the range's local times (B through the whole of the period's last
+// second): the range's end and tomorrow's bound as one bound, so that the engine walks its date
+// index up to the nearer of the two instead of taking either and testing the other on every row.
 Predicate localRange(int64_t from, int64_t to, int64_t tomorrow) {
   return field("measurementLocalDate") >= Value(localMilliseconds(from)) &&
-         upTo(std::min(localMilliseconds(to), tomorrow)) && notDeleted() && noErrorCode();
+         upTo(std::min(localMilliseconds(periodEndThroughLastSecond(to)), tomorrow)) &&
+         notDeleted() && noErrorCode();
 }
 
 std::vector<BloodPressure> toList(const platform::db::Results<BloodPressure>& results) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Milliseconds.h"
+#include "base/PeriodEnd.h"
 #include "base/StartOfTomorrow.h"
 #include "base/TimeZoneOffset.h"
 #include "data/DataMeasurement.h"
@@ -319,7 +320,7 @@ std::optional<std::vector<Sleep>> Sleep::fetch(int64_t from,
   if (!database.objects<Sleep>().first())
     return std::nullopt;
   const int64_t localFrom = Utilities::localTimestamp(from);
-  const int64_t localTo = Utilities::localTimestamp(to);
+  const int64_t localTo = Utilities::localTimestamp(periodEndThroughLastSecond(to));
   const int64_t tomorrow = startOfTomorrowLocalMilliseconds();
   return nightCopies(
       database.objects<Sleep>()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Milliseconds.h"
+#include "base/PeriodEnd.h"
 #include "base/StartOfTomorrow.h"
 #include "base/units/Util.h"
 #include "data/DefaultDatabase.h"
@@ -175,7 +176,7 @@ std::optional<std::vector<Weight>> WeightDataManager::fetchReadings(int64_t from
                                                                     bool ascending,
                                                                     Database& database) {
   const int64_t from = Utilities::localTimestamp(fromMilliseconds);
-  const int64_t to = Utilities::localTimestamp(toMilliseconds);
+  const int64_t to = Utilities::localTimestamp(periodEndThroughLastSecond(toMilliseconds));
   if (!hasReadings(database))
     return std::nullopt;
   return database.objects<Weight>()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/CalendarDates.h"
+#include "base/PeriodEnd.h"
 #include "data/TransferTimes.h"
 #include "platform/foundation/Calendar.h"
 #include "ui/DateHelpers.h"
@@ -55,7 +56,7 @@ std::map<platform::Date, AfibState> AfibReportViewModel::dayStates(platform::Dat
   for (platform::Date day = calendar.startOfDay(firstDay);
        !(lastDay < day) && next < readings.size();) {
     int64_t from = localMilliseconds(startOfDay(day).milliseconds());
-    int64_t to = localMilliseconds(endOfDay(day).milliseconds());
+    int64_t to = localMilliseconds(periodEndThroughLastSecond(endOfDay(day).milliseconds()));
     while (next < readings.size() && readings[next].measurementLocalDate() < from)
       ++next;
     bool any = false, afib = false;

@@ -4,15 +4,14 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
-#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 bool isHealthQuestionnaireAnswered(const UserQuestionnaire& questionnaire) {
   if (!questionnaire.ethnicity().empty())
     return true;
-  return UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()) &&
-         !questionnaire.geneticCvd().empty();
+  auto& region = RegionSettingsManager::shared();
+  return region.isEMEACountry(region.selectedCountry()) && !questionnaire.geneticCvd().empty();
 }
 
 bool isHealthQuestionnaireAnswered() {

@@ -175,22 +175,26 @@ void PilotStudyViewController::acceptForExistingUser() {
   auto copy = viewModel->addPilotStudyPolicy();
   if (!copy)
     return;
-  const platform::Array versions = acceptance::acceptedPolicyVersions(*copy, false);
-  copy->setPolicyVersions(versions);
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body)
-    return;
-  body->set("tdPolicy", versions);
-  body->set("policyTimeZone", acceptance::policyTimeZone());
-  // The study policy travels with the upload; the stored profile takes it after success.
-  platform::Array names;
-  for (const auto& name : copy->studyPolicyNames())
-    names.emplace_back(name);
-  body->set("studyPolicy", names);
   startLoadingIndicator();
   std::weak_ptr<PilotStudyViewController> weak = weakOf(*this);
+  // The copy stored after the answer is made again from the profile stored once the cloud's copy
+  // has come down, so that it keeps what another phone changed.
   auto profile = std::make_shared<UserProfile>(*copy);
-  viewModel->uploadProfile(*body, [weak, profile](const platform::Dictionary& answer) {
+  auto model = viewModel;
+  auto amend = [model, profile](platform::Dictionary& body) {
+    if (auto fresh = model->addPilotStudyPolicy())
+      *profile = std::move(*fresh);
+    const platform::Array versions = acceptance::acceptedPolicyVersions(*profile, false);
+    profile->setPolicyVersions(versions);
+    body.set("tdPolicy", versions);
+    body.set("policyTimeZone", acceptance::policyTimeZone());
+    // The study policy travels with the upload; the stored profile takes it after success.
+    platform::Array names;
+    for (const auto& name : profile->studyPolicyNames())
+      names.emplace_back(name);
+    body.set("studyPolicy", names);
+  };
+  viewModel->uploadProfile(std::move(amend), [weak, profile](const platform::Dictionary& answer) {
     platform::DispatchQueue::main()->async([weak, profile, answer] {
       if (auto screen = weak.lock())
         screen->handleProfileUploadResponse(answer, *profile);

@@ -129,9 +129,11 @@ class TermsAndConditionsViewController : public BaseViewController,
                                    bool deleteCloudData);
   void finishProfileUpdate(const UserProfile& profile);
   void continueAfterAcceptance();
-  // The body of the existing account's "/user" request with the consent fields, and the profile
-  // copy that is stored once the service has accepted it; none without a stored profile.
-  std::optional<std::pair<platform::Dictionary, UserProfile>> makeProfileUpdate();
+  // What the existing account's "/user" request changes in the profile body built from what is
+  // stored (the consent fields), with the options ticked now; applied, it also leaves in the
+  // profile the copy of the stored profile that is stored once the service has accepted it.
+  std::function<void(platform::Dictionary&)> makeProfileUpdate(
+      std::shared_ptr<UserProfile> profile);
   // Whether the consent platform handles the user's consents.
   static bool isConsentManaged();
 

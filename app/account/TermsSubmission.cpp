@@ -71,21 +71,22 @@ void TermsAndConditionsViewController::proceedForSigin(bool withDeleteCloudUserD
     return;
   }
 
-  auto update = makeProfileUpdate();
-  if (!update) {
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     if (withDeleteCloudUserData)
       deleteCloudData(nullptr);
     return;
   }
   startLoadingIndicator();
-  auto profile = std::make_shared<UserProfile>(update->second);
-  viewModel->saveUser(
-      update->first, [weak, profile, withDeleteCloudUserData](const platform::Dictionary& answer) {
-        platform::DispatchQueue::main()->async([weak, profile, withDeleteCloudUserData, answer] {
-          if (auto screen = weak.lock())
-            screen->handleProfileUpdateResponse(answer, *profile, withDeleteCloudUserData);
-        });
-      });
+  // The copy is made from the profile stored once the cloud's copy has come down, so that
+  // storing it after the answer keeps what another phone changed.
+  auto profile = std::make_shared<UserProfile>();
+  viewModel->saveUser(makeProfileUpdate(profile), [weak, profile, withDeleteCloudUserData](
+                                                      const platform::Dictionary& answer) {
+    platform::DispatchQueue::main()->async([weak, profile, withDeleteCloudUserData, answer] {
+      if (auto screen = weak.lock())
+        screen->handleProfileUpdateResponse(answer, *profile, withDeleteCloudUserData);
+    });
+  });
 }
 
 // --- New account
@@ -158,47 +159,49 @@ void TermsAndConditionsViewController::showEmailVerification() {
 
 // --- Existing account
 
-std::optional<std::pair<platform::Dictionary, UserProfile>>
-TermsAndConditionsViewController::makeProfileUpdate() {
+std::function<void(platform::Dictionary&)> TermsAndConditionsViewController::makeProfileUpdate(
+    std::shared_ptr<UserProfile> profile) {
   const bool consentManaged = isConsentManaged();
-  UserProfile copy;
-  if (auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail()))
-    copy = UserProfile(stored->detachedCopy());
-  auto marketing = firstOption(TermsInfo::FeatureType::marketing);
-  if (marketing && marketing->selected)
-    copy.setOptIn(*marketing->selected);
-  const platform::Array versions =
-      consentManaged ? platform::Array{} : acceptance::acceptedPolicyVersions(copy, true);
-  copy.setPolicyVersions(versions);
-
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body)
-    return std::nullopt;
-  if (consentManaged) {
-    for (const char* key : {"optInDate", "optIn", "tdPolicy", "cloudOpt"})
-      body->erase(key);
-  } else {
-    auto cloudOption = firstOption(TermsInfo::FeatureType::cloud);
-    copy.setCloudOpt(!(cloudOption && cloudOption->selected.value_or(false)));
-    const double seconds = platform::Clock::now().timeIntervalSince1970;
-    body->set("optInDate", static_cast<int64_t>(std::llround(seconds * 1000)));
-    if (marketing && marketing->selected)
-      body->set("optIn", *marketing->selected);
-    body->set("tdPolicy", versions);
-    body->set("cloudOpt", int64_t{copy.cloudOpt() ? 1 : 0});
-  }
-  body->set("policyTimeZone", acceptance::policyTimeZone());
-  copy.setAppVersion(Utilities::appVersion());
-  body->set("appVersion", copy.appVersion());
-  copy.setOneTrustUser(consentManaged || copy.oneTrustUser());
-  body->set("oneTrustUser", std::string(copy.oneTrustUser() ? "1" : "0"));
+  std::optional<bool> marketingChoice;
+  if (auto marketing = firstOption(TermsInfo::FeatureType::marketing))
+    marketingChoice = marketing->selected;
+  auto cloudOption = firstOption(TermsInfo::FeatureType::cloud);
+  const bool cloudOptOut = cloudOption && cloudOption->selected.value_or(false);
   const auto state = viewModel->userAccount ? viewModel->userAccount->selectedState : std::nullopt;
-  copy.setState(state.value_or(""));
-  if (state)
-    body->set("state", *state);
-  else
-    body->erase("state");
-  return std::make_pair(std::move(*body), std::move(copy));
+  return
+      [profile, consentManaged, marketingChoice, cloudOptOut, state](platform::Dictionary& body) {
+        UserProfile copy;
+        if (auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail()))
+          copy = UserProfile(stored->detachedCopy());
+        if (marketingChoice)
+          copy.setOptIn(*marketingChoice);
+        const platform::Array versions =
+            consentManaged ? platform::Array{} : acceptance::acceptedPolicyVersions(copy, true);
+        copy.setPolicyVersions(versions);
+        if (consentManaged) {
+          for (const char* key : {"optInDate", "optIn", "tdPolicy", "cloudOpt"})
+            body.erase(key);
+        } else {
+          copy.setCloudOpt(!cloudOptOut);
+          const double seconds = platform::Clock::now().timeIntervalSince1970;
+          body.set("optInDate", static_cast<int64_t>(std::llround(seconds * 1000)));
+          if (marketingChoice)
+            body.set("optIn", *marketingChoice);
+          body.set("tdPolicy", versions);
+          body.set("cloudOpt", int64_t{copy.cloudOpt() ? 1 : 0});
+        }
+        body.set("policyTimeZone", acceptance::policyTimeZone());
+        copy.setAppVersion(Utilities::appVersion());
+        body.set("appVersion", copy.appVersion());
+        copy.setOneTrustUser(consentManaged || copy.oneTrustUser());
+        body.set("oneTrustUser", std::string(copy.oneTrustUser() ? "1" : "0"));
+        copy.setState(state.value_or(""));
+        if (state)
+          body.set("state", *state);
+        else
+          body.erase("state");
+        *profile = std::move(copy);
+      };
 }
 
 void TermsAndConditionsViewController::handleProfileUpdateResponse(

@@ -16,6 +16,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/SynchronizationOperation.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -340,15 +341,14 @@ void TermsViewModel::signUp(std::function<void()> completion) {
       WebService::create());
 }
 
-void TermsViewModel::saveUser(const platform::Dictionary& body,
+void TermsViewModel::saveUser(std::function<void(platform::Dictionary&)> amend,
                               std::function<void(const platform::Dictionary&)> completion) {
-  CloudDataManager::performProfileRequest(
-      ProfileRequestType::saveUser(body, consentPlatformActive()),
+  ProfileOperation::uploadProfile(
+      std::move(amend), consentPlatformActive(),
       [completion = std::move(completion)](const platform::Dictionary& answer) {
         if (completion)
           completion(answer);
-      },
-      WebService::create());
+      });
 }
 
 void TermsViewModel::ppwConsentText(std::optional<ConsentErrorCode> status,

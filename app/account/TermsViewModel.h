@@ -55,8 +55,10 @@ class TermsViewModel : public std::enable_shared_from_this<TermsViewModel> {
   bool hasConsentChanges() const;
   // The account-creation request; nothing without an account form.
   void signUp(std::function<void()> completion);
-  // The profile-save request, consent entries filtered in consent-platform mode.
-  void saveUser(const platform::Dictionary& body,
+  // The profile upload over the cloud's copy taken first, the body built from what is stored and
+  // then amended; consent entries filtered in consent-platform mode. The cloud's copy unanswered,
+  // its answer goes to the completion and nothing is sent.
+  void saveUser(std::function<void(platform::Dictionary&)> amend,
                 std::function<void(const platform::Dictionary&)> completion);
   // The title of the first pulse-wave option of the consents, else "i_read_the_before_use_
   // directions" localised.

@@ -190,17 +190,17 @@ bool HistoryDataMigrateViewModel::hasSelectionChanged() const {
 void HistoryDataMigrateViewModel::saveChoice(const UserDataMigrate& choice,
                                              bool consentFlag,
                                              Completion completion) const {
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body) {
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     if (completion)
       completion(platform::Dictionary{{"success", platform::Value(false)}});
     return;
   }
-  body->set("tandrySync", choice.dictionary());
-  migrationupload::send(*body, consentFlag,
-                        [choice, completion](const platform::Dictionary& response) {
-                          handleSaveResponse(response, choice, completion);
-                        });
+  migrationupload::send(
+      [choice](platform::Dictionary& body) { body.set("tandrySync", choice.dictionary()); },
+      consentFlag,
+      [choice, completion](const platform::Dictionary& response) {
+        handleSaveResponse(response, choice, completion);
+      });
 }
 
 void HistoryDataMigrateViewModel::handleSaveResponse(const platform::Dictionary& response,

@@ -76,8 +76,9 @@ class HistoryDataMigrateViewModel {
   // no stored choice to compare with).
   bool hasSelectionChanged() const;
 
-  // Sends the choice inside the profile body; without a body the completion gets
-  // {"success": false} at once. The completion runs once, on the main queue.
+  // Sends the choice inside the profile body, the cloud's copy of the profile taken first; without
+  // a profile the completion gets {"success": false} at once. The completion runs once, on the
+  // main queue.
   void saveChoice(const UserDataMigrate& choice, bool consentFlag, Completion completion) const;
   // After a successful answer the choice is stored in the signed-in user's profile (when there is
   // one); the completion then gets the answer in every case.

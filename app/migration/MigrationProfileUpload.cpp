@@ -14,9 +14,11 @@ bool consentFlag() {
          platform::UserDefaults::standard()->boolForKey("onetrustenabled");
 }
 
-void send(const platform::Dictionary& body, bool consentFlag, Completion completion) {
+void send(std::function<void(platform::Dictionary&)> amend,
+          bool consentFlag,
+          Completion completion) {
   MigrationServices::shared()->uploadProfile(
-      body, consentFlag,
+      std::move(amend), consentFlag,
       [completion = std::move(completion)](const platform::Dictionary& response) {
         platform::DispatchQueue::main()->async([completion, response] {
           if (completion)

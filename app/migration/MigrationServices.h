@@ -21,9 +21,11 @@ class MigrationServices {
   // Starts the upload of the categories' unsynchronised readings with the HTTP method.
   virtual void syncVitalData(const std::vector<VitalDataCategory>& categories,
                              const std::string& httpMethod) = 0;
-  // POST "/user" with the profile body and the consent platform's flag; the completion gets the
-  // web client's answer once (its own error answer when offline).
-  virtual void uploadProfile(const platform::Dictionary& body,
+  // The profile upload, POST "/user" with the consent platform's flag: the cloud's copy first,
+  // then the profile body built from what is stored with the caller's changes applied; the
+  // completion gets the web client's answer once (its own error answer when offline; the cloud's
+  // copy unanswered, that answer and nothing sent; without a profile {"success": false}).
+  virtual void uploadProfile(std::function<void(platform::Dictionary&)> amend,
                              bool consentFlag,
                              std::function<void(const platform::Dictionary&)> completion) = 0;
   // Queues an upload of the signed-in user's profile.

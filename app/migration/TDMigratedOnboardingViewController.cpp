@@ -50,9 +50,9 @@ platform::ui::TextRange rangeOf(const std::string& text, const std::string& part
 
 // --- View model
 
-void TDMigratedOnboardingViewModel::uploadProfile(const platform::Dictionary& body,
+void TDMigratedOnboardingViewModel::uploadProfile(std::function<void(platform::Dictionary&)> amend,
                                                   migrationupload::Completion completion) const {
-  migrationupload::send(body, migrationupload::consentFlag(), std::move(completion));
+  migrationupload::send(std::move(amend), migrationupload::consentFlag(), std::move(completion));
 }
 
 bool TDMigratedOnboardingViewModel::isOffline() {
@@ -285,16 +285,15 @@ void TDMigratedOnboardingViewController::grantEcgDataShareConsent() {
     showAlert(TDMigratedOnboardingViewModel::noConnectionMessage());
     return;
   }
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body)
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail()))
     return;
-  body->set("zqEkgDataShare", true);
   startLoadingIndicator();
   std::weak_ptr<TDMigratedOnboardingViewController> weak = weakOf(*this);
-  viewModel.uploadProfile(*body, [weak](const platform::Dictionary& response) {
-    if (auto screen = weak.lock())
-      screen->handleConsentResponse(response);
-  });
+  viewModel.uploadProfile([](platform::Dictionary& body) { body.set("zqEkgDataShare", true); },
+                          [weak](const platform::Dictionary& response) {
+                            if (auto screen = weak.lock())
+                              screen->handleConsentResponse(response);
+                          });
 }
 
 void TDMigratedOnboardingViewController::handleConsentResponse(

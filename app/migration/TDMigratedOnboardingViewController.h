@@ -41,9 +41,10 @@ class TDMigratedOnboardingViewModel {
   // Carried on to the terms screen by the privacy screen; nil from the onboarding.
   std::shared_ptr<UserAccount> userAccount;
 
-  // POST "/user" with the body under the consent platform's flag; the completion gets the answer
-  // once, on the main queue.
-  void uploadProfile(const platform::Dictionary& body,
+  // The profile upload (POST "/user" under the consent platform's flag) over the cloud's copy
+  // taken first, with the changes applied to the body built from what is stored; the completion
+  // gets the answer once, on the main queue.
+  void uploadProfile(std::function<void(platform::Dictionary&)> amend,
                      migrationupload::Completion completion) const;
   // The network is unreachable: the no-connection text of the error table is the message.
   static bool isOffline();

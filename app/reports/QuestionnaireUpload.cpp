@@ -4,22 +4,14 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/ReportServices.h"
-#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 void uploadQuestionnaireAnswers(const platform::Dictionary& answers,
                                 bool consentFlag,
                                 QuestionnaireUploadCompletion completion) {
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body) {
-    if (completion)
-      completion(platform::Dictionary{{"success", platform::Value(false)}});
-    return;
-  }
-  body->set("questionnaire", answers);
-  ReportServices::shared()->performProfileRequest(
-      ProfileRequestType::saveUser(std::move(*body), consentFlag),
+  ReportServices::shared()->uploadAmendedProfile(
+      [answers](platform::Dictionary& body) { body.set("questionnaire", answers); }, consentFlag,
       [completion = std::move(completion)](const platform::Dictionary& response) {
         if (completion)
           completion(response);

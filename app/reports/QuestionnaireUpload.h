@@ -1,7 +1,9 @@
 // uploadQuestionnaireAnswers: the one way questionnaire answers reach the web service, inside the
-// profile upload (POST "/user"): the current profile body with the answers in place of its whole
-// "questionnaire" section. Without a local profile the completion gets {"success": false} at once
-// and nothing is sent. Storing the answers is the caller's business, after "success" true.
+// profile upload (POST "/user"): the cloud's copy of the profile is taken first, then the profile
+// body built from what is stored goes up with the answers in place of its whole "questionnaire"
+// section. Without a local profile the completion gets {"success": false} at once and nothing is
+// sent; the cloud's copy unanswered, that answer reaches the completion and nothing is sent.
+// Storing the answers is the caller's business, after "success" true.
 #pragma once
 
 #include <functional>

@@ -40,6 +40,14 @@ class ReportServices {
   // handled answer on the main queue, records still as the body was built marked synced on
   // success.
   virtual void uploadProfile(std::function<void(const platform::Dictionary&)> completion) = 0;
+  // The same upload with the caller's changes applied to the body built after the cloud's copy
+  // came down, sent with the given consent-platform flag. The cloud's copy unanswered, its answer
+  // goes to the completion and nothing is sent; without a profile the completion gets
+  // {"success": false} before this returns.
+  virtual void uploadAmendedProfile(
+      std::function<void(platform::Dictionary&)> amend,
+      bool consentFlag,
+      std::function<void(const platform::Dictionary&)> completion) = 0;
 
   // Sends a reading-data request (the standard report, POST "/generate-mobile-report") on a new
   // web service; the completion gets the response on the main queue (the offline answer without

@@ -1,9 +1,7 @@
 #include "shell/AppMigrationServices.h"
 
-#include "network/ProfileRequestType.h"
-#include "network/WebService.h"
-#include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/SynchronizationOperation.h"
 #include "sync/VitalDataManager.h"
 
 namespace vantaline {
@@ -14,11 +12,10 @@ void AppMigrationServices::syncVitalData(const std::vector<VitalDataCategory>& c
 }
 
 void AppMigrationServices::uploadProfile(
-    const platform::Dictionary& body,
+    std::function<void(platform::Dictionary&)> amend,
     bool consentFlag,
     std::function<void(const platform::Dictionary&)> completion) {
-  CloudDataManager::performProfileRequest(ProfileRequestType::saveUser(body, consentFlag),
-                                          std::move(completion), WebService::create());
+  ProfileOperation::uploadProfile(std::move(amend), consentFlag, std::move(completion));
 }
 
 void AppMigrationServices::syncProfile() {

@@ -10,7 +10,7 @@ class AppMigrationServices : public MigrationServices {
  public:
   void syncVitalData(const std::vector<VitalDataCategory>& categories,
                      const std::string& httpMethod) override;
-  void uploadProfile(const platform::Dictionary& body,
+  void uploadProfile(std::function<void(platform::Dictionary&)> amend,
                      bool consentFlag,
                      std::function<void(const platform::Dictionary&)> completion) override;
   void syncProfile() override;

@@ -34,6 +34,13 @@ void AppReportServices::uploadProfile(std::function<void(const platform::Diction
   ProfileOperation::uploadProfile(nullptr, ProfileOperation::consentFlag(), std::move(completion));
 }
 
+void AppReportServices::uploadAmendedProfile(
+    std::function<void(platform::Dictionary&)> amend,
+    bool consentFlag,
+    std::function<void(const platform::Dictionary&)> completion) {
+  ProfileOperation::uploadProfile(std::move(amend), consentFlag, std::move(completion));
+}
+
 void AppReportServices::getReports(const std::string& nextPaginationKey,
                                    bool standard,
                                    ResponseCompletion completion) {

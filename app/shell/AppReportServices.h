@@ -15,6 +15,9 @@ class AppReportServices : public ReportServices {
   std::string errorMessageKey(const std::string& code) override;
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
   void uploadProfile(std::function<void(const platform::Dictionary&)> completion) override;
+  void uploadAmendedProfile(std::function<void(platform::Dictionary&)> amend,
+                            bool consentFlag,
+                            std::function<void(const platform::Dictionary&)> completion) override;
   void getReports(const std::string& nextPaginationKey,
                   bool standard,
                   ResponseCompletion completion) override;

@@ -576,7 +576,9 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   EXPECT_TRUE(nextEnabled(*screen));
 
   // A refusal: the mapped alert, the screen stays, no questionnaire stored, the profile is.
-  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  // The cloud's copy comes down; the upload is refused.
+  standIn_->addFault(
+      "/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR").onlyFor("POST"));
   standIn_->clearJournal();
   next(*screen);
   ASSERT_EQ(uploads().size(), 1u);

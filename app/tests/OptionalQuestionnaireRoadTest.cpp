@@ -363,7 +363,9 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
   EXPECT_EQ(auditFindings(), std::vector<std::string>());
 
   // A refusal: the alert, the screen stays, the list keeps the bare label and the box its tick.
-  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  // The cloud's copy comes down; the upload is refused.
+  standIn_->addFault(
+      "/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR").onlyFor("POST"));
   standIn_->clearJournal();
   next(*screen);
   ASSERT_EQ(uploads().size(), 1u);

@@ -288,7 +288,9 @@ TEST_F(RandomQuestionRoadTest, SkipAndARefusedDoneCloseTheScreenAndStoreNothing)
   screen = open(1);
   ASSERT_TRUE(screen);
   pick(*screen, 1);
-  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  // The cloud's copy comes down; the upload is refused.
+  standIn_->addFault(
+      "/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR").onlyFor("POST"));
   ASSERT_TRUE(app().tap(screen->doneButton));
   settleRunLoop(app(), 3);
   EXPECT_EQ(uploads(), 1u);

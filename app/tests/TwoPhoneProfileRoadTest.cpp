@@ -1,7 +1,9 @@
 // Two phones signed into one account at the web-service stand-in, the app started on each as
 // `vantaline` starts it (one phone after the other: the second starts on an empty sandbox), for
 // the profile and its settings: the personal details, the app settings, the measurement time
-// windows and the watch settings. What the first phone saves goes up with its profile upload,
+// windows and the watch settings; and the screens that upload the profile themselves (the
+// questionnaire, the terms and the study policy, the older app's history choice, the partner
+// sharing). What the first phone saves goes up with its profile upload,
 // the stand-in's profile holds it and the second phone holds it section by section, field by
 // field. A section changed on the second phone while its upload is refused stays when the other
 // phone's changes of other sections come down, and those are stored too; the cloud then holds
@@ -15,12 +17,25 @@
 #include <vector>
 
 #include "account/AccountSettingsViewModel.h"
+#include "account/PilotStudyViewController.h"
+#include "account/TermsAndConditionsViewController.h"
+#include "account/UserAccount.h"
 #include "data/UserAppSettings.h"
+#include "data/UserDataMigrate.h"
 #include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
 #include "data/UserWatchSettings.h"
+#include "devices/telehealth/ZLTShareDataViewController.h"
+#include "migration/HistoryDataMigrateViewModel.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "reports/PremiumReportMandatoryFieldViewModel.h"
+#include "reports/QuestionnaireUpload.h"
 #include "sync/SynchronizationManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "user/UserProfileManager.h"
@@ -37,6 +52,14 @@ using platform::Value;
 // The personal details the table compares: what the user types on the personal-details screen.
 constexpr const char* kTwoPhonePersonalKeys[] = {"name",   "height", "heightPrefUnit",
                                                  "weight", "gender", "dateOfBirth"};
+// Other fields of the profile's top level, by the screen that changes them.
+const std::pair<const char*, std::vector<const char*>> kTwoPhoneProfileFields[] = {
+    {"policies", {"tdPolicy", "studyPolicy", "state"}},
+    {"older app's choice", {"tandrySync"}},
+};
+// The sections every phone of these tests holds once its profile went up.
+constexpr const char* kTwoPhoneStoredSections[] = {"personal details", "appSettings",
+                                                   "userTimePref", "watchSettings"};
 
 class TwoPhoneProfileRoadTest : public BPDashboardAppTest {
  protected:
@@ -53,6 +76,12 @@ class TwoPhoneProfileRoadTest : public BPDashboardAppTest {
       for (const char* key : kTwoPhonePersonalKeys)
         details.set(key, form->get(key));
       kept["personal details"] = details;
+      for (const auto& [group, keys] : kTwoPhoneProfileFields) {
+        Dictionary fields;
+        for (const char* key : keys)
+          fields.set(key, form->get(key));
+        kept[group] = fields;
+      }
     }
     if (auto settings = vantaline::UserAppSettings::toDictionary(kEmail))
       kept["appSettings"] = *settings;
@@ -60,6 +89,24 @@ class TwoPhoneProfileRoadTest : public BPDashboardAppTest {
       kept["userTimePref"] = *times;
     if (auto watch = vantaline::UserWatchSettings::toDictionary(kEmail))
       kept["watchSettings"] = *watch;
+    if (auto answers = vantaline::UserQuestionnaire::uploadDictionary()) {
+      // The answers as a questionnaire step sends them: an answer list left empty is not sent.
+      Dictionary given;
+      for (const auto& key : answers->keys()) {
+        const Value answer = answers->get(key);
+        const bool empty = (answer.asDictionary() && answer.asDictionary()->empty()) ||
+                           (answer.asArray() && answer.asArray()->empty());
+        if (!empty)
+          given.set(key, answer);
+      }
+      kept["questionnaire"] = given;
+    }
+    platform::Array shared;
+    for (const auto& code :
+         vantaline::ZLTShareDataViewModel::makeFromStoredSettings().selectedVitalTypes())
+      shared.emplace_back(code);
+    if (!shared.empty())
+      kept["partner sharing"] = Dictionary{{"pref", Value(shared)}};
     return kept;
   }
   // The stand-in's profile, section by section as keptSections() gives them.
@@ -70,9 +117,17 @@ class TwoPhoneProfileRoadTest : public BPDashboardAppTest {
     for (const char* key : kTwoPhonePersonalKeys)
       details.set(key, profile.get(key));
     held["personal details"] = details;
-    for (const char* section : {"appSettings", "userTimePref", "watchSettings"})
+    for (const auto& [group, keys] : kTwoPhoneProfileFields) {
+      Dictionary fields;
+      for (const char* key : keys)
+        fields.set(key, profile.get(key));
+      held[group] = fields;
+    }
+    for (const char* section : {"appSettings", "userTimePref", "watchSettings", "questionnaire"})
       if (const Dictionary* found = profile.get(section).asDictionary())
         held[section] = *found;
+    if (const Dictionary* zlt = profile.get("partnerSettings")["zlt"].asDictionary())
+      held["partner sharing"] = Dictionary{{"pref", zlt->get("pref")}};
     return held;
   }
   static void expectSameSections(const std::map<std::string, Dictionary>& got,
@@ -152,7 +207,8 @@ TEST_F(TwoPhoneProfileRoadTest, TheProfileOfOnePhoneReachesTheOtherAndASectionWa
   ASSERT_FALSE(vantaline::UserProfileManager::hasUnsyncedUserData()) << "everything went up";
   const auto first = keptSections();
 
-  ASSERT_EQ(first.size(), 4u);
+  for (const char* section : kTwoPhoneStoredSections)
+    ASSERT_TRUE(first.count(section)) << section;
   EXPECT_EQ(first.at("personal details").get("name"), Value("Alex Morgan"));
   expectSameSections(cloudSections(), first);
 
@@ -197,6 +253,15 @@ TEST_F(TwoPhoneProfileRoadTest, TheProfileOfOnePhoneReachesTheOtherAndASectionWa
   EXPECT_EQ(held.at("personal details").get("height"), Value("173"));
 }
 
+// Shows the screen in the key window, over a navigation controller of its own.
+void twoPhoneProfileShow(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  auto window = platform::ui::Application::shared().keyWindow();
+  ASSERT_TRUE(window);
+  auto navigation = std::make_shared<platform::ui::NavigationController>();
+  navigation->setViewControllers({screen}, false);
+  window->setRootViewController(navigation);
+}
+
 // A screen that uploads the profile itself, after the user's change of one section there.
 struct TwoPhoneProfileScreen {
   const char* name;
@@ -236,6 +301,55 @@ std::vector<TwoPhoneProfileScreen> twoPhoneProfileScreens() {
          ASSERT_TRUE(vantaline::UserProfileManager::saveUserProfile(changed));
          vantaline::UserProfileManager::uploadProfile(nullptr);
        }},
+      {"questionnaire", "questionnaire",
+       [] {
+         auto model = std::make_shared<vantaline::PremiumReportMandatoryFieldViewModel>();
+         model->ethnicityValue = model->multipleEthnicitiesTitle;
+         model->ethnicityTextValue = "Cornish and Breton";
+         model->diseasesArray = Dictionary{{"hypertension", Value(int64_t{1})}};
+         model->otherDiseasesArray = Dictionary{{"Raynaud's", Value(int64_t{1})}};
+         model->isRecommendedBp = true;
+         model->relativeDiseasesValue = "parents";
+         vantaline::uploadQuestionnaireAnswers(
+             model->answers(false, true), vantaline::questionnaireConsentFlag(),
+             [model](const Dictionary& answer) { model->handleUploadResponse(answer, false); });
+       }},
+      {"terms accepted", "policies",
+       [] {
+         auto account = std::make_shared<vantaline::UserAccount>();
+         account->email = vantaline::UserProfileManager::currentUserEmail();
+         account->selectedCountry = "US";
+         account->selectedState = "OR";
+         auto terms = vantaline::TermsAndConditionsViewController::instantiate(
+             true, account, vantaline::TermsAndConditionScreenFlow::signIn);
+         twoPhoneProfileShow(terms);
+         terms->proceedForSigin(false);
+       }},
+      {"study policy agreed", "policies",
+       [] {
+         auto pilot =
+             platform::ui::Storyboard::named("Account")
+                 ->instantiate<vantaline::PilotStudyViewController>("PilotStudyViewController");
+         ASSERT_TRUE(pilot);
+         pilot->studyPolicyForUserType = vantaline::PilotStudyViewController::existingUser;
+         twoPhoneProfileShow(pilot);
+         pilot->acceptForExistingUser();
+       }},
+      {"older app history choice", "older app's choice",
+       [] {
+         const vantaline::UserDataMigrate choice(
+             Dictionary{{"history", Value(Dictionary{{"bp", Value(int64_t{1})},
+                                                     {"activity", Value(int64_t{0})},
+                                                     {"weight", Value(int64_t{1})}})}});
+         vantaline::HistoryDataMigrateViewModel().saveChoice(choice, false, nullptr);
+       }},
+      {"partner sharing", "partner sharing",
+       [] {
+         auto model = std::make_shared<vantaline::ZLTShareDataViewModel>();
+         model->setStatus(true, 101);
+         model->setStatus(true, 107);
+         model->saveSharingSettingsFromScreen(false, [model](const Dictionary&) {});
+       }},
   };
 }
 
@@ -252,7 +366,8 @@ TEST_P(TwoPhoneProfileScreenRoadTest, AScreensUploadKeepsTheSectionTheOtherPhone
   saveWatchSettings(23);
   syncProfile();
   const auto first = keptSections();
-  ASSERT_EQ(first.size(), 4u);
+  for (const char* section : kTwoPhoneStoredSections)
+    ASSERT_TRUE(first.count(section)) << section;
 
   startOnANewPhone(kNow + 3600);
   signInOnTheStartedApp();
@@ -270,8 +385,12 @@ TEST_P(TwoPhoneProfileScreenRoadTest, AScreensUploadKeepsTheSectionTheOtherPhone
   setWallTime(kNow + 7200);
   screen.changeAndUpload();
   settleRunLoop(app(), 10);
-  const auto mine = keptSections().at(screen.section);
-  ASSERT_NE(Value(mine), Value(first.at(screen.section))) << "the change is stored here";
+  const auto kept = keptSections();
+  ASSERT_TRUE(kept.count(screen.section)) << "the change is stored here";
+  const auto mine = kept.at(screen.section);
+  const auto before = first.find(screen.section);
+  ASSERT_TRUE(before == first.end() || Value(mine) != Value(before->second))
+      << "the change is stored here";
 
   // The cloud holds this phone's change and the other phone's app settings; so does the phone.
   auto held = cloudSections();

@@ -1,11 +1,9 @@
 #include "devices/telehealth/PilotStudyViewModel.h"
 
-#include "network/ProfileRequestType.h"
-#include "network/WebService.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "sync/CloudDataManager.h"
+#include "sync/SynchronizationOperation.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -23,18 +21,17 @@ std::optional<UserProfile> PilotStudyViewModel::addPilotStudyPolicy() const {
 }
 
 void PilotStudyViewModel::uploadProfile(
-    const platform::Dictionary& body,
+    std::function<void(platform::Dictionary&)> amend,
     std::function<void(const platform::Dictionary&)> completion) {
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
   const bool consentPlatform = settings && settings->oneTrustEnabled &&
                                platform::UserDefaults::standard()->boolForKey("onetrustenabled");
-  CloudDataManager::performProfileRequest(
-      ProfileRequestType::saveUser(body, consentPlatform),
+  ProfileOperation::uploadProfile(
+      std::move(amend), consentPlatform,
       [completion = std::move(completion)](const platform::Dictionary& answer) {
         if (completion)
           completion(answer);
-      },
-      WebService::create());
+      });
 }
 
 }  // namespace vantaline

@@ -26,9 +26,10 @@ class PilotStudyViewModel {
   // A detached copy of the signed-in user's stored profile with "pilot" appended to its study
   // policies (agreeing twice gives two entries); none without a stored profile.
   std::optional<UserProfile> addPilotStudyPolicy() const;
-  // "/user" with the body (the consent filter of consent-platform users applied); the answer goes
-  // to the completion.
-  void uploadProfile(const platform::Dictionary& body,
+  // The profile upload ("/user", the consent filter of consent-platform users applied): the
+  // cloud's copy first, then the body built from what is stored with the caller's changes; the
+  // answer goes to the completion (the cloud's copy unanswered, that answer, nothing sent).
+  void uploadProfile(std::function<void(platform::Dictionary&)> amend,
                      std::function<void(const platform::Dictionary&)> completion);
 };
 

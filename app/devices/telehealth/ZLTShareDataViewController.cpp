@@ -5,6 +5,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
+#include "data/UserProfile.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
@@ -32,6 +33,7 @@
 #include "region/VitalsFeatureManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "sync/SynchronizationOperation.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
@@ -58,6 +60,13 @@ constexpr const char* kRowIdentifier = "AppTrackingTableCell";
 bool succeeded(const platform::Dictionary& response) {
   const auto& success = response.get("success");
   return success.isBool() && success.boolValue();
+}
+
+// The change of the profile body that carries the partner section.
+ProfileOperation::BodyAmendment withPartnerSection(platform::Dictionary section) {
+  return [section = std::move(section)](platform::Dictionary& body) {
+    body.set("partnerSettings", platform::Value(section));
+  };
 }
 
 std::shared_ptr<platform::ui::Label> label(double size, const char* hex) {
@@ -300,8 +309,7 @@ void ZLTShareDataViewModel::saveSharingSettingsFromScreen(bool includeTokens, An
 }
 
 void ZLTShareDataViewModel::upload(bool includeTokens, bool refreshPushToken, Answer completion) {
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body) {
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     if (refreshPushToken)
       CloudDataManager::updatePushNotificationToken();
     completion(zltshare::failed());
@@ -316,10 +324,10 @@ void ZLTShareDataViewModel::upload(bool includeTokens, bool refreshPushToken, An
       return;
     }
   }
-  body->set("partnerSettings", platform::Value(partnerSection(false, std::move(tokens))));
   const auto vitals = selectedVitalTypes();
-  CloudDataManager::performZLTRequest(
-      ZLTRequestType(ZLTRequestType::Case::saveZLTLinked, std::move(*body)),
+  // The body goes as it is built, no consent entry filtered out.
+  ProfileOperation::uploadProfile(
+      zltshare::withPartnerSection(partnerSection(false, std::move(tokens))), false,
       [this, vitals, refreshPushToken, completion](const platform::Dictionary& response) {
         const bool saved = zltshare::succeeded(response);
         const bool stored = !saved || ZLTManager::updateSharedVitals(vitals, linkedDate);
@@ -334,15 +342,13 @@ void ZLTShareDataViewModel::upload(bool includeTokens, bool refreshPushToken, An
 void ZLTShareDataViewModel::unlink(Answer completion) {
   if (!completion)
     completion = [](const platform::Dictionary&) {};
-  auto body = UserProfileManager::buildProfileSyncPayload();
-  if (!body) {
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail())) {
     completion(zltshare::failed());
     return;
   }
-  body->set("partnerSettings", platform::Value(partnerSection(true, std::nullopt)));
   const auto vitals = selectedVitalTypes();
-  CloudDataManager::performZLTRequest(
-      ZLTRequestType(ZLTRequestType::Case::saveZLTUnlinked, std::move(*body)),
+  ProfileOperation::uploadProfile(
+      zltshare::withPartnerSection(partnerSection(true, std::nullopt)), false,
       [this, vitals, completion](const platform::Dictionary& response) {
         if (zltshare::succeeded(response) && !storeLinkState(std::nullopt, vitals)) {
           completion(zltshare::failed());

@@ -95,15 +95,16 @@ class ZLTShareDataViewModel {
   // access token, else unlinked since unlinkedDate. False when the record was not written.
   bool storeLinkState(const std::optional<ZLTAccessToken>& token,
                       const std::vector<std::string>& vitals);
-  // Sends "partnerSettings" / "zlt" with the profile (tokens only when asked for, and then only
-  // with an access token); a "success" true answer stores the shared vitals. Without a profile,
-  // without tokens when asked for, or when the record cannot be written, the completion gets
-  // "success" false.
-  // Then asks the web service to refresh the push token.
+  // Sends "partnerSettings" / "zlt" with the profile, uploaded over the cloud's copy taken first
+  // (tokens only when asked for, and then only with an access token); a "success" true answer
+  // stores the shared vitals; the cloud's copy unanswered, that answer comes back, nothing sent.
+  // Without a profile, without tokens when asked for, or when the record cannot be written, the
+  // completion gets "success" false. Then asks the web service to refresh the push token.
   void saveSharingSettings(bool includeTokens, Answer completion);
   // The sharing screen's save: the same upload, without the push-token refresh.
   void saveSharingSettingsFromScreen(bool includeTokens, Answer screen);
-  // Sends the unlinked state ("linked" "0"); a "success" true answer stores it. The partner itself
+  // Sends the unlinked state ("linked" "0") with the profile as above; a "success" true answer
+  // stores it. The partner itself
   // is not told.
   void unlink(Answer completion);
 

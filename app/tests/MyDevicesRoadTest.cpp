@@ -43,6 +43,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "network/ApplicationRequestTypes.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -53,6 +54,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -73,6 +75,7 @@
 #include "settings/YouTubeSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
+#include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
@@ -93,6 +96,7 @@ using platform::Dictionary;
 using platform::Value;
 using vantaline::ConnectedDevice;
 using vantaline::ConnectedDeviceCollectionViewCell;
+using ConnectedDevicesRoadCard = std::shared_ptr<ConnectedDeviceCollectionViewCell>;
 using vantaline::ConnectedDeviceViewController;
 using vantaline::localized;
 
@@ -160,6 +164,29 @@ class MyDevicesRoadTest : public ::testing::Test {
     devices.setDeviceConfigList(devices.loadDeviceConfigList());
   }
 
+  // Leaves the phone in use behind: the user signs in on another phone through its started app's
+  // sign-in screen (a phone the app was installed on before, so the sign-in unpairs nothing of
+  // its own), at the same stand-in; its first synchronisation runs.
+  void signInOnAnotherPhone(const std::string& password) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    harness_.reset();
+    harness_.emplace(profile_);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    setOnline(true);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    defaults->setBool(false, "isFreshInstall");
+    ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, password));
+    settleRunLoop(app());
+  }
+
   static std::shared_ptr<platform::ui::ViewController> top() { return appTopScreen(); }
   template <class T>
   static std::shared_ptr<T> topAs() {
@@ -181,6 +208,11 @@ class MyDevicesRoadTest : public ::testing::Test {
       if (entry.path == path)
         out.push_back(entry);
     return out;
+  }
+  size_t sentPosts(const std::string& path) const {
+    const auto entries = sent(path);
+    return static_cast<size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const auto& entry) { return entry.method == "POST"; }));
   }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -872,7 +904,7 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
   ASSERT_TRUE(name.replaceCharacters({0, name.text().size()}, thirty));
   EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "b")) << "a 31st character";
   EXPECT_FALSE(name.replaceCharacters({name.text().size() + 1, 0}, "")) << "out of the text";
-  const size_t uploadsBefore = sent("/user-device").size();
+  const size_t uploadsBefore = sentPosts("/user-device");
   EXPECT_FALSE(name.replaceCharacters({name.text().size(), 0}, "\n"));
   EXPECT_FALSE(name.isFirstResponder()) << "Return ends editing";
   auto renamed = stored(kMonitorName);
@@ -880,7 +912,7 @@ TEST_F(MyDevicesRoadTest, TheCardRenamesSwitchesAndRepairs) {
   EXPECT_EQ(renamed->displayName(), thirty);
   EXPECT_FALSE(renamed->isSynced());
   settleRunLoop(app());
-  EXPECT_EQ(sent("/user-device").size(), uploadsBefore + 1) << "one device upload";
+  EXPECT_EQ(sentPosts("/user-device"), uploadsBefore + 1) << "one device upload";
 
   // Off, then on.
   auto& control = *monitorCard->autoSyncSegmentControl;
@@ -1409,6 +1441,106 @@ TEST_F(MyDevicesRoadTest, ACardScrolledAwayAndBackShowsAndKeepsItsStoredChanges)
     EXPECT_EQ(stored(localNames[i])->displayName(), "D-" + std::to_string(i + 1) + " shown");
     EXPECT_EQ(stored(localNames[i])->autoSync(), 1);
   }
+}
+
+// Two phones of one user at the stand-in. The other phone unpaired the monitor (its card sends
+// the device with "isActive" 0, which the service keeps); this phone signed in before that and
+// still shows the card. A rename, or the automatic-transfer switch, on that card never brings the
+// device back: the service still holds it unpaired, field by field, this phone lets it go, and the
+// other phone signed in again lists no device.
+TEST_F(MyDevicesRoadTest, ADeviceUnpairedOnTheOtherPhoneStaysUnpairedAfterAChangeOnThisOne) {
+  const std::string password = "Road#Pass-11";
+  standIn_->addUser(kEmail, password);
+  standIn_->updateProfile(
+      kEmail, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  const Dictionary paired{{"deviceLocalName", Value(kMonitorName)},
+                          {"uuid", Value("UUID-SER-M")},
+                          {"deviceSerialID", Value("SER-M")},
+                          {"userSerialNumber", Value("SER-M")},
+                          {"modelName", Value("VBP-200")},
+                          {"name", Value("Hall monitor")},
+                          {"app", Value("TDM")},
+                          {"isActive", Value(int64_t{1})},
+                          {"autoSync", Value(int64_t{1})},
+                          {"userNumberInDevice", Value(int64_t{1})},
+                          {"userNumberList", Value(platform::Array{Value(int64_t{1})})}};
+  auto cloudMonitor = [&]() -> std::optional<Dictionary> {
+    for (const auto& record : standIn_->records(kEmail, "/user-device"))
+      if (record.get("deviceLocalName") == Value(kMonitorName))
+        return record;
+    return std::nullopt;
+  };
+  struct Change {
+    const char* name;
+    std::function<void(ConnectedDevicesRoadCard&)> onTheCard;
+  };
+  const std::vector<Change> changes{
+      {"renamed",
+       [](ConnectedDevicesRoadCard& card) {
+         card->editButton->tapped();
+         auto& field = *card->deviceNameTextView;
+         ASSERT_TRUE(field.replaceCharacters({0, field.text().size()}, "Kitchen"));
+         EXPECT_FALSE(field.replaceCharacters({field.text().size(), 0}, "\n"));
+       }},
+      {"automatic transfer switched off",
+       [](ConnectedDevicesRoadCard& card) { card->autoSyncSegmentControl->buttons[1]->tapped(); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    standIn_->storeRecords(kEmail, "/user-device", {paired});
+    signInOnAnotherPhone(password);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(listedNames(*screen), std::vector<std::string>{kMonitorName});
+    auto held = stored(kMonitorName);
+    ASSERT_TRUE(held) << "the sign-in stored the listed device";
+
+    // The other phone's card unpairs the same device.
+    Dictionary unpaired = held->toDictionary();
+    unpaired.set("isActive", Value(int64_t{0}));
+    std::optional<Dictionary> answer;
+    vantaline::CloudDataManager::performDeviceRequest(
+        vantaline::DeviceRequestType(vantaline::DeviceRequestType::Case::saveDevice, unpaired),
+        [&](const Dictionary& response) { answer = response; });
+    settleRunLoop(app());
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->get("success"), Value(true));
+    ASSERT_EQ(cloudMonitor().value_or(Dictionary()).get("isActive"), Value(int64_t{0}));
+
+    auto shown = card(*screen, 0);
+    ASSERT_TRUE(shown);
+    change.onTheCard(shown);
+    settleRunLoop(app());
+
+    const auto cloud = cloudMonitor();
+    ASSERT_TRUE(cloud);
+    for (const auto& key : unpaired.keys()) {
+      EXPECT_EQ(cloud->get(key), unpaired.get(key)) << "the service keeps the unpair: " << key;
+    }
+    EXPECT_EQ(standIn_->records(kEmail, "/user-device").size(), 1u) << "one record a device";
+    EXPECT_FALSE(stored(kMonitorName)) << "this phone let the device go";
+    // The card, still shown, changed again: nothing is stored and nothing goes up.
+    const size_t posts = sentPosts("/user-device");
+    change.onTheCard(shown);
+    settleRunLoop(app());
+    EXPECT_FALSE(stored(kMonitorName)) << "a change on the stale card brings nothing back";
+    EXPECT_EQ(sentPosts("/user-device"), posts);
+    EXPECT_EQ(cloudMonitor().value_or(Dictionary()).get("isActive"), Value(int64_t{0}));
+    screen->reloadDeviceList();
+    app().settle();
+    EXPECT_TRUE(screen->devicesCollectionView->isHidden()) << "no card is shown";
+    EXPECT_FALSE(screen->pairButton->isHidden()) << "the empty screen offers a pairing";
+  }
+
+  // The other phone signs in again: it lists no device.
+  signInOnAnotherPhone(password);
+  if (auto kept = stored(kMonitorName)) {
+    EXPECT_EQ(kept->isActive(), 0);
+  }
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(listedNames(*screen).empty());
+  EXPECT_TRUE(screen->devicesCollectionView->isHidden()) << "no card is shown";
 }
 
 // The device choice the pair button opens lists every model of a catalogue of any size from two

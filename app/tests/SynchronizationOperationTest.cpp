@@ -271,13 +271,25 @@ TEST_F(SynchronizationOperationTest, DevicesAreSentEachInItsRequestAndMarkedWhen
   }
   auto& registry = vantaline::ConnectedDeviceManager::shared();
   ASSERT_EQ(registry.unsyncedDeviceDictionaries().size(), 3u);
-  standIn().addFault("/user-device", WebServiceStandIn::Fault::withErrorCode("E1"));
+  // Without the service's own list nothing goes up: every device waits.
+  standIn().addFault("/user-device", WebServiceStandIn::Fault::withErrorCode("E1").onlyFor("GET"));
+  auto refused = std::make_shared<vantaline::DeviceOperation>();
+  queue_->addOperation(refused);
+  ASSERT_TRUE(runUntilFinished(refused));
+  vclock().runFor(1.0);
+  EXPECT_EQ(paths(), std::vector<std::string>{"GET /user-device"});
+  database_->refresh();
+  EXPECT_EQ(registry.unsyncedDeviceDictionaries().size(), 3u);
+
+  standIn().clearJournal();
+  standIn().addFault("/user-device", WebServiceStandIn::Fault::withErrorCode("E1").onlyFor("POST"));
   auto op = std::make_shared<vantaline::DeviceOperation>();
   queue_->addOperation(op);
   ASSERT_TRUE(runUntilFinished(op));
-  ASSERT_TRUE(vclock().runUntil([&] { return standIn().journal().size() >= 3; }, 60.0));
+  ASSERT_TRUE(vclock().runUntil([&] { return standIn().journal().size() >= 4; }, 60.0));
   vclock().runFor(1.0);
-  EXPECT_EQ(paths(), std::vector<std::string>(3, "POST /user-device"));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"GET /user-device", "POST /user-device",
+                                               "POST /user-device", "POST /user-device"}));
   database_->refresh();
   EXPECT_EQ(registry.unsyncedDeviceDictionaries().size(), 1u);  // the refused one waits
 }

@@ -145,9 +145,15 @@ constexpr const char* kRecordKeys[] = {
 constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
 constexpr const char* kEkgReadingsPath = "/v2/sync/ekg-readings";
 constexpr const char* kUserMedicationPath = "/sync/usermedication";
+// The path whose POST carries one paired device as its body.
+constexpr const char* kUserDevicePath = "/user-device";
 
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
 std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
+  // A paired device is known by its local name, as the app knows it.
+  if (collection == kUserDevicePath)
+    if (const Value* name = record.find("deviceLocalName"); name && name->isString())
+      return "deviceLocalName=" + lowerCased(name->stringValue());
   if (collection == kMedicationTrackPath) {
     if (const Value* id = record.find("readingId"); id && id->isString())
       return "readingId=" + id->stringValue();
@@ -1395,6 +1401,9 @@ struct WebServiceStandIn::State {
             }
             break;
           }
+        // A device save creates, updates or deactivates the one device its body is.
+        if (collection == kUserDevicePath && parameters.contains("deviceLocalName"))
+          upsertLocked(owner, collection, Array{Value(parameters)}, body);
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
           return Answer{200, pageLocked(owner, collection, parameters)};
         // Intakes come back as the service keeps them: every kept intake of each sent

@@ -134,13 +134,7 @@ void HistoryCardiogramViewController::setHeaderHeight(double height, bool animat
 
 void HistoryCardiogramViewController::reload() {
   viewModel->cardiogramReadingsList.clear();
-  viewModel->cardiogramDataList.clear();
-  if (viewModel->selectedDateSelectionType == DateSelectionType::all)
-    viewModel->loadAllReadings();
-  else
-    viewModel->loadReadingsInSelectedRange();
-  viewModel->resetPaging();
-  cardiogramTableView->reloadData();
+  reloadKeepingLoadedCards();
 }
 
 void HistoryCardiogramViewController::reloadKeepingLoadedCards() {

@@ -1,9 +1,10 @@
 // The daily snapshot's section cell and its rows, the snapshot's tutorial steps over the
 // dashboard, and the overview's reposition strip, in the launched app with a signed-in user:
-// headers, colours and rows per vital, medicine headers and their one tap recogniser, the date
-// and sync steps (seen marks, skip, right-to-left, one overlay on screen, the first step without
-// animation), and the strip's stored switch. The date step's overlay is drawn to
-// build/app/gallery/DailySnapshotTutorial.png.
+// headers, colours and rows per vital, medicine headers and their one tap recogniser, the sync
+// and date steps the app's dashboard starts on the overview tile (their order, seen marks, Skip
+// in the first use and in the help button's replay, right-to-left, one overlay on screen), and
+// the strip's stored switch. The two steps are drawn into build/app/gallery/:
+// DailySnapshotTutorialSync.png and DailySnapshotTutorial.png (the date).
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayView.h"
+#include "tests/DashboardReadingSupport.h"
 #include "tests/DashboardTileSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -105,6 +107,41 @@ class SnapshotSectionCellTest : public VitalsAppTest {
                      ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
     showDashboardAsItsTab(app(), dashboard_);
     return std::dynamic_pointer_cast<vantaline::SnapshotView>(dashboard_->overView->overviewView);
+  }
+  // The app's own dashboard, put up as a finished sign-in puts it up, and the user's tap on this
+  // region's daily overview tile: the dashboard's next layout starts the overview's first-use
+  // tutorial. The user tracks sleep and none of the vitals whose tiles have steps of their own, so
+  // the tile the dashboard opens on shows none first.
+  std::shared_ptr<vantaline::DashboardViewController> showAppDashboardOverview() {
+    using vantaline::DashboardViewController;
+    saveSwitches({{"bp", false},
+                  {"ekg", false},
+                  {"activity", false},
+                  {"weight", false},
+                  {"musclefat", false},
+                  {"temperature", false},
+                  {"sleep", true}});
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 2);
+    auto dashboard = appDashboard();
+    if (!dashboard) {
+      ADD_FAILURE() << "the dashboard tab";
+      return nullptr;
+    }
+    EXPECT_TRUE(tapDashboardTile(app(), *dashboard, DashboardViewController::extendedOverviewTile));
+    app().advance(1);
+    settleRunLoop(app(), 2);
+    EXPECT_EQ(dashboard->currentTileIndex, DashboardViewController::extendedOverviewTile);
+    return dashboard;
+  }
+  static std::shared_ptr<vantaline::SnapshotView> overviewOf(
+      const vantaline::DashboardViewController& dashboard) {
+    return dashboard.overView ? std::dynamic_pointer_cast<vantaline::SnapshotView>(
+                                    dashboard.overView->overviewView)
+                              : nullptr;
+  }
+  static bool marked(const std::string& step) {
+    return platform::UserDefaults::standard()->boolForKey(step);
   }
   static std::shared_ptr<vantaline::TutorialOverlayView> overlayOnWindow() {
     std::shared_ptr<vantaline::TutorialOverlayView> found;
@@ -368,63 +405,127 @@ TEST_F(SnapshotSectionCellTest, ASwitchedOffSectionRecordsItsActionThenAsksForTh
 
 // --- The tutorial steps
 
-TEST_F(SnapshotSectionCellTest, TheDateStepIsShownOverTheDashboardAndRememberedWhenDismissed) {
-  auto snapshot = showDashboardSnapshot();
+TEST_F(SnapshotSectionCellTest, TheDashboardShowsTheSyncStepThenTheDateStepAndRemembersThem) {
+  auto dashboard = showAppDashboardOverview();
+  ASSERT_TRUE(dashboard);
+  auto snapshot = overviewOf(*dashboard);
   ASSERT_TRUE(snapshot);
-  // The overview's steps are shown while its tile is the one on screen.
-  platform::NotificationCenter::defaultCenter().post(
-      "dashboardTileSelected",
-      platform::Value(int64_t(vantaline::DashboardViewController::extendedOverviewTile)));
-  app().settle();
-  snapshot->startTutorial(vantaline::TutorialFetchType::data);
-  app().settle();
-  ASSERT_TRUE(snapshot->currentTutorialOverlayItem);
-  EXPECT_EQ(snapshot->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_DATE");
+  auto window = platform::ui::Application::shared().keyWindow();
+
+  // First the dashboard's sync button, with Skip: more steps follow.
   auto overlay = overlayOnWindow();
-  ASSERT_TRUE(overlay);
+  ASSERT_TRUE(overlay && snapshot->currentTutorialOverlayItem);
+  EXPECT_EQ(snapshot->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_SYNC");
+  auto sync = dashboard->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(sync && sync->customView);
+  const auto& button = *sync->customView;
+  EXPECT_EQ(overlay->visibleFrame, button.convertRectTo(button.bounds(), window.get()));
+  EXPECT_EQ(overlay->arrowDirection, vantaline::ArrowDirection::topCenter);
+  ASSERT_TRUE(overlay->skipButton) << "the sync step is not the last";
+  EXPECT_FALSE(overlay->skipButton->isHidden());
+  const auto skipAt = overlay->skipTitleBand();
+  EXPECT_TRUE(overlay->bounds().contains({skipAt.midX(), skipAt.midY()})) << "Skip on screen";
+  EXPECT_FALSE(marked("TUTORIAL_OVERLAY_SYNC"));
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(*window, folder / "DailySnapshotTutorialSync.png"));
+
+  // Tapped away: remembered, and the date step follows; it counts as seen once it is up.
+  ASSERT_TRUE(app().tapAt(overlay, {4, overlay->bounds().maxY() - 4}));
+  app().advance(1);
+  app().settle();
+  EXPECT_TRUE(marked("TUTORIAL_OVERLAY_SYNC"));
+  EXPECT_TRUE(marked("TUTORIAL_OVERLAY_DATE"));
+  overlay = overlayOnWindow();
+  ASSERT_TRUE(overlay && snapshot->currentTutorialOverlayItem);
+  EXPECT_EQ(snapshot->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_DATE");
   EXPECT_EQ(overlay->arrowDirection, vantaline::ArrowDirection::topMiddle);
   // The cut-out lays bare the date itself, drawn on screen.
   const auto& date = snapshot->dateTitleLabel;
-  EXPECT_EQ(overlay->visibleFrame, date->convertRectTo(date->bounds(), app().window().get()));
+  EXPECT_EQ(overlay->visibleFrame, date->convertRectTo(date->bounds(), window.get()));
   for (platform::ui::View* v = date.get(); v; v = v->superview().get())
     EXPECT_FALSE(v->isHidden() || v->alpha() == 0)
         << "a view around the date is hidden: " << v->className();
-  // The first step of the list comes without the entrance animation.
+  // The last step: no Skip, and none of the entrance animation of the ones before.
+  EXPECT_FALSE(overlay->skipButton);
   EXPECT_FALSE(overlay->isAnimated);
-  app().advance(0.6);
-  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailySnapshotTutorial.png"));
-  apptest::expectDashboardTitle(*dashboard_);
+  EXPECT_TRUE(platform::ui::snapshot(*window, folder / "DailySnapshotTutorial.png"));
+  apptest::expectDashboardTitle(*dashboard);
 
-  // A layout pass shows the step again: still one overlay on the window.
+  // A layout pass of the overview and of the dashboard: still the one date step on the window.
   snapshot->setNeedsLayout();
+  dashboard->view()->setNeedsLayout();
   app().settle();
+  app().advance(1);
   EXPECT_TRUE(overlayOnWindow());
+  ASSERT_TRUE(snapshot->currentTutorialOverlayItem);
+  EXPECT_EQ(snapshot->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_DATE");
 
-  // Dismissed in the first-use tutorial: remembered, and the next step is asked for.
-  snapshot->didDismissOverlay();
+  // Tapped away: the tutorial is over, and the dashboard's next layout starts none again.
+  overlay = overlayOnWindow();
+  ASSERT_TRUE(overlay);
+  auto tapped = app().tapAt(overlay, {4, overlay->bounds().maxY() - 4});
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  app().advance(1);
   app().settle();
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_DATE"));
-  ASSERT_TRUE(snapshot->viewModel.tutorialOverlayObserver.value);
-  EXPECT_EQ(snapshot->viewModel.tutorialOverlayObserver.value->name, "TUTORIAL_OVERLAY_SYNC");
+  EXPECT_FALSE(overlayOnWindow());
+  EXPECT_FALSE(snapshot->currentTutorialOverlayItem);
+  EXPECT_FALSE(snapshot->viewModel.tutorialOverlayObserver.value);
+  dashboard->view()->setNeedsLayout();
+  app().settle();
+  EXPECT_FALSE(overlayOnWindow());
 }
 
-TEST_F(SnapshotSectionCellTest, SkippingMarksEveryStepOnlyInTheFirstUseTutorial) {
-  auto snapshot = showDashboardSnapshot();
+TEST_F(SnapshotSectionCellTest, SkipMarksEveryStepOnlyInTheFirstUseTutorial) {
+  // The first-use tutorial the dashboard starts on the overview tile, then the help button's
+  // replay of every step.
+  auto dashboard = showAppDashboardOverview();
+  ASSERT_TRUE(dashboard);
+  auto snapshot = overviewOf(*dashboard);
   ASSERT_TRUE(snapshot);
-  for (auto fetchType : {vantaline::TutorialFetchType::help, vantaline::TutorialFetchType::data}) {
-    const bool data = fetchType == vantaline::TutorialFetchType::data;
-    SCOPED_TRACE(data ? "data" : "help");
-    snapshot->startTutorial(fetchType);
+  std::shared_ptr<platform::ui::View> help;
+  for (const auto& item : dashboard->navigationItem().rightBarButtonItems)
+    if (item->customView &&
+        item->customView->accessibilityLabel == vantaline::localized("help_screen_title"))
+      help = item->customView;
+  ASSERT_TRUE(help) << "the dashboard's help button";
+  auto skipTheSyncStep = [&] {
+    auto overlay = overlayOnWindow();
+    ASSERT_TRUE(overlay && snapshot->currentTutorialOverlayItem);
+    EXPECT_EQ(snapshot->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_SYNC");
+    ASSERT_TRUE(overlay->skipButton);
+    auto tapped = app().tap(overlay->skipButton);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().advance(1);
     app().settle();
-    snapshot->didDismissOverlayOnSkipTutorialButton();
-    EXPECT_FALSE(snapshot->currentTutorialOverlayItem);
-    EXPECT_FALSE(snapshot->viewModel.tutorialOverlayObserver.value);
-    // The sync step was never shown and is marked too.
-    EXPECT_EQ(platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_DATE"), data);
-    EXPECT_EQ(platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_SYNC"), data);
-  }
+  };
+
+  // The first use: no further step, and the date step, never shown, is marked too.
+  skipTheSyncStep();
+  EXPECT_FALSE(overlayOnWindow()) << "no further step";
+  EXPECT_FALSE(snapshot->currentTutorialOverlayItem);
+  EXPECT_FALSE(snapshot->viewModel.tutorialOverlayObserver.value);
+  EXPECT_TRUE(marked("TUTORIAL_OVERLAY_SYNC"));
+  EXPECT_TRUE(marked("TUTORIAL_OVERLAY_DATE"));
+  dashboard->view()->setNeedsLayout();
+  app().settle();
+  EXPECT_FALSE(overlayOnWindow()) << "every step counts as seen";
+
+  // The help button replays both; its Skip stores nothing (the marks taken away while its first
+  // step is up), so the dashboard's next layout starts the first-use tutorial again.
+  auto tapped = app().tap(help);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  app().advance(1);
+  app().settle();
+  EXPECT_EQ(snapshot->tutorialFetchType, vantaline::TutorialFetchType::help);
+  for (const char* step : {"TUTORIAL_OVERLAY_SYNC", "TUTORIAL_OVERLAY_DATE"})
+    platform::UserDefaults::standard()->removeObjectForKey(step);
+  skipTheSyncStep();
+  EXPECT_FALSE(marked("TUTORIAL_OVERLAY_SYNC"));
+  EXPECT_FALSE(marked("TUTORIAL_OVERLAY_DATE"));
+  EXPECT_EQ(snapshot->tutorialFetchType, vantaline::TutorialFetchType::data);
+  ASSERT_TRUE(overlayOnWindow() && snapshot->currentTutorialOverlayItem);
+  EXPECT_EQ(snapshot->currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_SYNC");
 }
 
 TEST_F(SnapshotSectionCellTest, TheSyncStepPointsRightInARightToLeftApp) {

@@ -95,9 +95,6 @@ class SnapshotView : public platform::ui::View,
   void didDismissOverlay() override;
   void didDismissOverlayOnSkipTutorialButton() override;
   void getNextTutorialOverlay(bool isDismissed);
-  // Starts the tutorial: the steps of the daily overview's tutorial for the fetch type, the first
-  // of them shown next.
-  void startTutorial(TutorialFetchType fetchType);
   // Installs the view model's tutorial listener (shows what it publishes).
   void bindTutorialObserver();
 

@@ -27,7 +27,8 @@ std::shared_ptr<platform::ui::View> syncButtonView(const platform::ui::View& fro
   return nullptr;
 }
 
-// The first step of the tutorial list shows without the entrance animation.
+// The first step of the tutorial list is the last one shown: it comes without Skip and without
+// the entrance animation of the steps before it.
 bool isFirstStep(const std::string& name) {
   const auto& items = DailyOverviewDashboardTutorialManager::shared().tutorialOverlayDetailItems;
   if (!items)
@@ -74,7 +75,9 @@ void SnapshotView::showTutorialOverlay(const TutorialOverlayDetailItem& item) {
   content.arrowDirection = direction;
   content.alignment = OverlayTextAlignment::center;
   content.tutorialKey = item.name;
-  content.animated = !st::isFirstStep(item.name);
+  const bool lastShown = st::isFirstStep(item.name);
+  content.animated = !lastShown;
+  content.showsSkipButton = !lastShown;
   auto overlay = TutorialOverlayView::show<DashboardViewController>(target, content);
   if (!overlay)
     return;
@@ -103,17 +106,6 @@ void SnapshotView::didDismissOverlayOnSkipTutorialButton() {
 
 void SnapshotView::getNextTutorialOverlay(bool isDismissed) {
   viewModel.getNextTutorialOverlay(tutorialFetchType == TutorialFetchType::data, isDismissed);
-}
-
-void SnapshotView::startTutorial(TutorialFetchType fetchType) {
-  tutorialFetchType = fetchType;
-  auto steps = DailyOverviewDashboardTutorialManager::shared().prepareOverlays(
-      fetchType == TutorialFetchType::data);
-  // The view model hands the steps out from the end of its list.
-  if (steps)
-    std::reverse(steps->begin(), steps->end());
-  viewModel.snapshotTutorialOverlays = steps;
-  getNextTutorialOverlay(false);
 }
 
 void SnapshotView::bindTutorialObserver() {

@@ -34,6 +34,7 @@ namespace {
 
 using vantaline::HistoryTemperatureTableViewCell;
 using vantaline::HistoryTemperatureViewController;
+using vantaline::isLandscapeOrientation;
 using vantaline::localized;
 
 class TemperatureHistoryScreenTest : public TemperatureAppTest {

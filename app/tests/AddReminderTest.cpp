@@ -1039,6 +1039,46 @@ TEST_F(AddReminderTest, TheOnboardingsSetUpReminderLandsOnMyReminders) {
   EXPECT_TRUE(std::dynamic_pointer_cast<MyRemindersViewController>(appTopScreen()));
 }
 
+// On a tablet the congratulation stands whole in the middle of the screen (in Arabic too), its
+// close button in the screen's corner, instead of at phone size in the top corner.
+TEST_F(AddReminderTest, OnATabletTheOnboardingStandsInTheMiddleOfTheScreen) {
+  launch(true, {}, "tablet", "ar");
+  auto root = appTopScreen();
+  ASSERT_TRUE(root);
+  auto onboarding = platform::ui::Storyboard::named("BloodPressureOnboarding")
+                        ->instantiate<vantaline::BloodPressureOnboardingViewController>(
+                            "BloodPressureOnboardingViewController");
+  ASSERT_TRUE(onboarding);
+  onboarding->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  root->present(onboarding, false);
+  app().settle();
+  const auto screen = onboarding->view()->bounds();
+  ASSERT_GT(screen.width(), 700);
+  auto inScreen = [&](const std::shared_ptr<platform::ui::View>& view) {
+    return view->superview()->convertRectTo(view->frame(), onboarding->view().get());
+  };
+  for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           onboarding->congratulationLabel, onboarding->backgroundImageView,
+           onboarding->setupReminderButton, onboarding->iWillDoThisLaterButton}) {
+    ASSERT_TRUE(view);
+    EXPECT_NEAR(inScreen(view).midX(), screen.midX(), 1);
+  }
+  // Top and bottom room alike: the whole block is centred, the values still on their heart.
+  const double top = inScreen(onboarding->congratulationImage).minY();
+  const double bottom = screen.maxY() - inScreen(onboarding->iWillDoThisLaterButton).maxY();
+  EXPECT_GT(top, 150);
+  EXPECT_GT(bottom, 150);
+  const auto values = inScreen(onboarding->systolicValueLabel);
+  EXPECT_TRUE(inScreen(onboarding->backgroundImageView).contains({values.midX(), values.midY()}));
+  std::shared_ptr<platform::ui::View> close;
+  for (const auto& view : onboarding->view()->subviews())
+    if (view->accessibilityIdentifier == "onboardingClose")
+      close = view;
+  ASSERT_TRUE(close);
+  EXPECT_GT(inScreen(close).minX(), screen.maxX() - 64);
+  EXPECT_LT(inScreen(close).minY(), 32);
+}
+
 // Each card's lines stand one under the other from its name down: a dosage when the medication
 // has one, none left empty for a medication without a dosage or for a measurement; every card
 // keeps the same room under its last line.

@@ -305,6 +305,12 @@ TEST_F(DashboardNavigationTest, EachRequestOpensItsScreenAsTheTableSays) {
          EXPECT_EQ(onboarding.delegate != nullptr,
                    adopts(static_cast<vantaline::BloodPressureOnboardingDelegate*>(nullptr)));
          EXPECT_TRUE(defaults().boolForKey("visitedBPMesurmentOnboardingFlow"));
+         // The check over the headline and the heart over the values are drawn, not empty frames.
+         for (const auto& image : {onboarding.congratulationImage, onboarding.heartImageView}) {
+           ASSERT_TRUE(image);
+           EXPECT_TRUE(image->image() && !image->image()->isEmpty());
+           EXPECT_FALSE(image->isHidden());
+         }
        }},
       {"onboarding of the combined monitor", [&] { dashboard.showBloodPressureOnboarding(true); },
        "BloodPressureOnboarding", "BloodPressureOnboardingViewController",

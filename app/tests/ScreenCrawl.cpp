@@ -626,10 +626,20 @@ void skipFirstUseTutorial(ui::AppHarness& app) {
         overlay->skipButton && !overlay->skipButton->isHidden() && overlay->skipButton->superview();
     const auto& bounds = overlay->bounds();
     const platform::graphics::Point corner{bounds.minX() + 4, bounds.maxY() - 4};
-    if (!(skip ? app.tap(overlay->skipButton) : app.tapAt(overlay, corner))) {
+    // A step that comes in after the last one has faded out takes touches a moment later still:
+    // as a person does, the crawl waits a few seconds for it before calling the step stuck.
+    auto tapped = skip ? app.tap(overlay->skipButton) : app.tapAt(overlay, corner);
+    for (int wait = 0; wait < 5 && !tapped; ++wait) {
+      app.advance(1.0);
+      app.settle();
+      tapped = skip ? app.tap(overlay->skipButton) : app.tapAt(overlay, corner);
+    }
+    if (!tapped) {
       // A person is stuck here too: the next screen recorded carries it as a finding.
-      refusedTutorialStep() = skip ? "the step's Skip took no tap; the step stayed up"
-                                   : "the dimmed page of the step took no tap; the step stayed up";
+      refusedTutorialStep() =
+          (skip ? "the step's Skip took no tap; the step stayed up ("
+                : "the dimmed page of the step took no tap; the step stayed up (") +
+          tapped.error().description() + ")";
       return;
     }
     // A step fades out, and the next one in, over half a second each, and the window takes no

@@ -23,6 +23,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "shell/DeepLinkScreens.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardReadingSupport.h"
 #include "tests/DashboardTileSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ShellServices.h"
@@ -244,6 +245,60 @@ TEST_F(DashboardTutorialOverlayTest, ATileReloadWhileATappedStepFadesOutDoesNotB
   EXPECT_EQ(seen, (std::vector<std::string>{"TUTORIAL_OVERLAY_SYNC", M::manualReadingStep,
                                             M::latestReadingStep, M::guidelinesStatusStep}));
   EXPECT_FALSE(vantaline::isTutorialOverlayShown()) << "an overlay stays over the tile";
+}
+
+// The app's own dashboard, opening on the blood-pressure tile, starts its first-use tour: every
+// step but the last offers Skip, and Skip ends the tour with every step remembered.
+TEST_F(DashboardTutorialOverlayTest, TheFirstUseTourOffersSkipOnEveryStepButTheLast) {
+  useLayouts("EXTENDED", "EXTENDED");
+  storeReadings({{kNow - kHour, 128, 82, 70}});
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "visitedBPMesurmentOnboardingFlow");
+  markTutorialsUnseen();
+  auto overlayUp = [] {
+    std::shared_ptr<vantaline::TutorialOverlayView> found;
+    for (const auto& view : platform::ui::Application::shared().keyWindow()->subviews())
+      if (auto overlay = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view))
+        found = overlay;
+    return found;
+  };
+  const std::vector<std::string> steps{"TUTORIAL_OVERLAY_SYNC", M::manualReadingStep,
+                                       M::latestReadingStep, M::guidelinesStatusStep};
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipped" : "tapped through");
+    markTutorialsUnseen();
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 2);
+    app().advance(1);
+    app().settle();
+    auto dashboard = appDashboard();
+    ASSERT_TRUE(dashboard);
+    ASSERT_EQ(dashboard->currentTileIndex, DashboardViewController::bloodPressureTile);
+    auto latest = std::dynamic_pointer_cast<vantaline::BPDashboardLatestReadingView>(
+        dashboard->bloodPressureDashboardView->bpView);
+    ASSERT_TRUE(latest);
+    std::vector<std::string> shown;
+    while (auto overlay = overlayUp()) {
+      ASSERT_TRUE(latest->currentTutorialOverlayItem);
+      shown.push_back(latest->currentTutorialOverlayItem->name);
+      ASSERT_LE(shown.size(), steps.size());
+      const bool last = shown.size() == steps.size();
+      EXPECT_EQ(overlay->skipButton != nullptr, !last) << shown.back();
+      if (!skip && shown.size() == 2) {
+        EXPECT_TRUE(dashboardTutorialSnapshot("blood-pressure-tutorial-with-skip"));
+      }
+      auto tapped = skip && overlay->skipButton
+                        ? app().tap(overlay->skipButton)
+                        : app().tapAt(overlay, {4, overlay->bounds().maxY() - 4});
+      ASSERT_TRUE(tapped) << shown.back() << ": " << tapped.error().description();
+      app().advance(1.5);
+      app().settle();
+    }
+    EXPECT_EQ(shown, skip ? std::vector<std::string>{steps.front()} : steps);
+    for (const auto& step : steps)
+      EXPECT_TRUE(defaults->boolForKey(step)) << step;
+    EXPECT_FALSE(latest->currentTutorialOverlayItem);
+  }
 }
 
 TEST_F(DashboardTutorialOverlayTest, WeightStartsOnlyInTheExtendedLayout) {

@@ -750,7 +750,9 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   content.arrowDirection = ArrowDirection::bottomCenter;
   content.alignment = item.alignment;
   content.tutorialKey = item.name;
+  // Every step but the first of the list (the last one shown) comes in animated and offers Skip.
   content.animated = item.serialNumber != 0;
+  content.showsSkipButton = item.serialNumber != 0;
   content.descriptionStackViewSpacing = 0;
   content.arrowSpacing = 8;
   auto& card = *bpDashboardReadingView;

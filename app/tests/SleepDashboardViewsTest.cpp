@@ -261,6 +261,16 @@ TEST_F(SleepDashboardViewsTest, AutomaticSleepRowOnAndOff) {
   view->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
   EXPECT_FALSE(UserWatchSettings::find(kEmail)->isAutoSleep());
   EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+
+  // A store that cannot take the change: the row goes on showing what is stored, off.
+  database_.reset();
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey());
+  view->autoSleepSwitch->setOn(true);
+  view->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
+  EXPECT_FALSE(view->autoSleepSwitch->isOn());
+  EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+  EXPECT_TRUE(view->autoSleepEditButton->isHidden());
+  EXPECT_FALSE(view->sleepDetailsViewModel->autoSleepStatus);
 }
 
 TEST_F(SleepDashboardViewsTest, FullViewTotalsTrendAndAutomaticSleepRow) {

@@ -251,7 +251,9 @@ TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
       {"de_DE", "DE", true, "7:05 PM", "de", "19:05"},
       // On a "ja" phone both directions read the marker first, in the phone's locale.
       {"ja_JP", "JP", true, "午後7:05", "en_US", "19:05"},
-      {"ja_JP", "JP", true, "7:05 PM", "en_US", "7:05 PM"},
+      // A time the app wrote in its own language reads in that language too.
+      {"ja_JP", "JP", true, "7:05 PM", "en_US", "19:05"},
+      {"de_DE", "DE", true, "7:05 م", "ar", "19:05"},
       // To 12 hours on a phone with a 12-hour clock: the written text loses the stray characters,
       // as does a text that does not read.
       {"en_US", "US", false, "19:05", "en_US", "7:05 PM"},
@@ -263,6 +265,9 @@ TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
       {"de_DE", "ZA", false, "19:05!", "ko", "오후 7:05"},
       {"de_DE", std::nullopt, false, "19:05", "ko", "7:05 PM"},
       {"de_DE", "DE", false, "soon", "de", ""},
+      {"de_DE", "US", false, "7:05 PM", "en_US", "7:05 PM"},
+      {"de_DE", "DE", false, "7:05 م", "ar", "7:05 م"},
+      {"ja_JP", "US", false, "7:05 PM", "en_US", "7:05 PM"},
       {"ja_JP", "JP", false, "19:05", "ja", "7:05 PM"},
   };
   inZone("Europe/Berlin");

@@ -176,6 +176,26 @@ TEST_F(SleepDashboardViewsTest, TileShowsLastNightAndTheGoalShare) {
   EXPECT_TRUE(view->collapsableButton->transform().isIdentity());
 }
 
+// The times a night began and ended are written in the form the user reads times in, whatever
+// the app's language and the phone's: 23:12 to 07:12 in Tokyo on a phone with a 24-hour clock.
+TEST_F(SleepDashboardViewsTest, TileTimesFollowTheUsersClockInEveryLanguage) {
+  storeNight(455, nightSlots(455));
+  struct Case {
+    const char* language;
+    const char* phone;
+  } const cases[] = {{"ar", "de_DE"}, {"en-US", "ja_JP"}, {"en-US", "de_DE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " on " + c.phone);
+    RegionSettingsManager::shared().setAppLanguage(c.language);
+    platform::Locale::setCurrent(platform::Locale(c.phone));
+    ASSERT_TRUE(UserProfileManager::is24HourTime().value_or(false));
+    auto view = tile();
+    EXPECT_EQ(view->sleepStartValueLabel->text(), "23:12");
+    EXPECT_EQ(view->sleepStopTimeValueLabel->text(), "07:12");
+  }
+  RegionSettingsManager::shared().setAppLanguage("en-US");
+}
+
 TEST_F(SleepDashboardViewsTest, TileTotalsAndGoalStates) {
   const std::string hrs = localized("def_hrs"), min = localized("def_min");
   {
@@ -241,6 +261,16 @@ TEST_F(SleepDashboardViewsTest, AutomaticSleepRowOnAndOff) {
   view->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
   EXPECT_FALSE(UserWatchSettings::find(kEmail)->isAutoSleep());
   EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+
+  // A store that cannot take the change: the row goes on showing what is stored, off.
+  database_.reset();
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey());
+  view->autoSleepSwitch->setOn(true);
+  view->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
+  EXPECT_FALSE(view->autoSleepSwitch->isOn());
+  EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+  EXPECT_TRUE(view->autoSleepEditButton->isHidden());
+  EXPECT_FALSE(view->sleepDetailsViewModel->autoSleepStatus);
 }
 
 TEST_F(SleepDashboardViewsTest, FullViewTotalsTrendAndAutomaticSleepRow) {

@@ -243,6 +243,38 @@ TEST_F(SleepRecordTest, AWatchNightTakesItsSeasonsOffsetAndTheDeviceTexts) {
   EXPECT_EQ(unset.deviceLocalName(), "");
 }
 
+// The offset of a watch night is the one in force at the night's own start, also on the nights
+// when the clocks change: now is mid-November in New York (winter, -5 h).
+TEST_F(SleepRecordTest, AWatchNightOnTheNightTheClocksChangeKeepsItsOwnOffset) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  struct Case {
+    const char* start;  // watch clock, New York
+    const char* end;
+    int64_t startUtc;
+    const char* offset;
+  } const cases[] = {
+      // Summer: corrected to daylight saving.
+      {"20230710230000", "20230711070000", 1'689'044'400'000, "-14400"},
+      // 5 November, clocks went back at 02:00 EDT (06:00 UTC): a night from 02:30 EST is winter.
+      {"20231105023000", "20231105093000", 1'699'169'400'000, "-18000"},
+      // The same night from 23:30 EDT the evening before is summer.
+      {"20231104233000", "20231105070000", 1'699'155'000'000, "-14400"},
+  };
+  for (const auto& c : cases) {
+    SleepVitalDataModel model;
+    model.startDate = c.start;
+    model.endDate = c.end;
+    model.totalSleepTime = DataMeasurement{300, 0, 0, std::nullopt};
+    const Sleep night(model, std::nullopt);
+    SCOPED_TRACE(c.start);
+    EXPECT_EQ(night.startDate(), c.startUtc);
+    EXPECT_EQ(night.timeZone(), c.offset);
+    const int64_t offsetMs = std::stoll(c.offset) * 1000;
+    EXPECT_EQ(night.measurementLocalDateFrom(), c.startUtc + offsetMs);
+    EXPECT_EQ(night.measurementLocalDateTo(), night.endDate() + offsetMs);
+  }
+}
+
 TEST_F(SleepRecordTest, PeriodAndLatestQueries) {
   const int64_t nightStart = kTodayMs - kHourMs;  // 23:00 yesterday
   store(nightStart, kTodayMs + 7 * kHourMs, 455);

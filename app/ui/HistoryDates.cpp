@@ -575,11 +575,23 @@ std::string convertTimeString(const std::string& time,
   const std::string readLocale = japanese ? device.identifier() : posix;
   const auto zone = platform::TimeZone::current();
   using historydates::formatter;
+  // Most times come written in the caller's language (the app's), with that language's own
+  // day-period marker (Arabic's, or English "PM" on a phone set to Japanese): a text the phone's
+  // forms do not read is read in that language's 12-hour form, then in the plain English one.
+  const auto readTwelveHourElsewhere = [&](const std::string& text) {
+    auto date = formatter(twelveHourTimePattern(localeIdentifier), false, localeIdentifier, zone)
+                    .date(text);
+    if (!date && readLocale != posix)
+      date = formatter("h:mm a", false, posix, zone).date(text);
+    return date;
+  };
   if (*to24Hour) {
     const std::string text = strippedTimeText(time);
     auto date = formatter("h:mm a", false, readLocale, zone).date(text);
     if (!date)
       date = formatter("ah:mm", false, device.identifier(), zone).date(text);
+    if (!date)
+      date = readTwelveHourElsewhere(text);
     if (!date)
       return time;
     return formatter("HH:mm", false, localeIdentifier, zone).string(*date);
@@ -592,7 +604,10 @@ std::string convertTimeString(const std::string& time,
       date = formatter(japanese ? "ah:mm" : "H:mm", false, readLocale, zone).date(time);
     return strippedTimeText(date ? output.string(*date) : time);
   }
-  auto date = formatter("H:mm", false, device.identifier(), zone).date(strippedTimeText(time));
+  const std::string text = strippedTimeText(time);
+  auto date = formatter("H:mm", false, device.identifier(), zone).date(text);
+  if (!date)
+    date = readTwelveHourElsewhere(text);
   if (!date)
     return "";
   const auto region = componentContext().selectedRegionCode();

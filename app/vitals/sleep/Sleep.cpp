@@ -225,11 +225,11 @@ Sleep::Sleep(const SleepVitalDataModel& vitalData,
     setDeviceSerialID(nightText(*deviceInformation, "VELMODeviceInformationSerialIdKey"));
     setDeviceModel(nightText(*deviceInformation, "VELMODeviceInformationDisplayNameKey"));
   }
-  updateMeasurementLocalDates();
-  if (auto offset = timeZoneOffset(measurementLocalDateFrom())) {
+  // Daylight saving is looked up at the night's own start, an instant like the present it is
+  // compared with: its wall-clock time read as an instant lies hours off around a change.
+  if (auto offset = timeZoneOffset(startDate()))
     setTimeZone(std::to_string(*offset));
-    updateMeasurementLocalDates();
-  }
+  updateMeasurementLocalDates();
 }
 
 Sleep::Sleep(const Dictionary& d) : Sleep() {

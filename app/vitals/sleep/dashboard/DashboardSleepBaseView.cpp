@@ -96,8 +96,12 @@ void DashboardSleepBaseView::refreshSleepGraph() {
 void DashboardSleepBaseView::autoSleepSwitchChanged(bool isOn) {
   if (!sleepDetailsViewModel)
     return;
-  sleepDetailsViewModel->autoSleepStatus = isOn;
-  sleepDetailsViewModel->saveAutoSleepStatus();
+  auto& model = *sleepDetailsViewModel;
+  const bool stored = model.autoSleepStatus;
+  model.autoSleepStatus = isOn;
+  // A change the store did not take is not shown as made: the row keeps the stored state.
+  if (!model.saveAutoSleepStatus())
+    model.autoSleepStatus = stored;
   if (auto services = HistoryNotesServices::shared())
     services->syncProfile();
   updateAutoSleepDisplay();

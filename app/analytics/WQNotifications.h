@@ -63,6 +63,10 @@ class WQNotifications {
   // --- Scheduling (weekday 1 is Sunday; hour and minute are local wall-clock time) ---
   // One repeating request per enabled day that the view model does not skip: identifier the
   // type's key + "_" + reminderId, each day appending "_" w "_" h "_" m to the previous one.
+  // A day the user skipped rings instead once on each of the following weeks (the day's
+  // identifier + "_" year "_" month "_" day), so that a phone the user does not open meanwhile
+  // still reminds; the next planning after the skipped time brings the weekly request back.
+  static constexpr int weeksRungAfterASkip = 4;
   void scheduleVitalReminder(ReminderType type,
                              int hour,
                              int minute,

@@ -291,6 +291,19 @@ bool ReminderViewModel::isSkippedByUser(ReminderType type,
                       *useCase->second) == ReminderSkipDecision::withinWindow;
 }
 
+std::optional<platform::Date> ReminderViewModel::dismissedOccurrence(ReminderType type,
+                                                                     int hour,
+                                                                     int minute) const {
+  const auto useCase = reminders().find(type);
+  if (useCase == reminders().end())
+    return std::nullopt;
+  const std::optional<int64_t> latest = useCase->second->latestReadingTimestamp();
+  if (!latest)
+    return std::nullopt;
+  return platform::Calendar::current().dateBySettingHour(
+      hour, minute, 0, platform::Date(static_cast<double>(*latest) / 1000.0));
+}
+
 void ReminderViewModel::resetExpiredSkipStates(bool markSkipped) const {
   auto database = openDefault("the expired skip states were not reset");
   if (!database)

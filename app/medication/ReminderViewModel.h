@@ -17,6 +17,7 @@
 
 #include "base/ReminderNotificationModel.h"
 #include "medication/ReminderUseCaseInterface.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "ui/CustomAlertView.h"
 
@@ -88,6 +89,9 @@ class ReminderViewModel : public CustomAlertViewActionDelegate {
                                const ReminderDay& day,
                                int hour,
                                int minute) const;
+  // The occurrence a skip is about: the day of the latest reading of the kind at the given time;
+  // none for a kind without a use case or without a reading.
+  std::optional<platform::Date> dismissedOccurrence(ReminderType type, int hour, int minute) const;
   // Returns every skip state whose occurrence has passed or left the window to none.
   void resetExpiredSkipStates(bool markSkipped = false) const;
 

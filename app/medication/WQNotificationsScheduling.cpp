@@ -69,6 +69,37 @@ void addRepeating(platform::NotificationRequest request,
   platform::UserNotificationCenter::current().add(std::move(request));
 }
 
+// One dated request on the same weekday of each of the `weeks` weeks after `skipped`, at the
+// wall-clock time given.
+void addFollowingWeeks(const platform::NotificationRequest& content,
+                       const std::string& identifier,
+                       platform::Date skipped,
+                       int hour,
+                       int minute,
+                       int weeks) {
+  using Component = platform::Calendar::Component;
+  const platform::Calendar calendar = platform::Calendar::current();
+  for (int week = 1; week <= weeks; ++week) {
+    const auto day = calendar.dateByAdding(Component::day, 7 * week, skipped);
+    if (!day)
+      continue;
+    const auto parts =
+        calendar.dateComponents({Component::year, Component::month, Component::day}, *day);
+    const int64_t year = parts.year.value_or(0);
+    const int64_t month = parts.month.value_or(0);
+    const int64_t date = parts.day.value_or(0);
+    platform::NotificationRequest request = content;
+    request.identifier = identifier + joinNumbers({year, month, date});
+    request.calendarComponents = platform::Dictionary{{"year", platform::Value(year)},
+                                                      {"month", platform::Value(month)},
+                                                      {"day", platform::Value(date)},
+                                                      {"hour", platform::Value(hour)},
+                                                      {"minute", platform::Value(minute)}};
+    request.repeats = false;
+    platform::UserNotificationCenter::current().add(std::move(request));
+  }
+}
+
 // A record exists and its general notification switch is off.
 bool notificationsSwitchedOff() {
   auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
@@ -183,6 +214,9 @@ void WQNotifications::scheduleVitalReminder(ReminderType type,
       notificationscheduling::kConsole.debug(
           "Don't need to create this reminder with the following components (" +
           notificationscheduling::components(weekday, hour, minute).description() + ").");
+      if (auto skipped = viewModel.dismissedOccurrence(type, hour, minute))
+        notificationscheduling::addFollowingWeeks(content, identifier, *skipped, hour, minute,
+                                                  weeksRungAfterASkip);
       continue;
     }
     notificationscheduling::addRepeating(content, identifier, weekday, hour, minute);

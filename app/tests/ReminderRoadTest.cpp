@@ -11,6 +11,7 @@
 
 #include "VelmoCommunicationLib.h"
 #include "account/ProfileViewController.h"
+#include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/TransferredModels.h"
@@ -265,6 +266,59 @@ TEST_F(ReminderRoadTest, ADismissedReminderRingsAgainNextWeekWhileTheAppStaysOpe
   platform::Clock::virtualClock()->runFor(7 * 86400 - 5 * 60);
   EXPECT_TRUE(isPending(monday)) << testing::PrintToString(pending());
   EXPECT_EQ(skipStates("R"), (std::vector<std::string>{"monday@8:5=0"}));
+}
+
+// A dismissed reminder leaves out only the occurrence it was dismissed for: with the phone in the
+// background for weeks, each following Monday rings at 08:05 once; opened again after the time,
+// the weekly request is back in their place and nothing rings twice.
+TEST_F(ReminderRoadTest, ADismissedReminderRingsOnTheFollowingWeeksWhileTheAppIsInTheBackground) {
+  signInAtStandIn(*standIn_, kReminderRoadEmail, "Remind#Road-45");
+  standIn_->storeRecords(
+      kReminderRoadEmail, "/v2/sync/reminder",
+      {Dictionary{{"id", Value("R")},
+                  {"type", Value("measure")},
+                  {"deleteFlag", Value("0")},
+                  {"reminderDate", Value(int64_t{1234})},
+                  {"reminderList",
+                   Array{Value(Dictionary{{"hour", Value(8)},
+                                          {"minute", Value(5)},
+                                          {"enabled", Value(0)},
+                                          {"days", Value(Dictionary{{"monday", Value(1)}})}})}}}});
+  launchSignedIn([] {});
+  const std::string monday = "bpNotificationKey_R_1234_2_8_5";
+  ASSERT_TRUE(isPending(monday)) << testing::PrintToString(pending());
+  platform::ui::MessagePresenter::shared().hideAll();
+  transferReading("20231113070000");
+  harness_->advance(0.6 + 1.6);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert && alert->tag() == 58) << "the skip question is shown";
+  alert->positiveButtonAction();
+  settleRunLoop(*harness_, 2);
+  platform::ui::Application::shared().enterBackground();
+
+  constexpr int64_t kWeek = 7 * 86'400'000;
+  const int64_t monday0805 = kMonday0758 + 7 * 60'000;
+  auto ringing = [](int64_t at) {
+    size_t count = 0;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      if (request.identifier.starts_with("bpNotificationKey_R_1234_") &&
+          requestRingsAt(request, platform::Date::fromMilliseconds(at)))
+        ++count;
+    return count;
+  };
+  EXPECT_EQ(ringing(monday0805), 0u) << "dismissed for today";
+  // A week on, the phone still in the background.
+  platform::Clock::virtualClock()->runFor(7 * 86400 - 5 * 60);
+  for (int week = 1; week <= vantaline::WQNotifications::weeksRungAfterASkip; ++week)
+    EXPECT_EQ(ringing(monday0805 + week * kWeek), 1u)
+        << "week " << week << ": " << testing::PrintToString(pending());
+
+  // Opened on Tuesday: the weekly request again, once.
+  platform::Clock::virtualClock()->runFor(86400);
+  platform::ui::Application::shared().becomeActive();
+  settleRunLoop(*harness_, 2);
+  EXPECT_EQ(skipStates("R"), (std::vector<std::string>{"monday@8:5=0"}));
+  EXPECT_EQ(pending(), (std::vector<std::string>{monday}));
 }
 
 }  // namespace

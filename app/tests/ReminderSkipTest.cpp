@@ -4,6 +4,8 @@
 // skipped occurrence out; the planning and removal of the reminders' notifications.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "analytics/WQNotifications.h"
 #include "data/UserAppSettings.h"
 #include "data/UserReminder.h"
@@ -56,6 +58,31 @@ class ReminderSkipTest : public AnalyticsAppTest {
     std::vector<std::string> ids;
     for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
       ids.push_back(request.identifier);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  // The pending requests that ring once, as identifier prefix to the dates they ring on.
+  static std::map<std::string, std::vector<std::string>> oneTimeRings() {
+    std::map<std::string, std::vector<std::string>> rings;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests()) {
+      const platform::Dictionary* at = request.calendarComponents.asDictionary();
+      if (request.repeats || !at)
+        continue;
+      const std::string date = std::to_string(at->get("year").longLongValue()) + "-" +
+                               std::to_string(at->get("month").longLongValue()) + "-" +
+                               std::to_string(at->get("day").longLongValue());
+      rings[request.identifier.substr(0, request.identifier.size() - date.size() - 1)].push_back(
+          date);
+    }
+    for (auto& [prefix, dates] : rings)
+      std::sort(dates.begin(), dates.end());
+    return rings;
+  }
+  static std::vector<std::string> weeklyIdentifiers() {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      if (request.repeats)
+        ids.push_back(request.identifier);
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -189,7 +216,19 @@ TEST_F(ReminderSkipTest, ADismissedReminderIsLeftOutUntilItsTimeHasPassed) {
   EXPECT_EQ(skipStates("R"),
             (std::vector<std::string>{"monday@8:5=1", "monday@10:30=1", "monday@20:0=1"}))
       << "beyond the window the 20:00 occurrence is marked too, until the next refresh";
-  EXPECT_EQ(pendingIdentifiers(), std::vector<std::string>{"bpNotificationKey_R_1234_2_20_0"});
+  EXPECT_EQ(weeklyIdentifiers(), std::vector<std::string>{"bpNotificationKey_R_1234_2_20_0"});
+  // The dismissed occurrences ring on the following Mondays meanwhile.
+  const std::vector<std::string> followingMondays = {"2023-11-20", "2023-11-27", "2023-12-11",
+                                                     "2023-12-4"};
+  EXPECT_EQ(oneTimeRings(), (std::map<std::string, std::vector<std::string>>{
+                                {"bpNotificationKey_R_1234_2_10_30", followingMondays},
+                                {"bpNotificationKey_R_1234_2_8_5", followingMondays}}));
+  for (const auto& request : platform::UserNotificationCenter::current().pendingRequests()) {
+    if (!request.repeats) {
+      EXPECT_EQ(request.body, platform::UserNotificationCenter::localizedUserNotificationString(
+                                  "reminder_bp_notification_message"));
+    }
+  }
 
   // Later the app becomes active: the passed occurrence returns to none, the other stays.
   platform::Clock::virtualClock()->runFor(30 * 60.0);  // 08:30
@@ -200,8 +239,10 @@ TEST_F(ReminderSkipTest, ADismissedReminderIsLeftOutUntilItsTimeHasPassed) {
   runQueues();
   EXPECT_EQ(skipStates("R"),
             (std::vector<std::string>{"monday@8:5=0", "monday@10:30=1", "monday@20:0=0"}));
-  EXPECT_EQ(pendingIdentifiers(), (std::vector<std::string>{"bpNotificationKey_R_1234_2_20_0",
-                                                            "bpNotificationKey_R_1234_2_8_5"}));
+  EXPECT_EQ(weeklyIdentifiers(), (std::vector<std::string>{"bpNotificationKey_R_1234_2_20_0",
+                                                           "bpNotificationKey_R_1234_2_8_5"}));
+  EXPECT_EQ(oneTimeRings(), (std::map<std::string, std::vector<std::string>>{
+                                {"bpNotificationKey_R_1234_2_10_30", followingMondays}}));
   // A kind without a use case has every day returned to none by a refresh.
   storeReminder(apptest::makeReminder("G", "normal", 5, {{21, 0, {"monday"}}}));
   {

@@ -2672,6 +2672,29 @@ TEST_F(MedicationTabRoadTest, MissedRemindersShowTheBannerOnceAndTheBadgeIsClear
   EXPECT_EQ(banner->descriptionLabel->text(), "1 missed reminder");
 }
 
+// A reminder that rings while the medication tab is shown is the user's to see there: the tab
+// under their eyes gets no badge, the app icon none, and the rung reminder leaves the list.
+TEST_F(MedicationTabRoadTest, AReminderRingingOnTheShownMedicationTabLeavesNoBadge) {
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(openMedicationTab());
+  auto index = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(index);
+  ASSERT_EQ(tabs->selectedIndex(), *index);
+
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  auto& center = platform::UserNotificationCenter::current();
+  center.present(center.deliver(reminder));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(tabs->selectedIndex(), *index);
+  EXPECT_EQ(tabs->viewControllers()[*index]->tabBarItem().badgeValue, std::nullopt);
+  EXPECT_EQ(tabs->medicationBadgesCount, std::nullopt);
+  EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
+  EXPECT_TRUE(center.deliveredNotifications().empty());
+}
+
 // The saved confirmations: an edit tells its changes were saved, an add or a continued medication
 // that it was saved; only the one after a save through the search has a tag, and its OK reloads
 // my day 0.2 s later.

@@ -1146,8 +1146,11 @@ void DashboardTabBarViewController::clearMedicationBadge() {
           center.removeDeliveredNotifications(identifiers);
         });
   });
+  // The one the notification handling added is seen too: every layout clears it here, not only
+  // the one whose medication tab tap resets it.
   auto defaults = platform::UserDefaults::standard();
   defaults->removeObjectForKey("localNotificationCount");
+  defaults->setBool(false, "showMedicationNotificationBadge");
   defaults->synchronize();
   layoutTabItems();
 }

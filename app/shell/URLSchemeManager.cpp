@@ -316,6 +316,10 @@ bool URLSchemeManager::navigate(const std::shared_ptr<UrlSchemeInterface>& handl
   if (handler->urlSchemeType() != UrlSchemeTypeEnum::TDMigration && !canNavigateNow())
     return false;
   if (auto messaging = std::dynamic_pointer_cast<MessagingURLScheme>(handler)) {
+    // The table's targets live in the tab bar: before it is the root (the first route's device
+    // selection or location screens) the link waits for the dashboard instead of being spent.
+    if (!std::dynamic_pointer_cast<DashboardTabBarViewController>(window->rootViewController()))
+      return false;
     if (auto key = pathComponent(LinkURL::parse(messaging->url()).absoluteString, false))
       navigateToScreen(*key, messaging->schemes);
     return messaging->canHandle();

@@ -1033,12 +1033,14 @@ void DashboardTabBarViewController::openScreen(const std::string& rootViewContro
 // Medication badge
 
 bool DashboardTabBarViewController::isScreenShowing(const std::string& name) {
-  const std::string root = rootViewController(name);
+  // The name is an entry's screen class (as the badge asks) or an entry's id.
+  const std::string byId = rootViewController(name);
+  const std::string root = byId.empty() ? name : byId;
   if (tabbar::hasPrimary(tabBarItems(), root)) {
     auto navigation = selectedNavigation();
     if (!navigation || navigation->viewControllers().empty())
       return false;
-    return navigation->viewControllers().front()->className() == name;
+    return navigation->viewControllers().front()->className() == root;
   }
   auto position = menuIndex(name, false);
   return position && static_cast<int>(*position) == selectedMenuIndex;
@@ -1144,8 +1146,11 @@ void DashboardTabBarViewController::clearMedicationBadge() {
           center.removeDeliveredNotifications(identifiers);
         });
   });
+  // The one the notification handling added is seen too: every layout clears it here, not only
+  // the one whose medication tab tap resets it.
   auto defaults = platform::UserDefaults::standard();
   defaults->removeObjectForKey("localNotificationCount");
+  defaults->setBool(false, "showMedicationNotificationBadge");
   defaults->synchronize();
   layoutTabItems();
 }

@@ -879,7 +879,7 @@ TEST_F(AppRoadsTest, InEveryLanguageTheTabsReadItsTitlesAndAreStillFoundByThem) 
   struct Case {
     const char* language;
     const char* country;
-    bool extended;  // the country's tab bar layout is EXTENDED: a tap on a tab resets the mark
+    bool extended;  // the country's tab bar layout is EXTENDED, with the side menu
   };
   for (const Case& c :
        {Case{"ar", "DE", true}, Case{"de-DE", "DE", true}, Case{"ja", "JP", false}}) {
@@ -937,8 +937,8 @@ TEST_F(AppRoadsTest, InEveryLanguageTheTabsReadItsTitlesAndAreStillFoundByThem) 
     app().advance(0.6);
     settleRunLoop(app());
     ASSERT_EQ(tabs->selectedIndex(), *medication);
-    EXPECT_NE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"),
-              c.extended)
+    // Seen in every layout: the medication screen's appearance takes the mark off.
+    EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"))
         << "the medication tab was tapped";
 
     vantaline::BaseViewController::showProfileTab();

@@ -2672,6 +2672,66 @@ TEST_F(MedicationTabRoadTest, MissedRemindersShowTheBannerOnceAndTheBadgeIsClear
   EXPECT_EQ(banner->descriptionLabel->text(), "1 missed reminder");
 }
 
+// A reminder that rings while the medication tab is shown is the user's to see there: the tab
+// under their eyes gets no badge, the app icon none, and the rung reminder leaves the list.
+TEST_F(MedicationTabRoadTest, AReminderRingingOnTheShownMedicationTabLeavesNoBadge) {
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(openMedicationTab());
+  auto index = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(index);
+  ASSERT_EQ(tabs->selectedIndex(), *index);
+
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  auto& center = platform::UserNotificationCenter::current();
+  center.present(center.deliver(reminder));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(tabs->selectedIndex(), *index);
+  EXPECT_EQ(tabs->viewControllers()[*index]->tabBarItem().badgeValue, std::nullopt);
+  EXPECT_EQ(tabs->medicationBadgesCount, std::nullopt);
+  EXPECT_EQ(platform::ui::Application::shared().applicationIconBadgeNumber(), 0);
+  EXPECT_TRUE(center.deliveredNotifications().empty());
+}
+
+// In the tab bar that shows every entry as a tab (Japan's), the medication notification's extra
+// count ends when the user looks at the medication tab: a reminder opened from the background
+// takes the user there, and after another look the next reminder that rings counts as one.
+TEST_F(MedicationTabRoadTest, AfterTheMedicationTabWasSeenTheNextReminderCountsAsOne) {
+  country = "JP";
+  launchSignedIn(false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(tabs->disableTabIndex, -1) << "every entry is a tab";
+  auto index = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(index);
+  auto& application = platform::ui::Application::shared();
+  auto& center = platform::UserNotificationCenter::current();
+  platform::NotificationRequest opened;
+  opened.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  application.resignActive();
+  EXPECT_EQ(center.open(center.deliver(opened)), 1);
+  application.becomeActive();
+  settleRunLoop(app(), 2);
+  ASSERT_EQ(tabs->selectedIndex(), *index) << "the reminder opened the medication tab";
+
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(openMedicationTab());
+  ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+  settleRunLoop(app(), 1);
+
+  platform::NotificationRequest rung;
+  rung.identifier = "reminder_" + twiceDaily().id() + "_20_0";
+  center.present(center.deliver(rung));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(tabs->viewControllers()[*index]->tabBarItem().badgeValue,
+            std::optional<std::string>("1"));
+  EXPECT_EQ(tabs->medicationBadgesCount, std::optional<std::string>("1"));
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 1);
+}
+
 // The saved confirmations: an edit tells its changes were saved, an add or a continued medication
 // that it was saved; only the one after a save through the search has a tag, and its OK reloads
 // my day 0.2 s later.

@@ -38,6 +38,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomPickerView.h"
 #include "ui/DefaultTextField.h"
@@ -227,6 +228,35 @@ TEST_F(NewUserSetUpRoadTest, AUserWithGoalsInTheCloudGoesOnWithoutTheSetUp) {
   auto stored = vantaline::UserGoals::fetch("ray.back@example.org", **database);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->steps(), 7000) << "the cloud's goals stay";
+}
+
+// A link opened while the first route's device selection is on top (the tab bar is not the root
+// yet) waits: once the selection is skipped, the dashboard's first showing opens its tab.
+TEST_F(NewUserSetUpRoadTest, ALinkOpenedOnTheDeviceSelectionOpensItsTabOnTheDashboard) {
+  const std::string email = "Lin.Link@Example.org";
+  const std::string password = "Known#Phone-23";
+  standIn_->addUser(email, password);
+  standIn_->updateProfile(
+      email, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("7000")}}}});
+  launch();
+  ASSERT_TRUE(shown<vantaline::SignInViewController>()) << topName();
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), email, password));
+  ASSERT_TRUE(shown<vantaline::PairingDeviceSelectionViewController>()) << topName();
+  auto delegate = vantaline::AppDelegate::current();
+  ASSERT_TRUE(delegate);
+  EXPECT_TRUE(delegate->openURL("tandryapp://messaging/MEDICATION", {}));
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(shown<vantaline::PairingDeviceSelectionViewController>())
+      << "the selection stays: " << topName();
+
+  skipTheDeviceSelectionToTheDashboard();
+  settleRunLoop(app(), 2);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  auto medication = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(medication);
+  EXPECT_EQ(tabs->selectedIndex(), *medication);
+  EXPECT_EQ(topName(), "MedicationViewController");
 }
 
 }  // namespace

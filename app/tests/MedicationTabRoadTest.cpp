@@ -460,6 +460,27 @@ TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntry
   EXPECT_EQ(screen->allDayView->viewModel.medicineList.size(), 2u);
 }
 
+// A reminder that rings while the app is in the background is counted on the app's icon as soon
+// as the user brings the app back, without a visit to any screen first.
+TEST_F(MedicationTabRoadTest, AReminderRungInTheBackgroundIsCountedWhenTheAppComesBack) {
+  launchSignedIn(true);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  settleRunLoop(app(), 1);
+  auto& application = platform::ui::Application::shared();
+  application.setApplicationIconBadgeNumber(0);
+  application.resignActive();
+  application.enterBackground();
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  platform::UserNotificationCenter::current().deliver(reminder);
+  settleRunLoop(app(), 1);
+  application.becomeActive();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(tabs->medicationBadgesCount, "1");
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 1);
+}
+
 // An undo the cloud refuses shows its text and leaves the dose taken, its reminder still
 // withdrawn; an accepted one sends the stored intake's times with "unconsumed" and files the
 // reminder again.

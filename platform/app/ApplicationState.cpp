@@ -42,6 +42,7 @@ void ApplicationState::enterForeground() {
 }
 void ApplicationState::becomeActive() {
   change(State::active, Transition::didBecomeActive, didBecomeActiveNotification);
+  NotificationCenter::defaultCenter().post(extensionHostDidBecomeActiveNotification);
 }
 
 void ApplicationState::setTransitionObserver(TransitionObserver observer) {

@@ -24,6 +24,10 @@ class ApplicationState {
 
   static constexpr const char* didBecomeActiveNotification =
       "UIApplicationDidBecomeActiveNotification";
+  // Posted by the system right after didBecomeActiveNotification, each time the app comes to the
+  // foreground and takes touches again; screens that refresh on return listen for it.
+  static constexpr const char* extensionHostDidBecomeActiveNotification =
+      "NSExtensionHostDidBecomeActiveNotification";
   static constexpr const char* willResignActiveNotification =
       "UIApplicationWillResignActiveNotification";
   static constexpr const char* didEnterBackgroundNotification =

@@ -219,6 +219,19 @@ Dictionary MedicationManager::intakeEntry(const MedicationReading& reading,
   return entry;
 }
 
+int64_t MedicationManager::freeIntakeStart(const std::string& medicationId, int64_t wanted) {
+  auto database = openUserDatabase("the intakes were not read");
+  if (!database)
+    return wanted;
+  // A day holds a handful of doses; the walk ends long before the bound.
+  constexpr int64_t kMostTaken = 10'000;
+  int64_t start = wanted;
+  while (start - wanted < kMostTaken && start < std::numeric_limits<int64_t>::max() &&
+         MedicationReading::reading(medicationId + "_" + std::to_string(start), *database))
+    ++start;
+  return start;
+}
+
 std::optional<ReminderTime> MedicationManager::reminderTime(const UserMedication& medication,
                                                             size_t index) {
   auto times = medication.reminderTime();

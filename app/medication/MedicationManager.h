@@ -53,6 +53,11 @@ class MedicationManager {
                                           int64_t frequencyIndex,
                                           bool omitFrequencyIndex);
   static std::optional<ReminderTime> reminderTime(const UserMedication& medication, size_t index);
+  // The first-intake time (ms) of a new intake of the medication: `wanted`, or the first
+  // millisecond after it that no stored intake of the medication is keyed by. An intake is known
+  // by its medication and this time, so two doses marked at one moment (both skipped on a day,
+  // both taken at one minute) stay two intakes.
+  static int64_t freeIntakeStart(const std::string& medicationId, int64_t wanted);
   // The entries whose reminder time of today lies after now.
   static platform::Array upcomingEntries(const platform::Array& entries);
   // The identifiers today's reminders of the entries were filed under: the one-off form of today

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -747,6 +748,90 @@ TEST_F(MedicationTabRoadTest, TheDayScreensSetTakesTheTimeOnTheWheelTurnedOrNot)
     shown->navigationController()->popViewController(false);
     settleRunLoop(app(), 1);
   }
+}
+
+// Two doses of a day marked alike are two intakes: both of today's doses skipped on my day, and
+// both of yesterday's taken at the wheel's preset minute on the day screen, are each kept,
+// posted under an identity of its own and shown with its own state.
+TEST_F(MedicationTabRoadTest, TwoDosesMarkedAlikeAreKeptAsTwoIntakes) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto& page = *screen->allDayView;
+  auto storedOfDay = [](platform::Date day) {
+    std::vector<vantaline::MedicationReading> out;
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return out;
+    (*database)->refresh();
+    const auto [from, to] = vantaline::MedicationManager::dayBounds(day);
+    return vantaline::MedicationReading::readings(from, to, twiceDaily().id(), false, false,
+                                                  std::nullopt, **database);
+  };
+  auto distinctIds = [](const std::vector<platform::Value>& sent) {
+    std::set<std::string> ids;
+    for (const auto& record : sent)
+      ids.insert(record["medicineId"].stringOr("") + "_" +
+                 record["originalConsumedTime"].stringValue());
+    return ids.size();
+  };
+
+  standIn_->clearJournal();
+  for (int dose = 0; dose < 2; ++dose) {
+    auto shown = rows(page);
+    ASSERT_EQ(shown.size(), 2u);
+    auto open = std::find_if(shown.begin(), shown.end(), [](const auto& row) {
+      return !row->medicationSkippedButton->isHidden();
+    });
+    ASSERT_NE(open, shown.end()) << "dose " << dose << " is open";
+    ASSERT_TRUE(app().tap((*open)->medicationSkippedButton));
+    settleRunLoop(app(), 2);
+  }
+  EXPECT_EQ(distinctIds(trackRecords()), 2u) << "each skip goes up as its own intake";
+  const platform::Date now = platform::Clock::now();
+  auto today = storedOfDay(now);
+  ASSERT_EQ(today.size(), 2u) << "both skips are stored";
+  for (const auto& reading : today)
+    EXPECT_EQ(reading.status(), "skipped");
+  ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
+  for (const auto& row : rows(page)) {
+    EXPECT_TRUE(row->medicationSkippedButton->isHidden()) << "no dose is left to skip";
+    EXPECT_FALSE(row->medicationConsumedButton->isHidden());
+  }
+
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date yesterday =
+      *calendar.dateByAdding(platform::Calendar::Component::day, -1, calendar.startOfDay(now));
+  screen->openDay(yesterday);
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day);
+  standIn_->clearJournal();
+  for (int dose = 0; dose < 2; ++dose) {
+    std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell> open;
+    for (int row = 0; row < day->dayHistoryTableView->numberOfRowsInSection(0); ++row)
+      if (auto cell = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+              day->dayHistoryTableView->cellForRow({0, row}));
+          cell && !cell->medicationSkippedButton->isHidden() && !open)
+        open = cell;
+    ASSERT_TRUE(open) << "dose " << dose << " is open";
+    ASSERT_TRUE(app().tap(open->medicationConsumedButton));
+    settleRunLoop(app(), 1);
+    ASSERT_TRUE(app().tap(day->timePickerView->setButton));
+    settleRunLoop(app(), 2);
+  }
+  EXPECT_EQ(distinctIds(trackRecords()), 2u) << "each intake goes up as its own";
+  auto before = storedOfDay(yesterday);
+  ASSERT_EQ(before.size(), 2u) << "both intakes are stored";
+  for (const auto& reading : before) {
+    EXPECT_EQ(reading.status(), "consumed");
+    EXPECT_EQ(reading.consumedTime(),
+              vantaline::milliseconds(*calendar.dateBySettingHour(10, 0, 0, yesterday)));
+  }
+  ASSERT_EQ(day->viewModel.medicationList.size(), 2u);
+  for (const auto& value : day->viewModel.medicationList)
+    EXPECT_EQ(value.asDictionary()->get("status"), Value("consumed"));
 }
 
 // The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a

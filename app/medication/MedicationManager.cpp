@@ -704,25 +704,34 @@ void MedicationManager::readMedicineFile(const std::optional<std::string>& path)
       [path = *path] { MedicationManager::shared().parseMedicineFile(path); });
 }
 
+namespace {
+
+// The medicines of a list file's text; none (and why in `failure`) for text that is not JSON or
+// not a list of objects.
+std::optional<Array> medicinesOf(const std::string& text, std::optional<std::string>& failure) {
+  auto parsed = platform::Json::parse(text);
+  if (!parsed) {
+    failure = parsed.error().description();
+    return std::nullopt;
+  }
+  const Array* items = parsed->asArray();
+  if (!items || !std::all_of(items->begin(), items->end(),
+                             [](const Value& item) { return item.isDictionary(); })) {
+    failure = "The medicine list is not a list of objects";
+    return std::nullopt;
+  }
+  return *items;
+}
+
+}  // namespace
+
 void MedicationManager::parseMedicineFile(const std::string& path) {
   std::optional<std::string> failure;
   Array list;
-  auto bytes = platform::files::readFile(path);
-  if (!bytes) {
+  if (auto bytes = platform::files::readFile(path); !bytes)
     failure = bytes.error().description();
-  } else if (auto parsed = platform::Json::parse(bytes->toString()); !parsed) {
-    failure = parsed.error().description();
-  } else if (const Array* items = parsed->asArray()) {
-    for (const Value& item : *items)
-      if (!item.isDictionary()) {
-        failure = "The medicine list is not a list of objects";
-        break;
-      }
-    if (!failure)
-      list = *items;
-  } else {
-    failure = "The medicine list is not a list of objects";
-  }
+  else if (auto medicines = medicinesOf(bytes->toString(), failure))
+    list = std::move(*medicines);
   if (failure) {
     consoleLine(*failure);
     // Only a downloaded file falls back; the bundled one is what it falls back to.
@@ -794,6 +803,14 @@ void MedicationManager::storeMedicineFile(const std::optional<platform::Data>& b
   };
   const auto path = medicineFileURL(version);
   if (!bytes || !path) {
+    finish();
+    return;
+  }
+  // A body that is no medicine list (the refusal page of an expired address, a cut-off file) is
+  // a failed download: the list in use stays, and the next offer asks again.
+  std::optional<std::string> failure;
+  if (!medicinesOf(bytes->toString(), failure)) {
+    consoleLine("Error in saving medicine file -> " + version + ": " + failure.value_or(""));
     finish();
     return;
   }

@@ -2851,6 +2851,15 @@ TEST_F(MedicationTabRoadTest, OnePairingSendsOneAssignmentHoweverOftenTheTabAppe
   EXPECT_NE(sent[0].body.find("\"medicineId\":\"" + twiceDaily().medicineID() + "\""),
             std::string::npos);
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto stored = (*database)->object<vantaline::UserMedication>(Value(twiceDaily().id()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->smartCapId(), "0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9")
+        << "the answer's medication keeps its cap";
+  }
   post();
   EXPECT_TRUE(posts("/sync/usermedication").empty()) << "one pairing, one assignment";
 }

@@ -834,6 +834,34 @@ TEST_F(MedicationTabRoadTest, TwoDosesMarkedAlikeAreKeptAsTwoIntakes) {
     EXPECT_EQ(value.asDictionary()->get("status"), Value("consumed"));
 }
 
+// The day screen of today left open over midnight shows a day that is now yesterday: its next-day
+// button leads to the new today, and the new today opens with its own doses.
+TEST_F(MedicationTabRoadTest, TheDayScreenOfTodayLeftOpenOverMidnightLeadsToTheNewDay) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  screen->openDay(today);
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day);
+  EXPECT_FALSE(day->nextDayButton->isEnabled()) << "today has no next day";
+
+  // From 10:00 to 00:05.
+  settleRunLoop(app(), 14 * 3600 + 300);
+  ASSERT_EQ(appTopScreen(), day);
+  EXPECT_TRUE(day->nextDayButton->isEnabled()) << "the day shown is yesterday now";
+  EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), 1.0);
+  ASSERT_TRUE(app().tap(day->nextDayButton));
+  settleRunLoop(app(), 2);
+  const platform::Date tomorrow =
+      *calendar.dateByAdding(platform::Calendar::Component::day, 1, today);
+  EXPECT_EQ(calendar.startOfDay(day->selectedDate), tomorrow);
+  EXPECT_FALSE(day->nextDayButton->isEnabled());
+  EXPECT_EQ(day->viewModel.medicationList.size(), 2u) << "the new day's doses";
+}
+
 // The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a
 // scroll that ends on the month already shown tells the page nothing; a January whose 1st lies in
 // the previous year's last week is labelled with the new year.

@@ -60,6 +60,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextCase.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -860,6 +861,74 @@ TEST_F(MedicationTabRoadTest, TheDayScreenOfTodayLeftOpenOverMidnightLeadsToTheN
   EXPECT_EQ(calendar.startOfDay(day->selectedDate), tomorrow);
   EXPECT_FALSE(day->nextDayButton->isEnabled());
   EXPECT_EQ(day->viewModel.medicationList.size(), 2u) << "the new day's doses";
+}
+
+// An intake belongs to the day its own wall clock showed, whatever the season the history is
+// read in: in New York, a dose taken at 00:30 on a winter night is on that night's day when the
+// day is opened in summer, and one taken at 23:30 on a summer evening on that evening's day when
+// it is opened in winter; neither moves to the day next to it.
+TEST_F(MedicationTabRoadTest, AnIntakeStaysOnItsDayAcrossTheSummerTimeChange) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  const platform::Calendar calendar = platform::Calendar::current();
+  auto at = [&](int year, int month, int day, int hour, int minute) {
+    platform::DateComponents parts;
+    parts.year = year;
+    parts.month = month;
+    parts.day = day;
+    parts.hour = hour;
+    parts.minute = minute;
+    return *calendar.date(parts);
+  };
+  platform::Clock::source().asVirtualClock()->setWallTime(at(2024, 7, 1, 10, 0));
+  keptMedication =
+      everyDayMedication("MED_0007", "Lisinopril 10 mg", "1 tablet", {{11, 0}, {20, 0}}, 400);
+  launchSignedIn(false);
+  auto intake = [&](platform::Date moment, const char* zone) {
+    vantaline::MedicationReading reading;
+    reading.setMedicationId(keptMedication->id());
+    reading.setConsumedTime(vantaline::milliseconds(moment));
+    reading.setOriginalConsumedTime(reading.consumedTime());
+    reading.setReadingId(keptMedication->id() + "_" + std::to_string(reading.consumedTime()));
+    reading.setTimeZone(zone);
+    reading.setStatus("consumed");
+    // Stored and synchronised when it was taken.
+    reading.setUpdatedTimestamp(reading.consumedTime());
+    reading.setSyncTimestamp(reading.consumedTime() + 1000);
+    storeRecord(reading);
+  };
+  intake(at(2024, 1, 10, 0, 30), "-18000");
+  intake(at(2024, 7, 10, 23, 30), "-14400");
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto taken = [&](platform::Date day) {
+    screen->openDay(day);
+    settleRunLoop(app(), 2);
+    auto shown = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+    EXPECT_TRUE(shown);
+    if (!shown)
+      return -1;
+    int count = 0;
+    for (const auto& value : shown->viewModel.medicationList)
+      count += value.asDictionary()->get("status") == Value("consumed");
+    shown->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+    return count;
+  };
+  struct Case {
+    platform::Date now;
+    platform::Date day;
+    int taken;
+  };
+  const platform::Date july = at(2024, 7, 1, 10, 0);
+  const platform::Date december = at(2024, 12, 2, 10, 0);
+  for (const Case& c :
+       {Case{july, at(2024, 1, 10, 0, 0), 1}, Case{july, at(2024, 1, 9, 0, 0), 0},
+        Case{december, at(2024, 7, 10, 0, 0), 1}, Case{december, at(2024, 7, 11, 0, 0), 0}}) {
+    platform::Clock::source().asVirtualClock()->setWallTime(c.now);
+    SCOPED_TRACE(vantaline::milliseconds(c.day));
+    EXPECT_EQ(taken(c.day), c.taken);
+  }
+  platform::TimeZone::setDefault(std::nullopt);
 }
 
 // The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a

@@ -869,6 +869,9 @@ TEST_F(MedicationTabRoadTest, TheDayScreenOfTodayLeftOpenOverMidnightLeadsToTheN
 // it is opened in winter; neither moves to the day next to it.
 TEST_F(MedicationTabRoadTest, AnIntakeStaysOnItsDayAcrossTheSummerTimeChange) {
   platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  struct ZoneBack {
+    ~ZoneBack() { platform::TimeZone::setDefault(std::nullopt); }
+  } zoneBack;
   const platform::Calendar calendar = platform::Calendar::current();
   auto at = [&](int year, int month, int day, int hour, int minute) {
     platform::DateComponents parts;
@@ -928,7 +931,6 @@ TEST_F(MedicationTabRoadTest, AnIntakeStaysOnItsDayAcrossTheSummerTimeChange) {
     SCOPED_TRACE(vantaline::milliseconds(c.day));
     EXPECT_EQ(taken(c.day), c.taken);
   }
-  platform::TimeZone::setDefault(std::nullopt);
 }
 
 // The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a

@@ -1238,6 +1238,12 @@ TEST_F(MedicationTabRoadTest, DeletingAMedicationTakesItsSmartCapOffIt) {
   EXPECT_EQ(stored()->isActive(), 0);
   EXPECT_FALSE(stored()->isSynced());
   EXPECT_EQ(stored()->deviceLocalName(), "capwell-0001");
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto deleted = database->object<vantaline::UserMedication>(Value(medication.id()));
+  ASSERT_TRUE(deleted);
+  EXPECT_TRUE(deleted->isDeleted());
+  EXPECT_EQ(deleted->smartCapId(), "") << "the deleted medication holds the cap no more";
 }
 
 TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsStored) {

@@ -933,6 +933,52 @@ TEST_F(MedicationTabRoadTest, AnIntakeStaysOnItsDayAcrossTheSummerTimeChange) {
   }
 }
 
+// My day's refresh takes today's intakes as the service keeps them in place of the phone's: an
+// intake of today the service no longer holds goes, the one it holds comes, and the doses show
+// what the service holds.
+TEST_F(MedicationTabRoadTest, MyDaysRefreshPutsTheServicesIntakesOfTodayInPlaceOfThePhones) {
+  launchSignedIn(false);
+  const auto id = twiceDaily().id();
+  const int64_t morning =
+      vantaline::MedicationManager::dayBounds(platform::Clock::now()).first + 8 * 3'600'000;
+  const std::string zone =
+      std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()));
+  // Taken at 8:00 as the phone last heard, undone since on another phone and kept so.
+  vantaline::MedicationReading stale;
+  stale.setMedicationId(id);
+  stale.setConsumedTime(morning);
+  stale.setOriginalConsumedTime(morning);
+  stale.setReadingId(id + "_" + std::to_string(morning));
+  stale.setTimeZone(zone);
+  stale.setStatus("consumed");
+  stale.setUpdatedTimestamp(morning);
+  stale.setSyncTimestamp(morning + 1000);
+  storeRecord(stale);
+  standIn_->storeRecords(
+      kEmail, kTrackPath,
+      {Dictionary{{"readingId", Value(id + "_" + std::to_string(morning + 60'000))},
+                  {"medicineId", Value(id)},
+                  {"consumedTime", Value(morning + 60'000)},
+                  {"originalConsumedTime", Value(morning + 60'000)},
+                  {"timeZone", Value(zone)},
+                  {"status", Value("skipped")}}});
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[0]));
+  settleRunLoop(app(), 2);
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  std::vector<std::string> kept;
+  for (const auto& reading : database->objects<vantaline::MedicationReading>().toVector())
+    kept.push_back(reading.readingId() + ":" + reading.status());
+  EXPECT_EQ(kept,
+            std::vector<std::string>{id + "_" + std::to_string(morning + 60'000) + ":skipped"});
+  std::vector<std::string> shown;
+  for (const auto& dose : screen->allDayView->viewModel.medicineList)
+    shown.push_back(dose.asDictionary()->get("status").stringOr(""));
+  EXPECT_EQ(shown, (std::vector<std::string>{"skipped", "unconsumed"}));
+}
+
 // The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a
 // scroll that ends on the month already shown tells the page nothing; a January whose 1st lies in
 // the previous year's last week is labelled with the new year.

@@ -183,9 +183,11 @@ platform::Array MedicationManager::dayIntakeEntries(int64_t from,
   // The doses of a scheduled day that have no intake yet stay open: one of two doses taken
   // leaves the second one planned. A day without intakes plans every dose.
   const int64_t held = static_cast<int64_t>(readings.size());
-  if (held < medication.frequencyDay() &&
+  // The count comes from the cloud: a day plans no more doses than any schedule can hold.
+  const int64_t planned = std::min(medication.frequencyDay(), kMostDosesADay);
+  if (held < planned &&
       (held == 0 || isScheduledOn(medication, platform::Date(static_cast<double>(from / 1000)))))
-    for (int64_t i = held; i < medication.frequencyDay(); ++i) {
+    for (int64_t i = held; i < planned; ++i) {
       MedicationReading placeholder;
       placeholder.setMedicationId(medication.id());
       placeholder.setStatus("unconsumed");

@@ -44,8 +44,10 @@ class MedicationManager {
   static bool isScheduledOn(const UserMedication& medication, platform::Date day);
   // The medications that have intakes on that day, each once.
   std::vector<UserMedication> medicationsWithReadings(platform::Date day);
+  // The most doses a day plans (a schedule offers ten; a larger count from the cloud is cut).
+  static constexpr int64_t kMostDosesADay = 100;
   // The intake entries of the medication in [from, to) ms: one per stored intake, else one
-  // placeholder per planned dose ("freqIndex" 1...frequencyDay).
+  // placeholder per planned dose ("freqIndex" 1...frequencyDay, at most kMostDosesADay).
   platform::Array dayIntakeEntries(int64_t from, int64_t to, const UserMedication& medication);
   static platform::Dictionary intakeEntry(const MedicationReading& reading,
                                           size_t index,

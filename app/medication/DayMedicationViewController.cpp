@@ -168,6 +168,10 @@ void DayMedicationViewController::viewWillAppear(bool animated) {
                            if (auto screen = weak.lock())
                              screen->reloadViews(false);
                          });
+  dayChangeObserver_ = DayChange::observe([weak] {
+    if (auto screen = weak.lock())
+      screen->reloadViews(false);
+  });
 }
 
 void DayMedicationViewController::viewWillDisappear(bool animated) {
@@ -175,6 +179,7 @@ void DayMedicationViewController::viewWillDisappear(bool animated) {
   auto& center = platform::NotificationCenter::defaultCenter();
   center.removeObserver(this, notificationname::capwellDeviceMedicationTracked());
   center.removeObserver(this, "reloadMyMedicationsData");
+  dayChangeObserver_.reset();
 }
 
 void DayMedicationViewController::reloadViews(bool withLoader) {

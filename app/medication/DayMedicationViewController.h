@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/DayChange.h"
 #include "medication/history/DayMedicationHistoryViewModel.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/TableView.h"
@@ -76,6 +77,9 @@ class DayMedicationViewController : public BaseViewController,
  private:
   std::string noConnectionText() const;
   void reloadTable();
+
+  // While shown: a new day moves today's limits (the next-day button, the editable days).
+  std::unique_ptr<DayChange::Observation> dayChangeObserver_;
 };
 
 void registerDayMedicationViewController();

@@ -183,9 +183,11 @@ platform::Array MedicationManager::dayIntakeEntries(int64_t from,
   // The doses of a scheduled day that have no intake yet stay open: one of two doses taken
   // leaves the second one planned. A day without intakes plans every dose.
   const int64_t held = static_cast<int64_t>(readings.size());
-  if (held < medication.frequencyDay() &&
+  // The count comes from the cloud: a day plans no more doses than any schedule can hold.
+  const int64_t planned = std::min(medication.frequencyDay(), kMostDosesADay);
+  if (held < planned &&
       (held == 0 || isScheduledOn(medication, platform::Date(static_cast<double>(from / 1000)))))
-    for (int64_t i = held; i < medication.frequencyDay(); ++i) {
+    for (int64_t i = held; i < planned; ++i) {
       MedicationReading placeholder;
       placeholder.setMedicationId(medication.id());
       placeholder.setStatus("unconsumed");
@@ -217,6 +219,19 @@ Dictionary MedicationManager::intakeEntry(const MedicationReading& reading,
   if (!omitFrequencyIndex)
     entry.set("freqIndex", Value(frequencyIndex));
   return entry;
+}
+
+int64_t MedicationManager::freeIntakeStart(const std::string& medicationId, int64_t wanted) {
+  auto database = openUserDatabase("the intakes were not read");
+  if (!database)
+    return wanted;
+  // A day holds a handful of doses; the walk ends long before the bound.
+  constexpr int64_t kMostTaken = 10'000;
+  int64_t start = wanted;
+  while (start - wanted < kMostTaken && start < std::numeric_limits<int64_t>::max() &&
+         MedicationReading::reading(medicationId + "_" + std::to_string(start), *database))
+    ++start;
+  return start;
 }
 
 std::optional<ReminderTime> MedicationManager::reminderTime(const UserMedication& medication,
@@ -691,25 +706,34 @@ void MedicationManager::readMedicineFile(const std::optional<std::string>& path)
       [path = *path] { MedicationManager::shared().parseMedicineFile(path); });
 }
 
+namespace {
+
+// The medicines of a list file's text; none (and why in `failure`) for text that is not JSON or
+// not a list of objects.
+std::optional<Array> medicinesOf(const std::string& text, std::optional<std::string>& failure) {
+  auto parsed = platform::Json::parse(text);
+  if (!parsed) {
+    failure = parsed.error().description();
+    return std::nullopt;
+  }
+  const Array* items = parsed->asArray();
+  if (!items || !std::all_of(items->begin(), items->end(),
+                             [](const Value& item) { return item.isDictionary(); })) {
+    failure = "The medicine list is not a list of objects";
+    return std::nullopt;
+  }
+  return *items;
+}
+
+}  // namespace
+
 void MedicationManager::parseMedicineFile(const std::string& path) {
   std::optional<std::string> failure;
   Array list;
-  auto bytes = platform::files::readFile(path);
-  if (!bytes) {
+  if (auto bytes = platform::files::readFile(path); !bytes)
     failure = bytes.error().description();
-  } else if (auto parsed = platform::Json::parse(bytes->toString()); !parsed) {
-    failure = parsed.error().description();
-  } else if (const Array* items = parsed->asArray()) {
-    for (const Value& item : *items)
-      if (!item.isDictionary()) {
-        failure = "The medicine list is not a list of objects";
-        break;
-      }
-    if (!failure)
-      list = *items;
-  } else {
-    failure = "The medicine list is not a list of objects";
-  }
+  else if (auto medicines = medicinesOf(bytes->toString(), failure))
+    list = std::move(*medicines);
   if (failure) {
     consoleLine(*failure);
     // Only a downloaded file falls back; the bundled one is what it falls back to.
@@ -781,6 +805,14 @@ void MedicationManager::storeMedicineFile(const std::optional<platform::Data>& b
   };
   const auto path = medicineFileURL(version);
   if (!bytes || !path) {
+    finish();
+    return;
+  }
+  // A body that is no medicine list (the refusal page of an expired address, a cut-off file) is
+  // a failed download: the list in use stays, and the next offer asks again.
+  std::optional<std::string> failure;
+  if (!medicinesOf(bytes->toString(), failure)) {
+    consoleLine("Error in saving medicine file -> " + version + ": " + failure.value_or(""));
     finish();
     return;
   }

@@ -44,8 +44,10 @@ class MedicationManager {
   static bool isScheduledOn(const UserMedication& medication, platform::Date day);
   // The medications that have intakes on that day, each once.
   std::vector<UserMedication> medicationsWithReadings(platform::Date day);
+  // The most doses a day plans (a schedule offers ten; a larger count from the cloud is cut).
+  static constexpr int64_t kMostDosesADay = 100;
   // The intake entries of the medication in [from, to) ms: one per stored intake, else one
-  // placeholder per planned dose ("freqIndex" 1...frequencyDay).
+  // placeholder per planned dose ("freqIndex" 1...frequencyDay, at most kMostDosesADay).
   platform::Array dayIntakeEntries(int64_t from, int64_t to, const UserMedication& medication);
   static platform::Dictionary intakeEntry(const MedicationReading& reading,
                                           size_t index,
@@ -53,6 +55,11 @@ class MedicationManager {
                                           int64_t frequencyIndex,
                                           bool omitFrequencyIndex);
   static std::optional<ReminderTime> reminderTime(const UserMedication& medication, size_t index);
+  // The first-intake time (ms) of a new intake of the medication: `wanted`, or the first
+  // millisecond after it that no stored intake of the medication is keyed by. An intake is known
+  // by its medication and this time, so two doses marked at one moment (both skipped on a day,
+  // both taken at one minute) stay two intakes.
+  static int64_t freeIntakeStart(const std::string& medicationId, int64_t wanted);
   // The entries whose reminder time of today lies after now.
   static platform::Array upcomingEntries(const platform::Array& entries);
   // The identifiers today's reminders of the entries were filed under: the one-off form of today

@@ -168,7 +168,6 @@ std::vector<int64_t> MedicationReading::countInWindows(
     const std::function<bool(const MedicationReading&)>& keep) {
   // The tests of readings() and isWithinLocalWindow(), with each reading's wall clock, each
   // window's range and the current zone's offset worked out once.
-  const int64_t here = 1000 * platform::TimeZone::current().secondsFromGMT(platform::Clock::now());
   std::vector<std::pair<int64_t, int64_t>> times;  // consumedTime, wall clock
   for (const MedicationReading& reading : readings)
     if (!keep || keep(reading))
@@ -179,8 +178,7 @@ std::vector<int64_t> MedicationReading::countInWindows(
   counts.reserve(windows.size());
   for (const auto& [from, to] : windows) {
     const auto [lower, upper] = candidateRange(from, to);
-    const int64_t first = saturatingAdd(from, here);
-    const int64_t end = saturatingAdd(to, here);
+    const auto [first, end] = wallClockWindow(from, to);
     counts.push_back(std::count_if(times.begin(), times.end(), [&](const auto& time) {
       return lower <= time.first && time.first <= upper && first <= time.second &&
              time.second < end;
@@ -189,11 +187,22 @@ std::vector<int64_t> MedicationReading::countInWindows(
   return counts;
 }
 
+std::pair<int64_t, int64_t> MedicationReading::wallClockWindow(int64_t from, int64_t to) {
+  // Each end at the offset the current zone has at that moment, not at the present one: a winter
+  // day read in summer still begins at its own midnight.
+  const platform::TimeZone zone = platform::TimeZone::current();
+  auto wall = [&zone](int64_t at) {
+    const platform::Date moment(static_cast<double>(at) / 1000);
+    return saturatingAdd(at, 1000 * static_cast<int64_t>(zone.secondsFromGMT(moment)));
+  };
+  return {wall(from), wall(to)};
+}
+
 bool MedicationReading::isWithinLocalWindow(int64_t from, int64_t to) const {
-  const int64_t here = platform::TimeZone::current().secondsFromGMT(platform::Clock::now());
+  const auto [first, end] = wallClockWindow(from, to);
   const int64_t wall = saturatingAdd(consumedTime(), 1000 * zoneOffsetSeconds(timeZone()));
   // Half open: a day ends where the next begins, so no moment falls between two days.
-  return saturatingAdd(from, 1000 * here) <= wall && wall < saturatingAdd(to, 1000 * here);
+  return first <= wall && wall < end;
 }
 
 std::optional<MedicationReading> MedicationReading::reading(const std::string& readingId,

@@ -61,8 +61,11 @@ class MedicationReading : public platform::db::Object {
                                                  std::optional<int64_t> updatedBefore,
                                                  platform::db::Database& database);
   // The exact test of that query: on the wall clock of its own zone the reading falls in
-  // [from, to) as the current zone's wall clock shows the window.
+  // [from, to) as the current zone's wall clock shows the window's ends (each at the offset of
+  // its own moment, so that a day across a change of summer time is the day the clock showed).
   bool isWithinLocalWindow(int64_t from, int64_t to) const;
+  // The window's ends [from, to) on the current zone's wall clock, ms.
+  static std::pair<int64_t, int64_t> wallClockWindow(int64_t from, int64_t to);
   // How many of the readings (those `keep` accepts, all without it) each window [from, to)
   // takes as readings(from, to, ...) would, its medication, status and change filters apart: a
   // longer window's readings split by day this way as each day's query would.

@@ -136,11 +136,14 @@ platform::Dictionary MyDayViewModel::intakeRecord(MedicationReadingStatus status
     out.add("status", Value(std::string(rawValue(status))));
   } else {
     const int64_t todayStart = MedicationManager::dayBounds(platform::Clock::now()).first;
-    out.add("medicineId", Value(myday::textOf(selectedMedicine, "id")));
+    const std::string medicationId = myday::textOf(selectedMedicine, "id");
+    out.add("medicineId", Value(medicationId));
     out.add("consumedTime", Value(now));
     out.add("createdDate", Value(now));
+    // A second dose skipped today is an intake of its own, not the first one's again.
     out.add("originalConsumedTime",
-            Value(status == MedicationReadingStatus::skipped ? todayStart : now));
+            Value(MedicationManager::freeIntakeStart(
+                medicationId, status == MedicationReadingStatus::skipped ? todayStart : now)));
     out.add("timeZone", Value(myday::zoneOffsetText()));
     out.add("status", Value(std::string(rawValue(status))));
     const Value index = selectedMedicine.get("freqIndex");

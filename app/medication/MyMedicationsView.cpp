@@ -46,6 +46,8 @@ bool MyMedicationsViewModel::isMedicineSearchEnabled() {
 platform::Dictionary MyMedicationsViewModel::deletionRecord(const UserMedication& medication) {
   platform::Dictionary record = medication.toDictionary();
   record.set("deleteFlag", platform::Value("1"));
+  // Its cap is released with it.
+  record.set("smartCapId", platform::Value(std::string()));
   record.set("endDate",
              platform::Value(MedicationManager::dayBounds(platform::Clock::now()).second - 1000));
   return record;

@@ -141,6 +141,9 @@ UserMedication UserMedication::fromDictionary(const Dictionary& d) {
     m.setDosage(*v);
   if (const std::string* v = d["medicationPicture"].asString())
     m.setMedicationPicture(*v);
+  // The cap the medication is linked to, as its uploads carry it ("" for none).
+  if (const std::string* v = d["smartCapId"].asString())
+    m.setSmartCapId(*v);
   if (d["frequencyDay"].isInteger())
     m.setFrequencyDay(d["frequencyDay"].longLongValue());
   if (auto days = daysFrom(d["reminderDays"]))
@@ -373,6 +376,10 @@ void UserMedication::saveMedications(const Array& dictionaries) {
     auto database = openUserDatabase("a downloaded medication was not stored");
     if (!database)
       return;
+    // A record that says nothing of a cap keeps the link stored here.
+    if (!values->contains("smartCapId"))
+      if (auto stored = database->object<UserMedication>(Value(medication.id())))
+        medication.setSmartCapId(stored->smartCapId());
     const int64_t now = currentTimeMilliseconds();
     medication.setUpdatedTimestamp(now);
     medication.setSyncTimestamp(now);

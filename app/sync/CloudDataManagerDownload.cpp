@@ -451,8 +451,9 @@ void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
         if (auto data = clouddownload::dictionaryList(response)) {
           const auto [todayStart, tomorrowStart] =
               MedicationManager::dayBounds(platform::Clock::now());
+          // Today's period ends at its last second, its last millisecond or the next midnight.
           const bool today =
-              from == todayStart && (to == tomorrowStart || to == tomorrowStart - 1000);
+              from == todayStart && to >= tomorrowStart - 1000 && to <= tomorrowStart;
           if (today && firstPage)
             MedicationReading::deleteReplacedReadings({}, todayStart, tomorrowStart, true);
           MedicationManager::shared().storeDownloadedReadings(*data);

@@ -333,6 +333,17 @@ TEST_F(MedicationDataTest, IntakeEntriesPlanTheDosesAScheduledDayHasNoIntakeFor)
 
   UserMedication none = medication("none", kMedMondayStart, {"monday"}, {}, 0);
   EXPECT_TRUE(manager.dayIntakeEntries(start, next, none).empty());
+
+  // A count no schedule holds, as a damaged cloud record may carry it, plans a bounded day.
+  UserMedication damaged = UserMedication::fromDictionary(
+      Dictionary{{"medicineId", Value("damaged")},
+                 {"startDate", Value(kMedMondayStart - kMedDay)},
+                 {"frequencyDay", Value(int64_t{100'000})},
+                 {"reminderDays", Value(Dictionary{{"monday", Value(1)}})}});
+  const Array bounded = manager.dayIntakeEntries(start, next, damaged);
+  ASSERT_EQ(bounded.size(), static_cast<size_t>(MedicationManager::kMostDosesADay));
+  EXPECT_EQ(bounded.back().asDictionary()->get("freqIndex").longLongValue(),
+            MedicationManager::kMostDosesADay);
 }
 
 TEST_F(MedicationDataTest, NotificationIdentifiersAreTheOnesTheSchedulerFiles) {

@@ -258,6 +258,50 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   EXPECT_TRUE(platform::ui::snapshot(folder / "MedicationRoadOverview.png"));
 }
 
+// A newer medicine list whose file does not come (the file's address answers a refusal page, a
+// body that is no list of medicines) is no list: the list downloaded before stays in use, on
+// disk and as the stored version, and the next offer of the newer version asks again.
+TEST_F(MedicationRoadTest, ANewerListThatDoesNotComeKeepsTheListInUse) {
+  signInAtStandIn(*standIn_, kMedicationRoadEmail, "Medic#Road-45");
+  const auto documents = platform::Sandbox::documents();
+  std::filesystem::create_directories(documents);
+  const std::string kept = R"([{"medicineID":"MED_0002","medicineName":"Amlodipine"}])";
+  ASSERT_TRUE(platform::files::writeFileAtomically(documents / "MedicinesList-v1.0-2.json",
+                                                   platform::Data::fromString(kept)));
+  platform::UserDefaults::standard()->setObject(Value("2"), "MedicineFileVersion");
+  standIn_->setApplicationSettings(Dictionary{{"policyVersion", Value("v1")},
+                                              {"showStudyPolicy", Value(false)},
+                                              {"medicationListVersion", Value("3")}});
+  // The address the service gives has expired: its host answers a refusal page.
+  standIn_->setMedicineList("3", "<Error><Code>AccessDenied</Code></Error>");
+  launchSignedIn();
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the start reaches the dashboard";
+  settleRunLoop(*harness_, 10);
+  size_t fetched = 0;
+  for (const auto& entry : standIn_->journal())
+    fetched += entry.path == "/files/medicine-list-0.json" ? 1 : 0;
+  ASSERT_EQ(fetched, 1u) << "the offered version's file was asked for";
+
+  auto& manager = vantaline::MedicationManager::shared();
+  EXPECT_EQ(manager.storedMedicineFileVersion(), std::optional<std::string>("2"));
+  EXPECT_TRUE(platform::files::exists(documents / "MedicinesList-v1.0-2.json"));
+  EXPECT_FALSE(platform::files::exists(documents / "MedicinesList-v1.0-3.json"));
+  const Array list = manager.medicineList();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].asDictionary()->get("medicineName").stringOr(""), "Amlodipine");
+  EXPECT_EQ(manager.downloadingMedicineFileVersion(), std::nullopt);
+
+  // Offered again once the file comes: the newer list replaces the kept one.
+  standIn_->setMedicineList("3", R"([{"medicineID":"MED_0009","medicineName":"Metformin"}])");
+  manager.downloadMedicineListIfNeeded("3");
+  settleRunLoop(*harness_, 10);
+  EXPECT_EQ(manager.storedMedicineFileVersion(), std::optional<std::string>("3"));
+  EXPECT_FALSE(platform::files::exists(documents / "MedicinesList-v1.0-2.json"));
+  const Array newer = manager.medicineList();
+  ASSERT_EQ(newer.size(), 1u);
+  EXPECT_EQ(newer[0].asDictionary()->get("medicineName").stringOr(""), "Metformin");
+}
+
 // The dashboard's daily overview holds today: left open over midnight it moves to the new day,
 // and shown again days later (the app back in the foreground) it shows that day.
 TEST_F(MedicationRoadTest, TheOverviewMovesToTheNewDayAtMidnightAndAfterDaysAway) {

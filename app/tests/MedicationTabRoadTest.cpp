@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextCase.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -770,6 +772,234 @@ TEST_F(MedicationTabRoadTest, TheDayScreensSetTakesTheTimeOnTheWheelTurnedOrNot)
   }
 }
 
+// Two doses of a day marked alike are two intakes: both of today's doses skipped on my day, and
+// both of yesterday's taken at the wheel's preset minute on the day screen, are each kept,
+// posted under an identity of its own and shown with its own state.
+TEST_F(MedicationTabRoadTest, TwoDosesMarkedAlikeAreKeptAsTwoIntakes) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto& page = *screen->allDayView;
+  auto storedOfDay = [](platform::Date day) {
+    std::vector<vantaline::MedicationReading> out;
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return out;
+    (*database)->refresh();
+    const auto [from, to] = vantaline::MedicationManager::dayBounds(day);
+    return vantaline::MedicationReading::readings(from, to, twiceDaily().id(), false, false,
+                                                  std::nullopt, **database);
+  };
+  auto distinctIds = [](const std::vector<platform::Value>& sent) {
+    std::set<std::string> ids;
+    for (const auto& record : sent)
+      ids.insert(record["medicineId"].stringOr("") + "_" +
+                 record["originalConsumedTime"].stringValue());
+    return ids.size();
+  };
+
+  standIn_->clearJournal();
+  for (int dose = 0; dose < 2; ++dose) {
+    auto shown = rows(page);
+    ASSERT_EQ(shown.size(), 2u);
+    auto open = std::find_if(shown.begin(), shown.end(), [](const auto& row) {
+      return !row->medicationSkippedButton->isHidden();
+    });
+    ASSERT_NE(open, shown.end()) << "dose " << dose << " is open";
+    ASSERT_TRUE(app().tap((*open)->medicationSkippedButton));
+    settleRunLoop(app(), 2);
+  }
+  EXPECT_EQ(distinctIds(trackRecords()), 2u) << "each skip goes up as its own intake";
+  const platform::Date now = platform::Clock::now();
+  auto today = storedOfDay(now);
+  ASSERT_EQ(today.size(), 2u) << "both skips are stored";
+  for (const auto& reading : today)
+    EXPECT_EQ(reading.status(), "skipped");
+  ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
+  for (const auto& row : rows(page)) {
+    EXPECT_TRUE(row->medicationSkippedButton->isHidden()) << "no dose is left to skip";
+    EXPECT_FALSE(row->medicationConsumedButton->isHidden());
+  }
+
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date yesterday =
+      *calendar.dateByAdding(platform::Calendar::Component::day, -1, calendar.startOfDay(now));
+  screen->openDay(yesterday);
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day);
+  standIn_->clearJournal();
+  for (int dose = 0; dose < 2; ++dose) {
+    std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell> open;
+    for (int row = 0; row < day->dayHistoryTableView->numberOfRowsInSection(0); ++row)
+      if (auto cell = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+              day->dayHistoryTableView->cellForRow({0, row}));
+          cell && !cell->medicationSkippedButton->isHidden() && !open)
+        open = cell;
+    ASSERT_TRUE(open) << "dose " << dose << " is open";
+    ASSERT_TRUE(app().tap(open->medicationConsumedButton));
+    settleRunLoop(app(), 1);
+    ASSERT_TRUE(app().tap(day->timePickerView->setButton));
+    settleRunLoop(app(), 2);
+  }
+  EXPECT_EQ(distinctIds(trackRecords()), 2u) << "each intake goes up as its own";
+  auto before = storedOfDay(yesterday);
+  ASSERT_EQ(before.size(), 2u) << "both intakes are stored";
+  for (const auto& reading : before) {
+    EXPECT_EQ(reading.status(), "consumed");
+    EXPECT_EQ(reading.consumedTime(),
+              vantaline::milliseconds(*calendar.dateBySettingHour(10, 0, 0, yesterday)));
+  }
+  ASSERT_EQ(day->viewModel.medicationList.size(), 2u);
+  for (const auto& value : day->viewModel.medicationList)
+    EXPECT_EQ(value.asDictionary()->get("status"), Value("consumed"));
+}
+
+// The day screen of today left open over midnight shows a day that is now yesterday: its next-day
+// button leads to the new today, and the new today opens with its own doses.
+TEST_F(MedicationTabRoadTest, TheDayScreenOfTodayLeftOpenOverMidnightLeadsToTheNewDay) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  screen->openDay(today);
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day);
+  EXPECT_FALSE(day->nextDayButton->isEnabled()) << "today has no next day";
+
+  // From 10:00 to 00:05.
+  settleRunLoop(app(), 14 * 3600 + 300);
+  ASSERT_EQ(appTopScreen(), day);
+  EXPECT_TRUE(day->nextDayButton->isEnabled()) << "the day shown is yesterday now";
+  EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), 1.0);
+  ASSERT_TRUE(app().tap(day->nextDayButton));
+  settleRunLoop(app(), 2);
+  const platform::Date tomorrow =
+      *calendar.dateByAdding(platform::Calendar::Component::day, 1, today);
+  EXPECT_EQ(calendar.startOfDay(day->selectedDate), tomorrow);
+  EXPECT_FALSE(day->nextDayButton->isEnabled());
+  EXPECT_EQ(day->viewModel.medicationList.size(), 2u) << "the new day's doses";
+}
+
+// An intake belongs to the day its own wall clock showed, whatever the season the history is
+// read in: in New York, a dose taken at 00:30 on a winter night is on that night's day when the
+// day is opened in summer, and one taken at 23:30 on a summer evening on that evening's day when
+// it is opened in winter; neither moves to the day next to it.
+TEST_F(MedicationTabRoadTest, AnIntakeStaysOnItsDayAcrossTheSummerTimeChange) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  struct ZoneBack {
+    ~ZoneBack() { platform::TimeZone::setDefault(std::nullopt); }
+  } zoneBack;
+  const platform::Calendar calendar = platform::Calendar::current();
+  auto at = [&](int year, int month, int day, int hour, int minute) {
+    platform::DateComponents parts;
+    parts.year = year;
+    parts.month = month;
+    parts.day = day;
+    parts.hour = hour;
+    parts.minute = minute;
+    return *calendar.date(parts);
+  };
+  platform::Clock::source().asVirtualClock()->setWallTime(at(2024, 7, 1, 10, 0));
+  keptMedication =
+      everyDayMedication("MED_0007", "Lisinopril 10 mg", "1 tablet", {{11, 0}, {20, 0}}, 400);
+  launchSignedIn(false);
+  auto intake = [&](platform::Date moment, const char* zone) {
+    vantaline::MedicationReading reading;
+    reading.setMedicationId(keptMedication->id());
+    reading.setConsumedTime(vantaline::milliseconds(moment));
+    reading.setOriginalConsumedTime(reading.consumedTime());
+    reading.setReadingId(keptMedication->id() + "_" + std::to_string(reading.consumedTime()));
+    reading.setTimeZone(zone);
+    reading.setStatus("consumed");
+    // Stored and synchronised when it was taken.
+    reading.setUpdatedTimestamp(reading.consumedTime());
+    reading.setSyncTimestamp(reading.consumedTime() + 1000);
+    storeRecord(reading);
+  };
+  intake(at(2024, 1, 10, 0, 30), "-18000");
+  intake(at(2024, 7, 10, 23, 30), "-14400");
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto taken = [&](platform::Date day) {
+    screen->openDay(day);
+    settleRunLoop(app(), 2);
+    auto shown = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+    EXPECT_TRUE(shown);
+    if (!shown)
+      return -1;
+    int count = 0;
+    for (const auto& value : shown->viewModel.medicationList)
+      count += value.asDictionary()->get("status") == Value("consumed");
+    shown->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+    return count;
+  };
+  struct Case {
+    platform::Date now;
+    platform::Date day;
+    int taken;
+  };
+  const platform::Date july = at(2024, 7, 1, 10, 0);
+  const platform::Date december = at(2024, 12, 2, 10, 0);
+  for (const Case& c :
+       {Case{july, at(2024, 1, 10, 0, 0), 1}, Case{july, at(2024, 1, 9, 0, 0), 0},
+        Case{december, at(2024, 7, 10, 0, 0), 1}, Case{december, at(2024, 7, 11, 0, 0), 0}}) {
+    platform::Clock::source().asVirtualClock()->setWallTime(c.now);
+    SCOPED_TRACE(vantaline::milliseconds(c.day));
+    EXPECT_EQ(taken(c.day), c.taken);
+  }
+}
+
+// My day's refresh takes today's intakes as the service keeps them in place of the phone's: an
+// intake of today the service no longer holds goes, the one it holds comes, and the doses show
+// what the service holds.
+TEST_F(MedicationTabRoadTest, MyDaysRefreshPutsTheServicesIntakesOfTodayInPlaceOfThePhones) {
+  launchSignedIn(false);
+  const auto id = twiceDaily().id();
+  const int64_t morning =
+      vantaline::MedicationManager::dayBounds(platform::Clock::now()).first + 8 * 3'600'000;
+  const std::string zone =
+      std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()));
+  // Taken at 8:00 as the phone last heard, undone since on another phone and kept so.
+  vantaline::MedicationReading stale;
+  stale.setMedicationId(id);
+  stale.setConsumedTime(morning);
+  stale.setOriginalConsumedTime(morning);
+  stale.setReadingId(id + "_" + std::to_string(morning));
+  stale.setTimeZone(zone);
+  stale.setStatus("consumed");
+  stale.setUpdatedTimestamp(morning);
+  stale.setSyncTimestamp(morning + 1000);
+  storeRecord(stale);
+  standIn_->storeRecords(
+      kEmail, kTrackPath,
+      {Dictionary{{"readingId", Value(id + "_" + std::to_string(morning + 60'000))},
+                  {"medicineId", Value(id)},
+                  {"consumedTime", Value(morning + 60'000)},
+                  {"originalConsumedTime", Value(morning + 60'000)},
+                  {"timeZone", Value(zone)},
+                  {"status", Value("skipped")}}});
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[0]));
+  settleRunLoop(app(), 2);
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  std::vector<std::string> kept;
+  for (const auto& reading : database->objects<vantaline::MedicationReading>().toVector())
+    kept.push_back(reading.readingId() + ":" + reading.status());
+  EXPECT_EQ(kept,
+            std::vector<std::string>{id + "_" + std::to_string(morning + 60'000) + ":skipped"});
+  std::vector<std::string> shown;
+  for (const auto& dose : screen->allDayView->viewModel.medicineList)
+    shown.push_back(dose.asDictionary()->get("status").stringOr(""));
+  EXPECT_EQ(shown, (std::vector<std::string>{"skipped", "unconsumed"}));
+}
+
 // The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a
 // scroll that ends on the month already shown tells the page nothing; a January whose 1st lies in
 // the previous year's last week is labelled with the new year.
@@ -1075,6 +1305,12 @@ TEST_F(MedicationTabRoadTest, DeletingAMedicationTakesItsSmartCapOffIt) {
   EXPECT_EQ(stored()->isActive(), 0);
   EXPECT_FALSE(stored()->isSynced());
   EXPECT_EQ(stored()->deviceLocalName(), "capwell-0001");
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto deleted = database->object<vantaline::UserMedication>(Value(medication.id()));
+  ASSERT_TRUE(deleted);
+  EXPECT_TRUE(deleted->isDeleted());
+  EXPECT_EQ(deleted->smartCapId(), "") << "the deleted medication holds the cap no more";
 }
 
 TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsStored) {
@@ -2847,6 +3083,15 @@ TEST_F(MedicationTabRoadTest, OnePairingSendsOneAssignmentHoweverOftenTheTabAppe
   EXPECT_NE(sent[0].body.find("\"medicineId\":\"" + twiceDaily().medicineID() + "\""),
             std::string::npos);
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto stored = (*database)->object<vantaline::UserMedication>(Value(twiceDaily().id()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->smartCapId(), "0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9")
+        << "the answer's medication keeps its cap";
+  }
   post();
   EXPECT_TRUE(posts("/sync/usermedication").empty()) << "one pairing, one assignment";
 }

@@ -140,13 +140,16 @@ platform::Dictionary DayMedicationHistoryViewModel::intakeRecord(MedicationReadi
     else
       out.add("consumedTime", Value(stored->consumedTime()));
   } else {
-    out.add("medicineId", Value(dayhistory::textOr(selectedMedicine, "id", "")));
+    const std::string medicationId = dayhistory::textOr(selectedMedicine, "id", "");
+    out.add("medicineId", Value(medicationId));
     addIntakeTime("consumedTime");
     out.add("createdDate", Value(currentTimeMilliseconds()));
+    // Two doses skipped on the day, or taken at one minute, are two intakes.
     if (status == MedicationReadingStatus::skipped)
-      out.add("originalConsumedTime", Value(dayStart));
-    else
-      addIntakeTime("originalConsumedTime");
+      out.add("originalConsumedTime",
+              Value(MedicationManager::freeIntakeStart(medicationId, dayStart)));
+    else if (at)
+      out.add("originalConsumedTime", Value(MedicationManager::freeIntakeStart(medicationId, *at)));
     out.add("timeZone", Value(offset));
     const Value index = selectedMedicine.get("freqIndex");
     if (index.isInteger() && index.longLongValue() >= 0)

@@ -161,8 +161,7 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
   std::optional<platform::Date> minute;
   for (const std::string& datePart :
        {std::string("MMM dd, yyyy "), std::string("dd MMM, yyyy "), numeric}) {
-    minute = parseDate(text, datePart + Utilities::localizedTimeFormat(), language,
-                       platform::TimeZone::current().secondsFromGMT());
+    minute = parseLocalDate(text, datePart + Utilities::localizedTimeFormat(), language);
     if (minute)
       break;
   }

@@ -27,6 +27,7 @@
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/FixedTimeZone.h"
 #include "tests/LanguageTestSupport.h"
 #include "tests/RightToLeftTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -350,6 +351,54 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_EQ(card->delegate.lock().get(),
             static_cast<DashboardWeightExtendedViewDelegate*>(dashboard_.get()));
   EXPECT_TRUE(drawToGallery(*card, "extended-card"));
+}
+
+// The change since the previous reading counts the days between the two readings' own dates, the
+// ones the card shows: on a phone now in Tokyo, two New York readings of 6 and 7 January lost
+// their 0.5 kg "in 1 day", and two of the morning and the evening of 7 January (the evening one
+// already 8 January in Tokyo) on the same day.
+TEST_F(DashboardWeightCardsTest, ExtendedCardCountsTheDaysOfTheReadingsOwnDates) {
+  struct Case {
+    const char* name;
+    int64_t previous;  // UTC seconds, both readings taken in New York (-5 h)
+    int64_t newest;
+    std::string header;
+  };
+  constexpr int64_t kNewYork = -18'000;
+  const int64_t jan7 = kNow - kDay - 12 * kHour;  // 2025-01-07 00:00 UTC
+  const std::string lost = DashboardWeightViewModel::formatWeightDifference("kg", 0.5);
+  const std::vector<Case> cases{
+      {"6 January 23:00, 7 January 07:00", jan7 + 4 * kHour, jan7 + 12 * kHour,
+       Utilities::formatted(localized("weight_lost_text_one"), {lost, "1"})},
+      {"7 January 08:00, 7 January 20:00", jan7 + 13 * kHour, jan7 + 25 * kHour,
+       lost + " " + localized("def_lost_label")},
+  };
+  useDashboardWeightType("EXTENDED");
+  storeGoal(70);
+  vantaline::testing::useTimeZone("Asia/Tokyo");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      (*database)->removeAll("Weight");
+      for (const auto& [seconds, kg] : {std::pair{c.previous, 80.0}, std::pair{c.newest, 79.5}}) {
+        Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone(std::to_string(kNewYork));
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(kg);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+    showDashboard();
+    auto card = extendedCard();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->viewModel->readings.size(), 2u);
+    EXPECT_EQ(card->progressView->headerLabel->text(), c.header);
+    EXPECT_FALSE(card->progressView->headerLabel->isHidden()) << "a loss fills the header";
+    dashboard_.reset();
+  }
 }
 
 TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {

@@ -42,6 +42,7 @@
 #include "ui/Utilities.h"
 #include "ui/WeightUnitLabel.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+#include "vitals/weight/AddWeightViewController.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/DashboardWeightView.h"
@@ -251,6 +252,40 @@ TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFull
   goals->delegate.lock()->dismissGoalsViewController();
   app().settle();
   EXPECT_FALSE(dashboard_->presentedViewController());
+}
+
+// A stone user's 63.49 kg is 139.98 lb: 9 stones and 13.98 pounds, which round to 14.0. The
+// cards, the goal of 63.49 kg and the entry the card opens, prefilled with the reading, carry the
+// fourteen pounds into a stone: 10 st 0 lb.
+TEST_F(DashboardWeightCardsTest, AStoneUsersCardsAndEntryCarryFourteenPoundsIntoAStone) {
+  useUnit("st");
+  storeGoal(63.49);
+  storeWeights({{70.0}, {63.49}});
+  const std::string stone = localized("def_stone");
+  const std::string pound = localized("def_lb");
+  useDashboardWeightType("STANDARD");
+  showDashboard();
+  auto card = standardCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->weightValueLabel->text(), "10 " + stone + " 0 " + pound + " ");
+  EXPECT_EQ(DashboardWeightViewModel::goalWeightText(), "10 " + stone + " 0 " + pound + " ");
+  card->addWeightButtonClicked();
+  app().settle();
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      dashboard_->presentedViewController());
+  ASSERT_TRUE(navigation && !navigation->viewControllers().empty());
+  auto entry = std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->weightTextfield->text(), "10");
+  EXPECT_EQ(entry->weightSecondaryTextField->text(), "0");
+  dashboard_->dismiss(false);
+  app().settle();
+  dashboard_.reset();
+  useDashboardWeightType("EXTENDED");
+  showDashboard();
+  auto extended = extendedCard();
+  ASSERT_TRUE(extended);
+  EXPECT_EQ(extended->currentWeightLabel->attributedText().string(), "10" + stone + " 0" + pound);
 }
 
 TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {

@@ -95,12 +95,12 @@ std::string dwBritishDecimal(double value) {
   return decimalFormatted(Weight::decimalText(value)).value_or("");
 }
 
-// "11 def_stone 6.2 def_lb " with both figures rounded to 1 decimal.
+// "11 def_stone 6.2 def_lb " with both figures rounded to 1 decimal, pounds that round up to 14
+// carried into a stone.
 std::string dwStoneText(double kilograms) {
-  return dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 1), 1)) + " " +
-         localized("def_stone") + " " +
-         dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 0), 1)) + " " + localized("def_lb") +
-         " ";
+  const auto [stones, pounds] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+  return dwBritishDecimal(stones) + " " + localized("def_stone") + " " + dwBritishDecimal(pounds) +
+         " " + localized("def_lb") + " ";
 }
 
 // Whole values as integers, others to 2 decimals, with the comma rule.
@@ -374,11 +374,10 @@ AttributedString DashboardWeightViewModel::selectedWeightAttributedText() const 
   const double kilograms = selectedReading->measurement();
   AttributedString out;
   if (*unit == "st") {
-    out.append(dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 1), 1)),
-               TextAttributes(dwNumberFont()));
+    const auto [stones, pounds] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+    out.append(dwBritishDecimal(stones), TextAttributes(dwNumberFont()));
     out.append(localized("def_stone") + " ", TextAttributes(dwUnitFont()));
-    out.append(dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 0), 1)),
-               TextAttributes(dwNumberFont()));
+    out.append(dwBritishDecimal(pounds), TextAttributes(dwNumberFont()));
     out.append(localized("def_lb"), TextAttributes(dwUnitFont()));
     return out;
   }

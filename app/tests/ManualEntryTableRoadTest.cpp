@@ -737,9 +737,9 @@ TEST_F(ManualEntryTableRoadTest, BloodOxygenStoresWhatTheFormShowsAfterEverySequ
 }
 
 // A reading typed for a day on the other side of a daylight-saving change (in New York, now in
-// January for a July morning, now in July for a January morning) keeps the wall-clock time typed:
-// its moment, zone and local time are those of that morning, for the weight entry and for the
-// entries that share the moment's steps.
+// January for a July morning, now in July for a January morning, and the mornings of both changes
+// a few hours after them) keeps the wall-clock time typed: its moment, zone and local time are
+// those of that morning, for the weight entry and for the entries that share the moment's steps.
 TEST_F(ManualEntryTableRoadTest, ADayAcrossADaylightSavingChangeKeepsTheTimeTyped) {
   using vantaline::AddManualTemperatureViewController;
   using vantaline::AddWeightViewController;
@@ -747,12 +747,16 @@ TEST_F(ManualEntryTableRoadTest, ADayAcrossADaylightSavingChangeKeepsTheTimeType
     const char* name;
     int64_t now;
     const char* typedDay;  // MM/dd/yyyy as the region writes it
-    int64_t morning;       // 08:00 on that day in New York
+    int64_t morning;       // the moment typed, in New York
     const char* zone;      // its offset then
   };
   const std::vector<Case> cases{
-      {"now in January, a July morning", kEntryNow, "07012024", 1'719'835'200, "-14400"},
-      {"now in July, a January morning", 1'720'440'000, "01082024", 1'704'718'800, "-18000"},
+      {"now in January, 08:00 on a July day", kEntryNow, "07012024", 1'719'835'200, "-14400"},
+      {"now in July, 08:00 on a January day", 1'720'440'000, "01082024", 1'704'718'800, "-18000"},
+      {"now in January, 03:00 after summer time ended", kEntryNow, "11032024", 1'730'620'800,
+       "-18000"},
+      {"now in January, 04:00 after summer time began", kEntryNow, "03102024", 1'710'057'600,
+       "-14400"},
   };
   vantaline::testing::useTimeZone("America/New_York");
   for (const Case& c : cases) {

@@ -184,7 +184,9 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
   }
   reading.setMeasurementLocalDate(start +
                                   platform::Value(reading.timeZone()).integerValue() * 1000);
-  if (const auto offset = timeZoneOffset(reading.measurementLocalDate())) {
+  // The offset in force at the reading's own moment, as a scale's readings take it: asked with
+  // the local time, the hours after a daylight-saving change would take the offset before it.
+  if (const auto offset = timeZoneOffset(start)) {
     reading.setTimeZone(std::to_string(*offset));
     reading.setMeasurementLocalDate(start + *offset * 1000);
   }

@@ -288,6 +288,30 @@ TEST_F(DashboardWeightCardsTest, AStoneUsersCardsAndEntryCarryFourteenPoundsInto
   EXPECT_EQ(extended->currentWeightLabel->attributedText().string(), "10" + stone + " 0" + pound);
 }
 
+// With a decimal comma the standard card's weight and BMI read 72,35 kg and 23,4, as its tooltips
+// and the extended card write them.
+TEST_F(DashboardWeightCardsTest, StandardCardWritesTheLocalesDecimalComma) {
+  useDashboardWeightType("STANDARD");
+  storeWeights({{72.35}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto stored = (*database)->objects<Weight>().first();
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE((*database)->write([&] { stored->setBmi(23.4); }));
+  }
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  showDashboard();
+  auto card = standardCard();
+  const std::string weight = card ? card->weightValueLabel->text() : "";
+  const std::string bmi = card ? card->bmiValueLabel->text() : "";
+  platform::Locale::setCurrent(std::nullopt);
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->weightValueLabel->isHidden());
+  EXPECT_EQ(weight, "72,35 " + weightUnitLabel(1));
+  EXPECT_EQ(bmi, "23,4");
+}
+
 TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {
   useDashboardWeightType("STANDARD");
   showDashboard();

@@ -299,9 +299,10 @@ std::optional<Weight> Weight::reading(int64_t startDate, platform::db::Database&
   return database.object<Weight>(Value(startDate));
 }
 
+// The health-store mark is not a change the cloud carries: the change time stays, so that a
+// download of a newer change made on another phone is not taken for an older one waiting here.
 void Weight::setHealthAppSynced(bool synced, platform::db::Database& database) {
   setIsHealthAppSynced(synced);
-  setUpdatedTimestamp(currentTimeMilliseconds());
   database.add(*this, platform::db::UpdatePolicy::all);
 }
 

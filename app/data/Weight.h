@@ -153,6 +153,7 @@ class Weight : public platform::db::Object, public DeviceReadingFields<Weight> {
   // its own time zone and local time.
   void setDiscarded(bool discarded);
   void updateNotes(const std::string& notes, platform::db::Database& database);
+  // Sets the health-store mark and stores the reading; its change time and sync state stay.
   void setHealthAppSynced(bool synced, platform::db::Database& database);
   // The same in its own write transaction on the default database; whether it committed.
   bool updateHealthAppSynced(bool synced);

@@ -8,7 +8,6 @@
 #include "health/HealthAppManager.h"
 #include "health/WeightHealthAppOperation.h"
 #include "platform/db/Database.h"
-#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/health/HealthStore.h"
@@ -50,11 +49,8 @@ void markExported(int64_t startDate) {
   auto stored = Weight::reading(startDate, **database);
   if (!stored || stored->isInvalidated())
     return;
-  auto written = (*database)->write([&] {
-    stored->setIsHealthAppSynced(true);
-    stored->setUpdatedTimestamp(
-        static_cast<int64_t>(std::llround(platform::Clock::now().timeIntervalSince1970 * 1000)));
-  });
+  // The record's own mark, which leaves its change time to the changes the cloud carries.
+  auto written = (*database)->write([&] { stored->setHealthAppSynced(true, **database); });
   if (!written)
     platform::Log::write(
         platform::LogLevel::Error, "WeightHealthAppManager",

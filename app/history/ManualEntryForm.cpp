@@ -312,10 +312,11 @@ void layOutBeside(platform::ui::Label& title,
 int64_t readingStart(platform::Date day, const std::string& time, platform::Date now) {
   const std::string language = appLocalizedLanguage();
   const bool monthFirst = isNorthAmericaRegion();
-  const auto chosen = parseDate(
+  // The day's own offset: a morning typed in winter for a summer day stays that morning.
+  const auto chosen = parseLocalDate(
       numericDateString(day, language, monthFirst) + " " + time,
       std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat(),
-      language, platform::TimeZone::current().secondsFromGMT());
+      language);
   if (!chosen)
     return milliseconds(now);
   const double intoMinute = std::fmod(now.timeIntervalSince1970, 60.0);

@@ -27,6 +27,7 @@
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/ChartLabelSupport.h"
+#include "tests/FixedTimeZone.h"
 #include "tests/LanguageTestSupport.h"
 #include "tests/RightToLeftTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -41,6 +42,7 @@
 #include "ui/Utilities.h"
 #include "ui/WeightUnitLabel.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+#include "vitals/weight/AddWeightViewController.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/DashboardWeightView.h"
@@ -252,6 +254,64 @@ TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFull
   EXPECT_FALSE(dashboard_->presentedViewController());
 }
 
+// A stone user's 63.49 kg is 139.98 lb: 9 stones and 13.98 pounds, which round to 14.0. The
+// cards, the goal of 63.49 kg and the entry the card opens, prefilled with the reading, carry the
+// fourteen pounds into a stone: 10 st 0 lb.
+TEST_F(DashboardWeightCardsTest, AStoneUsersCardsAndEntryCarryFourteenPoundsIntoAStone) {
+  useUnit("st");
+  storeGoal(63.49);
+  storeWeights({{70.0}, {63.49}});
+  const std::string stone = localized("def_stone");
+  const std::string pound = localized("def_lb");
+  useDashboardWeightType("STANDARD");
+  showDashboard();
+  auto card = standardCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->weightValueLabel->text(), "10 " + stone + " 0 " + pound + " ");
+  EXPECT_EQ(DashboardWeightViewModel::goalWeightText(), "10 " + stone + " 0 " + pound + " ");
+  card->addWeightButtonClicked();
+  app().settle();
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      dashboard_->presentedViewController());
+  ASSERT_TRUE(navigation && !navigation->viewControllers().empty());
+  auto entry = std::dynamic_pointer_cast<AddWeightViewController>(navigation->viewControllers()[0]);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->weightTextfield->text(), "10");
+  EXPECT_EQ(entry->weightSecondaryTextField->text(), "0");
+  dashboard_->dismiss(false);
+  app().settle();
+  dashboard_.reset();
+  useDashboardWeightType("EXTENDED");
+  showDashboard();
+  auto extended = extendedCard();
+  ASSERT_TRUE(extended);
+  EXPECT_EQ(extended->currentWeightLabel->attributedText().string(), "10" + stone + " 0" + pound);
+}
+
+// With a decimal comma the standard card's weight and BMI read 72,35 kg and 23,4, as its tooltips
+// and the extended card write them.
+TEST_F(DashboardWeightCardsTest, StandardCardWritesTheLocalesDecimalComma) {
+  useDashboardWeightType("STANDARD");
+  storeWeights({{72.35}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto stored = (*database)->objects<Weight>().first();
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE((*database)->write([&] { stored->setBmi(23.4); }));
+  }
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  showDashboard();
+  auto card = standardCard();
+  const std::string weight = card ? card->weightValueLabel->text() : "";
+  const std::string bmi = card ? card->bmiValueLabel->text() : "";
+  platform::Locale::setCurrent(std::nullopt);
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->weightValueLabel->isHidden());
+  EXPECT_EQ(weight, "72,35 " + weightUnitLabel(1));
+  EXPECT_EQ(bmi, "23,4");
+}
+
 TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {
   useDashboardWeightType("STANDARD");
   showDashboard();
@@ -350,6 +410,54 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_EQ(card->delegate.lock().get(),
             static_cast<DashboardWeightExtendedViewDelegate*>(dashboard_.get()));
   EXPECT_TRUE(drawToGallery(*card, "extended-card"));
+}
+
+// The change since the previous reading counts the days between the two readings' own dates, the
+// ones the card shows: on a phone now in Tokyo, two New York readings of 6 and 7 January lost
+// their 0.5 kg "in 1 day", and two of the morning and the evening of 7 January (the evening one
+// already 8 January in Tokyo) on the same day.
+TEST_F(DashboardWeightCardsTest, ExtendedCardCountsTheDaysOfTheReadingsOwnDates) {
+  struct Case {
+    const char* name;
+    int64_t previous;  // UTC seconds, both readings taken in New York (-5 h)
+    int64_t newest;
+    std::string header;
+  };
+  constexpr int64_t kNewYork = -18'000;
+  const int64_t jan7 = kNow - kDay - 12 * kHour;  // 2025-01-07 00:00 UTC
+  const std::string lost = DashboardWeightViewModel::formatWeightDifference("kg", 0.5);
+  const std::vector<Case> cases{
+      {"6 January 23:00, 7 January 07:00", jan7 + 4 * kHour, jan7 + 12 * kHour,
+       Utilities::formatted(localized("weight_lost_text_one"), {lost, "1"})},
+      {"7 January 08:00, 7 January 20:00", jan7 + 13 * kHour, jan7 + 25 * kHour,
+       lost + " " + localized("def_lost_label")},
+  };
+  useDashboardWeightType("EXTENDED");
+  storeGoal(70);
+  vantaline::testing::useTimeZone("Asia/Tokyo");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      (*database)->removeAll("Weight");
+      for (const auto& [seconds, kg] : {std::pair{c.previous, 80.0}, std::pair{c.newest, 79.5}}) {
+        Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone(std::to_string(kNewYork));
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(kg);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+    showDashboard();
+    auto card = extendedCard();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->viewModel->readings.size(), 2u);
+    EXPECT_EQ(card->progressView->headerLabel->text(), c.header);
+    EXPECT_FALSE(card->progressView->headerLabel->isHidden()) << "a loss fills the header";
+    dashboard_.reset();
+  }
 }
 
 TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {

@@ -27,6 +27,7 @@
 #include "screen/BaseNavigationController.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/FixedTimeZone.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -733,6 +734,64 @@ TEST_F(ManualEntryTableRoadTest, BloodOxygenStoresWhatTheFormShowsAfterEverySequ
       EXPECT_EQ(stored[0].measurementLocalDate(), savedStart(c.start)) << c.name;
       EXPECT_TRUE(stored[0].isManual()) << c.name;
     }
+}
+
+// A reading typed for a day on the other side of a daylight-saving change (in New York, now in
+// January for a July morning, now in July for a January morning, and the mornings of both changes
+// a few hours after them) keeps the wall-clock time typed: its moment, zone and local time are
+// those of that morning, for the weight entry and for the entries that share the moment's steps.
+TEST_F(ManualEntryTableRoadTest, ADayAcrossADaylightSavingChangeKeepsTheTimeTyped) {
+  using vantaline::AddManualTemperatureViewController;
+  using vantaline::AddWeightViewController;
+  struct Case {
+    const char* name;
+    int64_t now;
+    const char* typedDay;  // MM/dd/yyyy as the region writes it
+    int64_t morning;       // the moment typed, in New York
+    const char* zone;      // its offset then
+  };
+  const std::vector<Case> cases{
+      {"now in January, 08:00 on a July day", kEntryNow, "07012024", 1'719'835'200, "-14400"},
+      {"now in July, 08:00 on a January day", 1'720'440'000, "01082024", 1'704'718'800, "-18000"},
+      {"now in January, 03:00 after summer time ended", kEntryNow, "11032024", 1'730'620'800,
+       "-18000"},
+      {"now in January, 04:00 after summer time began", kEntryNow, "03102024", 1'710'057'600,
+       "-14400"},
+  };
+  vantaline::testing::useTimeZone("America/New_York");
+  for (const Case& c : cases) {
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(double(c.now)));
+    const auto check = [&](const char* entry, int64_t start, const std::string& zone,
+                           int64_t local) {
+      SCOPED_TRACE(std::string(entry) + ", " + c.name);
+      EXPECT_EQ(start, savedStart(c.morning));
+      EXPECT_EQ(zone, c.zone);
+      EXPECT_EQ(local, start + std::stoll(c.zone) * 1000);
+    };
+    runCase<AddWeightViewController, Weight>(
+        c.name, [this] { dashboard_->showAddWeight(72.5); },
+        [&](AddWeightViewController& s) {
+          return std::vector<Step>{retype(s.dateTextfield, c.typedDay),
+                                   [&s] { s.timeButtonAction(); }, [&] { pickTime(c.morning); }};
+        },
+        true, true, true, nullptr);
+    auto weights = storedRecords<Weight>();
+    ASSERT_EQ(weights.size(), 1u) << c.name;
+    check("weight", weights[0].startDate(), weights[0].timeZone(),
+          weights[0].measurementLocalDate());
+    runCase<AddManualTemperatureViewController, Temperature>(
+        c.name, [this] { dashboard_->performSegue("AddManualTemperatureViewController"); },
+        [&](AddManualTemperatureViewController& s) {
+          return std::vector<Step>{retype(s.temperatureTextField, "36.6"),
+                                   retype(s.dateTextField, c.typedDay),
+                                   [&s] { s.didPressTimeSection(); }, [&] { pickTime(c.morning); }};
+        },
+        true, true, true, nullptr);
+    auto temperatures = storedRecords<Temperature>();
+    ASSERT_EQ(temperatures.size(), 1u) << c.name;
+    check("temperature", temperatures[0].startDate(), temperatures[0].timeZone(),
+          temperatures[0].measurementLocalDate());
+  }
 }
 
 }  // namespace

@@ -499,6 +499,45 @@ TEST_F(WeightDataManagerTest, TransfersOfFilteringAndOtherScales) {
   EXPECT_TRUE(stored(0)->isDeleted());
 }
 
+// A filtering scale's reading exactly at the tolerance from the latest weight is kept, whatever
+// the weights' decimals: 59.4 against 64.4 with 5 kg (64.4 - 5 is 59.400000000000006 in binary),
+// 60.4 against 70.4 with 10 kg; a hundredth beyond is discarded.
+TEST_F(WeightDataManagerTest, AFilteringScalesReadingAtTheToleranceIsKept) {
+  struct Case {
+    double latest;
+    int64_t tolerance;
+    int64_t hundredths;  // the new reading
+    bool discarded;
+  };
+  const std::vector<Case> cases{
+      {64.4, 5, 5940, false},   {64.4, 5, 6940, false},  {64.4, 5, 5939, true},
+      {64.4, 5, 6941, true},    {70.4, 10, 6040, false}, {128.3, 5, 12330, false},
+      {128.3, 5, 13330, false}, {41.7, 10, 3170, false}, {41.7, 10, 3169, true},
+  };
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.hundredths << " against " << c.latest);
+    storeProfile("kg", c.tolerance, true);
+    ASSERT_TRUE(database_->write([&] { database_->removeAll("Weight"); }));
+    store(reading(c.latest, 48));
+    vantaline::WeightVitalDataModel m;
+    m.weight = vantaline::DataMeasurement{c.hundredths, -2, std::nullopt, std::nullopt};
+    m.startDate = "20231113080000";
+    std::optional<bool> committed;
+    EXPECT_TRUE(WeightDataManager::shared().saveTransferredReadings(
+        {m}, Dictionary{{"VELMODeviceInformationLocalNameKey", Value("Nodarvix_00010212AB")}},
+        false, [&](platform::Result<void> r) { committed = r.has_value(); }));
+    vantaline::TransferWriter::queue()->sync([] {});
+    EXPECT_EQ(committed, true);
+    database_->refresh();
+    const auto start = vantaline::Utilities::timeInterval(std::string("20231113080000"));
+    const auto kept = stored(static_cast<int64_t>(start) * 1000);
+    ASSERT_TRUE(kept);
+    EXPECT_DOUBLE_EQ(kept->measurement(), c.hundredths / 100.0);
+    EXPECT_EQ(kept->isDiscarded(), c.discarded);
+  }
+}
+
 TEST_F(WeightDataManagerTest, StoneTexts) {
   storeProfile("st");
   Weight w = reading(70, 1);

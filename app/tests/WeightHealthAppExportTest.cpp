@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "tests/DataTestSupport.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace apptest {
 namespace {
@@ -116,6 +117,37 @@ class WeightHealthAppExportTest : public DataTest {
   std::shared_ptr<platform::db::Database> database_;
   std::shared_ptr<HealthStore> store_;
 };
+
+// The export's mark is no change for the cloud: an uploaded reading that another phone deleted
+// (the deletion made before this phone's export, downloaded after it) is deleted here too, and the
+// mark sends nothing up.
+TEST_F(WeightHealthAppExportTest, AnExportedReadingStillTakesAChangeFromAnotherPhone) {
+  storeWeight(0, 72.5, 23.1, 18.2);
+  ASSERT_TRUE(database_->write([&] {
+    auto w = database_->object<Weight>(platform::Value(weightStart(0)));
+    ASSERT_TRUE(w);
+    w->setSyncTimestamp(w->updatedTimestamp());
+  }));
+  clock_->clock().runFor(60.0);
+  database_->refresh();
+  auto cloud = database_->object<Weight>(platform::Value(weightStart(0)))->uploadDictionary();
+  cloud.set("deleteFlag", platform::Value("1"));
+  cloud.set("notes", platform::Value("deleted on the tablet"));
+  cloud.set("modifiedDate",
+            platform::Value(static_cast<int64_t>(Date::now().timeIntervalSince1970 * 1000)));
+  clock_->clock().runFor(60.0);
+  ASSERT_TRUE(exportNow());
+  ASSERT_TRUE(synced(0));
+  EXPECT_TRUE(vantaline::WeightDataManager::shared().fetchUnsyncedReadings(-1, false).empty())
+      << "the mark is not uploaded";
+  vantaline::WeightDataManager::shared().saveDownloadedReadings({platform::Value(cloud)}, true,
+                                                                false);
+  database_->refresh();
+  auto stored = database_->object<Weight>(platform::Value(weightStart(0)));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isDeleted());
+  EXPECT_EQ(stored->notes(), "deleted on the tablet");
+}
 
 TEST_F(WeightHealthAppExportTest, PendingReadingsAreWrittenOrRemovedAndMarked) {
   using Q = QuantityTypeIdentifier;

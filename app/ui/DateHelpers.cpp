@@ -54,6 +54,16 @@ std::optional<platform::Date> parseDate(const std::string& text,
   return formatter.date(text);
 }
 
+std::optional<platform::Date> parseLocalDate(const std::string& text,
+                                             const std::string& format,
+                                             const std::string& localeIdentifier) {
+  platform::DateFormatter formatter;
+  formatter.setTimeZone(platform::TimeZone::current());
+  formatter.setDateFormat(format);
+  formatter.setLocale(platform::Locale(localeIdentifier));
+  return formatter.date(text);
+}
+
 std::string adaptedToTimeOfDay(const std::string& text) {
   int hour = platform::Calendar::current().component(platform::Calendar::Component::hour,
                                                      platform::Clock::now());

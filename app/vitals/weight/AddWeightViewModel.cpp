@@ -161,8 +161,7 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
   std::optional<platform::Date> minute;
   for (const std::string& datePart :
        {std::string("MMM dd, yyyy "), std::string("dd MMM, yyyy "), numeric}) {
-    minute = parseDate(text, datePart + Utilities::localizedTimeFormat(), language,
-                       platform::TimeZone::current().secondsFromGMT());
+    minute = parseLocalDate(text, datePart + Utilities::localizedTimeFormat(), language);
     if (minute)
       break;
   }
@@ -185,7 +184,9 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
   }
   reading.setMeasurementLocalDate(start +
                                   platform::Value(reading.timeZone()).integerValue() * 1000);
-  if (const auto offset = timeZoneOffset(reading.measurementLocalDate())) {
+  // The offset in force at the reading's own moment, as a scale's readings take it: asked with
+  // the local time, the hours after a daylight-saving change would take the offset before it.
+  if (const auto offset = timeZoneOffset(start)) {
     reading.setTimeZone(std::to_string(*offset));
     reading.setMeasurementLocalDate(start + *offset * 1000);
   }

@@ -220,11 +220,15 @@ void DashboardWeightView::updateReadingLabels() {
   const std::string date = viewModel->lastReadingDateTimeText();
   lastReadingLabel->setText(date);
   lastReadingValueLabel->setText(date);
-  // The model writes its numbers with the locale's separator already.
+  // The model writes the BMI with the locale's separator already; its plain weight text keeps
+  // the point, which a decimal-comma locale reads as a comma here.
   const std::string bmi = viewModel->bmiText();
   bmiValueLabel->setText(bmi);
   bmiBodyCompositionValueLabel->setText(bmi);
-  weightValueLabel->setText(viewModel->selectedWeightText());
+  std::string weight = viewModel->selectedWeightText();
+  if (HistroyWeightCellViewModel::usesDecimalComma())
+    std::replace(weight.begin(), weight.end(), '.', ',');
+  weightValueLabel->setText(weight);
   const bool manual = viewModel->selectedReading && viewModel->selectedReading->isManual();
   isManualReadingLabel->setText(manual ? localized("def_manual") : "");
   manualValueLabel->setText(manual ? localized("def_manual") : "");

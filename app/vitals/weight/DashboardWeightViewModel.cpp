@@ -1,6 +1,7 @@
 #include "vitals/weight/DashboardWeightViewModel.h"
 #include "data/UserGoals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,12 +95,12 @@ std::string dwBritishDecimal(double value) {
   return decimalFormatted(Weight::decimalText(value)).value_or("");
 }
 
-// "11 def_stone 6.2 def_lb " with both figures rounded to 1 decimal.
+// "11 def_stone 6.2 def_lb " with both figures rounded to 1 decimal, pounds that round up to 14
+// carried into a stone.
 std::string dwStoneText(double kilograms) {
-  return dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 1), 1)) + " " +
-         localized("def_stone") + " " +
-         dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 0), 1)) + " " + localized("def_lb") +
-         " ";
+  const auto [stones, pounds] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+  return dwBritishDecimal(stones) + " " + localized("def_stone") + " " + dwBritishDecimal(pounds) +
+         " " + localized("def_lb") + " ";
 }
 
 // Whole values as integers, others to 2 decimals, with the comma rule.
@@ -126,6 +127,13 @@ int dwOffsetOf(const Weight& reading) {
 
 platform::Date dwReadingDate(const Weight& reading) {
   return platform::Date(static_cast<double>(reading.startDate() / 1000));
+}
+
+// The day a reading is dated by, as its date text shows it: its own date at its own offset, in
+// days since 1970.
+int64_t dwOwnDay(const Weight& reading) {
+  const int64_t local = reading.startDate() / 1000 + dwOffsetOf(reading);
+  return local >= 0 ? local / 86'400 : -((-local + 86'399) / 86'400);
 }
 
 std::string dwDateText(const Weight& reading) {
@@ -216,11 +224,10 @@ DashboardWeightViewModel::WeightChange DashboardWeightViewModel::weightChangeTex
   const double difference =
       dwDifferenceInUnit(*unit, std::fabs(previous.measurement() - newest.measurement()));
   const std::string differenceText = formatWeightDifference(*unit, difference);
-  const auto& calendar = platform::Calendar::current();
-  const auto span = calendar.dateComponents(platform::Calendar::Component::day,
-                                            calendar.startOfDay(dwReadingDate(previous)),
-                                            calendar.startOfDay(dwReadingDate(newest)));
-  const int days = span.day.value_or(0);
+  // The days between the dates the two readings show, each in its own zone, so that readings
+  // taken elsewhere count as the card dates them.
+  const int64_t span = dwOwnDay(newest) - dwOwnDay(previous);
+  const int days = static_cast<int>(std::clamp<int64_t>(span, -1, 1'000'000));
   const bool isGain = !(newest.measurement() < previous.measurement());
   if (days < 1)
     return {differenceText + " " + localized(isGain ? "def_gained_label" : "def_lost_label"),
@@ -367,11 +374,10 @@ AttributedString DashboardWeightViewModel::selectedWeightAttributedText() const 
   const double kilograms = selectedReading->measurement();
   AttributedString out;
   if (*unit == "st") {
-    out.append(dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 1), 1)),
-               TextAttributes(dwNumberFont()));
+    const auto [stones, pounds] = HistroyWeightCellViewModel::stonesAndPounds(kilograms);
+    out.append(dwBritishDecimal(stones), TextAttributes(dwNumberFont()));
     out.append(localized("def_stone") + " ", TextAttributes(dwUnitFont()));
-    out.append(dwBritishDecimal(dwRoundedTo(dwStonePart(kilograms, 0), 1)),
-               TextAttributes(dwNumberFont()));
+    out.append(dwBritishDecimal(pounds), TextAttributes(dwNumberFont()));
     out.append(localized("def_lb"), TextAttributes(dwUnitFont()));
     return out;
   }

@@ -68,6 +68,17 @@ double filteringTolerance(Database& database) {
   return static_cast<double>(profile->weightRange);
 }
 
+// Whether a weight lies beyond the tolerance around the latest one. Compared in grams: in binary
+// 64.4 - 5 is a little above 59.4, and a reading exactly at the tolerance is kept.
+bool outsideTolerance(double kilograms, double latest, double tolerance) {
+  const auto grams = [](double kg) { return std::llround(kg * 1000); };
+  if (!std::isfinite(kilograms) || !std::isfinite(latest) || std::fabs(kilograms) > 1e12 ||
+      std::fabs(latest) > 1e12 || std::fabs(tolerance) > 1e12)
+    return kilograms > latest + tolerance || kilograms < latest - tolerance;
+  const int64_t difference = grams(kilograms) - grams(latest);
+  return difference > grams(tolerance) || difference < -grams(tolerance);
+}
+
 bool isFilteringScale(const std::optional<platform::Dictionary>& deviceInformation) {
   if (!deviceInformation)
     return false;
@@ -361,8 +372,7 @@ platform::Result<size_t> WeightDataManager::writeTransferred(Database& database,
         const double tolerance = filteringTolerance(database);
         const double latest = latestPositiveWeight(database);
         if (latest != 0 && tolerance != -1)
-          reading.setIsDiscarded(reading.measurement() > latest + tolerance ||
-                                 reading.measurement() < latest - tolerance);
+          reading.setIsDiscarded(outsideTolerance(reading.measurement(), latest, tolerance));
       }
       if (reading.startDate() == 0)
         reading.setIsDeleted(true);

@@ -46,6 +46,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
@@ -273,6 +274,57 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
   EXPECT_EQ(topIdentifier(), "DashboardViewController")
       << "with listed devices the first route is the dashboard";
+}
+
+// A sign-in whose initial details cannot be had (the service fails, or the network goes between
+// the two requests) is reported on the sign-in screen as failed, and the phone is left signed out
+// as the screen says: no marker, no flag, no token, so the next start shows the sign-in again
+// instead of an account whose data was never brought down. Signing in again then succeeds.
+TEST_F(AppRoadsTest, ASignInWhoseInitialDetailsFailLeavesThePhoneSignedOut) {
+  const std::string email = "ada.halfway@example.com";
+  const std::string password = "Quiet#Lamp-42";
+  standIn().addUser(email, password);
+  standIn().updateProfile(email, {{"country", Value("US")},
+                                  {"name", Value("Ada")},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
+  for (const auto& fault :
+       {sim::WebServiceStandIn::Fault::withStatus(500), sim::WebServiceStandIn::Fault::dropped()}) {
+    SCOPED_TRACE(fault.kind == sim::WebServiceStandIn::Fault::Kind::drop ? "dropped" : "500");
+    if (fault.kind == sim::WebServiceStandIn::Fault::Kind::drop) {
+      TearDown();
+      SetUp();
+      standIn().addUser(email, password);
+      standIn().updateProfile(email, {{"country", Value("US")}, {"name", Value("Ada")}});
+    }
+    standIn().addFault("/init-user", fault);
+    signInThroughTheStartedApp(email, password);
+
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+    ASSERT_TRUE(screen) << "the user stays on the sign-in screen, not " << topIdentifier();
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->errorLabel->text().empty()) << "the failure is shown";
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+    EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn()) << "no marker of a sign-in";
+    EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"));
+    EXPECT_FALSE(
+        platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken"))
+        << "no token of the sign-in that failed";
+
+    // The service answers again: the same form signs in and reaches the app.
+    standIn().clearFaults();
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+    auto profile = vantaline::UserProfile::fetch(email);
+    ASSERT_TRUE(profile) << "the initial details are stored";
+    EXPECT_EQ(profile->name(), "Ada");
+    EXPECT_NE(topIdentifier(), "SignInViewController");
+  }
 }
 
 // A sign-in whose downloaded profile carries goals creates the user's other default records and

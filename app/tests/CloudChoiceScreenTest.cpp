@@ -21,10 +21,13 @@
 #include "platform/location/LocationManager.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
@@ -282,5 +285,37 @@ TEST_F(UserLocationTest, TheFirstDeliveredLocationIsKeptWithItsGeocodedPostalCod
   }
 }
 
+// The choice reads on a phone and a tablet: Proceed's title stands out from its blue, and on the
+// tablet the text, the box and Proceed keep to the middle two thirds of the screen, 20 points in,
+// as the sign-up form before it does.
+TEST_F(CloudChoiceScreenTest, TheChoiceReadsOnAPhoneAndATablet) {
+  for (const char* profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    harness_.emplace(profile);
+    vantaline::registerAppClasses();
+    auto choice = openChoice("ada.reads@example.com");
+    ASSERT_TRUE(choice);
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+          << finding.view << ": " << finding.detail;
+    const double width = choice->view()->bounds().size.width;
+    const double side = std::string(profile) == "tablet" ? width * 0.33 / 2 + 20 : 20;
+    for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+             choice->descriptionLabel, choice->cloudOptCheckBox, choice->proceedButton}) {
+      const auto frame = part->convertRectTo(part->bounds(), choice->view().get());
+      EXPECT_NEAR(frame.minX(), side, 1);
+      if (part != choice->cloudOptCheckBox) {
+        EXPECT_NEAR(frame.maxX(), width - side, 1);
+      }
+    }
+    const auto label =
+        choice->cloudOptLabel->convertRectTo(choice->cloudOptLabel->bounds(), choice->view().get());
+    EXPECT_LE(label.maxX(), width - side + 1) << "the box's label stays in the column";
+    auto written =
+        platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() / "gallery" /
+                               (std::string("CloudChoice-") + profile + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+}
 }  // namespace
 }  // namespace apptest

@@ -78,8 +78,11 @@ void CloudNonCloudViewController::viewDidLayoutSubviews() {
   const double side = padHorizontalMargin(0.67, 0) + 20;
   const double inner = std::max(0.0, view()->bounds().size.width - 2 * side);
   descriptionLabel->setFrame(Rect(side, 20, inner, 360));
-  cloudOptCheckBox->setFrame(Rect(side, 400, 24, 24));
-  cloudOptLabel->setFrame(Rect(side + 36, 390, std::max(0.0, inner - 36), 44));
+  // The box leads its label: at the right in a right-to-left language.
+  const double width = view()->bounds().size.width;
+  cloudOptCheckBox->setFrame(mirroredForLayoutDirection(Rect(side, 400, 24, 24), width));
+  cloudOptLabel->setFrame(
+      mirroredForLayoutDirection(Rect(side + 36, 390, std::max(0.0, inner - 36), 44), width));
   proceedButton->setFrame(Rect(side, 460, inner, 48));
 }
 

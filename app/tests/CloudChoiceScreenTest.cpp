@@ -287,35 +287,48 @@ TEST_F(UserLocationTest, TheFirstDeliveredLocationIsKeptWithItsGeocodedPostalCod
 
 // The choice reads on a phone and a tablet: Proceed's title stands out from its blue, and on the
 // tablet the text, the box and Proceed keep to the middle two thirds of the screen, 20 points in,
-// as the sign-up form before it does.
+// as the sign-up form before it does. In Arabic the box stands at the right, its label at its
+// left.
 TEST_F(CloudChoiceScreenTest, TheChoiceReadsOnAPhoneAndATablet) {
-  for (const char* profile : {"phone", "tablet"}) {
+  for (const std::string profile : {"phone", "tablet", "phone-ar"}) {
     SCOPED_TRACE(profile);
-    harness_.emplace(profile);
+    const bool arabic = profile == "phone-ar";
+    harness_.emplace(arabic ? "phone" : profile);
     vantaline::registerAppClasses();
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en");
+    vantaline::RegionSettingsManager::applyLayoutDirection();
     auto choice = openChoice("ada.reads@example.com");
     ASSERT_TRUE(choice);
     for (const auto& finding : platform::ui::auditScreen())
       EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
           << finding.view << ": " << finding.detail;
     const double width = choice->view()->bounds().size.width;
-    const double side = std::string(profile) == "tablet" ? width * 0.33 / 2 + 20 : 20;
+    const double side = profile == "tablet" ? width * 0.33 / 2 + 20 : 20;
+    auto seen = [&](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), choice->view().get());
+    };
     for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
-             choice->descriptionLabel, choice->cloudOptCheckBox, choice->proceedButton}) {
-      const auto frame = part->convertRectTo(part->bounds(), choice->view().get());
-      EXPECT_NEAR(frame.minX(), side, 1);
-      if (part != choice->cloudOptCheckBox) {
-        EXPECT_NEAR(frame.maxX(), width - side, 1);
-      }
+             choice->descriptionLabel, choice->proceedButton}) {
+      EXPECT_NEAR(seen(part).minX(), side, 1);
+      EXPECT_NEAR(seen(part).maxX(), width - side, 1);
     }
-    const auto label =
-        choice->cloudOptLabel->convertRectTo(choice->cloudOptLabel->bounds(), choice->view().get());
-    EXPECT_LE(label.maxX(), width - side + 1) << "the box's label stays in the column";
-    auto written =
-        platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() / "gallery" /
-                               (std::string("CloudChoice-") + profile + ".png"));
+    const auto box = seen(choice->cloudOptCheckBox);
+    const auto label = seen(choice->cloudOptLabel);
+    if (arabic) {
+      EXPECT_NEAR(box.maxX(), width - side, 1) << "the box at the reading side";
+      EXPECT_LE(label.maxX(), box.minX()) << "its label before it";
+      EXPECT_GE(label.minX(), side - 1);
+    } else {
+      EXPECT_NEAR(box.minX(), side, 1);
+      EXPECT_GE(label.minX(), box.maxX());
+      EXPECT_LE(label.maxX(), width - side + 1) << "the box's label stays in the column";
+    }
+    auto written = platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() /
+                                          "gallery" / ("CloudChoice-" + profile + ".png"));
     EXPECT_TRUE(written) << written.error().description();
   }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en");
+  vantaline::RegionSettingsManager::applyLayoutDirection();
 }
 }  // namespace
 }  // namespace apptest

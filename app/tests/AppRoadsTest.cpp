@@ -86,6 +86,7 @@
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace apptest {
@@ -1369,6 +1370,53 @@ TEST_F(AppRoadsTest, ReadingsDownloadedWhileTheDashboardIsOnTopShowOnIt) {
   EXPECT_EQ(topIdentifier(), "DashboardViewController");
   EXPECT_TRUE(app().isShowingText("173") && app().isShowingText("97"))
       << "the newest downloaded reading shows on the dashboard";
+}
+
+// A phone signed out keeps the last user's tokens (for the biometric sign-in), but synchronises
+// nothing for him: the network's return sends no request. A reading his other phone stored in the
+// meantime comes down when he signs in again, into his own records.
+TEST_F(AppRoadsTest, ASignedOutPhoneSynchronisesNothingAndTheNextSignInBringsTheMeantimeDown) {
+  const std::string email = "rea.away@example.org";
+  signedInAtTheStandIn(email);
+  // Past the profile set-up: the sign-in leads to the dashboard.
+  standIn().updateProfile(
+      email, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(topIdentifier(), "DashboardViewController");
+  signOutOnTheProfile(app());
+  settleRunLoop(app(), 5);
+  ASSERT_EQ(topIdentifier(), "SignInViewController");
+
+  // The other phone's reading, an hour old.
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 3600000;
+  standIn().storeRecords(email, "/v2/sync/bp",
+                         {Dictionary{{"measurementDate", Value(taken)},
+                                     {"modifiedDate", Value(taken)},
+                                     {"timeZone", Value("0")},
+                                     {"systolic", Value("142")},
+                                     {"diastolic", Value("91")},
+                                     {"pulse", Value("66")},
+                                     {"measurementLocalDate", Value(taken)}}});
+  standIn().clearJournal();
+  setOnline(false);
+  settleRunLoop(app(), 10);
+  setOnline(true);
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(requested(), std::vector<std::string>{}) << "a signed-out phone sends nothing";
+
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), email, "Road#Pass-11"));
+  settleRunLoop(app(), 30);
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  std::optional<int64_t> systolic;
+  for (const auto& reading : database->objects<vantaline::BloodPressure>().toVector())
+    if (reading.startDate() == taken)
+      systolic = reading.systolic();
+  EXPECT_EQ(systolic, std::optional<int64_t>(142)) << "the other phone's reading is in his records";
 }
 
 }  // namespace

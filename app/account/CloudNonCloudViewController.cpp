@@ -1,5 +1,7 @@
 #include "account/CloudNonCloudViewController.h"
 
+#include <algorithm>
+
 #include "account/EmailVerificationViewController.h"
 #include "account/SignUpViewController.h"
 #include "account/SignUpViewModel.h"
@@ -21,6 +23,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -53,19 +56,34 @@ void CloudNonCloudViewModel::signUp(std::function<void()> completion) {
 CloudNonCloudViewController::CloudNonCloudViewController() = default;
 
 void CloudNonCloudViewController::buildViews() {
-  using platform::ui::Rect;
-  const double width = view()->bounds().size.width;
-  descriptionLabel = std::make_shared<platform::ui::Label>(Rect(20, 20, width - 40, 360));
+  descriptionLabel = std::make_shared<platform::ui::Label>();
   descriptionLabel->setNumberOfLines(0);
-  cloudOptCheckBox = std::make_shared<CustomCheckBox>(Rect(20, 400, 24, 24));
-  cloudOptLabel = std::make_shared<platform::ui::Label>(Rect(56, 390, width - 76, 44));
+  cloudOptCheckBox = std::make_shared<CustomCheckBox>(platform::ui::Rect(0, 0, 24, 24));
+  cloudOptLabel = std::make_shared<platform::ui::Label>();
   cloudOptLabel->setNumberOfLines(0);
-  proceedButton = std::make_shared<platform::ui::Button>(Rect(20, 460, width - 40, 48));
+  proceedButton = std::make_shared<platform::ui::Button>();
   proceedButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
+  proceedButton->setTitleColor(colorFromHexString("#FFFFFF", 1));
   view()->addSubview(descriptionLabel);
   view()->addSubview(cloudOptCheckBox);
   view()->addSubview(cloudOptLabel);
   view()->addSubview(proceedButton);
+}
+
+void CloudNonCloudViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  using platform::ui::Rect;
+  // One column 20 points in from the sides: the whole width on a phone, the middle two thirds
+  // on a tablet, as the sign-up form before it.
+  const double side = padHorizontalMargin(0.67, 0) + 20;
+  const double inner = std::max(0.0, view()->bounds().size.width - 2 * side);
+  descriptionLabel->setFrame(Rect(side, 20, inner, 360));
+  // The box leads its label: at the right in a right-to-left language.
+  const double width = view()->bounds().size.width;
+  cloudOptCheckBox->setFrame(mirroredForLayoutDirection(Rect(side, 400, 24, 24), width));
+  cloudOptLabel->setFrame(
+      mirroredForLayoutDirection(Rect(side + 36, 390, std::max(0.0, inner - 36), 44), width));
+  proceedButton->setFrame(Rect(side, 460, inner, 48));
 }
 
 void CloudNonCloudViewController::viewDidLoad() {

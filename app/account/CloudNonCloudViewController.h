@@ -60,6 +60,7 @@ class CloudNonCloudViewController : public BaseViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
 
   void proceedButtonAction();
   // Asks whether to go on without the cloud; nothing while the box is ticked.

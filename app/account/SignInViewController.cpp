@@ -334,11 +334,22 @@ void SignInViewController::showDifferentEmailAlert() {
                    localized("sign_in_different_email_dialog_yes_button_text"),
                    localized("def_cancel"), CustomAlertButtons::positiveAndDestructive,
                    std::nullopt, std::nullopt, localized("def_alert"), true);
+  // Closed without an answer (a tap beside it under VoiceOver): the form comes back as on Cancel.
+  // The buttons' own answers run after the hiding, so the check waits for them.
+  differentEmailAnswered_ = false;
+  std::weak_ptr<SignInViewController> weak = selfScreen();
+  alert->popupConfig.didHide = [weak] {
+    platform::DispatchQueue::main()->async([weak] {
+      if (auto self = weak.lock(); self && !self->differentEmailAnswered_)
+        self->setSignInControlsEnabled(true);
+    });
+  };
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
 void SignInViewController::positiveButtonActionInView(CustomAlertView& alert) {
   if (alert.tag() == differentEmailAlertTag) {
+    differentEmailAnswered_ = true;
     auto cell = signInCell();
     if (!cell)
       return;

@@ -135,6 +135,8 @@ class SignInViewController : public BaseViewController,
   platform::NotificationCenter::Token foregroundObserver_;
   std::shared_ptr<platform::ui::GestureRecognizer> closeKeyboardRecognizer_;
   std::shared_ptr<platform::ui::GestureRecognizer> contactUsRecognizer_;
+  // Whether the different-address question on show was confirmed.
+  bool differentEmailAnswered_ = false;
   // The debouncer's record of the last call (main queue only).
   uint64_t debounceGeneration_ = 0;
 };

@@ -228,13 +228,16 @@ class CloudDataManager {
   // the user's database, the country, then the initial details, whose answer the completion
   // gets. A failed sign-in answer goes to the completion as it is. Initial details that carry
   // the user's country are stored, then the bundle's default settings fill the records they did
-  // not carry.
+  // not carry; a failed initial-details answer undoes the sign-in (undoUnfinishedSignIn).
   static void handleSignInResponse(const platform::Dictionary& response,
                                    const std::string& email,
                                    const std::string& country,
                                    ResponseCompletion completion);
   static void handleInitialDetailsResponse(const platform::Dictionary& response,
                                            ResponseCompletion completion);
+  // Takes back what a sign-in stored before its initial details: the signed-in marker and flag
+  // and the tokens; the signed-out database is opened again.
+  static void undoUnfinishedSignIn();
   // Wipes what the previous user left when another address (compared in lower case) signs in.
   static void checkDifferentUserLoggedIn(const std::string& email);
   // Stores the readings of the initial details for a cloud user and the ECG flags.

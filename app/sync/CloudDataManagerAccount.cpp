@@ -115,9 +115,22 @@ void CloudDataManager::handleInitialDetailsResponse(const platform::Dictionary& 
     // Only once the cloud's copy is stored: a default made earlier would wait for upload, keep
     // the cloud's watch settings out and then go up over them.
     UserProfileManager::applyDefaultSettings();
+  } else if (!cloudaccount::succeeded(response)) {
+    // The sign-in is reported as failed: the phone does not stay signed in to an account whose
+    // details never came down.
+    undoUnfinishedSignIn();
   }
   if (completion)
     completion(response);
+}
+
+void CloudDataManager::undoUnfinishedSignIn() {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isUserLoggedIn");
+  Authentication::removeUserLoggedIn();
+  Authentication::clearTokens();
+  defaults->synchronize();
+  DataManager::shared().openDatabase(false);
 }
 
 void CloudDataManager::checkDifferentUserLoggedIn(const std::string& email) {

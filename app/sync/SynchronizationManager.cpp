@@ -176,6 +176,13 @@ void SynchronizationManager::handleReachabilityChange(syncmanager::Status status
       return;
     case Status::reachableViaCellular:
     case Status::reachableViaEthernetOrWiFi:
+      // Signed out, the last user's tokens stay for the biometric sign-in, but nothing is his to
+      // send or to bring down: what came down now would go to the signed-out records and move
+      // his download cursors past it.
+      if (!Authentication::isUserLoggedIn()) {
+        syncmanager::consoleLog("The network is reachable; nobody is signed in");
+        return;
+      }
       syncmanager::consoleLog(
           std::string("The network is reachable over the ") +
           (status == Status::reachableViaCellular ? "cellular" : "ethernetOrWiFi") + " connection");

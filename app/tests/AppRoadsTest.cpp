@@ -46,6 +46,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
@@ -85,6 +86,7 @@
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace apptest {
@@ -273,6 +275,57 @@ TEST_F(AppRoadsTest, ASignInOnANewPhoneStoresTheProfileAndTheListedDevicesThenRo
     EXPECT_EQ(line.find("Profile fetch failed"), std::string::npos) << line;
   EXPECT_EQ(topIdentifier(), "DashboardViewController")
       << "with listed devices the first route is the dashboard";
+}
+
+// A sign-in whose initial details cannot be had (the service fails, or the network goes between
+// the two requests) is reported on the sign-in screen as failed, and the phone is left signed out
+// as the screen says: no marker, no flag, no token, so the next start shows the sign-in again
+// instead of an account whose data was never brought down. Signing in again then succeeds.
+TEST_F(AppRoadsTest, ASignInWhoseInitialDetailsFailLeavesThePhoneSignedOut) {
+  const std::string email = "ada.halfway@example.com";
+  const std::string password = "Quiet#Lamp-42";
+  standIn().addUser(email, password);
+  standIn().updateProfile(email, {{"country", Value("US")},
+                                  {"name", Value("Ada")},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
+  for (const auto& fault :
+       {sim::WebServiceStandIn::Fault::withStatus(500), sim::WebServiceStandIn::Fault::dropped()}) {
+    SCOPED_TRACE(fault.kind == sim::WebServiceStandIn::Fault::Kind::drop ? "dropped" : "500");
+    if (fault.kind == sim::WebServiceStandIn::Fault::Kind::drop) {
+      TearDown();
+      SetUp();
+      standIn().addUser(email, password);
+      standIn().updateProfile(email, {{"country", Value("US")}, {"name", Value("Ada")}});
+    }
+    standIn().addFault("/init-user", fault);
+    signInThroughTheStartedApp(email, password);
+
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+    ASSERT_TRUE(screen) << "the user stays on the sign-in screen, not " << topIdentifier();
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->errorLabel->text().empty()) << "the failure is shown";
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+    EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn()) << "no marker of a sign-in";
+    EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isUserLoggedIn"));
+    EXPECT_FALSE(
+        platform::Keychain::string(vantaline::Authentication::keychainService(), "accessToken"))
+        << "no token of the sign-in that failed";
+
+    // The service answers again: the same form signs in and reaches the app.
+    standIn().clearFaults();
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+    auto profile = vantaline::UserProfile::fetch(email);
+    ASSERT_TRUE(profile) << "the initial details are stored";
+    EXPECT_EQ(profile->name(), "Ada");
+    EXPECT_NE(topIdentifier(), "SignInViewController");
+  }
 }
 
 // A sign-in whose downloaded profile carries goals creates the user's other default records and
@@ -1317,6 +1370,53 @@ TEST_F(AppRoadsTest, ReadingsDownloadedWhileTheDashboardIsOnTopShowOnIt) {
   EXPECT_EQ(topIdentifier(), "DashboardViewController");
   EXPECT_TRUE(app().isShowingText("173") && app().isShowingText("97"))
       << "the newest downloaded reading shows on the dashboard";
+}
+
+// A phone signed out keeps the last user's tokens (for the biometric sign-in), but synchronises
+// nothing for him: the network's return sends no request. A reading his other phone stored in the
+// meantime comes down when he signs in again, into his own records.
+TEST_F(AppRoadsTest, ASignedOutPhoneSynchronisesNothingAndTheNextSignInBringsTheMeantimeDown) {
+  const std::string email = "rea.away@example.org";
+  signedInAtTheStandIn(email);
+  // Past the profile set-up: the sign-in leads to the dashboard.
+  standIn().updateProfile(
+      email, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(topIdentifier(), "DashboardViewController");
+  signOutOnTheProfile(app());
+  settleRunLoop(app(), 5);
+  ASSERT_EQ(topIdentifier(), "SignInViewController");
+
+  // The other phone's reading, an hour old.
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 3600000;
+  standIn().storeRecords(email, "/v2/sync/bp",
+                         {Dictionary{{"measurementDate", Value(taken)},
+                                     {"modifiedDate", Value(taken)},
+                                     {"timeZone", Value("0")},
+                                     {"systolic", Value("142")},
+                                     {"diastolic", Value("91")},
+                                     {"pulse", Value("66")},
+                                     {"measurementLocalDate", Value(taken)}}});
+  standIn().clearJournal();
+  setOnline(false);
+  settleRunLoop(app(), 10);
+  setOnline(true);
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(requested(), std::vector<std::string>{}) << "a signed-out phone sends nothing";
+
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), email, "Road#Pass-11"));
+  settleRunLoop(app(), 30);
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  std::optional<int64_t> systolic;
+  for (const auto& reading : database->objects<vantaline::BloodPressure>().toVector())
+    if (reading.startDate() == taken)
+      systolic = reading.systolic();
+  EXPECT_EQ(systolic, std::optional<int64_t>(142)) << "the other phone's reading is in his records";
 }
 
 }  // namespace

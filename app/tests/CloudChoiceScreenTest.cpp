@@ -21,10 +21,13 @@
 #include "platform/location/LocationManager.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
@@ -282,5 +285,50 @@ TEST_F(UserLocationTest, TheFirstDeliveredLocationIsKeptWithItsGeocodedPostalCod
   }
 }
 
+// The choice reads on a phone and a tablet: Proceed's title stands out from its blue, and on the
+// tablet the text, the box and Proceed keep to the middle two thirds of the screen, 20 points in,
+// as the sign-up form before it does. In Arabic the box stands at the right, its label at its
+// left.
+TEST_F(CloudChoiceScreenTest, TheChoiceReadsOnAPhoneAndATablet) {
+  for (const std::string profile : {"phone", "tablet", "phone-ar"}) {
+    SCOPED_TRACE(profile);
+    const bool arabic = profile == "phone-ar";
+    harness_.emplace(arabic ? "phone" : profile);
+    vantaline::registerAppClasses();
+    vantaline::RegionSettingsManager::shared().setAppLanguage(arabic ? "ar" : "en");
+    vantaline::RegionSettingsManager::applyLayoutDirection();
+    auto choice = openChoice("ada.reads@example.com");
+    ASSERT_TRUE(choice);
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+          << finding.view << ": " << finding.detail;
+    const double width = choice->view()->bounds().size.width;
+    const double side = profile == "tablet" ? width * 0.33 / 2 + 20 : 20;
+    auto seen = [&](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), choice->view().get());
+    };
+    for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
+             choice->descriptionLabel, choice->proceedButton}) {
+      EXPECT_NEAR(seen(part).minX(), side, 1);
+      EXPECT_NEAR(seen(part).maxX(), width - side, 1);
+    }
+    const auto box = seen(choice->cloudOptCheckBox);
+    const auto label = seen(choice->cloudOptLabel);
+    if (arabic) {
+      EXPECT_NEAR(box.maxX(), width - side, 1) << "the box at the reading side";
+      EXPECT_LE(label.maxX(), box.minX()) << "its label before it";
+      EXPECT_GE(label.minX(), side - 1);
+    } else {
+      EXPECT_NEAR(box.minX(), side, 1);
+      EXPECT_GE(label.minX(), box.maxX());
+      EXPECT_LE(label.maxX(), width - side + 1) << "the box's label stays in the column";
+    }
+    auto written = platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() /
+                                          "gallery" / ("CloudChoice-" + profile + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+  vantaline::RegionSettingsManager::shared().setAppLanguage("en");
+  vantaline::RegionSettingsManager::applyLayoutDirection();
+}
 }  // namespace
 }  // namespace apptest

@@ -241,6 +241,39 @@ TEST_F(SignInScreenTest, AnotherSpellingOfTheStoredAddressAsksFirst) {
   EXPECT_TRUE(cell->passwordTextField->isEnabled());
 }
 
+// With VoiceOver a tap beside the different-address question closes it without an answer: the
+// form is usable again (the button, the address and the password take input), nothing is sent,
+// and a second tap on sign-in asks again.
+TEST_F(SignInScreenTest, TheDifferentAddressQuestionClosedBesideItLeavesTheFormUsable) {
+  vantaline::UserProfileManager::setCurrentUserEmail(kSignInUser);
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  fillForm(cell, "Bea@example.com", kSignInPassword);
+  standIn().clearJournal();
+  platform::ui::Accessibility::setVoiceOverRunning(true);
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(1);
+  platform::ui::Accessibility::setVoiceOverRunning(false);
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  ASSERT_EQ(alert->tag(), SignInViewController::differentEmailAlertTag);
+  auto messages = platform::ui::MessagePresenter::shared().window();
+  ASSERT_TRUE(messages && !messages->subviews().empty());
+  ASSERT_TRUE(app().tapAt(messages->subviews().front(), {4, 4})) << "the dimmed background";
+  app().advance(3);
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+  EXPECT_EQ(loginCount(), 0u);
+  EXPECT_TRUE(cell->dashboardButton->isEnabled());
+  EXPECT_TRUE(cell->emailTextField->isEnabled());
+  EXPECT_TRUE(cell->passwordTextField->isEnabled());
+  ASSERT_TRUE(app().tap(cell->dashboardButton));
+  app().advance(1);
+  ASSERT_TRUE(shownAlert()) << "the question is asked again";
+  EXPECT_EQ(shownAlert()->tag(), SignInViewController::differentEmailAlertTag);
+}
+
 // With the last user's address filled in, the password field has the focus; a user who taps the
 // address field to sign in as someone else types there, and the focus stays with him.
 TEST_F(SignInScreenTest, TheFilledInAddressCanBeChangedForAnotherUser) {

@@ -155,7 +155,7 @@ void AccountSettingsViewController::usePickedImage(const platform::graphics::Ima
         self->profilePicImageView->setContentMode(before.contentMode);
         self->isDeleted = before.isDeleted;
         self->viewModel->profilePicEdited = before.edited;
-        self->setSaveButtonEnabled(before.saveEnabled || self->viewModel->hasChanges());
+        self->setSaveButtonEnabled(before.saveEnabled || self->formHasChanges());
       });
 }
 

@@ -180,9 +180,12 @@ class AccountSettingsViewController : public BaseViewController,
   void closeButtonActionInView(CustomAlertView& view) override;
   // Connected by nothing; does nothing.
   void changePasswordButtonAction() {}
-  // Records "ACCOUNT_SETTINGS_CHECK_BOX_ACTION", then enables Save exactly when the view model
-  // has changes.
+  // Records "ACCOUNT_SETTINGS_CHECK_BOX_ACTION", then enables Save exactly when the form has
+  // changes.
   void refreshSaveButton();
+  // The view model's changes, or a picked picture not yet saved (its file becomes the stored
+  // picture only when Save commits it, so the view model cannot see it).
+  bool formHasChanges();
   // Segment 1 (Yes) for a cloud user, else 2 (No).
   void showCloudChoice();
   void applyNorthAmericaLayout();

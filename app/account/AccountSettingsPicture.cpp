@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
 
@@ -168,15 +169,30 @@ void AccountSettingsViewController::removeProfilePicture() {
   isDeleted = true;
 }
 
-void AccountSettingsViewController::deleteProfilePictureOnServer() {
-  auto model = viewModel;
+void AccountSettingsViewController::deleteProfilePictureOnServer(const std::string& storedPicture) {
+  // The screen usually leaves at once; it stays alive until the answer is handled.
+  auto self = std::static_pointer_cast<AccountSettingsViewController>(shared_from_this());
   CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::deleteProfileImage, {}),
-      [model](const platform::Dictionary& answer) {
-        if (!accountsettingspicture::isAcceptedPictureAnswer(answer))
+      [self, storedPicture](const platform::Dictionary& answer) {
+        auto& model = *self->viewModel;
+        if (accountsettingspicture::isAcceptedPictureAnswer(answer)) {
+          model.profilePicUrl.clear();
+          model.saveProfileLocally();
           return;
-        model->profilePicUrl.clear();
-        model->saveProfileLocally();
+        }
+        // The service still holds the picture: so does the phone, and the user is told.
+        if (!storedPicture.empty() && model.profilePicUrl.empty()) {
+          model.profilePicUrl = storedPicture;
+          model.saveProfileLocally();
+          self->isDeleted = false;
+          if (auto picture = AccountSettingsViewModel::loadStoredProfilePicture()) {
+            self->profilePicImageView->setImage(*picture);
+            self->profilePicImageView->setContentMode(platform::ui::ContentMode::scaleAspectFill);
+          }
+        }
+        self->showAlert(
+            localizedErrorMessage(answer).value_or(localized("def_something_went_wrong")));
       },
       WebService::create());
 }

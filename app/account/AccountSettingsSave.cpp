@@ -56,9 +56,11 @@ void AccountSettingsViewController::saveButtonAction() {
   view()->endEditing(true);
   const bool staysForTheAnswer = accountsettingssave::switchesToCloud(*viewModel);
   if (isDeleted) {
+    auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
+    const std::string storedPicture = stored ? stored->profilePicture() : "";
     submitAccountSettings();
     setSaveButtonEnabled(false);
-    deleteProfilePictureOnServer();
+    deleteProfilePictureOnServer(storedPicture);
   } else {
     viewModel->commitProfilePicture();
     submitAccountSettings();

@@ -225,7 +225,10 @@ class AccountSettingsViewController : public BaseViewController,
                         const std::vector<platform::graphics::Image>& images) override;
   void usePickedImage(const platform::graphics::Image& image);
   void removeProfilePicture();
-  void deleteProfilePictureOnServer();
+  // Sends the removal of the picture. A removal the service does not accept is told, and the
+  // picture it still holds (`storedPicture`, the reference the profile had before the save) stays
+  // the phone's picture.
+  void deleteProfilePictureOnServer(const std::string& storedPicture = "");
   void uploadStoredProfilePicture();
 
   // --- Account deletion (AccountSettingsDeletion.cpp) ---

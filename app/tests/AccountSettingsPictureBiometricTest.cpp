@@ -321,6 +321,24 @@ TEST_F(AccountSettingsPictureBiometricTest, RemovingThePictureDeletesItAtTheServ
   EXPECT_EQ(storedProfile()->profilePicture(), "");
 }
 
+// The service refuses to delete the picture (or cannot be reached): the user is told, and the
+// picture it still holds stays the phone's picture, not removed here only to come back with the
+// next download of the profile.
+TEST_F(AccountSettingsPictureBiometricTest, ARefusedPictureDeletionIsToldAndKeepsThePicture) {
+  start(true);
+  openSheet();
+  ASSERT_TRUE(app().tapAlertButton(localized("delete_photo_title")));
+  standIn_->addFault("/user/profile-image",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500));
+  ASSERT_TRUE(tapSave());
+  ASSERT_EQ(requestsTo("/user/profile-image").size(), 1u);
+  auto told = shownAlert();
+  ASSERT_TRUE(told);
+  EXPECT_FALSE(told->messageLabel->text().empty());
+  EXPECT_EQ(storedProfile()->profilePicture(), AccountSettingsViewModel::kProfilePicFileName);
+  EXPECT_TRUE(platform::files::exists(storedPicturePath()));
+}
+
 // The photo library covers the form; when it closes the form appears again. What the user chose
 // before stays shown and is what Save keeps.
 TEST_F(AccountSettingsPictureBiometricTest, AfterThePhotoLibraryTheFormStillHoldsTheUsersChoices) {

@@ -919,8 +919,7 @@ bool AccountSettingsViewController::formHasChanges() {
 }
 
 void AccountSettingsViewController::showCloudChoice() {
-  cloudChoiceShown_ = viewModel->cloudOptinStatus ? 1 : 2;
-  cloudOptInSegmentedControl->setSelectedIndex(cloudChoiceShown_);
+  cloudOptInSegmentedControl->setSelectedIndex(viewModel->cloudOptinStatus ? 1 : 2);
   cloudOptInSegmentedControl->updateView();
 }
 

@@ -259,8 +259,6 @@ class AccountSettingsViewController : public BaseViewController,
   void presentAlert(const std::shared_ptr<CustomAlertView>& alert);
   // Runs the member on the main queue after kPopUpFollowUpDelay while the screen lives.
   void performAfterPopUp(void (AccountSettingsViewController::*step)());
-  // The segment showCloudChoice() last selected from the view model (1 Yes, 2 No).
-  int64_t cloudChoiceShown_ = 2;
 
  private:
   void buildViews();

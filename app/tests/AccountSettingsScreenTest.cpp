@@ -576,6 +576,27 @@ TEST_F(AccountSettingsScreenTest, CancellingTheOptOutOrTurningYesBackToNoChanges
     EXPECT_FALSE(screen->saveButton()->isEnabled);
     EXPECT_FALSE(screen->viewModel->hasChanges());
     EXPECT_TRUE(screenRequests().empty());
+    TearDown();
+  }
+  {
+    // The help pop-up closed shows the choice again: Yes, still not saved. No then is no
+    // leaving of a cloud the user never joined.
+    SCOPED_TRACE("non-cloud user: Yes, the help read, then No");
+    SetUp();
+    signIn({"BY", false});
+    auto screen = openScreen();
+    ASSERT_TRUE(tapCloudSegment(*screen, 1));
+    ASSERT_TRUE(app().tap(screen->cloudOptInHelpButton));
+    settle();
+    ASSERT_TRUE(shownAlert());
+    ASSERT_TRUE(app().tap(shownAlert()->closeButton));
+    settle();
+    EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 1);
+    ASSERT_TRUE(tapCloudSegment(*screen, 2));
+    EXPECT_EQ(shownTag(), -1);
+    EXPECT_FALSE(screen->viewModel->cloudOptinStatus);
+    EXPECT_FALSE(screen->saveButton()->isEnabled);
+    EXPECT_TRUE(screenRequests().empty());
   }
 }
 

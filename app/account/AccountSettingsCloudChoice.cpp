@@ -102,6 +102,11 @@ void AccountSettingsViewController::cloudToNonCloudUserAPICall() {
 void AccountSettingsViewController::handleNonCloudSwitchAnswer(const platform::Dictionary& answer) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (!accountsettingscloud::isAcceptedAnswer(answer)) {
+    // The account stays in the cloud: so does the form's choice, and a later Save keeps it.
+    viewModel->setCloudToNonCloud = false;
+    auto cloudUser = FeatureManager::shared().feature<CloudUser>();
+    viewModel->cloudOptinStatus = cloudUser && cloudUser->isEnabled();
+    showCloudChoice();
     if (auto message = localizedErrorMessage(answer))
       showAlert(*message);
     return;

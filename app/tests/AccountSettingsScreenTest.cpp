@@ -547,6 +547,40 @@ TEST_F(AccountSettingsScreenTest, LeavingTheCloudAsksTwiceThenSwitchesKeepingOrD
   }
 }
 
+// The switch to phone-only storage is refused: the account stays in the cloud, and the form says
+// so. A later Save of another change keeps the account in the cloud on the phone as at the
+// service, instead of making the phone alone call it phone-only.
+TEST_F(AccountSettingsScreenTest, ARefusedSwitchToThePhoneLeavesTheCloudChoiceAsTheServiceHasIt) {
+  signIn({"BY"});
+  auto screen = openScreen();
+  standIn().addFault(
+      "/user",
+      sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500).onlyFor("POST"));
+  ASSERT_TRUE(tapCloudSegment(*screen, 2));
+  ASSERT_TRUE(app().tap(shownAlert()->checkBox));
+  ASSERT_TRUE(tapPopUpButton(localized("def_confirm")));
+  app().advance(0.2);
+  settle();
+  ASSERT_EQ(shownTag(), AccountSettingsViewController::kDeleteReadingsTag);
+  ASSERT_TRUE(tapPopUpButton(localized("def_no")));
+  settle();
+  platform::ui::MessagePresenter::shared().hideAll();
+  settle();
+  ASSERT_TRUE(storedProfile()->cloudOpt());
+  ASSERT_TRUE(isCloudUser());
+  EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 1);
+  EXPECT_TRUE(screen->viewModel->cloudOptinStatus);
+
+  ASSERT_TRUE(app().type(screen->nameTextField, " Lovelace"));
+  settle();
+  ASSERT_TRUE(screen->saveButton()->isEnabled);
+  ASSERT_TRUE(tapSave());
+  const auto stored = storedProfile();
+  EXPECT_EQ(stored->name(), "Ada Lovelace");
+  EXPECT_TRUE(stored->cloudOpt());
+  EXPECT_TRUE(isCloudUser());
+}
+
 TEST_F(AccountSettingsScreenTest, CancellingTheOptOutOrTurningYesBackToNoChangesNothing) {
   {
     SCOPED_TRACE("cloud user cancels");

@@ -19,6 +19,7 @@
 #include "sync/LocalizedErrorMessage.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -181,6 +182,9 @@ void AccountSettingsViewController::deleteProfilePictureOnServer(const std::stri
           model.saveProfileLocally();
           return;
         }
+        // An account kept on the phone alone has no picture at the service: the removal stands.
+        if (UserProfileManager::isFullOfflineUser())
+          return;
         // The service still holds the picture: so does the phone, and the user is told.
         if (!storedPicture.empty() && model.profilePicUrl.empty()) {
           model.profilePicUrl = storedPicture;

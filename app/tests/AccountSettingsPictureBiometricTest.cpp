@@ -78,7 +78,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
 
   // A signed-in user of "DE" with a stored state (saves stay local unless more changes), with or
   // without a stored picture, on the device profile given.
-  void start(bool withPicture, const std::string& device = "phone") {
+  void start(bool withPicture, const std::string& device = "phone", bool fullOffline = false) {
     harness_.emplace(device);
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
@@ -99,6 +99,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
     profile.setCloudOpt(false);
     profile.setOptInAnalytics(true);
     profile.setIsSynced(true);
+    profile.setIsFullOffline(fullOffline);
     if (withPicture) {
       // A photo of a person's colours rather than a blank square.
       auto painter = platform::graphics::BitmapContext::create({12, 12}, 1);
@@ -337,6 +338,20 @@ TEST_F(AccountSettingsPictureBiometricTest, ARefusedPictureDeletionIsToldAndKeep
   EXPECT_FALSE(told->messageLabel->text().empty());
   EXPECT_EQ(storedProfile()->profilePicture(), AccountSettingsViewModel::kProfilePicFileName);
   EXPECT_TRUE(platform::files::exists(storedPicturePath()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  stop();
+
+  // An account kept on the phone alone has no picture at the service: its removal is the phone's.
+  start(true, "phone", true);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  openSheet();
+  ASSERT_TRUE(app().tapAlertButton(localized("delete_photo_title")));
+  standIn_->addFault("/user/profile-image",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500));
+  ASSERT_TRUE(tapSave());
+  platform::ui::MessagePresenter::shared().hideAll();
+  settle();
+  EXPECT_EQ(storedProfile()->profilePicture(), "");
 }
 
 // The photo library covers the form; when it closes the form appears again. What the user chose

@@ -204,8 +204,11 @@ void AccountSettingsViewController::deleteProfilePictureOnServer(const std::stri
 void AccountSettingsViewController::uploadStoredProfilePicture() {
   if (viewModel->profilePicUrl.empty())
     return;
-  if (auto image = AccountSettingsViewModel::loadStoredProfilePicture())
-    CloudDataManager::uploadProfileImage(*image);
+  if (AccountSettingsViewModel::loadStoredProfilePicture()) {
+    // Waiting until the service accepts it: a failed upload goes again with the profile.
+    UserProfileManager::setProfilePictureUploadPending(true);
+    CloudDataManager::uploadPendingProfilePicture();
+  }
 }
 
 }  // namespace vantaline

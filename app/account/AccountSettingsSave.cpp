@@ -56,6 +56,8 @@ void AccountSettingsViewController::saveButtonAction() {
   view()->endEditing(true);
   const bool staysForTheAnswer = accountsettingssave::switchesToCloud(*viewModel);
   if (isDeleted) {
+    // A removed picture no longer waits for upload.
+    UserProfileManager::setProfilePictureUploadPending(false);
     auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
     const std::string storedPicture = stored ? stored->profilePicture() : "";
     submitAccountSettings();
@@ -63,6 +65,10 @@ void AccountSettingsViewController::saveButtonAction() {
     deleteProfilePictureOnServer(storedPicture);
   } else {
     viewModel->commitProfilePicture();
+    // Marked before the profile is saved: a synchronisation it starts sends the picture first,
+    // and no download of the service's older picture replaces it meanwhile.
+    if (!viewModel->profilePicUrl.empty() && AccountSettingsViewModel::loadStoredProfilePicture())
+      UserProfileManager::setProfilePictureUploadPending(true);
     submitAccountSettings();
     setSaveButtonEnabled(false);
     uploadStoredProfilePicture();

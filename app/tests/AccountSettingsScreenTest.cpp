@@ -32,6 +32,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
@@ -647,6 +648,47 @@ TEST_F(AccountSettingsScreenTest, ChoosingTheCloudKeepsTheScreenUntilTheMessage)
   EXPECT_TRUE(storedProfile()->cloudOpt());
   ASSERT_TRUE(tapPopUpButton(localized("def_ok")));
   EXPECT_NE(app().topViewController(), screen);
+}
+
+// A new picture saved while its upload cannot reach the service: the profile's next download,
+// which still names the service's old picture, leaves the new one on the phone, and the next
+// synchronisation of the profile sends it again.
+TEST_F(AccountSettingsScreenTest, APictureWhoseUploadFailedIsKeptAndSentAgain) {
+  signIn({"BY"});
+  const platform::graphics::Image old(12, 12);
+  auto oldBytes = old.pngData();
+  ASSERT_TRUE(oldBytes);
+  standIn().setPicture("/pictures/ada.png", std::string(oldBytes->begin(), oldBytes->end()));
+  standIn().updateProfile(
+      kSettingsEmail, Dictionary{{"profilePicture", standIn().pictureURL("/pictures/ada.png")}});
+  auto screen = openScreen();
+  ASSERT_TRUE(app().tap(screen->changeImageButton));
+  ASSERT_TRUE(app().tapAlertButton(localized("choose_photo_title")));
+  auto library =
+      std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(app().presented());
+  ASSERT_TRUE(library);
+  library->pick({platform::graphics::Image(40, 30)});
+  settle();
+  standIn().addFault(
+      "/user/profile-image",
+      sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500).onlyFor("POST"));
+  ASSERT_TRUE(tapSave());
+  settle();
+  auto kept = AccountSettingsViewModel::loadStoredProfilePicture();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pixelWidth(), 40);
+  EXPECT_EQ(storedProfile()->profilePicture(), AccountSettingsViewModel::kProfilePicFileName);
+  EXPECT_EQ(bodiesOf("POST", "/user/profile-image").size(), 1u);
+
+  standIn().clearJournal();
+  vantaline::SynchronizationManager::shared().syncProfile();
+  settle();
+  kept = AccountSettingsViewModel::loadStoredProfilePicture();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pixelWidth(), 40);
+  EXPECT_EQ(bodiesOf("POST", "/user/profile-image").size(), 1u);
+  EXPECT_NE(standIn().profile(kSettingsEmail)["profilePicture"].stringOr(""),
+            standIn().pictureURL("/pictures/ada.png"));
 }
 
 TEST_F(AccountSettingsScreenTest, APictureWrittenInTheBackgroundIsCommittedBeforeTheSave) {

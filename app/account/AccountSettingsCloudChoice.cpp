@@ -5,6 +5,7 @@
 #include "analytics/WQAnalytics.h"
 #include "data/UserProfile.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "ui/CustomSegmentedControl.h"
@@ -38,11 +39,14 @@ void AccountSettingsViewController::cloudOptInSegmentedControlValueChanged(
     return;
   }
   setSaveButtonEnabled(false);
-  if (cloudChoiceShown_ == 1) {
+  // Leaving is asked of a cloud user only: the choice shown may be a Yes not yet saved (shown again
+  // after a pop-up or the camera).
+  auto cloudUser = FeatureManager::shared().feature<CloudUser>();
+  if (cloudUser && cloudUser->isEnabled()) {
     showCloudOptOutConfirmation();
     return;
   }
-  // Yes, then No, in one visit: the choice goes back to the non-cloud one the screen loaded.
+  // Yes, then No, before saving: the choice goes back to the non-cloud one the account has.
   viewModel->cloudOptinStatus = false;
   refreshSaveButton();
 }
@@ -98,6 +102,11 @@ void AccountSettingsViewController::cloudToNonCloudUserAPICall() {
 void AccountSettingsViewController::handleNonCloudSwitchAnswer(const platform::Dictionary& answer) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (!accountsettingscloud::isAcceptedAnswer(answer)) {
+    // The account stays in the cloud: so does the form's choice, and a later Save keeps it.
+    viewModel->setCloudToNonCloud = false;
+    auto cloudUser = FeatureManager::shared().feature<CloudUser>();
+    viewModel->cloudOptinStatus = cloudUser && cloudUser->isEnabled();
+    showCloudChoice();
     if (auto message = localizedErrorMessage(answer))
       showAlert(*message);
     return;

@@ -16,8 +16,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -155,7 +157,7 @@ void AccountSettingsViewController::usePickedImage(const platform::graphics::Ima
         self->profilePicImageView->setContentMode(before.contentMode);
         self->isDeleted = before.isDeleted;
         self->viewModel->profilePicEdited = before.edited;
-        self->setSaveButtonEnabled(before.saveEnabled || self->viewModel->hasChanges());
+        self->setSaveButtonEnabled(before.saveEnabled || self->formHasChanges());
       });
 }
 
@@ -168,15 +170,33 @@ void AccountSettingsViewController::removeProfilePicture() {
   isDeleted = true;
 }
 
-void AccountSettingsViewController::deleteProfilePictureOnServer() {
-  auto model = viewModel;
+void AccountSettingsViewController::deleteProfilePictureOnServer(const std::string& storedPicture) {
+  // The screen usually leaves at once; it stays alive until the answer is handled.
+  auto self = std::static_pointer_cast<AccountSettingsViewController>(shared_from_this());
   CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::deleteProfileImage, {}),
-      [model](const platform::Dictionary& answer) {
-        if (!accountsettingspicture::isAcceptedPictureAnswer(answer))
+      [self, storedPicture](const platform::Dictionary& answer) {
+        auto& model = *self->viewModel;
+        if (accountsettingspicture::isAcceptedPictureAnswer(answer)) {
+          model.profilePicUrl.clear();
+          model.saveProfileLocally();
           return;
-        model->profilePicUrl.clear();
-        model->saveProfileLocally();
+        }
+        // An account kept on the phone alone has no picture at the service: the removal stands.
+        if (UserProfileManager::isFullOfflineUser())
+          return;
+        // The service still holds the picture: so does the phone, and the user is told.
+        if (!storedPicture.empty() && model.profilePicUrl.empty()) {
+          model.profilePicUrl = storedPicture;
+          model.saveProfileLocally();
+          self->isDeleted = false;
+          if (auto picture = AccountSettingsViewModel::loadStoredProfilePicture()) {
+            self->profilePicImageView->setImage(*picture);
+            self->profilePicImageView->setContentMode(platform::ui::ContentMode::scaleAspectFill);
+          }
+        }
+        self->showAlert(
+            localizedErrorMessage(answer).value_or(localized("def_something_went_wrong")));
       },
       WebService::create());
 }
@@ -184,8 +204,11 @@ void AccountSettingsViewController::deleteProfilePictureOnServer() {
 void AccountSettingsViewController::uploadStoredProfilePicture() {
   if (viewModel->profilePicUrl.empty())
     return;
-  if (auto image = AccountSettingsViewModel::loadStoredProfilePicture())
-    CloudDataManager::uploadProfileImage(*image);
+  if (AccountSettingsViewModel::loadStoredProfilePicture()) {
+    // Waiting until the service accepts it: a failed upload goes again with the profile.
+    UserProfileManager::setProfilePictureUploadPending(true);
+    CloudDataManager::uploadPendingProfilePicture();
+  }
 }
 
 }  // namespace vantaline

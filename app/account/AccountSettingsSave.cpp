@@ -56,11 +56,19 @@ void AccountSettingsViewController::saveButtonAction() {
   view()->endEditing(true);
   const bool staysForTheAnswer = accountsettingssave::switchesToCloud(*viewModel);
   if (isDeleted) {
+    // A removed picture no longer waits for upload.
+    UserProfileManager::setProfilePictureUploadPending(false);
+    auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
+    const std::string storedPicture = stored ? stored->profilePicture() : "";
     submitAccountSettings();
     setSaveButtonEnabled(false);
-    deleteProfilePictureOnServer();
+    deleteProfilePictureOnServer(storedPicture);
   } else {
     viewModel->commitProfilePicture();
+    // Marked before the profile is saved: a synchronisation it starts sends the picture first,
+    // and no download of the service's older picture replaces it meanwhile.
+    if (!viewModel->profilePicUrl.empty() && AccountSettingsViewModel::loadStoredProfilePicture())
+      UserProfileManager::setProfilePictureUploadPending(true);
     submitAccountSettings();
     setSaveButtonEnabled(false);
     uploadStoredProfilePicture();

@@ -673,14 +673,24 @@ void AccountSettingsViewController::applyTextsAndRows() {
   unenrollFromHalvernButton->setHidden(true);
   unenrollFromHalvernView->setHidden(true);
 
+  // The language picked and not yet saved stays shown when the form appears again (after the
+  // camera or the photo library): it is the one Save applies.
+  const std::string languageChosen =
+      viewModel->languageCode.empty() ? appLocalizedLanguage() : viewModel->languageCode;
   const std::string languageShown =
-      AccountSettingsViewModel::displayName(appLocalizedLanguage()).value_or("");
+      AccountSettingsViewModel::displayName(languageChosen).value_or("");
   languageTextFiled->setText(languageShown);
   languageChangeButton->setTitle(languageShown);
   // The button lies over the field, which shows the language.
   languageChangeButton->titleLabel()->setAlpha(0);
   languageTitleLabel->setText(localized("def_preferred_language"));
   countryIndex = viewModel->loadLanguages();
+  if (languageChosen != appLocalizedLanguage())
+    for (size_t row = 0; row < viewModel->languageAndCode.size(); ++row)
+      if (viewModel->languageAndCode[row].contains(languageChosen)) {
+        countryIndex = static_cast<int>(row);
+        break;
+      }
   if (accountsettingsscreen::supportedLanguageCount() < 2) {
     languageTextFieldHeightConstraint->setConstant(0);
     languageTitleLabelHeightConstraint->setConstant(0);
@@ -714,7 +724,7 @@ void AccountSettingsViewController::viewWillAppear(bool animated) {
                                                            if (auto self = weak.lock())
                                                              self->saveButtonAction();
                                                          }));
-    setSaveButtonEnabled(viewModel->hasChanges());
+    setSaveButtonEnabled(formHasChanges());
   }
   profilePictureView->layer()->borderColor = platform::graphics::Color::clear();
   profilePictureView->setBackgroundColor(colorFromHexString("#EFF5FA", 1));
@@ -901,12 +911,15 @@ void AccountSettingsViewController::closeButtonActionInView(CustomAlertView& ale
 void AccountSettingsViewController::refreshSaveButton() {
   WQAnalytics::shared().trackAction("ACCOUNT_SETTINGS_CHECK_BOX_ACTION", kScreenName, {});
   if (saveButton())
-    setSaveButtonEnabled(viewModel->hasChanges());
+    setSaveButtonEnabled(formHasChanges());
+}
+
+bool AccountSettingsViewController::formHasChanges() {
+  return viewModel->hasChanges() || (viewModel->profilePicEdited && !isDeleted);
 }
 
 void AccountSettingsViewController::showCloudChoice() {
-  cloudChoiceShown_ = viewModel->cloudOptinStatus ? 1 : 2;
-  cloudOptInSegmentedControl->setSelectedIndex(cloudChoiceShown_);
+  cloudOptInSegmentedControl->setSelectedIndex(viewModel->cloudOptinStatus ? 1 : 2);
   cloudOptInSegmentedControl->updateView();
 }
 

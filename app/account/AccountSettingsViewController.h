@@ -180,9 +180,12 @@ class AccountSettingsViewController : public BaseViewController,
   void closeButtonActionInView(CustomAlertView& view) override;
   // Connected by nothing; does nothing.
   void changePasswordButtonAction() {}
-  // Records "ACCOUNT_SETTINGS_CHECK_BOX_ACTION", then enables Save exactly when the view model
-  // has changes.
+  // Records "ACCOUNT_SETTINGS_CHECK_BOX_ACTION", then enables Save exactly when the form has
+  // changes.
   void refreshSaveButton();
+  // The view model's changes, or a picked picture not yet saved (its file becomes the stored
+  // picture only when Save commits it, so the view model cannot see it).
+  bool formHasChanges();
   // Segment 1 (Yes) for a cloud user, else 2 (No).
   void showCloudChoice();
   void applyNorthAmericaLayout();
@@ -222,7 +225,10 @@ class AccountSettingsViewController : public BaseViewController,
                         const std::vector<platform::graphics::Image>& images) override;
   void usePickedImage(const platform::graphics::Image& image);
   void removeProfilePicture();
-  void deleteProfilePictureOnServer();
+  // Sends the removal of the picture. A removal the service does not accept is told, and the
+  // picture it still holds (`storedPicture`, the reference the profile had before the save) stays
+  // the phone's picture.
+  void deleteProfilePictureOnServer(const std::string& storedPicture = "");
   void uploadStoredProfilePicture();
 
   // --- Account deletion (AccountSettingsDeletion.cpp) ---
@@ -253,8 +259,6 @@ class AccountSettingsViewController : public BaseViewController,
   void presentAlert(const std::shared_ptr<CustomAlertView>& alert);
   // Runs the member on the main queue after kPopUpFollowUpDelay while the screen lives.
   void performAfterPopUp(void (AccountSettingsViewController::*step)());
-  // The segment showCloudChoice() last selected from the view model (1 Yes, 2 No).
-  int64_t cloudChoiceShown_ = 2;
 
  private:
   void buildViews();

@@ -54,10 +54,11 @@ void TellUsAboutYourSelfViewModel::loadProfile() {
   hasGender = !userProfile->gender().empty();
   isGenderMale = userProfile->gender() == "male";
   name = userProfile->name();
+  loadedName = name;
 }
 
 bool TellUsAboutYourSelfViewModel::hasChanges(const UserProfile& profile) const {
-  return name != profile.name() || hasGender || !selectedAgeGroup.empty();
+  return (name != loadedName && name != profile.name()) || hasGender || !selectedAgeGroup.empty();
 }
 
 UserProfile TellUsAboutYourSelfViewModel::makeProfileToSave() {
@@ -68,7 +69,7 @@ UserProfile TellUsAboutYourSelfViewModel::makeProfileToSave() {
     base.setAgeGroup(selectedAgeGroup);
   if (hasGender)
     base.setGender(isGenderMale ? "male" : "female");
-  if (name != base.name())
+  if (name != loadedName && name != base.name())
     base.setName(name);
   return base;
 }

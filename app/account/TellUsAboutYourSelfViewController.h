@@ -40,6 +40,9 @@ class TellUsAboutYourSelfViewModel {
   bool hasWeight = false;
   std::string selectedAgeGroup;
   std::string name;
+  // The name the screen opened with: only a name the user changed from it is written, so a name
+  // that reached the stored profile meanwhile (a download) is not overwritten by the old one.
+  std::string loadedName;
   // Whether the saved profile must be uploaded.
   bool isNeedToUpdateData = false;
 
@@ -47,7 +50,8 @@ class TellUsAboutYourSelfViewModel {
   void loadProfile();
   // A detached copy of the stored profile (or a new one) with the answers; not stored.
   UserProfile makeProfileToSave();
-  // True when the name differs, a gender is known (a stored one counts) or an age group was picked.
+  // True when the user changed the name and it differs from the profile's, a gender is known (a
+  // stored one counts) or an age group was picked.
   bool hasChanges(const UserProfile& profile) const;
 };
 

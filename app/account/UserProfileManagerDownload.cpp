@@ -108,8 +108,9 @@ void storeSections(platform::db::Database& database,
   // sections of this same answer replace them.
   const bool appSettingsWaiting = waitsForUpload<UserAppSettings>(database, email);
   const bool watchSettingsWaiting = waitsForUpload<UserWatchSettings>(database, email);
+  // A picture of the phone still waiting for upload is newer than the service's.
   if (const std::string* picture = attributes.get("profilePicture").asString())
-    if (profilePictureEnabled())
+    if (profilePictureEnabled() && !UserProfileManager::isProfilePictureUploadPending())
       UserProfileManager::downloadProfilePicture(*picture);
   if (const platform::Dictionary* goals = attributes.get("goals").asDictionary()) {
     // A local change of the goals still waiting for upload is newer than the cloud's copy: it
@@ -213,7 +214,8 @@ void UserProfileManager::downloadProfilePicture(const std::string& address) {
   imageDownloader()->download(
       address, platform::UUID().uuidString(),
       [](const platform::Result<platform::graphics::Image>& image) {
-        if (!image || !saveProfilePicture(*image))
+        // A picture saved meanwhile and still waiting for upload stays.
+        if (!image || isProfilePictureUploadPending() || !saveProfilePicture(*image))
           return;
         auto database = platform::db::Database::open();
         if (!database) {

@@ -252,6 +252,10 @@ class CloudDataManager {
   // gets {"errorCode": ""} and nothing is sent.
   static void uploadProfileImage(const platform::graphics::Image& image,
                                  ResponseCompletion completion = {});
+  // Sends the stored picture ("ProfilePic.png") marked as waiting for upload, then runs `then`
+  // (at once when none waits; after the running upload's answer when one runs); the mark goes
+  // once the service accepts it, or when the file is gone.
+  static void uploadPendingProfilePicture(std::function<void()> then = {});
   // The message of a server error code from "ErrorCodes.plist"; an unknown code gives the
   // localisation of the empty key.
   static std::string localizedMessage(const std::string& errorCode);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "analytics/SessionState.h"
 #include "base/Authentication.h"
@@ -19,9 +21,11 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "platform/testing/Reset.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettings.h"
@@ -240,6 +244,74 @@ void CloudDataManager::uploadProfileImage(const platform::graphics::Image& image
   performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::uploadProfileImage, std::move(payload)),
       std::move(completion));
+}
+
+namespace pendingpicture {
+
+// One upload of the waiting picture at a time: callers that come while it runs go on after its
+// answer. Asked from the main queue and the synchronisation queues, so locked.
+struct Uploads {
+  std::mutex mutex;
+  bool running = false;
+  std::vector<std::function<void()>> waiting;
+};
+
+Uploads& uploads() {
+  static auto* state = [] {
+    auto* made = new Uploads();
+    platform::testing::registerReset("vantaline.PendingProfilePictureUpload", [made] {
+      std::lock_guard lock(made->mutex);
+      made->running = false;
+      made->waiting.clear();
+    });
+    return made;
+  }();
+  return *state;
+}
+
+void finish() {
+  std::vector<std::function<void()>> next;
+  {
+    std::lock_guard lock(uploads().mutex);
+    uploads().running = false;
+    next.swap(uploads().waiting);
+  }
+  for (auto& step : next)
+    if (step)
+      step();
+}
+
+}  // namespace pendingpicture
+
+void CloudDataManager::uploadPendingProfilePicture(std::function<void()> then) {
+  if (!UserProfileManager::isProfilePictureUploadPending()) {
+    if (then)
+      then();
+    return;
+  }
+  {
+    auto& state = pendingpicture::uploads();
+    std::lock_guard lock(state.mutex);
+    state.waiting.push_back(std::move(then));
+    if (state.running)
+      return;
+    state.running = true;
+  }
+  auto bytes = platform::files::readFile(platform::Sandbox::documents() / "ProfilePic.png");
+  std::optional<platform::graphics::Image> image;
+  if (bytes)
+    if (auto decoded = platform::graphics::Image::decode(*bytes))
+      image = *decoded;
+  if (!image) {
+    UserProfileManager::setProfilePictureUploadPending(false);
+    pendingpicture::finish();
+    return;
+  }
+  uploadProfileImage(*image, [](const platform::Dictionary& answer) {
+    if (cloudaccount::succeeded(answer))
+      UserProfileManager::setProfilePictureUploadPending(false);
+    pendingpicture::finish();
+  });
 }
 
 std::string CloudDataManager::localizedMessage(const std::string& errorCode) {

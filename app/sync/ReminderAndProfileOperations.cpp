@@ -128,16 +128,20 @@ void ProfileOperation::uploadProfile(BodyAmendment amend,
 void ProfileOperation::run(std::function<void(const platform::Dictionary&)> finish) {
   auto done = profileoperation::thenUploadDailyTags(
       [op = self<ProfileOperation>()] { return op->isCancelled(); }, std::move(finish));
-  if (UserProfileManager::hasUnsyncedUserData()) {
-    uploadProfile(nullptr, consentFlag(), std::move(done));
-    return;
-  }
-  CloudDataManager::performProfileRequest(
-      ProfileRequestType(ProfileRequestType::Case::getUser),
-      [done = std::move(done)](const platform::Dictionary& answer) {
-        CloudDataManager::handleUserResponse(answer, [done, answer](bool) { done(answer); });
-      },
-      WebService::create());
+  // A picture still waiting for upload goes first: the profile read after it names it, not the
+  // service's older picture.
+  CloudDataManager::uploadPendingProfilePicture([done = std::move(done)]() mutable {
+    if (UserProfileManager::hasUnsyncedUserData()) {
+      uploadProfile(nullptr, consentFlag(), std::move(done));
+      return;
+    }
+    CloudDataManager::performProfileRequest(
+        ProfileRequestType(ProfileRequestType::Case::getUser),
+        [done = std::move(done)](const platform::Dictionary& answer) {
+          CloudDataManager::handleUserResponse(answer, [done, answer](bool) { done(answer); });
+        },
+        WebService::create());
+  });
 }
 
 }  // namespace vantaline

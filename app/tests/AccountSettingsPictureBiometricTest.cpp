@@ -53,6 +53,8 @@
 #include "sync/CloudDataManager.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomDropDownPickerView.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
@@ -76,7 +78,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
 
   // A signed-in user of "DE" with a stored state (saves stay local unless more changes), with or
   // without a stored picture, on the device profile given.
-  void start(bool withPicture, const std::string& device = "phone") {
+  void start(bool withPicture, const std::string& device = "phone", bool fullOffline = false) {
     harness_.emplace(device);
     standIn_ = startStandIn();
     vantaline::registerAppClasses();
@@ -97,6 +99,7 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
     profile.setCloudOpt(false);
     profile.setOptInAnalytics(true);
     profile.setIsSynced(true);
+    profile.setIsFullOffline(fullOffline);
     if (withPicture) {
       // A photo of a person's colours rather than a blank square.
       auto painter = platform::graphics::BitmapContext::create({12, 12}, 1);
@@ -317,6 +320,91 @@ TEST_F(AccountSettingsPictureBiometricTest, RemovingThePictureDeletesItAtTheServ
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests.front().rfind("DELETE", 0), 0u);
   EXPECT_EQ(storedProfile()->profilePicture(), "");
+}
+
+// The service refuses to delete the picture (or cannot be reached): the user is told, and the
+// picture it still holds stays the phone's picture, not removed here only to come back with the
+// next download of the profile.
+TEST_F(AccountSettingsPictureBiometricTest, ARefusedPictureDeletionIsToldAndKeepsThePicture) {
+  start(true);
+  openSheet();
+  ASSERT_TRUE(app().tapAlertButton(localized("delete_photo_title")));
+  standIn_->addFault("/user/profile-image",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500));
+  ASSERT_TRUE(tapSave());
+  ASSERT_EQ(requestsTo("/user/profile-image").size(), 1u);
+  auto told = shownAlert();
+  ASSERT_TRUE(told);
+  EXPECT_FALSE(told->messageLabel->text().empty());
+  EXPECT_EQ(storedProfile()->profilePicture(), AccountSettingsViewModel::kProfilePicFileName);
+  EXPECT_TRUE(platform::files::exists(storedPicturePath()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  stop();
+
+  // An account kept on the phone alone has no picture at the service: its removal is the phone's.
+  start(true, "phone", true);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  openSheet();
+  ASSERT_TRUE(app().tapAlertButton(localized("delete_photo_title")));
+  standIn_->addFault("/user/profile-image",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500));
+  ASSERT_TRUE(tapSave());
+  platform::ui::MessagePresenter::shared().hideAll();
+  settle();
+  EXPECT_EQ(storedProfile()->profilePicture(), "");
+}
+
+// The photo library covers the form; when it closes the form appears again. What the user chose
+// before stays shown and is what Save keeps.
+TEST_F(AccountSettingsPictureBiometricTest, AfterThePhotoLibraryTheFormStillHoldsTheUsersChoices) {
+  {
+    SCOPED_TRACE("a language picked, then the library cancelled");
+    start(true);
+    const std::string german = *AccountSettingsViewModel::displayName("de-DE");
+    ASSERT_TRUE(app().tap(screen().languageChangeButton));
+    settle();
+    auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 2));
+    platform::ui::MessagePresenter::shared().hideAll();
+    settle();
+    ASSERT_EQ(screen().viewModel->languageCode, "de-DE");
+    ASSERT_EQ(screen().languageTextFiled->text(), german);
+
+    openSheet();
+    ASSERT_TRUE(app().tapAlertButton(localized("choose_photo_title")));
+    auto library =
+        std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(app().presented());
+    ASSERT_TRUE(library);
+    library->cancel();
+    settle();
+    EXPECT_EQ(screen().languageTextFiled->text(), german);
+    EXPECT_EQ(screen().countryIndex, 2);
+    EXPECT_TRUE(screen().saveButton()->isEnabled);
+    ASSERT_TRUE(tapSave());
+    EXPECT_EQ(vantaline::appLocalizedLanguage(), "de-DE");
+    stop();
+  }
+  {
+    SCOPED_TRACE("a new picture picked, then the opt-in ticked and unticked");
+    start(true);
+    pickFromLibrary(platform::graphics::Image(40, 30));
+    settle();
+    ASSERT_TRUE(screen().saveButton()->isEnabled);
+    for (int tap = 0; tap < 2; ++tap) {
+      ASSERT_TRUE(app().tap(screen().optInBtn));
+      settle();
+    }
+    EXPECT_FALSE(screen().optInCheckBox->checked());
+    // The new picture is still to be saved.
+    EXPECT_TRUE(screen().saveButton()->isEnabled);
+    ASSERT_TRUE(tapSave());
+    auto stored = AccountSettingsViewModel::loadStoredProfilePicture();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth(), 40);
+    EXPECT_EQ(requestsTo("/user/profile-image").size(), 1u);
+  }
 }
 
 TEST_F(AccountSettingsPictureBiometricTest, OnAPadTheSheetPointsUpAtTheButton) {

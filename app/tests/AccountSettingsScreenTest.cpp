@@ -32,6 +32,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
@@ -547,6 +548,40 @@ TEST_F(AccountSettingsScreenTest, LeavingTheCloudAsksTwiceThenSwitchesKeepingOrD
   }
 }
 
+// The switch to phone-only storage is refused: the account stays in the cloud, and the form says
+// so. A later Save of another change keeps the account in the cloud on the phone as at the
+// service, instead of making the phone alone call it phone-only.
+TEST_F(AccountSettingsScreenTest, ARefusedSwitchToThePhoneLeavesTheCloudChoiceAsTheServiceHasIt) {
+  signIn({"BY"});
+  auto screen = openScreen();
+  standIn().addFault(
+      "/user",
+      sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500).onlyFor("POST"));
+  ASSERT_TRUE(tapCloudSegment(*screen, 2));
+  ASSERT_TRUE(app().tap(shownAlert()->checkBox));
+  ASSERT_TRUE(tapPopUpButton(localized("def_confirm")));
+  app().advance(0.2);
+  settle();
+  ASSERT_EQ(shownTag(), AccountSettingsViewController::kDeleteReadingsTag);
+  ASSERT_TRUE(tapPopUpButton(localized("def_no")));
+  settle();
+  platform::ui::MessagePresenter::shared().hideAll();
+  settle();
+  ASSERT_TRUE(storedProfile()->cloudOpt());
+  ASSERT_TRUE(isCloudUser());
+  EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 1);
+  EXPECT_TRUE(screen->viewModel->cloudOptinStatus);
+
+  ASSERT_TRUE(app().type(screen->nameTextField, " Lovelace"));
+  settle();
+  ASSERT_TRUE(screen->saveButton()->isEnabled);
+  ASSERT_TRUE(tapSave());
+  const auto stored = storedProfile();
+  EXPECT_EQ(stored->name(), "Ada Lovelace");
+  EXPECT_TRUE(stored->cloudOpt());
+  EXPECT_TRUE(isCloudUser());
+}
+
 TEST_F(AccountSettingsScreenTest, CancellingTheOptOutOrTurningYesBackToNoChangesNothing) {
   {
     SCOPED_TRACE("cloud user cancels");
@@ -576,6 +611,27 @@ TEST_F(AccountSettingsScreenTest, CancellingTheOptOutOrTurningYesBackToNoChanges
     EXPECT_FALSE(screen->saveButton()->isEnabled);
     EXPECT_FALSE(screen->viewModel->hasChanges());
     EXPECT_TRUE(screenRequests().empty());
+    TearDown();
+  }
+  {
+    // The help pop-up closed shows the choice again: Yes, still not saved. No then is no
+    // leaving of a cloud the user never joined.
+    SCOPED_TRACE("non-cloud user: Yes, the help read, then No");
+    SetUp();
+    signIn({"BY", false});
+    auto screen = openScreen();
+    ASSERT_TRUE(tapCloudSegment(*screen, 1));
+    ASSERT_TRUE(app().tap(screen->cloudOptInHelpButton));
+    settle();
+    ASSERT_TRUE(shownAlert());
+    ASSERT_TRUE(app().tap(shownAlert()->closeButton));
+    settle();
+    EXPECT_EQ(screen->cloudOptInSegmentedControl->selectedIndex(), 1);
+    ASSERT_TRUE(tapCloudSegment(*screen, 2));
+    EXPECT_EQ(shownTag(), -1);
+    EXPECT_FALSE(screen->viewModel->cloudOptinStatus);
+    EXPECT_FALSE(screen->saveButton()->isEnabled);
+    EXPECT_TRUE(screenRequests().empty());
   }
 }
 
@@ -592,6 +648,47 @@ TEST_F(AccountSettingsScreenTest, ChoosingTheCloudKeepsTheScreenUntilTheMessage)
   EXPECT_TRUE(storedProfile()->cloudOpt());
   ASSERT_TRUE(tapPopUpButton(localized("def_ok")));
   EXPECT_NE(app().topViewController(), screen);
+}
+
+// A new picture saved while its upload cannot reach the service: the profile's next download,
+// which still names the service's old picture, leaves the new one on the phone, and the next
+// synchronisation of the profile sends it again.
+TEST_F(AccountSettingsScreenTest, APictureWhoseUploadFailedIsKeptAndSentAgain) {
+  signIn({"BY"});
+  const platform::graphics::Image old(12, 12);
+  auto oldBytes = old.pngData();
+  ASSERT_TRUE(oldBytes);
+  standIn().setPicture("/pictures/ada.png", std::string(oldBytes->begin(), oldBytes->end()));
+  standIn().updateProfile(
+      kSettingsEmail, Dictionary{{"profilePicture", standIn().pictureURL("/pictures/ada.png")}});
+  auto screen = openScreen();
+  ASSERT_TRUE(app().tap(screen->changeImageButton));
+  ASSERT_TRUE(app().tapAlertButton(localized("choose_photo_title")));
+  auto library =
+      std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(app().presented());
+  ASSERT_TRUE(library);
+  library->pick({platform::graphics::Image(40, 30)});
+  settle();
+  standIn().addFault(
+      "/user/profile-image",
+      sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500).onlyFor("POST"));
+  ASSERT_TRUE(tapSave());
+  settle();
+  auto kept = AccountSettingsViewModel::loadStoredProfilePicture();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pixelWidth(), 40);
+  EXPECT_EQ(storedProfile()->profilePicture(), AccountSettingsViewModel::kProfilePicFileName);
+  EXPECT_EQ(bodiesOf("POST", "/user/profile-image").size(), 1u);
+
+  standIn().clearJournal();
+  vantaline::SynchronizationManager::shared().syncProfile();
+  settle();
+  kept = AccountSettingsViewModel::loadStoredProfilePicture();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pixelWidth(), 40);
+  EXPECT_EQ(bodiesOf("POST", "/user/profile-image").size(), 1u);
+  EXPECT_NE(standIn().profile(kSettingsEmail)["profilePicture"].stringOr(""),
+            standIn().pictureURL("/pictures/ada.png"));
 }
 
 TEST_F(AccountSettingsScreenTest, APictureWrittenInTheBackgroundIsCommittedBeforeTheSave) {

@@ -35,6 +35,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
@@ -50,6 +51,7 @@
 namespace apptest::profilequestionscreenstest {
 namespace {
 
+using platform::Dictionary;
 using vantaline::InfoViewType;
 using vantaline::PersonalDetailsForBodyCompositionViewController;
 using vantaline::PersonalSettingsBodyCompositionTableViewCell;
@@ -449,6 +451,33 @@ TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {
   settleRunLoop(app());
   EXPECT_EQ(storedProfile().gender(), "female");
   EXPECT_EQ(userPosts(), before + 1) << "a stored gender counts as an answer";
+}
+
+// The user's name arrives from the cloud (given on another phone) while the questions are open:
+// Continue without touching the name keeps it, on the phone and at the service.
+TEST_F(AboutYourselfTest, ANameDownloadedWhileTheQuestionsAreOpenIsKeptByContinue) {
+  start([](UserProfile& p) { p.setIsSynced(true); });
+  standIn_->updateProfile(kEmail, Dictionary{{"name", "Ada"}, {"country", "US"}});
+  auto screen = platform::ui::Storyboard::named("SetupProfile")
+                    ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                        "TellUsAboutYourSelfViewController");
+  ASSERT_TRUE(screen);
+  push(screen);
+  EXPECT_EQ(screen->nameTextField->text(), "");
+
+  vantaline::SynchronizationManager::shared().syncProfile();
+  settleRunLoop(app());
+  ASSERT_EQ(storedProfile().name(), "Ada");
+
+  ASSERT_TRUE(app().tap(screen->femaleOptionView));
+  ASSERT_TRUE(app().tap(screen->continueBtn));
+  settleRunLoop(app());
+  const UserProfile saved = storedProfile();
+  EXPECT_EQ(saved.name(), "Ada");
+  EXPECT_EQ(saved.gender(), "female");
+  const Dictionary atService = standIn_->profile(kEmail);
+  EXPECT_EQ(atService["name"].stringOr(""), "Ada");
+  EXPECT_EQ(atService["gender"].stringOr(""), "female");
 }
 
 // On a tablet the questions stand in a centred column two thirds of the screen wide, as the other

@@ -28,8 +28,26 @@ UserProfileManager& UserProfileManager::shared() {
   return *instance;
 }
 
+namespace userprofilepicture {
+constexpr const char* kUploadPendingKey = "profilePictureUploadPending";
+}  // namespace userprofilepicture
+
 void UserProfileManager::deleteProfilePicture() {
   (void)platform::files::remove(platform::Sandbox::documents() / "ProfilePic.png");
+  setProfilePictureUploadPending(false);
+}
+
+bool UserProfileManager::isProfilePictureUploadPending() {
+  return platform::UserDefaults::standard()->boolForKey(userprofilepicture::kUploadPendingKey);
+}
+
+void UserProfileManager::setProfilePictureUploadPending(bool pending) {
+  auto defaults = platform::UserDefaults::standard();
+  if (pending)
+    defaults->setBool(true, userprofilepicture::kUploadPendingKey);
+  else
+    defaults->removeObjectForKey(userprofilepicture::kUploadPendingKey);
+  defaults->synchronize();
 }
 
 std::string UserProfileManager::currentUserEmail() {

@@ -54,8 +54,13 @@ struct ProfileSyncSnapshot {
 class UserProfileManager {
  public:
   static UserProfileManager& shared();
-  // Removes the profile picture; errors are ignored.
+  // Removes the profile picture (and its waiting upload); errors are ignored.
   void deleteProfilePicture();
+  // A picture saved on the phone whose upload the service has not accepted yet (the user default
+  // "profilePictureUploadPending"): the next synchronisation of the profile sends it again, and no
+  // download of the service's older picture replaces it meanwhile.
+  static bool isProfilePictureUploadPending();
+  static void setProfilePictureUploadPending(bool pending);
 
   // The signed-in user's e-mail address; empty when missing or undecodable.
   static std::string currentUserEmail();

@@ -551,6 +551,7 @@ struct WebServiceStandIn::State {
   // The medicine list files offered, by version: the path each is served at.
   std::map<std::string, std::string> medicineLists;
   uint64_t encryptedFiles = 0;
+  uint64_t profilePictures = 0;
   std::string sivaroSessionToken = "sivaro-session-token";
   // The rewards introduction's answers by locale, the shop's catalogue and the promotion's
   // products, as tests set them; none: the built-in ones.
@@ -1479,6 +1480,23 @@ struct WebServiceStandIn::State {
       if (auto served = medicineLists.find(version); served != medicineLists.end())
         return ok(Value(base + served->second));
       return ok(Value(Dictionary{}));
+    }
+    // The user's picture: an upload becomes the picture the profile names, a deletion leaves the
+    // profile without one.
+    if (path == "/user/profile-image") {
+      if (method == "POST") {
+        const std::string image = parameters["profileImage"].stringOr("");
+        const size_t comma = image.find(',');
+        if (comma != std::string::npos)
+          if (auto bytes = platform::Base64::decode(image.substr(comma + 1))) {
+            const std::string served =
+                "/pictures/profile-" + std::to_string(++profilePictures) + ".jpg";
+            pictures[served] = bytes->toString();
+            owner.profile.set("profilePicture", base + served);
+          }
+      } else if (method == "DELETE") {
+        owner.profile.erase("profilePicture");
+      }
     }
     if (documentPaths().count(path)) {
       if (method == "POST") {

@@ -20,7 +20,9 @@
 // "appOrigin", "app", "appRoot", "isFullOffline", "pushToken", "cmsArticleAvailable"}); a POST
 // stores the body's members (the address and user id aside) into the profile and answers the
 // document; "/init-user" answers {"user": the document, "deviceList": the "/user-device"
-// records, each under "attributes"}. A "/user-device" POST whose body is one device (it names a
+// records, each under "attributes"}. A "/user/profile-image" POST serves the uploaded picture
+// under a new address, which the profile's "profilePicture" then names; its DELETE removes that
+// member. A "/user-device" POST whose body is one device (it names a
 // "deviceLocalName") upserts that device, keyed by its local name without regard to case.
 // "/signup" POST with an "emailAddress" and a "password" adds an account not yet verified, its
 // profile the body's other members, and answers success; an address already known (without

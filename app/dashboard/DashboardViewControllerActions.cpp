@@ -7,6 +7,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/PendingCloudDeletion.h"
 #include "dashboard/DashboardAccountServices.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/mydevices/ConnectedDeviceViewController.h"
@@ -291,19 +292,17 @@ void DashboardViewController::profileUploadedForCardiogram(const platform::Dicti
 // --- Pending cloud-data deletion
 
 void DashboardViewController::deletePendingCloudData() {
-  auto defaults = platform::UserDefaults::standard();
-  if (!defaults->boolForKey("isDeleteCloudDataAPICallRequired"))
+  // Only the signed-in user's own wait: another user's cloud data is never his to delete.
+  if (!pendingclouddeletion::isPendingForSignedInUser())
     return;
   startLoadingIndicator();
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
   DashboardAccountServices::shared()->deleteCloudUserData(
       [weak](const platform::Dictionary& response) {
-        auto defaults = platform::UserDefaults::standard();
         const bool deleted = da::succeeded(response);
         if (deleted)
           da::track("NON_CLOUD_USER_SELECT_YES_ACTION", "PROFILE_ACCOUNT_SETTINGS");
-        defaults->setBool(!deleted, "isDeleteCloudDataAPICallRequired");
-        defaults->synchronize();
+        pendingclouddeletion::record(!deleted);
         if (auto self = weak.lock())
           platform::ui::ActivityIndicatorOverlay::hide(self->view());
       });

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/DisabledView.h"
 #include "data/UserAppSettings.h"
@@ -185,6 +186,33 @@ TEST_F(DashboardOrientationTest, AcceptingATurnHidesTheTileStripExactlyInFullScr
   dashboard_->setGraphInFullScreen(false);
   EXPECT_TRUE(dashboard_->shouldAutorotate());
   EXPECT_FALSE(dashboard_->dashBoardTilesView->isHidden());
+}
+
+// A transfer result that brings no pop-up of the dashboard up (an automatic telehealth transfer
+// reported to nobody, a result the screen does not show with the radio off) leaves the
+// blood-pressure graph free to turn: the turn is held back only while a result pop-up is up.
+TEST_F(DashboardOrientationTest, ATransferResultWithoutAPopUpLeavesTheGraphFreeToTurn) {
+  useDashboard(layouts("STANDARD", "STANDARD"));
+  showDashboard();
+  dashboard_->currentTileIndex = DashboardViewController::bloodPressureTile;
+  dashboard_->disabledView()->setHidden(true);
+  struct Case {
+    const char* name;
+    Value object;
+  };
+  const std::vector<Case> cases = {
+      {"reported to nobody", Value(false)},
+      {"not shown with the radio off", Value()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(dashboard_->shouldAutorotate());
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::dataTransferNotifyUserAction(), c.object);
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "no pop-up came up";
+    EXPECT_TRUE(dashboard_->shouldAutorotate());
+  }
 }
 
 TEST_F(DashboardOrientationTest, TheStatusBarHidesForAForcedTurnAndOnALandscapePhoneOnly) {

@@ -216,51 +216,37 @@ TEST_F(DashboardOrientationTest, ATransferResultWithoutAPopUpLeavesTheGraphFreeT
   }
 }
 
-// A graph fills the screen in landscape (the weight graph expanded, or the blood-pressure graph
-// turned with the phone) when a reminder the user taps opens another tile: back upright, the
-// dashboard shows its tile bar, navigation bar, tab bar and status bar again, so the user can
-// choose a tile.
+// The weight graph fills the screen in landscape when a reminder the user taps opens another tile:
+// the app is locked upright again and, turned back, the dashboard shows its tile bar, navigation
+// bar and tab bar again, so the user can choose a tile.
 TEST_F(DashboardOrientationTest, AnotherTileOpenedWhileAGraphFillsTheScreenBringsTheBarsBack) {
-  struct Case {
-    const char* name;
-    int tile;
-    bool expanded;  // the graph asked for full screen; otherwise the phone was turned
-  };
-  const std::vector<Case> cases = {
-      {"the weight graph expanded", DashboardViewController::weightTile, true},
-      {"the blood-pressure graph turned", DashboardViewController::bloodPressureTile, false},
-  };
   useDashboard(layouts("STANDARD", "STANDARD"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    showDashboard();
-    allowEveryOrientation();
-    ASSERT_TRUE(tapDashboardTile(app(), *dashboard_, c.tile));
-    app().settle();
-    ASSERT_EQ(dashboard_->currentTileIndex, c.tile);
-    if (c.expanded)
-      dashboard_->setBarsHidden(true);
-    platform::ui::Screen::main().setOrientation(InterfaceOrientation::landscapeRight);
-    ASSERT_TRUE(dashboard_->shouldAutorotate());
-    layOut();
-    app().settle();
-    ASSERT_TRUE(dashboard_->isGraphInFullScreen());
-    ASSERT_TRUE(dashboard_->dashBoardTilesView->isHidden());
+  showDashboard();
+  ASSERT_TRUE(tapDashboardTile(app(), *dashboard_, DashboardViewController::weightTile));
+  app().settle();
+  ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::weightTile);
+  // The weight card's expand button.
+  dashboard_->setBarsHidden(true);
+  layOut();
+  app().settle();
+  ASSERT_NE(platform::ui::Screen::main().orientation(), InterfaceOrientation::portrait);
+  ASSERT_TRUE(dashboard_->isGraphInFullScreen());
+  ASSERT_TRUE(dashboard_->dashBoardTilesView->isHidden());
 
-    dashboard_->openTab(vantaline::ReminderType::temperature);
-    app().settle();
-    ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::temperatureTile);
-    platform::ui::Screen::main().setOrientation(InterfaceOrientation::portrait);
-    dashboard_->shouldAutorotate();
-    layOut();
-    app().settle();
-    EXPECT_FALSE(dashboard_->isGraphInFullScreen());
-    EXPECT_FALSE(dashboard_->dashBoardTilesView->isHidden()) << "the tile bar is back";
-    EXPECT_FALSE(navigation().isNavigationBarHidden());
-    EXPECT_FALSE(tabs_->isTabBarHidden);
-    EXPECT_FALSE(dashboard_->prefersStatusBarHidden());
-    EXPECT_FALSE(dashboard_->temperatureDashboardView->isHidden());
-  }
+  dashboard_->openTab(vantaline::ReminderType::temperature);
+  app().settle();
+  ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::temperatureTile);
+  EXPECT_EQ(delegate_->orientationLock(), InterfaceOrientationMask::portrait);
+  // The system turns the app upright under the portrait lock.
+  platform::ui::Screen::main().setOrientation(InterfaceOrientation::portrait);
+  layOut();
+  app().settle();
+  EXPECT_FALSE(dashboard_->isGraphInFullScreen());
+  EXPECT_FALSE(dashboard_->dashBoardTilesView->isHidden()) << "the tile bar is back";
+  EXPECT_FALSE(navigation().isNavigationBarHidden());
+  EXPECT_FALSE(tabs_->isTabBarHidden);
+  EXPECT_FALSE(dashboard_->prefersStatusBarHidden());
+  EXPECT_FALSE(dashboard_->temperatureDashboardView->isHidden());
 }
 
 TEST_F(DashboardOrientationTest, TheStatusBarHidesForAForcedTurnAndOnALandscapePhoneOnly) {

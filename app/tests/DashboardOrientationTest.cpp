@@ -247,6 +247,20 @@ TEST_F(DashboardOrientationTest, AnotherTileOpenedWhileAGraphFillsTheScreenBring
   EXPECT_FALSE(tabs_->isTabBarHidden);
   EXPECT_FALSE(dashboard_->prefersStatusBarHidden());
   EXPECT_FALSE(dashboard_->temperatureDashboardView->isHidden());
+  // The bar starts at its first tile and shows the selected tile whole.
+  const auto& bar = *dashboard_->dashBoardTilesView;
+  const auto barAt = bar.convertRectTo(bar.bounds(), nullptr);
+  for (const auto& tile : bar.tiles) {
+    const auto at = tile->convertRectTo(tile->bounds(), nullptr);
+    if (tile->index == 0) {
+      EXPECT_LE(at.minX(), barAt.minX() + bar.margin) << "no gap before the first tile";
+    }
+    if (tile->tag() == DashboardViewController::temperatureTile) {
+      EXPECT_GE(at.minX(), barAt.minX()) << "the selected tile in sight";
+      EXPECT_LE(at.maxX(), barAt.maxX()) << "the selected tile in sight";
+    }
+  }
+  picture("temperature-after-a-full-screen-graph");
 }
 
 TEST_F(DashboardOrientationTest, TheStatusBarHidesForAForcedTurnAndOnALandscapePhoneOnly) {

@@ -68,6 +68,16 @@ std::shared_ptr<CustomAlertViewActionDelegate> DashboardViewController::alertDel
       shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
 }
 
+// A pop-up that holds the turn back gives it back when it goes, also without an answer (taken
+// away by another flow).
+std::function<void()> DashboardViewController::turnGivenBackWhenHidden() {
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  return [weak] {
+    if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
+      self->isRotationRequired = true;
+  };
+}
+
 // --- Notes
 
 void DashboardViewController::addNoteAction(const platform::Notification& notification) {
@@ -95,6 +105,7 @@ void DashboardViewController::showAddNotePopUp(const BloodPressure& reading) {
     if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
       self->isRotationRequired = true;
   };
+  popup->popupConfig.didHide = turnGivenBackWhenHidden();
   platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
 }
 
@@ -130,7 +141,8 @@ void DashboardViewController::deleteReadingAction(const platform::Notification& 
     return;
   selectedBPData = *reading;
   isRotationRequired = false;
-  showDeleteReadingConfirmation(alertDelegate(), shouldAutorotate(), deleteConfirmationTag);
+  showDeleteReadingConfirmation(alertDelegate(), shouldAutorotate(), deleteConfirmationTag,
+                                turnGivenBackWhenHidden());
 }
 
 void DashboardViewController::deleteSelectedReading() {

@@ -42,6 +42,7 @@
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 
 namespace apptest {
@@ -261,6 +262,49 @@ TEST_F(DashboardOrientationTest, AnotherTileOpenedWhileAGraphFillsTheScreenBring
     }
   }
   picture("temperature-after-a-full-screen-graph");
+}
+
+// The dashboard does not turn while one of its pop-ups is up. A pop-up taken away without an
+// answer (a pairing that no longer matches takes the user to his devices) gives the turn back.
+TEST_F(DashboardOrientationTest, APopUpTakenAwayWithoutAnAnswerGivesTheTurnBack) {
+  useDashboard(layouts("STANDARD", "STANDARD"));
+  showDashboard();
+  dashboard_->currentTileIndex = DashboardViewController::bloodPressureTile;
+  dashboard_->disabledView()->setHidden(true);
+  vantaline::BloodPressure reading;
+  reading.setStartDate(static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 - 3600) *
+                       1000);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"the note pop-up", [&] { dashboard_->showAddNotePopUp(reading); }},
+      {"the delete confirmation",
+       [&] {
+         dashboard_->deleteReadingAction(platform::Notification{
+             "deleteReadingAction", nullptr,
+             Value(Dictionary{{"selectedItem",
+                               Value(std::static_pointer_cast<platform::Object>(
+                                   std::make_shared<vantaline::BloodPressureItem>(reading)))}})});
+       }},
+      {"the no-network pop-up", [&] { dashboard_->showNoNetworkPopup(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(dashboard_->shouldAutorotate());
+    c.open();
+    app().settle();
+    ASSERT_TRUE(platform::ui::MessagePresenter::shared().current());
+    EXPECT_FALSE(dashboard_->shouldAutorotate()) << "no turn while the pop-up is up";
+    platform::NotificationCenter::defaultCenter().post("PairingUnmatchedNotificationReceived");
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+    navigation().popToRootViewController(false);
+    tabs_->setSelectedIndex(0);
+    app().settle();
+    EXPECT_TRUE(dashboard_->shouldAutorotate()) << "the pop-up went: the graph turns again";
+  }
 }
 
 TEST_F(DashboardOrientationTest, TheStatusBarHidesForAForcedTurnAndOnALandscapePhoneOnly) {

@@ -5,6 +5,7 @@
 #include "account/AccountSettingsViewModel.h"
 #include "account/TermsAndConditionsViewController.h"
 #include "analytics/WQAnalytics.h"
+#include "base/PendingCloudDeletion.h"
 #include "legal/ConsentClient.h"
 #include "legal/ConsentManager.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -100,12 +101,10 @@ void TermsAndConditionsViewController::deleteCloudData(std::function<void(bool)>
             platform::ui::ActivityIndicatorOverlay::hide(screen->view());
           const platform::Value success = answer["success"];
           const bool deleted = success.isBool() && success.boolValue();
-          auto defaults = platform::UserDefaults::standard();
           if (deleted)
             WQAnalytics::shared().trackAction("NON_CLOUD_USER_SELECT_YES_ACTION",
                                               "PROFILE_ACCOUNT_SETTINGS", {});
-          defaults->setBool(!deleted, "isDeleteCloudDataAPICallRequired");
-          defaults->synchronize();
+          pendingclouddeletion::record(!deleted);
           if (completion)
             completion(deleted);
         });

@@ -372,6 +372,18 @@ void DashboardTilesView::layoutSubviews() {
     const double farthest = std::max(0.0, contentSize().width - width);
     const double x = offsetBefore + laidOutWidth_ - width + contentSize().width - before;
     setContentOffset({std::clamp(x, 0.0, farthest), 0});
+  } else if (contentView && laidOutWidth_ > 0 && width != laidOutWidth_) {
+    // A left-to-right bar keeps its offset within the row fitted at the new width: an offset
+    // that centred a short row on a wider screen (the phone turned) would leave a gap before the
+    // first tile.
+    const double farthest = std::max(0.0, contentSize().width - width);
+    setContentOffset({std::clamp(offsetBefore, 0.0, farthest), 0});
+    // The selected tile stays in sight at the new width.
+    for (const auto& tile : tiles)
+      if (tile->tag() == selectedIndex) {
+        scrollToTile(*tile, false, false);
+        break;
+      }
   }
   laidOutWidth_ = width;
   if (contentView &&

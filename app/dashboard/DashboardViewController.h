@@ -570,6 +570,8 @@ class DashboardViewController : public BaseViewController,
   // The note pop-up (200 characters); saving stores the note, uploads the blood-pressure readings
   // and reloads the tile; a note that could not be stored is reported to the user.
   void showAddNotePopUp(const BloodPressure& reading);
+  // What a pop-up that holds the turn back runs when it goes: the turn is given back.
+  std::function<void()> turnGivenBackWhenHidden();
   // "deleteReadingAction": the reading becomes selectedBPData and the confirmation shows.
   void deleteReadingAction(const platform::Notification& notification);
   // Marks selectedBPData deleted, uploads and reloads the tile; a failed mark changes nothing.

@@ -7,6 +7,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
+#include "base/PendingCloudDeletion.h"
 #include "dashboard/DashboardAccountServices.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/mydevices/ConnectedDeviceViewController.h"
@@ -67,6 +68,16 @@ std::shared_ptr<CustomAlertViewActionDelegate> DashboardViewController::alertDel
       shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
 }
 
+// A pop-up that holds the turn back gives it back when it goes, also without an answer (taken
+// away by another flow).
+std::function<void()> DashboardViewController::turnGivenBackWhenHidden() {
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  return [weak] {
+    if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
+      self->isRotationRequired = true;
+  };
+}
+
 // --- Notes
 
 void DashboardViewController::addNoteAction(const platform::Notification& notification) {
@@ -94,6 +105,7 @@ void DashboardViewController::showAddNotePopUp(const BloodPressure& reading) {
     if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
       self->isRotationRequired = true;
   };
+  popup->popupConfig.didHide = turnGivenBackWhenHidden();
   platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
 }
 
@@ -129,7 +141,8 @@ void DashboardViewController::deleteReadingAction(const platform::Notification& 
     return;
   selectedBPData = *reading;
   isRotationRequired = false;
-  showDeleteReadingConfirmation(alertDelegate(), shouldAutorotate(), deleteConfirmationTag);
+  showDeleteReadingConfirmation(alertDelegate(), shouldAutorotate(), deleteConfirmationTag,
+                                turnGivenBackWhenHidden());
 }
 
 void DashboardViewController::deleteSelectedReading() {
@@ -291,19 +304,17 @@ void DashboardViewController::profileUploadedForCardiogram(const platform::Dicti
 // --- Pending cloud-data deletion
 
 void DashboardViewController::deletePendingCloudData() {
-  auto defaults = platform::UserDefaults::standard();
-  if (!defaults->boolForKey("isDeleteCloudDataAPICallRequired"))
+  // Only the signed-in user's own wait: another user's cloud data is never his to delete.
+  if (!pendingclouddeletion::isPendingForSignedInUser())
     return;
   startLoadingIndicator();
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
   DashboardAccountServices::shared()->deleteCloudUserData(
       [weak](const platform::Dictionary& response) {
-        auto defaults = platform::UserDefaults::standard();
         const bool deleted = da::succeeded(response);
         if (deleted)
           da::track("NON_CLOUD_USER_SELECT_YES_ACTION", "PROFILE_ACCOUNT_SETTINGS");
-        defaults->setBool(!deleted, "isDeleteCloudDataAPICallRequired");
-        defaults->synchronize();
+        pendingclouddeletion::record(!deleted);
         if (auto self = weak.lock())
           platform::ui::ActivityIndicatorOverlay::hide(self->view());
       });

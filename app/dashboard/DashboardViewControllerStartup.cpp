@@ -124,6 +124,7 @@ void DashboardViewController::showNoNetworkPopup() {
   alert->configure(localized("unsync_data_no_network_message"), localized("def_ok"), "",
                    CustomAlertButtons::positiveOnly, std::nullopt, std::nullopt,
                    localized("no_network_error_title"), false);
+  alert->popupConfig.didHide = turnGivenBackWhenHidden();
   alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
       shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);

@@ -132,6 +132,19 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
   using Kind = DisabledView::ViewType;
   const int insightTile = tileID - 100;
   TutorialOverlayView::dismissAll();
+  // A graph that filled the screen belongs to its tile: another tile (opened by a reminder, say,
+  // while the bars were away) comes with the tile bar, the navigation bar and the status bar back.
+  if (tileID != currentTileIndex &&
+      (isGraphInFullScreen_ || (dashBoardTilesView && dashBoardTilesView->isHidden()))) {
+    shouldHideStatusBar = false;
+    setNeedsStatusBarAppearanceUpdate();
+    if (auto* navigation = navigationController())
+      navigation->setNavigationBarHidden(false, false);
+    if (dashBoardTilesView)
+      dashBoardTilesView->setHidden(false);
+    isGraphInFullScreen_ = false;
+    applyFullScreenGraphState();
+  }
   currentTileIndex = tileID;
   auto placeholder = disabledView();
   placeholder->setHidden(!tile.isDisabled());

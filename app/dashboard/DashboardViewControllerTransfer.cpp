@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationItem.h"
 #include "region/AppStoreReviewManager.h"
 #include "sync/SynchronizationManager.h"
@@ -179,8 +180,17 @@ void DashboardViewController::stopSyncDataTransferWithTransferOperationDetails(
 
 void DashboardViewController::notifyUserSyncDataTransfer() {
   reloadAllTiles();
-  if (auto tabs = dashboardTabBarRoot(); tabs && tabs->selectedIndex() == 0)
-    isRotationRequired = false;
+  auto tabs = dashboardTabBarRoot();
+  if (!tabs || tabs->selectedIndex() != 0)
+    return;
+  // No turn while the result's pop-up is up; its answer lets the screen turn again. A result
+  // that brings no pop-up up (reported to nobody, or not shown) gives the turn back at once.
+  const bool before = isRotationRequired;
+  isRotationRequired = false;
+  performAfter(0, [before](DashboardViewController& self) {
+    if (!platform::ui::MessagePresenter::shared().current())
+      self.isRotationRequired = before;
+  });
 }
 
 // --- Action methods ---

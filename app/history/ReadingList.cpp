@@ -149,7 +149,8 @@ bool uploadPendingOnRefresh(bool pending, VitalDataCategory category) {
 
 void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
                                    bool shouldAutorotate,
-                                   int tag) {
+                                   int tag,
+                                   std::function<void()> didHide) {
   auto alert = CustomAlertView::create();
   alert->setTag(tag);
   alert->popupConfig.shouldAutorotate = shouldAutorotate;
@@ -157,6 +158,7 @@ void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDe
                    localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
                    std::nullopt, std::string(), false);
   alert->delegate = delegate;
+  alert->popupConfig.didHide = std::move(didHide);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 

@@ -138,9 +138,11 @@ bool uploadPendingOnRefresh(bool pending, VitalDataCategory category);
 
 // The "delete_reading_alert_message" confirmation ("def_yes", "def_no"), rotating as the screen
 // allows, answered to the delegate; the tag tells it apart from the delegate's other pop-ups.
+// `didHide` runs whenever it goes, answered or not.
 void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
                                    bool shouldAutorotate,
-                                   int tag = 0);
+                                   int tag = 0,
+                                   std::function<void()> didHide = {});
 
 // Marks a copy of the reading deleted in the default database, in one write that notifies no
 // observer (`Record::markDeleted`); answers whether the write committed.

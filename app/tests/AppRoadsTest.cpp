@@ -1419,5 +1419,78 @@ TEST_F(AppRoadsTest, ASignedOutPhoneSynchronisesNothingAndTheNextSignInBringsThe
   EXPECT_EQ(systolic, std::optional<int64_t>(142)) << "the other phone's reading is in his records";
 }
 
+// A user who chose not to keep his data in the cloud while the deletion of what the cloud held
+// could not be carried out leaves it pending; he signs out and another user signs in on the same
+// phone. The next user's dashboard leaves his cloud data alone: the deletion waits for the user who
+// asked for it, and is carried out when he signs in again.
+TEST_F(AppRoadsTest, ACloudDeletionLeftPendingByOneUserDeletesOnlyHisData) {
+  const std::string first = "nils.noncloud@example.org";
+  const std::string other = "olga.cloud@example.org";
+  standIn().addUser(other, kRoadPassword);
+  standIn().updateProfile(other, {{"country", Value("US")},
+                                  {"cloudOpt", Value(int64_t{1})},
+                                  {"goals", Dictionary{{"steps", Value("8000")}}}});
+  standIn().storeRecords(other, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200aa")},
+                                     {"uuid", Value("U-olga")},
+                                     {"app", Value("TDM")}}});
+  const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+  standIn().storeRecords(other, "/v2/sync/bp",
+                         {Dictionary{{"measurementDate", Value(now - 3'600'000)},
+                                     {"modifiedDate", Value(now - 3'600'000)},
+                                     {"timeZone", Value("0")},
+                                     {"systolic", Value("124")},
+                                     {"diastolic", Value("81")},
+                                     {"pulse", Value("66")},
+                                     {"deviceModel", Value("BP7450")},
+                                     {"deviceLocalName", Value("nodarvix_00000200aa")},
+                                     {"measurementLocalDate", Value(now - 3'600'000)}}});
+  standIn().addUser(first, kRoadPassword);
+  standIn().updateProfile(
+      first, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  standIn().storeRecords(first, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000200ab")},
+                                     {"uuid", Value("U-nils")},
+                                     {"app", Value("TDM")}}});
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  // His non-cloud choice could not reach the web service: the deletion is left pending, and the
+  // dashboard's retry fails too.
+  platform::UserDefaults::standard()->setBool(true, "isDeleteCloudDataAPICallRequired");
+  standIn().addFault("/cloud-user-data",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INVALID_RESPONSE"));
+  signInThroughTheStartedApp(first, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  {
+    const auto sent = requested();
+    ASSERT_EQ(std::count(sent.begin(), sent.end(), "DELETE /cloud-user-data"), 1)
+        << "his dashboard tries the deletion";
+  }
+  ASSERT_TRUE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
+  standIn().clearFaults();
+
+  signOutOnTheProfile(app());
+  standIn().clearJournal();
+  signInOnTheScreen(other);
+  settleRunLoop(app(), 10);
+  const auto deletions = [&] {
+    const auto sent = requested();
+    return std::count(sent.begin(), sent.end(), "DELETE /cloud-user-data");
+  };
+  EXPECT_EQ(deletions(), 0) << "the next user's cloud data is not his to delete";
+  EXPECT_EQ(standIn().records(other, "/v2/sync/bp").size(), 1u);
+  EXPECT_EQ(standIn().profile(other).get("cloudOpt"), Value(int64_t{1}));
+
+  // He signs in again: his deletion is carried out.
+  signOutOnTheProfile(app());
+  standIn().clearJournal();
+  signInOnTheScreen(first);
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(deletions(), 1);
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
+  EXPECT_EQ(standIn().records(other, "/v2/sync/bp").size(), 1u);
+}
+
 }  // namespace
 }  // namespace apptest

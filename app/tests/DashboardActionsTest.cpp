@@ -31,6 +31,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -226,6 +227,79 @@ TEST_F(DashboardActionsTest, ANoteIsLimitedStoredUploadedAndAFailedWriteIsReport
     EXPECT_EQ(error->messageLabel->text(), vantaline::localized("def_something_went_wrong"));
   });
   EXPECT_EQ(stored(reading.startDate())->notes(), "Took it after the walk");
+}
+
+// The note pop-up is up on this phone while the other phone changes the reading: a symptom noted
+// there, or the reading deleted there, comes down before the user taps Add. The note keeps what
+// came down (the deletion is not undone, here or in the cloud); a note for a deleted reading is
+// reported as not kept.
+TEST_F(DashboardActionsTest, ANoteKeepsWhatTheOtherPhoneChangedWhileItsPopUpWasUp) {
+  open();
+  const BloodPressure reading = storedReading();
+  const int64_t start = reading.startDate();
+  vantaline::SynchronizationManager::shared().syncVitalData(
+      {vantaline::VitalDataCategory::bloodPressure}, vantaline::HTTPMethod::post);
+  waitForPosts(kBpPath, 1);
+  settleRunLoop(app(), 2);
+  // The other phone's change of the reading, sent to the cloud and downloaded here.
+  const auto otherPhoneChanges = [&](const std::string& key, const platform::Value& value) {
+    for (auto record : standIn_->records("vitals@example.com", kBpPath)) {
+      if (record.get("measurementDate") != platform::Value(start))
+        continue;
+      record.set(key, value);
+      record.erase("modifiedDate");
+      standIn_->storeRecords("vitals@example.com", kBpPath, {record});
+    }
+    vantaline::SynchronizationManager::shared().syncVitalData(
+        {vantaline::VitalDataCategory::bloodPressure}, vantaline::HTTPMethod::get);
+    settleRunLoop(app(), 10);
+  };
+  const auto cloudRecord = [&] {
+    for (const auto& record : standIn_->records("vitals@example.com", kBpPath))
+      if (record.get("measurementDate") == platform::Value(start))
+        return record;
+    return platform::Dictionary();
+  };
+  const auto openNotePopUp = [&] {
+    dashboard_->addNoteAction(readingNotification("addNoteAction", reading));
+    app().settle();
+    auto popup = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+        platform::ui::MessagePresenter::shared().current());
+    EXPECT_TRUE(popup);
+    return popup;
+  };
+
+  // Another phone's symptom while this phone's pop-up is up.
+  auto popup = openNotePopUp();
+  ASSERT_TRUE(popup);
+  const platform::Value symptom(platform::Dictionary{{"dizziness", platform::Value(1)}});
+  otherPhoneChanges("symptoms", symptom);
+  ASSERT_EQ(platform::Value(stored(start)->symptomsDictionary()), symptom) << "it came down";
+  platform::ui::MessagePresenter::shared().hideAll();
+  popup->didAddNotes("After the walk");
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(stored(start)->notes(), "After the walk");
+  EXPECT_EQ(platform::Value(stored(start)->symptomsDictionary()), symptom)
+      << "the other phone's symptom stays";
+  EXPECT_EQ(cloudRecord().get("symptoms"), symptom);
+  EXPECT_EQ(cloudRecord().get("notes"), platform::Value("After the walk"));
+
+  // The other phone deletes the reading while this phone's pop-up is up again.
+  popup = openNotePopUp();
+  ASSERT_TRUE(popup);
+  otherPhoneChanges("deleteFlag", platform::Value("1"));
+  ASSERT_TRUE(stored(start)->isDeleted()) << "the deletion came down";
+  platform::ui::MessagePresenter::shared().hideAll();
+  popup->didAddNotes("Second thoughts");
+  app().settle();
+  auto error = presented();
+  ASSERT_TRUE(error) << "the note had no reading left to go to";
+  EXPECT_EQ(error->messageLabel->text(), vantaline::localized("def_something_went_wrong"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 10);
+  EXPECT_TRUE(stored(start)->isDeleted()) << "the deleted reading stays deleted";
+  EXPECT_EQ(stored(start)->notes(), "After the walk");
+  EXPECT_EQ(cloudRecord().get("deleteFlag"), platform::Value("1"));
 }
 
 TEST_F(DashboardActionsTest, OnlyTheTaggedConfirmationDeletesAndNoKeepsTheSelection) {

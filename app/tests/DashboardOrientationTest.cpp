@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/DisabledView.h"
 #include "data/UserAppSettings.h"
@@ -34,12 +35,14 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/NotificationTestSupport.h"
 #include "tests/TabBarTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 
 namespace apptest {
@@ -185,6 +188,123 @@ TEST_F(DashboardOrientationTest, AcceptingATurnHidesTheTileStripExactlyInFullScr
   dashboard_->setGraphInFullScreen(false);
   EXPECT_TRUE(dashboard_->shouldAutorotate());
   EXPECT_FALSE(dashboard_->dashBoardTilesView->isHidden());
+}
+
+// A transfer result that brings no pop-up of the dashboard up (an automatic telehealth transfer
+// reported to nobody, a result the screen does not show with the radio off) leaves the
+// blood-pressure graph free to turn: the turn is held back only while a result pop-up is up.
+TEST_F(DashboardOrientationTest, ATransferResultWithoutAPopUpLeavesTheGraphFreeToTurn) {
+  useDashboard(layouts("STANDARD", "STANDARD"));
+  showDashboard();
+  dashboard_->currentTileIndex = DashboardViewController::bloodPressureTile;
+  dashboard_->disabledView()->setHidden(true);
+  struct Case {
+    const char* name;
+    Value object;
+  };
+  const std::vector<Case> cases = {
+      {"reported to nobody", Value(false)},
+      {"not shown with the radio off", Value()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(dashboard_->shouldAutorotate());
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::dataTransferNotifyUserAction(), c.object);
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "no pop-up came up";
+    EXPECT_TRUE(dashboard_->shouldAutorotate());
+  }
+}
+
+// The weight graph fills the screen in landscape when a reminder the user taps opens another tile:
+// the app is locked upright again and, turned back, the dashboard shows its tile bar, navigation
+// bar and tab bar again, so the user can choose a tile.
+TEST_F(DashboardOrientationTest, AnotherTileOpenedWhileAGraphFillsTheScreenBringsTheBarsBack) {
+  useDashboard(layouts("STANDARD", "STANDARD"));
+  showDashboard();
+  ASSERT_TRUE(tapDashboardTile(app(), *dashboard_, DashboardViewController::weightTile));
+  app().settle();
+  ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::weightTile);
+  // The weight card's expand button.
+  dashboard_->setBarsHidden(true);
+  layOut();
+  app().settle();
+  ASSERT_NE(platform::ui::Screen::main().orientation(), InterfaceOrientation::portrait);
+  ASSERT_TRUE(dashboard_->isGraphInFullScreen());
+  ASSERT_TRUE(dashboard_->dashBoardTilesView->isHidden());
+
+  dashboard_->openTab(vantaline::ReminderType::temperature);
+  app().settle();
+  ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::temperatureTile);
+  EXPECT_EQ(delegate_->orientationLock(), InterfaceOrientationMask::portrait);
+  // The system turns the app upright under the portrait lock.
+  platform::ui::Screen::main().setOrientation(InterfaceOrientation::portrait);
+  layOut();
+  app().settle();
+  EXPECT_FALSE(dashboard_->isGraphInFullScreen());
+  EXPECT_FALSE(dashboard_->dashBoardTilesView->isHidden()) << "the tile bar is back";
+  EXPECT_FALSE(navigation().isNavigationBarHidden());
+  EXPECT_FALSE(tabs_->isTabBarHidden);
+  EXPECT_FALSE(dashboard_->prefersStatusBarHidden());
+  EXPECT_FALSE(dashboard_->temperatureDashboardView->isHidden());
+  // The bar starts at its first tile and shows the selected tile whole.
+  const auto& bar = *dashboard_->dashBoardTilesView;
+  const auto barAt = bar.convertRectTo(bar.bounds(), nullptr);
+  for (const auto& tile : bar.tiles) {
+    const auto at = tile->convertRectTo(tile->bounds(), nullptr);
+    if (tile->index == 0) {
+      EXPECT_LE(at.minX(), barAt.minX() + bar.margin) << "no gap before the first tile";
+    }
+    if (tile->tag() == DashboardViewController::temperatureTile) {
+      EXPECT_GE(at.minX(), barAt.minX()) << "the selected tile in sight";
+      EXPECT_LE(at.maxX(), barAt.maxX()) << "the selected tile in sight";
+    }
+  }
+  picture("temperature-after-a-full-screen-graph");
+}
+
+// The dashboard does not turn while one of its pop-ups is up. A pop-up taken away without an
+// answer (a pairing that no longer matches takes the user to his devices) gives the turn back.
+TEST_F(DashboardOrientationTest, APopUpTakenAwayWithoutAnAnswerGivesTheTurnBack) {
+  useDashboard(layouts("STANDARD", "STANDARD"));
+  showDashboard();
+  dashboard_->currentTileIndex = DashboardViewController::bloodPressureTile;
+  dashboard_->disabledView()->setHidden(true);
+  vantaline::BloodPressure reading;
+  reading.setStartDate(static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 - 3600) *
+                       1000);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"the note pop-up", [&] { dashboard_->showAddNotePopUp(reading); }},
+      {"the delete confirmation",
+       [&] {
+         dashboard_->deleteReadingAction(platform::Notification{
+             "deleteReadingAction", nullptr,
+             Value(Dictionary{{"selectedItem",
+                               Value(std::static_pointer_cast<platform::Object>(
+                                   std::make_shared<vantaline::BloodPressureItem>(reading)))}})});
+       }},
+      {"the no-network pop-up", [&] { dashboard_->showNoNetworkPopup(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(dashboard_->shouldAutorotate());
+    c.open();
+    app().settle();
+    ASSERT_TRUE(platform::ui::MessagePresenter::shared().current());
+    EXPECT_FALSE(dashboard_->shouldAutorotate()) << "no turn while the pop-up is up";
+    platform::NotificationCenter::defaultCenter().post("PairingUnmatchedNotificationReceived");
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+    navigation().popToRootViewController(false);
+    tabs_->setSelectedIndex(0);
+    app().settle();
+    EXPECT_TRUE(dashboard_->shouldAutorotate()) << "the pop-up went: the graph turns again";
+  }
 }
 
 TEST_F(DashboardOrientationTest, TheStatusBarHidesForAForcedTurnAndOnALandscapePhoneOnly) {

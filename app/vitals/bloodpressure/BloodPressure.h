@@ -447,8 +447,9 @@ class BloodPressure : public platform::db::Object, public DeviceReadingFields<Bl
   // then add or replace by startDate); the completion gets, on the main queue, whether the write
   // committed.
   static void saveAsync(const BloodPressure& reading, std::function<void(bool)> completion);
-  // In one silent write on `database`: updatedTimestamp now, notes, the sync-time rule, stored
-  // (replacing the record of its startDate). The stored reading, or none when the write failed.
+  // In one silent write on `database`, on the record of its startDate as stored then (the given
+  // reading when none is): updatedTimestamp now, notes, the sync-time rule, stored. The stored
+  // reading, or none when the write failed or the reading was deleted meanwhile.
   static std::optional<BloodPressure> updateNotes(const std::string& notes,
                                                   BloodPressure reading,
                                                   const BloodPressureSyncTimeModifierCase& modifier,

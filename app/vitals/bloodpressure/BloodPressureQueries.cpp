@@ -447,13 +447,30 @@ std::optional<BloodPressure> BloodPressure::updateNotes(
     BloodPressure reading,
     const BloodPressureSyncTimeModifierCase& modifier,
     platform::db::Database& database) {
+  // The note goes onto the reading as it is stored now: what was written or came down since the
+  // caller read it (another phone's symptoms, a deletion) stays. A reading deleted meanwhile takes
+  // no note: writing the caller's copy would bring it back.
+  bool deletedMeanwhile = false;
   auto written = database.writeSilently([&] {
+    if (!reading.isManaged())
+      if (auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()))) {
+        if (stored->isDeleted() && !reading.isDeleted()) {
+          deletedMeanwhile = true;
+          return;
+        }
+        reading = BloodPressure(stored->detachedCopy());
+      }
     reading.setUpdatedTimestamp(currentTimeMilliseconds());
     reading.setNotes(notes);
     bpq::storeInWrite(database, reading, modifier);
   });
   if (!written) {
     bpq::logFailure("The note was not stored", written.error());
+    return std::nullopt;
+  }
+  if (deletedMeanwhile) {
+    platform::Log::write(platform::LogLevel::Error, bpq::kUnit,
+                         "The note was not stored: the reading was deleted meanwhile");
     return std::nullopt;
   }
   return reading;

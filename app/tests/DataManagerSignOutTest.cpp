@@ -245,6 +245,21 @@ TEST_F(DataManagerSignOutTest, HistoryChoicesOfTheBundledTableAreRemoved) {
   EXPECT_TRUE(hasKey("weightHistoryViewTypeList"));
 }
 
+// A notice that arrived for the signed-out user leaves nothing for the next one: no in-app
+// message to fetch, no partner banner or partner screen, no partner cardiogram tile.
+TEST_F(DataManagerSignOutTest, TheSignedOutUsersNoticeMarksGo) {
+  auto defaults = UserDefaults::standard();
+  defaults->setObject(Value("message-of-the-last-user"), "uuid");
+  for (const char* key :
+       {"showInAppMessage", "showZLTDashboardBanner", "navigateToZLTScreen", "showCardioTile"})
+    defaults->setBool(true, key);
+  manager().clearSignedInState();
+  platform::RunLoop::main().runUntilIdle();
+  for (const char* key : {"uuid", "showInAppMessage", "showZLTDashboardBanner",
+                          "navigateToZLTScreen", "showCardioTile"})
+    EXPECT_FALSE(hasKey(key)) << key;
+}
+
 TEST_F(DataManagerSignOutTest, PendingReminderAndEcgNotificationsGoAndTheBadgeIsCleared) {
   auto& center = platform::UserNotificationCenter::current();
   const std::vector<std::string> removed = {"reminder-7",

@@ -1299,7 +1299,7 @@ TEST_F(DatedAheadUploadTest, AReadingDatedAheadGoesUpOnceItsDayHasCome) {
 std::vector<TwoPhoneKind> datedAheadKinds() {
   std::vector<TwoPhoneKind> kinds;
   for (auto& kind : twoPhoneKinds())
-    for (const char* name : {"weight", "temperature", "sleep"})
+    for (const char* name : {"weight", "temperature", "sleep", "activity"})
       if (std::string(kind.name) == name)
         kinds.push_back(kind);
   auto ecgUuid = [](int64_t start) { return "dated-ahead-ecg-" + std::to_string(start); };

@@ -1417,6 +1417,32 @@ TEST_P(DatedAheadKindsUploadTest, AReadingDatedAheadGoesUpOnceItsDayHasComeAndOn
   EXPECT_EQ(cloud().size(), 2u);
 }
 
+// The reading dated ahead, once in the cloud, reaches a second phone before its day; when its
+// day comes there, that phone has nothing to send: what it took from the cloud is in step.
+TEST_P(DatedAheadKindsUploadTest, AReadingDatedAheadTakenFromTheCloudIsNotSentBack) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  constexpr int64_t kAhead = 1'700'640'000'000;  // 22 November 09:00 in Berlin
+  kind.add(kAhead, 122);
+  setWallTime(kNow + 3 * 86400);
+  upload();
+  ASSERT_EQ(cloud().size(), 1u) << "the first phone sent it once its day had come";
+  const Dictionary sent = cloud()[kAhead];
+
+  // The second phone on 20 November: the reading comes down.
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(kind.kept(kAhead)) << "the second phone holds the reading";
+  setWallTime(kNow + 3 * 86400 + 7200);
+  standIn_->clearJournal();
+  upload();
+  for (const auto& entry : standIn_->journal())
+    EXPECT_FALSE(entry.method == "POST" && entry.path == kind.path) << entry.body;
+  ASSERT_EQ(cloud().size(), 1u);
+  expectHeld(cloud()[kAhead], sent);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds,
                          DatedAheadKindsUploadTest,
                          ::testing::ValuesIn(datedAheadKinds()),

@@ -1,8 +1,8 @@
 // MeasuredRecordsRepository<R, which>: the records of kind R that wait for upload: changed after
 // the last sync and not synchronised since, or held back by an earlier run's bound and not sent
-// since their change, measured no later than tomorrowTime (the start of tomorrow when the
-// repository is made), and, for a kind that keeps historic readings apart, only the historic ones
-// or only the others. A vital names its repository as an alias of it.
+// since their change (unsyncedRecordsPredicate), measured no later than tomorrowTime (the start
+// of tomorrow when the repository is made), and, for a kind that keeps historic readings apart,
+// only the historic ones or only the others. A vital names its repository as an alias of it.
 #pragma once
 
 #include <any>
@@ -29,14 +29,11 @@ class MeasuredRecordsRepository : public RecordRepository<R>, public TomorrowTim
     if (!provider || !provider->database())
       return platform::fail(platform::db::makeError(platform::db::ErrorCode::invalidated,
                                                     "The repository has no database"));
-    // A record measured after an earlier run's bound waits too once its day has come, although
-    // that run's stored time passed its change.
-    auto pending = unsyncedRecordsPredicate(since, tomorrowTime) ||
-                   dueUnsentRecordsPredicate(since, tomorrowTime);
-    if (which != HistoricRecords::any)
-      pending = pending && platform::db::field("isHistoricData") ==
-                               platform::Value(which == HistoricRecords::historic);
-    return std::any(provider->database()->template objects<R>().filter(pending));
+    return std::any(provider->database()->template objects<R>().filter(
+        which == HistoricRecords::any
+            ? unsyncedRecordsPredicate(since, tomorrowTime)
+            : historicUnsyncedRecordsPredicate(since, tomorrowTime,
+                                               which == HistoricRecords::historic)));
   }
 };
 

@@ -1,4 +1,5 @@
-// RecordDBRepository: the device events changed after the last sync and not synchronised since,
+// RecordDBRepository: the device events changed after the last sync and not synchronised since
+// (or held back by an earlier run's bound and not sent since, unsyncedRecordsPredicate),
 // measured no later than tomorrowTime.
 #pragma once
 

@@ -10,15 +10,33 @@ platform::db::Predicate unsyncedRecordsPredicate(int64_t timestamp) {
          (field("syncTimestamp") < Value(timestamp) || field("syncTimestamp") == Value(int64_t{0}));
 }
 
-platform::db::Predicate unsyncedRecordsPredicate(int64_t since, int64_t measuredFrom) {
-  return unsyncedRecordsPredicate(since) && field("measurementLocalDate") <= Value(measuredFrom);
-}
+namespace {
 
-platform::db::Predicate dueUnsentRecordsPredicate(int64_t since, int64_t measuredUpTo) {
+// The records an earlier upload run held back because they were measured after its bound (the
+// start of the day after the run), and that have not gone up since: changed no later than `since`
+// (that run stored its time after their change), not uploaded since that change, and dated after
+// their change. A held-back record is always dated after its change, as the bound lay after the
+// run and the run after the change; a record measured before it was stored never met a bound, so
+// one the last-sync time passed for another reason (the cloud switched on, say) stays behind as
+// before.
+platform::db::Predicate heldBackRecordsPredicate(int64_t since, const std::string& dateField) {
   return field("updatedTimestamp") <= Value(since) &&
          (field("syncTimestamp") == Value(int64_t{0}) ||
           field("syncTimestamp") < field("updatedTimestamp")) &&
-         field("measurementLocalDate") <= Value(measuredUpTo);
+         field(dateField) > field("updatedTimestamp");
+}
+
+}  // namespace
+
+platform::db::Predicate unsyncedRecordsPredicate(int64_t since, int64_t measuredFrom) {
+  return unsyncedMeasuredRecordsPredicate(since, "measurementLocalDate", measuredFrom);
+}
+
+platform::db::Predicate unsyncedMeasuredRecordsPredicate(int64_t since,
+                                                         const std::string& dateField,
+                                                         int64_t measuredUpTo) {
+  return (unsyncedRecordsPredicate(since) || heldBackRecordsPredicate(since, dateField)) &&
+         field(dateField) <= Value(measuredUpTo);
 }
 
 platform::db::Predicate historicUnsyncedRecordsPredicate(int64_t since,

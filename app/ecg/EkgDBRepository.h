@@ -1,5 +1,6 @@
-// EkgDBRepository: the ECG recordings changed after the last sync and not synchronised since,
-// measured no later than tomorrowTime.
+// EkgDBRepository: the ECG recordings changed after the last sync and not synchronised since (or
+// held back by an earlier run's bound and not sent since, unsyncedRecordsPredicate), measured no
+// later than tomorrowTime.
 #pragma once
 
 #include "data/DBRepository.h"

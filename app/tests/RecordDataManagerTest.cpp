@@ -92,11 +92,12 @@ TEST_F(RecordDataManagerTest, PendingEventsGoUpInStoredOrderUpToTheLimit) {
 // The pending events of a repository follow the cursor and the upper bound they are asked with,
 // not the stored cursor or the present day.
 TEST_F(RecordDataManagerTest, PendingEventsOfARepositoryFollowItsCursorAndBound) {
-  store(kNow - 3 * kHour, 50, 0);   // changed at 50 ms
-  store(kNow - 2 * kHour, 500, 0);  // changed at 500 ms
-  store(kNow - 1 * kHour, 500, 0);
-  store(kNow + 1 * kHour, 500, 0);  // measured after the bound below
-  platform::UserDefaults::standard()->setInteger(1000, "recordLastSync");
+  // Changes come after the measurement, as in use.
+  store(kNow - 3 * kHour, kNow + 50, 0);   // changed 50 ms after now
+  store(kNow - 2 * kHour, kNow + 500, 0);  // changed 500 ms after now
+  store(kNow - 1 * kHour, kNow + 500, 0);
+  store(kNow + 48 * kHour, kNow + 500, 0);  // measured after the bound below and tomorrow
+  platform::UserDefaults::standard()->setInteger(kNow + 1000, "recordLastSync");
   vantaline::RecordDBRepository repository(std::make_shared<vantaline::RealmProvider>(database_));
   repository.tomorrowTime = kNow;
   auto startsOf = [](const std::vector<Record>& list) {
@@ -105,15 +106,15 @@ TEST_F(RecordDataManagerTest, PendingEventsOfARepositoryFollowItsCursorAndBound)
       out.push_back(record.startDate());
     return out;
   };
-  EXPECT_EQ(startsOf(records().unsyncedRecords(-1, 100, repository)),
+  EXPECT_EQ(startsOf(records().unsyncedRecords(-1, kNow + 100, repository)),
             (std::vector<int64_t>{kNow - 2 * kHour, kNow - 1 * kHour}));
-  EXPECT_EQ(startsOf(records().unsyncedRecords(1, 1, repository)),
+  EXPECT_EQ(startsOf(records().unsyncedRecords(1, kNow + 1, repository)),
             (std::vector<int64_t>{kNow - 3 * kHour}));
-  EXPECT_TRUE(records().unsyncedRecords(0, 1, repository).empty());
-  EXPECT_TRUE(records().recordsForUpload(-1).empty()) << "the stored cursor is 1000 ms";
+  EXPECT_TRUE(records().unsyncedRecords(0, kNow + 1, repository).empty());
+  EXPECT_TRUE(records().recordsForUpload(-1).empty()) << "the stored cursor is 1000 ms after now";
   EXPECT_FALSE(records().hasRecordsForUpload());
   repository.provider->setDatabase(nullptr);
-  EXPECT_TRUE(records().unsyncedRecords(-1, 1, repository).empty());
+  EXPECT_TRUE(records().unsyncedRecords(-1, kNow + 1, repository).empty());
 }
 
 // The query itself: changed strictly after T, synchronised strictly before T or never, measured
@@ -131,14 +132,16 @@ TEST_F(RecordDataManagerTest, TheUnsyncedQuerySelectsByStrictTimesUpToTheBound) 
     std::sort(out.begin(), out.end());
     return out;
   };
-  EXPECT_TRUE(selected(100).empty());
-  store(kNow - 5 * kHour, 200, 0);    // never synchronised: selected
-  store(kNow - 4 * kHour, 200, 100);  // synchronised at T: not
-  store(kNow - 3 * kHour, 100, 0);    // changed at T: not
-  store(kNow - 2 * kHour, 200, 99);   // synchronised before T: selected
-  store(kNow, 200, 0);                // measured at the bound: selected
-  store(kNow + 1, 200, 0);            // measured after the bound: never
-  EXPECT_EQ(selected(100), (std::vector<int64_t>{kNow - 5 * kHour, kNow - 2 * kHour, kNow}));
+  // T is 100 ms after now; changes come after the measurement, as in use.
+  const int64_t t = kNow + 100;
+  EXPECT_TRUE(selected(t).empty());
+  store(kNow - 5 * kHour, t + 100, 0);      // never synchronised: selected
+  store(kNow - 4 * kHour, t + 100, t);      // synchronised at T: not
+  store(kNow - 3 * kHour, t, 0);            // changed at T: not
+  store(kNow - 2 * kHour, t + 100, t - 1);  // synchronised before T: selected
+  store(kNow, t + 100, 0);                  // measured at the bound: selected
+  store(kNow + 1, t + 100, 0);              // measured after the bound: never
+  EXPECT_EQ(selected(t), (std::vector<int64_t>{kNow - 5 * kHour, kNow - 2 * kHour, kNow}));
 }
 
 TEST_F(RecordDataManagerTest, MarkingSkipsEventsChangedSinceTheirBatch) {

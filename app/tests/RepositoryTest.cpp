@@ -68,15 +68,25 @@ TEST(RepositoryPredicateTest, TheTextsAreFixed) {
        "updatedTimestamp > 5 AND (syncTimestamp < 5 OR syncTimestamp == 0)"},
       {unsyncedRecordsPredicate(-7),
        "updatedTimestamp > -7 AND (syncTimestamp < -7 OR syncTimestamp == 0)"},
+      // The bounded ones also take the records an earlier run's bound held back.
       {unsyncedRecordsPredicate(1, 1700000000000),
-       "updatedTimestamp > 1 AND (syncTimestamp < 1 OR syncTimestamp == 0) AND "
-       "measurementLocalDate <= 1700000000000"},
+       "((updatedTimestamp > 1 AND (syncTimestamp < 1 OR syncTimestamp == 0)) OR "
+       "(updatedTimestamp <= 1 AND (syncTimestamp == 0 OR syncTimestamp < updatedTimestamp) AND "
+       "measurementLocalDate > updatedTimestamp)) AND measurementLocalDate <= 1700000000000"},
+      {unsyncedMeasuredRecordsPredicate(1, "measurementLocalDateFrom", 9),
+       "((updatedTimestamp > 1 AND (syncTimestamp < 1 OR syncTimestamp == 0)) OR "
+       "(updatedTimestamp <= 1 AND (syncTimestamp == 0 OR syncTimestamp < updatedTimestamp) AND "
+       "measurementLocalDateFrom > updatedTimestamp)) AND measurementLocalDateFrom <= 9"},
       {historicUnsyncedRecordsPredicate(2, 3, true),
-       "updatedTimestamp > 2 AND (syncTimestamp < 2 OR syncTimestamp == 0) AND "
-       "measurementLocalDate <= 3 AND isHistoricData == true"},
+       "((updatedTimestamp > 2 AND (syncTimestamp < 2 OR syncTimestamp == 0)) OR "
+       "(updatedTimestamp <= 2 AND (syncTimestamp == 0 OR syncTimestamp < updatedTimestamp) AND "
+       "measurementLocalDate > updatedTimestamp)) AND measurementLocalDate <= 3 AND "
+       "isHistoricData == true"},
       {historicUnsyncedRecordsPredicate(2, 3, false),
-       "updatedTimestamp > 2 AND (syncTimestamp < 2 OR syncTimestamp == 0) AND "
-       "measurementLocalDate <= 3 AND isHistoricData == false"},
+       "((updatedTimestamp > 2 AND (syncTimestamp < 2 OR syncTimestamp == 0)) OR "
+       "(updatedTimestamp <= 2 AND (syncTimestamp == 0 OR syncTimestamp < updatedTimestamp) AND "
+       "measurementLocalDate > updatedTimestamp)) AND measurementLocalDate <= 3 AND "
+       "isHistoricData == false"},
       {healthAppPendingPredicate(-4),
        "isHealthAppSynced != true AND errorCode == 0 AND measurementLocalDate <= -4 AND "
        "isHistoricData != true AND errorCodeNightMode == 0"},
@@ -172,12 +182,59 @@ TEST_F(RepositoryTest, MeasuredAfterTomorrowIsLeftOut) {
   EXPECT_EQ(pendingKeys(repository, "startDate", 1), std::vector<int64_t>{1});
 }
 
+// A record an earlier run held back because it was measured after that run's bound waits until
+// its day has come, although the run's stored time (since = 100) passed its change; nothing that
+// went up since its change, nor a record measured before it was stored, joins it.
+TEST_F(RepositoryTest, ARecordHeldBackByAnEarlierBoundWaitsUntilItsDay) {
+  struct Row {
+    int64_t key;
+    int64_t updated;
+    int64_t sync;
+    int64_t measured;
+    bool pending;
+  };
+  const Row rows[] = {
+      {1, 50, 0, 4000, true},    // held back, its day has come
+      {2, 50, 0, 6000, false},   // held back, still after the bound
+      {3, 50, 50, 4000, false},  // uploaded (or taken from the cloud) after its change
+      {4, 50, 80, 4000, false},  // uploaded later
+      {5, 50, 40, 4000, true},   // changed after its upload, held back since
+      {6, 50, 0, 40, false},     // measured before it was stored: never held back
+      {7, 101, 0, 40, true},     // changed after since
+      {8, 100, 0, 5000, true},   // changed exactly at since, held back until the bound itself
+  };
+  std::vector<int64_t> expected;
+  for (const Row& row : rows) {
+    store<Record>("startDate", row.key,
+                  {{"updatedTimestamp", Value(row.updated)},
+                   {"syncTimestamp", Value(row.sync)},
+                   {"measurementLocalDate", Value(row.measured)}});
+    if (row.pending)
+      expected.push_back(row.key);
+  }
+  RecordDBRepository repository(provider_);
+  repository.tomorrowTime = 5000;
+  EXPECT_EQ(pendingKeys(repository, "startDate", 100), expected);
+}
+
 TEST_F(RepositoryTest, HistoricAndNonHistoricRepositoriesSplitTheReadings) {
   for (int64_t key : {1, 2})
     store<Weight>("startDate", key,
-                  {{"updatedTimestamp", Value(int64_t{10})}, {"isHistoricData", Value(key == 1)}});
+                  {{"updatedTimestamp", Value(int64_t{10})},
+                   {"measurementLocalDate", Value(int64_t{5})},
+                   {"isHistoricData", Value(key == 1)}});
   EXPECT_EQ(pendingKeys(WeightDBRepository(provider_), "startDate", 1), std::vector<int64_t>{1});
   EXPECT_EQ(pendingKeys(WeightNHDBRepository(provider_), "startDate", 1), std::vector<int64_t>{2});
+  // Held back by an earlier run (measured after its change, changed before since = 20), each
+  // waits in its own repository.
+  const int64_t measured = startOfTomorrowMilliseconds() - 1;
+  for (int64_t key : {3, 4})
+    store<Weight>("startDate", key,
+                  {{"updatedTimestamp", Value(int64_t{10})},
+                   {"measurementLocalDate", Value(measured)},
+                   {"isHistoricData", Value(key == 3)}});
+  EXPECT_EQ(pendingKeys(WeightDBRepository(provider_), "startDate", 20), std::vector<int64_t>{3});
+  EXPECT_EQ(pendingKeys(WeightNHDBRepository(provider_), "startDate", 20), std::vector<int64_t>{4});
 }
 
 TEST_F(RepositoryTest, HealthAppPendingIgnoresSinceAndKeepsItsDayBound) {

@@ -375,30 +375,32 @@ class FailingNightsRepository : public DBRepository {
 // The nights' read behind a cursor: the repository's nights, none for another kind of record, and
 // a failed read logged and reported; the app's unsynced-data check of sleep reads through it.
 TEST_F(SleepRecordTest, TheUnsyncedNightsAreReadThroughTheSleepUseCase) {
-  store(kTodayMs - 10 * kHourMs, kTodayMs - 3 * kHourMs, 400, 5000, 0);
-  store(kTodayMs - 40 * kHourMs, kTodayMs - 33 * kHourMs, 400, 5000, 4000);
-  store(kTodayMs - 60 * kHourMs, kTodayMs - 53 * kHourMs, 400, 3000, 0);  // unchanged since
+  // Stored (and changed) after they were measured, as in use.
+  store(kTodayMs - 10 * kHourMs, kTodayMs - 3 * kHourMs, 400, kNowMs + 5000, 0);
+  store(kTodayMs - 40 * kHourMs, kTodayMs - 33 * kHourMs, 400, kNowMs + 5000, kNowMs + 4000);
+  // Unchanged since the cursor.
+  store(kTodayMs - 60 * kHourMs, kTodayMs - 53 * kHourMs, 400, kNowMs + 3000, 0);
   auto provider = std::make_shared<RealmProvider>(database_);
   SleepGetUnsyncedDataUse use{std::make_shared<SleepDBRepository>(provider)};
-  auto found = use.unsyncedData(4500);
+  auto found = use.unsyncedData(kNowMs + 4500);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->count(), 2u);
 
   use.repository = std::make_shared<TemperatureDBRepository>(provider);
-  EXPECT_FALSE(use.unsyncedData(4500)) << "another kind of record";
+  EXPECT_FALSE(use.unsyncedData(kNowMs + 4500)) << "another kind of record";
 
   auto log = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(log);
   CrashReporter::shared().reset();
   use.repository = std::make_shared<FailingNightsRepository>(provider);
-  EXPECT_FALSE(use.unsyncedData(4500));
+  EXPECT_FALSE(use.unsyncedData(kNowMs + 4500));
   platform::Log::removeSink(log);
   EXPECT_TRUE(log->contains("The database fetch failed: ")) << "the console line";
   EXPECT_EQ(CrashReporter::shared().recordedErrors().size(), 1u);
   const auto crumbs = CrashReporter::shared().breadcrumbs();
   EXPECT_NE(std::find(crumbs.begin(), crumbs.end(), "the read failed"), crumbs.end());
 
-  platform::UserDefaults::standard()->setInteger(4500, "sleepLastSync");
+  platform::UserDefaults::standard()->setInteger(kNowMs + 4500, "sleepLastSync");
   auto check = makeUnsyncedDataErrorUseCase(VitalDataCategory::sleep, database_);
   ASSERT_TRUE(check);
   EXPECT_TRUE(std::dynamic_pointer_cast<const SleepUnsyncedDataReader>(check->unsyncedData))

@@ -26,7 +26,9 @@
 #include "analytics/SessionState.h"
 #include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
+#include "data/EKGRecord.h"
 #include "data/OxygenVitalDataModel.h"
+#include "data/Record.h"
 #include "data/SymptomInfo.h"
 #include "data/Symptoms.h"
 #include "data/Temperature.h"
@@ -1290,6 +1292,165 @@ TEST_F(DatedAheadUploadTest, AReadingDatedAheadGoesUpOnceItsDayHasCome) {
                   .empty())
       << "marked after the answer";
 }
+
+// The kinds whose upload holds back a reading measured after the start of tomorrow: the table's
+// kinds that have that bound, and the ECG recordings and device events, stored as the app
+// stores them.
+std::vector<TwoPhoneKind> datedAheadKinds() {
+  std::vector<TwoPhoneKind> kinds;
+  for (auto& kind : twoPhoneKinds())
+    for (const char* name : {"weight", "temperature", "sleep", "activity"})
+      if (std::string(kind.name) == name)
+        kinds.push_back(kind);
+  auto ecgUuid = [](int64_t start) { return "dated-ahead-ecg-" + std::to_string(start); };
+  kinds.push_back(
+      {"ECG", twoPhoneVitalSync(VitalDataCategory::ekg), "/v2/sync/ekg-readings",
+       // A finished recording of a monitor as the app stores it, without files; it goes up in
+       // its sync form.
+       [ecgUuid](int64_t start, int value) {
+         const Dictionary finished{
+             {"uuid", Value(ecgUuid(start))},
+             {"measurementDate", Value(start)},
+             {"timeZone", Value("3600")},
+             {"timeZoneOffset", Value("3600")},
+             {"duration", Value(int64_t{30})},
+             {"notes", Value("recording " + std::to_string(value))},
+             {"evaluationResult", Value(Dictionary{{"paiResult", Value("normal")},
+                                                   {"averageHeartRate", Value(60.0 + value)}})}};
+         ASSERT_TRUE(
+             vantaline::EKGRecord::save(vantaline::EKGRecord::fromDictionary(finished, true)));
+       },
+       nullptr, nullptr,
+       [ecgUuid](int64_t start) -> std::optional<Dictionary> {
+         auto database = refreshedDatabase();
+         if (!database)
+           return std::nullopt;
+         auto record = vantaline::EKGRecord::find(ecgUuid(start), *database);
+         return record ? std::optional<Dictionary>(record->syncDictionary()) : std::nullopt;
+       },
+       "notes"});
+  kinds.push_back({"device events", twoPhoneVitalSync(VitalDataCategory::record), "/v2/sync/record",
+                   [](int64_t start, int value) {
+                     vantaline::Record event;
+                     event.setStartDate(start);
+                     event.setTimeZone("3600");
+                     event.setMeasurementLocalDate(start + 3'600'000);
+                     event.setTransferDate(start);
+                     event.setCreatedDate(start);
+                     event.setDeviceLocalName("bpm-watch_0001");
+                     event.setDeviceModel("KV-592");
+                     event.setNotes("event " + std::to_string(value));
+                     event.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+                     storeRecord(event);
+                   },
+                   nullptr, nullptr,
+                   [](int64_t start) -> std::optional<Dictionary> {
+                     auto database = refreshedDatabase();
+                     if (!database)
+                       return std::nullopt;
+                     auto event = vantaline::Record::find(start, *database);
+                     return event ? std::optional<Dictionary>(event->uploadDictionary())
+                                  : std::nullopt;
+                   },
+                   "notes", "measurementDateFrom"});
+  return kinds;
+}
+
+// A device whose clock runs two days ahead: its reading waits on the phone while an on-time one
+// goes up, goes up itself once its day has come although the run in between moved the last
+// upload time past the moment it was stored, and is not sent a second time.
+class DatedAheadKindsUploadTest : public BPDashboardAppTest,
+                                  public ::testing::WithParamInterface<TwoPhoneKind> {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    BPDashboardAppTest::TearDown();
+  }
+  void upload() {
+    GetParam().sync(vantaline::HTTPMethod::post);
+    settleRunLoop(app(), 10);
+  }
+  std::map<int64_t, Dictionary> cloud() const {
+    std::map<int64_t, Dictionary> found;
+    for (const auto& record : standIn_->records(kEmail, GetParam().path))
+      if (record.get(GetParam().startField).isNumber())
+        found[record.get(GetParam().startField).longLongValue()] = record;
+    return found;
+  }
+  void expectHeld(const Dictionary& held, const Dictionary& sent) {
+    for (const auto& key : sent.keys())
+      EXPECT_EQ(held.get(key), sent.get(key)) << key;
+  }
+};
+
+TEST_P(DatedAheadKindsUploadTest, AReadingDatedAheadGoesUpOnceItsDayHasComeAndOnlyOnce) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  // Berlin, 20 November 2023 10:00: a reading of this morning, one dated 22 November.
+  constexpr int64_t kMorning = 1'700'467'200'000;  // 20 November 09:00 in Berlin
+  constexpr int64_t kAhead = 1'700'640'000'000;    // 22 November 09:00 in Berlin
+  kind.add(kMorning, 121);
+  kind.add(kAhead, 122);
+  const auto morning = kind.kept(kMorning);
+  ASSERT_TRUE(morning);
+  upload();
+  auto held = cloud();
+  ASSERT_EQ(held.size(), 1u) << "only this morning's reading went up";
+  ASSERT_TRUE(held.count(kMorning));
+  expectHeld(held[kMorning], *morning);
+
+  // Three days later.
+  setWallTime(kNow + 3 * 86400);
+  const auto ahead = kind.kept(kAhead);
+  ASSERT_TRUE(ahead);
+  upload();
+  held = cloud();
+  ASSERT_EQ(held.size(), 2u) << "the reading of 22 November went up";
+  ASSERT_TRUE(held.count(kAhead));
+  expectHeld(held[kAhead], *ahead);
+
+  // Nothing waits any more: the next run sends nothing.
+  standIn_->clearJournal();
+  upload();
+  for (const auto& entry : standIn_->journal())
+    EXPECT_FALSE(entry.method == "POST" && entry.path == kind.path) << entry.body;
+  EXPECT_EQ(cloud().size(), 2u);
+}
+
+// The reading dated ahead, once in the cloud, reaches a second phone before its day; when its
+// day comes there, that phone has nothing to send: what it took from the cloud is in step.
+TEST_P(DatedAheadKindsUploadTest, AReadingDatedAheadTakenFromTheCloudIsNotSentBack) {
+  const auto& kind = GetParam();
+  launch("US", true);
+  constexpr int64_t kAhead = 1'700'640'000'000;  // 22 November 09:00 in Berlin
+  kind.add(kAhead, 122);
+  setWallTime(kNow + 3 * 86400);
+  upload();
+  ASSERT_EQ(cloud().size(), 1u) << "the first phone sent it once its day had come";
+  const Dictionary sent = cloud()[kAhead];
+
+  // The second phone on 20 November: the reading comes down.
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(kind.kept(kAhead)) << "the second phone holds the reading";
+  setWallTime(kNow + 3 * 86400 + 7200);
+  standIn_->clearJournal();
+  upload();
+  for (const auto& entry : standIn_->journal())
+    EXPECT_FALSE(entry.method == "POST" && entry.path == kind.path) << entry.body;
+  ASSERT_EQ(cloud().size(), 1u);
+  expectHeld(cloud()[kAhead], sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         DatedAheadKindsUploadTest,
+                         ::testing::ValuesIn(datedAheadKinds()),
+                         [](const ::testing::TestParamInfo<TwoPhoneKind>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace apptest::twophonerecords

@@ -1,4 +1,5 @@
-// ActivityDBRepository: the activity days changed after the last sync and not synchronised since,
+// ActivityDBRepository: the activity days changed after the last sync and not synchronised since
+// (or held back by an earlier run's bound and not sent since, unsyncedMeasuredRecordsPredicate),
 // that start at most at tomorrowTime (the start of tomorrow when the repository was made).
 #pragma once
 
@@ -6,6 +7,9 @@
 
 #include "base/StartOfTomorrow.h"
 #include "data/DBRepository.h"
+#include "data/RepositoryPredicates.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "vitals/activity/Activity.h"
 
 namespace vantaline {
@@ -18,11 +22,12 @@ class ActivityDBRepository : public PendingRecordsRepository<Activity>, public T
   }
 
   platform::Result<std::any> fetchUnsyncedData(int64_t since) const override {
-    auto pending = PendingRecordsRepository<Activity>::fetchUnsyncedData(since);
-    if (!pending)
-      return pending;
-    auto days = std::any_cast<platform::db::Results<Activity>>(*pending);
-    return std::any(days.filter(platform::db::field("startDate") <= platform::Value(tomorrowTime)));
+    const auto& database = this->provider ? this->provider->database() : nullptr;
+    if (!database)
+      return platform::fail(platform::db::makeError(platform::db::ErrorCode::invalidated,
+                                                    "The repository has no database"));
+    return std::any(database->objects<Activity>().filter(
+        unsyncedMeasuredRecordsPredicate(since, "startDate", tomorrowTime)));
   }
 };
 

@@ -305,6 +305,8 @@ void ActivityDataManager::saveDownloadedActivities(const platform::Array& downlo
             (!modified || *modified <= stored->updatedTimestamp()))
           return;  // a local change the cloud has not seen yet
       day.storeTouched(*database);
+      // In step with the cloud: synchronised at its change, so that no upload sends it back.
+      day.setSyncTimestamp(day.updatedTimestamp());
     });
     if (!written)
       managerLogger().error("A downloaded day was not stored: " +

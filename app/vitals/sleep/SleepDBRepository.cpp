@@ -17,8 +17,7 @@ platform::Result<std::any> SleepDBRepository::fetchUnsyncedData(int64_t since) c
     return platform::fail(platform::db::makeError(platform::db::ErrorCode::invalidated,
                                                   "The repository has no database"));
   return std::any(provider->database()->objects<Sleep>().filter(
-      unsyncedRecordsPredicate(since) &&
-      platform::db::field("measurementLocalDateFrom") <= platform::Value(tomorrowTime)));
+      unsyncedMeasuredRecordsPredicate(since, "measurementLocalDateFrom", tomorrowTime)));
 }
 
 }  // namespace vantaline

@@ -1,4 +1,5 @@
-// SleepDBRepository: the nights changed after the last sync and not synchronised since, that
+// SleepDBRepository: the nights changed after the last sync and not synchronised since (or held
+// back by an earlier run's bound and not sent since, unsyncedMeasuredRecordsPredicate), that
 // began (local wall-clock time) no later than tomorrowTime, in the database's order.
 #pragma once
 

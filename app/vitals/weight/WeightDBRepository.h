@@ -1,5 +1,6 @@
 // WeightDBRepository: the historic weight readings changed after the last sync and not synchronised
-// since, measured no later than tomorrowTime.
+// since (or held back by an earlier run's bound and not sent since,
+// historicUnsyncedRecordsPredicate), measured no later than tomorrowTime.
 #pragma once
 
 #include "data/DBRepository.h"

@@ -1,5 +1,6 @@
 // WeightNHDBRepository: the weight readings that are not historic changed after the last sync and
-// not synchronised since, measured no later than tomorrowTime.
+// not synchronised since (or held back by an earlier run's bound and not sent since,
+// historicUnsyncedRecordsPredicate), measured no later than tomorrowTime.
 #pragma once
 
 #include "data/DBRepository.h"

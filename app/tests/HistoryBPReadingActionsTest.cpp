@@ -272,6 +272,54 @@ TEST_F(HistoryBPReadingActionsTest, TheDeleteNotificationAsksAgainForTheSameRead
   EXPECT_TRUE(stored(second.startDate())->isDeleted());
 }
 
+// The compressed list under the header's morning filter: the confirmed deletion takes the
+// reading out of the rows at once, and the evening readings stay out of them.
+TEST_F(HistoryBPReadingActionsTest, ADeletionUnderTheMorningFilterKeepsTheFilteredList) {
+  // Morning: 11:00 and 10:00; evening: 22:00 and 21:00 the day before (UTC).
+  storeReadings({{kNow - kHour, 141},
+                 {kNow - 2 * kHour, 142},
+                 {kNow - 14 * kHour, 151},
+                 {kNow - 15 * kHour, 152}});
+  open("COMPRESSED");
+  auto model = std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+      screen_->viewModel);
+  ASSERT_TRUE(model);
+  {
+    const int before = posts_;
+    screen_->customDateSelectionView->select(vantaline::DateSelectionType::weekly);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    settleRunLoop(app());
+    ASSERT_EQ(model->fetchType, RF::weekly);
+  }
+  auto picker = screen_->headerView->morningEveningDropdownButton();
+  ASSERT_TRUE(picker && picker->customSelectionPicker);
+  app().settle();
+  picker->didSelectRow(*picker->customSelectionPicker, 1, 0);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(model->bpReadingsFilterSelectedIndex, 1);
+  const auto shownSystolics = [&] {
+    std::vector<int64_t> shown;
+    const int rows = screen_->readingsTableView->numberOfRowsInSection(0);
+    for (int row = 0; row < rows; ++row)
+      shown.push_back(readingAt({0, row}).systolic());
+    return shown;
+  };
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{141, 142}));
+
+  const BloodPressure first = readingAt({0, 0});
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, first));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows right after the yes";
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  ASSERT_TRUE(stored(first.startDate()));
+  EXPECT_TRUE(stored(first.startDate())->isDeleted());
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows after the upload";
+}
+
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");

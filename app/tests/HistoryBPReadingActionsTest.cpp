@@ -1072,6 +1072,41 @@ TEST_F(HistoryBPCompactScreenTest, TheHeartZoneIconShowsInTheRowsOfReadingsThatH
   picture(*navigation_->view(), "CompactHeartZone");
 }
 
+// A note written on a reading of a week the user went back to: the screen stays on that week
+// and shows the note on the reading's row.
+TEST_F(HistoryBPCompactScreenTest, ANoteOnAnEarlierWeeksReadingKeepsThatWeekShown) {
+  storeReadings({{kNow - kHour, 131}, {kNow - 7 * kDay, 147}});
+  openCompact();
+  choose(RF::weekly);
+  settleRunLoop(app());
+  const std::string thisWeek = compact_->selectionView->dateLabel->text();
+  compact_->selectionView->previousDateButton->sendActions(
+      platform::ui::ControlEvent::touchUpInside);
+  settleRunLoop(app());
+  const std::string lastWeek = compact_->selectionView->dateLabel->text();
+  ASSERT_NE(lastWeek, thisWeek);
+  auto earlier = row({1, 0});
+  ASSERT_TRUE(earlier && earlier->bloodPressureReading);
+  ASSERT_EQ(earlier->bloodPressureReading->systolic(), 147);
+  const int64_t noted = earlier->bloodPressureReading->startDate();
+
+  earlier->rightButtons()[1]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto notes = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(notes);
+  notes->didAddNotes("after the walk");
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_EQ(stored(noted)->notes(), "after the walk");
+  EXPECT_EQ(compact_->selectionView->dateLabel->text(), lastWeek);
+  auto shown = row({1, 0});
+  ASSERT_TRUE(shown && shown->bloodPressureReading);
+  EXPECT_EQ(shown->bloodPressureReading->startDate(), noted) << "the noted reading's row";
+  EXPECT_EQ(shown->bloodPressureReading->notes(), "after the walk");
+  EXPECT_FALSE(shown->notesImageView->isHidden());
+}
+
 TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   openCompact();

@@ -320,6 +320,56 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionUnderTheMorningFilterKeepsTheFilter
   EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows after the upload";
 }
 
+// The opened note belongs to its reading: deleting a row above it keeps that reading's note
+// open and opens no other, in both list looks.
+TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading) {
+  for (const std::string look : {"EXTENDED", "COMPRESSED"}) {
+    SCOPED_TRACE(look);
+    storeReadings({{kNow - kHour, 131}, {kNow - 2 * kHour, 132}, {kNow - 3 * kHour, 133}});
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] {
+        for (int64_t h = 1; h <= 3; ++h)
+          (*database)
+              ->object<BloodPressure>(platform::Value((kNow - h * kHour) * 1000))
+              ->setNotes("note " + std::to_string(h));
+      }));
+    }
+    open(look);
+    const auto cellAt = [&](int row) {
+      screen_->readingsTableView->layoutIfNeeded();
+      return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+          screen_->readingsTableView->cellForRow({0, row}));
+    };
+    auto second = cellAt(1);
+    ASSERT_TRUE(second && second->bloodPressureReading);
+    ASSERT_EQ(second->bloodPressureReading->systolic(), 132);
+    screen_->toggleNotes(*second, {0, 1});
+    screen_->reloadList();
+    ASSERT_EQ(cellAt(1)->notesLabel->text(), "note 2");
+
+    const BloodPressure first = readingAt({0, 0});
+    EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, first));
+    auto confirmation = presented();
+    ASSERT_TRUE(confirmation);
+    confirmation->delegate->positiveButtonActionInView(*confirmation);
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app());
+    ASSERT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
+    auto top = cellAt(0);
+    auto bottom = cellAt(1);
+    ASSERT_TRUE(top && top->bloodPressureReading && bottom && bottom->bloodPressureReading);
+    EXPECT_EQ(top->bloodPressureReading->systolic(), 132);
+    EXPECT_EQ(top->notesLabel->text(), "note 2") << "its note stays open";
+    EXPECT_EQ(bottom->bloodPressureReading->systolic(), 133);
+    EXPECT_EQ(bottom->notesLabel->text(), "") << "the next reading's note stays closed";
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("BloodPressure"); }));
+  }
+}
+
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");

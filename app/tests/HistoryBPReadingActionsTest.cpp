@@ -368,6 +368,43 @@ TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading)
     ASSERT_TRUE(database);
     ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("BloodPressure"); }));
   }
+
+  // The days of the extended list: the only reading of a day goes, the next day moves up with
+  // its opened note.
+  storeReadings({{kNow - kHour, 131}, {kNow - kDay - kHour, 132}, {kNow - kDay - 2 * kHour, 133}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      (*database)
+          ->object<BloodPressure>(platform::Value((kNow - kDay - 2 * kHour) * 1000))
+          ->setNotes("note of the day before");
+    }));
+  }
+  open("EXTENDED");
+  const auto dayCell = [&](platform::ui::IndexPath path) {
+    screen_->readingsTableView->layoutIfNeeded();
+    return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+        screen_->readingsTableView->cellForRow(path));
+  };
+  ASSERT_EQ(screen_->readingsTableView->numberOfSections(), 2);
+  auto earlier = dayCell({1, 1});
+  ASSERT_TRUE(earlier && earlier->bloodPressureReading);
+  ASSERT_EQ(earlier->bloodPressureReading->systolic(), 133);
+  screen_->toggleNotes(*earlier, {1, 1});
+  screen_->reloadList();
+  const BloodPressure today = readingAt({0, 0});
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, today));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  ASSERT_EQ(screen_->readingsTableView->numberOfSections(), 1);
+  auto moved = dayCell({0, 1});
+  ASSERT_TRUE(moved && moved->bloodPressureReading);
+  EXPECT_EQ(moved->bloodPressureReading->systolic(), 133);
+  EXPECT_EQ(moved->notesLabel->text(), "note of the day before");
 }
 
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {

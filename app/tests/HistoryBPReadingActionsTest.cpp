@@ -272,6 +272,141 @@ TEST_F(HistoryBPReadingActionsTest, TheDeleteNotificationAsksAgainForTheSameRead
   EXPECT_TRUE(stored(second.startDate())->isDeleted());
 }
 
+// The compressed list under the header's morning filter: the confirmed deletion takes the
+// reading out of the rows at once, and the evening readings stay out of them.
+TEST_F(HistoryBPReadingActionsTest, ADeletionUnderTheMorningFilterKeepsTheFilteredList) {
+  // Morning: 11:00 and 10:00; evening: 22:00 and 21:00 the day before (UTC).
+  storeReadings({{kNow - kHour, 141},
+                 {kNow - 2 * kHour, 142},
+                 {kNow - 14 * kHour, 151},
+                 {kNow - 15 * kHour, 152}});
+  open("COMPRESSED");
+  auto model = std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+      screen_->viewModel);
+  ASSERT_TRUE(model);
+  {
+    const int before = posts_;
+    screen_->customDateSelectionView->select(vantaline::DateSelectionType::weekly);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    settleRunLoop(app());
+    ASSERT_EQ(model->fetchType, RF::weekly);
+  }
+  auto picker = screen_->headerView->morningEveningDropdownButton();
+  ASSERT_TRUE(picker && picker->customSelectionPicker);
+  app().settle();
+  picker->didSelectRow(*picker->customSelectionPicker, 1, 0);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(model->bpReadingsFilterSelectedIndex, 1);
+  const auto shownSystolics = [&] {
+    std::vector<int64_t> shown;
+    const int rows = screen_->readingsTableView->numberOfRowsInSection(0);
+    for (int row = 0; row < rows; ++row)
+      shown.push_back(readingAt({0, row}).systolic());
+    return shown;
+  };
+  ASSERT_EQ(shownSystolics(), (std::vector<int64_t>{141, 142}));
+
+  const BloodPressure first = readingAt({0, 0});
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, first));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows right after the yes";
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  ASSERT_TRUE(stored(first.startDate()));
+  EXPECT_TRUE(stored(first.startDate())->isDeleted());
+  EXPECT_EQ(shownSystolics(), (std::vector<int64_t>{142})) << "the rows after the upload";
+}
+
+// The opened note belongs to its reading: deleting a row above it keeps that reading's note
+// open and opens no other, in both list looks.
+TEST_F(HistoryBPReadingActionsTest, ADeletionAboveAnOpenNoteKeepsItOnItsReading) {
+  for (const std::string look : {"EXTENDED", "COMPRESSED"}) {
+    SCOPED_TRACE(look);
+    storeReadings({{kNow - kHour, 131}, {kNow - 2 * kHour, 132}, {kNow - 3 * kHour, 133}});
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] {
+        for (int64_t h = 1; h <= 3; ++h)
+          (*database)
+              ->object<BloodPressure>(platform::Value((kNow - h * kHour) * 1000))
+              ->setNotes("note " + std::to_string(h));
+      }));
+    }
+    open(look);
+    const auto cellAt = [&](int row) {
+      screen_->readingsTableView->layoutIfNeeded();
+      return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+          screen_->readingsTableView->cellForRow({0, row}));
+    };
+    auto second = cellAt(1);
+    ASSERT_TRUE(second && second->bloodPressureReading);
+    ASSERT_EQ(second->bloodPressureReading->systolic(), 132);
+    screen_->toggleNotes(*second, {0, 1});
+    screen_->reloadList();
+    ASSERT_EQ(cellAt(1)->notesLabel->text(), "note 2");
+
+    const BloodPressure first = readingAt({0, 0});
+    EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, first));
+    auto confirmation = presented();
+    ASSERT_TRUE(confirmation);
+    confirmation->delegate->positiveButtonActionInView(*confirmation);
+    platform::ui::MessagePresenter::shared().hideAll();
+    settleRunLoop(app());
+    ASSERT_EQ(screen_->readingsTableView->numberOfRowsInSection(0), 2);
+    auto top = cellAt(0);
+    auto bottom = cellAt(1);
+    ASSERT_TRUE(top && top->bloodPressureReading && bottom && bottom->bloodPressureReading);
+    EXPECT_EQ(top->bloodPressureReading->systolic(), 132);
+    EXPECT_EQ(top->notesLabel->text(), "note 2") << "its note stays open";
+    EXPECT_EQ(bottom->bloodPressureReading->systolic(), 133);
+    EXPECT_EQ(bottom->notesLabel->text(), "") << "the next reading's note stays closed";
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("BloodPressure"); }));
+  }
+
+  // The days of the extended list: the only reading of a day goes, the next day moves up with
+  // its opened note.
+  storeReadings({{kNow - kHour, 131}, {kNow - kDay - kHour, 132}, {kNow - kDay - 2 * kHour, 133}});
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      (*database)
+          ->object<BloodPressure>(platform::Value((kNow - kDay - 2 * kHour) * 1000))
+          ->setNotes("note of the day before");
+    }));
+  }
+  open("EXTENDED");
+  const auto dayCell = [&](platform::ui::IndexPath path) {
+    screen_->readingsTableView->layoutIfNeeded();
+    return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedReadingTableViewCell>(
+        screen_->readingsTableView->cellForRow(path));
+  };
+  ASSERT_EQ(screen_->readingsTableView->numberOfSections(), 2);
+  auto earlier = dayCell({1, 1});
+  ASSERT_TRUE(earlier && earlier->bloodPressureReading);
+  ASSERT_EQ(earlier->bloodPressureReading->systolic(), 133);
+  screen_->toggleNotes(*earlier, {1, 1});
+  screen_->reloadList();
+  const BloodPressure today = readingAt({0, 0});
+  EXPECT_TRUE(screen_->deleteButtonTapped({0, 0}, today));
+  auto confirmation = presented();
+  ASSERT_TRUE(confirmation);
+  confirmation->delegate->positiveButtonActionInView(*confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  ASSERT_EQ(screen_->readingsTableView->numberOfSections(), 1);
+  auto moved = dayCell({0, 1});
+  ASSERT_TRUE(moved && moved->bloodPressureReading);
+  EXPECT_EQ(moved->bloodPressureReading->systolic(), 133);
+  EXPECT_EQ(moved->notesLabel->text(), "note of the day before");
+}
+
 TEST_F(HistoryBPReadingActionsTest, TheNotesPopUpStoresUploadsAndAFailedWriteSendsNothing) {
   storeReadings({{kNow - kHour}, {kNow - 2 * kHour}});
   open("EXTENDED");
@@ -1022,6 +1157,41 @@ TEST_F(HistoryBPCompactScreenTest, TheHeartZoneIconShowsInTheRowsOfReadingsThatH
       EXPECT_EQ(inked, 0) << "nothing is drawn where the slot has no room";
   }
   picture(*navigation_->view(), "CompactHeartZone");
+}
+
+// A note written on a reading of a week the user went back to: the screen stays on that week
+// and shows the note on the reading's row.
+TEST_F(HistoryBPCompactScreenTest, ANoteOnAnEarlierWeeksReadingKeepsThatWeekShown) {
+  storeReadings({{kNow - kHour, 131}, {kNow - 7 * kDay, 147}});
+  openCompact();
+  choose(RF::weekly);
+  settleRunLoop(app());
+  const std::string thisWeek = compact_->selectionView->dateLabel->text();
+  compact_->selectionView->previousDateButton->sendActions(
+      platform::ui::ControlEvent::touchUpInside);
+  settleRunLoop(app());
+  const std::string lastWeek = compact_->selectionView->dateLabel->text();
+  ASSERT_NE(lastWeek, thisWeek);
+  auto earlier = row({1, 0});
+  ASSERT_TRUE(earlier && earlier->bloodPressureReading);
+  ASSERT_EQ(earlier->bloodPressureReading->systolic(), 147);
+  const int64_t noted = earlier->bloodPressureReading->startDate();
+
+  earlier->rightButtons()[1]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto notes = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(notes);
+  notes->didAddNotes("after the walk");
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app());
+  EXPECT_EQ(stored(noted)->notes(), "after the walk");
+  EXPECT_EQ(compact_->selectionView->dateLabel->text(), lastWeek);
+  auto shown = row({1, 0});
+  ASSERT_TRUE(shown && shown->bloodPressureReading);
+  EXPECT_EQ(shown->bloodPressureReading->startDate(), noted) << "the noted reading's row";
+  EXPECT_EQ(shown->bloodPressureReading->notes(), "after the walk");
+  EXPECT_FALSE(shown->notesImageView->isHidden());
 }
 
 TEST_F(HistoryBPCompactScreenTest, DeleteNoteSymptomsAndTheGuidelineExplanation) {

@@ -586,8 +586,8 @@ void HistoryBPViewController::saveNotes(const std::string& text, const BloodPres
   else
     platform::Log::write(platform::LogLevel::Error, hbs::kUnit,
                          "notes: the note could not be stored");
+  // The period shown stays: the list reads the stored note again within it.
   viewModel->loadRoutines();
-  viewModel->updateDateRange(viewModel->fetchType);
   viewModel->loadReadings();
 }
 

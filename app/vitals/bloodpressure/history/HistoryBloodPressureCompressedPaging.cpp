@@ -448,8 +448,14 @@ XValueFormat HistoryBloodPressureCompressedViewModel::xValueFormat() {
 // --- Editing and filters ---
 
 void HistoryBloodPressureCompressedViewModel::deleteReading(const BloodPressure& deleted) {
-  bpReadingsList = removeReading(deleted, bpReadingsList);
-  historyBPReadings = bpReadingsList;
+  // The reading leaves every list it is in; the rows keep their filter and their pages.
+  const int64_t key = deleted.startDate();
+  const auto row = std::find_if(historyBPReadings.begin(), historyBPReadings.end(),
+                                [key](const BloodPressure& r) { return r.startDate() == key; });
+  if (row != historyBPReadings.end())
+    forgetExpandedRow({0, static_cast<int>(row - historyBPReadings.begin())}, false);
+  for (auto* list : {&bpReadingsList, &filteredBpReadingsList, &historyBPReadings})
+    std::erase_if(*list, [key](const BloodPressure& r) { return r.startDate() == key; });
   selectedIndexPath.reset();
 }
 

@@ -530,7 +530,40 @@ std::optional<HistoryItem> HistoryBloodPressureViewModel::reading(
 
 // --- Editing and state ---
 
+void HistoryBloodPressureViewModel::forgetExpandedRow(const platform::ui::IndexPath& removed,
+                                                      bool sectionGone) {
+  // The path a row has once `removed` left; none for the removed row itself.
+  const auto moved = [&](platform::ui::IndexPath path) -> std::optional<platform::ui::IndexPath> {
+    if (path == removed)
+      return std::nullopt;
+    if (sectionGone && path.section > removed.section)
+      --path.section;
+    else if (path.section == removed.section && path.row > removed.row)
+      --path.row;
+    return path;
+  };
+  if (expandedCellIndexPath)
+    expandedCellIndexPath = moved(*expandedCellIndexPath);
+  std::vector<platform::ui::IndexPath> open;
+  for (const auto& path : expandedNotesCellIndexPaths)
+    if (auto kept = moved(path))
+      open.push_back(*kept);
+  expandedNotesCellIndexPaths = std::move(open);
+}
+
 void HistoryBloodPressureViewModel::deleteReading(const BloodPressure& deleted) {
+  // The row the reading had, for the opened notes and sub-readings of the rows after it.
+  std::optional<platform::ui::IndexPath> removedRow;
+  for (size_t day = 0; day < historyReadings.size() && !removedRow; ++day) {
+    const auto& group = historyReadings[day];
+    for (size_t row = 0; row < group.size(); ++row) {
+      const auto* reading = std::get_if<BloodPressure>(&group[row]);
+      if (reading && reading->startDate() == deleted.startDate()) {
+        removedRow = platform::ui::IndexPath{static_cast<int>(day), static_cast<int>(row)};
+        break;
+      }
+    }
+  }
   for (size_t i = bpReadingsList.size(); i-- > 0;) {
     if (bpReadingsList[i].startDate() != deleted.startDate())
       continue;
@@ -557,6 +590,18 @@ void HistoryBloodPressureViewModel::deleteReading(const BloodPressure& deleted) 
     group = std::move(kept);
   }
   selectedIndexPath.reset();
+  if (!removedRow)
+    return;
+  auto& day = historyReadings[static_cast<size_t>(removedRow->section)];
+  std::erase_if(day, [&](const HistoryItem& item) {
+    const auto* reading = std::get_if<BloodPressure>(&item);
+    return reading && reading->startDate() == deleted.startDate();
+  });
+  // The day leaves with its only row, as the next build of the days leaves it out.
+  const bool dayGone = day.empty();
+  if (dayGone)
+    historyReadings.erase(historyReadings.begin() + removedRow->section);
+  forgetExpandedRow(*removedRow, dayGone);
 }
 
 void HistoryBloodPressureViewModel::expandAllNotes(bool expand) {

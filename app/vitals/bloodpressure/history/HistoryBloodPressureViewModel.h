@@ -134,6 +134,9 @@ class HistoryBloodPressureViewModel : public BloodPressureDashboardViewModel {
   virtual void deleteReading(const BloodPressure& reading);
   virtual void expandAllNotes(bool expand);
   void toggleNotesExpansion(const platform::ui::IndexPath& indexPath, bool keepExpanded);
+  // A row that leaves the list takes its opened note and sub-readings with it; the rows under
+  // it in its section move up one, and with `sectionGone` the sections after it move up one.
+  void forgetExpandedRow(const platform::ui::IndexPath& removed, bool sectionGone);
   bool hasReadingsFromSeveralDevices() const;
   void showNextHistoryTutorialOverlay();
   void showNextBPHistoryTutorialOverlay();

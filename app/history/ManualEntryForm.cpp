@@ -312,10 +312,14 @@ void layOutBeside(platform::ui::Label& title,
 int64_t readingStart(platform::Date day, const std::string& time, platform::Date now) {
   const std::string language = appLocalizedLanguage();
   const bool monthFirst = isNorthAmericaRegion();
-  const auto chosen = parseDate(
-      numericDateString(day, language, monthFirst) + " " + time,
-      std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat(),
-      language, platform::TimeZone::current().secondsFromGMT());
+  // Read in the local zone itself, not in today's offset: a day on the other side of a clock
+  // change keeps the time the field shows.
+  platform::DateFormatter formatter;
+  formatter.setTimeZone(platform::TimeZone::current());
+  formatter.setDateFormat(std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") +
+                          Utilities::localizedTimeFormat());
+  formatter.setLocale(platform::Locale(language));
+  const auto chosen = formatter.date(numericDateString(day, language, monthFirst) + " " + time);
   if (!chosen)
     return milliseconds(now);
   const double intoMinute = std::fmod(now.timeIntervalSince1970, 60.0);

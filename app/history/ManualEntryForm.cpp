@@ -312,14 +312,21 @@ void layOutBeside(platform::ui::Label& title,
 int64_t readingStart(platform::Date day, const std::string& time, platform::Date now) {
   const std::string language = appLocalizedLanguage();
   const bool monthFirst = isNorthAmericaRegion();
+  const std::string text = numericDateString(day, language, monthFirst) + " " + time;
+  const std::string format =
+      std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat();
   // Read in the local zone itself, not in today's offset: a day on the other side of a clock
   // change keeps the time the field shows.
+  const platform::TimeZone zone = platform::TimeZone::current();
   platform::DateFormatter formatter;
-  formatter.setTimeZone(platform::TimeZone::current());
-  formatter.setDateFormat(std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") +
-                          Utilities::localizedTimeFormat());
+  formatter.setTimeZone(zone);
+  formatter.setDateFormat(format);
   formatter.setLocale(platform::Locale(language));
-  const auto chosen = formatter.date(numericDateString(day, language, monthFirst) + " " + time);
+  auto chosen = formatter.date(text);
+  // A time the clocks skipped that day reads in the offset before the change, as far after it.
+  if (!chosen)
+    chosen = parseDate(text, format, language,
+                       zone.secondsFromGMT(startOfDay(day).addingTimeInterval(-1)));
   if (!chosen)
     return milliseconds(now);
   const double intoMinute = std::fmod(now.timeIntervalSince1970, 60.0);

@@ -344,7 +344,8 @@ TEST_F(BloodPressureManualEntryTest, AStoredReadingIsManualPlacedAndUploadedByPo
 }
 
 // A day typed on the other side of a clock change keeps the time the field shows: 10:00 in
-// Berlin on that day, whatever the offset of today.
+// Berlin on that day, whatever the offset of today. A time the clocks skipped on that day is the
+// moment as far after the change.
 TEST_F(BloodPressureManualEntryTest, ADayAcrossAClockChangeKeepsTheTimeShown) {
   struct Case {
     const char* what;
@@ -352,10 +353,13 @@ TEST_F(BloodPressureManualEntryTest, ADayAcrossAClockChangeKeepsTheTimeShown) {
     const char* day;
     double start;  // 10:00 in Berlin on that day
     const char* zone;
+    double picked = 0;  // a time picked at this moment, else the one shown
   };
   const Case cases[] = {
       {"a summer day typed in winter", kNow, "15/07/2023", 1'689'408'000, "7200"},
       {"a winter day typed in summer", 1'689'408'000, "15/01/2023", 1'673'773'200, "3600"},
+      // 02:30 on the night the clocks went from 02:00 to 03:00: 03:30 summer time.
+      {"a skipped time", kNow, "26/03/2023", 1'679'794'200, "7200", 1'700'443'800},
   };
   launch("GB");
   for (const Case& c : cases) {
@@ -370,6 +374,10 @@ TEST_F(BloodPressureManualEntryTest, ADayAcrossAClockChangeKeepsTheTimeShown) {
     app().settle();
     ASSERT_EQ(screen_->timeTextField->text(), "10:00 AM");
     type(screen_->dateTextField, c.day);
+    if (c.picked != 0) {
+      screen_->timeChosen(platform::Date(c.picked));
+      ASSERT_EQ(screen_->timeTextField->text(), "2:30 AM");
+    }
     fill("120", "80", "70");
     save();
     ASSERT_FALSE(host_->presentedViewController()) << "saved and closed";

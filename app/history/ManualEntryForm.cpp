@@ -312,11 +312,16 @@ void layOutBeside(platform::ui::Label& title,
 int64_t readingStart(platform::Date day, const std::string& time, platform::Date now) {
   const std::string language = appLocalizedLanguage();
   const bool monthFirst = isNorthAmericaRegion();
+  const std::string text = numericDateString(day, language, monthFirst) + " " + time;
+  const std::string format =
+      std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat();
   // The day's own offset: a morning typed in winter for a summer day stays that morning.
-  const auto chosen = parseLocalDate(
-      numericDateString(day, language, monthFirst) + " " + time,
-      std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat(),
-      language);
+  auto chosen = parseLocalDate(text, format, language);
+  // A time the clocks skipped that day reads in the offset before the change, as far after it.
+  if (!chosen)
+    chosen = parseDate(text, format, language,
+                       platform::TimeZone::current().secondsFromGMT(
+                           startOfDay(day).addingTimeInterval(-1)));
   if (!chosen)
     return milliseconds(now);
   const double intoMinute = std::fmod(now.timeIntervalSince1970, 60.0);

@@ -330,6 +330,32 @@ TEST_F(BPDashboardReadingViewTest, BeforeTheMorningStartYesterdaysWindowsCount) 
   EXPECT_EQ(view_->bpLevelViewTopConstraint->constant(), 90);
 }
 
+// Without windows of the user's own the morning runs to 11:59:59 and the evening from 12:00 on
+// the wall clock, also on the days the clocks go forward or back.
+TEST_F(BPDashboardReadingViewTest, OnTheDaysTheClocksChangeTheOfferedWindowsKeepTheirHours) {
+  struct Case {
+    const char* what;
+    double now;      // 15:00 in Berlin
+    double reading;  // measured that day
+    const char* morning;
+    const char* evening;
+  };
+  const Case cases[] = {
+      {"12:30 on the day the clocks go forward is evening", 1'774'789'200, 1'774'780'200, "RR",
+       "CR"},
+      {"11:30 on the day the clocks go back is morning", 1'792'936'800, 1'792'924'200, "CR", "RR"},
+  };
+  launch("GB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setWallTime(c.now);
+    storeReading(c.reading);
+    show();
+    EXPECT_EQ(marks(view_->morningReadingStatusImages), c.morning);
+    EXPECT_EQ(marks(view_->eveningReadingStatusImages), c.evening);
+  }
+}
+
 TEST_F(BPDashboardReadingViewTest, NorthAmericaNeverShowsTheWindowBlock) {
   launch("US");
   storeReading(kNow - 1800);

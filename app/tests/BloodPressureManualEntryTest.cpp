@@ -5,7 +5,9 @@
 // millisecond kept, and a database that cannot be opened keeping the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,55 @@ TEST_F(BloodPressureManualEntryTest, AStoredReadingIsManualPlacedAndUploadedByPo
   EXPECT_EQ(standIn_->records(kEmail, "/v2/sync/bp").size(), 1u);
   EXPECT_EQ(reminders, 1);
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A day typed on the other side of a clock change keeps the time the field shows: 10:00 in
+// Berlin on that day, whatever the offset of today. A time the clocks skipped on that day is the
+// moment as far after the change.
+TEST_F(BloodPressureManualEntryTest, ADayAcrossAClockChangeKeepsTheTimeShown) {
+  struct Case {
+    const char* what;
+    double now;  // 10:00 in Berlin
+    const char* day;
+    double start;  // 10:00 in Berlin on that day
+    const char* zone;
+    double picked = 0;  // a time picked at this moment, else the one shown
+  };
+  const Case cases[] = {
+      {"a summer day typed in winter", kNow, "15/07/2023", 1'689'408'000, "7200"},
+      {"a winter day typed in summer", 1'689'408'000, "15/01/2023", 1'673'773'200, "3600"},
+      // 02:30 on the night the clocks went from 02:00 to 03:00: 03:30 summer time.
+      {"a skipped time", kNow, "26/03/2023", 1'679'794'200, "7200", 1'700'443'800},
+  };
+  launch("GB");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setWallTime(c.now);
+    // A fresh screen, opened at that moment.
+    screen_ = platform::ui::Storyboard::named("Dashboard")
+                  ->instantiate<AddReadingViewController>("AddReadingViewController");
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({screen_}, false);
+    host_->present(navigation, false);
+    app().settle();
+    ASSERT_EQ(screen_->timeTextField->text(), "10:00 AM");
+    type(screen_->dateTextField, c.day);
+    if (c.picked != 0) {
+      screen_->timeChosen(platform::Date(c.picked));
+      ASSERT_EQ(screen_->timeTextField->text(), "2:30 AM");
+    }
+    fill("120", "80", "70");
+    save();
+    ASSERT_FALSE(host_->presentedViewController()) << "saved and closed";
+    std::optional<BloodPressure> saved;
+    for (auto& reading : storedReadings())
+      if (std::abs(reading.startDate() / 1000.0 - c.start) < 86400 * 60)
+        saved = reading;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->startDate(), static_cast<int64_t>(c.start * 1000));
+    EXPECT_EQ(saved->timeZone(), c.zone);
+    EXPECT_EQ(saved->measurementLocalDate(), saved->startDate() + std::stoll(c.zone) * 1000);
+  }
 }
 
 TEST_F(BloodPressureManualEntryTest, ANonCloudUsersReadingIsNeverMarkedForUpload) {

@@ -320,5 +320,59 @@ TEST_F(MorningEveningPopUpTest, ADatabaseThatCannotBeOpenedShowsTheDefaultsAndKe
   EXPECT_EQ(stored->morningStartHours(), 5);
 }
 
+// The windows are times of the day on the wall clock: on the days the clocks go back or forward
+// they are judged as on any other day.
+TEST_F(MorningEveningPopUpTest, OnTheDaysTheClocksChangeTheWindowsAreJudgedByTheWallClock) {
+  using Windows = std::vector<int>;  // hour and minute of each of the four times
+  struct Case {
+    const char* what;
+    double now;  // 10:00 in Berlin
+    Windows picked;
+    bool accepted;
+  };
+  const double clocksBack = 1'792'918'800;     // 25 October 2026
+  const double clocksForward = 1'774'771'200;  // 29 March 2026
+  const std::vector<Case> cases{
+      {"a whole day but a minute on the day the clocks go back", clocksBack,
+       Windows{0, 0, 11, 59, 12, 0, 23, 59}, true},
+      {"an evening ending at midnight makes a whole day on the day the clocks go forward",
+       clocksForward, Windows{0, 0, 11, 59, 12, 0, 0, 0}, false},
+      {"a morning within the skipped hour", clocksForward, Windows{2, 15, 2, 45, 15, 0, 23, 0},
+       true},
+  };
+  const auto kTypes = {MorningEveningType::morningStartTime, MorningEveningType::morningEndTime,
+                       MorningEveningType::eveningStartTime, MorningEveningType::eveningEndTime};
+  launch("GB");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeWindows(1, 2, 3, 4);
+    setWallTime(c.now);
+    open();
+    size_t i = 0;
+    for (const auto type : kTypes) {
+      pick(type, c.picked[i], c.picked[i + 1]);
+      i += 2;
+    }
+    popUp_->positiveButton();
+    app().settle();
+    EXPECT_EQ(popUp_->timeErrorView->isHidden(), c.accepted);
+    EXPECT_EQ(static_cast<bool>(host_->presentedViewController()), !c.accepted);
+    const auto stored = vantaline::UserTimePref::fetch(kEmail);
+    ASSERT_TRUE(stored);
+    const Windows kept{static_cast<int>(stored->morningStartHours()),
+                       static_cast<int>(stored->morningStartMinutes()),
+                       static_cast<int>(stored->morningEndHours()),
+                       static_cast<int>(stored->morningEndMinutes()),
+                       static_cast<int>(stored->eveningStartHours()),
+                       static_cast<int>(stored->eveningStartMinutes()),
+                       static_cast<int>(stored->eveningEndHours()),
+                       static_cast<int>(stored->eveningEndMinutes())};
+    EXPECT_EQ(kept, c.accepted ? c.picked : (Windows{1, 0, 2, 0, 3, 0, 4, 0}));
+    if (host_->presentedViewController())
+      popUp_->destructiveButton();
+    app().settle();
+  }
+}
+
 }  // namespace
 }  // namespace apptest::morningeveningpopup

@@ -92,6 +92,14 @@ platform::Date later(platform::Date date, double seconds) {
   return platform::Date(date.timeIntervalSince1970 + seconds);
 }
 
+// `seconds` later on the wall clock: on the days the clocks go forward or back the windows keep
+// their hours.
+platform::Date laterOnTheWall(platform::Date date, double seconds) {
+  const auto zone = platform::Calendar::current().timeZone();
+  const platform::Date moment = later(date, seconds);
+  return later(moment, zone.secondsFromGMT(date) - zone.secondsFromGMT(moment));
+}
+
 }  // namespace bpreadingview
 
 std::shared_ptr<BPDashboardReadingView> BPDashboardReadingView::create(platform::ui::Rect frame) {
@@ -444,7 +452,7 @@ void BPDashboardReadingView::countWindow(
 }
 
 void BPDashboardReadingView::updateRequiredReadings() {
-  using bpreadingview::later;
+  using bpreadingview::laterOnTheWall;
   using bpreadingview::shifted;
   const auto now = platform::Clock::now();
   const auto calendar = platform::Calendar::current();
@@ -453,14 +461,14 @@ void BPDashboardReadingView::updateRequiredReadings() {
   windows.loadTimePreferences();
 
   platform::Date morningStart = calendar.startOfDay(now);
-  platform::Date morningEnd = later(morningStart, bpreadingview::kWindowSpanSeconds);
+  platform::Date morningEnd = laterOnTheWall(morningStart, bpreadingview::kWindowSpanSeconds);
   if (windows.morningStartTime && windows.morningEndTime) {
     const bool ahead = *windows.morningStartTime > now;
     morningStart = ahead ? shifted(*windows.morningStartTime, -1) : *windows.morningStartTime;
     morningEnd = ahead ? shifted(*windows.morningEndTime, -1) : *windows.morningEndTime;
   }
-  platform::Date eveningStart = later(morningStart, 12 * 3600);
-  platform::Date eveningEnd = later(eveningStart, bpreadingview::kWindowSpanSeconds);
+  platform::Date eveningStart = laterOnTheWall(morningStart, 12 * 3600);
+  platform::Date eveningEnd = laterOnTheWall(eveningStart, bpreadingview::kWindowSpanSeconds);
   if (windows.eveningStartTime && windows.eveningEndTime && windows.morningStartTime) {
     const bool yesterdays =
         calendar.isDate(*windows.eveningStartTime, now) && now < *windows.morningStartTime;

@@ -169,18 +169,21 @@ UserTimePref MorningEveningViewModel::collectTimePreference() const {
 
 std::optional<bool> MorningEveningViewModel::windowsAreValid(const UserTimePref& preference,
                                                              platform::Date today) {
-  std::array<std::optional<platform::Date>, 4> moments;
+  // The four times are times of the wall clock: they are compared as minutes from the start of
+  // the day (the evening end of the following day when its hour is 12 or less), so that the days
+  // the clocks go back or forward are judged as any other.
+  std::array<int64_t, 4> minutes{};
   for (const auto& entry : kTypes) {
     const auto stored = storedTime(preference, entry.type);
-    moments[static_cast<size_t>(entry.type)] = dateForTime(
-        stored.hour, stored.minute, today, entry.type == MorningEveningType::eveningEndTime);
-    if (!moments[static_cast<size_t>(entry.type)])
+    const bool rolls = entry.type == MorningEveningType::eveningEndTime;
+    if (!dateForTime(stored.hour, stored.minute, today, rolls))
       return std::nullopt;
+    minutes[static_cast<size_t>(entry.type)] =
+        (rolls && stored.hour <= 12 ? 24 * 60 : 0) + stored.hour * 60 + stored.minute;
   }
-  const auto& [morningStart, morningEnd, eveningStart, eveningEnd] = moments;
-  const auto span = static_cast<int64_t>(eveningEnd->timeIntervalSince(*morningStart) / 60);
-  return *morningStart < *morningEnd && *morningEnd < *eveningStart &&
-         *eveningStart < *eveningEnd && span <= kMaximumSpanMinutes;
+  const auto& [morningStart, morningEnd, eveningStart, eveningEnd] = minutes;
+  return morningStart < morningEnd && morningEnd < eveningStart && eveningStart < eveningEnd &&
+         eveningEnd - morningStart <= kMaximumSpanMinutes;
 }
 
 std::pair<platform::Date, platform::Date> MorningEveningViewModel::currentMeasurementDay(

@@ -590,6 +590,47 @@ TEST_F(EcgHistoryScreenTest, OpenedForAReadingShowsItsDayScrolledToItAndForgetsT
     EXPECT_FALSE(vantaline::savedDate(key).has_value()) << key;
 }
 
+// Measured in Tokyo on the morning of one day, opened in New York where that instant is still the
+// evening before: the screen shows the day the reading carries, with the reading in it.
+TEST_F(EcgHistoryScreenTest, OpenedForAReadingMeasuredInAnotherZoneShowsTheReadingsOwnDay) {
+  const int64_t kDay = 24 * kHour;
+  const int64_t measured = (now_ / kDay - 3) * kDay + 23 * kHour;  // 23:00 UTC
+  const int64_t tokyo = measured + 9 * kHour;                      // 08:00 the next day
+  EKGRecord record(recording("duo-tokyo", measured).detachedCopy());
+  record.setTimeZone("32400");
+  record.setMeasurementLocalDate(tokyo);
+  storeRecord(record);
+  BloodPressure reading(combined(measured, std::string("duo-tokyo")).detachedCopy());
+  reading.setTimeZone("32400");
+  reading.updateMeasurementLocalDate();
+  ASSERT_EQ(reading.measurementLocalDate(), tokyo);
+  storeRecord(reading);
+  // A recording of the evening before in New York, that is not of the reading's day.
+  EKGRecord evening(recording("evening-before", measured - 2 * kHour).detachedCopy());
+  evening.setTimeZone("-18000");
+  evening.setMeasurementLocalDate(measured - 7 * kHour);
+  storeRecord(evening);
+
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  auto screen = open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) {
+    s.viewModel->selectedDateSelectionType = vantaline::DateSelectionType::custom;
+    s.viewModel->selectedBpAndEKGReading = reading;
+  });
+  std::vector<std::string> rows;
+  std::optional<int64_t> firstShown;
+  if (screen) {
+    rows = uuids(*screen);
+    if (screen->viewModel->selectedStartDate)
+      firstShown = vantaline::Utilities::localTimestamp(
+          vantaline::milliseconds(*screen->viewModel->selectedStartDate));
+    leave();
+  }
+  platform::TimeZone::setDefault(std::nullopt);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(rows, std::vector<std::string>{"duo-tokyo"});
+  EXPECT_EQ(firstShown, tokyo / kDay * kDay) << "the range starts at the Tokyo day's midnight";
+}
+
 TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {
   recording("solo", now_ - kHour);
   const auto pairReading = combined(now_ - 2 * kHour, std::string("duo"));

@@ -25,6 +25,7 @@
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/reading/EKGCell.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
+#include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
@@ -629,6 +630,42 @@ TEST_F(EcgHistoryScreenTest, OpenedForAReadingMeasuredInAnotherZoneShowsTheReadi
   ASSERT_TRUE(screen);
   EXPECT_EQ(rows, std::vector<std::string>{"duo-tokyo"});
   EXPECT_EQ(firstShown, tokyo / kDay * kDay) << "the range starts at the Tokyo day's midnight";
+}
+
+// Symptoms saved in the editor a row opened are on that row when the editor closes.
+TEST_F(EcgHistoryScreenTest, SymptomsSavedFromARowShowOnItsRowAfterTheEditorCloses) {
+  recording("solo", now_ - kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(uuids(*screen), std::vector<std::string>{"solo"});
+  auto cell = ekgCell(*screen, 0);
+  ASSERT_TRUE(cell);
+  screen->showSymptomsAndOtherOptions(
+      static_cast<int>(vantaline::EKGRecordingAssociatesTypes::Symptoms), "solo");
+  app().settle();
+  auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->navigationController()->presentedViewController());
+  ASSERT_TRUE(wrapper);
+  auto editor = std::dynamic_pointer_cast<vantaline::EKGSymptomsAndOtherOptionsViewController>(
+      wrapper->topViewController());
+  ASSERT_TRUE(editor);
+  editor->availableOptionsCollectionView->layoutIfNeeded();
+  ASSERT_GT(editor->availableOptionsCollectionView->numberOfItemsInSection(0), 0);
+  editor->availableOptionsCollectionView->userSelectItem(platform::ui::IndexPath(0, 0));
+  app().settle();
+  editor->saveButtonAction();
+  app().settle();
+  ASSERT_FALSE(screen->navigationController()->presentedViewController());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto stored = EKGRecord::find("solo", **database);
+  ASSERT_TRUE(stored && stored->categories());
+  ASSERT_EQ(stored->categories()->symptoms().size(), 1u);
+  screen->view()->layoutIfNeeded();
+  auto shown = ekgCell(*screen, 0);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(*shown->symptomButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("symptoms_title") + " (1)");
 }
 
 TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {

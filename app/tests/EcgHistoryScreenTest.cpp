@@ -24,6 +24,7 @@
 #include "ecg/history/HistoryEKGLaterScreens.h"
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/reading/EKGCell.h"
+#include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
 #include "history/CustomHistoryDateSelectionView.h"
@@ -666,6 +667,34 @@ TEST_F(EcgHistoryScreenTest, SymptomsSavedFromARowShowOnItsRowAfterTheEditorClos
   ASSERT_TRUE(shown);
   EXPECT_EQ(*shown->symptomButton->titleForState(platform::ui::ControlState::normal),
             vantaline::localized("symptoms_title") + " (1)");
+}
+
+// The trace turned upside down on the full graph stays so when the row opens the graph again.
+TEST_F(EcgHistoryScreenTest, AGraphChoiceIsWhatTheRowOpensNextTime) {
+  recording("solo", now_ - kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  auto openGraph = [&]() -> std::shared_ptr<vantaline::EKGReadingGraphViewController> {
+    screen->showGraph(screen->viewModel->ekgAndBpReadingsList.at(0));
+    app().settle();
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        screen->navigationController()->presentedViewController());
+    return wrapper ? std::dynamic_pointer_cast<vantaline::EKGReadingGraphViewController>(
+                         wrapper->topViewController())
+                   : nullptr;
+  };
+  auto graph = openGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->graphInvertedButton->tag(), 0);
+  graph->invertActionButton(*graph->graphInvertedButton);
+  graph->cancelAction();
+  app().settle();
+  ASSERT_FALSE(screen->navigationController()->presentedViewController());
+  auto again = openGraph();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->graphInvertedButton->tag(), 1) << "shown inverted, as stored";
+  again->cancelAction();
+  app().settle();
 }
 
 TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {

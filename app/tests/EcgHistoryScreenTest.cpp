@@ -24,7 +24,9 @@
 #include "ecg/history/HistoryEKGLaterScreens.h"
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/reading/EKGCell.h"
+#include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
+#include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
@@ -588,6 +590,111 @@ TEST_F(EcgHistoryScreenTest, OpenedForAReadingShowsItsDayScrolledToItAndForgetsT
        {HistoryEKGViewController::bpEkgCustomStartKey, HistoryEKGViewController::ekgCustomStartKey,
         HistoryEKGViewController::ekgCustomEndKey})
     EXPECT_FALSE(vantaline::savedDate(key).has_value()) << key;
+}
+
+// Measured in Tokyo on the morning of one day, opened in New York where that instant is still the
+// evening before: the screen shows the day the reading carries, with the reading in it.
+TEST_F(EcgHistoryScreenTest, OpenedForAReadingMeasuredInAnotherZoneShowsTheReadingsOwnDay) {
+  const int64_t kDay = 24 * kHour;
+  const int64_t measured = (now_ / kDay - 3) * kDay + 23 * kHour;  // 23:00 UTC
+  const int64_t tokyo = measured + 9 * kHour;                      // 08:00 the next day
+  EKGRecord record(recording("duo-tokyo", measured).detachedCopy());
+  record.setTimeZone("32400");
+  record.setMeasurementLocalDate(tokyo);
+  storeRecord(record);
+  BloodPressure reading(combined(measured, std::string("duo-tokyo")).detachedCopy());
+  reading.setTimeZone("32400");
+  reading.updateMeasurementLocalDate();
+  ASSERT_EQ(reading.measurementLocalDate(), tokyo);
+  storeRecord(reading);
+  // A recording of the evening before in New York, that is not of the reading's day.
+  EKGRecord evening(recording("evening-before", measured - 2 * kHour).detachedCopy());
+  evening.setTimeZone("-18000");
+  evening.setMeasurementLocalDate(measured - 7 * kHour);
+  storeRecord(evening);
+
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  auto screen = open(EKGViewType::bpAndEKG, [&](HistoryEKGViewController& s) {
+    s.viewModel->selectedDateSelectionType = vantaline::DateSelectionType::custom;
+    s.viewModel->selectedBpAndEKGReading = reading;
+  });
+  std::vector<std::string> rows;
+  std::optional<int64_t> firstShown;
+  if (screen) {
+    rows = uuids(*screen);
+    if (screen->viewModel->selectedStartDate)
+      firstShown = vantaline::Utilities::localTimestamp(
+          vantaline::milliseconds(*screen->viewModel->selectedStartDate));
+    leave();
+  }
+  platform::TimeZone::setDefault(std::nullopt);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(rows, std::vector<std::string>{"duo-tokyo"});
+  EXPECT_EQ(firstShown, tokyo / kDay * kDay) << "the range starts at the Tokyo day's midnight";
+}
+
+// Symptoms saved in the editor a row opened are on that row when the editor closes.
+TEST_F(EcgHistoryScreenTest, SymptomsSavedFromARowShowOnItsRowAfterTheEditorCloses) {
+  recording("solo", now_ - kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(uuids(*screen), std::vector<std::string>{"solo"});
+  auto cell = ekgCell(*screen, 0);
+  ASSERT_TRUE(cell);
+  screen->showSymptomsAndOtherOptions(
+      static_cast<int>(vantaline::EKGRecordingAssociatesTypes::Symptoms), "solo");
+  app().settle();
+  auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->navigationController()->presentedViewController());
+  ASSERT_TRUE(wrapper);
+  auto editor = std::dynamic_pointer_cast<vantaline::EKGSymptomsAndOtherOptionsViewController>(
+      wrapper->topViewController());
+  ASSERT_TRUE(editor);
+  editor->availableOptionsCollectionView->layoutIfNeeded();
+  ASSERT_GT(editor->availableOptionsCollectionView->numberOfItemsInSection(0), 0);
+  editor->availableOptionsCollectionView->userSelectItem(platform::ui::IndexPath(0, 0));
+  app().settle();
+  editor->saveButtonAction();
+  app().settle();
+  ASSERT_FALSE(screen->navigationController()->presentedViewController());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto stored = EKGRecord::find("solo", **database);
+  ASSERT_TRUE(stored && stored->categories());
+  ASSERT_EQ(stored->categories()->symptoms().size(), 1u);
+  screen->view()->layoutIfNeeded();
+  auto shown = ekgCell(*screen, 0);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(*shown->symptomButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("symptoms_title") + " (1)");
+}
+
+// The trace turned upside down on the full graph stays so when the row opens the graph again.
+TEST_F(EcgHistoryScreenTest, AGraphChoiceIsWhatTheRowOpensNextTime) {
+  recording("solo", now_ - kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  auto openGraph = [&]() -> std::shared_ptr<vantaline::EKGReadingGraphViewController> {
+    screen->showGraph(screen->viewModel->ekgAndBpReadingsList.at(0));
+    app().settle();
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        screen->navigationController()->presentedViewController());
+    return wrapper ? std::dynamic_pointer_cast<vantaline::EKGReadingGraphViewController>(
+                         wrapper->topViewController())
+                   : nullptr;
+  };
+  auto graph = openGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->graphInvertedButton->tag(), 0);
+  graph->invertActionButton(*graph->graphInvertedButton);
+  graph->cancelAction();
+  app().settle();
+  ASSERT_FALSE(screen->navigationController()->presentedViewController());
+  auto again = openGraph();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->graphInvertedButton->tag(), 1) << "shown inverted, as stored";
+  again->cancelAction();
+  app().settle();
 }
 
 TEST_F(EcgHistoryScreenTest, DeletingRowsUploadsTheirKindsAndTellsTheOpener) {

@@ -5,6 +5,7 @@
 #include "ecg/history/HistoryEKGViewController.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -17,6 +18,20 @@ namespace vantaline {
 namespace historyekgdates {
 
 constexpr double kAnimationSeconds = 0.2;
+
+// Noon, in the current zone, of the day the reading's local measurement time falls on (the wall
+// clock where it was taken). The window compares local times, so a reading taken in another zone
+// is shown on the day it carries, not on the day its instant has here. Noon keeps clear of a
+// clock change.
+platform::Date dayOfReading(const BloodPressure& reading) {
+  constexpr int64_t kDay = 86'400'000;
+  const int64_t local = reading.measurementLocalDate();
+  if (local == 0)
+    return platform::Date(static_cast<double>(reading.startDate() / 1000));
+  const int64_t days = local / kDay - (local % kDay < 0 ? 1 : 0);
+  const platform::Date noon(static_cast<double>(days * (kDay / 1000) + kDay / 2000));
+  return noon.addingTimeInterval(-platform::TimeZone::current().secondsFromGMT(noon));
+}
 
 }  // namespace historyekgdates
 
@@ -190,8 +205,7 @@ void HistoryEKGViewController::showSelectedReadingDay() {
     return;
   didSelectDateSelectionType(viewModel->selectedDateSelectionType);
   customDateSelectionView->select(viewModel->selectedDateSelectionType);
-  const platform::Date day(
-      static_cast<double>(viewModel->selectedBpAndEKGReading->startDate() / 1000));
+  const platform::Date day = historyekgdates::dayOfReading(*viewModel->selectedBpAndEKGReading);
   const platform::Date first = startOfDay(day);
   const platform::Date last = endOfDay(day);
   customReadingsDateSelectionView->setDateRange(first, last);

@@ -148,6 +148,11 @@ void HistoryEKGViewController::viewWillAppear(bool animated) {
   if (auto* tabs = tabBarController())
     tabs->isTabBarHidden = true;
   WQAnalytics::shared().trackScreen(screenViewName());
+  // Back from a screen a row opened (symptoms, the full graph, a report): the rows hold copies of
+  // the records, so they are read again to show what that screen stored.
+  if (hasAppeared_ && !viewModel->selectedBpAndEKGReading)
+    viewModel->fetchFilteredReadings();
+  hasAppeared_ = true;
   showSelectedReadingDay();
   reloadTable();
 }

@@ -213,6 +213,7 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
   bool isEKGRow(int row) const;
   void observeTutorialOverlays();
   bool observingPlayer_ = false;
+  bool hasAppeared_ = false;
   std::optional<bool> showsDeviceIcon_;
 };
 

@@ -810,6 +810,32 @@ TEST_F(HistoricInsightScreenTest, AUserOutsideTheCloudIsOfferedTheUploadsOnceThe
   EXPECT_TRUE(shown()) << "back on the insights, not offered again";
 }
 
+TEST_F(HistoricInsightScreenTest, AnotherDayWhoseAnswerFailsNoLongerShowsTheDayBeforesInsights) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(messages(*screen),
+            (std::vector<std::string>{"Pressure steady yesterday", "Slept well"}));
+  // 7 April is chosen while the service refuses, then while the phone is offline-like (an answer
+  // without the day's insights): neither shows 10 April's cards under 7 April.
+  for (auto fault :
+       {sim::WebServiceStandIn::Fault::withErrorCode("SERVER_BUSY", 500),
+        sim::WebServiceStandIn::Fault::withBody(R"({"success": true, "data": [{}]})")}) {
+    screen->didSelectDateRange({platform::Date(kApr10 + kDay - 1), platform::Date(kApr10)},
+                               HistoricInsightsFrequency::daily);
+    settleRunLoop(app());
+    ASSERT_EQ(messages(*screen),
+              (std::vector<std::string>{"Pressure steady yesterday", "Slept well"}));
+    standIn_->addFault("/historical-insights", fault);
+    screen->didSelectDateRange({platform::Date(kApr7 + kDay - 1), platform::Date(kApr7)},
+                               HistoricInsightsFrequency::daily);
+    settleRunLoop(app());
+    EXPECT_EQ(messages(*screen), std::vector<std::string>{});
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(screen->tableView->backgroundColor(), vantaline::colorFromHexString("F2F2F7", 1));
+  }
+}
+
 // A turn of the tablet keeps the chosen day in the middle of the strip: the strip is centred on
 // it again once the turn is over.
 TEST_F(HistoricInsightTabletTest, ATurnCentresTheStripOnTheChosenDayAgain) {

@@ -148,6 +148,8 @@ void DataManager::removeUserSettings() {
                           "isPairFlowToDashboard",
                           "isKorvaneVideoAlreadyPlayed",
                           "UserInsightsFetchLastTimeStamp",
+                          "createDateOfNewInsight",
+                          "frequencyTypeOfNewInsight",
                           "randomQuestions",
                           "randomQuestionsIndex",
                           "emailAddressForSignUp",

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "account/SignInViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "data/DataManager.h"
@@ -51,10 +52,12 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomTextView.h"
+#include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::historicinsightscreentest {
@@ -565,6 +568,44 @@ TEST_F(HistoricInsightScreenTest, AStoredNewInsightChoosesTheFrequencyAndIsConsu
     screen->cancelButtonAction();
     settleRunLoop(app());
   }
+}
+
+// The first user's new insight, never opened, does not choose the day the next user's insights
+// open on.
+TEST_F(HistoricInsightScreenTest, AnotherUsersUnopenedNewInsightDoesNotChooseTheDay) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Date(static_cast<double>(wall(kApr7)) / 1000)),
+                      "createDateOfNewInsight");
+  defaults->setObject(Value("weekly"), "frequencyTypeOfNewInsight");
+  ASSERT_NO_FATAL_FAILURE(signOutOnTheProfile(app()));
+  const std::string next = "kenji.next@example.com";
+  standIn_->addUser(next, "Next#User-52");
+  standIn_->setHistoricalInsights(next, kSeeded);
+  {
+    // The sign-in screen shows the last address: the next user erases it.
+    auto top = vantaline::topViewController(vantaline::keyWindowRootViewController());
+    auto signIn = std::dynamic_pointer_cast<vantaline::SignInViewController>(top);
+    ASSERT_TRUE(signIn) << (top ? top->className() : "none");
+    auto cell = signIn->signInCell();
+    ASSERT_TRUE(cell && app().tap(cell->emailTextField));
+    while (!cell->emailTextField->text().empty())
+      ASSERT_TRUE(app().deleteBackward());
+  }
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), next, "Next#User-52"));
+  settleRunLoop(app(), 30);
+  // The app asks before it removes the first user's readings.
+  auto confirm = shownAlert();
+  ASSERT_TRUE(confirm && confirm->positiveButton);
+  confirm->positiveButtonAction();
+  settleRunLoop(app(), 30);
+  ASSERT_EQ(vantaline::UserProfileManager::currentUserEmail(), next);
+  vantaline::showHistoricInsights();
+  settleRunLoop(app());
+  auto screen = shown();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::daily);
+  EXPECT_EQ(vantaline::startOfDay(screen->viewModel.selectedDate()), platform::Date(kApr10));
 }
 
 TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards) {

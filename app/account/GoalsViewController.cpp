@@ -458,6 +458,12 @@ void GoalsViewController::populateFields() {
   // that unit (the second field holds the pounds beside whole stones).
   gsApplyPlaceholder(goalViewModel.weightUnit.first, weightTextField);
   gsApplyPlaceholder(GoalsViewModel::poundLabel(), weightSecondaryTextField);
+  shownWeightTexts_ = weightTexts();
+}
+
+std::pair<std::string, std::string> GoalsViewController::weightTexts() const {
+  return {weightTextField ? weightTextField->text() : "",
+          weightSecondaryTextField ? weightSecondaryTextField->text() : ""};
 }
 
 void GoalsViewController::configureInputVisibility() {
@@ -883,10 +889,12 @@ bool GoalsViewController::validateWeightGoal() {
 void GoalsViewController::storeGoals() {
   int64_t sleep =
       (selectedHour ? selectedHour->value : 0) * 60 + (selectedMinute ? selectedMinute->value : 0);
-  double weight = goalViewModel.weightValue;
-  if (goalViewModel.weightUnit.second == UnitType::pound)
-    weight = goalform::poundsToKilograms(static_cast<float>(weight));
   auto stored = UserGoals::current(UserProfileManager::currentUserEmail());
+  // The fields show the stored weight rounded to their unit: left as shown, it is kept as stored
+  // rather than read back from the rounded text.
+  const double weight = stored && weightTexts() == shownWeightTexts_
+                            ? stored->weight()
+                            : goalViewModel.weightInKilograms();
   // A stored sleep goal the wheels cannot show is kept unless a row was picked.
   if (stored && !picked_ && (stored->sleepGoal() < 0 || stored->sleepGoal() >= kMinutesPerDay))
     sleep = stored->sleepGoal();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "account/GoalsViewModel.h"
@@ -146,6 +147,9 @@ class GoalsViewController : public BaseViewController,
   void setSleepPickerShown(bool shown);
   bool isStonesProfile() const;
   double kilogramsOfFields() const;
+  // The weight fields' texts as they were filled from the stored goal.
+  std::pair<std::string, std::string> weightTexts() const;
+  std::pair<std::string, std::string> shownWeightTexts_;
   bool picked_ = false;
   bool saveFailed_ = false;
 };

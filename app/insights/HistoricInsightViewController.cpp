@@ -339,6 +339,13 @@ void HistoricInsightViewController::didSelectDateRange(const DateRangeComponents
       *headerText = text;
   }
   viewModel.updateInsightsViewType(range.startDate, false);
+  // The cards of another period are not this one's: an answer that brings none leaves the period
+  // without cards rather than under the last period's.
+  const std::pair period{frequency, range.startDate.timeIntervalSince1970};
+  if (cardsPeriod_ != period) {
+    viewModel.cellModels.clear();
+    cardsPeriod_ = period;
+  }
   if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
     startLoadingIndicator();
   ProfileRequestType::Payload payload;

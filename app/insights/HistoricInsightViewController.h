@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/DayChange.h"
 #include "insights/HistoricInsightTableHeaderView.h"
@@ -112,6 +113,8 @@ class HistoricInsightViewController : public BaseViewController,
   // The frequency of the period last asked for: the one on screen.
   std::optional<HistoricInsightsFrequency> shownFrequency_;
   uint64_t latestRequest_ = 0;
+  // The period whose insights the cards show: its frequency and its start.
+  std::optional<std::pair<HistoricInsightsFrequency, double>> cardsPeriod_;
   bool offeredCloudUploads_ = false;
   std::shared_ptr<HistoricInsightTableViewCell> sizingCell_;
   std::vector<platform::NotificationCenter::Token> observers_;

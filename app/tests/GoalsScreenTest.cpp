@@ -781,5 +781,52 @@ TEST_F(GoalsScreenTest, SaveFollowsWhatTheGoalsShowAfterEverySequence) {
     }
 }
 
+// A goal weight shown in pounds or in stones is rounded for the field; saving another goal
+// leaves the stored kilograms as they were, and the screen opened again has nothing to save.
+TEST_F(GoalsScreenTest, AnUntouchedWeightInPoundsOrStonesIsSavedAsStored) {
+  markTutorialsSeen();
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  start("lbs");
+  optIn();
+  for (const char* unit : {"lbs", "st"}) {
+    SCOPED_TRACE(unit);
+    auto profile = UserProfile::fetch(kEmail);
+    ASSERT_TRUE(profile);
+    UserProfile edited(profile->detachedCopy());
+    edited.setWeightUnit(unit);
+    store(edited);
+    UserGoals record;
+    record.setEmailAddress(kEmail);
+    record.setSteps(8000);
+    record.setWeight(70);
+    record.setSystolic(130);
+    record.setDiastolic(85);
+    record.setIsSynced(true);
+    store(record);
+    auto goals = openFromProfile();
+    ASSERT_TRUE(goals);
+    EXPECT_EQ(goals->weightTextField->text(), std::string(unit) == "lbs" ? "154.3" : "11");
+    replaceText(goals->stepsTextField, "9000");
+    app().settle();
+    ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+    settleRunLoop(app(), 10);
+    auto kept = storedGoals();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->steps(), 9000);
+    EXPECT_EQ(kept->weight(), 70) << "the weight was not touched";
+    auto posts = userPosts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back()["goals"]["weight"], Value("70.0"));
+    auto again = openFromProfile();
+    ASSERT_TRUE(again);
+    auto save = again->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled) << "nothing changed since the save";
+    ASSERT_TRUE(app().tapBarButton("Back"));
+    settleRunLoop(app(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::goalsscreentest

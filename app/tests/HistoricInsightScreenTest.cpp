@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "account/SignInViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "data/DataManager.h"
@@ -51,10 +52,12 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomTextView.h"
+#include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::historicinsightscreentest {
@@ -567,6 +570,44 @@ TEST_F(HistoricInsightScreenTest, AStoredNewInsightChoosesTheFrequencyAndIsConsu
   }
 }
 
+// The first user's new insight, never opened, does not choose the day the next user's insights
+// open on.
+TEST_F(HistoricInsightScreenTest, AnotherUsersUnopenedNewInsightDoesNotChooseTheDay) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(Value(platform::Date(static_cast<double>(wall(kApr7)) / 1000)),
+                      "createDateOfNewInsight");
+  defaults->setObject(Value("weekly"), "frequencyTypeOfNewInsight");
+  ASSERT_NO_FATAL_FAILURE(signOutOnTheProfile(app()));
+  const std::string next = "kenji.next@example.com";
+  standIn_->addUser(next, "Next#User-52");
+  standIn_->setHistoricalInsights(next, kSeeded);
+  {
+    // The sign-in screen shows the last address: the next user erases it.
+    auto top = vantaline::topViewController(vantaline::keyWindowRootViewController());
+    auto signIn = std::dynamic_pointer_cast<vantaline::SignInViewController>(top);
+    ASSERT_TRUE(signIn) << (top ? top->className() : "none");
+    auto cell = signIn->signInCell();
+    ASSERT_TRUE(cell && app().tap(cell->emailTextField));
+    while (!cell->emailTextField->text().empty())
+      ASSERT_TRUE(app().deleteBackward());
+  }
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), next, "Next#User-52"));
+  settleRunLoop(app(), 30);
+  // The app asks before it removes the first user's readings.
+  auto confirm = shownAlert();
+  ASSERT_TRUE(confirm && confirm->positiveButton);
+  confirm->positiveButtonAction();
+  settleRunLoop(app(), 30);
+  ASSERT_EQ(vantaline::UserProfileManager::currentUserEmail(), next);
+  vantaline::showHistoricInsights();
+  settleRunLoop(app());
+  auto screen = shown();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->viewModel.selectedFrequency, HistoricInsightsFrequency::daily);
+  EXPECT_EQ(vantaline::startOfDay(screen->viewModel.selectedDate()), platform::Date(kApr10));
+}
+
 TEST_F(HistoricInsightScreenTest, AWeeksFirstDayShowsLastWeeksTilesAboveTheCards) {
   // Sunday 7 April opens the week in the United States; the week before holds two readings.
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kApr7 + 9 * kHour));
@@ -808,6 +849,32 @@ TEST_F(HistoricInsightScreenTest, AUserOutsideTheCloudIsOfferedTheUploadsOnceThe
   top->navigationController()->popViewController(false);
   settleRunLoop(app());
   EXPECT_TRUE(shown()) << "back on the insights, not offered again";
+}
+
+TEST_F(HistoricInsightScreenTest, AnotherDayWhoseAnswerFailsNoLongerShowsTheDayBeforesInsights) {
+  ASSERT_NO_FATAL_FAILURE(start(kSeeded));
+  auto screen = openFromMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(messages(*screen),
+            (std::vector<std::string>{"Pressure steady yesterday", "Slept well"}));
+  // 7 April is chosen while the service refuses, then while the phone is offline-like (an answer
+  // without the day's insights): neither shows 10 April's cards under 7 April.
+  for (auto fault :
+       {sim::WebServiceStandIn::Fault::withErrorCode("SERVER_BUSY", 500),
+        sim::WebServiceStandIn::Fault::withBody(R"({"success": true, "data": [{}]})")}) {
+    screen->didSelectDateRange({platform::Date(kApr10 + kDay - 1), platform::Date(kApr10)},
+                               HistoricInsightsFrequency::daily);
+    settleRunLoop(app());
+    ASSERT_EQ(messages(*screen),
+              (std::vector<std::string>{"Pressure steady yesterday", "Slept well"}));
+    standIn_->addFault("/historical-insights", fault);
+    screen->didSelectDateRange({platform::Date(kApr7 + kDay - 1), platform::Date(kApr7)},
+                               HistoricInsightsFrequency::daily);
+    settleRunLoop(app());
+    EXPECT_EQ(messages(*screen), std::vector<std::string>{});
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(screen->tableView->backgroundColor(), vantaline::colorFromHexString("F2F2F7", 1));
+  }
 }
 
 // A turn of the tablet keeps the chosen day in the middle of the strip: the strip is centred on

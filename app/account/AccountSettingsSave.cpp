@@ -18,7 +18,6 @@
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/ViewManager.h"
-#include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -103,8 +102,8 @@ void AccountSettingsViewController::submitAccountSettings() {
     return;
   }
 
-  if (toCloud)
-    setLastSyncTimesToNow();
+  // A switch to the cloud leaves the upload times as they are, so the readings taken on the phone
+  // only are sent by the synchronisation the save starts.
   startLoadingIndicator();
   viewModel->applyLanguageIfChanged();
   const std::string previousLanguage = appLocalizedLanguage();

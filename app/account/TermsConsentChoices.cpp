@@ -14,7 +14,6 @@
 #include "platform/ui/MessagePresenter.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ControlActions.h"
-#include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -33,9 +32,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace termsconsents
 
 void TermsAndConditionsViewController::submitConsentChoices(std::function<void()> completion) {
-  auto cloudOption = firstOption(TermsInfo::FeatureType::cloud);
-  if (cloudOption && cloudOption->selected == false && !UserProfileManager::isCloudFeatureEnabled())
-    setLastSyncTimesToNow();
   auto& consents = ConsentManager::shared();
   if (viewModel->termsGroups)
     for (const auto& group : *viewModel->termsGroups)

@@ -2,7 +2,6 @@
 #include "legal/ConsentManager.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/SynchronizationOperation.h"
-#include "ui/LastSyncTimestamp.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -30,7 +29,8 @@ void UserProfileManager::confirmCloudOptIn(
     const platform::Dictionary& response,
     std::function<void(const platform::Dictionary&)> completion) {
   if (profilecloudoptin::answerSucceeded(response)) {
-    setLastSyncTimesToNow();
+    // The upload times stay where the last upload left them: what was taken while the account
+    // kept its readings on the phone only still waits and goes up with the uploads started here.
     ConsentManager::shared().updateConsents("cloudOptOut", false, ProfileOperation::consentFlag(),
                                             [] {});
     if (auto profile = UserProfile::fetch(currentUserEmail())) {

@@ -15,8 +15,11 @@
 #include "account/AccountSettingsViewController.h"
 #include "account/AccountSettingsViewModel.h"
 #include "base/Authentication.h"
+#include "base/Milliseconds.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/UserProfile.h"
+#include "data/Weight.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Operation.h"
@@ -61,6 +64,8 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace apptest {
 namespace {
@@ -705,6 +710,64 @@ TEST_F(AccountSettingsScreenTest, APictureWrittenInTheBackgroundIsCommittedBefor
   EXPECT_TRUE(platform::files::exists(platform::Sandbox::documents() /
                                       AccountSettingsViewModel::kProfilePicFileName));
   EXPECT_TRUE(AccountSettingsViewModel::loadStoredProfilePicture());
+}
+
+// Readings a phone-only user took before choosing the cloud were never sent: the switch sends
+// them with the synchronisation it starts, so the service keeps the account's whole history.
+TEST_F(AccountSettingsScreenTest, ChoosingTheCloudSendsTheReadingsTakenOnThePhone) {
+  signIn({"BY", false});
+  const int64_t taken = vantaline::currentTimeMilliseconds() - 2 * 86'400'000;
+  struct Taken {
+    std::string path;
+    std::string dateKey;
+    int64_t startDate;
+  };
+  const std::vector<Taken> readings{{"/v2/sync/weight", "measurementDate", taken},
+                                    {"/v2/sync/sleep", "measurementDateFrom", taken + 1000},
+                                    {"/v2/sync/bp", "measurementDate", taken + 2000},
+                                    {"/v2/sync/temp", "measurementDate", taken + 3000}};
+  {
+    vantaline::Weight weight;
+    weight.setStartDate(readings[0].startDate);
+    weight.updateMeasurementLocalDate();
+    weight.setMeasurement(71.5);
+    weight.setUpdatedTimestamp(taken);
+    storeRecord(weight);
+    vantaline::Sleep night;
+    night.setStartDate(readings[1].startDate);
+    night.setEndDate(readings[1].startDate + 7 * 3'600'000);
+    night.setMeasurementLocalDateFrom(readings[1].startDate);
+    night.setMeasurementLocalDateTo(readings[1].startDate + 7 * 3'600'000);
+    night.setTotalSleepTime(420);
+    night.setUpdatedTimestamp(taken);
+    storeRecord(night);
+    vantaline::BloodPressure pressure;
+    pressure.setStartDate(readings[2].startDate);
+    pressure.updateMeasurementLocalDate();
+    pressure.setSystolic(121);
+    pressure.setDiastolic(79);
+    pressure.setPulse(63);
+    pressure.setUpdatedTimestamp(taken);
+    storeRecord(pressure);
+    vantaline::Temperature temperature;
+    temperature.setStartDate(readings[3].startDate);
+    temperature.setMeasurementLocalDate(readings[3].startDate);
+    temperature.setTemperatureInCelsius(36.6);
+    temperature.setUpdatedTimestamp(taken);
+    storeRecord(temperature);
+  }
+  auto screen = openScreen();
+  ASSERT_TRUE(tapCloudSegment(*screen, 1));
+  ASSERT_TRUE(tapSave());
+  ASSERT_TRUE(tapPopUpButton(localized("def_ok")));
+  app().advance(5.0);
+  settle();
+  for (const auto& reading : readings) {
+    std::vector<int64_t> sent;
+    for (const auto& record : standIn().records(kSettingsEmail, reading.path))
+      sent.push_back(record[reading.dateKey].integerValue());
+    EXPECT_EQ(sent, std::vector<int64_t>{reading.startDate}) << reading.path;
+  }
 }
 
 }  // namespace

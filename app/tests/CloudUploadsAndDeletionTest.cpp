@@ -39,7 +39,6 @@
 #include "tests/WebServiceTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
-#include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 
 namespace apptest::clouduploadsanddeletiontest {
@@ -212,7 +211,6 @@ TEST_F(AccountScreensTest, AnAcceptedSwitchRebuildsTheTabBarAndReopensTheLastCho
     auto profile = vantaline::UserProfile::fetch(kEmail);
     ASSERT_TRUE(profile);
     EXPECT_TRUE(profile->cloudOpt());
-    EXPECT_GT(vantaline::lastSyncTimestamp(vantaline::VitalDataCategory::bloodPressure), 1);
     // The full synchronisation follows: a cloud user's readings are downloaded.
     size_t downloads = 0;
     for (const auto& entry : standIn_->journal())

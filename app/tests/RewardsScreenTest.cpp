@@ -507,6 +507,37 @@ TEST_F(RewardsScreenTest, ARefusedOrderShowsItsErrorAndKeepsTheChoiceAndCancelSe
   EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 12345);
 }
 
+TEST_F(RewardsScreenTest, AConfirmedOrderIsSentOnceHoweverOftenRedeemIsTappedAgain) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  auto redeem = openRedeem(*rewards);
+  ASSERT_TRUE(redeem);
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  auto confirmOnce = [&] {
+    (void)app().tap(redeem->redeemButton);
+    app().settle();
+    if (shownAlert())
+      (void)tapPopUpButton(app(), vantaline::localized("def_confirm"));
+  };
+  confirmOnce();
+  // Within the moment before the order leaves, and again once the success shows and is closed,
+  // the user taps Redeem and confirms: the one card is ordered once.
+  EXPECT_FALSE(redeem->redeemButton->isEnabled());
+  EXPECT_EQ(redeem->totalPointsToRedeemLabel->text(), "Total points to redeem: 5,000");
+  EXPECT_FALSE(redeem->totalPointsToRedeemLabel->isHidden());
+  confirmOnce();
+  settleRunLoop(app());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_FALSE(redeem->redeemButton->isEnabled());
+  confirmOnce();
+  settleRunLoop(app());
+  app().advance(1.1);
+  app().settle();
+  EXPECT_EQ(sent("/rewards-gc-generate").size(), 1u);
+  EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 7345);
+  EXPECT_EQ(topScreen(), rewards);
+}
+
 TEST_F(RewardsScreenTest, MinusTakesACardBackAndRecordsItselfEvenAtNone) {
   auto rewards = openRewards(Account{12345, 5000, 5, "EUR"});
   ASSERT_TRUE(rewards);

@@ -233,9 +233,12 @@ std::string HistoryRewardsEarningsViewModel::monthText(Date date) const {
 }
 
 Date HistoryRewardsEarningsViewModel::date(const std::string& text) const {
-  // The month chosen in the picker, kept as "MMMM, yyyy" (not shown as it is).
-  return parseDate(text, "MMMM, yyyy", appLocalizedLanguage(),
-                   platform::TimeZone::current().secondsFromGMT())
+  // The month chosen in the picker, kept as "MMMM, yyyy" (not shown as it is). The picker names
+  // the months in the phone's region format, which may differ from the app's language.
+  const int offset = platform::TimeZone::current().secondsFromGMT();
+  if (auto date = parseDate(text, "MMMM, yyyy", appLocalizedLanguage(), offset))
+    return *date;
+  return parseDate(text, "MMMM, yyyy", platform::Locale::current().identifier(), offset)
       .value_or(Date::now());
 }
 

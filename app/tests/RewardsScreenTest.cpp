@@ -1248,6 +1248,31 @@ TEST_F(RewardsHistoryScreenTest, AMonthIsFetchedOnlyWhenItChangesAndARangeOnlyWh
   EXPECT_EQ(historyRequests().size(), asked + 1);
 }
 
+TEST_F(RewardsHistoryScreenTest, AMonthPickedUnderAnotherRegionFormatStartsTheRange) {
+  // The phone's region format is Portuguese while the app speaks English.
+  struct LocaleReset {
+    ~LocaleReset() { platform::Locale::setCurrent(std::nullopt); }
+  } reset;
+  platform::Locale::setCurrent(platform::Locale("pt_BR"));
+  beforeLaunch_ = [this] { seedHistory(); };
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+  settleRunLoop(app());
+  ASSERT_TRUE(app().tap(earnings.calendarButton));
+  app().settle();
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomMonthSelectionPickerView>(
+      vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 11, 0));
+  settleRunLoop(app());
+  const auto requests = historyRequests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(parameter(requests.back(), "dateFrom"), millis(1701385200));  // 1 Dec 2023, Berlin
+  EXPECT_EQ(earnings.dateLabel->text(), "December 2023 - March 2024");
+}
+
 TEST_F(RewardsHistoryScreenTest, RowsOpenAndCloseAndAnswersThatFailKeepThem) {
   beforeLaunch_ = [this] { seedHistory(); };
   auto rewards = openHistory();

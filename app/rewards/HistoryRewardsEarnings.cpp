@@ -8,6 +8,7 @@
 #include "network/ContentRequestTypes.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
 #include "rewards/RewardsRequests.h"
 #include "rewards/RewardsValues.h"
 #include "ui/DateHelpers.h"
@@ -209,6 +210,8 @@ void HistoryRewardsEarningsViewModel::parseEarnings(const Dictionary& answer,
 void HistoryRewardsEarningsViewModel::appendPlaceholderRow() {
   EarningsInfo row;
   row.measuredTime = Date::now();
+  // "Now" is shown as the phone's today, not as the day in GMT.
+  row.timeZone = platform::TimeZone::current().secondsFromGMT(row.measuredTime);
   row.percentage = defaultStringValue;
   row.totalPoints = defaultStringValue;
   row.weeklyRewardData = titledEmptyInfo("rewards_weekly_bonus_earnings_label");

@@ -1273,6 +1273,32 @@ TEST_F(RewardsHistoryScreenTest, AMonthPickedUnderAnotherRegionFormatStartsTheRa
   EXPECT_EQ(earnings.dateLabel->text(), "December 2023 - March 2024");
 }
 
+TEST_F(RewardsHistoryScreenTest, TheRowOfADayWithoutEarningsIsDatedTodayWhereTheUserIs) {
+  // 08:00 on 16 March in Tokyo is still 15 March in UTC; 21:00 on 15 March in New York is already
+  // 16 March there.
+  const struct {
+    const char* zone;
+    double now;
+    const char* today;
+  } cases[] = {{"Asia/Tokyo", 1710543600, "Mar 16, 2024"},
+               {"America/New_York", 1710550800, "Mar 15, 2024"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    stop();
+    start("phone");
+    platform::TimeZone::setDefault(platform::TimeZone::create(c.zone));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(c.now));
+    auto rewards = openHistory();
+    ASSERT_TRUE(rewards);
+    auto& earnings = *rewards->historyView->earningsView;
+    ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 1);
+    auto row = earningsRow(earnings, 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rewardsView->totalPointsValueLabel->text(), "--");
+    EXPECT_EQ(row->rewardsView->dateLabel->text(), c.today);
+  }
+}
+
 TEST_F(RewardsHistoryScreenTest, RowsOpenAndCloseAndAnswersThatFailKeepThem) {
   beforeLaunch_ = [this] { seedHistory(); };
   auto rewards = openHistory();

@@ -8,6 +8,7 @@
 #include "network/ContentRequestTypes.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
 #include "rewards/RewardsRequests.h"
 #include "rewards/RewardsValues.h"
 #include "ui/DateHelpers.h"
@@ -209,6 +210,8 @@ void HistoryRewardsEarningsViewModel::parseEarnings(const Dictionary& answer,
 void HistoryRewardsEarningsViewModel::appendPlaceholderRow() {
   EarningsInfo row;
   row.measuredTime = Date::now();
+  // "Now" is shown as the phone's today, not as the day in GMT.
+  row.timeZone = platform::TimeZone::current().secondsFromGMT(row.measuredTime);
   row.percentage = defaultStringValue;
   row.totalPoints = defaultStringValue;
   row.weeklyRewardData = titledEmptyInfo("rewards_weekly_bonus_earnings_label");
@@ -233,9 +236,12 @@ std::string HistoryRewardsEarningsViewModel::monthText(Date date) const {
 }
 
 Date HistoryRewardsEarningsViewModel::date(const std::string& text) const {
-  // The month chosen in the picker, kept as "MMMM, yyyy" (not shown as it is).
-  return parseDate(text, "MMMM, yyyy", appLocalizedLanguage(),
-                   platform::TimeZone::current().secondsFromGMT())
+  // The month chosen in the picker, kept as "MMMM, yyyy" (not shown as it is). The picker names
+  // the months in the phone's region format, which may differ from the app's language.
+  const int offset = platform::TimeZone::current().secondsFromGMT();
+  if (auto date = parseDate(text, "MMMM, yyyy", appLocalizedLanguage(), offset))
+    return *date;
+  return parseDate(text, "MMMM, yyyy", platform::Locale::current().identifier(), offset)
       .value_or(Date::now());
 }
 

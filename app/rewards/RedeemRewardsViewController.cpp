@@ -176,12 +176,16 @@ void RedeemRewardsViewController::updateTotals() {
     redeemButton->setEnabled(true);
     redeemButton->setAlpha(1);
   }
+  if (orderState_ != OrderState::choosing) {
+    redeemButton->setEnabled(false);
+    redeemButton->setAlpha(0.5);
+  }
   giftCardLabel->setText(rewardsMoneyText(info.currency, info.cashValue));
 }
 
 void RedeemRewardsViewController::decrementFiveDollarRewardCountAction() {
   const std::string text = fiveDollarRewardCount->text();
-  if (text.empty())
+  if (text.empty() || orderState_ != OrderState::choosing)
     return;
   redeemrewards::track("REWARDS_REDEEM_GIFT_MINUS_ACTION");
   const int64_t count = platform::Value(text).longLongValue();
@@ -199,7 +203,7 @@ void RedeemRewardsViewController::decrementFiveDollarRewardCountAction() {
 
 void RedeemRewardsViewController::incrementFiveDollarRewardCountAction() {
   const std::string text = fiveDollarRewardCount->text();
-  if (text.empty())
+  if (text.empty() || orderState_ != OrderState::choosing)
     return;
   const int64_t count = platform::Value(text).longLongValue();
   const RewardsInfo& info = *viewModel->rewardsInfo;
@@ -235,6 +239,8 @@ void RedeemRewardsViewController::showPopUp(int tag,
 
 void RedeemRewardsViewController::redeemAction() {
   redeemrewards::track("REWARDS_REDEEM_ACTION");
+  if (orderState_ != OrderState::choosing)
+    return;
   auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
   if (!profile)
     return;
@@ -262,6 +268,10 @@ void RedeemRewardsViewController::positiveButtonActionInView(CustomAlertView& al
     popAfterDelay();
     return;
   }
+  if (orderState_ != OrderState::choosing)
+    return;
+  orderState_ = OrderState::sending;
+  updateTotals();
   std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
   platform::DispatchQueue::main()->asyncAfter(redeemrewards::kPopUpDelay, [weak] {
     auto self = std::static_pointer_cast<RedeemRewardsViewController>(weak.lock());
@@ -284,9 +294,12 @@ void RedeemRewardsViewController::handleRedeemResult(const platform::Dictionary&
   platform::ui::ActivityIndicatorOverlay::hide(view());
   const platform::Value success = answer["success"];
   if (!answer.empty() && success.isBool() && success.boolValue()) {
+    orderState_ = OrderState::taken;
     showPopUp(successTag, localized("rewards_redeemed_successfully"), localized("def_ok"), "");
     return;
   }
+  orderState_ = OrderState::choosing;
+  updateTotals();
   if (auto message = localizedServiceErrorMessage(answer))
     showAlert(*message);
 }

@@ -87,6 +87,11 @@ class RedeemRewardsViewController : public BaseViewController,
                  const std::string& positiveTitle,
                  const std::string& negativeTitle);
   void popAfterDelay();
+
+  // A confirmed order is on its way or was taken: the choice is spent and cannot be ordered or
+  // changed again from this screen; a refused order gives it back.
+  enum class OrderState { choosing, sending, taken };
+  OrderState orderState_ = OrderState::choosing;
 };
 
 }  // namespace vantaline

@@ -507,6 +507,37 @@ TEST_F(RewardsScreenTest, ARefusedOrderShowsItsErrorAndKeepsTheChoiceAndCancelSe
   EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 12345);
 }
 
+TEST_F(RewardsScreenTest, AConfirmedOrderIsSentOnceHoweverOftenRedeemIsTappedAgain) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  auto redeem = openRedeem(*rewards);
+  ASSERT_TRUE(redeem);
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  auto confirmOnce = [&] {
+    (void)app().tap(redeem->redeemButton);
+    app().settle();
+    if (shownAlert())
+      (void)tapPopUpButton(app(), vantaline::localized("def_confirm"));
+  };
+  confirmOnce();
+  // Within the moment before the order leaves, and again once the success shows and is closed,
+  // the user taps Redeem and confirms: the one card is ordered once.
+  EXPECT_FALSE(redeem->redeemButton->isEnabled());
+  EXPECT_EQ(redeem->totalPointsToRedeemLabel->text(), "Total points to redeem: 5,000");
+  EXPECT_FALSE(redeem->totalPointsToRedeemLabel->isHidden());
+  confirmOnce();
+  settleRunLoop(app());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_FALSE(redeem->redeemButton->isEnabled());
+  confirmOnce();
+  settleRunLoop(app());
+  app().advance(1.1);
+  app().settle();
+  EXPECT_EQ(sent("/rewards-gc-generate").size(), 1u);
+  EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 7345);
+  EXPECT_EQ(topScreen(), rewards);
+}
+
 TEST_F(RewardsScreenTest, MinusTakesACardBackAndRecordsItselfEvenAtNone) {
   auto rewards = openRewards(Account{12345, 5000, 5, "EUR"});
   ASSERT_TRUE(rewards);
@@ -1215,6 +1246,57 @@ TEST_F(RewardsHistoryScreenTest, AMonthIsFetchedOnlyWhenItChangesAndARangeOnlyWh
   ASSERT_TRUE(app().tap(earnings.dateSelectionView->setButton));
   settleRunLoop(app());
   EXPECT_EQ(historyRequests().size(), asked + 1);
+}
+
+TEST_F(RewardsHistoryScreenTest, AMonthPickedUnderAnotherRegionFormatStartsTheRange) {
+  // The phone's region format is Portuguese while the app speaks English.
+  struct LocaleReset {
+    ~LocaleReset() { platform::Locale::setCurrent(std::nullopt); }
+  } reset;
+  platform::Locale::setCurrent(platform::Locale("pt_BR"));
+  beforeLaunch_ = [this] { seedHistory(); };
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+  settleRunLoop(app());
+  ASSERT_TRUE(app().tap(earnings.calendarButton));
+  app().settle();
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomMonthSelectionPickerView>(
+      vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 11, 0));
+  settleRunLoop(app());
+  const auto requests = historyRequests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(parameter(requests.back(), "dateFrom"), millis(1701385200));  // 1 Dec 2023, Berlin
+  EXPECT_EQ(earnings.dateLabel->text(), "December 2023 - March 2024");
+}
+
+TEST_F(RewardsHistoryScreenTest, TheRowOfADayWithoutEarningsIsDatedTodayWhereTheUserIs) {
+  // 08:00 on 16 March in Tokyo is still 15 March in UTC; 21:00 on 15 March in New York is already
+  // 16 March there.
+  const struct {
+    const char* zone;
+    double now;
+    const char* today;
+  } cases[] = {{"Asia/Tokyo", 1710543600, "Mar 16, 2024"},
+               {"America/New_York", 1710550800, "Mar 15, 2024"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    stop();
+    start("phone");
+    platform::TimeZone::setDefault(platform::TimeZone::create(c.zone));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(c.now));
+    auto rewards = openHistory();
+    ASSERT_TRUE(rewards);
+    auto& earnings = *rewards->historyView->earningsView;
+    ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 1);
+    auto row = earningsRow(earnings, 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rewardsView->totalPointsValueLabel->text(), "--");
+    EXPECT_EQ(row->rewardsView->dateLabel->text(), c.today);
+  }
 }
 
 TEST_F(RewardsHistoryScreenTest, RowsOpenAndCloseAndAnswersThatFailKeepThem) {

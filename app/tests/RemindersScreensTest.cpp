@@ -468,6 +468,37 @@ TEST_F(RemindersScreensTest, SaveKeepsAReminderThatCameDownWhileTheListWasOpen) 
   EXPECT_TRUE(platform::ui::snapshot(picture("KeptDownload")));
 }
 
+// A Canadian user's first start after an update (no app version stored, the ECG warning shown
+// long ago): once the dashboard shows, while the reminder settings' answer is still to come, the
+// measurement reminders and the user's own reminder are planned to ring.
+TEST_F(RemindersScreensTest, ACanadiansFirstStartAfterAnUpdateKeepsTheRemindersRinging) {
+  launch(
+      "phone",
+      [this] {
+        const int64_t monthAgo =
+            platform::Date::now().addingTimeInterval(-30 * 86400).milliseconds();
+        platform::UserDefaults::standard()->setObject(platform::Value(monthAgo),
+                                                      "dateOfShowingDisableEKGWarning");
+        storeReminder(makeReminder("R", "measure", 1234, {{8, 5, {"monday"}}}));
+        storeReminder(makeReminder("W", "weight", 5678, {{19, 30, {"friday"}}}));
+        storeUser(userReminder(1, 10, 0, true, {"monday"}));
+        // The reminder settings' answer is slow to come.
+        standIn_->addFault("/settings", sim::WebServiceStandIn::Fault::held());
+      },
+      "CA");
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the dashboard shows";
+  ASSERT_TRUE(vantaline::UserProfileManager::hasAppVersion()) << "the update was noted";
+  std::vector<std::string> pending;
+  for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+    pending.push_back(request.identifier);
+  std::sort(pending.begin(), pending.end());
+  for (const char* wanted :
+       {"bpNotificationKey_R_1234_2_8_5", "weightNotificationKey_W_5678_6_19_30", "bp_2_10_0"})
+    EXPECT_NE(std::find(pending.begin(), pending.end(), wanted), pending.end())
+        << wanted << " among " << ::testing::PrintToString(pending);
+  standIn_->releaseHeld();
+}
+
 // The edit screen: the stored time picked again leaves Done off; a 24-hour user sees "HH:mm";
 // with a paired watch the general kind and the watch's disclaimer are offered.
 TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {

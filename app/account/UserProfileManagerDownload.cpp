@@ -14,6 +14,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "logging/LogManager.h"
+#include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -282,8 +283,14 @@ std::pair<platform::Date, platform::Date> UserProfileManager::currentDayBounds()
 bool UserProfileManager::refreshReminderNotifications() {
   WQNotifications::shared().removePendingNotifications("ekg", nullptr);
   const bool watchPaired = hasPairedKorvaneWatch(true);
-  if (!watchPaired)
-    ReminderManager::removeAllPendingReminderNotifications();
+  if (!watchPaired) {
+    // The older kinds are matched by containment, which takes the measurement reminders' requests
+    // of those kinds too ("bp" is in "bpNotificationKey"): the user's reminders and the
+    // measurement reminders are planned again after it, so that they keep ringing.
+    ReminderManager::removeAllPendingReminderNotifications(
+        [](bool) { ReminderManager::scheduleUserReminderNotifications(); });
+    ReminderDataManager::replanAllReminderNotifications();
+  }
   return watchPaired;
 }
 

@@ -204,7 +204,10 @@ void UserProfileManager::storeDownloadedReminders(const platform::Array& pages) 
   if (!database)
     return;
   for (const platform::Value& page : pages) {
+    // Documents uploaded by earlier versions carry the list under "reminder".
     const platform::Array* list = page["reminderList"].asArray();
+    if (!list)
+      list = page["reminder"].asArray();
     if (!list)
       continue;
     for (const platform::Value& entry : *list) {

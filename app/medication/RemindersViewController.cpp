@@ -80,7 +80,7 @@ void RemindersViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setupSaveButton();
   if (!isNavigatedFromReminderEditScreen) {
-    reminders = UserReminder::remindersExceptECG(true);
+    readStoredReminders();
     updateCollapseState();
     reload();
   }
@@ -135,7 +135,7 @@ void RemindersViewController::setupCollectionView() {
   auto self = std::static_pointer_cast<RemindersViewController>(shared_from_this());
   grid.setDelegate(self);
   grid.setDataSource(self);
-  reminders = UserReminder::remindersExceptECG(true);
+  readStoredReminders();
   updateCollapseState();
   grid.reloadData();
 }
@@ -297,6 +297,18 @@ void RemindersViewController::reminderEdited(const UserReminder& reminder) {
   setupSaveButton();
 }
 
+void RemindersViewController::readStoredReminders() {
+  reminders = UserReminder::remindersExceptECG(true);
+  keepOpened();
+}
+
+void RemindersViewController::keepOpened() {
+  openedReminders.clear();
+  if (reminders)
+    for (const UserReminder& reminder : *reminders)
+      openedReminders.push_back(RemindersViewModel::unsavedCopy(reminder));
+}
+
 void RemindersViewController::replace(const UserReminder& copy) {
   if (!reminders)
     return;
@@ -311,7 +323,8 @@ void RemindersViewController::saveButtonClick() {
   reminderslist::track("REMINDER_SAVE_ACTION");
   if (!reminders)
     return;
-  reminders = viewModel.saveReminders(*reminders);
+  reminders = viewModel.saveReminders(*reminders, openedReminders);
+  keepOpened();
   updateCollapseState();
   reload();
   auto* navigation = navigationController();

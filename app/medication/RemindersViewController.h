@@ -1,6 +1,7 @@
 // RemindersViewController: the reminders list ("Activity Reminders" of the side menu): one card
 // per user reminder except the ECG one, in ascending id order, on unsaved copies until Save, which
-// stores every listed reminder, starts the watch transfer and the cloud step and pops the screen.
+// stores what the user changed on the list (a reminder that came down meanwhile keeps the rest),
+// starts the watch transfer and the cloud step and pops the screen.
 // A store without any user reminder first gets the bundle's "DefaultReminders", waiting for
 // upload. On phones a card of a reminder that is off starts collapsed (84 points), one that is on
 // expanded (186); on a tablet in landscape three cards share a row, a quarter of the view high.
@@ -57,6 +58,8 @@ class RemindersViewController : public BaseViewController,
   std::shared_ptr<platform::ui::CollectionView> remindersCollectionView;
   RemindersViewModel viewModel;
   std::optional<std::vector<UserReminder>> reminders;
+  // The reminders as the list last read them from the store: Save writes only what differs.
+  std::vector<UserReminder> openedReminders;
   std::map<int, bool> collapseDictionaryValues;
   int selectedReminderPosition = -1;
   bool isNavigatedFromReminderEditScreen = false;
@@ -66,6 +69,10 @@ class RemindersViewController : public BaseViewController,
   // Puts the copy in place of the listed reminder with its id; nothing when none is listed.
   void replace(const UserReminder& copy);
   void reload();
+  // Lists the stored reminders afresh and keeps copies of them as opened.
+  void readStoredReminders();
+  // Keeps copies of the listed reminders as opened.
+  void keepOpened();
   void openEditScreen(const UserReminder& reminder, int row);
 };
 

@@ -55,7 +55,8 @@ void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
     }
   ProfileRequestType::Payload payload;
   const std::string offset = std::to_string(platform::TimeZone::current().secondsFromGMT());
-  payload.details = platform::Dictionary{{"reminder", std::move(reminders)},
+  // Under the key the service answers with: a phone signed in later reads them from there.
+  payload.details = platform::Dictionary{{"reminderList", std::move(reminders)},
                                          {"measurementDateFrom", currentTimeMilliseconds()},
                                          {"timeZone", offset},
                                          {"timeZoneDevice", offset}};

@@ -202,6 +202,10 @@ void SynchronizationManager::startFullSync() {
                   display->historyFeatures.bloodPressure == FeatureType::STANDARD))
     syncDailyTags();
   syncRemindersAndMedicationDetails(HTTPMethod::get);
+  // The user's own reminders: sent when changed here, else brought down, so that a phone signed
+  // in later holds those the user set on another.
+  if (cloud)
+    syncReminderSettings();
   syncDevices();
   if (cloud)
     syncMedicationTracking(HTTPMethod::get);

@@ -5,6 +5,7 @@
 // the watch reminders list with its limit of five. No app service is installed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -47,6 +49,8 @@
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sync/SynchronizationManager.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/ReminderTestSupport.h"
@@ -56,6 +60,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/TimeSelectionView.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::remindersscreenstest {
 namespace {
@@ -110,8 +115,10 @@ class RemindersScreensTest : public ::testing::Test {
   }
   platform::ui::AppHarness& app() { return *harness_; }
 
-  // A signed-in cloud user of the US; `before` stores records before the app starts.
-  void launch(const std::string& device, const std::function<void()>& before = {}) {
+  // A signed-in cloud user of the country; `before` stores records before the app starts.
+  void launch(const std::string& device,
+              const std::function<void()>& before = {},
+              const std::string& country = "US") {
     harness_.emplace(device);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     standIn_ = startStandIn();
@@ -121,12 +128,12 @@ class RemindersScreensTest : public ::testing::Test {
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "deviceSelectionSkipStatus");
     defaults->setBool(true, "isFirstTimeLoginSetupDone");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kUser);
-    profile.setCountry("US");
+    profile.setCountry(country);
     profile.setLocale("en-US");
     profile.setCloudOpt(true);
     profile.setIsSynced(true);
@@ -377,6 +384,119 @@ TEST_F(RemindersScreensTest, CardsChangeCopiesUntilSaveStoresEveryReminder) {
   ASSERT_GT(sent.size(), before) << "the reminders' upload";
   const std::string body = platform::Json::serialize(platform::Value(sent.back())).value_or("");
   EXPECT_NE(body.find("\"enabled\":true"), std::string::npos) << body;
+}
+
+// The cloud's form of a user reminder, as a phone uploads it: its fields, the days as a list.
+platform::Dictionary remindersScreensCloudForm(const UserReminder& reminder) {
+  platform::Dictionary values = reminder.toDictionary();
+  platform::Array days;
+  for (const ReminderDay& day : reminder.days())
+    days.push_back(platform::Value(day.toDictionary()));
+  values.set("days", std::move(days));
+  return values;
+}
+
+// Another phone changes the first reminder while the list is open here; its change comes down.
+// Save then stores the change made on this screen to the second reminder and keeps the other
+// phone's: on this phone, in what goes up and in the list shown.
+TEST_F(RemindersScreensTest, SaveKeepsAReminderThatCameDownWhileTheListWasOpen) {
+  launch("phone", [] {
+    storeUser(userReminder(1, 8, 5, false, {"monday", "wednesday", "friday"}));
+    storeUser(userReminder(2, 20, 0, true, {"sunday"}));
+  });
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+
+  UserReminder theirs = userReminder(1, 6, 30, true, {"tuesday"}, "weight");
+  platform::Array list{
+      platform::Value(remindersScreensCloudForm(theirs)),
+      platform::Value(remindersScreensCloudForm(userReminder(2, 20, 0, true, {"sunday"})))};
+  standIn_->storeRecords(kUser, "/settings?type=reminder",
+                         {platform::Dictionary{{"measurementDateFrom", int64_t{1700000000000}},
+                                               {"reminderList", std::move(list)}}});
+  vantaline::SynchronizationManager::shared().syncReminderSettings();
+  settleRunLoop(app(), 5.0);
+  ASSERT_EQ(stored().at(0).hour(), 6) << "the other phone's change came down";
+
+  // Monday on the second card, then Save.
+  auto second = card(*screen, 1);
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(app().tap(second->days.buttons[1]));
+  app().settle();
+  standIn_->clearJournal();
+  ASSERT_TRUE(tapSave());
+  settleRunLoop(app(), 5.0);
+
+  auto dayOn = [](const UserReminder& reminder, const std::string& name) {
+    for (const ReminderDay& day : reminder.days())
+      if (day.day() == name)
+        return day.enable();
+    return false;
+  };
+  const auto saved = stored();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].hour(), 6) << "the other phone's change is kept";
+  EXPECT_EQ(saved[0].minute(), 30);
+  EXPECT_EQ(saved[0].type(), "weight");
+  EXPECT_TRUE(saved[0].enabled());
+  EXPECT_TRUE(dayOn(saved[0], "tuesday"));
+  EXPECT_FALSE(dayOn(saved[0], "monday"));
+  EXPECT_TRUE(dayOn(saved[1], "monday")) << "this screen's change is stored";
+  EXPECT_TRUE(dayOn(saved[1], "sunday"));
+  EXPECT_EQ(saved[1].hour(), 20);
+
+  const auto sent = posts("/settings");
+  ASSERT_FALSE(sent.empty()) << "the reminders' upload";
+  const platform::Value document = sent.back()["measurements"][0];
+  ASSERT_TRUE(document.isDictionary());
+  for (const auto& key : {"reminderList", "reminder"}) {
+    const platform::Value uploaded = document[key];
+    if (const platform::Array* entries = uploaded.asArray())
+      for (const platform::Value& reminder : *entries)
+        if (reminder["id"] == platform::Value(int64_t{1})) {
+          EXPECT_EQ(reminder["hour"], platform::Value(int64_t{6})) << "not undone in the cloud";
+          EXPECT_EQ(reminder["type"], platform::Value("weight"));
+        }
+  }
+
+  // The list shows the reminder as it now is.
+  auto first = card(*screen, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->reminderTypeLabel->text(), localized("Weight"));
+  EXPECT_NE(first->timeDisplayLabel->text().find("6:30"), std::string::npos)
+      << first->timeDisplayLabel->text();
+  EXPECT_TRUE(platform::ui::snapshot(picture("KeptDownload")));
+}
+
+// A Canadian user's first start after an update (no app version stored, the ECG warning shown
+// long ago): once the dashboard shows, while the reminder settings' answer is still to come, the
+// measurement reminders and the user's own reminder are planned to ring.
+TEST_F(RemindersScreensTest, ACanadiansFirstStartAfterAnUpdateKeepsTheRemindersRinging) {
+  launch(
+      "phone",
+      [this] {
+        const int64_t monthAgo =
+            platform::Date::now().addingTimeInterval(-30 * 86400).milliseconds();
+        platform::UserDefaults::standard()->setObject(platform::Value(monthAgo),
+                                                      "dateOfShowingDisableEKGWarning");
+        storeReminder(makeReminder("R", "measure", 1234, {{8, 5, {"monday"}}}));
+        storeReminder(makeReminder("W", "weight", 5678, {{19, 30, {"friday"}}}));
+        storeUser(userReminder(1, 10, 0, true, {"monday"}));
+        // The reminder settings' answer is slow to come.
+        standIn_->addFault("/settings", sim::WebServiceStandIn::Fault::held());
+      },
+      "CA");
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "the dashboard shows";
+  ASSERT_TRUE(vantaline::UserProfileManager::hasAppVersion()) << "the update was noted";
+  std::vector<std::string> pending;
+  for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+    pending.push_back(request.identifier);
+  std::sort(pending.begin(), pending.end());
+  for (const char* wanted :
+       {"bpNotificationKey_R_1234_2_8_5", "weightNotificationKey_W_5678_6_19_30", "bp_2_10_0"})
+    EXPECT_NE(std::find(pending.begin(), pending.end(), wanted), pending.end())
+        << wanted << " among " << ::testing::PrintToString(pending);
+  standIn_->releaseHeld();
 }
 
 // The edit screen: the stored time picked again leaves Done off; a 24-hour user sees "HH:mm";

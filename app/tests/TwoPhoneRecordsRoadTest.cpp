@@ -34,12 +34,14 @@
 #include "data/Temperature.h"
 #include "data/TransferredModels.h"
 #include "data/UserGoals.h"
+#include "data/UserReminder.h"
 #include "data/Weight.h"
 #include "history/ReadingList.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
+#include "medication/RemindersViewModel.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
@@ -1217,6 +1219,92 @@ TEST_F(TwoPhoneReminderGroupRoadTest, AChangeNotYetSentNeitherDeletesNorRepeatsT
   settleRunLoop(app(), 10);
   for (const Case& c : cases)
     EXPECT_EQ(liveTimes(storedReminders(), c.type), both) << c.type;
+}
+
+// The user's own reminders (the list of the side menu) saved on one phone: the cloud keeps them
+// under the key its answers carry, and a phone signed in afterwards holds them as saved, time,
+// kind, switch and every weekday.
+class TwoPhoneUserRemindersRoadTest : public BPDashboardAppTest {
+ protected:
+  struct Saved {
+    int64_t id;
+    int64_t hour;
+    int64_t minute;
+    const char* type;
+    bool enabled;
+    std::map<std::string, bool> days;
+  };
+  static std::vector<Saved> saved() {
+    return {{1, 7, 45, "measure", true, {{"monday", true}, {"tuesday", false}, {"friday", true}}},
+            {2, 21, 5, "weight", false, {{"sunday", true}, {"saturday", false}}}};
+  }
+  static vantaline::UserReminder made(const Saved& s) {
+    vantaline::UserReminder reminder;
+    reminder.setId(s.id);
+    reminder.setHour(s.hour);
+    reminder.setMinute(s.minute);
+    reminder.setType(s.type);
+    reminder.setEnabled(s.enabled);
+    std::vector<vantaline::ReminderDay> days;
+    for (const auto& [day, on] : s.days)
+      days.emplace_back(std::nullopt, day, on, vantaline::ReminderSkipState::none);
+    reminder.setDays(days);
+    return reminder;
+  }
+  static std::optional<vantaline::UserReminder> storedUserReminder(int64_t id) {
+    auto database = refreshedDatabase();
+    if (!database)
+      return std::nullopt;
+    auto found = database->object<vantaline::UserReminder>(Value(id));
+    return found ? std::optional<vantaline::UserReminder>(
+                       vantaline::RemindersViewModel::unsavedCopy(*found))
+                 : std::nullopt;
+  }
+  static std::map<std::string, bool> daysOf(const vantaline::UserReminder& reminder) {
+    std::map<std::string, bool> days;
+    for (const auto& day : reminder.days())
+      days[day.day()] = day.enable();
+    return days;
+  }
+  static void expectAsSaved(const std::optional<vantaline::UserReminder>& held, const Saved& s) {
+    SCOPED_TRACE(s.id);
+    ASSERT_TRUE(held) << "the reminder is held";
+    EXPECT_EQ(held->hour(), s.hour);
+    EXPECT_EQ(held->minute(), s.minute);
+    EXPECT_EQ(held->type(), s.type);
+    EXPECT_EQ(held->enabled(), s.enabled);
+    EXPECT_EQ(daysOf(*held), s.days);
+  }
+};
+
+TEST_F(TwoPhoneUserRemindersRoadTest, TheRemindersSavedOnOnePhoneReachAPhoneSignedInAfterwards) {
+  launch("US", true);
+  std::vector<vantaline::UserReminder> list;
+  for (const Saved& s : saved())
+    list.push_back(made(s));
+  vantaline::RemindersViewModel().saveReminders(list);
+  settleRunLoop(app(), 10);
+  for (const Saved& s : saved()) {
+    auto held = storedUserReminder(s.id);
+    ASSERT_TRUE(held) << s.id;
+    EXPECT_GE(held->syncTimestamp(), held->updatedTimestamp()) << "sent: " << s.id;
+  }
+
+  // The cloud's newest reminder document lists them under "reminderList", as its answers do.
+  const auto documents = standIn_->records(kEmail, "/settings?type=reminder");
+  ASSERT_FALSE(documents.empty());
+  const platform::Array* listed = documents.back().get("reminderList").asArray();
+  ASSERT_TRUE(listed) << platform::Json::serialize(Value(documents.back())).value_or("");
+  std::vector<Value> ids;
+  for (const Value& reminder : *listed)
+    ids.push_back(reminder["id"]);
+  EXPECT_EQ(ids, (std::vector<Value>{Value(int64_t{1}), Value(int64_t{2})}));
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  for (const Saved& s : saved())
+    expectAsSaved(storedUserReminder(s.id), s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,

@@ -147,9 +147,13 @@ constexpr const char* kEkgReadingsPath = "/v2/sync/ekg-readings";
 constexpr const char* kUserMedicationPath = "/sync/usermedication";
 // The path whose POST carries one paired device as its body.
 constexpr const char* kUserDevicePath = "/user-device";
+// The user's reminder settings: one document per user, each upload replacing the one before.
+constexpr const char* kReminderSettings = "/settings?type=reminder";
 
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
 std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
+  if (collection == kReminderSettings)
+    return std::string("reminderSettings");
   // A paired device is known by its local name, as the app knows it.
   if (collection == kUserDevicePath)
     if (const Value* name = record.find("deviceLocalName"); name && name->isString())
@@ -715,7 +719,9 @@ struct WebServiceStandIn::State {
                          const std::shared_ptr<const std::string>& body) {
     auto& stored = user.records[collection];
     for (const RecordText& record : texts) {
-      const std::string key = record.key ? *record.key : std::string(record.text);
+      const std::string key = collection == kReminderSettings ? *keyField({}, collection)
+                              : record.key                    ? *record.key
+                                                              : std::string(record.text);
       std::optional<StoredRecord> kept;
       if (collection == kEkgReadingsPath)
         if (auto read = platform::Json::parse(record.text); read && read->asDictionary())

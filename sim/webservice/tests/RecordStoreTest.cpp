@@ -355,5 +355,29 @@ TEST(WebServiceStandInRecordStoreTest, ADaysSymptomsAreKeptByTheirDate) {
   EXPECT_EQ(account.standIn().records(kEmail, path).size(), 2u);
 }
 
+// The reminder settings are one document per user: the last upload is what a phone reads back;
+// the event records sharing the path stay apart.
+TEST(WebServiceStandInRecordStoreTest, TheReminderSettingsAreTheLastDocumentUploaded) {
+  Account account;
+  auto upload = [](const char* type, int64_t at, int64_t hour) {
+    Array reminders{Value(Dictionary{{"id", int64_t{1}}, {"hour", hour}})};
+    return written(Value(Dictionary{
+        {"type", type},
+        {"app", "TDM"},
+        {"measurements", Value(Array{Value(Dictionary{{"reminderList", Value(reminders)},
+                                                      {"measurementDateFrom", at}})})}}));
+  };
+  ASSERT_EQ(account.post(upload("reminder", 1700000000000, 7), "/settings"), 200);
+  ASSERT_EQ(account.post(upload("reminder", 1700000060000, 8), "/settings"), 200);
+  ASSERT_EQ(account.post(upload("record", 1700000000000, 9), "/settings"), 200);
+  const Value answer = read(account.page("/settings", "type=reminder&app=TDM"));
+  const Array* pages = answer["data"].asArray();
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->size(), 1u);
+  EXPECT_EQ((*pages)[0]["reminderList"][0]["hour"], Value(int64_t{8}));
+  EXPECT_EQ((*pages)[0]["measurementDateFrom"], Value(int64_t{1700000060000}));
+  EXPECT_EQ(account.standIn().records(kEmail, "/settings?type=record").size(), 1u);
+}
+
 }  // namespace
 }  // namespace recordstoretest

@@ -654,6 +654,8 @@ TEST_F(UiControlsTest, ApplicationStatesPostInThePlatformsOrder) {
   auto& application = Application::shared();
   auto delegate = std::make_shared<Recorder>();
   application.setDelegate(delegate);
+  // Each return to the foreground is announced to screens under the host's name as well.
+  const std::string kHostBecameActive = "NSExtensionHostDidBecomeActiveNotification";
   application.becomeActive();
   application.enterBackground();
   EXPECT_EQ(application.applicationState(), platform::ui::ApplicationState::background);
@@ -680,9 +682,10 @@ TEST_F(UiControlsTest, ApplicationStatesPostInThePlatformsOrder) {
   EXPECT_EQ(
       app.notificationsPosted(),
       (std::vector<std::string>{
-          Application::didBecomeActiveNotification, Application::willResignActiveNotification,
-          Application::didEnterBackgroundNotification, Application::willEnterForegroundNotification,
-          Application::didBecomeActiveNotification, "probe"}));
+          Application::didBecomeActiveNotification, kHostBecameActive,
+          Application::willResignActiveNotification, Application::didEnterBackgroundNotification,
+          Application::willEnterForegroundNotification, Application::didBecomeActiveNotification,
+          kHostBecameActive, "probe"}));
 }
 
 TEST_F(UiControlsTest, DeviceProfilesAndRotation) {

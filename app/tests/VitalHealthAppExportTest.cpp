@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "base/Milliseconds.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/EKGRecord.h"
@@ -24,6 +25,7 @@
 #include "tests/DataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/SleepDataManager.h"
 
 namespace apptest {
 namespace {
@@ -241,6 +243,36 @@ TEST_F(VitalHealthAppExportTest, ANightWithoutLengthIsPassedOverAndTheRunGoesOn)
             8 * 3600.0);
   EXPECT_FALSE(synced<Sleep>(at(0)));
   EXPECT_TRUE(synced<Sleep>(at(1)));
+}
+
+// The export's mark of a night is no change for the cloud: a change another phone made before
+// this phone's export still comes down afterwards, and the mark sends nothing up.
+TEST_F(VitalHealthAppExportTest, AnExportedNightStillTakesAChangeFromAnotherPhone) {
+  Sleep s;
+  s.setStartDate(at(0));
+  s.setEndDate(at(0) + 8 * 3600000);
+  s.setMeasurementLocalDateFrom(at(0));
+  s.setEfficiency(81);
+  s.setUpdatedTimestamp(vantaline::currentTimeMilliseconds());
+  s.setSyncTimestamp(s.updatedTimestamp());
+  put(s);
+  clock_->clock().runFor(60.0);
+  database_->refresh();
+  auto cloud = database_->object<Sleep>(platform::Value(at(0)))->toCloudRecord();
+  cloud.set("sleepEfficiency", platform::Value("93"));
+  cloud.set("modifiedDate", platform::Value(vantaline::currentTimeMilliseconds()));
+  clock_->clock().runFor(60.0);
+  ASSERT_TRUE(exportNow(SleepHealthAppManager::shared()));
+  ASSERT_TRUE(synced<Sleep>(at(0)));
+  auto marked = database_->object<Sleep>(platform::Value(at(0)));
+  ASSERT_TRUE(marked);
+  EXPECT_GE(marked->syncTimestamp(), marked->updatedTimestamp()) << "the mark is not uploaded";
+  vantaline::SleepDataManager::shared().saveDownloadedSleepRecords({platform::Value(cloud)}, false);
+  database_->refresh();
+  auto stored = database_->object<Sleep>(platform::Value(at(0)));
+  ASSERT_TRUE(stored);
+  EXPECT_DOUBLE_EQ(stored->efficiency(), 93.0);
+  EXPECT_TRUE(stored->isHealthAppSynced()) << "not written to the health store twice";
 }
 
 TEST_F(VitalHealthAppExportTest, AnInsertionQueuesOneRunEditsNoneAndInvalidatedWatchesNothing) {

@@ -277,9 +277,10 @@ void Sleep::updateMeasurementLocalDates() {
   setMeasurementLocalDateTo(nightShifted(endDate(), offset));
 }
 
+// The health-store mark is not a change the cloud carries: the change time stays, so that a
+// download of a newer change made on another phone is not taken for an older one waiting here.
 void Sleep::setHealthAppSynced(bool synced, Database& database) {
   setIsHealthAppSynced(synced);
-  setUpdatedTimestamp(currentTimeMilliseconds());
   database.add(*this, platform::db::UpdatePolicy::all);
 }
 

@@ -55,8 +55,7 @@ void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
     }
   ProfileRequestType::Payload payload;
   const std::string offset = std::to_string(platform::TimeZone::current().secondsFromGMT());
-  // Under the key the service answers with: a phone signed in later reads them from there.
-  payload.details = platform::Dictionary{{"reminderList", std::move(reminders)},
+  payload.details = platform::Dictionary{{"reminder", std::move(reminders)},
                                          {"measurementDateFrom", currentTimeMilliseconds()},
                                          {"timeZone", offset},
                                          {"timeZoneDevice", offset}};

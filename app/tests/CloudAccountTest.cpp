@@ -266,7 +266,7 @@ TEST_F(CloudAccountTest, TheReminderUploadCarriesItsDateAndTheOffsetTwice) {
   EXPECT_EQ(sent["measurementDateFrom"], Value(int64_t{1700000000000}));
   EXPECT_EQ(sent["timeZone"], Value("-18000"));
   EXPECT_EQ(sent["timeZoneDevice"], Value("-18000"));
-  EXPECT_TRUE(sent["reminderList"].isArray());
+  EXPECT_TRUE(sent["reminder"].isArray());
 }
 
 // The ECG reminder has its own settings: the upload leaves it out and does not mark it; a
@@ -299,7 +299,7 @@ TEST_F(CloudAccountTest, TheReminderUploadLeavesTheEcgReminderOutAndKeepsAChange
   auto body = platform::Json::parse(standIn().journal().at(0).body);
   ASSERT_TRUE(body);
   std::vector<Value> sent;
-  for (const Value& reminder : *(*body)["measurements"][0]["reminderList"].asArray())
+  for (const Value& reminder : *(*body)["measurements"][0]["reminder"].asArray())
     sent.push_back(reminder["id"]);
   EXPECT_EQ(sent, (std::vector<Value>{Value(int64_t{1}), Value(int64_t{2})}));
   (*database)->refresh();

@@ -449,15 +449,16 @@ TEST_F(RemindersScreensTest, SaveKeepsAReminderThatCameDownWhileTheListWasOpen) 
   ASSERT_FALSE(sent.empty()) << "the reminders' upload";
   const platform::Value document = sent.back()["measurements"][0];
   ASSERT_TRUE(document.isDictionary());
-  for (const auto& key : {"reminderList", "reminder"}) {
-    const platform::Value uploaded = document[key];
-    if (const platform::Array* entries = uploaded.asArray())
-      for (const platform::Value& reminder : *entries)
-        if (reminder["id"] == platform::Value(int64_t{1})) {
-          EXPECT_EQ(reminder["hour"], platform::Value(int64_t{6})) << "not undone in the cloud";
-          EXPECT_EQ(reminder["type"], platform::Value("weight"));
-        }
-  }
+  const platform::Array* entries = document["reminder"].asArray();
+  ASSERT_TRUE(entries) << "the uploaded list";
+  bool uploadedFirst = false;
+  for (const platform::Value& reminder : *entries)
+    if (reminder["id"] == platform::Value(int64_t{1})) {
+      uploadedFirst = true;
+      EXPECT_EQ(reminder["hour"], platform::Value(int64_t{6})) << "not undone in the cloud";
+      EXPECT_EQ(reminder["type"], platform::Value("weight"));
+    }
+  EXPECT_TRUE(uploadedFirst);
 
   // The list shows the reminder as it now is.
   auto first = card(*screen, 0);

@@ -1290,10 +1290,10 @@ TEST_F(TwoPhoneUserRemindersRoadTest, TheRemindersSavedOnOnePhoneReachAPhoneSign
     EXPECT_GE(held->syncTimestamp(), held->updatedTimestamp()) << "sent: " << s.id;
   }
 
-  // The cloud's newest reminder document lists them under "reminderList", as its answers do.
+  // The cloud's newest reminder document lists them under "reminder", the upload's key.
   const auto documents = standIn_->records(kEmail, "/settings?type=reminder");
   ASSERT_FALSE(documents.empty());
-  const platform::Array* listed = documents.back().get("reminderList").asArray();
+  const platform::Array* listed = documents.back().get("reminder").asArray();
   ASSERT_TRUE(listed) << platform::Json::serialize(Value(documents.back())).value_or("");
   std::vector<Value> ids;
   for (const Value& reminder : *listed)

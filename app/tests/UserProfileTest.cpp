@@ -527,8 +527,9 @@ TEST_F(UserProfileTest, TheUploadMarksOnlyRecordsUnchangedSinceItsBodyWasBuilt) 
   EXPECT_EQ(body["cloudOpt"], Value(true));
   EXPECT_FALSE(body.contains("goals"));
   EXPECT_TRUE(stored(kEmail)->cloudOpt());
-  EXPECT_EQ(vantaline::lastSyncTimestamp(vantaline::VitalDataCategory::bloodPressure),
-            vantaline::currentTimeMilliseconds());
+  // The upload times stay where the last upload left them (none here), so the readings kept on
+  // the phone alone until now still go up.
+  EXPECT_EQ(vantaline::lastSyncTimestamp(vantaline::VitalDataCategory::bloodPressure), 1);
 
   // A refusal marks nothing.
   vantaline::UserGoals goals;

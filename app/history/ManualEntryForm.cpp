@@ -319,9 +319,9 @@ int64_t readingStart(platform::Date day, const std::string& time, platform::Date
   auto chosen = parseLocalDate(text, format, language);
   // A time the clocks skipped that day reads in the offset before the change, as far after it.
   if (!chosen)
-    chosen = parseDate(text, format, language,
-                       platform::TimeZone::current().secondsFromGMT(
-                           startOfDay(day).addingTimeInterval(-1)));
+    chosen = parseDate(
+        text, format, language,
+        platform::TimeZone::current().secondsFromGMT(startOfDay(day).addingTimeInterval(-1)));
   if (!chosen)
     return milliseconds(now);
   const double intoMinute = std::fmod(now.timeIntervalSince1970, 60.0);

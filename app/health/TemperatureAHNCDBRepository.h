@@ -1,6 +1,6 @@
 // TemperatureAHNCDBRepository: the temperature readings not yet written to the health store, not
-// historic, measured no later than tomorrowTime (the start of tomorrow when it is made); `since`
-// is ignored.
+// historic, measured values (not the thermometer's range markers), measured no later than
+// tomorrowTime (the start of tomorrow when it is made); `since` is ignored.
 #pragma once
 
 #include "data/DBRepository.h"

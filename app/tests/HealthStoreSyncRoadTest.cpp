@@ -1,11 +1,14 @@
 // The health store in the app as `vantaline` starts it, for a cloud user who linked it, with the
 // web-service stand-in: the store's activity days go up in one upload, another app's temperature
 // becomes a health-store reading that is uploaded, a body mass saved after two syncs is imported
-// once by the one observer, and a monitor's readings become correlations and heart rates.
+// once by the one observer, a monitor's readings become correlations and heart rates, and of the
+// thermometer's readings only the measured one is written to the store.
 #include <gtest/gtest.h>
 
 #include <atomic>
 
+#include "data/TemperatureVitalDataModel.h"
+#include "data/TransferredModels.h"
 #include "data/Weight.h"
 #include "health/HealthAppManager.h"
 #include "platform/app/ApplicationState.h"
@@ -13,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/VitalDataManager.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -164,6 +168,58 @@ TEST_F(HealthStoreSyncRoadTest, AMonitorsReadingsBecomeCorrelationsAndHeartRates
   ASSERT_EQ(pressures.size(), 3u);
   for (const auto& reading : pressures)
     EXPECT_TRUE(reading.isHealthAppSynced());
+}
+
+// The thermometer's readings by sound, one measured and its two range markers (below and above
+// what it measures, whose values are only placeholders): the full sync writes the measured one to
+// the store and never a body temperature of 0 or 65535 degrees.
+TEST_F(HealthStoreSyncRoadTest, OnlyTheThermometersMeasuredReadingReachesTheStore) {
+  struct Sent {
+    int64_t at;
+    double celsius;
+    std::optional<int64_t> level;
+  };
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970);
+  for (const Sent& sent :
+       {Sent{now - 3000, 36.6, std::nullopt}, Sent{now - 2000, 0, 0}, Sent{now - 1000, 65535, 1}}) {
+    TemperatureVitalDataModel model;
+    model.deviceModel = 1;
+    model.startDate = sent.at;
+    model.temperature = sent.celsius;
+    model.temperatureUnit = 0;
+    model.temperatureInCelsius = sent.celsius;
+    model.temperatureLevel = sent.level;
+    model.sequence = 3;
+    model.userId = 1;
+    std::atomic<bool> stored{false};
+    VitalDataManager::shared().saveTransferredData(
+        platform::Dictionary{{VELMOVitalDataTemperatureKey, transferredValue(model)}},
+        platform::Dictionary{{"deviceLocalName", platform::Value("MODEL_TQ_415D_K")},
+                             {"displayName", platform::Value("Sound Thermometer")}},
+        false, [&](platform::Result<bool>) { stored = true; });
+    for (int second = 0; second < 30 && !stored; ++second)
+      app().advance(1);
+    ASSERT_TRUE(stored);
+  }
+  ASSERT_EQ(all<Temperature>().size(), 3u);
+  SynchronizationManager::shared().startFullSync();
+  settleRunLoop(app(), 60);
+
+  auto store = HealthStore::create();
+  std::vector<QuantitySample> written;
+  std::atomic<bool> answered{false};
+  store->samples(T::bodyTemperature, Date(0), Date(4e9), [&](auto found, auto) {
+    written = std::move(found);
+    answered = true;
+  });
+  for (int second = 0; second < 30 && !answered; ++second)
+    app().advance(1);
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].startDate, Date(static_cast<double>(now - 3000)));
+  const double value = written[0].unit == Unit::degreeFahrenheit ? (written[0].value - 32) * 5 / 9
+                                                                 : written[0].value;
+  EXPECT_NEAR(value, 36.6, 1e-6);
 }
 
 }  // namespace

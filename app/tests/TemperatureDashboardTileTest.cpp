@@ -290,6 +290,53 @@ TEST_F(TemperatureDashboardTileTest, InArabicTheTileReadsFromTheRight) {
   }
 }
 
+// The two links under the recording row share its width; a language with long link texts
+// (German: "Messwert manuell hinzufügen") still shows every word of both, each within its half,
+// in either direction of writing.
+TEST_F(TemperatureDashboardTileTest, InGermanBothLinksShowTheirWholeTitles) {
+  struct Restore {
+    ~Restore() {
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::unspecified);
+      vantaline::RegionSettingsManager::shared().setAppLanguage("en-US");
+    }
+  } restore;
+  storeProfile(0);
+  auto r = reading(2023, 11, 14, 8, 0, 36.6);
+  store(r);
+  for (const char* language : {"de", "ar", "en-US"}) {
+    SCOPED_TRACE(language);
+    const bool fromRight = std::string(language) == "ar";
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        fromRight ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                  : platform::ui::SemanticContentAttribute::unspecified);
+    vantaline::RegionSettingsManager::shared().setAppLanguage(language);
+    auto tile = showTile();
+    auto& view = *tile->temperatureView;
+    ASSERT_FALSE(view.seeYourTrendButton->isHidden());
+    view.layoutIfNeeded();
+    const auto manual = view.manualReadingButton->frame();
+    const auto trend = view.seeYourTrendButton->frame();
+    EXPECT_TRUE(manual.intersection(trend).isEmpty());
+    for (auto* link : {view.manualReadingButton.get(), view.seeYourTrendButton.get()}) {
+      auto& title = *link->titleLabel();
+      SCOPED_TRACE(title.text());
+      link->layoutIfNeeded();
+      EXPECT_FALSE(title.textIsCut());
+      const auto words = title.convertRectTo(title.drawnTextRect(), &view);
+      const auto box = link->frame();
+      EXPECT_GE(words.minX(), box.minX() - 0.5);
+      EXPECT_LE(words.maxX(), box.maxX() + 0.5);
+      EXPECT_GE(words.minY(), box.minY() - 0.5);
+      EXPECT_LE(words.maxY(), box.maxY() + 0.5);
+    }
+    if (std::string(language) == "de") {
+      EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-reading-de")));
+    }
+    delegate_->window()->setRootViewController(nullptr);
+  }
+}
+
 TEST_F(TemperatureDashboardTileTest, SeeYourTrendOpensTheTemperatureHistory) {
   auto stored = reading(2023, 11, 14, 8, 0, 36.8);
   store(stored);

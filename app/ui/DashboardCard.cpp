@@ -119,6 +119,12 @@ void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualRead
   trend.setTitle("  " + localized("def_see_your_trend"));
   setUnderlinedTitle(trend, "  " + localized("def_see_your_trend"));
   manualReading.setTitle("  " + localized("bp_manual_reading"));
+  // Each link has half the row: a long title (German) goes on to a second line rather than
+  // losing its last word.
+  for (auto* link : {&trend, &manualReading}) {
+    link->titleLabel()->setNumberOfLines(2);
+    link->titleLabel()->setLineBreakMode(platform::ui::LineBreakMode::byWordWrapping);
+  }
 }
 
 double scrollingContentHeight(double tileHeight, double designHeight) {

@@ -57,7 +57,8 @@ void showHealthStoreMark(platform::ui::View& mark, const std::string& appData);
 void showLatestOrEmpty(bool hasReading,
                        platform::ui::View& empty,
                        std::initializer_list<platform::ui::View*> reading);
-// The trend link's and the manual reading button's titles ("See your trend" underlined).
+// The trend link's and the manual reading button's titles ("See your trend" underlined), each on
+// up to two lines.
 void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualReading);
 // The height of a card's scrolling content in a tile `tileHeight` high: at least the card's
 // design height (its graph at the design's height and its whole panel), so that a shorter tile

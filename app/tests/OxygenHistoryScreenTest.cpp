@@ -354,6 +354,31 @@ TEST_F(OxygenHistoryScreenTest, NoTextIsKeptUnderTheGraphOrTheList) {
   EXPECT_EQ(hiddenTexts(), 0u) << "chart mode again";
 }
 
+// After a flight west the newer reading's wall clock lies behind the older one's: the day graph
+// still draws both (the New York reading once had no hour of its own and was left out).
+TEST_F(OxygenHistoryScreenTest, TheDayGraphDrawsAReadingTakenAfterAFlightWest) {
+  // 14 November 09:00 in Tokyo, then 13 November 20:00 in New York, two hours later.
+  auto tokyo = oxygen::reading(2023, 11, 14, 9, 0, 95);
+  storeRecord(tokyo);
+  auto newYork = oxygen::reading(2023, 11, 14, 11, 0, 91);
+  newYork.setTimeZone("-18000");
+  newYork.updateMeasurementLocalDate();
+  storeRecord(newYork);
+  open();
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::all);
+  ASSERT_FALSE(graph().chartView->isHidden());
+  auto data = graph().chartView->data();
+  ASSERT_TRUE(data);
+  std::vector<double> drawn;
+  for (const auto& set : data->dataSets())
+    if (auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set))
+      for (const auto& entry : line->entries())
+        drawn.push_back(entry->y);
+  std::sort(drawn.begin(), drawn.end());
+  drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<double>{91, 95}));
+}
+
 TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {
   storeDays(3);
   struct Case {

@@ -221,6 +221,12 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
             if (!present.count(candidate))
               append(candidate);
           }
+          // A group whose hour lies before the one before it (a reading taken after a flight
+          // west, at a wall clock behind the earlier one's) is reached by no step: it keeps its
+          // own position, so its readings are drawn.
+          if (const ReadingDate* last = lastDate();
+              last && groupWallClock(*last) != groupWallClock(cur) && !present.count(cur))
+            append(cur);
           break;
         }
         default: {

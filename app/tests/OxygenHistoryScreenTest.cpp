@@ -428,7 +428,8 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
     EXPECT_NEAR(middle(*cell->pulseLabel), middle(*header->bmiLabel), 1);
   }
 
-  // Share from the list: the oldest and the newest reading on screen.
+  // Share from the list: the moments of the oldest and the newest reading on screen (their wall
+  // clocks written as GMT once stood 9 hours later, an evening reading on the next day).
   const auto visible = screen_->readingsTableView->indexPathsForVisibleRows();
   ASSERT_FALSE(visible.empty());
   const auto& rows = screen_->viewModel->historyBOReadings;
@@ -443,9 +444,9 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
   EXPECT_EQ(share->selectedShareType, vantaline::ShareType::Oxygen);
   ASSERT_TRUE(share->handedStartDate);
   EXPECT_EQ(share->handedStartDate->timeIntervalSince1970,
-            static_cast<double>(oldest.startDate() / 1000 + oxygen::kTokyo));
+            static_cast<double>(oldest.startDate() / 1000));
   EXPECT_EQ(share->handedEndDate.timeIntervalSince1970,
-            static_cast<double>(newest.startDate() / 1000 + oxygen::kTokyo));
+            static_cast<double>(newest.startDate() / 1000));
   navigation_->popViewController(false);
   app().settle();
 

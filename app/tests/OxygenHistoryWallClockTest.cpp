@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "history/ReadingList.h"
+#include "platform/foundation/TimeZone.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/DateHelpers.h"
@@ -110,6 +112,34 @@ TEST_F(OxygenHistoryWallClockTest, EveryReadingOfATripOrADaylightSavingNightIsDr
       EXPECT_EQ(points(c.type, c.readings), c.expected);
     }
   }
+}
+
+// A report shared from the list starts and ends on the days its rows show, in the phone's zone
+// (Tokyo): an evening reading once handed the next day, one taken in New York a day and more
+// later.
+TEST_F(OxygenHistoryWallClockTest, AListsSharedRangeStaysOnTheDaysOfItsRows) {
+  ASSERT_EQ(platform::TimeZone::current().secondsFromGMT(platform::Date::now()), kTokyo);
+  struct Case {
+    const char* name;
+    BloodOxygen reading;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"Tokyo, morning", readingAt(2023, 11, 7, 8, 0, kTokyo, 95), "Nov 07 08:00"},
+      {"Tokyo, evening", readingAt(2023, 11, 7, 20, 30, kTokyo, 95), "Nov 07 20:30"},
+      {"Tokyo, last minute", readingAt(2023, 11, 7, 23, 59, kTokyo, 95), "Nov 07 23:59"},
+      {"New York, night", readingAt(2023, 11, 7, 22, 0, kNewYork, 95), "Nov 07 22:00"},
+      {"no zone", readingAt(2023, 11, 7, 22, 0, 0, 95), "Nov 07 22:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto date = readingShareDate(c.reading);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(dateString(*date, kTokyo, "en-US", "MMM dd HH:mm"), c.day);
+  }
+  BloodOxygen unreadable = readingAt(2023, 11, 7, 8, 0, kTokyo, 95);
+  unreadable.setTimeZone("GMT+9");
+  EXPECT_FALSE(readingShareDate(unreadable));
 }
 
 }  // namespace oxygenwallclock

@@ -97,9 +97,26 @@ TEST_F(OxygenHistoryWallClockTest, EveryReadingOfATripOrADaylightSavingNightIsDr
     std::vector<BloodOxygen> readings;
     std::vector<std::string> expected;
   };
+  // After the flight an hour of the wall clock comes again: its readings share its position.
+  const std::vector<BloodOxygen> hourAgain{
+      readingAt(2026, 1, 5, 8, 0, kTokyo, 95), readingAt(2026, 1, 5, 9, 0, kTokyo, 97),
+      readingAt(2026, 1, 5, 8, 20, kNewYork, 91), readingAt(2026, 1, 5, 9, 40, kNewYork, 93),
+      readingAt(2026, 1, 5, 11, 0, kNewYork, 90)};
+  const std::vector<BloodOxygen> dayAgain{readingAt(2026, 1, 5, 8, 0, kTokyo, 95),
+                                          readingAt(2026, 1, 6, 8, 0, kTokyo, 97),
+                                          readingAt(2026, 1, 5, 20, 0, kNewYork, 91)};
+  const std::vector<BloodOxygen> monthAgain{readingAt(2026, 1, 31, 8, 0, kTokyo, 95),
+                                            readingAt(2026, 2, 1, 8, 0, kTokyo, 97),
+                                            readingAt(2026, 1, 31, 20, 0, kNewYork, 91)};
   const Case cases[] = {
       {"day, the trip", RF::all, trip, {"Jan 05 08:00: 95", "Jan 04 20:00: 91"}},
+      {"day, an hour again",
+       RF::all,
+       hourAgain,
+       {"Jan 05 08:00: 93", "Jan 05 09:00: 95", "Jan 05 11:00: 90"}},
       {"week, the trip", RF::weekly, trip, {"Jan 05: 95", "Jan 04: 91"}},
+      {"week, a day again", RF::weekly, dayAgain, {"Jan 05: 93", "Jan 06: 97"}},
+      {"year, a month again", RF::yearly, monthAgain, {"Jan 01: 93", "Feb 01: 97"}},
       {"month, the trip", RF::monthly, trip, {"Jan 05: 95", "Jan 04: 91"}},
       {"year, the trip", RF::yearly, trip, {"Jan 01: 93"}},
       {"day, the night of the change", RF::all, night, {"Nov 01 01:00: 94", "Nov 01 03:00: 90"}},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CalendarDates.h"
 #include "base/VitalDataCategory.h"
 #include "history/ReadingPages.h"
 #include "platform/foundation/Date.h"
@@ -163,15 +164,17 @@ void dropReading(std::vector<Record>& list, int64_t startDate) {
   std::erase_if(list, [startDate](const Record& r) { return r.startDate() == startDate; });
 }
 
-// A reading's moment for a shared report: its start in whole seconds plus its time-zone text read
-// as seconds; none when that text is not a number.
+// A reading's moment for a shared report, on the phone's calendar: its wall-clock time (its start
+// in whole seconds plus its time-zone text read as seconds) taken as a time of the phone's zone,
+// so that the report's days are the days its rows show (for a reading of the phone's own zone,
+// its start); none when that text is not a number.
 template <class Record>
 std::optional<platform::Date> readingShareDate(const Record& reading) {
   const std::string& text = reading.timeZone();
   if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
     return std::nullopt;
-  return platform::Date(
-      static_cast<double>(reading.startDate() / 1000 + platform::Value(text).integerValue()));
+  return removingLocalTimeZoneOffset(platform::Date(
+      static_cast<double>(reading.startDate() / 1000 + platform::Value(text).integerValue())));
 }
 
 // Queues the upload of the category's changed records ("POST") on a background queue.

@@ -354,6 +354,31 @@ TEST_F(OxygenHistoryScreenTest, NoTextIsKeptUnderTheGraphOrTheList) {
   EXPECT_EQ(hiddenTexts(), 0u) << "chart mode again";
 }
 
+// After a flight west the newer reading's wall clock lies behind the older one's: the day graph
+// still draws both (the New York reading once had no hour of its own and was left out).
+TEST_F(OxygenHistoryScreenTest, TheDayGraphDrawsAReadingTakenAfterAFlightWest) {
+  // 14 November 09:00 in Tokyo, then 13 November 20:00 in New York, two hours later.
+  auto tokyo = oxygen::reading(2023, 11, 14, 9, 0, 95);
+  storeRecord(tokyo);
+  auto newYork = oxygen::reading(2023, 11, 14, 11, 0, 91);
+  newYork.setTimeZone("-18000");
+  newYork.updateMeasurementLocalDate();
+  storeRecord(newYork);
+  open();
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::all);
+  ASSERT_FALSE(graph().chartView->isHidden());
+  auto data = graph().chartView->data();
+  ASSERT_TRUE(data);
+  std::vector<double> drawn;
+  for (const auto& set : data->dataSets())
+    if (auto line = std::dynamic_pointer_cast<platform::charts::LineDataSet>(set))
+      for (const auto& entry : line->entries())
+        drawn.push_back(entry->y);
+  std::sort(drawn.begin(), drawn.end());
+  drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<double>{91, 95}));
+}
+
 TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {
   storeDays(3);
   struct Case {
@@ -403,7 +428,8 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
     EXPECT_NEAR(middle(*cell->pulseLabel), middle(*header->bmiLabel), 1);
   }
 
-  // Share from the list: the oldest and the newest reading on screen.
+  // Share from the list: the moments of the oldest and the newest reading on screen (their wall
+  // clocks written as GMT once stood 9 hours later, an evening reading on the next day).
   const auto visible = screen_->readingsTableView->indexPathsForVisibleRows();
   ASSERT_FALSE(visible.empty());
   const auto& rows = screen_->viewModel->historyBOReadings;
@@ -418,9 +444,9 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
   EXPECT_EQ(share->selectedShareType, vantaline::ShareType::Oxygen);
   ASSERT_TRUE(share->handedStartDate);
   EXPECT_EQ(share->handedStartDate->timeIntervalSince1970,
-            static_cast<double>(oldest.startDate() / 1000 + oxygen::kTokyo));
+            static_cast<double>(oldest.startDate() / 1000));
   EXPECT_EQ(share->handedEndDate.timeIntervalSince1970,
-            static_cast<double>(newest.startDate() / 1000 + oxygen::kTokyo));
+            static_cast<double>(newest.startDate() / 1000));
   navigation_->popViewController(false);
   app().settle();
 

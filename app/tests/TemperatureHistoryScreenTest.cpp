@@ -505,10 +505,12 @@ TEST_F(TemperatureHistoryScreenTest, ShareReportsTheListsVisibleReadingsOrTheGra
   auto options = shared();
   ASSERT_TRUE(options && options->startDate && options->endDate);
   EXPECT_EQ(options->viewType, vantaline::ShareType::Temperature);
+  // The readings' own moments (their wall clocks written as GMT stood 9 hours later, an evening
+  // reading on the next day).
   EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970),
-            oldest.startDate() / 1000 + kTokyo);
+            oldest.startDate() / 1000);
   EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
-            newest.startDate() / 1000 + kTokyo);
+            newest.startDate() / 1000);
 
   ASSERT_TRUE(app().tap(screen->temperatureHeaderView->selectionViewButton));
   app().advance(1);

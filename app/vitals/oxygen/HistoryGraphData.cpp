@@ -155,14 +155,19 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
   const GraphGapRule rule = graphGapRule(type);
   // The groups among the positions, and the day text of the last position, kept as they grow so
   // that the build stays linear.
-  std::unordered_set<ReadingDate> present;
+  // The wall-clock starts of the groups among the positions (one position per hour, day or month
+  // of the wall clock, whatever the offset it was made at).
+  std::unordered_set<int64_t> presentWallClocks;
   std::optional<std::string> lastDay;
   auto append = [&](const GraphPosition& position) {
     positions.push_back(position);
     if (const auto* date = std::get_if<ReadingDate>(&position)) {
-      present.insert(*date);
+      presentWallClocks.insert(milliseconds(groupWallClock(*date)));
       lastDay.reset();
     }
+  };
+  auto hasPositionAtWallClock = [&](const ReadingDate& date) {
+    return presentWallClocks.count(milliseconds(groupWallClock(date))) > 0;
   };
   auto lastDate = [&]() -> const ReadingDate* {
     return positions.empty() ? nullptr : std::get_if<ReadingDate>(&positions.back());
@@ -212,15 +217,19 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
           break;
         }
         case ReadingFetchType::all: {
+          // An hour that has its position already (at this offset or another: the hour repeated
+          // when daylight saving ends, or after a flight west) is not added again, so that every
+          // reading is drawn once.
           for (int64_t s = 0; s <= gap; ++s) {
             const ReadingDate candidate{
                 prev.date.addingTimeInterval(static_cast<double>(s) * 3600.0), prev.timeZone};
-            const ReadingDate* last = lastDate();
-            if (last && groupWallClock(candidate) == groupWallClock(*last))
-              continue;
-            if (!present.count(candidate))
+            if (!hasPositionAtWallClock(candidate))
               append(candidate);
           }
+          // A group whose hour lies before the one before it (after a flight west) is reached by
+          // no step: it gets its own position unless its hour has one.
+          if (!hasPositionAtWallClock(cur))
+            append(cur);
           break;
         }
         default: {
@@ -239,8 +248,7 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
     const ReadingDate* last = lastDate();
     bool standsForPrev = false;
     if (type == ReadingFetchType::all)
-      standsForPrev =
-          (last && groupWallClock(*last) == groupWallClock(prev)) || present.count(prev);
+      standsForPrev = hasPositionAtWallClock(prev);
     else
       standsForPrev = last && lastDayText() == groupDayText(prev);
     if (!standsForPrev)

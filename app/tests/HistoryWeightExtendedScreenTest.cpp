@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "account/ProfileScreens.h"
@@ -545,6 +546,41 @@ TEST_F(HistoryWeightExtendedScreenTest,
   EXPECT_EQ(screen_->tableView->numberOfRowsInSection(0), static_cast<int>(before - 1));
   EXPECT_NE(model.historyWeightReadings.front().startDate(), kept.startDate());
   EXPECT_FALSE(screen_->refreshControl->isRefreshing());
+}
+
+// A reading deleted from the first page of the list: the graph then pages back through every
+// other reading, the one that moved up into the first page's end included, and the list the
+// graph's pages give holds them all.
+TEST_F(HistoryWeightExtendedScreenTest, AfterADeletionThePagesStillReachEveryReading) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::all);
+  ASSERT_EQ(model.pageSize(), 10);
+  const auto newest = model.historyWeightReadings.front();
+  screen_->requestDeletion(newest);
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 2);
+  auto startDates = [](const std::vector<vantaline::Weight>& list) {
+    std::set<int64_t> dates;
+    for (const auto& reading : list)
+      dates.insert(reading.startDate());
+    return dates;
+  };
+  std::set<int64_t> expected;
+  for (int day = 2; day <= 30; ++day)
+    expected.insert((kNow - day * kDay) * 1000);
+  ASSERT_LT(model.readingsArr.size(), expected.size()) << "older pages are still to come";
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);  // back to the graph
+  settleRunLoop(app(), 2);
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  ASSERT_TRUE(dragChartToItsOldestEnd(app(), screen_->graphView->chartView, 40, 1,
+                                      [&] { return model.readingsArr.size(); }));
+  EXPECT_EQ(startDates(model.readingsArr), expected);
+  EXPECT_EQ(startDates(model.historyWeightReadings), expected) << "the list follows the pages";
+  EXPECT_FALSE(startDates(model.readingsArr).count(newest.startDate()));
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, SyncNowReportsSuccessFailureAndOffline) {

@@ -247,12 +247,17 @@ void HistoryWeightCompressedViewModel::reloadReadings() {
 
 void HistoryWeightCompressedViewModel::paginateReadings() {
   isPaging = true;
-  const auto page = pageOf(weightDataReadings, pageIndex, pageSize());
-  // A reading loaded twice counts once.
+  // Everything up to the end of the page, so that a reading that moved up when a newer one left
+  // the list (a deletion, another phone's change) is loaded too, not stepped over; a reading
+  // loaded twice counts once.
+  const int size = pageSize();
+  std::vector<Weight> upToPage;
+  if (pageIndex >= 0 && size > 0)
+    upToPage = pageOf(weightDataReadings, 0, (pageIndex + 1) * size);
   std::set<int64_t> loaded;
   for (const auto& reading : readingsArr)
     loaded.insert(reading.startDate());
-  for (const auto& reading : page)
+  for (const auto& reading : upToPage)
     if (loaded.insert(reading.startDate()).second)
       readingsArr.push_back(reading);
   ++pageIndex;

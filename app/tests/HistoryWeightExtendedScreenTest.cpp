@@ -763,6 +763,72 @@ TEST_F(HistoryWeightExtendedScreenTest, AReadingDeletedOnTheOtherPhoneLeavesTheO
     }
 }
 
+// The other phone adds a reading and changes another while this phone shows the list, then the
+// graph: the download brings both onto the open screen, the new one as the top row and as the
+// newest point, the changed one with its new value.
+TEST_F(HistoryWeightExtendedScreenTest, AReadingAddedOnTheOtherPhoneJoinsTheOpenScreen) {
+  storeTenWeeks();
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  const std::string email = "vitals@example.com";
+  auto records = standIn_->records(email, "/v2/sync/weight");
+  ASSERT_EQ(records.size(), 30u);
+  openExtended();
+  showList();
+  const size_t listed = screen_->viewModel->historyWeightReadings.size();
+
+  const int64_t added = (kNow - 2 * kHour) * 1000;
+  const int64_t changed = (kNow - 5 * kDay) * 1000;
+  std::vector<platform::Dictionary> upload;
+  for (auto record : records) {
+    if (record.get("measurementDate") == platform::Value(changed)) {
+      record.set("weight", platform::Value("81.4"));
+      record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+      upload.push_back(record);
+    }
+    if (record.get("measurementDate") == platform::Value((kNow - kDay) * 1000)) {
+      record.set("measurementDate", platform::Value(added));
+      record.set("weight", platform::Value("77.7"));
+      record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+      upload.push_back(record);
+    }
+  }
+  ASSERT_EQ(upload.size(), 2u);
+  standIn_->storeRecords(email, "/v2/sync/weight", upload);
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto stored = vantaline::WeightDataManager::shared().fetchReading(added, true, **database);
+    ASSERT_TRUE(stored) << "the other phone's reading came down";
+    EXPECT_DOUBLE_EQ(stored->measurement(), 77.7);
+  }
+  auto& rows = screen_->viewModel->historyWeightReadings;
+  ASSERT_EQ(rows.size(), listed + 1);
+  EXPECT_EQ(rows.front().startDate(), added);
+  auto top = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 0}));
+  ASSERT_TRUE(top && top->weightReading);
+  EXPECT_EQ(top->weightReading->startDate(), added) << "what the top row shows";
+  const auto edited = std::find_if(rows.begin(), rows.end(), [&](const vantaline::Weight& w) {
+    return w.startDate() == changed;
+  });
+  ASSERT_NE(edited, rows.end());
+  EXPECT_DOUBLE_EQ(edited->measurement(), 81.4);
+
+  // Back on the graph, the newest point is the other phone's reading.
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  settleRunLoop(app(), 2);
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  const auto& entries = screen_->viewModel->weightChartDataEntries;
+  ASSERT_FALSE(entries.empty());
+  EXPECT_DOUBLE_EQ(entries.back()->y, 77.7);
+}
+
 // A stone user's row: 63.49 kg is 139.98 lb, 9 stones and 13.98 pounds, which round to 14.0;
 // the row shows 10 stones 0 pounds.
 TEST_F(HistoryWeightExtendedScreenTest, AStoneUsersRowCarriesFourteenPoundsIntoAStone) {

@@ -325,16 +325,25 @@ void HistoryWeightCompressedViewModel::refreshStoredReadings() {
   if (!database || !*database)
     return;
   (*database)->refresh();
-  auto& manager = WeightDataManager::shared();
-  for (auto* list : {&readingsArr, &weightDataReadings}) {
-    std::erase_if(*list, [&](Weight& reading) {
-      const auto stored = manager.fetchReading(reading.startDate(), true, **database);
-      if (!stored || stored->isDeleted() || stored->isDiscarded())
-        return true;
-      reading = *stored;
-      return false;
-    });
-  }
+  // The readings as a full load takes them, the loaded pages kept: every stored reading as
+  // new as the oldest loaded one (all of them when every page was loaded), so that readings
+  // another phone added or changed show with the others and its deletions leave.
+  const bool everyPage = readingsArr.size() >= weightDataReadings.size();
+  std::optional<int64_t> oldestLoaded;
+  for (const auto& reading : readingsArr)
+    if (!oldestLoaded || reading.measurementLocalDate() < *oldestLoaded)
+      oldestLoaded = reading.measurementLocalDate();
+  auto stored = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
+  if (graphViewType == WeightGraphViewType::otherBodyCompositions &&
+      viewType == HistoryWeightExtendedViewType::chart)
+    std::erase_if(stored, [](const Weight& r) { return !hasBodyCompositionValues(r); });
+  graphViewModel->weightData = stored;
+  weightDataReadings = stored;
+  sortNewestFirst(weightDataReadings);
+  readingsArr.clear();
+  for (const auto& reading : stored)
+    if (everyPage || (oldestLoaded && reading.measurementLocalDate() >= *oldestLoaded))
+      readingsArr.push_back(reading);
   rebuildHistoryList();
 }
 

@@ -1266,6 +1266,75 @@ TEST_F(HistoryWeightExtendedScreenTest, NotesIconOpensTheEditorAndTheSavedNoteSh
   EXPECT_EQ(rows.front().notes(), "after breakfast") << "the list reads the saved note";
 }
 
+// An open note stays with its reading when the rows move: a deletion above it, or another
+// phone's newer reading brought by a sync, shows the same reading's note open, and no other.
+TEST_F(HistoryWeightExtendedScreenTest, AnOpenNoteStaysWithItsReadingWhenTheRowsMove) {
+  storeTenWeeks();
+  const int64_t second = (kNow - 2 * kDay) * 1000;
+  const int64_t third = (kNow - 3 * kDay) * 1000;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (auto [start, note] : {std::pair{second, "after the run"}, {third, "before breakfast"}}) {
+        auto reading = vantaline::WeightDataManager::shared().fetchReading(start, true, **database);
+        ASSERT_TRUE(reading);
+        reading->setNotes(note);
+        (*database)->add(*reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.historyWeightReadings.at(1).startDate(), second);
+  // What the row of that reading shows: its note, or none.
+  auto shownNote = [&](int64_t start) -> std::optional<std::string> {
+    const auto& rows = model.historyWeightReadings;
+    for (size_t row = 0; row < rows.size(); ++row)
+      if (rows[row].startDate() == start) {
+        auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+            screen_->cellForRowAt(*screen_->tableView, {0, static_cast<int>(row)}));
+        if (!cell || !cell->weightReading || cell->weightReading->startDate() != start)
+          return std::nullopt;
+        return cell->noteLabel->text();
+      }
+    return std::nullopt;
+  };
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 1}));
+  ASSERT_TRUE(cell);
+  cell->viewNoteButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  ASSERT_EQ(shownNote(second), "after the run");
+  ASSERT_EQ(shownNote(third), "");
+
+  // The newest reading deleted: the open note is still the one of two days ago.
+  screen_->requestDeletion(model.historyWeightReadings.front());
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 3);
+  ASSERT_EQ(model.historyWeightReadings.front().startDate(), second);
+  EXPECT_EQ(shownNote(second), "after the run");
+  EXPECT_EQ(shownNote(third), "") << "the next reading's note stays closed";
+
+  // A newer reading from the other phone comes down above it.
+  auto records = standIn_->records("vitals@example.com", "/v2/sync/weight");
+  ASSERT_FALSE(records.empty());
+  auto record = records.front();
+  record.set("measurementDate", platform::Value((kNow - kHour) * 1000));
+  record.set("notes", platform::Value(""));
+  record.set("deleteFlag", platform::Value("0"));
+  record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+  standIn_->storeRecords("vitals@example.com", "/v2/sync/weight", {record});
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(model.historyWeightReadings.front().startDate(), (kNow - kHour) * 1000);
+  EXPECT_EQ(shownNote(second), "after the run");
+  EXPECT_EQ(shownNote(third), "");
+}
+
 // A phone turned to landscape shows the graph full screen (no navigation bar, header or filter
 // bar) and leaves it back upright; the list does not turn, and turning the phone there changes
 // nothing.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <set>
+#include <unordered_map>
 
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
@@ -302,8 +303,39 @@ bool HistoryWeightCompressedViewModel::needsMoreReadings() const {
 }
 
 void HistoryWeightCompressedViewModel::rebuildHistoryList() {
+  const auto before = historyRowKeys();
   historyWeightReadings = readingsArr;
   sortNewestFirst(historyWeightReadings);
+  followExpandedRows(before);
+}
+
+std::vector<int64_t> HistoryWeightCompressedViewModel::historyRowKeys() const {
+  std::vector<int64_t> keys;
+  keys.reserve(historyWeightReadings.size());
+  for (const auto& reading : historyWeightReadings)
+    keys.push_back(reading.startDate());
+  return keys;
+}
+
+void HistoryWeightCompressedViewModel::followExpandedRows(const std::vector<int64_t>& before) {
+  std::unordered_map<int64_t, int> rowOf;
+  for (size_t row = 0; row < historyWeightReadings.size(); ++row)
+    rowOf.emplace(historyWeightReadings[row].startDate(), static_cast<int>(row));
+  auto moved = [&](const platform::ui::IndexPath& path) -> std::optional<platform::ui::IndexPath> {
+    if (path.row < 0 || static_cast<size_t>(path.row) >= before.size())
+      return std::nullopt;
+    const auto found = rowOf.find(before[static_cast<size_t>(path.row)]);
+    if (found == rowOf.end())
+      return std::nullopt;
+    return platform::ui::IndexPath{path.section, found->second};
+  };
+  std::vector<platform::ui::IndexPath> open;
+  for (const auto& path : expandedNotesCellIndexPaths)
+    if (auto now = moved(path); now && std::find(open.begin(), open.end(), *now) == open.end())
+      open.push_back(*now);
+  expandedNotesCellIndexPaths = std::move(open);
+  if (expandedCellIndexPath)
+    expandedCellIndexPath = moved(*expandedCellIndexPath);
 }
 
 void HistoryWeightCompressedViewModel::refreshStoredReading(int64_t startDate) {

@@ -173,6 +173,11 @@ class HistoryWeightCompressedViewModel
   virtual bool needsMoreReadings() const;
   // historyWeightReadings from readingsArr, newest first.
   void rebuildHistoryList();
+  // The start dates of the list's rows, top first.
+  std::vector<int64_t> historyRowKeys() const;
+  // The open notes and the expanded row follow their readings from the rows as they were
+  // (`before`, their start dates) to the rows now; those of readings no longer listed close.
+  void followExpandedRows(const std::vector<int64_t>& before);
   // The reading of this start as stored now (its upload mark included) in place of the copies
   // the lists hold; nothing when it cannot be read.
   void refreshStoredReading(int64_t startDate);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -19,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -46,6 +48,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/Utilities.h"
@@ -432,6 +435,53 @@ TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {
   EXPECT_EQ(values, (std::vector<double>{72, 73})) << "one average per day";
   EXPECT_EQ(model.historyWeightReadings.size(), 4u) << "the list keeps every reading";
   picture(*navigation_->view(), "WeightExtendedWeekly");
+}
+
+// A user in New York, west of GMT: the year graph's months take every reading of their month,
+// its last days included. March averages the 5th (70 kg) and the 30th (80 kg); October's only
+// reading, on the 31st, gives October its point.
+TEST_F(HistoryWeightExtendedScreenTest, TheYearGraphOfAUserWestOfGmtTakesTheMonthsLastDays) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    // 09:00 on Mar 5 (EST), Mar 30 and Oct 31 (EDT), Nov 15 (EST), each at its own offset.
+    const struct {
+      int64_t seconds;
+      const char* offset;
+      double kg;
+    } readings[] = {{1709647200, "-18000", 70},
+                    {1711803600, "-14400", 80},
+                    {1730376000, "-14400", 75},
+                    {1731679200, "-18000", 72}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& r : readings) {
+        vantaline::Weight w;
+        w.setStartDate(r.seconds * 1000);
+        w.setTimeZone(r.offset);
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(r.kg);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->yearlyButton));
+  settleRunLoop(app(), 1);
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::yearly);
+  std::map<std::string, double> byMonth;
+  for (const auto& entry : model.weightChartDataEntries) {
+    const auto& data = *entry->dataList();
+    const auto newest = std::any_cast<vantaline::Weight>(data.at(2));
+    const auto month =
+        vantaline::dateString(platform::Date(static_cast<double>(newest.startDate() / 1000)),
+                              static_cast<int>(std::stoll(newest.timeZone())), "en-US", "yyyy-MM");
+    byMonth[month] = entry->y;
+  }
+  EXPECT_EQ(byMonth,
+            (std::map<std::string, double>{{"2024-03", 75}, {"2024-10", 75}, {"2024-11", 72}}));
+  picture(*navigation_->view(), "WeightExtendedYearWestOfGmt");
 }
 
 // The week and month filters step through a strip of periods under the filter buttons: the bar

@@ -305,11 +305,12 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
         end = start.addingTimeInterval(3600);
         break;
       case ReadingFetchType::yearly: {
-        // The month runs up to the next month's start, its last second included.
-        auto calendar = current;
-        if (auto zone =
-                platform::TimeZone::createWithSecondsFromGMT(static_cast<int>(group->timeZone)))
-          calendar.setTimeZone(*zone);
+        // The month runs up to the next month's start, its last second included. `start` is the
+        // group's wall-clock time written as GMT, so the month is counted on a GMT calendar: in
+        // the group's own zone a group west of GMT would fall on the month's eve, and its month
+        // would end a day or more early.
+        platform::Calendar calendar = current;
+        calendar.setTimeZone(platform::TimeZone::gmt());
         end = calendar.dateByAdding(Component::month, 1, start).value_or(start);
         break;
       }

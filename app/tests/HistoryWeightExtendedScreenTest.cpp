@@ -17,6 +17,8 @@
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -482,6 +484,53 @@ TEST_F(HistoryWeightExtendedScreenTest, TheYearGraphOfAUserWestOfGmtTakesTheMont
   EXPECT_EQ(byMonth,
             (std::map<std::string, double>{{"2024-03", 75}, {"2024-10", 75}, {"2024-11", 72}}));
   picture(*navigation_->view(), "WeightExtendedYearWestOfGmt");
+}
+
+// A user in New York weighs on Aug 20 and on Nov 19, 91 days later by the calendar (the clocks
+// went back in between): the week graph leaves out the empty time and joins the two points with
+// the dashed line of a long gap, not the solid line of readings close together.
+TEST_F(HistoryWeightExtendedScreenTest, TheWeekGraphDashesAGapOfNinetyOneDaysAcrossAClockChange) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    // 09:00 local on Aug 20 (EDT) and Nov 19 (EST).
+    const std::pair<int64_t, const char*> readings[] = {{1724158800, "-14400"},
+                                                        {1732024800, "-18000"}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [seconds, offset] : readings) {
+        vantaline::Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone(offset);
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(74);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->weeklyButton));
+  settleRunLoop(app(), 1);
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::weekly);
+  ASSERT_EQ(std::count_if(model.dataSourceArray.begin(), model.dataSourceArray.end(),
+                          [](const auto& p) { return !std::get_if<vantaline::ReadingDate>(&p); }),
+            3)
+      << "the empty time is left out";
+  auto data = screen_->graphView->chartView->data();
+  ASSERT_TRUE(data);
+  bool dashedBetweenThePoints = false;
+  for (size_t i = 0; i < data->dataSetCount(); ++i) {
+    auto set = std::dynamic_pointer_cast<platform::charts::LineDataSet>(data->dataSet(i));
+    ASSERT_TRUE(set);
+    if (set->entryCount() == 2) {
+      EXPECT_FALSE(set->lineDashLengths.empty()) << "the line over the gap is dashed";
+      EXPECT_EQ(set->lineWidth, 1);
+      dashedBetweenThePoints = !set->lineDashLengths.empty();
+    }
+  }
+  EXPECT_TRUE(dashedBetweenThePoints);
+  picture(*navigation_->view(), "WeightExtendedWeekGapAcrossAClockChange");
 }
 
 // The week and month filters step through a strip of periods under the filter buttons: the bar

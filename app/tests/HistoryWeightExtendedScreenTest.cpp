@@ -486,6 +486,39 @@ TEST_F(HistoryWeightExtendedScreenTest, TheYearGraphOfAUserWestOfGmtTakesTheMont
   picture(*navigation_->view(), "WeightExtendedYearWestOfGmt");
 }
 
+// A user in New York weighs in November 2021 and in December 2024, 37 months later: the year
+// graph leaves out the empty months, as it does for every user, with its six gap positions
+// between the two months.
+TEST_F(HistoryWeightExtendedScreenTest, TheYearGraphOfAUserWestOfGmtLeavesOutThirtySevenMonths) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    // 09:00 local on Nov 5, 2021 (EDT) and Dec 5, 2024 (EST).
+    const std::pair<int64_t, const char*> readings[] = {{1636117200, "-14400"},
+                                                        {1733407200, "-18000"}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [seconds, offset] : readings) {
+        vantaline::Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone(offset);
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(74);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->yearlyButton));
+  settleRunLoop(app(), 1);
+  const auto& positions = screen_->viewModel->dataSourceArray;
+  ASSERT_EQ(positions.size(), 8u) << "November 2021, six gap positions, December 2024";
+  for (size_t i = 1; i < 7; ++i)
+    EXPECT_FALSE(std::get_if<vantaline::ReadingDate>(&positions[i])) << "position " << i;
+  EXPECT_EQ(screen_->viewModel->weightChartDataEntries.size(), 2u);
+  picture(*navigation_->view(), "WeightExtendedYearGapWestOfGmt");
+}
+
 // A user in New York weighs on Aug 20 and on Nov 19, 91 days later by the calendar (the clocks
 // went back in between): the week graph leaves out the empty time and joins the two points with
 // the dashed line of a long gap, not the solid line of readings close together.

@@ -138,7 +138,9 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
   std::vector<GraphPosition> positions;
   if (!hasGraphAxis(type))
     return positions;
-  const auto calendar = platform::Calendar::current();
+  // Months between groups are counted on their wall clocks, written as GMT: on a GMT calendar.
+  platform::Calendar calendar = platform::Calendar::current();
+  calendar.setTimeZone(platform::TimeZone::gmt());
   const GraphGapRule rule = graphGapRule(type);
   // The groups among the positions, and the day text of the last position, kept as they grow so
   // that the build stays linear.

@@ -4,8 +4,10 @@
 #include "platform/charts/ChartEntry.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Screen.h"
@@ -23,9 +25,11 @@ using platform::charts::EntryPtr;
 
 bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
   using Component = platform::Calendar::Component;
-  const auto calendar = platform::Calendar::current();
-  platform::Date from(static_cast<double>(fromSeconds));
-  platform::Date to(static_cast<double>(toSeconds));
+  // The times are wall-clock times written as GMT: they are counted on a GMT calendar, so that
+  // a change of the phone's clocks between them adds or takes no hour.
+  const platform::Calendar calendar(platform::TimeZone::gmt(), platform::Locale::current());
+  const platform::Date from(static_cast<double>(fromSeconds));
+  const platform::Date to(static_cast<double>(toSeconds));
   switch (type) {
     case ReadingFetchType::all: {
       auto hours =
@@ -39,12 +43,12 @@ bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
       return days && *days > (type == ReadingFetchType::weekly ? 90 : 365);
     }
     case ReadingFetchType::yearly: {
-      from = startOfMonth(from).value_or(from);
-      to = startOfMonth(to).value_or(to);
-      auto months =
-          calendar.dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
-              .month;
-      return months && *months > 36;
+      // The months from the start of the earlier one's month to the start of the later one's.
+      auto monthIndex = [&](platform::Date date) {
+        return int64_t{calendar.component(Component::year, date)} * 12 +
+               calendar.component(Component::month, date);
+      };
+      return monthIndex(to) - monthIndex(from) > 36;
     }
     default:
       return false;

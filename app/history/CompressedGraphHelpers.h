@@ -83,9 +83,10 @@ void applyGraphExpandState(platform::ui::View& graph,
                            const std::string& notification,
                            const char* logTag);
 
-// Whether two readings' times (whole seconds since 1970) lie further apart than a graph of the
-// period bridges with a solid line: more than 720 hours (all), 90 days (weekly), 365 days
-// (monthly) or 36 months between their months' starts (yearly); false for other types.
+// Whether two readings' local wall-clock times (whole seconds since 1970, written as GMT) lie
+// further apart than a graph of the period bridges with a solid line: more than 720 hours (all),
+// 90 days (weekly), 365 days (monthly) or 36 months between their months' starts (yearly), counted
+// on the wall clock; false for other types.
 bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type);
 
 // The reading an entry carries as the third element of its data, when it is one of the type.

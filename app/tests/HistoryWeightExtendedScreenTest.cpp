@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "account/ProfileScreens.h"
@@ -15,9 +17,12 @@
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/charts/ChartData.h"
+#include "platform/charts/ChartDataSet.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -45,6 +50,7 @@
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/Utilities.h"
@@ -433,6 +439,133 @@ TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {
   picture(*navigation_->view(), "WeightExtendedWeekly");
 }
 
+// A user in New York, west of GMT: the year graph's months take every reading of their month,
+// its last days included. March averages the 5th (70 kg) and the 30th (80 kg); October's only
+// reading, on the 31st, gives October its point.
+TEST_F(HistoryWeightExtendedScreenTest, TheYearGraphOfAUserWestOfGmtTakesTheMonthsLastDays) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    // 09:00 on Mar 5 (EST), Mar 30 and Oct 31 (EDT), Nov 15 (EST), each at its own offset.
+    const struct {
+      int64_t seconds;
+      const char* offset;
+      double kg;
+    } readings[] = {{1709647200, "-18000", 70},
+                    {1711803600, "-14400", 80},
+                    {1730376000, "-14400", 75},
+                    {1731679200, "-18000", 72}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& r : readings) {
+        vantaline::Weight w;
+        w.setStartDate(r.seconds * 1000);
+        w.setTimeZone(r.offset);
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(r.kg);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->yearlyButton));
+  settleRunLoop(app(), 1);
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::yearly);
+  std::map<std::string, double> byMonth;
+  for (const auto& entry : model.weightChartDataEntries) {
+    const auto& data = *entry->dataList();
+    const auto newest = std::any_cast<vantaline::Weight>(data.at(2));
+    const auto month =
+        vantaline::dateString(platform::Date(static_cast<double>(newest.startDate() / 1000)),
+                              static_cast<int>(std::stoll(newest.timeZone())), "en-US", "yyyy-MM");
+    byMonth[month] = entry->y;
+  }
+  EXPECT_EQ(byMonth,
+            (std::map<std::string, double>{{"2024-03", 75}, {"2024-10", 75}, {"2024-11", 72}}));
+  picture(*navigation_->view(), "WeightExtendedYearWestOfGmt");
+}
+
+// A user in New York weighs in November 2021 and in December 2024, 37 months later: the year
+// graph leaves out the empty months, as it does for every user, with its six gap positions
+// between the two months.
+TEST_F(HistoryWeightExtendedScreenTest, TheYearGraphOfAUserWestOfGmtLeavesOutThirtySevenMonths) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    // 09:00 local on Nov 5, 2021 (EDT) and Dec 5, 2024 (EST).
+    const std::pair<int64_t, const char*> readings[] = {{1636117200, "-14400"},
+                                                        {1733407200, "-18000"}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [seconds, offset] : readings) {
+        vantaline::Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone(offset);
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(74);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->yearlyButton));
+  settleRunLoop(app(), 1);
+  const auto& positions = screen_->viewModel->dataSourceArray;
+  ASSERT_EQ(positions.size(), 8u) << "November 2021, six gap positions, December 2024";
+  for (size_t i = 1; i < 7; ++i)
+    EXPECT_FALSE(std::get_if<vantaline::ReadingDate>(&positions[i])) << "position " << i;
+  EXPECT_EQ(screen_->viewModel->weightChartDataEntries.size(), 2u);
+  picture(*navigation_->view(), "WeightExtendedYearGapWestOfGmt");
+}
+
+// A user in New York weighs on Aug 20 and on Nov 19, 91 days later by the calendar (the clocks
+// went back in between): the week graph leaves out the empty time and joins the two points with
+// the dashed line of a long gap, not the solid line of readings close together.
+TEST_F(HistoryWeightExtendedScreenTest, TheWeekGraphDashesAGapOfNinetyOneDaysAcrossAClockChange) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    // 09:00 local on Aug 20 (EDT) and Nov 19 (EST).
+    const std::pair<int64_t, const char*> readings[] = {{1724158800, "-14400"},
+                                                        {1732024800, "-18000"}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [seconds, offset] : readings) {
+        vantaline::Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone(offset);
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(74);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->weeklyButton));
+  settleRunLoop(app(), 1);
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::weekly);
+  ASSERT_EQ(std::count_if(model.dataSourceArray.begin(), model.dataSourceArray.end(),
+                          [](const auto& p) { return !std::get_if<vantaline::ReadingDate>(&p); }),
+            3)
+      << "the empty time is left out";
+  auto data = screen_->graphView->chartView->data();
+  ASSERT_TRUE(data);
+  bool dashedBetweenThePoints = false;
+  for (size_t i = 0; i < data->dataSetCount(); ++i) {
+    auto set = std::dynamic_pointer_cast<platform::charts::LineDataSet>(data->dataSet(i));
+    ASSERT_TRUE(set);
+    if (set->entryCount() == 2) {
+      EXPECT_FALSE(set->lineDashLengths.empty()) << "the line over the gap is dashed";
+      EXPECT_EQ(set->lineWidth, 1);
+      dashedBetweenThePoints = !set->lineDashLengths.empty();
+    }
+  }
+  EXPECT_TRUE(dashedBetweenThePoints);
+  picture(*navigation_->view(), "WeightExtendedWeekGapAcrossAClockChange");
+}
+
 // The week and month filters step through a strip of periods under the filter buttons: the bar
 // is tall enough to show it whole above the goal line, also after a period in it is tapped; the
 // day and year filters show no strip and the bar keeps to its row of buttons.
@@ -545,6 +678,41 @@ TEST_F(HistoryWeightExtendedScreenTest,
   EXPECT_EQ(screen_->tableView->numberOfRowsInSection(0), static_cast<int>(before - 1));
   EXPECT_NE(model.historyWeightReadings.front().startDate(), kept.startDate());
   EXPECT_FALSE(screen_->refreshControl->isRefreshing());
+}
+
+// A reading deleted from the first page of the list: the graph then pages back through every
+// other reading, the one that moved up into the first page's end included, and the list the
+// graph's pages give holds them all.
+TEST_F(HistoryWeightExtendedScreenTest, AfterADeletionThePagesStillReachEveryReading) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::all);
+  ASSERT_EQ(model.pageSize(), 10);
+  const auto newest = model.historyWeightReadings.front();
+  screen_->requestDeletion(newest);
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 2);
+  auto startDates = [](const std::vector<vantaline::Weight>& list) {
+    std::set<int64_t> dates;
+    for (const auto& reading : list)
+      dates.insert(reading.startDate());
+    return dates;
+  };
+  std::set<int64_t> expected;
+  for (int day = 2; day <= 30; ++day)
+    expected.insert((kNow - day * kDay) * 1000);
+  ASSERT_LT(model.readingsArr.size(), expected.size()) << "older pages are still to come";
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);  // back to the graph
+  settleRunLoop(app(), 2);
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  ASSERT_TRUE(dragChartToItsOldestEnd(app(), screen_->graphView->chartView, 40, 1,
+                                      [&] { return model.readingsArr.size(); }));
+  EXPECT_EQ(startDates(model.readingsArr), expected);
+  EXPECT_EQ(startDates(model.historyWeightReadings), expected) << "the list follows the pages";
+  EXPECT_FALSE(startDates(model.readingsArr).count(newest.startDate()));
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, SyncNowReportsSuccessFailureAndOffline) {
@@ -725,6 +893,72 @@ TEST_F(HistoryWeightExtendedScreenTest, AReadingDeletedOnTheOtherPhoneLeavesTheO
     if (record.get("measurementDate") == platform::Value(gone)) {
       EXPECT_EQ(record.get("deleteFlag"), platform::Value("1")) << "the deletion stays";
     }
+}
+
+// The other phone adds a reading and changes another while this phone shows the list, then the
+// graph: the download brings both onto the open screen, the new one as the top row and as the
+// newest point, the changed one with its new value.
+TEST_F(HistoryWeightExtendedScreenTest, AReadingAddedOnTheOtherPhoneJoinsTheOpenScreen) {
+  storeTenWeeks();
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  const std::string email = "vitals@example.com";
+  auto records = standIn_->records(email, "/v2/sync/weight");
+  ASSERT_EQ(records.size(), 30u);
+  openExtended();
+  showList();
+  const size_t listed = screen_->viewModel->historyWeightReadings.size();
+
+  const int64_t added = (kNow - 2 * kHour) * 1000;
+  const int64_t changed = (kNow - 5 * kDay) * 1000;
+  std::vector<platform::Dictionary> upload;
+  for (auto record : records) {
+    if (record.get("measurementDate") == platform::Value(changed)) {
+      record.set("weight", platform::Value("81.4"));
+      record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+      upload.push_back(record);
+    }
+    if (record.get("measurementDate") == platform::Value((kNow - kDay) * 1000)) {
+      record.set("measurementDate", platform::Value(added));
+      record.set("weight", platform::Value("77.7"));
+      record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+      upload.push_back(record);
+    }
+  }
+  ASSERT_EQ(upload.size(), 2u);
+  standIn_->storeRecords(email, "/v2/sync/weight", upload);
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto stored = vantaline::WeightDataManager::shared().fetchReading(added, true, **database);
+    ASSERT_TRUE(stored) << "the other phone's reading came down";
+    EXPECT_DOUBLE_EQ(stored->measurement(), 77.7);
+  }
+  auto& rows = screen_->viewModel->historyWeightReadings;
+  ASSERT_EQ(rows.size(), listed + 1);
+  EXPECT_EQ(rows.front().startDate(), added);
+  auto top = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 0}));
+  ASSERT_TRUE(top && top->weightReading);
+  EXPECT_EQ(top->weightReading->startDate(), added) << "what the top row shows";
+  const auto edited = std::find_if(rows.begin(), rows.end(), [&](const vantaline::Weight& w) {
+    return w.startDate() == changed;
+  });
+  ASSERT_NE(edited, rows.end());
+  EXPECT_DOUBLE_EQ(edited->measurement(), 81.4);
+
+  // Back on the graph, the newest point is the other phone's reading.
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  settleRunLoop(app(), 2);
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  const auto& entries = screen_->viewModel->weightChartDataEntries;
+  ASSERT_FALSE(entries.empty());
+  EXPECT_DOUBLE_EQ(entries.back()->y, 77.7);
 }
 
 // A stone user's row: 63.49 kg is 139.98 lb, 9 stones and 13.98 pounds, which round to 14.0;
@@ -1162,6 +1396,75 @@ TEST_F(HistoryWeightExtendedScreenTest, NotesIconOpensTheEditorAndTheSavedNoteSh
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front().startDate(), chosen);
   EXPECT_EQ(rows.front().notes(), "after breakfast") << "the list reads the saved note";
+}
+
+// An open note stays with its reading when the rows move: a deletion above it, or another
+// phone's newer reading brought by a sync, shows the same reading's note open, and no other.
+TEST_F(HistoryWeightExtendedScreenTest, AnOpenNoteStaysWithItsReadingWhenTheRowsMove) {
+  storeTenWeeks();
+  const int64_t second = (kNow - 2 * kDay) * 1000;
+  const int64_t third = (kNow - 3 * kDay) * 1000;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (auto [start, note] : {std::pair{second, "after the run"}, {third, "before breakfast"}}) {
+        auto reading = vantaline::WeightDataManager::shared().fetchReading(start, true, **database);
+        ASSERT_TRUE(reading);
+        reading->setNotes(note);
+        (*database)->add(*reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.historyWeightReadings.at(1).startDate(), second);
+  // What the row of that reading shows: its note, or none.
+  auto shownNote = [&](int64_t start) -> std::optional<std::string> {
+    const auto& rows = model.historyWeightReadings;
+    for (size_t row = 0; row < rows.size(); ++row)
+      if (rows[row].startDate() == start) {
+        auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+            screen_->cellForRowAt(*screen_->tableView, {0, static_cast<int>(row)}));
+        if (!cell || !cell->weightReading || cell->weightReading->startDate() != start)
+          return std::nullopt;
+        return cell->noteLabel->text();
+      }
+    return std::nullopt;
+  };
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 1}));
+  ASSERT_TRUE(cell);
+  cell->viewNoteButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  ASSERT_EQ(shownNote(second), "after the run");
+  ASSERT_EQ(shownNote(third), "");
+
+  // The newest reading deleted: the open note is still the one of two days ago.
+  screen_->requestDeletion(model.historyWeightReadings.front());
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 3);
+  ASSERT_EQ(model.historyWeightReadings.front().startDate(), second);
+  EXPECT_EQ(shownNote(second), "after the run");
+  EXPECT_EQ(shownNote(third), "") << "the next reading's note stays closed";
+
+  // A newer reading from the other phone comes down above it.
+  auto records = standIn_->records("vitals@example.com", "/v2/sync/weight");
+  ASSERT_FALSE(records.empty());
+  auto record = records.front();
+  record.set("measurementDate", platform::Value((kNow - kHour) * 1000));
+  record.set("notes", platform::Value(""));
+  record.set("deleteFlag", platform::Value("0"));
+  record.set("modifiedDate", platform::Value(static_cast<int64_t>((kNow + 600) * 1000)));
+  standIn_->storeRecords("vitals@example.com", "/v2/sync/weight", {record});
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::get);
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(model.historyWeightReadings.front().startDate(), (kNow - kHour) * 1000);
+  EXPECT_EQ(shownNote(second), "after the run");
+  EXPECT_EQ(shownNote(third), "");
 }
 
 // A phone turned to landscape shows the graph full screen (no navigation bar, header or filter

@@ -34,6 +34,7 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest::medicalconditionsscreentest {

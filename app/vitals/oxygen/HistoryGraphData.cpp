@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/AppLanguage.h"
+#include "history/CompressedGraphHelpers.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
@@ -76,20 +77,6 @@ GraphGapRule graphGapRule(ReadingFetchType type) {
   }
 }
 
-// The longest distance between two points of one continuous segment.
-int64_t graphSegmentLimit(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-      return 90;
-    case ReadingFetchType::monthly:
-      return 365;
-    case ReadingFetchType::yearly:
-      return 36;
-    default:
-      return 720;
-  }
-}
-
 // The user's time format while a build of points runs (asking it reads the profile, too slow
 // for each of thousands of labels); empty outside a build.
 thread_local std::optional<std::optional<bool>> graphBuildTimeFormat;
@@ -151,7 +138,9 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
   std::vector<GraphPosition> positions;
   if (!hasGraphAxis(type))
     return positions;
-  const auto calendar = platform::Calendar::current();
+  // Months between groups are counted on their wall clocks, written as GMT: on a GMT calendar.
+  platform::Calendar calendar = platform::Calendar::current();
+  calendar.setTimeZone(platform::TimeZone::gmt());
   const GraphGapRule rule = graphGapRule(type);
   // The groups among the positions, and the day text of the last position, kept as they grow so
   // that the build stays linear.
@@ -268,33 +257,16 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
                                         std::vector<platform::charts::EntryPtr>& entries) {
   entries.clear();
   const GraphBuildTimeFormat timeFormat(type);
-  const auto current = platform::Calendar::current();
-  const int64_t limit = graphSegmentLimit(type);
+  // Group starts are wall-clock times written as GMT: months are counted on a GMT calendar (in
+  // the group's own zone a group west of GMT would fall on the month's eve, and its month would
+  // end a day or more early).
+  platform::Calendar wallClockCalendar = platform::Calendar::current();
+  wallClockCalendar.setTimeZone(platform::TimeZone::gmt());
   std::vector<GraphSegment> finished;
   GraphSegment segment;
   bool inGap = false;
   platform::charts::EntryPtr previous;
   int64_t previousNewest = 0;
-  auto distance = [&](int64_t a, int64_t b) -> std::optional<int64_t> {
-    Date from = wholeSecondsOf(a);
-    Date to = wholeSecondsOf(b);
-    switch (type) {
-      case ReadingFetchType::weekly:
-      case ReadingFetchType::monthly:
-        return current.dateComponents(platform::Calendar::ComponentSet(Component::day), from, to)
-            .day;
-      case ReadingFetchType::all:
-        return current.dateComponents(platform::Calendar::ComponentSet(Component::hour), from, to)
-            .hour;
-      case ReadingFetchType::yearly:
-        from = startOfMonth(from).value_or(from);
-        to = startOfMonth(to).value_or(to);
-        return current.dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
-            .month;
-      default:
-        return std::nullopt;
-    }
-  };
   auto byLocalTime = [](const GraphStamp& stamp, int64_t t) { return stamp.localTime < t; };
 
   for (size_t i = 0; i < positions.size(); ++i) {
@@ -314,11 +286,7 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
         break;
       case ReadingFetchType::yearly: {
         // The month runs up to the next month's start, its last second included.
-        auto calendar = current;
-        if (auto zone =
-                platform::TimeZone::createWithSecondsFromGMT(static_cast<int>(group->timeZone)))
-          calendar.setTimeZone(*zone);
-        end = calendar.dateByAdding(Component::month, 1, start).value_or(start);
+        end = wallClockCalendar.dateByAdding(Component::month, 1, start).value_or(start);
         break;
       }
       default:
@@ -335,8 +303,7 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
     entries.push_back(entry);
     const int64_t newest = std::prev(last)->localTime;
     if (previous) {
-      const auto apart = distance(previousNewest, newest);
-      const bool continuous = !apart || *apart <= limit;
+      const bool continuous = !isLongGap(previousNewest / 1000, newest / 1000, type);
       if (continuous == inGap) {
         finished.push_back(std::move(segment));
         segment = GraphSegment{previous};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <set>
+#include <unordered_map>
 
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
@@ -247,12 +248,17 @@ void HistoryWeightCompressedViewModel::reloadReadings() {
 
 void HistoryWeightCompressedViewModel::paginateReadings() {
   isPaging = true;
-  const auto page = pageOf(weightDataReadings, pageIndex, pageSize());
-  // A reading loaded twice counts once.
+  // Everything up to the end of the page, so that a reading that moved up when a newer one left
+  // the list (a deletion, another phone's change) is loaded too, not stepped over; a reading
+  // loaded twice counts once.
+  const int size = pageSize();
+  std::vector<Weight> upToPage;
+  if (pageIndex >= 0 && size > 0)
+    upToPage = pageOf(weightDataReadings, 0, (pageIndex + 1) * size);
   std::set<int64_t> loaded;
   for (const auto& reading : readingsArr)
     loaded.insert(reading.startDate());
-  for (const auto& reading : page)
+  for (const auto& reading : upToPage)
     if (loaded.insert(reading.startDate()).second)
       readingsArr.push_back(reading);
   ++pageIndex;
@@ -297,8 +303,39 @@ bool HistoryWeightCompressedViewModel::needsMoreReadings() const {
 }
 
 void HistoryWeightCompressedViewModel::rebuildHistoryList() {
+  const auto before = historyRowKeys();
   historyWeightReadings = readingsArr;
   sortNewestFirst(historyWeightReadings);
+  followExpandedRows(before);
+}
+
+std::vector<int64_t> HistoryWeightCompressedViewModel::historyRowKeys() const {
+  std::vector<int64_t> keys;
+  keys.reserve(historyWeightReadings.size());
+  for (const auto& reading : historyWeightReadings)
+    keys.push_back(reading.startDate());
+  return keys;
+}
+
+void HistoryWeightCompressedViewModel::followExpandedRows(const std::vector<int64_t>& before) {
+  std::unordered_map<int64_t, int> rowOf;
+  for (size_t row = 0; row < historyWeightReadings.size(); ++row)
+    rowOf.emplace(historyWeightReadings[row].startDate(), static_cast<int>(row));
+  auto moved = [&](const platform::ui::IndexPath& path) -> std::optional<platform::ui::IndexPath> {
+    if (path.row < 0 || static_cast<size_t>(path.row) >= before.size())
+      return std::nullopt;
+    const auto found = rowOf.find(before[static_cast<size_t>(path.row)]);
+    if (found == rowOf.end())
+      return std::nullopt;
+    return platform::ui::IndexPath{path.section, found->second};
+  };
+  std::vector<platform::ui::IndexPath> open;
+  for (const auto& path : expandedNotesCellIndexPaths)
+    if (auto now = moved(path); now && std::find(open.begin(), open.end(), *now) == open.end())
+      open.push_back(*now);
+  expandedNotesCellIndexPaths = std::move(open);
+  if (expandedCellIndexPath)
+    expandedCellIndexPath = moved(*expandedCellIndexPath);
 }
 
 void HistoryWeightCompressedViewModel::refreshStoredReading(int64_t startDate) {
@@ -320,16 +357,25 @@ void HistoryWeightCompressedViewModel::refreshStoredReadings() {
   if (!database || !*database)
     return;
   (*database)->refresh();
-  auto& manager = WeightDataManager::shared();
-  for (auto* list : {&readingsArr, &weightDataReadings}) {
-    std::erase_if(*list, [&](Weight& reading) {
-      const auto stored = manager.fetchReading(reading.startDate(), true, **database);
-      if (!stored || stored->isDeleted() || stored->isDiscarded())
-        return true;
-      reading = *stored;
-      return false;
-    });
-  }
+  // The readings as a full load takes them, the loaded pages kept: every stored reading as
+  // new as the oldest loaded one (all of them when every page was loaded), so that readings
+  // another phone added or changed show with the others and its deletions leave.
+  const bool everyPage = readingsArr.size() >= weightDataReadings.size();
+  std::optional<int64_t> oldestLoaded;
+  for (const auto& reading : readingsArr)
+    if (!oldestLoaded || reading.measurementLocalDate() < *oldestLoaded)
+      oldestLoaded = reading.measurementLocalDate();
+  auto stored = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
+  if (graphViewType == WeightGraphViewType::otherBodyCompositions &&
+      viewType == HistoryWeightExtendedViewType::chart)
+    std::erase_if(stored, [](const Weight& r) { return !hasBodyCompositionValues(r); });
+  graphViewModel->weightData = stored;
+  weightDataReadings = stored;
+  sortNewestFirst(weightDataReadings);
+  readingsArr.clear();
+  for (const auto& reading : stored)
+    if (everyPage || (oldestLoaded && reading.measurementLocalDate() >= *oldestLoaded))
+      readingsArr.push_back(reading);
   rebuildHistoryList();
 }
 

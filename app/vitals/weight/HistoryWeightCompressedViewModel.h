@@ -173,12 +173,17 @@ class HistoryWeightCompressedViewModel
   virtual bool needsMoreReadings() const;
   // historyWeightReadings from readingsArr, newest first.
   void rebuildHistoryList();
+  // The start dates of the list's rows, top first.
+  std::vector<int64_t> historyRowKeys() const;
+  // The open notes and the expanded row follow their readings from the rows as they were
+  // (`before`, their start dates) to the rows now; those of readings no longer listed close.
+  void followExpandedRows(const std::vector<int64_t>& before);
   // The reading of this start as stored now (its upload mark included) in place of the copies
   // the lists hold; nothing when it cannot be read.
   void refreshStoredReading(int64_t startDate);
-  // Every loaded reading as stored now; those deleted, discarded or gone since they were loaded
-  // leave the lists (a sync may have brought another phone's deletion). Nothing when the
-  // database cannot be read.
+  // The lists as stored now, as far as the loaded pages reach: readings added or changed since
+  // they were loaded join them, those deleted, discarded or gone leave (a sync may have brought
+  // another phone's changes). Nothing when the database cannot be read.
   void refreshStoredReadings();
   // The row's reading changed after its last upload and a later weight sync did not take it.
   virtual bool hasSyncError(const platform::ui::IndexPath& path) const;

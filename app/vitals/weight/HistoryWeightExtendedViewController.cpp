@@ -775,9 +775,11 @@ bool HistoryWeightExtendedViewController::deleteSelectedReading() {
     return false;
   }
   graphView->prepareForDeletion(reading);
+  const auto rowsBefore = viewModel->historyRowKeys();
   dropReading(viewModel->readingsArr, reading.startDate());
   dropReading(viewModel->weightDataReadings, reading.startDate());
   viewModel->historyWeightReadings = viewModel->weightDataReadings;
+  viewModel->followExpandedRows(rowsBefore);
   selectedWeight.reset();
   viewModel->graphLoading = true;
   viewModel->graphViewModel->loadLatestReading();

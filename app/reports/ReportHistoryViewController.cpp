@@ -150,6 +150,7 @@ void ReportHistoryViewController::getReportList(bool firstTime) {
     // The report that is ready is the newest: it stands on the first page.
     viewModel->premiumHistoryReportsList.clear();
     viewModel->nextPaginationKey.clear();
+    ++listGeneration_;
     reportHistoryTableView->reloadData();
   }
   requestPage(viewModel->nextPaginationKey);
@@ -159,11 +160,16 @@ void ReportHistoryViewController::requestPage(const std::string& key) {
   startLoadingIndicator();
   pageAsked_ = key;
   std::weak_ptr<ReportHistoryViewModel> model = viewModel;
-  ReportServices::shared()->getReports(key, isStandard(),
-                                       [model](const platform::Dictionary& response) {
-                                         if (auto owner = model.lock())
-                                           owner->handleReportListResponse(response);
-                                       });
+  std::weak_ptr<ReportHistoryViewController> weak = self();
+  ReportServices::shared()->getReports(
+      key, isStandard(),
+      [model, weak, generation = listGeneration_](const platform::Dictionary& response) {
+        auto screen = weak.lock();
+        if (screen && screen->listGeneration_ != generation)
+          return;
+        if (auto owner = model.lock())
+          owner->handleReportListResponse(response);
+      });
 }
 
 void ReportHistoryViewController::didReceiveReportList(const platform::Dictionary& response) {

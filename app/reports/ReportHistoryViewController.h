@@ -10,6 +10,7 @@
 // Main thread only; the old files are removed on a background queue before a fetch.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,9 @@ class ReportHistoryViewController : public BaseViewController,
   platform::NotificationCenter::Token reportReadyObserver_;
   // The key of the page asked for and not yet answered, so that a row shown again asks once.
   std::optional<std::string> pageAsked_;
+  // Counts the reloads from the first page: an answer to a page asked for before the last reload
+  // belongs to a list that is gone and is dropped.
+  uint64_t listGeneration_ = 0;
 };
 
 }  // namespace vantaline

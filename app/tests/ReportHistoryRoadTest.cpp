@@ -607,6 +607,55 @@ TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
   EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
 }
 
+// A report becomes ready while the next page is still on its way: the list reloads from its first
+// page, and the late answer of the page asked for before the reload adds nothing of its own, so
+// that scrolled to its end the list holds every report once, newest first.
+TEST_F(ReportHistoryRoadTest, AReadyReportWhileAPageIsOnItsWayListsEveryReportOnce) {
+  Array firstPage;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20; ++i) {
+    expected.push_back("r" + std::to_string(i));
+    firstPage.push_back(
+        historyRecord(expected.back().c_str(), 1'699'990'000'000 - int64_t{i} * 3'600'000, "pdf"));
+  }
+  const Array secondPage{historyRecord("r20", 1'699'000'000'000, "pdf"),
+                         historyRecord("r21", 1'698'990'000'000, "pdf")};
+  expected.push_back("r20");
+  expected.push_back("r21");
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard", {firstPage, secondPage});
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 20; }, 30))
+      << screen->viewModel->premiumHistoryReportsList.size();
+  auto& table = *screen->reportHistoryTableView;
+  const auto scrollToEnd = [&] {
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(table.contentSize().height - table.bounds().height(), 0.0)});
+    harness_->settle();
+  };
+  // The second page is asked for and its answer held back.
+  standIn_->addFault("/premium-report", sim::WebServiceStandIn::Fault::held());
+  scrollToEnd();
+  standIn_->waitForHeld(1);
+  // A report is ready: the list starts again from the first page, and the user scrolls down
+  // to the second page again.
+  platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
+  for (int i = 0; i < 30 && screen->viewModel->premiumHistoryReportsList.size() < 22; ++i) {
+    runUntil([] { return false; }, 1);
+    scrollToEnd();
+  }
+  // Now the answer asked for before the reload arrives.
+  standIn_->releaseHeld();
+  for (int i = 0; i < 5; ++i) {
+    runUntil([] { return false; }, 1);
+    scrollToEnd();
+  }
+  EXPECT_EQ(listedIds(*screen), expected);
+}
+
 // However the service cuts the history into pages (pages shorter than three reports too), the
 // list scrolled to its end holds every report once, newest first.
 class ReportHistoryPagingTest : public ReportHistoryRoadTest,

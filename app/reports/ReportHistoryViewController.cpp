@@ -313,7 +313,9 @@ void ReportHistoryViewController::emailReport(const platform::Value& report) {
     screen->view()->endEditing(true);
     screen->startLoadingIndicator();
     std::weak_ptr<ReportHistoryViewModel> model = screen->viewModel;
-    ReportServices::shared()->resendReport(id, note, email,
+    // The pop-up checks the address trimmed and hands it on as typed; the service gets the
+    // address alone.
+    ReportServices::shared()->resendReport(id, note, Utilities::trimmed(email),
                                            [model](const platform::Dictionary& response) {
                                              if (auto owner = model.lock())
                                                owner->handleResendResponse(response);

@@ -406,7 +406,8 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
       pendingText.size.height,
       pendingRow->reportEmailPendingLabel->sizeThatFits({pendingText.size.width, 1000}).height);
 
-  // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note.
+  // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note,
+  // without the blanks the keyboard's suggestion left around it.
   standIn_->clearJournal();
   ASSERT_TRUE(harness_->tap(row(*screen, 2)->reportShareButton));
   auto popUp = std::dynamic_pointer_cast<vantaline::EmailReportPopUpView>(
@@ -422,7 +423,7 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   EXPECT_EQ(popUp->errorLabel->text(), localized("def_invalid_email"));
   EXPECT_TRUE(requests("/premium-report/resend").empty());
   popUp->emailTextField->setText("");
-  ASSERT_TRUE(harness_->type(popUp->emailTextField, "friend@example.org"));
+  ASSERT_TRUE(harness_->type(popUp->emailTextField, " friend@example.org "));
   ASSERT_TRUE(harness_->type(popUp->addNoteTextField, "for Dr. Q"));
   ASSERT_TRUE(harness_->tap(popUp->positiveButton));
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));

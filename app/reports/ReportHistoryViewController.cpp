@@ -327,22 +327,36 @@ void ReportHistoryViewController::emailReport(const platform::Value& report) {
 void ReportHistoryViewController::retryReport(const platform::Value& report) {
   startLoadingIndicator();
   const std::string id = ReportHistoryViewModel::reportId(report);
+  const platform::Dictionary* record = report.asDictionary();
+  const platform::Value previous = record ? record->get("status") : platform::Value();
   std::weak_ptr<ReportHistoryViewModel> model = viewModel;
-  ReportServices::shared()->resendReport(id, "", "", [model](const platform::Dictionary& response) {
-    if (auto owner = model.lock())
-      owner->handleResendResponse(response);
-  });
   std::weak_ptr<ReportHistoryViewController> weak = self();
+  ReportServices::shared()->resendReport(
+      id, "", "", [model, weak, id, previous](const platform::Dictionary& response) {
+        // A retry that did not go through leaves the report as it was; after the marking, which
+        // is queued first.
+        if (!rhs::succeeded(response))
+          platform::DispatchQueue::main()->async([weak, id, previous] {
+            auto screen = weak.lock();
+            if (screen && screen->viewModel->restoreReportStatus(id, previous))
+              screen->reloadReportRow(id);
+          });
+        if (auto owner = model.lock())
+          owner->handleResendResponse(response);
+      });
   platform::DispatchQueue::main()->async([weak, id] {
     auto screen = weak.lock();
-    if (!screen || !screen->viewModel->markReportInProgress(id))
-      return;
-    const auto& list = screen->viewModel->premiumHistoryReportsList;
-    for (size_t row = 0; row < list.size(); ++row)
-      if (ReportHistoryViewModel::reportId(list[row]) == id)
-        screen->reportHistoryTableView->reloadRows({{0, static_cast<int>(row)}},
-                                                   platform::ui::TableViewRowAnimation::automatic);
+    if (screen && screen->viewModel->markReportInProgress(id))
+      screen->reloadReportRow(id);
   });
+}
+
+void ReportHistoryViewController::reloadReportRow(const std::string& id) {
+  const auto& list = viewModel->premiumHistoryReportsList;
+  for (size_t row = 0; row < list.size(); ++row)
+    if (ReportHistoryViewModel::reportId(list[row]) == id)
+      reportHistoryTableView->reloadRows({{0, static_cast<int>(row)}},
+                                         platform::ui::TableViewRowAnimation::automatic);
 }
 
 void ReportHistoryViewController::didReceiveResendResponse(const platform::Dictionary& response) {

@@ -93,6 +93,7 @@ class ReportHistoryViewController : public BaseViewController,
  private:
   bool isStandard() const { return reportType == ReportNotificationInfo::ReportType::standard; }
   void requestPage(const std::string& key);
+  void reloadReportRow(const std::string& reportId);
   void configure(ReportHistoryCell& cell, const platform::Dictionary& report, int row);
   void download(const platform::Dictionary& report, const std::string& address);
   std::shared_ptr<ReportHistoryViewController> self();

@@ -608,6 +608,58 @@ TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
   EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
 }
 
+// A retry that the web service refuses, or that cannot reach it, leaves the row as it was: the
+// failed box with its retry button, not the text of a report on its way; one it takes shows
+// that text.
+TEST_F(ReportHistoryRoadTest, ARefusedRetryLeavesTheReportFailed) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf", "FAILED")}});
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 1; }, 30));
+  const auto status = [&] {
+    return screen->viewModel->premiumHistoryReportsList.front().asDictionary()->get("status");
+  };
+  struct Attempt {
+    const char* what;
+    bool online;
+    std::optional<std::string> refusal;
+    std::string message;
+    Value status;
+  };
+  const Attempt attempts[] = {
+      {"refused", true, "INVALID_GRANT", localized("def_error_invalid_grant"), Value("FAILED")},
+      {"no network", false, std::nullopt, "", Value("FAILED")},
+      {"taken", true, std::nullopt, localized("share_report_success_message"), Value("INPROGRESS")},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.what);
+    setOnline(attempt.online);
+    if (attempt.refusal)
+      standIn_->addFault("/premium-report/resend",
+                         sim::WebServiceStandIn::Fault::withErrorCode(*attempt.refusal));
+    auto failed = row(*screen, 0);
+    ASSERT_TRUE(failed);
+    ASSERT_FALSE(failed->reportFailedView->isHidden());
+    ASSERT_TRUE(harness_->tap(failed->reportRetryButton));
+    ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+    if (!attempt.message.empty()) {
+      EXPECT_EQ(alertMessage(), attempt.message);
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+    EXPECT_EQ(status(), attempt.status);
+    const auto shown = row(*screen, 0);
+    ASSERT_TRUE(shown);
+    const bool pending = attempt.status == Value("INPROGRESS");
+    EXPECT_EQ(shown->reportFailedView->isHidden(), pending);
+    EXPECT_EQ(shown->reportEmailPendingLabel->isHidden(), !pending);
+  }
+  setOnline(true);
+}
+
 // A report becomes ready while the next page is still on its way: the list reloads from its first
 // page, and the late answer of the page asked for before the reload adds nothing of its own, so
 // that scrolled to its end the list holds every report once, newest first.

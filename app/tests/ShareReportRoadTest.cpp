@@ -595,6 +595,9 @@ TEST_F(ShareReportRoadTest, TheReportKeepsTheReadingsOfItsLastDaysLastSecond) {
     pressure.setSystolic(r.systolic);
     pressure.setDiastolic(80);
     pressure.setPulse(64);
+    // A note that a spreadsheet would take for a formula.
+    if (r.systolic == 121)
+      pressure.setNotes("=HYPERLINK(\"http://example.org\",\"after coffee\")");
     storeRecord(pressure);
     vantaline::Weight weight;
     weight.setStartDate(r.at);
@@ -650,6 +653,12 @@ TEST_F(ShareReportRoadTest, TheReportKeepsTheReadingsOfItsLastDaysLastSecond) {
     expected.push_back({"Nov 11, 2023", "11:59 AM", middle});
   }
   EXPECT_EQ(readings, expected);
+  // The note stands in the file as text, marked so that no spreadsheet runs it.
+  const auto noted = std::find_if(
+      document->table().rows.begin(), document->table().rows.end(),
+      [](const std::vector<std::string>& row) { return row.size() >= 6 && row[2] == "121"; });
+  ASSERT_NE(noted, document->table().rows.end());
+  EXPECT_EQ((*noted)[5], "'=HYPERLINK(\"http://example.org\",\"after coffee\")");
 }
 
 // A typed date with a slip (a day the month does not have) says so and holds the report back;

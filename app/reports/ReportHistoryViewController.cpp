@@ -308,8 +308,11 @@ void ReportHistoryViewController::emailReport(const platform::Value& report) {
   std::weak_ptr<ReportHistoryViewController> weak = self();
   popUp->didAddEmail = [weak, id](const std::string& email, const std::string& note) {
     auto screen = weak.lock();
-    if (!screen)
+    // The pop-up stays above the loading indicator until the answer: a second tap on its send
+    // button meanwhile does not e-mail the report again.
+    if (!screen || screen->resendOnItsWay_)
       return;
+    screen->resendOnItsWay_ = true;
     screen->view()->endEditing(true);
     screen->startLoadingIndicator();
     std::weak_ptr<ReportHistoryViewModel> model = screen->viewModel;
@@ -360,6 +363,7 @@ void ReportHistoryViewController::reloadReportRow(const std::string& id) {
 }
 
 void ReportHistoryViewController::didReceiveResendResponse(const platform::Dictionary& response) {
+  resendOnItsWay_ = false;
   platform::ui::ActivityIndicatorOverlay::hide(view());
   auto& presenter = platform::ui::MessagePresenter::shared();
   if (auto shown = presenter.current(); shown && !popUpID.empty() && shown->id == popUpID)

@@ -104,6 +104,8 @@ class ReportHistoryViewController : public BaseViewController,
   // Counts the reloads from the first page: an answer to a page asked for before the last reload
   // belongs to a list that is gone and is dropped.
   uint64_t listGeneration_ = 0;
+  // An e-mail of a listed report asked for and not yet answered.
+  bool resendOnItsWay_ = false;
 };
 
 }  // namespace vantaline

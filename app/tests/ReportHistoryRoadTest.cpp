@@ -660,6 +660,31 @@ TEST_F(ReportHistoryRoadTest, ARefusedRetryLeavesTheReportFailed) {
   setOnline(true);
 }
 
+// Send tapped twice while the first request is on its way: the report is e-mailed once.
+TEST_F(ReportHistoryRoadTest, SendTappedTwiceEmailsTheReportOnce) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf")}});
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 1; }, 30));
+  ASSERT_TRUE(harness_->tap(row(*screen, 0)->reportShareButton));
+  auto popUp = std::dynamic_pointer_cast<vantaline::EmailReportPopUpView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popUp);
+  ASSERT_TRUE(harness_->type(popUp->emailTextField, "friend@example.org"));
+  standIn_->addFault("/premium-report/resend", sim::WebServiceStandIn::Fault::held());
+  ASSERT_TRUE(harness_->tap(popUp->positiveButton));
+  standIn_->waitForHeld(1);
+  auto again = harness_->tap(popUp->positiveButton);
+  harness_->settle();
+  standIn_->releaseHeld();
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(requests("/premium-report/resend").size(), 1u) << (again ? "tapped" : "not tapped");
+}
+
 // A report becomes ready while the next page is still on its way: the list reloads from its first
 // page, and the late answer of the page asked for before the reload adds nothing of its own, so
 // that scrolled to its end the list holds every report once, newest first.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
@@ -683,6 +684,34 @@ TEST_F(ReportHistoryRoadTest, SendTappedTwiceEmailsTheReportOnce) {
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
   runUntil([] { return false; }, 2);
   EXPECT_EQ(requests("/premium-report/resend").size(), 1u) << (again ? "tapped" : "not tapped");
+}
+
+// A standard report opened from the history lies in Documents until the user's data is cleared
+// (here when the web service ends the session): the next user of the phone finds none of it.
+TEST_F(ReportHistoryRoadTest, AnEndedSessionTakesTheOpenedReportsAway) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf")}});
+  standIn_->setPicture("/reports/r1.pdf", historyRoadPdf());
+  standIn_->setReportAddress(kHistoryRoadEmail, "r1", standIn_->pictureURL("/reports/r1.pdf"));
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 1; }, 30));
+  ASSERT_TRUE(harness_->tap(row(*screen, 0)->reportViewButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  ASSERT_TRUE(screen->previewURL);
+  const auto opened = platform::ui::filePathFromURL(*screen->previewURL);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->parent_path(), documents("StandardReport"));
+  screen->previewControllerWillDone();
+  harness_->settle();
+  EXPECT_TRUE(fs::exists(*opened)) << "kept while the user is signed in";
+  // What the web client posts when the service no longer accepts the user's session.
+  platform::NotificationCenter::defaultCenter().post("forceLogoutUser");
+  settleRunLoop(*harness_, 5);
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(fs::exists(*opened));
 }
 
 // A report becomes ready while the next page is still on its way: the list reloads from its first

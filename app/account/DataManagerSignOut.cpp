@@ -65,6 +65,9 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
 
   LogManager::rollLogFile();
   Utilities::removeAllFiles("standardReport");
+  // The report history keeps its downloads of standard reports under this spelling; on a file
+  // system that tells letter case apart it is a folder of its own.
+  Utilities::removeAllFiles("StandardReport");
   Authentication::clearTokens();
   HealthAppManager::shared().stopObservingChanges();
   ShareReportManager::removeMeasurementsReport();

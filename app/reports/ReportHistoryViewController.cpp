@@ -150,6 +150,7 @@ void ReportHistoryViewController::getReportList(bool firstTime) {
     // The report that is ready is the newest: it stands on the first page.
     viewModel->premiumHistoryReportsList.clear();
     viewModel->nextPaginationKey.clear();
+    ++listGeneration_;
     reportHistoryTableView->reloadData();
   }
   requestPage(viewModel->nextPaginationKey);
@@ -159,11 +160,16 @@ void ReportHistoryViewController::requestPage(const std::string& key) {
   startLoadingIndicator();
   pageAsked_ = key;
   std::weak_ptr<ReportHistoryViewModel> model = viewModel;
-  ReportServices::shared()->getReports(key, isStandard(),
-                                       [model](const platform::Dictionary& response) {
-                                         if (auto owner = model.lock())
-                                           owner->handleReportListResponse(response);
-                                       });
+  std::weak_ptr<ReportHistoryViewController> weak = self();
+  ReportServices::shared()->getReports(
+      key, isStandard(),
+      [model, weak, generation = listGeneration_](const platform::Dictionary& response) {
+        auto screen = weak.lock();
+        if (screen && screen->listGeneration_ != generation)
+          return;
+        if (auto owner = model.lock())
+          owner->handleReportListResponse(response);
+      });
 }
 
 void ReportHistoryViewController::didReceiveReportList(const platform::Dictionary& response) {
@@ -302,12 +308,17 @@ void ReportHistoryViewController::emailReport(const platform::Value& report) {
   std::weak_ptr<ReportHistoryViewController> weak = self();
   popUp->didAddEmail = [weak, id](const std::string& email, const std::string& note) {
     auto screen = weak.lock();
-    if (!screen)
+    // The pop-up stays above the loading indicator until the answer: a second tap on its send
+    // button meanwhile does not e-mail the report again.
+    if (!screen || screen->resendOnItsWay_)
       return;
+    screen->resendOnItsWay_ = true;
     screen->view()->endEditing(true);
     screen->startLoadingIndicator();
     std::weak_ptr<ReportHistoryViewModel> model = screen->viewModel;
-    ReportServices::shared()->resendReport(id, note, email,
+    // The pop-up checks the address trimmed and hands it on as typed; the service gets the
+    // address alone.
+    ReportServices::shared()->resendReport(id, note, Utilities::trimmed(email),
                                            [model](const platform::Dictionary& response) {
                                              if (auto owner = model.lock())
                                                owner->handleResendResponse(response);
@@ -319,25 +330,40 @@ void ReportHistoryViewController::emailReport(const platform::Value& report) {
 void ReportHistoryViewController::retryReport(const platform::Value& report) {
   startLoadingIndicator();
   const std::string id = ReportHistoryViewModel::reportId(report);
+  const platform::Dictionary* record = report.asDictionary();
+  const platform::Value previous = record ? record->get("status") : platform::Value();
   std::weak_ptr<ReportHistoryViewModel> model = viewModel;
-  ReportServices::shared()->resendReport(id, "", "", [model](const platform::Dictionary& response) {
-    if (auto owner = model.lock())
-      owner->handleResendResponse(response);
-  });
   std::weak_ptr<ReportHistoryViewController> weak = self();
+  ReportServices::shared()->resendReport(
+      id, "", "", [model, weak, id, previous](const platform::Dictionary& response) {
+        // A retry that did not go through leaves the report as it was; after the marking, which
+        // is queued first.
+        if (!rhs::succeeded(response))
+          platform::DispatchQueue::main()->async([weak, id, previous] {
+            auto screen = weak.lock();
+            if (screen && screen->viewModel->restoreReportStatus(id, previous))
+              screen->reloadReportRow(id);
+          });
+        if (auto owner = model.lock())
+          owner->handleResendResponse(response);
+      });
   platform::DispatchQueue::main()->async([weak, id] {
     auto screen = weak.lock();
-    if (!screen || !screen->viewModel->markReportInProgress(id))
-      return;
-    const auto& list = screen->viewModel->premiumHistoryReportsList;
-    for (size_t row = 0; row < list.size(); ++row)
-      if (ReportHistoryViewModel::reportId(list[row]) == id)
-        screen->reportHistoryTableView->reloadRows({{0, static_cast<int>(row)}},
-                                                   platform::ui::TableViewRowAnimation::automatic);
+    if (screen && screen->viewModel->markReportInProgress(id))
+      screen->reloadReportRow(id);
   });
 }
 
+void ReportHistoryViewController::reloadReportRow(const std::string& id) {
+  const auto& list = viewModel->premiumHistoryReportsList;
+  for (size_t row = 0; row < list.size(); ++row)
+    if (ReportHistoryViewModel::reportId(list[row]) == id)
+      reportHistoryTableView->reloadRows({{0, static_cast<int>(row)}},
+                                         platform::ui::TableViewRowAnimation::automatic);
+}
+
 void ReportHistoryViewController::didReceiveResendResponse(const platform::Dictionary& response) {
+  resendOnItsWay_ = false;
   platform::ui::ActivityIndicatorOverlay::hide(view());
   auto& presenter = platform::ui::MessagePresenter::shared();
   if (auto shown = presenter.current(); shown && !popUpID.empty() && shown->id == popUpID)

@@ -10,6 +10,7 @@
 // Main thread only; the old files are removed on a background queue before a fetch.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,7 @@ class ReportHistoryViewController : public BaseViewController,
  private:
   bool isStandard() const { return reportType == ReportNotificationInfo::ReportType::standard; }
   void requestPage(const std::string& key);
+  void reloadReportRow(const std::string& reportId);
   void configure(ReportHistoryCell& cell, const platform::Dictionary& report, int row);
   void download(const platform::Dictionary& report, const std::string& address);
   std::shared_ptr<ReportHistoryViewController> self();
@@ -99,6 +101,11 @@ class ReportHistoryViewController : public BaseViewController,
   platform::NotificationCenter::Token reportReadyObserver_;
   // The key of the page asked for and not yet answered, so that a row shown again asks once.
   std::optional<std::string> pageAsked_;
+  // Counts the reloads from the first page: an answer to a page asked for before the last reload
+  // belongs to a list that is gone and is dropped.
+  uint64_t listGeneration_ = 0;
+  // An e-mail of a listed report asked for and not yet answered.
+  bool resendOnItsWay_ = false;
 };
 
 }  // namespace vantaline

@@ -92,6 +92,24 @@ bool ReportHistoryViewModel::markReportInProgress(const std::string& id) {
   return false;
 }
 
+bool ReportHistoryViewModel::restoreReportStatus(const std::string& id,
+                                                 const platform::Value& status) {
+  for (platform::Value& report : premiumHistoryReportsList) {
+    if (reportId(report) != id)
+      continue;
+    platform::Dictionary changed = *report.asDictionary();
+    if (changed.get("status") != platform::Value("INPROGRESS"))
+      return false;
+    if (status.isAbsent())
+      changed.erase("status");
+    else
+      changed.set("status", status);
+    report = platform::Value(std::move(changed));
+    return true;
+  }
+  return false;
+}
+
 void ReportHistoryViewModel::handleReportListResponse(const platform::Dictionary& response) {
   if (auto owner = delegate.lock())
     owner->didReceiveReportList(response);

@@ -50,6 +50,9 @@ class ReportHistoryViewModel {
   // Marks the listed report of that "reportId" in progress ("status" "INPROGRESS"); false when
   // no listed report has it.
   bool markReportInProgress(const std::string& reportId);
+  // Gives the listed report of that "reportId" back the status it had before it was marked in
+  // progress (none: no "status"), while it is still marked so; false otherwise.
+  bool restoreReportStatus(const std::string& reportId, const platform::Value& status);
   // The listed report's "reportId" when it is a text, else the empty text.
   static std::string reportId(const platform::Value& report);
 

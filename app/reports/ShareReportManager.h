@@ -84,7 +84,8 @@ class ShareReportManager {
                                                        const std::vector<ExcelSheetModel>& sheets);
   // The CSV text of the sheets: per sheet its titles, its rows and one empty line; fields joined
   // by ",", lines ended by "\r\n"; a field with a comma, a quote or a line break is quoted and its
-  // quotes doubled.
+  // quotes doubled; a field that a spreadsheet would run as a formula ("=", "+", "-", "@", a tab
+  // or a carriage return first, and not a number or dashes alone) gets an apostrophe before it.
   static std::string csvText(const std::vector<ExcelSheetModel>& sheets);
   // The worksheet names the workbook gets for the sheet titles: "[]:*?/\" replaced by "_", cut to
   // 31 characters, no apostrophe at either end, a repeated name followed by " (2)", " (3)" ...;

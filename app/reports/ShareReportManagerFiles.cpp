@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <atomic>
+#include <charconv>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -81,6 +82,28 @@ fs::path temporaryPathBeside(const fs::path& target) {
 void removeQuietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
+}
+
+// A number with an optional sign, as a spreadsheet reads it.
+bool isPlainNumber(const std::string& text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+')
+    digits.remove_prefix(1);
+  if (digits.empty() || digits.front() == '+')
+    return false;
+  double value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
+}
+
+// A field that a spreadsheet opening the file would run as a formula: it starts with "=", "+",
+// "-", "@", a tab or a carriage return, and is neither a number nor the dashes of a missing value.
+bool readsAsFormula(const std::string& field) {
+  if (field.empty() || std::string_view("=+-@\t\r").find(field.front()) == std::string_view::npos)
+    return false;
+  if (field.find_first_not_of('-') == std::string::npos)
+    return false;
+  return !isPlainNumber(field);
 }
 
 }  // namespace offlinereportfiles
@@ -202,7 +225,9 @@ tl::expected<void, ShareReportError> ShareReportManager::writeWorkbook(
 
 std::string ShareReportManager::csvText(const std::vector<ExcelSheetModel>& sheets) {
   std::string text;
-  const auto field = [&text](const std::string& value) {
+  const auto field = [&text](const std::string& cell) {
+    // A note typed as "=..." stays text in the spreadsheet the report is opened with.
+    const std::string value = readsAsFormula(cell) ? "'" + cell : cell;
     if (value.find_first_of(",\"\r\n") == std::string::npos) {
       text += value;
       return;

@@ -858,6 +858,9 @@ void ShareReportViewController::revalidateDates(DateTextField& field) {
       endDateErrorView->setHidden(true);
     if (sendButton)
       sendButton->setEnabled(true);
+    // A slip typed before turned the show-report button off without changing its look; the
+    // date as it should be turns it on again by the rule of the format and the period.
+    updateShowReportButton(fileType == FileType::pdf, fileType, std::nullopt, true);
     return;
   }
   if (showReportButton)

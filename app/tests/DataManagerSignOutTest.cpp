@@ -160,6 +160,8 @@ TEST_F(DataManagerSignOutTest, TheFullVariantDeletesEveryFileAndLeavesAUsableDef
   touch(tmp / "myecg.pdf");
   touch(platform::Sandbox::documents() / "ecgfiles-images" / "a.png");
   touch(platform::Sandbox::documents() / "standardReport" / "r.pdf");
+  // The report history's downloads of standard reports.
+  touch(platform::Sandbox::documents() / "StandardReport" / "Health report.pdf");
   touch(platform::Sandbox::documents() / "MeasurementsReport.xlsx");
 
   manager().clearAllUserData(false);
@@ -177,6 +179,7 @@ TEST_F(DataManagerSignOutTest, TheFullVariantDeletesEveryFileAndLeavesAUsableDef
   EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "ecgfiles-images"));
   EXPECT_TRUE(fs::exists(platform::Sandbox::documents() / "standardReport"));
   EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "standardReport" / "r.pdf"));
+  EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "StandardReport" / "Health report.pdf"));
   EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "MeasurementsReport.xlsx"));
 
   // The default file was opened after the deletion: it is there, fresh and usable.

@@ -374,6 +374,40 @@ TEST_F(OfflineReportTest, TheCSVFileIsTheSheetsOneAfterAnother) {
             "Date,Total\r\n"
             "\r\n");
 
+  // A field a spreadsheet would read as a formula (=, +, -, @, a tab or a carriage return first)
+  // is written as text with an apostrophe before it; a number and the dashes of a missing value
+  // stay as they are.
+  const std::vector<ExcelSheetModel> formulas = {{"BP", std::vector<std::string>{"Notes"},
+                                                  Rows{{"=SUM(A1:A9)"},
+                                                       {"+41 79 555"},
+                                                       {"-dizzy"},
+                                                       {"@cmd"},
+                                                       {"\tx"},
+                                                       {"\rx"},
+                                                       {"-"},
+                                                       {"--"},
+                                                       {"-12.5"},
+                                                       {"+3"},
+                                                       {"a=b"},
+                                                       {""}},
+                                                  std::nullopt}};
+  ASSERT_TRUE(ShareReportManager::writeCSV("formulas", formulas));
+  EXPECT_EQ(readText(documentsEntry("formulas.csv")),
+            "Notes\r\n"
+            "'=SUM(A1:A9)\r\n"
+            "'+41 79 555\r\n"
+            "'-dizzy\r\n"
+            "'@cmd\r\n"
+            "'\tx\r\n"
+            "\"'\rx\"\r\n"
+            "-\r\n"
+            "--\r\n"
+            "-12.5\r\n"
+            "+3\r\n"
+            "a=b\r\n"
+            "\r\n"
+            "\r\n");
+
   // The report's own CSV: a weight with a decimal comma is one quoted field.
   platform::Locale::setCurrent(platform::Locale("de_DE"));
   vantaline::Weight w;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
+#include "base/Authentication.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
@@ -406,7 +407,8 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
       pendingText.size.height,
       pendingRow->reportEmailPendingLabel->sizeThatFits({pendingText.size.width, 1000}).height);
 
-  // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note.
+  // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note,
+  // without the blanks the keyboard's suggestion left around it.
   standIn_->clearJournal();
   ASSERT_TRUE(harness_->tap(row(*screen, 2)->reportShareButton));
   auto popUp = std::dynamic_pointer_cast<vantaline::EmailReportPopUpView>(
@@ -422,7 +424,7 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   EXPECT_EQ(popUp->errorLabel->text(), localized("def_invalid_email"));
   EXPECT_TRUE(requests("/premium-report/resend").empty());
   popUp->emailTextField->setText("");
-  ASSERT_TRUE(harness_->type(popUp->emailTextField, "friend@example.org"));
+  ASSERT_TRUE(harness_->type(popUp->emailTextField, " friend@example.org "));
   ASSERT_TRUE(harness_->type(popUp->addNoteTextField, "for Dr. Q"));
   ASSERT_TRUE(harness_->tap(popUp->positiveButton));
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
@@ -605,6 +607,160 @@ TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
   platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
   EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
+}
+
+// A retry that the web service refuses, or that cannot reach it, leaves the row as it was: the
+// failed box with its retry button, not the text of a report on its way; one it takes shows
+// that text.
+TEST_F(ReportHistoryRoadTest, ARefusedRetryLeavesTheReportFailed) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf", "FAILED")}});
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 1; }, 30));
+  const auto status = [&] {
+    return screen->viewModel->premiumHistoryReportsList.front().asDictionary()->get("status");
+  };
+  struct Attempt {
+    const char* what;
+    bool online;
+    std::optional<std::string> refusal;
+    std::string message;
+    Value status;
+  };
+  const Attempt attempts[] = {
+      {"refused", true, "INVALID_GRANT", localized("def_error_invalid_grant"), Value("FAILED")},
+      {"no network", false, std::nullopt, "", Value("FAILED")},
+      {"taken", true, std::nullopt, localized("share_report_success_message"), Value("INPROGRESS")},
+  };
+  for (const Attempt& attempt : attempts) {
+    SCOPED_TRACE(attempt.what);
+    setOnline(attempt.online);
+    if (attempt.refusal)
+      standIn_->addFault("/premium-report/resend",
+                         sim::WebServiceStandIn::Fault::withErrorCode(*attempt.refusal));
+    auto failed = row(*screen, 0);
+    ASSERT_TRUE(failed);
+    ASSERT_FALSE(failed->reportFailedView->isHidden());
+    ASSERT_TRUE(harness_->tap(failed->reportRetryButton));
+    ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+    if (!attempt.message.empty()) {
+      EXPECT_EQ(alertMessage(), attempt.message);
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+    EXPECT_EQ(status(), attempt.status);
+    const auto shown = row(*screen, 0);
+    ASSERT_TRUE(shown);
+    const bool pending = attempt.status == Value("INPROGRESS");
+    EXPECT_EQ(shown->reportFailedView->isHidden(), pending);
+    EXPECT_EQ(shown->reportEmailPendingLabel->isHidden(), !pending);
+  }
+  setOnline(true);
+}
+
+// Send tapped twice while the first request is on its way: the report is e-mailed once.
+TEST_F(ReportHistoryRoadTest, SendTappedTwiceEmailsTheReportOnce) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf")}});
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 1; }, 30));
+  ASSERT_TRUE(harness_->tap(row(*screen, 0)->reportShareButton));
+  auto popUp = std::dynamic_pointer_cast<vantaline::EmailReportPopUpView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popUp);
+  ASSERT_TRUE(harness_->type(popUp->emailTextField, "friend@example.org"));
+  standIn_->addFault("/premium-report/resend", sim::WebServiceStandIn::Fault::held());
+  ASSERT_TRUE(harness_->tap(popUp->positiveButton));
+  standIn_->waitForHeld(1);
+  auto again = harness_->tap(popUp->positiveButton);
+  harness_->settle();
+  standIn_->releaseHeld();
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  runUntil([] { return false; }, 2);
+  EXPECT_EQ(requests("/premium-report/resend").size(), 1u) << (again ? "tapped" : "not tapped");
+}
+
+// A standard report opened from the history lies in Documents until the user's data is cleared
+// (here when the web service ends the session): the next user of the phone finds none of it.
+TEST_F(ReportHistoryRoadTest, AnEndedSessionTakesTheOpenedReportsAway) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf")}});
+  standIn_->setPicture("/reports/r1.pdf", historyRoadPdf());
+  standIn_->setReportAddress(kHistoryRoadEmail, "r1", standIn_->pictureURL("/reports/r1.pdf"));
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 1; }, 30));
+  ASSERT_TRUE(harness_->tap(row(*screen, 0)->reportViewButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  ASSERT_TRUE(screen->previewURL);
+  const auto opened = platform::ui::filePathFromURL(*screen->previewURL);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->parent_path(), documents("StandardReport"));
+  screen->previewControllerWillDone();
+  harness_->settle();
+  EXPECT_TRUE(fs::exists(*opened)) << "kept while the user is signed in";
+  // What the web client posts when the service no longer accepts the user's session.
+  platform::NotificationCenter::defaultCenter().post("forceLogoutUser");
+  settleRunLoop(*harness_, 5);
+  EXPECT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  EXPECT_FALSE(fs::exists(*opened));
+}
+
+// A report becomes ready while the next page is still on its way: the list reloads from its first
+// page, and the late answer of the page asked for before the reload adds nothing of its own, so
+// that scrolled to its end the list holds every report once, newest first.
+TEST_F(ReportHistoryRoadTest, AReadyReportWhileAPageIsOnItsWayListsEveryReportOnce) {
+  Array firstPage;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 20; ++i) {
+    expected.push_back("r" + std::to_string(i));
+    firstPage.push_back(
+        historyRecord(expected.back().c_str(), 1'699'990'000'000 - int64_t{i} * 3'600'000, "pdf"));
+  }
+  const Array secondPage{historyRecord("r20", 1'699'000'000'000, "pdf"),
+                         historyRecord("r21", 1'698'990'000'000, "pdf")};
+  expected.push_back("r20");
+  expected.push_back("r21");
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard", {firstPage, secondPage});
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 20; }, 30))
+      << screen->viewModel->premiumHistoryReportsList.size();
+  auto& table = *screen->reportHistoryTableView;
+  const auto scrollToEnd = [&] {
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(table.contentSize().height - table.bounds().height(), 0.0)});
+    harness_->settle();
+  };
+  // The second page is asked for and its answer held back.
+  standIn_->addFault("/premium-report", sim::WebServiceStandIn::Fault::held());
+  scrollToEnd();
+  standIn_->waitForHeld(1);
+  // A report is ready: the list starts again from the first page, and the user scrolls down
+  // to the second page again.
+  platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
+  for (int i = 0; i < 30 && screen->viewModel->premiumHistoryReportsList.size() < 22; ++i) {
+    runUntil([] { return false; }, 1);
+    scrollToEnd();
+  }
+  // Now the answer asked for before the reload arrives.
+  standIn_->releaseHeld();
+  for (int i = 0; i < 5; ++i) {
+    runUntil([] { return false; }, 1);
+    scrollToEnd();
+  }
+  EXPECT_EQ(listedIds(*screen), expected);
 }
 
 // However the service cuts the history into pages (pages shorter than three reports too), the

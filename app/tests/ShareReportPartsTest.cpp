@@ -181,13 +181,15 @@ TEST_F(ShareReportPartsTest, TypedDatesApplyAtTenCharactersOrShowTheError) {
       EXPECT_EQ(screen->startDate, daysBefore(10));
     }
   }
-  // A valid date after an invalid one enables send and leaves show as it was.
+  // A valid date after an invalid one enables send, and show by the rule of the format (always,
+  // for a user without cloud storage).
   screen->startDateField->setText("02/31/2023");
   screen->revalidateDates(*screen->startDateField);
+  EXPECT_FALSE(screen->showReportButton->isEnabled());
   screen->startDateField->setText("05/02/2023");
   screen->revalidateDates(*screen->startDateField);
   EXPECT_TRUE(screen->sendButton->isEnabled());
-  EXPECT_FALSE(screen->showReportButton->isEnabled());
+  EXPECT_TRUE(screen->showReportButton->isEnabled());
   EXPECT_TRUE(screen->endDateErrorView->isHidden());
 }
 

@@ -595,6 +595,9 @@ TEST_F(ShareReportRoadTest, TheReportKeepsTheReadingsOfItsLastDaysLastSecond) {
     pressure.setSystolic(r.systolic);
     pressure.setDiastolic(80);
     pressure.setPulse(64);
+    // A note that a spreadsheet would take for a formula.
+    if (r.systolic == 121)
+      pressure.setNotes("=HYPERLINK(\"http://example.org\",\"after coffee\")");
     storeRecord(pressure);
     vantaline::Weight weight;
     weight.setStartDate(r.at);
@@ -650,6 +653,60 @@ TEST_F(ShareReportRoadTest, TheReportKeepsTheReadingsOfItsLastDaysLastSecond) {
     expected.push_back({"Nov 11, 2023", "11:59 AM", middle});
   }
   EXPECT_EQ(readings, expected);
+  // The note stands in the file as text, marked so that no spreadsheet runs it.
+  const auto noted = std::find_if(
+      document->table().rows.begin(), document->table().rows.end(),
+      [](const std::vector<std::string>& row) { return row.size() >= 6 && row[2] == "121"; });
+  ASSERT_NE(noted, document->table().rows.end());
+  EXPECT_EQ((*noted)[5], "'=HYPERLINK(\"http://example.org\",\"after coffee\")");
+}
+
+// A typed date with a slip (a day the month does not have) says so and holds the report back;
+// the same date typed again as it should be gives the show-report button back, which shows the
+// report at the first tap, without choosing the format again.
+TEST_F(ShareReportRoadTest, ADateTypedAgainAfterASlipShowsTheReport) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launchSignedIn(false);
+  vantaline::BloodPressure pressure;
+  pressure.setStartDate(1699608900000);  // 10 November 2023, 09:35 UTC
+  pressure.setTimeZone("0");
+  pressure.updateMeasurementLocalDate();
+  pressure.setSystolic(127);
+  pressure.setDiastolic(83);
+  pressure.setPulse(61);
+  storeRecord(pressure);
+  ASSERT_TRUE(historyTab());
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen);
+  typeDate(screen->startDateField, "11312023");
+  EXPECT_FALSE(screen->endDateErrorView->isHidden());
+  EXPECT_EQ(screen->endDateErrorView->errorLabel->text(),
+            localized("add_reading_re_enter_date_validation_message"));
+  typeDate(screen->startDateField, "11062023");
+  EXPECT_TRUE(screen->endDateErrorView->isHidden());
+  EXPECT_EQ(screen->startDateField->text(), "11/06/2023");
+  EXPECT_TRUE(screen->showReportButton->isEnabled());
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+                   screen->presentedViewController()) != nullptr;
+      },
+      30));
+  auto sheet =
+      std::dynamic_pointer_cast<vantaline::CustomShareSheet>(screen->presentedViewController());
+  ASSERT_EQ(sheet->activityItems().size(), 2u);
+  auto path = platform::ui::filePathFromURL(sheet->activityItems()[1].value);
+  ASSERT_TRUE(path);
+  const auto sheets = readWorkbook(path->string());
+  ASSERT_FALSE(sheets.empty());
+  std::vector<std::string> cells;
+  for (const auto& [reference, text] : sheets.front().cells)
+    cells.push_back(text);
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "127"), cells.end());
+  sheet->finish(std::nullopt, false);
 }
 
 // A cloud user in New York in winter: PDF by default, shown for at most 31 calendar days; showing

@@ -292,7 +292,9 @@ void PremiumReportSelectDateViewController::emailReportButtonClicked() {
     screen->buttonClickedValue.clear();
     screen->view()->endEditing(true);
     screen->startLoadingIndicator();
-    screen->viewModel->generateReport(email, note, true);
+    // The pop-up checks the address trimmed and hands it on as typed; the service gets the
+    // address alone.
+    screen->viewModel->generateReport(Utilities::trimmed(email), note, true);
   };
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
 }

@@ -429,9 +429,12 @@ TEST_F(PremiumReportRoadTest, ACloudUserGoesFromTheInformationToAShownAndAnEmail
   EXPECT_GE(popUp->addNoteTextField->frame().minY(), popUp->emailTextField->frame().maxY() + 8);
   EXPECT_LE(popUp->addNoteTextField->frame().maxY(), popUp->positiveButton->frame().minY());
   ASSERT_TRUE(platform::ui::snapshot(picture("EmailPopUp")));
-  ASSERT_TRUE(app().type(popUp->emailTextField, "doctor@example.org"));
+  // The address as a keyboard leaves it, with blanks around it; Send tapped twice before the
+  // answer: one report goes, to the address alone.
+  ASSERT_TRUE(app().type(popUp->emailTextField, " doctor@example.org "));
   ASSERT_TRUE(app().type(popUp->addNoteTextField, "before Monday"));
   ASSERT_TRUE(app().tap(popUp->positiveButton));
+  (void)app().tap(popUp->positiveButton);
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
   const auto emailed = bodies("/generate-mobile-report");
   ASSERT_EQ(emailed.size(), 1u);

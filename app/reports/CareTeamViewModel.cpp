@@ -69,6 +69,49 @@ std::map<std::string, platform::Array> shareInfoById(const std::vector<CareTeamM
 
 const platform::Dictionary failedToStore{{"success", false}};
 
+// Whether the edited member's frequency (ignoring case) or active shared vitals differ from the
+// saved one's.
+bool differs(const CareTeamMember& saved, const CareTeamMember& edited) {
+  return lowerCased(saved.frequency()) != lowerCased(edited.frequency()) ||
+         activeTypes(saved.shareInfoDictionaries()) != activeTypes(edited.shareInfoDictionaries());
+}
+
+// The members of the working list whose changes are not saved, by careGiverId, the one
+// `leaving` aside.
+std::map<std::string, CareTeamMember> unsavedChanges(const std::vector<CareTeamMember>& saved,
+                                                     const std::vector<CareTeamMember>& edited,
+                                                     const std::string& leaving) {
+  std::map<std::string, const CareTeamMember*> savedById;
+  for (const auto& member : saved)
+    savedById[member.careGiverId()] = &member;
+  std::map<std::string, CareTeamMember> changed;
+  for (const auto& member : edited) {
+    auto found = savedById.find(member.careGiverId());
+    if (member.careGiverId() != leaving && found != savedById.end() &&
+        differs(*found->second, member))
+      changed.insert_or_assign(member.careGiverId(), member);
+  }
+  return changed;
+}
+
+// The changes put back onto the members of the list that are still there: their frequency and
+// shared vitals, on unmanaged copies (the rest as the list has it).
+void reapply(std::vector<CareTeamMember>& list,
+             const std::map<std::string, CareTeamMember>& changed) {
+  for (auto& member : list) {
+    auto found = changed.find(member.careGiverId());
+    if (found == changed.end())
+      continue;
+    CareTeamMember copy = member.unmanagedCopy();
+    copy.setFrequency(found->second.frequency());
+    std::vector<CareTeamMemberShareInfo> entries;
+    for (const auto& entry : found->second.shareInfo())
+      entries.emplace_back(entry.detachedCopy());
+    copy.setShareInfo(entries);
+    member = copy;
+  }
+}
+
 }  // namespace careteamviewmodel
 
 void CareTeamViewModel::fetchMembers(ResponseCompletion completion) {
@@ -160,22 +203,29 @@ void CareTeamViewModel::deleteMember(size_t row, ResponseCompletion completion) 
           return;
         }
         // The list may have been fetched again while the request ran: the member confirmed is
-        // the one that goes, wherever it stands now.
-        std::erase_if(newMemberList,
-                      [&](const CareTeamMember& member) { return member.careGiverId() == id; });
+        // the one that goes, wherever it stands now. The other members' changes not yet saved
+        // are not stored as the team: they stay changes on the list, to be saved or dropped.
+        const auto changed =
+            careteamviewmodel::unsavedChanges(existingMemberList, newMemberList, id);
         std::vector<CareTeamMember> remaining;
-        for (const auto& member : newMemberList)
-          remaining.push_back(member.unmanagedCopy());
+        for (const auto& member : existingMemberList)
+          if (member.careGiverId() != id)
+            remaining.push_back(member.unmanagedCopy());
         if (!CareTeamMember::replaceAll(remaining)) {
           if (completion)
             completion(careteamviewmodel::failedToStore);
           return;
         }
         members = remaining;
-        newMemberList = remaining;
         existingMemberList = remaining;
-        fetchMembers([this, completion](const platform::Dictionary& fetched) {
-          finishFetch(fetched, completion);
+        newMemberList = remaining;
+        careteamviewmodel::reapply(newMemberList, changed);
+        fetchMembers([this, completion, changed](const platform::Dictionary& fetched) {
+          finishFetch(fetched, [this, completion, changed](const platform::Dictionary& answer) {
+            careteamviewmodel::reapply(newMemberList, changed);
+            if (completion)
+              completion(answer);
+          });
         });
       });
 }

@@ -546,6 +546,111 @@ TEST_F(CareTeamRoadTest, SaveAndLeavingFollowWhatTheListShowsAfterEverySequence)
     }
 }
 
+// The approved member's frequency changed and not yet saved, then the declined member removed:
+// the removal goes to the service alone. The change stays on the list, still to be saved (Save
+// offered, another tab refused), and the phone's stored team is the service's, also when the team
+// cannot be fetched again after the removal, so that a change never sent is never shown as saved.
+TEST_F(CareTeamRoadTest, ARemovalKeepsAnotherMembersUnsavedChangeUnsaved) {
+  signedInWithATeam();
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  using Fault = sim::WebServiceStandIn::Fault;
+  for (const bool refetched : {true, false}) {
+    SCOPED_TRACE(refetched ? "the team fetched again" : "the team not fetched again");
+    serveTheTeam();
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::BaseViewController::returnToDashboardHome();
+    settleRunLoop(app(), 1);
+    auto screen = openCareTeamFromTheMoreMenu();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 3);
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    ASSERT_TRUE(row(*screen, 1));
+    ASSERT_TRUE(app().tap(row(*screen, 1)->frequencyButton));
+    app().advance(0.5);
+    auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 1));
+    picker->closeButtonAction();
+    app().advance(0.5);
+    ASSERT_TRUE(screen->viewModel->hasUnsavedChanges());
+
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 2},
+                                   platform::ui::TableViewScrollPosition::bottom, false);
+    app().settle();
+    auto declined = row(*screen, 2);
+    ASSERT_TRUE(declined);
+    ASSERT_EQ(declined->nameLabel->text(), "Dana Whitfield");
+    ASSERT_TRUE(app().tap(declined->deleteButton));
+    app().settle();
+    if (!refetched)
+      standIn().addFault("/get-caregiver", Fault::dropped());
+    standIn().clearJournal();
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes"), 0.5));
+    settleRunLoop(app(), 3);
+    EXPECT_EQ(requests("/delete-caregiver"), 1u);
+    EXPECT_EQ(requests("/update-caregiver"), 0u) << "the change is not sent unasked";
+
+    // The service: the declined member gone, the approved one still weekly.
+    const Array team = standIn().careTeam(kRoadEmail);
+    ASSERT_EQ(team.size(), 2u);
+    EXPECT_EQ(team[1]["careGiverId"], Value("cg-2"));
+    EXPECT_EQ(team[1]["frequency"], Value("WEEKLY"));
+    // The phone's stored team is the service's.
+    const auto stored = vantaline::CareTeamMember::fetchAll();
+    ASSERT_EQ(stored.size(), 2u);
+    for (const auto& member : stored) {
+      EXPECT_NE(member.careGiverId(), "cg-3");
+      if (member.careGiverId() == "cg-2") {
+        EXPECT_EQ(member.reportFrequency(), vantaline::ReportFrequency::weekly);
+      }
+    }
+    // The list: two members, the change standing and still to be saved.
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto approved = row(*screen, 1);
+    ASSERT_TRUE(approved);
+    EXPECT_EQ(approved->nameLabel->text(), "Dr Alan Brooks");
+    EXPECT_EQ(approved->frequencyLabel->text(), "Monthly");
+    EXPECT_FALSE(row(*screen, 2)) << "the removed member is no longer listed";
+    EXPECT_TRUE(screen->viewModel->hasUnsavedChanges());
+    EXPECT_TRUE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
+    EXPECT_EQ(screen->saveChangeButtonOutlet->alpha(), 1);
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    const size_t before = tabs->selectedIndex();
+    tabs->tabBarDidSelectItem(0);
+    app().settle();
+    EXPECT_EQ(tabs->selectedIndex(), before) << "the change is not dropped unasked";
+    auto offer = shownAlert();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->messageLabel->text(), vantaline::localized("medication_not_saved_message"));
+
+    // Saved now, it reaches the service.
+    if (refetched) {
+      standIn().clearJournal();
+      offer->positiveButtonAction();
+      settleRunLoop(app(), 3);
+      EXPECT_EQ(requests("/update-caregiver"), 1u);
+      const Array saved = standIn().careTeam(kRoadEmail);
+      ASSERT_EQ(saved.size(), 2u);
+      EXPECT_EQ(saved[1]["frequency"], Value("MONTHLY"));
+      EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+    } else {
+      ASSERT_TRUE(app().tap(offer->destructiveButton)) << "leave without saving";
+      settleRunLoop(app(), 1);
+    }
+  }
+}
+
 TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsked) {
   struct Case {
     const char* what;

@@ -47,15 +47,33 @@ bool isActive(const platform::Value& value) {
   return value.isInteger() && value.longLongValue() == 1;
 }
 
-// The types of the active entries; a missing type counts as one absent value.
-std::multiset<std::optional<std::string>> activeTypes(const platform::Array& entries) {
+using Types = std::set<std::optional<std::string>>;
+
+// The types of the stored supported features, enabled or not; none when no feature is stored.
+std::optional<Types> listedTypes() {
+  auto features = CareTeamSupportedFeature::fetchAll();
+  if (features.empty())
+    return std::nullopt;
+  Types types;
+  for (const auto& feature : features)
+    types.insert(feature.type());
+  return types;
+}
+
+// The types of the active entries; a missing type counts as one absent value. With `listed`, only
+// the types the service lists count: a vital it no longer lists at all is not shown on the member
+// list, so its entry is no change of the user's.
+std::multiset<std::optional<std::string>> activeTypes(const platform::Array& entries,
+                                                      const std::optional<Types>& listed) {
   std::multiset<std::optional<std::string>> types;
   for (const auto& item : entries) {
     const platform::Dictionary* entry = item.asDictionary();
     if (!entry || !isActive(entry->get("active")))
       continue;
     const std::string* type = entry->get("type").asString();
-    types.insert(type ? std::optional<std::string>(*type) : std::nullopt);
+    const std::optional<std::string> kind = type ? std::optional<std::string>(*type) : std::nullopt;
+    if (!listed || listed->contains(kind))
+      types.insert(kind);
   }
   return types;
 }
@@ -71,9 +89,12 @@ const platform::Dictionary failedToStore{{"success", false}};
 
 // Whether the edited member's frequency (ignoring case) or active shared vitals differ from the
 // saved one's.
-bool differs(const CareTeamMember& saved, const CareTeamMember& edited) {
+bool differs(const CareTeamMember& saved,
+             const CareTeamMember& edited,
+             const std::optional<Types>& listed) {
   return lowerCased(saved.frequency()) != lowerCased(edited.frequency()) ||
-         activeTypes(saved.shareInfoDictionaries()) != activeTypes(edited.shareInfoDictionaries());
+         activeTypes(saved.shareInfoDictionaries(), listed) !=
+             activeTypes(edited.shareInfoDictionaries(), listed);
 }
 
 // The members of the working list whose changes are not saved, by careGiverId, the one
@@ -84,11 +105,12 @@ std::map<std::string, CareTeamMember> unsavedChanges(const std::vector<CareTeamM
   std::map<std::string, const CareTeamMember*> savedById;
   for (const auto& member : saved)
     savedById[member.careGiverId()] = &member;
+  const auto listed = listedTypes();
   std::map<std::string, CareTeamMember> changed;
   for (const auto& member : edited) {
     auto found = savedById.find(member.careGiverId());
     if (member.careGiverId() != leaving && found != savedById.end() &&
-        differs(*found->second, member))
+        differs(*found->second, member, listed))
       changed.insert_or_assign(member.careGiverId(), member);
   }
   return changed;
@@ -256,11 +278,12 @@ bool CareTeamViewModel::hasUnsavedChanges() const {
   if (frequencies != frequencyArray)
     return true;
   const auto saved = shareInfoById(existingMemberList);
+  const auto listed = listedTypes();
   for (const auto& [id, edited] : shareInfoById(newMemberList)) {
     auto found = saved.find(id);
     if (found == saved.end())
       return true;
-    if (activeTypes(found->second) != activeTypes(edited))
+    if (activeTypes(found->second, listed) != activeTypes(edited, listed))
       return true;
   }
   return false;

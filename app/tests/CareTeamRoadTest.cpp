@@ -651,6 +651,67 @@ TEST_F(CareTeamRoadTest, ARemovalKeepsAnotherMembersUnsavedChangeUnsaved) {
   }
 }
 
+// The approved member still receives temperature, which the service no longer lists at all: the
+// card shows the listed vitals only, and opening it is no change of the user's, so another tab is
+// reached without an offer to save. A vital the user ticks is still a change.
+TEST_F(CareTeamRoadTest, AVitalTheServiceNoLongerListsIsNoChangeOfTheUsers) {
+  signedInWithATeam();
+  standIn().setCareTeam(
+      kRoadEmail,
+      {Value(roadMember("cg-2", "Dr Alan Brooks", "ACCEPTED", "WEEKLY",
+                        {Value(roadVital("BP", "Blood pressure", 1)),
+                         Value(roadVital("TEMP", "Temperature", 1))}))},
+      {Value(feature("BP", "Blood pressure", 1)), Value(feature("ECG", "ECG", 1))});
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  auto screen = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(row(*screen, 0));
+  ASSERT_TRUE(app().tap(row(*screen, 0)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  auto card = row(*screen, 0);
+  ASSERT_TRUE(card);
+  const auto vital = [&](int at) {
+    return std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+        card->tableView->cellForRow(platform::ui::IndexPath{0, at}));
+  };
+  ASSERT_EQ(card->tableView->numberOfRowsInSection(0), 2);
+  ASSERT_TRUE(vital(0) && vital(1));
+  EXPECT_EQ(vital(0)->title->text(), "Blood pressure");
+  ASSERT_EQ(card->shareInfo.size(), 2u);
+  EXPECT_EQ(card->shareInfo[0].active(), 1) << "blood pressure ticked";
+  EXPECT_EQ(vital(1)->title->text(), "ECG");
+  EXPECT_EQ(card->shareInfo[1].active(), 0) << "ECG not ticked";
+  EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+  EXPECT_FALSE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  tabs->tabBarDidSelectItem(0);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u) << "nothing to save keeps no one on the screen";
+  EXPECT_FALSE(shownAlert());
+
+  // Back on the card, ECG ticked: a change, offered to save.
+  screen = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(row(*screen, 0)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  card = row(*screen, 0);
+  ASSERT_TRUE(card && vital(1));
+  ASSERT_TRUE(app().tap(vital(1)->selectFeatureButtonOutlet));
+  app().settle();
+  EXPECT_TRUE(screen->viewModel->hasUnsavedChanges());
+  EXPECT_TRUE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
+  const size_t before = tabs->selectedIndex();
+  tabs->tabBarDidSelectItem(0);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), before);
+  auto offer = shownAlert();
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->messageLabel->text(), vantaline::localized("medication_not_saved_message"));
+}
+
 TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsked) {
   struct Case {
     const char* what;

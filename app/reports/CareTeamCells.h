@@ -111,6 +111,8 @@ class CareTeamReportFrequencyType : public platform::ui::TableViewHeaderFooterVi
   std::shared_ptr<platform::ui::Button> typeButtonOutlet;
   std::weak_ptr<CareTeamReportFrequencyTypeDelegate> delegate;
   void typeButtonAction();
+  // Under right-to-left the caption stands at the right and the drop-down box left of it.
+  void awakeFromNib() override;
 };
 
 class CareTeamVitalFooterView : public platform::ui::TableViewHeaderFooterView {

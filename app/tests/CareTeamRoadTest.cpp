@@ -73,6 +73,8 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
 
 namespace apptest {
 namespace {
@@ -1628,6 +1630,131 @@ TEST_F(CareTeamReportRoadTest, TheFrequencyBoxesShowTheDropDownArrow) {
             std::nullopt)
       << "the add-member form's frequency box";
   snapshot("add-member-frequency");
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A user whose app speaks Arabic reads the care team from the right, on a phone and on a tablet:
+// on a member's card the name, its captions and "Remove member" at the right edge and the badge
+// left of the name; each vital's check box right of its title, at the card's right inner edge; on
+// the add-member form each caption over its field's right end and the frequency's caption right of
+// its box; on the send-report screen the from date at the right, each calendar button at its
+// field's left end, clear of the date's text. Drawn to build/app/gallery/CareTeam-arabic-*.png.
+TEST_F(CareTeamRoadTest, InArabicTheCareTeamScreensReadFromTheRight) {
+  const auto place = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  for (const char* profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    platform::ui::MessagePresenter::shared().hideAll();
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(profile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+    standIn_ = startStandIn();
+    signedInWithATeam();
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
+    {
+      auto stored = vantaline::UserProfile::fetch(kRoadEmail);
+      ASSERT_TRUE(stored);
+      vantaline::UserProfile profileCopy(stored->detachedCopy());
+      profileCopy.setLocale("ar");
+      profileCopy.setCountry("DE");
+      storeRecord(profileCopy);
+    }
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    keepsDataInTheCloud(true);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
+    auto screen = openCareTeamFromTheMoreMenu();
+    ASSERT_TRUE(screen);
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    ASSERT_TRUE(row(*screen, 1));
+    ASSERT_TRUE(app().tap(row(*screen, 1)->vitalOptionButtonOutlet));
+    app().advance(1.0);
+    auto card = row(*screen, 1);
+    ASSERT_TRUE(card && card->nameLabel->superview());
+    card->layoutIfNeeded();
+    const auto box = place(*card->nameLabel->superview());
+    const double inner = box.maxX() - 16;
+    const auto name = place(*card->nameLabel);
+    EXPECT_NEAR(name.maxX(), inner, 0.5) << "the name stands at the right";
+    EXPECT_LT(place(*card->statusBackgroundView).maxX(), name.minX()) << "the badge left of it";
+    EXPECT_NEAR(place(*card->labelsOfFrequencyAndVitalReportSection.front()).maxX(), inner, 0.5);
+    const auto& remove = card->deleteButton->titleLabel();
+    ASSERT_FALSE(remove->text().empty());
+    EXPECT_NEAR(place(*remove).maxX(), inner, 0.5) << "Remove member at the right edge";
+    ASSERT_EQ(card->tableView->numberOfRowsInSection(0), 3);
+    for (int at = 0; at < 3; ++at) {
+      auto vital = std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+          card->tableView->cellForRow(platform::ui::IndexPath{0, at}));
+      ASSERT_TRUE(vital);
+      vital->layoutIfNeeded();
+      const auto tick = place(*vital->boxImage);
+      const auto title = place(*vital->title);
+      SCOPED_TRACE(vital->title->text());
+      EXPECT_GT(tick.minX(), title.maxX()) << "the box right of its title";
+      EXPECT_NEAR(tick.maxX(), inner - 4, 0.5) << "at the card's right inner edge";
+      EXPECT_EQ(vital->title->textAlignment(), platform::ui::TextAlignment::right);
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-list-") + profile)));
+
+    // The add-member form.
+    screen->addCareTeamMemberAction();
+    settleRunLoop(app(), 2);
+    auto form = std::dynamic_pointer_cast<vantaline::AddCareTeamMemberViewController>(topScreen());
+    ASSERT_TRUE(form);
+    auto member = std::dynamic_pointer_cast<vantaline::AddTeamMemberTableViewCell>(
+        form->tableView->cellForRow(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(member);
+    member->layoutIfNeeded();
+    EXPECT_NEAR(place(*member->emailCaption).maxX(), place(*member->emailTextField).maxX(), 0.5)
+        << "the caption over its field's right end";
+    auto frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+        form->tableView->headerViewForSection(
+            vantaline::AddCareTeamMemberViewController::frequency));
+    ASSERT_TRUE(frequency && frequency->typeButtonOutlet);
+    const auto choice = place(*frequency->typeButtonOutlet);
+    EXPECT_NEAR(choice.minX(), place(*frequency).minX() + 16, 0.5) << "the box at the left";
+    EXPECT_LT(place(*frequency->arrowImage).maxX(), choice.midX()) << "its arrow at its left end";
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-add-member-") + profile)));
+    screen->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+
+    // The send-report screen.
+    screen->sendReportNowAction();
+    settleRunLoop(app(), 2);
+    auto report =
+        std::dynamic_pointer_cast<vantaline::CareTeamSendReportViewController>(topScreen());
+    ASSERT_TRUE(report && report->cell);
+    auto& period = *report->cell;
+    const auto from = place(*period.fromDateField);
+    const auto to = place(*period.toDateField);
+    EXPECT_GT(from.minX(), to.maxX()) << "the from date at the right";
+    EXPECT_NEAR(place(*period.fromLabel).maxX(), from.maxX(), 0.5);
+    EXPECT_EQ(period.fromLabel->textAlignment(), platform::ui::TextAlignment::right);
+    for (const auto& [field, button] : {std::pair{period.fromDateField, period.fromDateButton},
+                                        std::pair{period.toDateField, period.toDateButton}}) {
+      const auto frame = place(*field);
+      const auto calendar = place(*button);
+      EXPECT_NEAR(calendar.minX(), frame.minX(), 0.5) << "the calendar at the field's left end";
+      const double text = vantaline::themedviews::textWidth(field->text(), field->font());
+      EXPECT_LE(calendar.maxX(), frame.maxX() - report->viewModel.textPadding - text)
+          << "clear of the date " << field->text();
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-send-report-") + profile)));
+    screen->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -36,6 +38,25 @@ std::string sendFailureMessage(const platform::Dictionary& response) {
 }
 
 }  // namespace selectrecipients
+
+void RecipientsSelectionCell::layoutSubviews() {
+  VitalTypeSelectionCell::layoutSubviews();
+  if (!checkBox || !nameLabel)
+    return;
+  constexpr double kSide = 16;
+  const double width = bounds().width();
+  const auto box = checkBox->frame();
+  const platform::ui::Rect boxFrame{kSide, box.origin.y, box.width(), box.height()};
+  const double nameX = boxFrame.maxX() + kSide;
+  const auto name = nameLabel->frame();
+  const platform::ui::Rect nameFrame{nameX, name.origin.y, std::max(0.0, width - nameX - kSide),
+                                     name.height()};
+  checkBox->setFrame(mirroredForLayoutDirection(boxFrame, width));
+  nameLabel->setFrame(mirroredForLayoutDirection(nameFrame, width));
+  nameLabel->setTextAlignment(themedviews::appearanceIsRightToLeft()
+                                  ? platform::ui::TextAlignment::right
+                                  : platform::ui::TextAlignment::left);
+}
 
 SelectRecipientsViewController::SelectRecipientsViewController() {
   declareOutlet("sendButton", sendButton);

@@ -19,6 +19,10 @@ namespace vantaline {
 class RecipientsSelectionCell : public VitalTypeSelectionCell {
  public:
   static constexpr const char* reuseIdentifier = "RecipientsSelectionCell";
+
+  // The check box 16 points in from the row's leading side and the name after it up to 16 points
+  // from the other side, whatever the row's width; both from the right under right-to-left.
+  void layoutSubviews() override;
 };
 
 class SelectRecipientsViewController : public BaseViewController,

@@ -68,6 +68,7 @@
 #include "tests/DatabaseTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomCheckBox.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/DateTextField.h"
 #include "ui/ErrorView.h"
@@ -1752,7 +1753,46 @@ TEST_F(CareTeamRoadTest, InArabicTheCareTeamScreensReadFromTheRight) {
     }
     ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                        gallery(std::string("arabic-send-report-") + profile)));
-    screen->navigationController()->popViewController(false);
+
+    // The recipients: the approved member's name whole, right of it the check box.
+    ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+    settleRunLoop(app(), 2);
+    auto recipients =
+        std::dynamic_pointer_cast<vantaline::SelectRecipientsViewController>(topScreen());
+    ASSERT_TRUE(recipients);
+    ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 0}));
+    app().settle();
+    auto recipient = std::dynamic_pointer_cast<vantaline::RecipientsSelectionCell>(
+        recipients->tableView->cellForRow(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(recipient);
+    recipient->layoutIfNeeded();
+    const auto line = place(*recipient);
+    const auto named = place(*recipient->nameLabel);
+    EXPECT_EQ(recipient->nameLabel->text(), "Dr Alan Brooks");
+    EXPECT_NEAR(place(*recipient->checkBox).maxX(), line.maxX() - 16, 0.5);
+    EXPECT_LT(named.maxX(), place(*recipient->checkBox).minX());
+    EXPECT_GE(named.minX(), line.minX() + 16) << "the name inside the row";
+    EXPECT_GE(named.width(),
+              vantaline::themedviews::textWidth("Dr Alan Brooks", recipient->nameLabel->font()))
+        << "the name whole";
+    EXPECT_EQ(recipient->nameLabel->textAlignment(), platform::ui::TextAlignment::right);
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-recipients-") + profile)));
+    screen->navigationController()->popToViewController(screen.get(), false);
+    settleRunLoop(app(), 1);
+
+    // The walk-through: its title at the right, Cancel at the left.
+    screen->tellMeMore();
+    settleRunLoop(app(), 2);
+    auto tutorial =
+        std::dynamic_pointer_cast<vantaline::CareTeamTutorialViewController>(topScreen());
+    ASSERT_TRUE(tutorial);
+    const double width = place(*tutorial->view()).maxX();
+    EXPECT_NEAR(place(*tutorial->titleLabel).maxX(), width - 16, 0.5);
+    const auto& cancel = tutorial->cancelButton->titleLabel();
+    ASSERT_FALSE(cancel->text().empty());
+    EXPECT_NEAR(place(*cancel).minX(), 16, 0.5) << "Cancel against the left side";
+    tutorial->cancelButtonAction();
     settleRunLoop(app(), 1);
   }
 }

@@ -206,6 +206,11 @@ void AddCareTeamMemberViewController::viewDidLoad() {
     registerCareTeamNibHeaderFooter(*tableView, header);
 }
 
+void AddCareTeamMemberViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  keepCareTeamFormToTheColumn(*view(), tableView.get(), finishButtonOutlet.get());
+}
+
 void AddCareTeamMemberViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   platform::ui::NavigationBarGlobalAppearance::shared().titleAdjustsFontSizeToFitWidth = false;

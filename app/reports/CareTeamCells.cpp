@@ -66,6 +66,29 @@ void trackDelete() {
 
 }  // namespace careteamcells
 
+void keepCareTeamFormToTheColumn(platform::ui::View& root,
+                                 platform::ui::View* table,
+                                 platform::ui::View* button) {
+  if (!mainScreenIsPad())
+    return;
+  const double width = root.bounds().size.width;
+  const double margin = padHorizontalMargin(0.67, 0);
+  const auto place = [](platform::ui::View* view, double x, double w) {
+    if (!view)
+      return;
+    auto frame = view->frame();
+    frame.origin.x = x;
+    frame.size.width = std::max(0.0, w);
+    if (frame != view->frame())
+      view->setFrame(frame);
+  };
+  place(table, margin, width - 2 * margin);
+  place(button, margin + 16, width - 2 * margin - 32);
+  // Beside the column the screen shows the form's own colour, as the care team's list does.
+  if (table && root.backgroundColor() != table->backgroundColor())
+    root.setBackgroundColor(table->backgroundColor());
+}
+
 void registerCareTeamNibCell(platform::ui::TableView& table, const std::string& name) {
   table.registerCell(name,
                      [name] { return careteamcells::fromNib<platform::ui::TableViewCell>(name); });

@@ -30,6 +30,12 @@ namespace vantaline {
 class CareTeamViewModel;
 
 // Registers the row or the section view of the nib named `name` (its class name) under that name.
+// On a tablet, a care-team form's table in the centred column of the app's other forms and its
+// button 16 points inside the column, the screen beside it in the form's colour; nothing on a
+// phone.
+void keepCareTeamFormToTheColumn(platform::ui::View& root,
+                                 platform::ui::View* table,
+                                 platform::ui::View* button);
 void registerCareTeamNibCell(platform::ui::TableView& table, const std::string& name);
 void registerCareTeamNibHeaderFooter(platform::ui::TableView& table, const std::string& name);
 

@@ -891,6 +891,47 @@ TEST_F(CareTeamRoadTest, TheMembersAndTheirButtonsStandInTheColumnOfTheDevice) {
     }
     ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                        gallery(std::string("members-") + profile)));
+
+    // The add-member form and the send-report screen keep the same column, their buttons 16
+    // points inside it, and beside it the form's grey.
+    for (const bool adding : {true, false}) {
+      SCOPED_TRACE(adding ? "add member" : "send report");
+      if (adding)
+        screen->addCareTeamMemberAction();
+      else
+        screen->sendReportNowAction();
+      settleRunLoop(app(), 2);
+      std::shared_ptr<platform::ui::TableView> table;
+      std::shared_ptr<platform::ui::Button> button;
+      if (auto form =
+              std::dynamic_pointer_cast<vantaline::AddCareTeamMemberViewController>(topScreen())) {
+        table = form->tableView;
+        button = form->finishButtonOutlet;
+      } else if (auto report =
+                     std::dynamic_pointer_cast<vantaline::CareTeamSendReportViewController>(
+                         topScreen())) {
+        table = report->tableView;
+        button = report->selectRecipientsButton;
+      }
+      ASSERT_TRUE(table && button) << (topScreen() ? topScreen()->className() : "no screen");
+      const auto form = place(*table);
+      EXPECT_NEAR(form.minX(), margin, 0.5);
+      EXPECT_NEAR(form.maxX(), width - margin, 0.5);
+      const auto next = place(*button);
+      EXPECT_NEAR(next.minX(), margin + 16, 0.5);
+      EXPECT_NEAR(next.maxX(), width - margin - 16, 0.5);
+      if (margin > 0) {
+        auto image = platform::ui::snapshotImage(1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixel(static_cast<int>(margin / 2), static_cast<int>(form.midY())),
+                  (platform::graphics::Pixel{0xF4, 0xF7, 0xFA, 0xFF}));
+      }
+      ASSERT_TRUE(platform::ui::snapshot(
+          *vantaline::AppDelegate::current()->window(),
+          gallery(std::string(adding ? "add-member-" : "send-report-") + profile)));
+      screen->navigationController()->popViewController(false);
+      settleRunLoop(app(), 1);
+    }
     platform::ui::MessagePresenter::shared().hideAll();
     platform::ui::Application::shared().setDelegate(nullptr);
   }

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "reports/CareTeamCells.h"
 #include "reports/CareTeamViewController.h"
 #include "reports/CareTeamViewModel.h"
 #include "reports/ReportServices.h"
@@ -84,6 +85,20 @@ void SelectRecipientsViewController::viewDidLoad() {
     tableView->setDelegate(
         std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
   }
+}
+
+void SelectRecipientsViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  keepCareTeamFormToTheColumn(*view(), tableView.get(), sendButton.get());
+  if (!mainScreenIsPad() || !selectRecipientLabel || !tableView)
+    return;
+  // The heading keeps to the list's column, 16 points inside it.
+  const auto column = tableView->frame();
+  auto frame = selectRecipientLabel->frame();
+  frame.origin.x = column.minX() + 16;
+  frame.size.width = std::max(0.0, column.width() - 32);
+  if (frame != selectRecipientLabel->frame())
+    selectRecipientLabel->setFrame(frame);
 }
 
 int SelectRecipientsViewController::numberOfRowsInSection(platform::ui::TableView& table, int) {

@@ -40,6 +40,9 @@ class SelectRecipientsViewController : public BaseViewController,
   SelectRecipientsViewModel viewModel;
 
   void viewDidLoad() override;
+  // On a tablet the heading, the list and the send button stand in the centred column of the app's
+  // other forms.
+  void viewDidLayoutSubviews() override;
   void sendButtonAction();
   void handleSendReportResponse(const platform::Dictionary& response);
   void showResultAlert(const std::string& message);

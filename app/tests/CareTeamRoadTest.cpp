@@ -932,6 +932,27 @@ TEST_F(CareTeamRoadTest, TheMembersAndTheirButtonsStandInTheColumnOfTheDevice) {
       screen->navigationController()->popViewController(false);
       settleRunLoop(app(), 1);
     }
+    // So do the report's recipients, their heading too.
+    screen->sendReportNowAction();
+    settleRunLoop(app(), 2);
+    auto report =
+        std::dynamic_pointer_cast<vantaline::CareTeamSendReportViewController>(topScreen());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+    settleRunLoop(app(), 2);
+    auto recipients =
+        std::dynamic_pointer_cast<vantaline::SelectRecipientsViewController>(topScreen());
+    ASSERT_TRUE(recipients);
+    const auto names = place(*recipients->tableView);
+    EXPECT_NEAR(names.minX(), margin, 0.5);
+    EXPECT_NEAR(names.maxX(), width - margin, 0.5);
+    EXPECT_NEAR(place(*recipients->selectRecipientLabel).minX(), margin + 16, 0.5);
+    EXPECT_NEAR(place(*recipients->sendButton).minX(), margin + 16, 0.5);
+    EXPECT_NEAR(place(*recipients->sendButton).maxX(), width - margin - 16, 0.5);
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("recipients-") + profile)));
+    screen->navigationController()->popToViewController(screen.get(), false);
+    settleRunLoop(app(), 1);
     platform::ui::MessagePresenter::shared().hideAll();
     platform::ui::Application::shared().setDelegate(nullptr);
   }

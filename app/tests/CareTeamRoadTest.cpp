@@ -715,6 +715,47 @@ TEST_F(CareTeamRoadTest, AVitalTheServiceNoLongerListsIsNoChangeOfTheUsers) {
   EXPECT_EQ(offer->messageLabel->text(), vantaline::localized("medication_not_saved_message"));
 }
 
+// The declined member still receives weight, which the service no longer offers: its row is
+// greyed and a tap on its box changes nothing, so the footer under the vitals tells of the grey
+// only and asks for nothing the card does not let the user do.
+TEST_F(CareTeamRoadTest, AVitalNoLongerOfferedIsGreyedAndTheFooterAsksForNothingElse) {
+  signedInWithATeam();
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  auto screen = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(screen);
+  screen->tableView->scrollToRow(platform::ui::IndexPath{0, 2},
+                                 platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  ASSERT_TRUE(row(*screen, 2));
+  ASSERT_TRUE(app().tap(row(*screen, 2)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  screen->tableView->scrollToRow(platform::ui::IndexPath{0, 2},
+                                 platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  auto declined = row(*screen, 2);
+  ASSERT_TRUE(declined);
+  auto weight = std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+      declined->tableView->cellForRow(platform::ui::IndexPath{0, 3}));
+  ASSERT_TRUE(weight);
+  ASSERT_EQ(weight->title->text(), "Weight");
+  // The greyed box takes no tap.
+  app().tap(weight->selectFeatureButtonOutlet);
+  app().settle();
+  declined = row(*screen, 2);
+  ASSERT_TRUE(declined);
+  ASSERT_EQ(declined->shareInfo.size(), 4u);
+  EXPECT_EQ(declined->shareInfo[3].active(), 1) << "weight stays ticked";
+  EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+  auto footer = std::dynamic_pointer_cast<vantaline::CareTeamVitalFooterView>(
+      declined->tableView->footerViewForSection(0));
+  ASSERT_TRUE(footer && footer->disclaimerLabel);
+  const std::string told = footer->disclaimerLabel->text();
+  EXPECT_EQ(told, vantaline::localized("care_team_disabled_vital_footer_text"));
+  EXPECT_EQ(told.find("untick"), std::string::npos) << told;
+}
+
 TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsked) {
   struct Case {
     const char* what;

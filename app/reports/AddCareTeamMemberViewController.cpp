@@ -20,6 +20,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/TextValidation.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -55,6 +56,10 @@ void AddTeamMemberTableViewCell::awakeFromNib() {
   for (const auto& field : {nameTextField, emailTextField})
     if (field)
       field->setDelegate(me);
+  // Under right-to-left the card reads from the right: each caption over its field's right end,
+  // the delete button at the left.
+  if (nameTextField && nameTextField->superview())
+    mirrorSubviewsForLayoutDirection(*nameTextField->superview());
   // The message boxes keep the places and sizes the row gives them.
   for (auto* box : {nameErrorView.get(), emailErrorView.get()})
     if (box)
@@ -199,6 +204,11 @@ void AddCareTeamMemberViewController::viewDidLoad() {
        {AddMemberButtonSection::reuseIdentifier, CareTeamFeatureSection::reuseIdentifier,
         CareTeamReportFrequencyType::reuseIdentifier})
     registerCareTeamNibHeaderFooter(*tableView, header);
+}
+
+void AddCareTeamMemberViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  keepCareTeamFormToTheColumn(*view(), tableView.get(), finishButtonOutlet.get());
 }
 
 void AddCareTeamMemberViewController::viewWillDisappear(bool animated) {

@@ -107,6 +107,8 @@ class AddCareTeamMemberViewController : public BaseViewController,
   bool keyboardNextButtonPressed = false;
 
   void viewDidLoad() override;
+  // On a tablet the form and its button stand in the centred column of the app's other forms.
+  void viewDidLayoutSubviews() override;
   void viewWillDisappear(bool animated) override;
 
   void finishStepAction();

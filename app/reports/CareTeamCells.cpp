@@ -16,6 +16,8 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -64,6 +66,29 @@ void trackDelete() {
 
 }  // namespace careteamcells
 
+void keepCareTeamFormToTheColumn(platform::ui::View& root,
+                                 platform::ui::View* table,
+                                 platform::ui::View* button) {
+  if (!mainScreenIsPad())
+    return;
+  const double width = root.bounds().size.width;
+  const double margin = padHorizontalMargin(0.67, 0);
+  const auto place = [](platform::ui::View* view, double x, double w) {
+    if (!view)
+      return;
+    auto frame = view->frame();
+    frame.origin.x = x;
+    frame.size.width = std::max(0.0, w);
+    if (frame != view->frame())
+      view->setFrame(frame);
+  };
+  place(table, margin, width - 2 * margin);
+  place(button, margin + 16, width - 2 * margin - 32);
+  // Beside the column the screen shows the form's own colour, as the care team's list does.
+  if (table && root.backgroundColor() != table->backgroundColor())
+    root.setBackgroundColor(table->backgroundColor());
+}
+
 void registerCareTeamNibCell(platform::ui::TableView& table, const std::string& name) {
   table.registerCell(name,
                      [name] { return careteamcells::fromNib<platform::ui::TableViewCell>(name); });
@@ -81,6 +106,11 @@ CareTeamReportFrequencyType::CareTeamReportFrequencyType() {
   declareOutlet("arrowImage", arrowImage);
   declareOutlet("typeButtonOutlet", typeButtonOutlet);
   declareAction("typeButtonAction:", [this](platform::Object*) { typeButtonAction(); });
+}
+
+void CareTeamReportFrequencyType::awakeFromNib() {
+  TableViewHeaderFooterView::awakeFromNib();
+  mirrorSubviewsForLayoutDirection(*this);
 }
 
 void CareTeamReportFrequencyType::typeButtonAction() {
@@ -109,13 +139,20 @@ void FeatureTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   if (!boxImage || !title)
     return;
-  // The nib's places: the box 4 pt in, its title 12 pt after it.
+  // The nib's places: the box 4 pt in, its title 12 pt after it; both from the right edge under
+  // right-to-left, the title's text against its box.
   const double width = bounds().width();
   const auto box = boxImage->frame();
-  boxImage->setFrame({4 + leadingInset, box.origin.y, box.width(), box.height()});
-  const double titleX = boxImage->frame().maxX() + 12;
+  const platform::ui::Rect boxFrame{4 + leadingInset, box.origin.y, box.width(), box.height()};
+  const double titleX = boxFrame.maxX() + 12;
   const auto text = title->frame();
-  title->setFrame({titleX, text.origin.y, std::max(0.0, width - titleX - 8), text.height()});
+  const platform::ui::Rect titleFrame{titleX, text.origin.y, std::max(0.0, width - titleX - 8),
+                                      text.height()};
+  boxImage->setFrame(mirroredForLayoutDirection(boxFrame, width));
+  title->setFrame(mirroredForLayoutDirection(titleFrame, width));
+  title->setTextAlignment(themedviews::appearanceIsRightToLeft()
+                              ? platform::ui::TextAlignment::right
+                              : platform::ui::TextAlignment::left);
 }
 
 void FeatureTableViewCell::show(bool greyed, bool active, const std::string& text) {
@@ -221,6 +258,13 @@ void MemberListingTableViewCell::awakeFromNib() {
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>(subviews()))
     if (view != content)
       content->addSubview(view);
+  // Under right-to-left the card reads from the right: the name, its captions and "Remove member"
+  // at the right edge, the badge and the arrows at the left.
+  if (nameLabel && nameLabel->superview())
+    mirrorSubviewsForLayoutDirection(*nameLabel->superview());
+  if (deleteButton && themedviews::appearanceIsRightToLeft() &&
+      deleteButton->contentHorizontalAlignment == platform::ui::ContentHorizontalAlignment::left)
+    deleteButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::right;
   // A typed name is drawn whole: it wraps, and the row grows with it.
   if (nameLabel) {
     nameLabel->setNumberOfLines(0);
@@ -248,6 +292,8 @@ namespace careteamcells {
 // The name's line in the nib, and the width the row leaves it (the nib's 205 of 375).
 constexpr double kNameLine = 22;
 constexpr double kNameInset = 170;
+// The card's parts stand this far in from its sides.
+constexpr double kCardInset = 16;
 }  // namespace careteamcells
 
 double MemberListingTableViewCell::nameGrowth(const std::string& name, double rowWidth) {
@@ -257,6 +303,16 @@ double MemberListingTableViewCell::nameGrowth(const std::string& name, double ro
 
 void MemberListingTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
+  // The vitals take the card's width inside its 16-point sides, as the frequency box does, so that
+  // on a wide card their boxes keep to its leading side in either direction.
+  if (tableView && tableView->superview()) {
+    auto frame = tableView->frame();
+    frame.origin.x = careteamcells::kCardInset;
+    frame.size.width =
+        std::max(0.0, tableView->superview()->bounds().width() - 2 * careteamcells::kCardInset);
+    if (frame != tableView->frame())
+      tableView->setFrame(frame);
+  }
   if (!nameLabel)
     return;
   const double growth = heightBeyondLine(nameLabel->text(), nameLabel->frame().size.width,

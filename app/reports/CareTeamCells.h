@@ -30,6 +30,12 @@ namespace vantaline {
 class CareTeamViewModel;
 
 // Registers the row or the section view of the nib named `name` (its class name) under that name.
+// On a tablet, a care-team form's table in the centred column of the app's other forms and its
+// button 16 points inside the column, the screen beside it in the form's colour; nothing on a
+// phone.
+void keepCareTeamFormToTheColumn(platform::ui::View& root,
+                                 platform::ui::View* table,
+                                 platform::ui::View* button);
 void registerCareTeamNibCell(platform::ui::TableView& table, const std::string& name);
 void registerCareTeamNibHeaderFooter(platform::ui::TableView& table, const std::string& name);
 
@@ -111,6 +117,8 @@ class CareTeamReportFrequencyType : public platform::ui::TableViewHeaderFooterVi
   std::shared_ptr<platform::ui::Button> typeButtonOutlet;
   std::weak_ptr<CareTeamReportFrequencyTypeDelegate> delegate;
   void typeButtonAction();
+  // Under right-to-left the caption stands at the right and the drop-down box left of it.
+  void awakeFromNib() override;
 };
 
 class CareTeamVitalFooterView : public platform::ui::TableViewHeaderFooterView {

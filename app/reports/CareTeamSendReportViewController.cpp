@@ -1,5 +1,7 @@
 #include "reports/CareTeamSendReportViewController.h"
 
+#include <algorithm>
+
 #include "analytics/WQAnalytics.h"
 #include "history/CalendarView.h"
 #include "platform/foundation/Graphemes.h"
@@ -18,6 +20,7 @@
 #include "ui/ShellServices.h"
 #include "ui/TextValidation.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
 #include "user/NorthAmericaRegion.h"
 
 namespace vantaline {
@@ -60,6 +63,11 @@ void CareTeamSendReportViewController::viewDidLoad() {
   // A tap anywhere closes the keyboard and still reaches what it lands on.
   onViewTap(*view(), sharedOf(*this), &CareTeamSendReportViewController::dismissKeyboard);
   view()->gestureRecognizers().back()->setCancelsTouchesInView(false);
+}
+
+void CareTeamSendReportViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  keepCareTeamFormToTheColumn(*view(), tableView.get(), selectRecipientsButton.get());
 }
 
 void CareTeamSendReportViewController::prepareForSegue(platform::ui::StoryboardSegue& segue,

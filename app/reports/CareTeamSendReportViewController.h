@@ -38,6 +38,8 @@ class CareTeamSendReportViewController : public BaseViewController,
   std::shared_ptr<SendReportDateSelectionCell> cell;
 
   void viewDidLoad() override;
+  // On a tablet the form and its button stand in the centred column of the app's other forms.
+  void viewDidLayoutSubviews() override;
   void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::Object* sender) override;
 
   void selectRecipientsButtonAction();

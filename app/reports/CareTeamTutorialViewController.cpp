@@ -12,6 +12,8 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -31,6 +33,12 @@ void CareTeamTutorialViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(true, false);
+  // Under right-to-left the title stands at the right and Cancel at the left, its text against
+  // the screen's left side.
+  mirrorSubviewsForLayoutDirection(*view());
+  if (cancelButton && themedviews::appearanceIsRightToLeft() &&
+      cancelButton->contentHorizontalAlignment == platform::ui::ContentHorizontalAlignment::right)
+    cancelButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
   auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
   layout->scrollDirection = platform::ui::ScrollDirection::horizontal;
   layout->minimumLineSpacing = 0;

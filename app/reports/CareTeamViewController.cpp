@@ -434,11 +434,17 @@ void CareTeamViewController::deleteMember(size_t row) {
     return;
   auto screen = self();
   startIndicatorShortly();
-  viewModel->deleteMember(row, [screen](const platform::Dictionary& answer) {
+  const size_t listed = viewModel->newMemberList.size();
+  viewModel->deleteMember(row, [screen, listed](const platform::Dictionary& answer) {
     screen->stopIndicator();
-    if (careteamscreen::succeeded(answer))
+    const bool succeeded = careteamscreen::succeeded(answer);
+    // A removal that went through shows, also when the team could not be fetched after it; the
+    // other members' unsaved changes keep Save offered.
+    if (succeeded || screen->viewModel->newMemberList.size() != listed) {
       screen->refreshAfterChange();
-    else
+      screen->setLink(screen->saveChangeButtonOutlet.get(), screen->viewModel->hasUnsavedChanges());
+    }
+    if (!succeeded)
       screen->showFailure(answer);
   });
 }

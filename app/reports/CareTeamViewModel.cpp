@@ -47,15 +47,33 @@ bool isActive(const platform::Value& value) {
   return value.isInteger() && value.longLongValue() == 1;
 }
 
-// The types of the active entries; a missing type counts as one absent value.
-std::multiset<std::optional<std::string>> activeTypes(const platform::Array& entries) {
+using Types = std::set<std::optional<std::string>>;
+
+// The types of the stored supported features, enabled or not; none when no feature is stored.
+std::optional<Types> listedTypes() {
+  auto features = CareTeamSupportedFeature::fetchAll();
+  if (features.empty())
+    return std::nullopt;
+  Types types;
+  for (const auto& feature : features)
+    types.insert(feature.type());
+  return types;
+}
+
+// The types of the active entries; a missing type counts as one absent value. With `listed`, only
+// the types the service lists count: a vital it no longer lists at all is not shown on the member
+// list, so its entry is no change of the user's.
+std::multiset<std::optional<std::string>> activeTypes(const platform::Array& entries,
+                                                      const std::optional<Types>& listed) {
   std::multiset<std::optional<std::string>> types;
   for (const auto& item : entries) {
     const platform::Dictionary* entry = item.asDictionary();
     if (!entry || !isActive(entry->get("active")))
       continue;
     const std::string* type = entry->get("type").asString();
-    types.insert(type ? std::optional<std::string>(*type) : std::nullopt);
+    const std::optional<std::string> kind = type ? std::optional<std::string>(*type) : std::nullopt;
+    if (!listed || listed->contains(kind))
+      types.insert(kind);
   }
   return types;
 }
@@ -68,6 +86,53 @@ std::map<std::string, platform::Array> shareInfoById(const std::vector<CareTeamM
 }
 
 const platform::Dictionary failedToStore{{"success", false}};
+
+// Whether the edited member's frequency (ignoring case) or active shared vitals differ from the
+// saved one's.
+bool differs(const CareTeamMember& saved,
+             const CareTeamMember& edited,
+             const std::optional<Types>& listed) {
+  return lowerCased(saved.frequency()) != lowerCased(edited.frequency()) ||
+         activeTypes(saved.shareInfoDictionaries(), listed) !=
+             activeTypes(edited.shareInfoDictionaries(), listed);
+}
+
+// The members of the working list whose changes are not saved, by careGiverId, the one
+// `leaving` aside.
+std::map<std::string, CareTeamMember> unsavedChanges(const std::vector<CareTeamMember>& saved,
+                                                     const std::vector<CareTeamMember>& edited,
+                                                     const std::string& leaving) {
+  std::map<std::string, const CareTeamMember*> savedById;
+  for (const auto& member : saved)
+    savedById[member.careGiverId()] = &member;
+  const auto listed = listedTypes();
+  std::map<std::string, CareTeamMember> changed;
+  for (const auto& member : edited) {
+    auto found = savedById.find(member.careGiverId());
+    if (member.careGiverId() != leaving && found != savedById.end() &&
+        differs(*found->second, member, listed))
+      changed.insert_or_assign(member.careGiverId(), member);
+  }
+  return changed;
+}
+
+// The changes put back onto the members of the list that are still there: their frequency and
+// shared vitals, on unmanaged copies (the rest as the list has it).
+void reapply(std::vector<CareTeamMember>& list,
+             const std::map<std::string, CareTeamMember>& changed) {
+  for (auto& member : list) {
+    auto found = changed.find(member.careGiverId());
+    if (found == changed.end())
+      continue;
+    CareTeamMember copy = member.unmanagedCopy();
+    copy.setFrequency(found->second.frequency());
+    std::vector<CareTeamMemberShareInfo> entries;
+    for (const auto& entry : found->second.shareInfo())
+      entries.emplace_back(entry.detachedCopy());
+    copy.setShareInfo(entries);
+    member = copy;
+  }
+}
 
 }  // namespace careteamviewmodel
 
@@ -160,22 +225,29 @@ void CareTeamViewModel::deleteMember(size_t row, ResponseCompletion completion) 
           return;
         }
         // The list may have been fetched again while the request ran: the member confirmed is
-        // the one that goes, wherever it stands now.
-        std::erase_if(newMemberList,
-                      [&](const CareTeamMember& member) { return member.careGiverId() == id; });
+        // the one that goes, wherever it stands now. The other members' changes not yet saved
+        // are not stored as the team: they stay changes on the list, to be saved or dropped.
+        const auto changed =
+            careteamviewmodel::unsavedChanges(existingMemberList, newMemberList, id);
         std::vector<CareTeamMember> remaining;
-        for (const auto& member : newMemberList)
-          remaining.push_back(member.unmanagedCopy());
+        for (const auto& member : existingMemberList)
+          if (member.careGiverId() != id)
+            remaining.push_back(member.unmanagedCopy());
         if (!CareTeamMember::replaceAll(remaining)) {
           if (completion)
             completion(careteamviewmodel::failedToStore);
           return;
         }
         members = remaining;
-        newMemberList = remaining;
         existingMemberList = remaining;
-        fetchMembers([this, completion](const platform::Dictionary& fetched) {
-          finishFetch(fetched, completion);
+        newMemberList = remaining;
+        careteamviewmodel::reapply(newMemberList, changed);
+        fetchMembers([this, completion, changed](const platform::Dictionary& fetched) {
+          finishFetch(fetched, [this, completion, changed](const platform::Dictionary& answer) {
+            careteamviewmodel::reapply(newMemberList, changed);
+            if (completion)
+              completion(answer);
+          });
         });
       });
 }
@@ -206,11 +278,12 @@ bool CareTeamViewModel::hasUnsavedChanges() const {
   if (frequencies != frequencyArray)
     return true;
   const auto saved = shareInfoById(existingMemberList);
+  const auto listed = listedTypes();
   for (const auto& [id, edited] : shareInfoById(newMemberList)) {
     auto found = saved.find(id);
     if (found == saved.end())
       return true;
-    if (activeTypes(found->second) != activeTypes(edited))
+    if (activeTypes(found->second, listed) != activeTypes(edited, listed))
       return true;
   }
   return false;

@@ -48,8 +48,9 @@ class CareTeamViewModel : public std::enable_shared_from_this<CareTeamViewModel>
   void updateMembers(const std::vector<CareTeamMember>& list, ResponseCompletion completion);
   // Sends "/delete-caregiver" for the member at that row of `newMemberList`, remembered by its
   // careGiverId: on success that member leaves the working list wherever it stands by then, the
-  // rest is stored as the team, and the team is fetched again. A row outside the list sends
-  // nothing and does not call the completion.
+  // saved state of the rest is stored as the team, and the team is fetched again; the other
+  // members' unsaved changes of frequency and shared vitals stay on the working list. A row
+  // outside the list sends nothing and does not call the completion.
   void deleteMember(size_t row, ResponseCompletion completion);
   // None when the network is reachable; otherwise the localised message of the error code
   // "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER" (`members` read from the database unless

@@ -6,6 +6,8 @@
 #include "ui/DateTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -25,6 +27,16 @@ SendReportDateSelectionCell::SendReportDateSelectionCell() {
     if (auto* button = dynamic_cast<platform::ui::Button*>(sender))
       toButtonClicked(*button);
   });
+}
+
+void SendReportDateSelectionCell::awakeFromNib() {
+  platform::ui::TableViewCell::awakeFromNib();
+  mirrorSubviewsForLayoutDirection(*this);
+  // The captions read from the right over their fields, as every label of the appearance does.
+  if (themedviews::appearanceIsRightToLeft())
+    for (auto* caption : {fromLabel.get(), toLabel.get()})
+      if (caption)
+        caption->setTextAlignment(platform::ui::TextAlignment::right);
 }
 
 void SendReportDateSelectionCell::fromButtonClicked(platform::ui::Button& button) {

@@ -24,6 +24,10 @@ class SendReportDateSelectionCell : public platform::ui::TableViewCell {
 
   SendReportDateSelectionCell();
 
+  // Under the forced right-to-left appearance the row reads from the right: the from date at the
+  // right, its calendar button at the field's left end, clear of the date's text.
+  void awakeFromNib() override;
+
   std::shared_ptr<platform::ui::Button> toDateButton;
   std::shared_ptr<platform::ui::Button> fromDateButton;
   std::shared_ptr<DefaultLabel> fromLabel;

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "reports/CareTeamCells.h"
 #include "reports/CareTeamViewController.h"
 #include "reports/CareTeamViewModel.h"
 #include "reports/ReportServices.h"
@@ -16,6 +17,8 @@
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -36,6 +39,25 @@ std::string sendFailureMessage(const platform::Dictionary& response) {
 }
 
 }  // namespace selectrecipients
+
+void RecipientsSelectionCell::layoutSubviews() {
+  VitalTypeSelectionCell::layoutSubviews();
+  if (!checkBox || !nameLabel)
+    return;
+  constexpr double kSide = 16;
+  const double width = bounds().width();
+  const auto box = checkBox->frame();
+  const platform::ui::Rect boxFrame{kSide, box.origin.y, box.width(), box.height()};
+  const double nameX = boxFrame.maxX() + kSide;
+  const auto name = nameLabel->frame();
+  const platform::ui::Rect nameFrame{nameX, name.origin.y, std::max(0.0, width - nameX - kSide),
+                                     name.height()};
+  checkBox->setFrame(mirroredForLayoutDirection(boxFrame, width));
+  nameLabel->setFrame(mirroredForLayoutDirection(nameFrame, width));
+  nameLabel->setTextAlignment(themedviews::appearanceIsRightToLeft()
+                                  ? platform::ui::TextAlignment::right
+                                  : platform::ui::TextAlignment::left);
+}
 
 SelectRecipientsViewController::SelectRecipientsViewController() {
   declareOutlet("sendButton", sendButton);
@@ -63,6 +85,20 @@ void SelectRecipientsViewController::viewDidLoad() {
     tableView->setDelegate(
         std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
   }
+}
+
+void SelectRecipientsViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  keepCareTeamFormToTheColumn(*view(), tableView.get(), sendButton.get());
+  if (!mainScreenIsPad() || !selectRecipientLabel || !tableView)
+    return;
+  // The heading keeps to the list's column, 16 points inside it.
+  const auto column = tableView->frame();
+  auto frame = selectRecipientLabel->frame();
+  frame.origin.x = column.minX() + 16;
+  frame.size.width = std::max(0.0, column.width() - 32);
+  if (frame != selectRecipientLabel->frame())
+    selectRecipientLabel->setFrame(frame);
 }
 
 int SelectRecipientsViewController::numberOfRowsInSection(platform::ui::TableView& table, int) {

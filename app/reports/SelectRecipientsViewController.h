@@ -19,6 +19,10 @@ namespace vantaline {
 class RecipientsSelectionCell : public VitalTypeSelectionCell {
  public:
   static constexpr const char* reuseIdentifier = "RecipientsSelectionCell";
+
+  // The check box 16 points in from the row's leading side and the name after it up to 16 points
+  // from the other side, whatever the row's width; both from the right under right-to-left.
+  void layoutSubviews() override;
 };
 
 class SelectRecipientsViewController : public BaseViewController,
@@ -36,6 +40,9 @@ class SelectRecipientsViewController : public BaseViewController,
   SelectRecipientsViewModel viewModel;
 
   void viewDidLoad() override;
+  // On a tablet the heading, the list and the send button stand in the centred column of the app's
+  // other forms.
+  void viewDidLayoutSubviews() override;
   void sendButtonAction();
   void handleSendReportResponse(const platform::Dictionary& response);
   void showResultAlert(const std::string& message);

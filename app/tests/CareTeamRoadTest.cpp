@@ -68,11 +68,14 @@
 #include "tests/DatabaseTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomCheckBox.h"
 #include "ui/CustomDropDownPickerView.h"
 #include "ui/DateTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
 
 namespace apptest {
 namespace {
@@ -546,6 +549,213 @@ TEST_F(CareTeamRoadTest, SaveAndLeavingFollowWhatTheListShowsAfterEverySequence)
     }
 }
 
+// The approved member's frequency changed and not yet saved, then the declined member removed:
+// the removal goes to the service alone. The change stays on the list, still to be saved (Save
+// offered, another tab refused), and the phone's stored team is the service's, also when the team
+// cannot be fetched again after the removal, so that a change never sent is never shown as saved.
+TEST_F(CareTeamRoadTest, ARemovalKeepsAnotherMembersUnsavedChangeUnsaved) {
+  signedInWithATeam();
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  using Fault = sim::WebServiceStandIn::Fault;
+  for (const bool refetched : {true, false}) {
+    SCOPED_TRACE(refetched ? "the team fetched again" : "the team not fetched again");
+    serveTheTeam();
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::BaseViewController::returnToDashboardHome();
+    settleRunLoop(app(), 1);
+    auto screen = openCareTeamFromTheMoreMenu();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->tableView->numberOfRowsInSection(0), 3);
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    ASSERT_TRUE(row(*screen, 1));
+    ASSERT_TRUE(app().tap(row(*screen, 1)->frequencyButton));
+    app().advance(0.5);
+    auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 1));
+    picker->closeButtonAction();
+    app().advance(0.5);
+    ASSERT_TRUE(screen->viewModel->hasUnsavedChanges());
+
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 2},
+                                   platform::ui::TableViewScrollPosition::bottom, false);
+    app().settle();
+    auto declined = row(*screen, 2);
+    ASSERT_TRUE(declined);
+    ASSERT_EQ(declined->nameLabel->text(), "Dana Whitfield");
+    ASSERT_TRUE(app().tap(declined->deleteButton));
+    app().settle();
+    if (!refetched)
+      standIn().addFault("/get-caregiver", Fault::dropped());
+    standIn().clearJournal();
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_yes"), 0.5));
+    settleRunLoop(app(), 3);
+    EXPECT_EQ(requests("/delete-caregiver"), 1u);
+    EXPECT_EQ(requests("/update-caregiver"), 0u) << "the change is not sent unasked";
+
+    // The service: the declined member gone, the approved one still weekly.
+    const Array team = standIn().careTeam(kRoadEmail);
+    ASSERT_EQ(team.size(), 2u);
+    EXPECT_EQ(team[1]["careGiverId"], Value("cg-2"));
+    EXPECT_EQ(team[1]["frequency"], Value("WEEKLY"));
+    // The phone's stored team is the service's.
+    const auto stored = vantaline::CareTeamMember::fetchAll();
+    ASSERT_EQ(stored.size(), 2u);
+    for (const auto& member : stored) {
+      EXPECT_NE(member.careGiverId(), "cg-3");
+      if (member.careGiverId() == "cg-2") {
+        EXPECT_EQ(member.reportFrequency(), vantaline::ReportFrequency::weekly);
+      }
+    }
+    // The list: two members, the change standing and still to be saved.
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto approved = row(*screen, 1);
+    ASSERT_TRUE(approved);
+    EXPECT_EQ(approved->nameLabel->text(), "Dr Alan Brooks");
+    EXPECT_EQ(approved->frequencyLabel->text(), "Monthly");
+    EXPECT_FALSE(row(*screen, 2)) << "the removed member is no longer listed";
+    EXPECT_TRUE(screen->viewModel->hasUnsavedChanges());
+    EXPECT_TRUE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
+    EXPECT_EQ(screen->saveChangeButtonOutlet->alpha(), 1);
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    const size_t before = tabs->selectedIndex();
+    tabs->tabBarDidSelectItem(0);
+    app().settle();
+    EXPECT_EQ(tabs->selectedIndex(), before) << "the change is not dropped unasked";
+    auto offer = shownAlert();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->messageLabel->text(), vantaline::localized("medication_not_saved_message"));
+
+    // Saved now, it reaches the service.
+    if (refetched) {
+      standIn().clearJournal();
+      offer->positiveButtonAction();
+      settleRunLoop(app(), 3);
+      EXPECT_EQ(requests("/update-caregiver"), 1u);
+      const Array saved = standIn().careTeam(kRoadEmail);
+      ASSERT_EQ(saved.size(), 2u);
+      EXPECT_EQ(saved[1]["frequency"], Value("MONTHLY"));
+      EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+    } else {
+      ASSERT_TRUE(app().tap(offer->destructiveButton)) << "leave without saving";
+      settleRunLoop(app(), 1);
+    }
+  }
+}
+
+// The approved member still receives temperature, which the service no longer lists at all: the
+// card shows the listed vitals only, and opening it is no change of the user's, so another tab is
+// reached without an offer to save. A vital the user ticks is still a change.
+TEST_F(CareTeamRoadTest, AVitalTheServiceNoLongerListsIsNoChangeOfTheUsers) {
+  signedInWithATeam();
+  standIn().setCareTeam(
+      kRoadEmail,
+      {Value(roadMember("cg-2", "Dr Alan Brooks", "ACCEPTED", "WEEKLY",
+                        {Value(roadVital("BP", "Blood pressure", 1)),
+                         Value(roadVital("TEMP", "Temperature", 1))}))},
+      {Value(feature("BP", "Blood pressure", 1)), Value(feature("ECG", "ECG", 1))});
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  auto screen = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(row(*screen, 0));
+  ASSERT_TRUE(app().tap(row(*screen, 0)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  auto card = row(*screen, 0);
+  ASSERT_TRUE(card);
+  const auto vital = [&](int at) {
+    return std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+        card->tableView->cellForRow(platform::ui::IndexPath{0, at}));
+  };
+  ASSERT_EQ(card->tableView->numberOfRowsInSection(0), 2);
+  ASSERT_TRUE(vital(0) && vital(1));
+  EXPECT_EQ(vital(0)->title->text(), "Blood pressure");
+  ASSERT_EQ(card->shareInfo.size(), 2u);
+  EXPECT_EQ(card->shareInfo[0].active(), 1) << "blood pressure ticked";
+  EXPECT_EQ(vital(1)->title->text(), "ECG");
+  EXPECT_EQ(card->shareInfo[1].active(), 0) << "ECG not ticked";
+  EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+  EXPECT_FALSE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  tabs->tabBarDidSelectItem(0);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), 0u) << "nothing to save keeps no one on the screen";
+  EXPECT_FALSE(shownAlert());
+
+  // Back on the card, ECG ticked: a change, offered to save.
+  screen = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(row(*screen, 0)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  card = row(*screen, 0);
+  ASSERT_TRUE(card && vital(1));
+  ASSERT_TRUE(app().tap(vital(1)->selectFeatureButtonOutlet));
+  app().settle();
+  EXPECT_TRUE(screen->viewModel->hasUnsavedChanges());
+  EXPECT_TRUE(screen->saveChangeButtonOutlet->isUserInteractionEnabled());
+  const size_t before = tabs->selectedIndex();
+  tabs->tabBarDidSelectItem(0);
+  app().settle();
+  EXPECT_EQ(tabs->selectedIndex(), before);
+  auto offer = shownAlert();
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->messageLabel->text(), vantaline::localized("medication_not_saved_message"));
+}
+
+// The declined member still receives weight, which the service no longer offers: its row is
+// greyed and a tap on its box changes nothing, so the footer under the vitals tells of the grey
+// only and asks for nothing the card does not let the user do.
+TEST_F(CareTeamRoadTest, AVitalNoLongerOfferedIsGreyedAndTheFooterAsksForNothingElse) {
+  signedInWithATeam();
+  vantaline::launchApplication();
+  settleRunLoop(app());
+  keepsDataInTheCloud(true);
+  auto screen = openCareTeamFromTheMoreMenu();
+  ASSERT_TRUE(screen);
+  screen->tableView->scrollToRow(platform::ui::IndexPath{0, 2},
+                                 platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  ASSERT_TRUE(row(*screen, 2));
+  ASSERT_TRUE(app().tap(row(*screen, 2)->vitalOptionButtonOutlet));
+  app().advance(1.0);
+  screen->tableView->scrollToRow(platform::ui::IndexPath{0, 2},
+                                 platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  auto declined = row(*screen, 2);
+  ASSERT_TRUE(declined);
+  auto weight = std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+      declined->tableView->cellForRow(platform::ui::IndexPath{0, 3}));
+  ASSERT_TRUE(weight);
+  ASSERT_EQ(weight->title->text(), "Weight");
+  // The greyed box takes no tap.
+  app().tap(weight->selectFeatureButtonOutlet);
+  app().settle();
+  declined = row(*screen, 2);
+  ASSERT_TRUE(declined);
+  ASSERT_EQ(declined->shareInfo.size(), 4u);
+  EXPECT_EQ(declined->shareInfo[3].active(), 1) << "weight stays ticked";
+  EXPECT_FALSE(screen->viewModel->hasUnsavedChanges());
+  auto footer = std::dynamic_pointer_cast<vantaline::CareTeamVitalFooterView>(
+      declined->tableView->footerViewForSection(0));
+  ASSERT_TRUE(footer && footer->disclaimerLabel);
+  const std::string told = footer->disclaimerLabel->text();
+  EXPECT_EQ(told, vantaline::localized("care_team_disabled_vital_footer_text"));
+  EXPECT_EQ(told.find("untick"), std::string::npos) << told;
+}
+
 TEST_F(CareTeamRoadTest, OfflineListsTheStoredTeamAndWithoutTheCloudNothingIsAsked) {
   struct Case {
     const char* what;
@@ -722,6 +932,68 @@ TEST_F(CareTeamRoadTest, TheMembersAndTheirButtonsStandInTheColumnOfTheDevice) {
     }
     ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                        gallery(std::string("members-") + profile)));
+
+    // The add-member form and the send-report screen keep the same column, their buttons 16
+    // points inside it, and beside it the form's grey.
+    for (const bool adding : {true, false}) {
+      SCOPED_TRACE(adding ? "add member" : "send report");
+      if (adding)
+        screen->addCareTeamMemberAction();
+      else
+        screen->sendReportNowAction();
+      settleRunLoop(app(), 2);
+      std::shared_ptr<platform::ui::TableView> table;
+      std::shared_ptr<platform::ui::Button> button;
+      if (auto form =
+              std::dynamic_pointer_cast<vantaline::AddCareTeamMemberViewController>(topScreen())) {
+        table = form->tableView;
+        button = form->finishButtonOutlet;
+      } else if (auto report =
+                     std::dynamic_pointer_cast<vantaline::CareTeamSendReportViewController>(
+                         topScreen())) {
+        table = report->tableView;
+        button = report->selectRecipientsButton;
+      }
+      ASSERT_TRUE(table && button) << (topScreen() ? topScreen()->className() : "no screen");
+      const auto form = place(*table);
+      EXPECT_NEAR(form.minX(), margin, 0.5);
+      EXPECT_NEAR(form.maxX(), width - margin, 0.5);
+      const auto next = place(*button);
+      EXPECT_NEAR(next.minX(), margin + 16, 0.5);
+      EXPECT_NEAR(next.maxX(), width - margin - 16, 0.5);
+      if (margin > 0) {
+        auto image = platform::ui::snapshotImage(1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixel(static_cast<int>(margin / 2), static_cast<int>(form.midY())),
+                  (platform::graphics::Pixel{0xF4, 0xF7, 0xFA, 0xFF}));
+      }
+      ASSERT_TRUE(platform::ui::snapshot(
+          *vantaline::AppDelegate::current()->window(),
+          gallery(std::string(adding ? "add-member-" : "send-report-") + profile)));
+      screen->navigationController()->popViewController(false);
+      settleRunLoop(app(), 1);
+    }
+    // So do the report's recipients, their heading too.
+    screen->sendReportNowAction();
+    settleRunLoop(app(), 2);
+    auto report =
+        std::dynamic_pointer_cast<vantaline::CareTeamSendReportViewController>(topScreen());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+    settleRunLoop(app(), 2);
+    auto recipients =
+        std::dynamic_pointer_cast<vantaline::SelectRecipientsViewController>(topScreen());
+    ASSERT_TRUE(recipients);
+    const auto names = place(*recipients->tableView);
+    EXPECT_NEAR(names.minX(), margin, 0.5);
+    EXPECT_NEAR(names.maxX(), width - margin, 0.5);
+    EXPECT_NEAR(place(*recipients->selectRecipientLabel).minX(), margin + 16, 0.5);
+    EXPECT_NEAR(place(*recipients->sendButton).minX(), margin + 16, 0.5);
+    EXPECT_NEAR(place(*recipients->sendButton).maxX(), width - margin - 16, 0.5);
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("recipients-") + profile)));
+    screen->navigationController()->popToViewController(screen.get(), false);
+    settleRunLoop(app(), 1);
     platform::ui::MessagePresenter::shared().hideAll();
     platform::ui::Application::shared().setDelegate(nullptr);
   }
@@ -1462,6 +1734,170 @@ TEST_F(CareTeamReportRoadTest, TheFrequencyBoxesShowTheDropDownArrow) {
             std::nullopt)
       << "the add-member form's frequency box";
   snapshot("add-member-frequency");
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A user whose app speaks Arabic reads the care team from the right, on a phone and on a tablet:
+// on a member's card the name, its captions and "Remove member" at the right edge and the badge
+// left of the name; each vital's check box right of its title, at the card's right inner edge; on
+// the add-member form each caption over its field's right end and the frequency's caption right of
+// its box; on the send-report screen the from date at the right, each calendar button at its
+// field's left end, clear of the date's text. Drawn to build/app/gallery/CareTeam-arabic-*.png.
+TEST_F(CareTeamRoadTest, InArabicTheCareTeamScreensReadFromTheRight) {
+  const auto place = [](const platform::ui::View& view) {
+    return view.convertRectTo(view.bounds(), nullptr);
+  };
+  for (const char* profile : {"phone", "tablet"}) {
+    SCOPED_TRACE(profile);
+    platform::ui::MessagePresenter::shared().hideAll();
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(profile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+    standIn_ = startStandIn();
+    signedInWithATeam();
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
+    {
+      auto stored = vantaline::UserProfile::fetch(kRoadEmail);
+      ASSERT_TRUE(stored);
+      vantaline::UserProfile profileCopy(stored->detachedCopy());
+      profileCopy.setLocale("ar");
+      profileCopy.setCountry("DE");
+      storeRecord(profileCopy);
+    }
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    keepsDataInTheCloud(true);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
+    auto screen = openCareTeamFromTheMoreMenu();
+    ASSERT_TRUE(screen);
+    screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
+                                   platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    ASSERT_TRUE(row(*screen, 1));
+    ASSERT_TRUE(app().tap(row(*screen, 1)->vitalOptionButtonOutlet));
+    app().advance(1.0);
+    auto card = row(*screen, 1);
+    ASSERT_TRUE(card && card->nameLabel->superview());
+    card->layoutIfNeeded();
+    const auto box = place(*card->nameLabel->superview());
+    const double inner = box.maxX() - 16;
+    const auto name = place(*card->nameLabel);
+    EXPECT_NEAR(name.maxX(), inner, 0.5) << "the name stands at the right";
+    EXPECT_LT(place(*card->statusBackgroundView).maxX(), name.minX()) << "the badge left of it";
+    EXPECT_NEAR(place(*card->labelsOfFrequencyAndVitalReportSection.front()).maxX(), inner, 0.5);
+    const auto& remove = card->deleteButton->titleLabel();
+    ASSERT_FALSE(remove->text().empty());
+    EXPECT_NEAR(place(*remove).maxX(), inner, 0.5) << "Remove member at the right edge";
+    ASSERT_EQ(card->tableView->numberOfRowsInSection(0), 3);
+    for (int at = 0; at < 3; ++at) {
+      auto vital = std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+          card->tableView->cellForRow(platform::ui::IndexPath{0, at}));
+      ASSERT_TRUE(vital);
+      vital->layoutIfNeeded();
+      const auto tick = place(*vital->boxImage);
+      const auto title = place(*vital->title);
+      SCOPED_TRACE(vital->title->text());
+      EXPECT_GT(tick.minX(), title.maxX()) << "the box right of its title";
+      EXPECT_NEAR(tick.maxX(), inner - 4, 0.5) << "at the card's right inner edge";
+      EXPECT_EQ(vital->title->textAlignment(), platform::ui::TextAlignment::right);
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-list-") + profile)));
+
+    // The add-member form.
+    screen->addCareTeamMemberAction();
+    settleRunLoop(app(), 2);
+    auto form = std::dynamic_pointer_cast<vantaline::AddCareTeamMemberViewController>(topScreen());
+    ASSERT_TRUE(form);
+    auto member = std::dynamic_pointer_cast<vantaline::AddTeamMemberTableViewCell>(
+        form->tableView->cellForRow(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(member);
+    member->layoutIfNeeded();
+    EXPECT_NEAR(place(*member->emailCaption).maxX(), place(*member->emailTextField).maxX(), 0.5)
+        << "the caption over its field's right end";
+    auto frequency = std::dynamic_pointer_cast<vantaline::CareTeamReportFrequencyType>(
+        form->tableView->headerViewForSection(
+            vantaline::AddCareTeamMemberViewController::frequency));
+    ASSERT_TRUE(frequency && frequency->typeButtonOutlet);
+    const auto choice = place(*frequency->typeButtonOutlet);
+    EXPECT_NEAR(choice.minX(), place(*frequency).minX() + 16, 0.5) << "the box at the left";
+    EXPECT_LT(place(*frequency->arrowImage).maxX(), choice.midX()) << "its arrow at its left end";
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-add-member-") + profile)));
+    screen->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+
+    // The send-report screen.
+    screen->sendReportNowAction();
+    settleRunLoop(app(), 2);
+    auto report =
+        std::dynamic_pointer_cast<vantaline::CareTeamSendReportViewController>(topScreen());
+    ASSERT_TRUE(report && report->cell);
+    auto& period = *report->cell;
+    const auto from = place(*period.fromDateField);
+    const auto to = place(*period.toDateField);
+    EXPECT_GT(from.minX(), to.maxX()) << "the from date at the right";
+    EXPECT_NEAR(place(*period.fromLabel).maxX(), from.maxX(), 0.5);
+    EXPECT_EQ(period.fromLabel->textAlignment(), platform::ui::TextAlignment::right);
+    for (const auto& [field, button] : {std::pair{period.fromDateField, period.fromDateButton},
+                                        std::pair{period.toDateField, period.toDateButton}}) {
+      const auto frame = place(*field);
+      const auto calendar = place(*button);
+      EXPECT_NEAR(calendar.minX(), frame.minX(), 0.5) << "the calendar at the field's left end";
+      const double text = vantaline::themedviews::textWidth(field->text(), field->font());
+      EXPECT_LE(calendar.maxX(), frame.maxX() - report->viewModel.textPadding - text)
+          << "clear of the date " << field->text();
+    }
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-send-report-") + profile)));
+
+    // The recipients: the approved member's name whole, right of it the check box.
+    ASSERT_TRUE(app().tap(report->selectRecipientsButton));
+    settleRunLoop(app(), 2);
+    auto recipients =
+        std::dynamic_pointer_cast<vantaline::SelectRecipientsViewController>(topScreen());
+    ASSERT_TRUE(recipients);
+    ASSERT_TRUE(app().selectRow(recipients->tableView, platform::ui::IndexPath{0, 0}));
+    app().settle();
+    auto recipient = std::dynamic_pointer_cast<vantaline::RecipientsSelectionCell>(
+        recipients->tableView->cellForRow(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(recipient);
+    recipient->layoutIfNeeded();
+    const auto line = place(*recipient);
+    const auto named = place(*recipient->nameLabel);
+    EXPECT_EQ(recipient->nameLabel->text(), "Dr Alan Brooks");
+    EXPECT_NEAR(place(*recipient->checkBox).maxX(), line.maxX() - 16, 0.5);
+    EXPECT_LT(named.maxX(), place(*recipient->checkBox).minX());
+    EXPECT_GE(named.minX(), line.minX() + 16) << "the name inside the row";
+    EXPECT_GE(named.width(),
+              vantaline::themedviews::textWidth("Dr Alan Brooks", recipient->nameLabel->font()))
+        << "the name whole";
+    EXPECT_EQ(recipient->nameLabel->textAlignment(), platform::ui::TextAlignment::right);
+    ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
+                                       gallery(std::string("arabic-recipients-") + profile)));
+    screen->navigationController()->popToViewController(screen.get(), false);
+    settleRunLoop(app(), 1);
+
+    // The walk-through: its title at the right, Cancel at the left.
+    screen->tellMeMore();
+    settleRunLoop(app(), 2);
+    auto tutorial =
+        std::dynamic_pointer_cast<vantaline::CareTeamTutorialViewController>(topScreen());
+    ASSERT_TRUE(tutorial);
+    const double width = place(*tutorial->view()).maxX();
+    EXPECT_NEAR(place(*tutorial->titleLabel).maxX(), width - 16, 0.5);
+    const auto& cancel = tutorial->cancelButton->titleLabel();
+    ASSERT_FALSE(cancel->text().empty());
+    EXPECT_NEAR(place(*cancel).minX(), 16, 0.5) << "Cancel against the left side";
+    tutorial->cancelButtonAction();
+    settleRunLoop(app(), 1);
+  }
 }
 
 }  // namespace

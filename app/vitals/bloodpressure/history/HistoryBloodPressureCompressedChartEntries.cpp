@@ -109,8 +109,15 @@ Date periodEnd(ReadingFetchType type,
       return calendar.dateByAdding(Calendar::Component::day, 1, start).value_or(Date::now());
     case ReadingFetchType::all:
       return calendar.dateByAdding(Calendar::Component::hour, 1, start).value_or(Date::now());
-    case ReadingFetchType::yearly:
-      return plusOneMonthMinusOneSecond(start).value_or(start);
+    case ReadingFetchType::yearly: {
+      // The month runs up to the next month's start, its last second included. `start` is the
+      // key's wall-clock time written as GMT, so the month is counted on a GMT calendar: on the
+      // phone's calendar west of GMT the start falls on the month's eve, and the month would end
+      // a day or more early (or late, after a longer month).
+      Calendar wallClock = calendar;
+      wallClock.setTimeZone(platform::TimeZone::gmt());
+      return wallClock.dateByAdding(Calendar::Component::month, 1, start).value_or(start);
+    }
     case ReadingFetchType::halfYearly: {
       auto later = calendar.dateByAdding(Calendar::Component::day, 6, key.date);
       if (!later)

@@ -1,11 +1,13 @@
 // The compressed blood-pressure history of the launched app for a user in New York, west of GMT:
 // the year graph's months take every reading of their month, the last days and the last second
-// included, and no reading of the next month.
+// included, and no reading of the next month; the week, month and year graphs leave out long
+// empty stretches and draw the line over them as a gap, counted on the wall clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <any>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +161,72 @@ TEST_F(HistoryBPWestOfGmtGraphTest, TheYearGraphTakesEveryReadingOfTheMonth) {
     EXPECT_FALSE(dashed) << "a line of " << points << " points";
   picture(*navigation_->view(), "CompressedYearWestOfGmt");
 }
+
+// Two readings just past each graph's longest stretch, by the wall clock, with the clocks changed
+// in between: the axis leaves the stretch out (the graph's gap positions between the two
+// points), and the line between the two points is a gap run of its own, drawn dashed on the
+// week and month graphs (the year graph draws its gap runs solid).
+struct LongStretch {
+  RF type;
+  const char* what;
+  NewYorkReading older, newer;
+  size_t gapPositions;
+  bool dashed;
+};
+
+void PrintTo(const LongStretch& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class HistoryBPWestOfGmtStretchTest : public HistoryBPWestOfGmtGraphTest,
+                                      public ::testing::WithParamInterface<LongStretch> {};
+
+TEST_P(HistoryBPWestOfGmtStretchTest, ALongStretchIsLeftOutAndDrawnAsAGap) {
+  const auto& c = GetParam();
+  SCOPED_TRACE(c.what);
+  storeNewYorkReadings({c.older, c.newer});
+  auto model = showPeriod(c.type);
+  ASSERT_TRUE(model);
+  const auto& positions = model->dataSourceArray;
+  ASSERT_EQ(positions.size(), c.gapPositions + 2) << "the stretch is left out";
+  for (size_t i = 1; i <= c.gapPositions; ++i)
+    EXPECT_FALSE(std::get_if<vantaline::ReadingDate>(&positions[i])) << "position " << i;
+  const auto runs = model->buildChartEntries(DataSetType::systolic);
+  ASSERT_EQ(runs.size(), 2u) << "a run before the gap and the gap run";
+  ASSERT_EQ(runs[1].size(), 2u);
+  EXPECT_EQ(runs[1][0]->y, 120);
+  EXPECT_EQ(runs[1][1]->y, 130);
+  // Systolic and diastolic, each a run before the gap and the gap run.
+  const std::vector<std::pair<size_t, bool>> drawn = {
+      {1, false}, {2, c.dashed}, {1, false}, {2, c.dashed}};
+  EXPECT_EQ(drawnSets(), drawn);
+  picture(*navigation_->view(), std::string("CompressedStretchWestOfGmt-") +
+                                    (c.type == RF::weekly    ? "week"
+                                     : c.type == RF::monthly ? "month"
+                                                             : "year"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WeekMonthYear,
+    HistoryBPWestOfGmtStretchTest,
+    ::testing::Values(LongStretch{RF::weekly,
+                                  "week: Aug 20 to Nov 19, 2024, 91 days",
+                                  {1724158800, "-14400", 120, 60},
+                                  {1732024800, "-18000", 130, 65},
+                                  3,
+                                  true},
+                      LongStretch{RF::monthly,
+                                  "month: Nov 4, 2023 to Nov 4, 2024, 366 days",
+                                  {1699102800, "-14400", 120, 60},
+                                  {1730728800, "-18000", 130, 65},
+                                  6,
+                                  true},
+                      LongStretch{RF::yearly,
+                                  "year: Nov 2021 to Dec 2024, 37 months",
+                                  {1636117200, "-14400", 120, 60},
+                                  {1733407200, "-18000", 130, 65},
+                                  6,
+                                  false}));
 
 }  // namespace
 }  // namespace apptest::historybpwestofgmtgraphtest

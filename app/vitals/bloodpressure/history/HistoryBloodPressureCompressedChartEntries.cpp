@@ -286,7 +286,16 @@ platform::Calendar HistoryBloodPressureCompressedViewModel::buildCalendar(
 }
 
 bool HistoryBloodPressureCompressedViewModel::isGap(Date previous, Date current) const {
-  const Calendar calendar = buildCalendar();
+  // Both dates are wall-clock times written as GMT: they are compared on a GMT calendar, so that
+  // a change of the clocks in between neither adds nor takes away a day or a month.
+  Calendar calendar = buildCalendar();
+  calendar.setTimeZone(platform::TimeZone::gmt());
+  const auto startOfMonth = [&](Date date) -> std::optional<Date> {
+    platform::DateComponents parts;
+    parts.year = calendar.component(Calendar::Component::year, date);
+    parts.month = calendar.component(Calendar::Component::month, date);
+    return calendar.date(parts);
+  };
   const auto difference = [&](Calendar::Component unit, Date from, Date to) -> int64_t {
     const auto components = calendar.dateComponents(unit, from, to);
     const auto& field = unit == Calendar::Component::month ? components.month

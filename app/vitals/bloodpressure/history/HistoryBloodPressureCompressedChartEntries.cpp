@@ -109,8 +109,15 @@ Date periodEnd(ReadingFetchType type,
       return calendar.dateByAdding(Calendar::Component::day, 1, start).value_or(Date::now());
     case ReadingFetchType::all:
       return calendar.dateByAdding(Calendar::Component::hour, 1, start).value_or(Date::now());
-    case ReadingFetchType::yearly:
-      return plusOneMonthMinusOneSecond(start).value_or(start);
+    case ReadingFetchType::yearly: {
+      // The month runs up to the next month's start, its last second included. `start` is the
+      // key's wall-clock time written as GMT, so the month is counted on a GMT calendar: on the
+      // phone's calendar west of GMT the start falls on the month's eve, and the month would end
+      // a day or more early (or late, after a longer month).
+      Calendar wallClock = calendar;
+      wallClock.setTimeZone(platform::TimeZone::gmt());
+      return wallClock.dateByAdding(Calendar::Component::month, 1, start).value_or(start);
+    }
     case ReadingFetchType::halfYearly: {
       auto later = calendar.dateByAdding(Calendar::Component::day, 6, key.date);
       if (!later)
@@ -279,7 +286,16 @@ platform::Calendar HistoryBloodPressureCompressedViewModel::buildCalendar(
 }
 
 bool HistoryBloodPressureCompressedViewModel::isGap(Date previous, Date current) const {
-  const Calendar calendar = buildCalendar();
+  // Both dates are wall-clock times written as GMT: they are compared on a GMT calendar, so that
+  // a change of the clocks in between neither adds nor takes away a day or a month.
+  Calendar calendar = buildCalendar();
+  calendar.setTimeZone(platform::TimeZone::gmt());
+  const auto startOfMonth = [&](Date date) -> std::optional<Date> {
+    platform::DateComponents parts;
+    parts.year = calendar.component(Calendar::Component::year, date);
+    parts.month = calendar.component(Calendar::Component::month, date);
+    return calendar.date(parts);
+  };
   const auto difference = [&](Calendar::Component unit, Date from, Date to) -> int64_t {
     const auto components = calendar.dateComponents(unit, from, to);
     const auto& field = unit == Calendar::Component::month ? components.month

@@ -150,7 +150,7 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
       build.append(key);
   };
   const Calendar calendar = buildCalendar();
-  // The six-month axis's weeks are counted in GMT.
+  // The six-month axis's weeks and the year axis's months are counted in GMT.
   std::optional<Calendar> gmt;
   std::unordered_map<ReadingDate, size_t> firstIndex;
   for (size_t i = 0; i < keys.size(); ++i)
@@ -224,8 +224,13 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           build.append(c);
           break;
         }
+        // Months between the keys' wall clocks, written as GMT: counted on a GMT calendar.
+        if (!gmt) {
+          gmt = calendar;
+          gmt->setTimeZone(platform::TimeZone::gmt());
+        }
         const auto span =
-            wholeUnits(calendar, Calendar::Component::month, localInstant(p), localInstant(c));
+            wholeUnits(*gmt, Calendar::Component::month, localInstant(p), localInstant(c));
         if (span < 37) {
           for (const Date d : monthlyDates(p.date, c.date, static_cast<int>(p.timeZone)))
             newDay({d, p.timeZone});

@@ -9,6 +9,8 @@
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
@@ -241,7 +243,10 @@ bool HistoryBloodPressureCompressedGraphView::spansGap(platform::Date from,
   if (!historyBloodPressureViewModel)
     return false;
   using Component = platform::Calendar::Component;
-  const auto calendar = platform::Calendar::current();
+  // Both dates are wall-clock times written as GMT: counted on a GMT calendar, a change of the
+  // clocks in between neither adds nor takes away a day.
+  auto calendar = platform::Calendar::current();
+  calendar.setTimeZone(platform::TimeZone::gmt());
   const auto between = [&](Component unit) {
     const auto parts = calendar.dateComponents(platform::Calendar::ComponentSet(unit), from, to);
     const auto& field = unit == Component::hour  ? parts.hour

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <any>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,9 +73,8 @@ class HistoryBPWestOfGmtGraphTest : public HistoryBPExtendedScreenAppTest {
     auto tapped = app().tap(button);
     EXPECT_TRUE(tapped);
     settleRunLoop(app(), 1);
-    auto model =
-        std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
-            screen_->viewModel);
+    auto model = std::dynamic_pointer_cast<vantaline::HistoryBloodPressureCompressedViewModel>(
+        screen_->viewModel);
     EXPECT_TRUE(model);
     if (model) {
       EXPECT_EQ(model->fetchType, type);
@@ -141,13 +140,12 @@ TEST_F(HistoryBPWestOfGmtGraphTest, TheYearGraphTakesEveryReadingOfTheMonth) {
                         {1733031000, "-18000", 160, 80}});  // Dec 1 00:30 EST
   auto model = showPeriod(RF::yearly);
   ASSERT_TRUE(model);
-  EXPECT_EQ(byMonth(model->sysChartDataEntries),
-            (std::map<std::string, double>{{"2024-03", 120},
-                                           {"2024-05", 125},
-                                           {"2024-07", 135},
-                                           {"2024-10", 140},
-                                           {"2024-11", 150},
-                                           {"2024-12", 160}}));
+  EXPECT_EQ(byMonth(model->sysChartDataEntries), (std::map<std::string, double>{{"2024-03", 120},
+                                                                                {"2024-05", 125},
+                                                                                {"2024-07", 135},
+                                                                                {"2024-10", 140},
+                                                                                {"2024-11", 150},
+                                                                                {"2024-12", 160}}));
   // The pulse graph's keys are the same months: its entries, as the pulse graph builds them.
   model->buildChartEntries(DataSetType::pulse);
   EXPECT_EQ(byMonth(model->pulseChartDataEntries),
@@ -200,33 +198,33 @@ TEST_P(HistoryBPWestOfGmtStretchTest, ALongStretchIsLeftOutAndDrawnAsAGap) {
   const std::vector<std::pair<size_t, bool>> drawn = {
       {1, false}, {2, c.dashed}, {1, false}, {2, c.dashed}};
   EXPECT_EQ(drawnSets(), drawn);
-  picture(*navigation_->view(), std::string("CompressedStretchWestOfGmt-") +
-                                    (c.type == RF::weekly    ? "week"
-                                     : c.type == RF::monthly ? "month"
-                                                             : "year"));
+  picture(*navigation_->view(),
+          std::string("CompressedStretchWestOfGmt-") + (c.type == RF::weekly    ? "week"
+                                                        : c.type == RF::monthly ? "month"
+                                                                                : "year"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WeekMonthYear,
-    HistoryBPWestOfGmtStretchTest,
-    ::testing::Values(LongStretch{RF::weekly,
-                                  "week: Aug 20 to Nov 19, 2024, 91 days",
-                                  {1724158800, "-14400", 120, 60},
-                                  {1732024800, "-18000", 130, 65},
-                                  3,
-                                  true},
-                      LongStretch{RF::monthly,
-                                  "month: Nov 4, 2023 to Nov 4, 2024, 366 days",
-                                  {1699102800, "-14400", 120, 60},
-                                  {1730728800, "-18000", 130, 65},
-                                  6,
-                                  true},
-                      LongStretch{RF::yearly,
-                                  "year: Nov 2021 to Dec 2024, 37 months",
-                                  {1636117200, "-14400", 120, 60},
-                                  {1733407200, "-18000", 130, 65},
-                                  6,
-                                  false}));
+INSTANTIATE_TEST_SUITE_P(WeekMonthYear,
+                         HistoryBPWestOfGmtStretchTest,
+                         ::testing::Values(LongStretch{RF::weekly,
+                                                       "week: Aug 20 to Nov 19, 2024, 91 days",
+                                                       {1724158800, "-14400", 120, 60},
+                                                       {1732024800, "-18000", 130, 65},
+                                                       3,
+                                                       true},
+                                           LongStretch{
+                                               RF::monthly,
+                                               "month: Nov 4, 2023 to Nov 4, 2024, 366 days",
+                                               {1699102800, "-14400", 120, 60},
+                                               {1730728800, "-18000", 130, 65},
+                                               6,
+                                               true},
+                                           LongStretch{RF::yearly,
+                                                       "year: Nov 2021 to Dec 2024, 37 months",
+                                                       {1636117200, "-14400", 120, 60},
+                                                       {1733407200, "-18000", 130, 65},
+                                                       6,
+                                                       false}));
 
 }  // namespace
 }  // namespace apptest::historybpwestofgmtgraphtest

@@ -686,8 +686,8 @@ TEST_F(HistoryBPCompressedViewModelTest, HalfYearlyWeeksStartTheirWeekAndCutAfte
   model_->buildDataSource(vantaline::GraphType::bloodPressure);
   const auto& axis = model_->dataSourceArray;
   ASSERT_FALSE(axis.empty());
-  EXPECT_EQ(std::get<ReadingDate>(axis.front()), key(sunday + 9 * kHour))
-      << "the first reading yields the start of its week at its time of day";
+  EXPECT_EQ(std::get<ReadingDate>(axis.front()), key(sunday))
+      << "the first reading yields the start of its week, at midnight";
   EXPECT_EQ(axis.size(), 3u);
 
   // A key more than 24 months after the last: the previous key, six placeholders, the new week.
@@ -696,7 +696,7 @@ TEST_F(HistoryBPCompressedViewModelTest, HalfYearlyWeeksStartTheirWeekAndCutAfte
   model_->buildDataSource(vantaline::GraphType::bloodPressure);
   // [week 5 Jan, week 12 Jan, the second key itself, 6 placeholders, the new key's week]
   ASSERT_EQ(model_->dataSourceArray.size(), 10u);
-  EXPECT_EQ(std::get<ReadingDate>(model_->dataSourceArray[1]), key(sunday + 7 * kDay + 9 * kHour));
+  EXPECT_EQ(std::get<ReadingDate>(model_->dataSourceArray[1]), key(sunday + 7 * kDay));
   EXPECT_EQ(std::get<ReadingDate>(model_->dataSourceArray[2]), key(wednesday + 7 * kDay));
   for (size_t i = 3; i < 9; ++i)
     EXPECT_TRUE(std::holds_alternative<int64_t>(model_->dataSourceArray[i]));

@@ -247,7 +247,13 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
       }
       case ReadingFetchType::halfYearly: {
         const auto zone = zoneAt(c.timeZone);
-        const ReadingDate weekStart{startOfWeekOfMonth(c.date, zone), c.timeZone};
+        // The week's key is midnight of its first day: a key at the reading's time of day would
+        // let the steps from an evening key pass over a reading early in the next week.
+        Calendar weekCalendar = Calendar::current();
+        if (zone)
+          weekCalendar.setTimeZone(*zone);
+        const ReadingDate weekStart{weekCalendar.startOfDay(startOfWeekOfMonth(c.date, zone)),
+                                    c.timeZone};
         const ReadingDate* last = build.last();
         if (j == 0 || !last) {
           build.append(weekStart);

@@ -108,5 +108,21 @@ TEST_F(HistoryBPHalfYearWeeksTest, ALateSaturdayAndAnEarlySundayEachHaveTheirWee
   picture(*navigation_->view(), "CompressedSixMonthsSaturdaySunday");
 }
 
+// A reading in a week's very last second, Saturday 23:59:59, is that week's point.
+TEST_F(HistoryBPHalfYearWeeksTest, AReadingInAWeeksLastSecondIsThatWeeksPoint) {
+  const int64_t lastSecond = 1736035199;  // Sat 2025-01-04 23:59:59 GMT
+  const int64_t sunday = 1736042400;      // Sun 2025-01-05 02:00 GMT
+  storeReadings({{lastSecond, 125}, {sunday, 130}});
+  auto model = showSixMonths();
+  ASSERT_TRUE(model);
+  const auto& entries = model->sysChartDataEntries;
+  ASSERT_EQ(entries.size(), 2u) << "one point a week";
+  const auto* data = entries[0]->dataList();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::any_cast<vantaline::BloodPressure>(data->at(2)).startDate() / 1000, lastSecond);
+  EXPECT_EQ(entries[0]->y, 125);
+  EXPECT_EQ(entries[1]->y, 130);
+}
+
 }  // namespace
 }  // namespace apptest::historybphalfyearweekstest

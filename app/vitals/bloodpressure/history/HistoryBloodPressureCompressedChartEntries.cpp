@@ -122,7 +122,9 @@ Date periodEnd(ReadingFetchType type,
       auto later = calendar.dateByAdding(Calendar::Component::day, 6, key.date);
       if (!later)
         return Date::now();
-      return calendar.dateBySettingHour(23, 59, 59, *later).value_or(Date::now());
+      // The end is not counted: the week runs to its seventh day's 23:59:59, that second included.
+      const auto last = calendar.dateBySettingHour(23, 59, 59, *later);
+      return last ? last->addingTimeInterval(1) : Date::now();
     }
     case ReadingFetchType::daily:
       break;

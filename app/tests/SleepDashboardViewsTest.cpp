@@ -26,6 +26,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Switch.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/ChartLabelSupport.h"
 #include "tests/ImageTestSupport.h"
 #include "tests/LanguageTestSupport.h"
@@ -261,6 +262,9 @@ TEST_F(SleepDashboardViewsTest, AutomaticSleepRowOnAndOff) {
   view->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
   EXPECT_FALSE(UserWatchSettings::find(kEmail)->isAutoSleep());
   EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+  // The profile upload the change starts ends before the store is swapped under it.
+  const auto profiles = vantaline::SynchronizationManager::shared().profileOperationQueue;
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return profiles->operations().empty(); }, 60.0));
 
   // A store that cannot take the change: the row goes on showing what is stored, off.
   database_.reset();

@@ -328,6 +328,13 @@ TEST_F(AccountSettingsPictureBiometricTest, RemovingThePictureDeletesItAtTheServ
 TEST_F(AccountSettingsPictureBiometricTest, ARefusedPictureDeletionIsToldAndKeepsThePicture) {
   start(true);
   openSheet();
+  // The service holds the picture the phone shows, and names it in the profile it answers.
+  auto bytes = platform::files::readFile(storedPicturePath());
+  ASSERT_TRUE(bytes);
+  standIn_->setPicture("/pictures/grace.jpg", std::string(bytes->begin(), bytes->end()));
+  standIn_->updateProfile(
+      kPictureRowEmail,
+      platform::Dictionary{{"profilePicture", Value(standIn_->pictureURL("/pictures/grace.jpg"))}});
   ASSERT_TRUE(app().tapAlertButton(localized("delete_photo_title")));
   standIn_->addFault("/user/profile-image",
                      sim::WebServiceStandIn::Fault::withErrorCode("INTERNAL_SERVER_ERROR", 500));
@@ -336,6 +343,12 @@ TEST_F(AccountSettingsPictureBiometricTest, ARefusedPictureDeletionIsToldAndKeep
   auto told = shownAlert();
   ASSERT_TRUE(told);
   EXPECT_FALSE(told->messageLabel->text().empty());
+  // The save's own upload may still be taking the cloud's copy of the profile, which names the
+  // picture by its address until the picture has come down again.
+  for (int wait = 0; wait < 20 && storedProfile()->profilePicture() !=
+                                      AccountSettingsViewModel::kProfilePicFileName;
+       ++wait)
+    settleRunLoop(app(), 0.5);
   EXPECT_EQ(storedProfile()->profilePicture(), AccountSettingsViewModel::kProfilePicFileName);
   EXPECT_TRUE(platform::files::exists(storedPicturePath()));
   platform::ui::MessagePresenter::shared().hideAll();

@@ -64,6 +64,11 @@ std::optional<int> weekdayIndex(Date date) {
   return *weekday % 7;
 }
 
+platform::Calendar wallClockCalendar(platform::Calendar calendar) {
+  calendar.setTimeZone(platform::TimeZone::gmt());
+  return calendar;
+}
+
 bool isFirstDayOfMonth(Date date, bool inGMT) {
   Calendar calendar = Calendar::current();
   if (inGMT)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 
 namespace vantaline {
@@ -21,6 +22,9 @@ platform::Date firstDayOfMonth(platform::Date containing);
 platform::Date thirtyDaysAfterMonthStart(platform::Date date);
 // The weekday counted from Saturday: Saturday 0, Sunday 1, Monday 2 ... Friday 6.
 std::optional<int> weekdayIndex(platform::Date date);
+// The calendar with GMT for its zone: for wall-clock times written as GMT, counted so that a
+// change of the clocks in between neither adds nor takes away a day or a month.
+platform::Calendar wallClockCalendar(platform::Calendar calendar);
 // Whether the date is the first of its month, on the phone's calendar or (inGMT) in GMT.
 bool isFirstDayOfMonth(platform::Date date, bool inGMT);
 // Midnight of that month, day and year; none when they form no date (30 February included:

@@ -419,6 +419,8 @@ class DashboardViewController : public BaseViewController,
   void applyFullScreenGraphState() override;
   // On a phone: both bars hidden or shown.
   void setBarsHidden(bool hidden) override;
+  // The graph over the whole screen (status, navigation and tile bars hidden) or back under them.
+  void showGraphFullScreen(bool fullScreen);
   void layoutRootViewNow() override;
   // Gives the goals screen its view type and delegate; the shell installs it (the goals screen
   // lives beside this folder).

@@ -155,15 +155,7 @@ void DashboardViewController::prepareTransition(platform::ui::Size size,
     });
   }
   if ((tile == sleepTile || tile == muscleFatTile) && dashboardorientation::isPhone()) {
-    const bool landscape = Utilities::isLandscape();
-    shouldHideStatusBar = landscape;
-    setNeedsStatusBarAppearanceUpdate();
-    if (auto* navigation = navigationController())
-      navigation->setNavigationBarHidden(landscape, false);
-    if (dashBoardTilesView)
-      dashBoardTilesView->setHidden(landscape);
-    isGraphInFullScreen_ = landscape;
-    applyFullScreenGraphState();
+    showGraphFullScreen(Utilities::isLandscape());
   }
   if (tile == activityTile)
     reloadActivityContent();

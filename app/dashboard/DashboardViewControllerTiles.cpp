@@ -136,14 +136,7 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
   // while the bars were away) comes with the tile bar, the navigation bar and the status bar back.
   if (tileID != currentTileIndex &&
       (isGraphInFullScreen_ || (dashBoardTilesView && dashBoardTilesView->isHidden()))) {
-    shouldHideStatusBar = false;
-    setNeedsStatusBarAppearanceUpdate();
-    if (auto* navigation = navigationController())
-      navigation->setNavigationBarHidden(false, false);
-    if (dashBoardTilesView)
-      dashBoardTilesView->setHidden(false);
-    isGraphInFullScreen_ = false;
-    applyFullScreenGraphState();
+    showGraphFullScreen(false);
   }
   currentTileIndex = tileID;
   auto placeholder = disabledView();

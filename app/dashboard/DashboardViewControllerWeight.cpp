@@ -138,13 +138,17 @@ void DashboardViewController::setBarsHidden(bool hidden) {
   // Every orientation allowed, and the phone turned to landscape for a hidden bar (portrait
   // otherwise); the turn's layout pass keeps the full-screen state in step.
   Utilities::lockOrientation(platform::ui::InterfaceOrientationMask::all, true, hidden);
-  shouldHideStatusBar = hidden;
+  showGraphFullScreen(hidden);
+}
+
+void DashboardViewController::showGraphFullScreen(bool fullScreen) {
+  shouldHideStatusBar = fullScreen;
   setNeedsStatusBarAppearanceUpdate();
   if (auto* navigation = navigationController())
-    navigation->setNavigationBarHidden(hidden, false);
+    navigation->setNavigationBarHidden(fullScreen, false);
   if (dashBoardTilesView)
-    dashBoardTilesView->setHidden(hidden);
-  isGraphInFullScreen_ = hidden;
+    dashBoardTilesView->setHidden(fullScreen);
+  isGraphInFullScreen_ = fullScreen;
   applyFullScreenGraphState();
 }
 

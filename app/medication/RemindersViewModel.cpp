@@ -132,20 +132,8 @@ UserReminder RemindersViewModel::updateDay(const std::string& day,
 
 std::optional<std::vector<UserReminder>> RemindersViewModel::saveReminders(
     const std::vector<UserReminder>& reminders) {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "UserReminder: the reminders were not saved");
-  } else {
-    for (const UserReminder& reminder : reminders) {
-      UserReminder copy = unsavedCopy(reminder);
-      auto written = (*database)->write([&] { UserReminder::save(copy, false, **database); });
-      if (!written)
-        LogManager::addError(written.error(), "UserReminder: a reminder was not saved");
-    }
-  }
-  transferRemindersToWatch();
-  ReminderSyncServices::shared()->syncUserReminders();
-  return UserReminder::remindersExceptECG(true);
+  // Without opened copies every listed reminder is stored as it is.
+  return saveReminders(reminders, {});
 }
 
 std::optional<std::vector<UserReminder>> RemindersViewModel::saveReminders(

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/AppLanguage.h"
+#include "base/CalendarDates.h"
 #include "history/CompressedGraphHelpers.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -139,8 +140,7 @@ std::vector<GraphPosition> graphPositions(const std::vector<ReadingDate>& groups
   if (!hasGraphAxis(type))
     return positions;
   // Months between groups are counted on their wall clocks, written as GMT: on a GMT calendar.
-  platform::Calendar calendar = platform::Calendar::current();
-  calendar.setTimeZone(platform::TimeZone::gmt());
+  const platform::Calendar calendar = wallClockCalendar(platform::Calendar::current());
   const GraphGapRule rule = graphGapRule(type);
   // The groups among the positions, and the day text of the last position, kept as they grow so
   // that the build stays linear.
@@ -260,8 +260,7 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
   // Group starts are wall-clock times written as GMT: months are counted on a GMT calendar (in
   // the group's own zone a group west of GMT would fall on the month's eve, and its month would
   // end a day or more early).
-  platform::Calendar wallClockCalendar = platform::Calendar::current();
-  wallClockCalendar.setTimeZone(platform::TimeZone::gmt());
+  const platform::Calendar wallClock = wallClockCalendar(platform::Calendar::current());
   std::vector<GraphSegment> finished;
   GraphSegment segment;
   bool inGap = false;
@@ -286,7 +285,7 @@ std::vector<GraphSegment> graphSegments(const std::vector<GraphPosition>& positi
         break;
       case ReadingFetchType::yearly: {
         // The month runs up to the next month's start, its last second included.
-        end = wallClockCalendar.dateByAdding(Component::month, 1, start).value_or(start);
+        end = wallClock.dateByAdding(Component::month, 1, start).value_or(start);
         break;
       }
       default:

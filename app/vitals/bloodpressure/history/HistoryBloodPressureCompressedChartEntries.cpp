@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/AppLanguage.h"
+#include "base/CalendarDates.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
@@ -114,9 +115,9 @@ Date periodEnd(ReadingFetchType type,
       // key's wall-clock time written as GMT, so the month is counted on a GMT calendar: on the
       // phone's calendar west of GMT the start falls on the month's eve, and the month would end
       // a day or more early (or late, after a longer month).
-      Calendar wallClock = calendar;
-      wallClock.setTimeZone(platform::TimeZone::gmt());
-      return wallClock.dateByAdding(Calendar::Component::month, 1, start).value_or(start);
+      return wallClockCalendar(calendar)
+          .dateByAdding(Calendar::Component::month, 1, start)
+          .value_or(start);
     }
     case ReadingFetchType::halfYearly: {
       auto later = calendar.dateByAdding(Calendar::Component::day, 6, key.date);
@@ -290,8 +291,7 @@ platform::Calendar HistoryBloodPressureCompressedViewModel::buildCalendar(
 bool HistoryBloodPressureCompressedViewModel::isGap(Date previous, Date current) const {
   // Both dates are wall-clock times written as GMT: they are compared on a GMT calendar, so that
   // a change of the clocks in between neither adds nor takes away a day or a month.
-  Calendar calendar = buildCalendar();
-  calendar.setTimeZone(platform::TimeZone::gmt());
+  const Calendar calendar = wallClockCalendar(buildCalendar());
   const auto startOfMonth = [&](Date date) -> std::optional<Date> {
     platform::DateComponents parts;
     parts.year = calendar.component(Calendar::Component::year, date);

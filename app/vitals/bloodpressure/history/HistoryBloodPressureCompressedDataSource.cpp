@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/AppLanguage.h"
+#include "base/CalendarDates.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
@@ -151,7 +152,7 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
   };
   const Calendar calendar = buildCalendar();
   // The six-month axis's weeks and the year axis's months are counted in GMT.
-  std::optional<Calendar> gmt;
+  const Calendar gmt = wallClockCalendar(calendar);
   std::unordered_map<ReadingDate, size_t> firstIndex;
   for (size_t i = 0; i < keys.size(); ++i)
     firstIndex.emplace(keys[i], i);
@@ -225,12 +226,8 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           break;
         }
         // Months between the keys' wall clocks, written as GMT: counted on a GMT calendar.
-        if (!gmt) {
-          gmt = calendar;
-          gmt->setTimeZone(platform::TimeZone::gmt());
-        }
         const auto span =
-            wholeUnits(*gmt, Calendar::Component::month, localInstant(p), localInstant(c));
+            wholeUnits(gmt, Calendar::Component::month, localInstant(p), localInstant(c));
         if (span < 37) {
           for (const Date d : monthlyDates(p.date, c.date, static_cast<int>(p.timeZone)))
             newDay({d, p.timeZone});
@@ -264,14 +261,10 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
                                      localInstant(c));
         if (span < 24) {
           const Date until = j == keys.size() - 1 ? c.date : weekStart.date;
-          if (!gmt) {
-            gmt = calendar;
-            gmt->setTimeZone(platform::TimeZone::gmt());
-          }
-          const int previousWeek = gmt->component(Calendar::Component::weekOfMonth, previous.date);
+          const int previousWeek = gmt.component(Calendar::Component::weekOfMonth, previous.date);
           for (const Date x : weeklyDates(previous.date, until, zone))
             if (previous.date < x &&
-                gmt->component(Calendar::Component::weekOfMonth, x) != previousWeek)
+                gmt.component(Calendar::Component::weekOfMonth, x) != previousWeek)
               build.append({x, c.timeZone});
         } else {
           if (j - 1 != 0)

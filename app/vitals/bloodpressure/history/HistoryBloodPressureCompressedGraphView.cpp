@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/CalendarDates.h"
 #include "base/NotificationExtensions.h"
 #include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartData.h"
@@ -245,8 +246,7 @@ bool HistoryBloodPressureCompressedGraphView::spansGap(platform::Date from,
   using Component = platform::Calendar::Component;
   // Both dates are wall-clock times written as GMT: counted on a GMT calendar, a change of the
   // clocks in between neither adds nor takes away a day.
-  auto calendar = platform::Calendar::current();
-  calendar.setTimeZone(platform::TimeZone::gmt());
+  const auto calendar = wallClockCalendar(platform::Calendar::current());
   const auto between = [&](Component unit) {
     const auto parts = calendar.dateComponents(platform::Calendar::ComponentSet(unit), from, to);
     const auto& field = unit == Component::hour  ? parts.hour

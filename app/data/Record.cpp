@@ -4,6 +4,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
+#include "base/TimeZoneOffset.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/SaveObject.h"
 #include "data/UploadFields.h"
@@ -90,6 +91,11 @@ Record Record::make(const std::optional<RecordVitalDataModel>& vitalData,
     record.setDeviceSerialId(textOrEmpty(*deviceInformation, "VELMODeviceInformationSerialIdKey"));
     record.setDeviceModel(textOrEmpty(*deviceInformation, "VELMODeviceInformationDisplayNameKey"));
   }
+  // The event keeps the offset in force at its own moment (daylight saving may have changed since
+  // the device recorded it); an event without a usable time keeps the present one.
+  if (record.startDate() != 0)
+    if (auto offset = timeZoneOffset(record.startDate()))
+      record.setTimeZone(std::to_string(*offset));
   record.setMeasurementLocalDate(localMilliseconds(record.startDate(), record.timeZone()));
   return record;
 }

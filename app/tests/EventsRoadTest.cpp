@@ -18,6 +18,8 @@
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/Record.h"
+#include "data/RecordVitalDataModel.h"
+#include "data/TransferredModels.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -39,6 +41,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sync/VitalDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -348,6 +351,60 @@ TEST_F(EventsRoadTest, AnEventFromAnotherZoneShowsUnderTheDayOfItsOwnTime) {
   EXPECT_EQ(rows[0].first, "Noted here") << "9:00 in New York came after 8:00 in Tokyo";
   EXPECT_EQ(rows[1].first, "Noted in Tokyo");
   EXPECT_NE(rows[1].second.find("8:00"), std::string::npos) << rows[1].second;
+}
+
+// In New York after the clocks went forward, a device hands over an event it recorded at eight in
+// the morning of 5 March, while standard time still held. The event keeps the offset of its own
+// moment: the events screen shows it at 8:00 under its day, and its upload carries that offset.
+TEST_F(EventsRoadTest, AnEventTransferredAfterTheClocksWentForwardKeepsItsOwnTime) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date noon(1'773'835'200.0);
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      calendar.dateBySettingHour(18, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+  launch({cloudEvent(at(9), "Noted here")});
+  standIn_->clearJournal();
+  constexpr int64_t kEightEst = 1'772'715'600'000;  // 2026-03-05 13:00 GMT
+
+  vantaline::RecordVitalDataModel event;
+  event.startDate = "20260305080000";
+  event.sequenceNo = 7;
+  event.userId = 1;
+  const Dictionary deviceInfo{{"VELMODeviceInformationLocalNameKey", Value("Capwell_00000500A1")},
+                              {"VELMODeviceInformationSerialIdKey", Value("CAP-0007")},
+                              {"VELMODeviceInformationDisplayNameKey", Value("Capwell")}};
+  std::optional<bool> brought;
+  vantaline::VitalDataManager::shared().saveTransferredData(
+      Dictionary{{vantaline::VELMOVitalDataRecordKey,
+                  vantaline::transferredList(std::vector<vantaline::RecordVitalDataModel>{event})}},
+      deviceInfo, false, [&](platform::Result<bool> answer) { brought = answer.value_or(false); });
+  settleRunLoop(app(), 5);
+  ASSERT_EQ(brought, std::optional<bool>(true));
+
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  auto stored = vantaline::Record::find(kEightEst, *database);
+  ASSERT_TRUE(stored) << "the event is stored at its moment";
+  EXPECT_EQ(stored->timeZone(), "-18000");
+  EXPECT_EQ(stored->measurementLocalDate(), kEightEst - 18'000'000);
+  EXPECT_EQ(stored->deviceLocalName(), "capwell_00000500a1");
+
+  auto screen = openEvents();
+  ASSERT_TRUE(screen);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(screen->eventsTableView->numberOfSections(), 2);
+  auto cell = row(*screen, {1, 0});
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(screen->eventViewModel->sectionDayText(1), "Mar 5, 2026");
+  EXPECT_NE(cell->dateLabel->text().find("8:00"), std::string::npos) << cell->dateLabel->text();
+
+  // The upload after the transfer carries the event with its own offset.
+  vantaline::VitalDataManager::shared().syncPendingData();
+  settleRunLoop(app(), 10);
+  const auto sent = uploadedRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].get("measurementDateFrom").longLongValue(), kEightEst);
+  EXPECT_EQ(sent[0].get("timeZone"), Value("-18000"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
+#include "base/VitalDataCategory.h"
 #include "dashboard/CustomTileButton.h"
 #include "dashboard/DashboardTilesView.h"
 #include "dashboard/DashboardViewController.h"
@@ -76,6 +77,7 @@
 #include "shell/URLSchemeManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/VitalDataManager.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuViewController.h"
@@ -1490,6 +1492,140 @@ TEST_F(AppRoadsTest, ACloudDeletionLeftPendingByOneUserDeletesOnlyHisData) {
   EXPECT_EQ(deletions(), 1);
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isDeleteCloudDataAPICallRequired"));
   EXPECT_EQ(standIn().records(other, "/v2/sync/bp").size(), 1u);
+}
+
+// A user's reading waits for upload (the web service refused it) when he signs out past the
+// warning that it has not reached the cloud, and another user signs in on the same phone: the
+// next user's records and uploads hold nothing of his, and his dashboard shows none of it.
+TEST_F(AppRoadsTest, AReadingLeftPendingAtSignOutGoesOnlyToItsOwnUser) {
+  const std::string first = "pia.pending@example.org";
+  const std::string other = "otto.next@example.org";
+  for (const auto& email : {first, other}) {
+    standIn().addUser(email, kRoadPassword);
+    standIn().updateProfile(email, {{"country", Value("US")},
+                                    {"cloudOpt", Value(int64_t{1})},
+                                    {"goals", Dictionary{{"steps", Value("8000")}}}});
+    standIn().storeRecords(
+        email, "/user-device",
+        {Dictionary{{"deviceLocalName", Value("nodarvix_00000200a" + email.substr(0, 1))},
+                    {"uuid", Value("U-" + email)},
+                    {"app", Value("TDM")}}});
+  }
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  signInThroughTheStartedApp(first, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+
+  // His manual reading; the web service refuses every upload of readings.
+  standIn().addFault("/v2/sync/bp",
+                     sim::WebServiceStandIn::Fault::withStatus(500).repeating(-1).onlyFor("POST"));
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 600'000;
+  vantaline::BloodPressure reading;
+  reading.setStartDate(taken);
+  reading.setTimeZone("0");
+  reading.setMeasurementLocalDate(taken);
+  reading.setSystolic(187);
+  reading.setDiastolic(113);
+  reading.setPulse(71);
+  std::optional<bool> saved;
+  vantaline::VitalDataManager::shared().saveManualReading(reading,
+                                                          [&](bool stored) { saved = stored; });
+  settleRunLoop(app(), 30);
+  ASSERT_EQ(saved, std::optional<bool>(true));
+  ASSERT_TRUE(standIn().records(first, "/v2/sync/bp").empty()) << "the upload was refused";
+
+  // The profile's sign-out warns that a reading has not reached the cloud; he signs out all the
+  // same.
+  {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    auto profile =
+        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+            "ProfileViewController");
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->selectedViewController());
+    ASSERT_TRUE(profile && stack);
+    stack->pushViewController(profile, false);
+    app().settle();
+    auto button = profile->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(button && button->action);
+    button->action(*button);
+    app().settle();
+    ASSERT_EQ(alertMessage(), vantaline::localized("logout_unsync_data_message"));
+    ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("profile_logout"), 5));
+    settleRunLoop(app(), 5);
+    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  }
+  standIn().clearFaults();
+  standIn().clearJournal();
+  signInOnTheScreen(other);
+  settleRunLoop(app(), 30);
+  EXPECT_TRUE(standIn().records(other, "/v2/sync/bp").empty()) << "nothing of his goes up";
+  for (const auto& entry : standIn().journal())
+    EXPECT_EQ(entry.body.find(std::to_string(taken)), std::string::npos)
+        << entry.method << " " << entry.path;
+  {
+    auto database = refreshedDatabase();
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->objects<vantaline::BloodPressure>().count(), 0u);
+  }
+  EXPECT_FALSE(app().isShowingText("187")) << "the next user's dashboard shows none of his";
+}
+
+// A download of the first user's readings is still out when he signs out and another user signs
+// in on the same phone; its answer comes back after that. The next user's records, his download
+// cursor and his dashboard hold nothing of the first user's readings.
+TEST_F(AppRoadsTest, ADownloadAnsweredAfterAnotherUserSignedInStoresNothingForHim) {
+  const std::string first = "fay.first@example.org";
+  const std::string other = "ned.next@example.org";
+  for (const auto& email : {first, other}) {
+    standIn().addUser(email, kRoadPassword);
+    standIn().updateProfile(email, {{"country", Value("US")},
+                                    {"cloudOpt", Value(int64_t{1})},
+                                    {"goals", Dictionary{{"steps", Value("8000")}}}});
+    standIn().storeRecords(
+        email, "/user-device",
+        {Dictionary{{"deviceLocalName", Value("nodarvix_00000200a" + email.substr(0, 1))},
+                    {"uuid", Value("U-" + email)},
+                    {"app", Value("TDM")}}});
+  }
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  signInThroughTheStartedApp(first, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+
+  // A reading his other phone sent meanwhile; the download that would bring it waits at the web
+  // service.
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 600'000;
+  standIn().storeRecords(first, "/v2/sync/bp",
+                         {Dictionary{{"measurementDate", Value(taken)},
+                                     {"modifiedDate", Value(taken)},
+                                     {"timeZone", Value("0")},
+                                     {"systolic", Value("176")},
+                                     {"diastolic", Value("108")},
+                                     {"pulse", Value("70")},
+                                     {"measurementLocalDate", Value(taken)}}});
+  standIn().addFault("/v2/sync/bp", sim::WebServiceStandIn::Fault::held().onlyFor("GET"));
+  vantaline::CloudDataManager::downloadCategory(vantaline::VitalDataCategory::bloodPressure);
+  standIn().waitForHeld(1);
+
+  signOutOnTheProfile(app());
+  settleRunLoop(app(), 5);
+  signInOnTheScreen(other);
+  settleRunLoop(app(), 30);
+  standIn().releaseHeld();
+  settleRunLoop(app(), 30);
+
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  for (const auto& reading : database->objects<vantaline::BloodPressure>())
+    EXPECT_NE(reading.startDate(), taken) << "the first user's reading is in the next one's file";
+  EXPECT_FALSE(app().isShowingText("176")) << "the next user's dashboard shows none of his";
+  EXPECT_TRUE(standIn().records(other, "/v2/sync/bp").empty());
 }
 
 }  // namespace

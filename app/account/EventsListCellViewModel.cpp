@@ -43,21 +43,11 @@ EventsListCellViewModel::EventsListCellViewModel(const Record& source,
   const std::string language = appLocalizedLanguage();
   notesTimeText = convertTimeString(timeString(*notesDate, offset), is24HourTime, language);
   // The day is read at the offset the time is shown at: the row and its day heading tell the
-  // moment as it was where the event happened. One formatter per language and offset: a list
-  // makes a model per event.
-  thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>> formatters;
-  const platform::TimeZone zone =
+  // moment as it was where the event happened. It is written as the history screens write a day,
+  // the form the day heading reads back.
+  notesZone =
       platform::TimeZone::createWithSecondsFromGMT(offset).value_or(platform::TimeZone::current());
-  notesZone = zone;
-  auto& formatter = formatters[language + "|" + zone.identifier()];
-  if (!formatter) {
-    formatter = std::make_unique<platform::DateFormatter>();
-    formatter->setLocale(platform::Locale(language));
-    formatter->setTimeZone(zone);
-    formatter->setDateStyle(platform::DateFormatter::Style::medium);
-    formatter->setTimeStyle(platform::DateFormatter::Style::none);
-  }
-  notesDateText = formatter->string(*notesDate);
+  notesDateText = formatDate(*notesDate, offset, language, false);
 }
 
 platform::graphics::TextAttributes EventsListCellViewModel::linkTextAttributes() {

@@ -15,6 +15,7 @@
 
 #include "account/EventsViewController.h"
 #include "account/ProfileEventsListTableViewCell.h"
+#include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/Record.h"
@@ -395,7 +396,11 @@ TEST_F(EventsRoadTest, AnEventTransferredAfterTheClocksWentForwardKeepsItsOwnTim
   ASSERT_EQ(screen->eventsTableView->numberOfSections(), 2);
   auto cell = row(*screen, {1, 0});
   ASSERT_TRUE(cell);
-  EXPECT_EQ(screen->eventViewModel->sectionDayText(1), "Mar 5, 2026");
+  auto header = screen->eventsTableView->headerViewForSection(1);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto headerLabel = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(headerLabel);
+  EXPECT_EQ(headerLabel->text(), "Mar 05, 2026");
   EXPECT_NE(cell->dateLabel->text().find("8:00"), std::string::npos) << cell->dateLabel->text();
 
   // The upload after the transfer carries the event with its own offset.
@@ -405,6 +410,44 @@ TEST_F(EventsRoadTest, AnEventTransferredAfterTheClocksWentForwardKeepsItsOwnTim
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].get("measurementDateFrom").longLongValue(), kEightEst);
   EXPECT_EQ(sent[0].get("timeZone"), Value("-18000"));
+}
+
+// Each day of the events list is headed by its date in the app's language, a day of one digit as
+// every other: the heading shows the date the history screens write for that day.
+TEST_F(EventsRoadTest, EveryDayHeadingNamesItsDateInTheAppLanguage) {
+  launch({cloudEvent(at(9), "On the 18th"), cloudEvent(at(9, 13), "On the 5th")});
+  struct Case {
+    const char* language;
+    const char* eighteenth;
+    const char* fifth;
+  };
+  const Case cases[] = {{"en-US", "Mar 18, 2026", "Mar 05, 2026"},
+                        {"de-DE", "18. März 2026", "05. März 2026"},
+                        {"ja", "2026年3月18日", "2026年3月05日"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    platform::UserDefaults::standard()->setObject(Value(c.language),
+                                                  vantaline::appLanguageDefaultsKey);
+    auto screen = openEvents();
+    ASSERT_TRUE(screen);
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(screen->eventsTableView->numberOfSections(), 2);
+    std::vector<std::string> headings;
+    for (int section = 0; section < 2; ++section) {
+      ASSERT_TRUE(row(*screen, {section, 0}));
+      auto header = screen->eventsTableView->headerViewForSection(section);
+      ASSERT_TRUE(header && !header->subviews().empty());
+      auto label = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+      ASSERT_TRUE(label);
+      headings.push_back(label->text());
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{c.eighteenth, c.fifth}));
+    picture(std::string("Headings-") + c.language + ".png");
+    auto stack = selectedTabStack();
+    ASSERT_TRUE(stack);
+    stack->popViewController(false);
+    app().settle();
+  }
 }
 
 }  // namespace

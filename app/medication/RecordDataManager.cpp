@@ -26,6 +26,22 @@ bool isPending(const platform::db::Object& record) {
   return synced == 0 || synced < updated;
 }
 
+// The stored event a transferred one is: the one with its start or, when the phone's zone changed
+// since (a flight), the one the same device recorded at the same wall-clock time, which the new
+// zone reads as another moment.
+std::optional<platform::db::Object> storedEvent(platform::db::Database& database,
+                                                const platform::db::Object& record) {
+  using platform::db::field;
+  if (auto same = database.objects("Record")
+                      .filter(field("startDate") == record.value("startDate"))
+                      .first())
+    return same;
+  return database.objects("Record")
+      .filter(field("measurementLocalDate") == record.value("measurementLocalDate") &&
+              field("deviceLocalName") == record.value("deviceLocalName"))
+      .first();
+}
+
 }  // namespace
 
 RecordDataManager& RecordDataManager::shared() {
@@ -38,10 +54,6 @@ bool RecordDataManager::saveTransferredRecords(
     const std::optional<platform::Dictionary>& deviceInfo,
     bool readAllData,
     TransferWriter::Completion written) {
-  if (!readAllData)
-    return TransferWriter::writeModelsInBackground(
-        models, [&](const RecordVitalDataModel& model) { return Record::make(model, deviceInfo); },
-        std::string("startDate"), std::move(written));
   if (models.empty()) {
     TransferWriter::writeInBackground({}, std::nullopt, std::move(written));
     return false;
@@ -51,21 +63,19 @@ bool RecordDataManager::saveTransferredRecords(
   for (const auto& model : models)
     records.push_back(Record::make(model, deviceInfo));
   TransferWriter::runInBackground(
-      [records = std::move(records)](platform::db::Database& database) mutable {
+      [records = std::move(records), readAllData](platform::db::Database& database) mutable {
         return database.writeSilently([&] {
           const platform::Value now(currentTimeMilliseconds());
           for (auto& record : records) {
-            // A re-read event is the one stored with the start this record would be stored with.
-            auto stored =
-                database.objects("Record")
-                    .filter(platform::db::FieldRef("startDate") == record.value("startDate"))
-                    .first();
+            auto stored = storedEvent(database, record);
             if (!stored) {
               database.add(record, platform::db::UpdatePolicy::all);
               continue;
             }
-            // Already uploaded: not again. A change still waiting (a note, say) stays pending.
-            if (!isPending(*stored)) {
+            // An event met again keeps what is stored (its note, deletion and sync state). Met by a
+            // transfer of everything the device holds, one already uploaded is not uploaded again;
+            // a change still waiting (a note, say) stays pending.
+            if (readAllData && !isPending(*stored)) {
               stored->set("updatedTimestamp", now);
               stored->set("syncTimestamp", now);
             }

@@ -450,5 +450,61 @@ TEST_F(EventsRoadTest, EveryDayHeadingNamesItsDateInTheAppLanguage) {
   }
 }
 
+// An event handed over in New York is handed over again after a flight to Tokyo, by the device's
+// next transfer and by a transfer of everything it holds: the device's clock names the same wall
+// time, which Tokyo reads as another moment. The event stays one event: one row, one record, one
+// upload. An event of another device at the same time is an event of its own.
+TEST_F(EventsRoadTest, AnEventHandedOverAgainAfterAFlightStaysOneEvent) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date noon(1'773'835'200.0);
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      calendar.dateBySettingHour(18, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+  launch({cloudEvent(at(9, 3), "Noted before")});
+  vantaline::RecordVitalDataModel event;
+  event.startDate = "20260318080000";
+  event.sequenceNo = 3;
+  event.userId = 1;
+  const auto transfer = [&](const std::string& localName, bool readAll) {
+    const Dictionary deviceInfo{{"VELMODeviceInformationLocalNameKey", Value(localName)},
+                                {"VELMODeviceInformationDisplayNameKey", Value("Capwell")}};
+    std::optional<bool> brought;
+    vantaline::VitalDataManager::shared().saveTransferredData(
+        Dictionary{
+            {vantaline::VELMOVitalDataRecordKey,
+             vantaline::transferredList(std::vector<vantaline::RecordVitalDataModel>{event})}},
+        deviceInfo, readAll, [&](platform::Result<bool> answer) { brought = answer.has_value(); });
+    settleRunLoop(app(), 10);
+    EXPECT_EQ(brought, std::optional<bool>(true));
+  };
+  transfer("Capwell_00000500A1", false);
+  ASSERT_EQ(storedEvents(), 2u);
+
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+  transfer("Capwell_00000500A1", false);
+  transfer("Capwell_00000500A1", true);
+  EXPECT_EQ(storedEvents(), 2u) << "the event is stored once";
+  {
+    auto screen = openEvents();
+    ASSERT_TRUE(screen);
+    settleRunLoop(app(), 1);
+    int rows = 0;
+    for (int section = 0; section < screen->eventsTableView->numberOfSections(); ++section)
+      rows += screen->eventsTableView->numberOfRowsInSection(section);
+    EXPECT_EQ(rows, 2);
+    auto stack = selectedTabStack();
+    ASSERT_TRUE(stack);
+    stack->popViewController(false);
+    app().settle();
+  }
+  vantaline::VitalDataManager::shared().syncPendingData();
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(standIn_->records(kUser, kRecordPath).size(), 2u) << "the cloud holds it once";
+
+  // The same time on another device.
+  transfer("Capwell_00000500B2", false);
+  EXPECT_EQ(storedEvents(), 3u);
+}
+
 }  // namespace
 }  // namespace apptest::eventsroad

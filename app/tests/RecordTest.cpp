@@ -77,6 +77,36 @@ TEST_F(RecordTest, FromATransfer) {
   EXPECT_EQ(empty.userNumberInDevice(), 1);
 }
 
+// In New York after the clocks went back (the virtual clock stands on 14 November 2023, EST), a
+// transferred event keeps the offset of its own moment: one from before the change its daylight
+// time, and its local date is the wall-clock time the device recorded. Without a start the
+// present offset stays.
+TEST_F(RecordTest, ATransferredEventKeepsTheOffsetOfItsOwnMoment) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  struct Case {
+    std::optional<std::string> startDate;
+    int64_t start;  // seconds since 1970
+    const char* timeZone;
+    int64_t wallClock;  // the local date, seconds
+  };
+  const Case cases[] = {
+      {"20231030080000", 1698667200, "-14400", 1698652800},  // daylight time then
+      {"20231110080000", 1699621200, "-18000", 1699603200},  // standard time, as now
+      {"20231105013000", 1699162200, "-14400", 1699147800},  // the repeated hour: its first time
+      {std::nullopt, 0, "-18000", -18000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startDate.value_or("none"));
+    RecordVitalDataModel model;
+    model.startDate = c.startDate;
+    const Record record = Record::make(model, std::nullopt);
+    EXPECT_EQ(record.startDate(), c.start * 1000);
+    EXPECT_EQ(record.timeZone(), c.timeZone);
+    EXPECT_EQ(record.measurementLocalDate(), c.wallClock * 1000);
+    EXPECT_EQ(record.uploadDictionary().get("timeZone"), Value(c.timeZone));
+  }
+}
+
 TEST_F(RecordTest, FromADownloadedDictionary) {
   struct Case {
     const char* name;

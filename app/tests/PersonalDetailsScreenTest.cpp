@@ -951,5 +951,25 @@ TEST_F(PersonalDetailsScreenTest, SaveFollowsWhatTheDetailsShowAfterEverySequenc
   }
 }
 
+// What the number formatter reads as no number ("NaN") or no finite one ("\u221e") is no weight:
+// the weight field refuses it when pasted, keeps the weight typed before and saves that weight.
+TEST_F(PersonalDetailsScreenTest, ThePastedWordsForNoNumberAreNoWeight) {
+  start();
+  auto screen = open(InfoViewType::profile);
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(typeEach(cell->weightTextField, "72"), "72");
+  for (const char* pasted : {"NaN", "nan", "\u221e"}) {
+    SCOPED_TRACE(pasted);
+    EXPECT_FALSE(cell->weightTextField->replaceCharacters({0, 2}, pasted));
+    EXPECT_EQ(cell->weightTextField->text(), "72");
+    EXPECT_DOUBLE_EQ(screen->personalDetails->weightValue, 72);
+  }
+  ASSERT_TRUE(app().tap(cell->heightCmsTextField));
+  EXPECT_TRUE(cell->weightErrorView->isHidden());
+  auto tapped = app().tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  EXPECT_EQ(storedProfile().weight(), "72.0");
+}
 }  // namespace
 }  // namespace apptest::personaldetailsscreentest

@@ -112,9 +112,20 @@ TEST_F(TextValidationTest, NumbersAreReadInThePhonesLocaleWithEitherSeparator) {
     std::optional<double> number;
   };
   const Case cases[] = {
-      {"en_US", "72.5", 72.5}, {"en_US", "72,5", 72.5}, {"de_DE", "72,5", 72.5},
-      {"de_DE", "72.5", 72.5}, {"en_US", "", {}},       {"en_US", "abc", {}},
-      {"en_US", "120", 120},   {"en_US", "1.2.3", {}},
+      {"en_US", "72.5", 72.5},
+      {"en_US", "72,5", 72.5},
+      {"de_DE", "72,5", 72.5},
+      {"de_DE", "72.5", 72.5},
+      {"en_US", "", {}},
+      {"en_US", "abc", {}},
+      {"en_US", "120", 120},
+      {"en_US", "1.2.3", {}},
+      // The formatter's words for what is no number, or no finite one, are no typed value.
+      {"en_US", "NaN", {}},
+      {"en_US", "nan", {}},
+      {"de_DE", "NaN", {}},
+      {"en_US", "\u221e", {}},
+      {"en_US", "-\u221e", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.text);

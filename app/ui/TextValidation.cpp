@@ -1,6 +1,7 @@
 #include "ui/TextValidation.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ std::optional<double> readDecimal(const std::string& text) {
     platform::NumberFormatter formatter;
     formatter.setLocale(platform::Locale::current());
     formatter.setDecimalSeparator(separator);
-    if (auto number = formatter.number(text))
+    // The formatter also reads its words for no number and for infinity: no typed value.
+    if (auto number = formatter.number(text); number && std::isfinite(*number))
       return number;
   }
   return std::nullopt;

@@ -28,8 +28,9 @@ std::string trimmedText(const std::string& text);
 std::string digitsOnly(const std::string& text);
 // The text is exactly "1".
 bool isOneFlag(const std::string& text);
-// A number typed in the phone's locale, read with "." and then with "," as decimal separator:
-// 0 (or nullopt) for an empty text or one that neither reading accepts.
+// A finite number typed in the phone's locale, read with "." and then with "," as decimal
+// separator: 0 (or nullopt) for an empty text, one that neither reading accepts, and the words
+// for no number and infinity.
 double decimalDoubleValue(const std::string& text);
 std::optional<double> optionalDecimalDoubleValue(const std::string& text);
 // The leading number of the text ("." as decimal mark, 0 without one) as a 32-bit float, shown in

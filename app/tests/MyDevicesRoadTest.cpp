@@ -1543,6 +1543,53 @@ TEST_F(MyDevicesRoadTest, ADeviceUnpairedOnTheOtherPhoneStaysUnpairedAfterAChang
   EXPECT_TRUE(screen->devicesCollectionView->isHidden()) << "no card is shown";
 }
 
+// A device renamed on one phone keeps its name on the other: the second phone's sign-in stores the
+// name the first phone sent, its card shows it, and a change of the automatic-transfer switch
+// there sends that name back, not the model's; the first phone, signed in again, shows it too.
+TEST_F(MyDevicesRoadTest, ANameGivenOnOnePhoneIsTheNameOnTheOther) {
+  const std::string password = "Road#Pass-11";
+  launchSignedIn();
+  standIn_->updateProfile(
+      kEmail, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto screen = openMyDevices();
+  auto first = card(*screen, 0);
+  ASSERT_TRUE(first);
+  first->editButton->tapped();
+  auto& field = *first->deviceNameTextView;
+  ASSERT_TRUE(field.replaceCharacters({0, field.text().size()}, "Hall monitor"));
+  EXPECT_FALSE(field.replaceCharacters({field.text().size(), 0}, "\n"));
+  settleRunLoop(app());
+  auto cloudMonitor = [&]() -> Dictionary {
+    for (const auto& record : standIn_->records(kEmail, "/user-device"))
+      if (record.get("deviceLocalName") == Value(kMonitorName))
+        return record;
+    return Dictionary();
+  };
+  ASSERT_EQ(cloudMonitor().get("name"), Value("Hall monitor")) << "the rename went up";
+
+  for (const char* phone : {"the second phone", "the first phone again"}) {
+    SCOPED_TRACE(phone);
+    screen.reset();
+    first.reset();
+    signInOnAnotherPhone(password);
+    auto held = stored(kMonitorName);
+    ASSERT_TRUE(held) << "the sign-in stored the listed device";
+    EXPECT_EQ(held->displayName(), "Hall monitor");
+    screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    auto shown = card(*screen, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->deviceNameTextView->text(), "Hall monitor");
+    // A change of the switch goes up with the name as it is.
+    const int64_t before = cloudMonitor().get("autoSync").integerValue();
+    shown->autoSyncSegmentControl->buttons[before == 1 ? 1 : 0]->tapped();
+    settleRunLoop(app());
+    EXPECT_EQ(cloudMonitor().get("autoSync"), Value(int64_t{before == 1 ? 0 : 1}));
+    EXPECT_EQ(cloudMonitor().get("name"), Value("Hall monitor"));
+  }
+}
+
 // The device choice the pair button opens lists every model of a catalogue of any size from two
 // (with one model the button goes straight to its pairing), by the number in its name (9 before
 // 10), whatever the catalogue's order; scrolled to its end it shows the model with the highest

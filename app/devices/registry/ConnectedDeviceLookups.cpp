@@ -285,6 +285,21 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
       record.setDevicePairedWithMultiUsers(true);
     }
   };
+  // The name a device of this app comes down with is the one its phones showed and sent, a name
+  // the user gave it included; the record's own filling takes the catalogue's name, which stands
+  // only for the devices of the older app.
+  auto keepGivenName = [](ConnectedDevice& record, const platform::Dictionary& attributes) {
+    const std::string app = attributes.get("app").stringOr("");
+    if (app.find(ConnectedDevice::thisAppMarker) == std::string::npos)
+      return;
+    for (const char* key : {"displayName", "name"}) {
+      const platform::Value given = attributes.get(key);
+      if (const std::string* name = given.asString(); name && !name->empty()) {
+        record.setDisplayName(*name);
+        return;
+      }
+    }
+  };
   for (const platform::Value& entry : deviceList) {
     const platform::Dictionary* dictionary = entry.asDictionary();
     const platform::Value attributesValue =
@@ -343,6 +358,7 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
       SmartCapDevice::save(std::move(cap), *database);  // a failed write is logged
       continue;
     }
+    keepGivenName(record, *attributes);
     if (auto stored = record.markUpdated(*database); !stored)
       LogManager::addLog("ConnectedDeviceManager: ",
                          "Cloud device not stored: " + stored.error().description());

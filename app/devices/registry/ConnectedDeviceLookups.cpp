@@ -326,6 +326,13 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
     }
 
     const std::string lower = ConnectedDevice::lowercasedLocalName(localName);
+    // What the user changed here since the device last went up (its name, the automatic-transfer
+    // switch) stays, and waits for the next device upload, which also learns of an unpairing
+    // made elsewhere.
+    std::optional<ConnectedDevice> pending;
+    if (dl::startsWith(lower, devicePrefix) || lower == ConnectedDevice::thermometerLocalName)
+      if (auto held = ConnectedDevice::device(lower, false, *database); held && !held->isSynced())
+        pending = ConnectedDevice(held->detachedCopy());
     ConnectedDevice record;
     if (dl::startsWith(lower, devicePrefix)) {
       if (pairDeviceModel(lower)) {
@@ -359,6 +366,19 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
       continue;
     }
     keepGivenName(record, *attributes);
+    if (pending) {
+      bool changedHere = false;
+      if (!pending->displayName().empty() && pending->displayName() != record.displayName()) {
+        record.setDisplayName(pending->displayName());
+        changedHere = true;
+      }
+      if (pending->autoSync() != record.autoSync()) {
+        record.setAutoSync(pending->autoSync());
+        changedHere = true;
+      }
+      if (changedHere)
+        record.setIsSynced(false);
+    }
     if (auto stored = record.markUpdated(*database); !stored)
       LogManager::addLog("ConnectedDeviceManager: ",
                          "Cloud device not stored: " + stored.error().description());

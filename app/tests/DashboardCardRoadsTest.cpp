@@ -235,8 +235,9 @@ TEST(WeightCardRoadsTest, CheckDiscardedReadingsOpensTheirList) {
 }
 
 // The discarded readings list what the scale set aside up to now: a weight held back a moment ago
-// is listed, while those dated later than now (a scale whose clock runs ahead: a minute, an hour
-// later the same day) stay off the list and out of its count.
+// is listed, also one taken half an hour ago in a time zone far ahead, while those dated later
+// than now (a scale whose clock runs ahead: a minute, an hour later the same day) stay off the
+// list and out of its count.
 TEST(WeightCardRoadsTest, DiscardedReadingsDatedAheadOfNowStayOffTheList) {
   auto start = startNamed("cloud-phone-en");
   start.phone = [](platform::db::Database& database) {
@@ -245,14 +246,17 @@ TEST(WeightCardRoadsTest, DiscardedReadingsDatedAheadOfNowStayOffTheList) {
     struct Held {
       double kg;
       int64_t fromNow;  // milliseconds
+      int64_t offset;   // of the time zone the scale took it in, seconds
     };
-    for (const Held& held : {Held{61.5, -60'000}, Held{62.5, 60'000}, Held{63.5, 3'600'000}}) {
+    // The last one half an hour ago in Tokyo, before a flight to where the phone is now.
+    for (const Held& held : {Held{61.5, -60'000, offset}, Held{62.5, 60'000, offset},
+                             Held{63.5, 3'600'000, offset}, Held{65.5, -1'800'000, 32'400}}) {
       vantaline::Weight weight;
       weight.setStartDate(now + held.fromNow);
       weight.setMeasurement(held.kg);
       weight.setUserNumberInDevice(1);
       weight.setIsDiscarded(true);
-      weight.setTimeZone(std::to_string(offset));
+      weight.setTimeZone(std::to_string(held.offset));
       weight.updateMeasurementLocalDate();
       ASSERT_TRUE(database.write([&] { database.add(weight); }));
     }
@@ -273,8 +277,9 @@ TEST(WeightCardRoadsTest, DiscardedReadingsDatedAheadOfNowStayOffTheList) {
       });
   EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
   ASSERT_EQ(visit.screen, "DiscardedReadingViewController");
-  // The one the scale set aside a moment ago, then the start's own of four days ago.
-  EXPECT_EQ(listed, (std::vector<double>{61.5, 64.2}));
+  // Newest local time first: the one of Tokyo, the one the scale set aside a moment ago, then
+  // the start's own of four days ago.
+  EXPECT_EQ(listed, (std::vector<double>{65.5, 61.5, 64.2}));
   auto showing = [&](const std::string& part) {
     return std::any_of(shown.begin(), shown.end(), [&](const std::string& text) {
       return text.find(part) != std::string::npos;
@@ -283,7 +288,8 @@ TEST(WeightCardRoadsTest, DiscardedReadingsDatedAheadOfNowStayOffTheList) {
   EXPECT_TRUE(showing("61.5")) << ::testing::PrintToString(shown);
   EXPECT_FALSE(showing("62.5")) << ::testing::PrintToString(shown);
   EXPECT_FALSE(showing("63.5")) << ::testing::PrintToString(shown);
-  EXPECT_TRUE(showing("2 readings")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(showing("65.5")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(showing("3 readings")) << ::testing::PrintToString(shown);
 }
 
 // A card's tour step, once placed, stays where it is through the card's own layouts: it does not

@@ -100,12 +100,12 @@ DiscardedReadingViewModel::DiscardedReadingViewModel() {
 void DiscardedReadingViewModel::reload() {
   weightReadings = WeightDataManager::shared().fetchPositiveReadings(false, false, true);
   // The query's bound is the end of today: a reading that a scale with its clock ahead dated
-  // later today is not yet one to keep or delete. Local measurement times are compared with the
-  // local wall-clock time now.
-  const int64_t now = Utilities::localTimestamp(currentTimeMilliseconds());
+  // later today is not yet one to keep or delete. The reading's instant is compared with now, so
+  // one taken a moment ago in another time zone is listed however far that zone is ahead.
+  const int64_t now = currentTimeMilliseconds();
   weightReadings.erase(
       std::remove_if(weightReadings.begin(), weightReadings.end(),
-                     [now](const Weight& reading) { return reading.measurementLocalDate() > now; }),
+                     [now](const Weight& reading) { return reading.startDate() > now; }),
       weightReadings.end());
 }
 

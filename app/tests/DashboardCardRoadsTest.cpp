@@ -4,17 +4,23 @@
 // (also when the tiles reload as its last step fades out).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dashboard/DashboardViewController.h"
+#include "data/Weight.h"
+#include "devices/connectivity/DiscardedReadingViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
 #include "insights/InsightManager.h"
 #include "insights/InsightView.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -22,6 +28,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "tests/AppTestSupport.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -225,6 +232,64 @@ TEST(WeightCardRoadsTest, CheckDiscardedReadingsOpensTheirList) {
        "Button \"Check discarded readings\" in DashboardViewController"});
   EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
   EXPECT_EQ(visit.screen, "DiscardedReadingViewController");
+}
+
+// The discarded readings list what the scale set aside up to now: a weight held back a moment ago
+// is listed, also one taken half an hour ago in a time zone far ahead, while those dated later
+// than now (a scale whose clock runs ahead: a minute, an hour later the same day) stay off the
+// list and out of its count.
+TEST(WeightCardRoadsTest, DiscardedReadingsDatedAheadOfNowStayOffTheList) {
+  auto start = startNamed("cloud-phone-en");
+  start.phone = [](platform::db::Database& database) {
+    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970) * 1000;
+    const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Clock::now());
+    struct Held {
+      double kg;
+      int64_t fromNow;  // milliseconds
+      int64_t offset;   // of the time zone the scale took it in, seconds
+    };
+    // The last one half an hour ago in Tokyo, before a flight to where the phone is now.
+    for (const Held& held : {Held{61.5, -60'000, offset}, Held{62.5, 60'000, offset},
+                             Held{63.5, 3'600'000, offset}, Held{65.5, -1'800'000, 32'400}}) {
+      vantaline::Weight weight;
+      weight.setStartDate(now + held.fromNow);
+      weight.setMeasurement(held.kg);
+      weight.setUserNumberInDevice(1);
+      weight.setIsDiscarded(true);
+      weight.setTimeZone(std::to_string(held.offset));
+      weight.updateMeasurementLocalDate();
+      ASSERT_TRUE(database.write([&] { database.add(weight); }));
+    }
+  };
+  std::vector<std::string> shown;
+  std::vector<double> listed;
+  auto visit = screencrawl::visit(
+      start,
+      {"CustomTileButton \"Weight\" in DashboardViewController", "Button \"Skip\" in window",
+       "Button \"Check discarded readings\" in DashboardViewController"},
+      [&](platform::ui::AppHarness& app) {
+        shown = app.textsShown();
+        auto screen = std::dynamic_pointer_cast<vantaline::DiscardedReadingViewController>(
+            apptest::innermostAppScreen());
+        ASSERT_TRUE(screen);
+        for (const auto& reading : screen->viewModel.weightReadings)
+          listed.push_back(reading.measurement());
+      });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  ASSERT_EQ(visit.screen, "DiscardedReadingViewController");
+  // Newest local time first: the one of Tokyo, the one the scale set aside a moment ago, then
+  // the start's own of four days ago.
+  EXPECT_EQ(listed, (std::vector<double>{65.5, 61.5, 64.2}));
+  auto showing = [&](const std::string& part) {
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& text) {
+      return text.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(showing("61.5")) << ::testing::PrintToString(shown);
+  EXPECT_FALSE(showing("62.5")) << ::testing::PrintToString(shown);
+  EXPECT_FALSE(showing("63.5")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(showing("65.5")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(showing("3 readings")) << ::testing::PrintToString(shown);
 }
 
 // A card's tour step, once placed, stays where it is through the card's own layouts: it does not

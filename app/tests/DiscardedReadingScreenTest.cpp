@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include <memory>
 #include <optional>
 
+#include "analytics/SessionState.h"
 #include "data/Weight.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "platform/foundation/Files.h"
@@ -21,16 +23,23 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
+#include "tests/AppTestSupport.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
 #include "tests/DataTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
+#include "ui/DisplayFormat.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace apptest {
 namespace {
 
+using platform::Dictionary;
 using vantaline::DiscardedReadingViewController;
 using vantaline::Weight;
 
@@ -258,6 +267,123 @@ TEST_F(DiscardedReadingScreenTest, BackIsTheAppsBackPictureInBothDirections) {
       vantaline::RegionSettingsManager::applyLayoutDirection();
     }
   }
+}
+
+// Two phones of one user: the held-back weights of the first phone go up as held back, the second
+// phone lists them among its discarded readings, keeps one and throws one away there. The cloud
+// then holds the kept one as kept and the other as deleted, and the second phone lists only the
+// one left, also once it signed out and in again; the kept one is among its weights.
+class TwoPhoneDiscardedReadingsRoadTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    screen_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  static void storeHeldBack(int64_t start, double kg) {
+    Weight reading;
+    reading.setStartDate(start);
+    reading.setMeasurement(kg);
+    reading.setWeightInLbs(kg * 2.20462);
+    reading.setUserNumberInDevice(1);
+    reading.setDeviceLocalName("nodarvix_00010212ab");
+    reading.setTimeZone("3600");
+    reading.updateMeasurementLocalDate();
+    reading.setIsDiscarded(true);
+    storeRecord(reading);
+  }
+  // The screen as the weight dashboard opens it: from the storyboard, pushed.
+  void openDiscarded() {
+    auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+    navigation->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+    delegate_->window()->setRootViewController(navigation);
+    app().settle();
+    screen_ =
+        platform::ui::Storyboard::named("Weight")->instantiate<DiscardedReadingViewController>(
+            "DiscardedReadingViewController");
+    ASSERT_TRUE(screen_);
+    navigation->pushViewController(screen_, false);
+    app().advance(1);
+  }
+  std::vector<double> listed() const {
+    std::vector<double> kilograms;
+    for (const auto& reading : screen_->viewModel.weightReadings)
+      kilograms.push_back(reading.measurement());
+    return kilograms;
+  }
+  // Ticks the listed reading of that weight and taps the button; false when it is not listed.
+  bool tickAndTap(double kg, const std::shared_ptr<platform::ui::Button>& button) {
+    const auto& rows = screen_->viewModel.weightReadings;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].measurement() == kg) {
+        if (!app().selectRow(screen_->discardedReadingsTableView, {0, static_cast<int>(i) + 1}))
+          return false;
+        if (!app().tap(button))
+          return false;
+        settleRunLoop(app(), 10);
+        return true;
+      }
+    return false;
+  }
+  std::map<double, Dictionary> cloud() const {
+    std::map<double, Dictionary> held;
+    for (const auto& record : standIn_->records(kEmail, "/v2/sync/weight"))
+      held[std::stod(record.get("weight").stringOr("0"))] = record;
+    return held;
+  }
+
+  std::shared_ptr<DiscardedReadingViewController> screen_;
+};
+
+TEST_F(TwoPhoneDiscardedReadingsRoadTest, WhatOnePhoneKeepsOrThrowsAwayTheOtherListsNoMore) {
+  launch("US", true);
+  const int64_t now = static_cast<int64_t>(kNow) * 1000;
+  storeHeldBack(now - 3 * kHour, 91.5);
+  storeHeldBack(now - 2 * kHour, 92.5);
+  storeHeldBack(now - kHour, 93.5);
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::weight},
+                                                            vantaline::HTTPMethod::post);
+  settleRunLoop(app(), 10);
+  auto held = cloud();
+  ASSERT_EQ(held.size(), 3u);
+  for (const auto& [kg, record] : held)
+    EXPECT_EQ(record.get("isDiscarded"), platform::Value("1")) << kg;
+
+  startOnANewPhone(kNow + 3600);
+  signInOnTheStartedApp();
+  settleRunLoop(app(), 10);
+  openDiscarded();
+  ASSERT_EQ(listed(), (std::vector<double>{93.5, 92.5, 91.5}));
+  EXPECT_EQ(screen_->numberOfDiscardedReadingLabel->text(),
+            vantaline::countedText(3, "discarded_readings_count_label_one",
+                                   "discarded_readings_count_label"));
+  ASSERT_TRUE(tickAndTap(93.5, screen_->transferButton));
+  ASSERT_TRUE(tickAndTap(92.5, screen_->deleteButton));
+  EXPECT_EQ(listed(), std::vector<double>{91.5});
+
+  held = cloud();
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[93.5].get("isDiscarded"), platform::Value("0")) << "kept";
+  EXPECT_EQ(held[93.5].get("deleteFlag"), platform::Value("0"));
+  EXPECT_EQ(held[92.5].get("deleteFlag"), platform::Value("1")) << "thrown away";
+  EXPECT_EQ(held[91.5].get("isDiscarded"), platform::Value("1")) << "left alone";
+  EXPECT_EQ(held[91.5].get("deleteFlag"), platform::Value("0"));
+
+  screen_.reset();
+  vantaline::clearLoginState();
+  settleRunLoop(app());
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword));
+  settleRunLoop(app(), 10);
+  openDiscarded();
+  EXPECT_EQ(listed(), std::vector<double>{91.5}) << "after signing out and in again";
+  EXPECT_EQ(screen_->numberOfDiscardedReadingLabel->text(),
+            vantaline::countedText(1, "discarded_readings_count_label_one",
+                                   "discarded_readings_count_label"));
+  std::vector<double> kept;
+  for (const auto& reading :
+       vantaline::WeightDataManager::shared().fetchPositiveReadings(false, false, false))
+    kept.push_back(reading.measurement());
+  EXPECT_EQ(kept, std::vector<double>{93.5});
 }
 
 }  // namespace

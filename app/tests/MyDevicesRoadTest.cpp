@@ -19,6 +19,7 @@
 
 #include "VelmoCommunicationLib.h"
 #include "account/PersonalDetailsForBodyCompositionViewController.h"
+#include "analytics/SessionState.h"
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
@@ -76,6 +77,7 @@
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
 #include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
@@ -1541,6 +1543,114 @@ TEST_F(MyDevicesRoadTest, ADeviceUnpairedOnTheOtherPhoneStaysUnpairedAfterAChang
   ASSERT_TRUE(screen);
   EXPECT_TRUE(listedNames(*screen).empty());
   EXPECT_TRUE(screen->devicesCollectionView->isHidden()) << "no card is shown";
+}
+
+// A device renamed on one phone keeps its name on the other: the second phone's sign-in stores the
+// name the first phone sent, its card shows it, and a change of the automatic-transfer switch
+// there sends that name back, not the model's; the first phone, signed in again, shows it too.
+TEST_F(MyDevicesRoadTest, ANameGivenOnOnePhoneIsTheNameOnTheOther) {
+  const std::string password = "Road#Pass-11";
+  launchSignedIn();
+  standIn_->updateProfile(
+      kEmail, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {1});
+  auto screen = openMyDevices();
+  auto first = card(*screen, 0);
+  ASSERT_TRUE(first);
+  first->editButton->tapped();
+  auto& field = *first->deviceNameTextView;
+  ASSERT_TRUE(field.replaceCharacters({0, field.text().size()}, "Hall monitor"));
+  EXPECT_FALSE(field.replaceCharacters({field.text().size(), 0}, "\n"));
+  settleRunLoop(app());
+  auto cloudMonitor = [&]() -> Dictionary {
+    for (const auto& record : standIn_->records(kEmail, "/user-device"))
+      if (record.get("deviceLocalName") == Value(kMonitorName))
+        return record;
+    return Dictionary();
+  };
+  ASSERT_EQ(cloudMonitor().get("name"), Value("Hall monitor")) << "the rename went up";
+
+  for (const char* phone : {"the second phone", "the first phone again"}) {
+    SCOPED_TRACE(phone);
+    screen.reset();
+    first.reset();
+    signInOnAnotherPhone(password);
+    auto held = stored(kMonitorName);
+    ASSERT_TRUE(held) << "the sign-in stored the listed device";
+    EXPECT_EQ(held->displayName(), "Hall monitor");
+    screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    auto shown = card(*screen, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->deviceNameTextView->text(), "Hall monitor");
+    // A change of the switch goes up with the name as it is.
+    const int64_t before = cloudMonitor().get("autoSync").integerValue();
+    shown->autoSyncSegmentControl->buttons[before == 1 ? 1 : 0]->tapped();
+    settleRunLoop(app());
+    EXPECT_EQ(cloudMonitor().get("autoSync"), Value(int64_t{before == 1 ? 0 : 1}));
+    EXPECT_EQ(cloudMonitor().get("name"), Value("Hall monitor"));
+  }
+}
+
+// A rename made while the phone is offline waits for its upload; the user signs out and in again
+// before it went up: the sign-in's device list, which still holds the old name, leaves the
+// waiting rename in place, and it goes up once the phone is online.
+TEST_F(MyDevicesRoadTest, ARenameNotYetSentSurvivesSigningInAgain) {
+  const std::string password = "Road#Pass-11";
+  standIn_->addUser(kEmail, password);
+  standIn_->updateProfile(
+      kEmail, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  standIn_->storeRecords(
+      kEmail, "/user-device",
+      {Dictionary{{"deviceLocalName", Value(kMonitorName)},
+                  {"uuid", Value("UUID-SER-M")},
+                  {"deviceSerialID", Value("SER-M")},
+                  {"userSerialNumber", Value("SER-M")},
+                  {"modelName", Value("VBP-200")},
+                  {"name", Value("Hall monitor")},
+                  {"app", Value("TDM")},
+                  {"isActive", Value(int64_t{1})},
+                  {"autoSync", Value(int64_t{1})},
+                  {"userNumberInDevice", Value(int64_t{1})},
+                  {"userNumberList", Value(platform::Array{Value(int64_t{1})})}}});
+  signInOnAnotherPhone(password);
+  auto cloudName = [&]() -> Value {
+    for (const auto& record : standIn_->records(kEmail, "/user-device"))
+      if (record.get("deviceLocalName") == Value(kMonitorName))
+        return record.get("name");
+    return Value();
+  };
+  {
+    setOnline(false);
+    auto screen = openMyDevices();
+    ASSERT_TRUE(screen);
+    auto shown = card(*screen, 0);
+    ASSERT_TRUE(shown);
+    shown->editButton->tapped();
+    auto& field = *shown->deviceNameTextView;
+    ASSERT_TRUE(field.replaceCharacters({0, field.text().size()}, "Kitchen"));
+    EXPECT_FALSE(field.replaceCharacters({field.text().size(), 0}, "\n"));
+    settleRunLoop(app());
+    ASSERT_TRUE(stored(kMonitorName));
+    EXPECT_FALSE(stored(kMonitorName)->isSynced()) << "waiting for its upload";
+    ASSERT_EQ(cloudName(), Value("Hall monitor"));
+  }
+  vantaline::clearLoginState();
+  settleRunLoop(app());
+  setOnline(true);
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, password));
+  settleRunLoop(app(), 10);
+  auto held = stored(kMonitorName);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->displayName(), "Kitchen") << "the waiting rename stays";
+  vantaline::SynchronizationManager::shared().syncDevices();
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(cloudName(), Value("Kitchen")) << "and goes up";
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  auto shown = card(*screen, 0);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->deviceNameTextView->text(), "Kitchen");
 }
 
 // The device choice the pair button opens lists every model of a catalogue of any size from two

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/AppLanguage.h"
+#include "base/Milliseconds.h"
 #include "base/units/Util.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
@@ -98,6 +99,14 @@ DiscardedReadingViewModel::DiscardedReadingViewModel() {
 
 void DiscardedReadingViewModel::reload() {
   weightReadings = WeightDataManager::shared().fetchPositiveReadings(false, false, true);
+  // The query's bound is the end of today: a reading that a scale with its clock ahead dated
+  // later today is not yet one to keep or delete. The reading's instant is compared with now, so
+  // one taken a moment ago in another time zone is listed however far that zone is ahead.
+  const int64_t now = currentTimeMilliseconds();
+  weightReadings.erase(
+      std::remove_if(weightReadings.begin(), weightReadings.end(),
+                     [now](const Weight& reading) { return reading.startDate() > now; }),
+      weightReadings.end());
 }
 
 bool DiscardedReadingViewModel::isSelected(const Weight& reading) const {

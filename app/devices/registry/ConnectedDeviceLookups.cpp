@@ -285,6 +285,21 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
       record.setDevicePairedWithMultiUsers(true);
     }
   };
+  // The name a device of this app comes down with is the one its phones showed and sent, a name
+  // the user gave it included; the record's own filling takes the catalogue's name, which stands
+  // only for the devices of the older app.
+  auto keepGivenName = [](ConnectedDevice& record, const platform::Dictionary& attributes) {
+    const std::string app = attributes.get("app").stringOr("");
+    if (app.find(ConnectedDevice::thisAppMarker) == std::string::npos)
+      return;
+    for (const char* key : {"displayName", "name"}) {
+      const platform::Value given = attributes.get(key);
+      if (const std::string* name = given.asString(); name && !name->empty()) {
+        record.setDisplayName(*name);
+        return;
+      }
+    }
+  };
   for (const platform::Value& entry : deviceList) {
     const platform::Dictionary* dictionary = entry.asDictionary();
     const platform::Value attributesValue =
@@ -311,6 +326,13 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
     }
 
     const std::string lower = ConnectedDevice::lowercasedLocalName(localName);
+    // What the user changed here since the device last went up (its name, the automatic-transfer
+    // switch) stays, and waits for the next device upload, which also learns of an unpairing
+    // made elsewhere.
+    std::optional<ConnectedDevice> pending;
+    if (dl::startsWith(lower, devicePrefix) || lower == ConnectedDevice::thermometerLocalName)
+      if (auto held = ConnectedDevice::device(lower, false, *database); held && !held->isSynced())
+        pending = ConnectedDevice(held->detachedCopy());
     ConnectedDevice record;
     if (dl::startsWith(lower, devicePrefix)) {
       if (pairDeviceModel(lower)) {
@@ -342,6 +364,20 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
       cap.setConnectedStatus(0);
       SmartCapDevice::save(std::move(cap), *database);  // a failed write is logged
       continue;
+    }
+    keepGivenName(record, *attributes);
+    if (pending) {
+      bool changedHere = false;
+      if (!pending->displayName().empty() && pending->displayName() != record.displayName()) {
+        record.setDisplayName(pending->displayName());
+        changedHere = true;
+      }
+      if (pending->autoSync() != record.autoSync()) {
+        record.setAutoSync(pending->autoSync());
+        changedHere = true;
+      }
+      if (changedHere)
+        record.setIsSynced(false);
     }
     if (auto stored = record.markUpdated(*database); !stored)
       LogManager::addLog("ConnectedDeviceManager: ",

@@ -549,7 +549,11 @@ const std::vector<VitalKind>& vitalKinds() {
               [](bool, int64_t limit) {
                 return BloodPressureDataManager::shared().fetchLatestPPWData(limit);
               },
-          .applyResult = [](const platform::Array&, bool, bool) { logUnhandled(C::ppwData); },
+          // The series the cloud accepted leave the phone.
+          .applyResult =
+              [](const platform::Array& records, bool, bool) {
+                BloodPressureDataManager::shared().deleteUploadedPPWData(records);
+              },
           .saveDownloaded = [](Manager&, const platform::Array&,
                                bool) { logUnhandled(C::ppwData); },
       },

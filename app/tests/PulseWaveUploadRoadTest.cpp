@@ -86,13 +86,13 @@ class PulseWaveUploadRoadTest : public ::testing::Test {
         {"VELMODeviceInformationLocalNameKey", Value("BLEsmart_00000144ABCD")},
         {"VELMODeviceSeries", Value("ppw")}};
     bool answered = false;
-    vantaline::VitalDataManager::shared().saveTransferredData(
-        data, deviceInfo, false, [&](platform::Result<bool> saved) {
-          EXPECT_TRUE(saved && *saved);
-          answered = true;
-        });
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; },
-                                                   std::chrono::seconds(60)));
+    vantaline::VitalDataManager::shared().saveTransferredData(data, deviceInfo, false,
+                                                              [&](platform::Result<bool> saved) {
+                                                                EXPECT_TRUE(saved && *saved);
+                                                                answered = true;
+                                                              });
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return answered; }, std::chrono::seconds(60)));
     harness_->settle();
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "account/ProfileViewController.h"
 #include "data/BloodPressureVitalDataModel.h"
 #include "data/DataManager.h"
 #include "data/PPWData.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
-#include "account/ProfileViewController.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "sync/VitalDataManager.h"
@@ -94,13 +94,13 @@ class UnsentReadingsSignOutRoadTest : public ::testing::Test {
   // A transfer stored through the app's save of transfers.
   void transfer(const Dictionary& data, const Dictionary& info, bool readAllData) {
     bool answered = false;
-    vantaline::VitalDataManager::shared().saveTransferredData(
-        data, info, readAllData, [&](platform::Result<bool> saved) {
-          EXPECT_TRUE(saved && *saved);
-          answered = true;
-        });
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answered; },
-                                                   std::chrono::seconds(60)));
+    vantaline::VitalDataManager::shared().saveTransferredData(data, info, readAllData,
+                                                              [&](platform::Result<bool> saved) {
+                                                                EXPECT_TRUE(saved && *saved);
+                                                                answered = true;
+                                                              });
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return answered; }, std::chrono::seconds(60)));
     harness_->settle();
   }
 
@@ -112,8 +112,9 @@ class UnsentReadingsSignOutRoadTest : public ::testing::Test {
     reading.diastolicBloodPressure = vantaline::DataMeasurement{int64_t{84}, {}, {}, {}};
     reading.pulse = vantaline::DataMeasurement{int64_t{66}, {}, {}, {}};
     Dictionary data;
-    data.set(vantaline::VELMOVitalDataBloodPressureKey,
-             vantaline::transferredList(std::vector<vantaline::BloodPressureVitalDataModel>{reading}));
+    data.set(
+        vantaline::VELMOVitalDataBloodPressureKey,
+        vantaline::transferredList(std::vector<vantaline::BloodPressureVitalDataModel>{reading}));
     transfer(data, monitorInfo("other"), true);
   }
 

@@ -28,6 +28,7 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
 
 namespace apptest {
 namespace {
@@ -220,6 +221,30 @@ TEST_F(PulseWaveUploadRoadTest, ARefusedUploadKeepsTheSeriesForTheNextOne) {
   const auto batches = sentBatches();
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(std::set<int64_t>(batches[0].begin(), batches[0].end()), transferred);
+  EXPECT_TRUE(keptSeries().empty());
+}
+
+// A full batch whose series cannot be removed from the phone (the disk is full when the cloud's
+// answer comes) ends the upload after that batch; once the disk has room, the next upload sends
+// the series and they leave the phone.
+TEST_F(PulseWaveUploadRoadTest, SeriesThatCannotBeRemovedEndTheUpload) {
+  launchSignedIn();
+  transferSeries(10);
+  const std::set<int64_t> transferred = keptSeries();
+  ASSERT_EQ(transferred.size(), 10u);
+
+  {
+    FullDisk full;
+    vantaline::SynchronizationManager::shared().uploadPulseWaveData();
+    settleUploads();
+  }
+  EXPECT_EQ(sizesOf(sentBatches()), std::vector<size_t>{10});
+  EXPECT_EQ(keptSeries(), transferred);
+
+  standIn_->clearJournal();
+  vantaline::VitalDataManager::shared().syncPendingData();
+  settleUploads();
+  EXPECT_EQ(sizesOf(sentBatches()), std::vector<size_t>{10});
   EXPECT_TRUE(keptSeries().empty());
 }
 

@@ -174,6 +174,16 @@ void syncAllBatch(VitalDataCategory category,
       });
 }
 
+// Whether `pending` holds a series of `sent` (the same "measurementDate").
+bool holdsAnyOf(const platform::Array& pending, const platform::Array& sent) {
+  std::set<int64_t> sentDates;
+  for (const auto& series : sent)
+    sentDates.insert(series["measurementDate"].longLongValue());
+  return std::any_of(pending.begin(), pending.end(), [&](const platform::Value& series) {
+    return sentDates.count(series["measurementDate"].longLongValue()) > 0;
+  });
+}
+
 }  // namespace cloudupload
 
 bool CloudDataManager::migrationAllowsUpload() {
@@ -278,7 +288,12 @@ void CloudDataManager::uploadPPWData(ResponseCompletion completion) {
                                                   completion = std::move(completion)]() mutable {
           VitalDataManager::shared().applySyncResult(VitalDataCategory::ppwData, false, false,
                                                      records);
-          if (records.size() == 10) {
+          // The next batch follows only once the series just sent have left the phone: a series
+          // that could not be removed would otherwise be sent again and again.
+          if (records.size() == 10 &&
+              !cloudupload::holdsAnyOf(VitalDataManager::shared().pendingRecords(
+                                           VitalDataCategory::ppwData, false, false, -1),
+                                       records)) {
             platform::DispatchQueue::main()->async([completion = std::move(completion)]() mutable {
               uploadPPWData(std::move(completion));
             });

@@ -184,8 +184,8 @@ struct VitalKind {
   // Records waiting for upload (flag: the historic ones); the health store's ones (alternate).
   std::function<platform::Array(bool flag, int64_t limit)> pending = nullptr;
   std::function<platform::Array(int64_t limit)> pendingAlternate = nullptr;
-  // Whether records wait for upload. The kinds that say are the ones uploaded after a transfer
-  // (syncPendingData), in the table's order.
+  // Whether records wait for upload: the kinds uploaded after a transfer (syncPendingData) and
+  // the pulse-wave series, in the table's order.
   std::function<bool()> hasUnsynced = nullptr;
   // Hands the server's answers for an upload to the manager.
   std::function<void(const platform::Array& records, bool alternate, bool flag)> applyResult =
@@ -258,7 +258,14 @@ const std::vector<VitalKind>& vitalKinds() {
               [](int64_t limit) {
                 return BloodPressureDataManager::shared().fetchUnsyncedReadings(limit, false, true);
               },
-          .hasUnsynced = [] { return BloodPressureDataManager::shared().hasUnsyncedReadings(); },
+          // The readings of a transfer of the monitor's whole memory wait for an upload of their
+          // own, and are as lost as any other at a sign-out.
+          .hasUnsynced =
+              [] {
+                auto& readings = BloodPressureDataManager::shared();
+                return readings.hasUnsyncedReadings() ||
+                       !readings.fetchUnsyncedReadings(1, true, false).empty();
+              },
           .applyResult =
               [](const platform::Array& records, bool alternate, bool flag) {
                 BloodPressureDataManager::shared().applySyncResult(flag, alternate, records);
@@ -549,7 +556,13 @@ const std::vector<VitalKind>& vitalKinds() {
               [](bool, int64_t limit) {
                 return BloodPressureDataManager::shared().fetchLatestPPWData(limit);
               },
-          .applyResult = [](const platform::Array&, bool, bool) { logUnhandled(C::ppwData); },
+          // The series the cloud accepted leave the phone.
+          .hasUnsynced =
+              [] { return !BloodPressureDataManager::shared().fetchLatestPPWData(1).empty(); },
+          .applyResult =
+              [](const platform::Array& records, bool, bool) {
+                BloodPressureDataManager::shared().deleteUploadedPPWData(records);
+              },
           .saveDownloaded = [](Manager&, const platform::Array&,
                                bool) { logUnhandled(C::ppwData); },
       },

@@ -363,7 +363,13 @@ const std::vector<VitalKind>& vitalKinds() {
               [](bool flag, int64_t limit) {
                 return WeightDataManager::shared().fetchUnsyncedReadings(limit, flag);
               },
-          .hasUnsynced = [] { return WeightDataManager::shared().hasUnsyncedReadings(); },
+          // As for blood pressure: the readings of a transfer of the scale's whole memory too.
+          .hasUnsynced =
+              [] {
+                auto& readings = WeightDataManager::shared();
+                return readings.hasUnsyncedReadings() ||
+                       !readings.fetchUnsyncedReadings(1, true).empty();
+              },
           .applyResult =
               [](const platform::Array& records, bool, bool flag) {
                 WeightDataManager::shared().markReadingsSynced(records, flag);

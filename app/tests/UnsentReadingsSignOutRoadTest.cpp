@@ -17,6 +17,8 @@
 #include "data/PPWDataModel.h"
 #include "data/TransferredModels.h"
 #include "data/UserProfile.h"
+#include "data/Weight.h"
+#include "data/WeightVitalDataModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Locale.h"
@@ -54,6 +56,13 @@ const Dictionary& monitorInfo(const char* series) {
       {"VELMODeviceInformationDisplayNameKey", Value("VBP-120")},
       {"VELMODeviceSeries", Value("other")}};
   return std::string(series) == "ppw" ? ppw : other;
+}
+
+const Dictionary& scaleInfo() {
+  static const Dictionary scale{
+      {"VELMODeviceInformationLocalNameKey", Value("Nodarvix_00010212AB")},
+      {"VELMODeviceInformationDisplayNameKey", Value("Scale 530")}};
+  return scale;
 }
 
 class UnsentReadingsSignOutRoadTest : public ::testing::Test {
@@ -118,6 +127,17 @@ class UnsentReadingsSignOutRoadTest : public ::testing::Test {
     transfer(data, monitorInfo("other"), true);
   }
 
+  // A weight of 2023-11-14 07:40 on the scale's clock, read with the scale's whole memory.
+  void transferScalesWholeMemory() {
+    vantaline::WeightVitalDataModel reading;
+    reading.startDate = std::string("20231114074000");
+    reading.weight = vantaline::DataMeasurement{int64_t{7250}, int64_t{-2}, {}, {}};
+    Dictionary data;
+    data.set(vantaline::VELMOVitalDataWeightKey,
+             vantaline::transferredList(std::vector<vantaline::WeightVitalDataModel>{reading}));
+    transfer(data, scaleInfo(), true);
+  }
+
   // A pulse-wave series of 2023-11-14 08:20 on the monitor's clock.
   void transferPulseWave() {
     vantaline::PPWDataModel series;
@@ -169,6 +189,17 @@ class UnsentReadingsSignOutRoadTest : public ::testing::Test {
     }
     return n;
   }
+  static size_t keptHistoricWeights() {
+    auto database = refreshedDatabase();
+    if (!database)
+      return 0;
+    size_t n = 0;
+    for (const auto& stored : database->objects<vantaline::Weight>()) {
+      vantaline::Weight reading(stored);
+      n += reading.isHistoricData() && reading.updatedTimestamp() > reading.syncTimestamp();
+    }
+    return n;
+  }
   static size_t keptSeries() {
     auto database = refreshedDatabase();
     return database ? database->objects<vantaline::PPWData>().count() : 0;
@@ -203,6 +234,9 @@ TEST_F(UnsentReadingsSignOutRoadTest, DataWaitingForItsOwnUploadMakesTheSignOutW
       {"a reading of the monitor's whole memory",
        [](UnsentReadingsSignOutRoadTest& t) { t.transferWholeMemory(); },
        [] { return keptHistoricReadings(); }, "/sync-all-readings"},
+      {"a weight of the scale's whole memory",
+       [](UnsentReadingsSignOutRoadTest& t) { t.transferScalesWholeMemory(); },
+       [] { return keptHistoricWeights(); }, "/sync-all-readings"},
       {"a pulse-wave series", [](UnsentReadingsSignOutRoadTest& t) { t.transferPulseWave(); },
        [] { return keptSeries(); }, "/data-share-services"},
   };

@@ -101,8 +101,7 @@ class ThemedComponentsRoadTest : public ::testing::TestWithParam<Case> {
 
   void picture(const std::string& name) {
     EXPECT_TRUE(platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() /
-                                       "gallery" /
-                                       ("Road-ThemedComponents-" + name + ".png")));
+                                       "gallery" / ("Road-ThemedComponents-" + name + ".png")));
   }
 
   // What the screen shows of its footer and labels.
@@ -129,6 +128,33 @@ class ThemedComponentsRoadTest : public ::testing::TestWithParam<Case> {
     EXPECT_NEAR(buttonInTable.origin.x + buttonInTable.size.width / 2,
                 table->bounds().size.width / 2, 0.5);
 
+    // Each row reads from the side the language reads from: the picture, the question, Yes, No;
+    // the heading above them starts on that side too.
+    const bool rightToLeft = GetParam().startAligned == TextAlignment::right;
+    if (screen.didYouLabel && screen.didYouLabel->textAlignment() != TextAlignment::center) {
+      EXPECT_EQ(screen.didYouLabel->textAlignment(), GetParam().startAligned);
+    }
+    size_t rows = 0;
+    for (const auto& visible : table->visibleCells()) {
+      auto cell = std::dynamic_pointer_cast<vantaline::DailyTagTableViewCell>(visible);
+      if (!cell)
+        continue;
+      ++rows;
+      SCOPED_TRACE(cell->routineTitleLabel->text());
+      const double picture = cell->routineImageView->frame().midX();
+      const double question = cell->routineTitleLabel->frame().midX();
+      const double yes = cell->yesButton->frame().midX();
+      const double no = cell->noButton->frame().midX();
+      if (rightToLeft) {
+        EXPECT_TRUE(picture > question && question > yes && yes > no);
+        EXPECT_EQ(cell->routineImageView->frame().maxX(),
+                  cell->contentView()->bounds().size.width - 16);
+      } else {
+        EXPECT_TRUE(picture < question && question < yes && yes < no);
+        EXPECT_EQ(cell->routineImageView->frame().origin.x, 16);
+      }
+    }
+    EXPECT_EQ(rows, 4u) << "the four questions";
   }
 
   // Every themed label of the tree in the theme's text colour, starting its lines where the
@@ -138,8 +164,7 @@ class ThemedComponentsRoadTest : public ::testing::TestWithParam<Case> {
     std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
       if (auto* label = dynamic_cast<const vantaline::DefaultLabel*>(&view)) {
         ++labels;
-        EXPECT_EQ(label->textColor(), vantaline::colorFromHexString("#0A1F44", 1))
-            << label->text();
+        EXPECT_EQ(label->textColor(), vantaline::colorFromHexString("#0A1F44", 1)) << label->text();
         if (label->textAlignment() != TextAlignment::center) {
           EXPECT_EQ(label->textAlignment(), GetParam().startAligned) << label->text();
         }
@@ -171,8 +196,8 @@ TEST_P(ThemedComponentsRoadTest, TheDayQuestionsShowTheirFooterAndLabelsInTheThe
   // The app settings from the profile: the heading and the row titles are themed labels.
   ASSERT_TRUE(tapProfileOption(*harness_, "AppAndWatchSettingsViewController"));
   settleRunLoop(*harness_, 0.5);
-  auto settings = std::dynamic_pointer_cast<vantaline::AppAndWatchSettingsViewController>(
-      innermostAppScreen());
+  auto settings =
+      std::dynamic_pointer_cast<vantaline::AppAndWatchSettingsViewController>(innermostAppScreen());
   ASSERT_TRUE(settings) << "the app settings are shown";
   ASSERT_TRUE(settings->appSettingsLabel);
   EXPECT_EQ(settings->appSettingsLabel->text(), vantaline::localized("app_settings_title"));

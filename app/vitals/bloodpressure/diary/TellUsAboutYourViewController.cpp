@@ -12,6 +12,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "ui/WhileAlive.h"
@@ -49,10 +50,17 @@ void DailyTagTableViewCell::layoutSubviews() {
   }
   TableViewCell::layoutSubviews();
   const platform::ui::Rect b = contentView()->bounds();
-  routineImageView->setFrame({16, (b.size.height - 24) / 2, 24, 24});
-  noButton->setFrame({b.size.width - 16 - 52, (b.size.height - 30) / 2, 52, 30});
-  yesButton->setFrame({b.size.width - 16 - 52 - 8 - 52, (b.size.height - 30) / 2, 52, 30});
-  routineTitleLabel->setFrame({52, 0, b.size.width - 52 - 16 - 120, b.size.height});
+  // Laid out from the left; right to left the whole row is mirrored: the picture on the right,
+  // the answers on the left.
+  const double width = b.size.width;
+  routineImageView->setFrame(
+      mirroredForLayoutDirection({16, (b.size.height - 24) / 2, 24, 24}, width));
+  noButton->setFrame(
+      mirroredForLayoutDirection({width - 16 - 52, (b.size.height - 30) / 2, 52, 30}, width));
+  yesButton->setFrame(mirroredForLayoutDirection(
+      {width - 16 - 52 - 8 - 52, (b.size.height - 30) / 2, 52, 30}, width));
+  routineTitleLabel->setFrame(
+      mirroredForLayoutDirection({52, 0, width - 52 - 16 - 120, b.size.height}, width));
 }
 
 void DailyTagTableViewCell::configure() {
@@ -98,8 +106,11 @@ void TellUsAboutYourViewController::viewDidLoad() {
     routinesTableView->registerCell(DailyTagTableViewCell::reuseIdentifier,
                                     [] { return std::make_shared<DailyTagTableViewCell>(); });
   }
+  // On a tablet the question starts at the leading side (the right, right to left).
   if (didYouLabel && mainScreenIsPad())
-    didYouLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+    didYouLabel->setTextAlignment(themedviews::appearanceIsRightToLeft()
+                                      ? platform::graphics::TextAlignment::right
+                                      : platform::graphics::TextAlignment::left);
 }
 
 void TellUsAboutYourViewController::viewWillAppear(bool animated) {

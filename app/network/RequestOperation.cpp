@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
 
 namespace vantaline {
@@ -48,7 +49,8 @@ RequestOperation::RequestOperation(Token,
     : request_(std::move(request)),
       performer_(std::move(performer)),
       answer_(std::make_shared<Answer>()),
-      repeated_(repeated) {
+      repeated_(repeated),
+      refreshToken_(WebService::storedRefreshToken()) {
   answer_->completion = std::move(completion);
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "network/RequestPerformer.h"
 #include "platform/dispatch/AsyncOperation.h"
@@ -31,6 +32,8 @@ class RequestOperation : public platform::AsyncOperation {
 
   const std::shared_ptr<const RequestTypeProtocol>& request() const { return request_; }
   bool isRepeated() const { return repeated_; }
+  // The refresh token stored when the operation was made: the sign-in it was queued under.
+  const std::string& refreshToken() const { return refreshToken_; }
   void main() override;
   // Cancels the operation; if it has not sent its request, its caller receives `answer`.
   void cancel(platform::Dictionary answer);
@@ -54,6 +57,7 @@ class RequestOperation : public platform::AsyncOperation {
   std::shared_ptr<RequestPerformer> performer_;
   std::shared_ptr<Answer> answer_;
   bool repeated_;
+  std::string refreshToken_;
 };
 
 }  // namespace vantaline

@@ -177,5 +177,40 @@ TEST_F(TokenRefreshRoadTest, ARenewalAnsweredAfterAnotherUserSignedInIsNotTaken)
     EXPECT_NE(reading.startDate(), taken) << "Ada's reading came down into Bea's records";
 }
 
+// Ada signs out while her sync waits behind the held renewal, and nobody signs in after her. The
+// sync ends with the sign-out: once the renewal is answered, none of her sync's requests goes
+// out, and the reading her other phone stored meanwhile does not come down into the signed-out
+// phone's records.
+TEST_F(TokenRefreshRoadTest, ASyncWaitingOnARenewalEndsWithTheSignOut) {
+  const std::string ada = "ada.first@example.org";
+  standIn().addUser(ada, kPassword);
+  startSignedIn(ada);
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 600'000;
+  standIn().storeRecords(ada, "/v2/sync/bp",
+                         {platform::Dictionary{{"measurementDate", Value(taken)},
+                                               {"modifiedDate", Value(taken)},
+                                               {"timeZone", Value("0")},
+                                               {"systolic", Value("138")},
+                                               {"diastolic", Value("88")},
+                                               {"pulse", Value("64")},
+                                               {"measurementLocalDate", Value(taken)}}});
+  holdTheRenewalAnHourLater();
+  standIn().clearJournal();
+  signOutOnTheProfile(app());
+
+  standIn().releaseHeld();
+  settleRunLoop(app(), 60);
+  EXPECT_EQ(requested(), std::vector<std::string>{"POST /login"})
+      << "only the held renewal is answered";
+  EXPECT_FALSE(Authentication::isUserLoggedIn());
+  EXPECT_FALSE(vantaline::TokenRefreshQueueManager::shared().tokenRefreshOperation());
+  EXPECT_EQ(vantaline::TokenRefreshQueueManager::shared().operationQueue()->operationCount(), 0u);
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  for (const auto& reading : database->objects<vantaline::BloodPressure>().toVector())
+    EXPECT_NE(reading.startDate(), taken) << "her reading came down after she signed out";
+}
+
 }  // namespace
 }  // namespace apptest

@@ -5,6 +5,7 @@
 
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "ui/UserDefaultsStore.h"
 
 namespace vantaline {
 
@@ -50,7 +51,8 @@ RequestOperation::RequestOperation(Token,
       performer_(std::move(performer)),
       answer_(std::make_shared<Answer>()),
       repeated_(repeated),
-      refreshToken_(WebService::storedRefreshToken()) {
+      refreshToken_(WebService::storedRefreshToken()),
+      userEmail_(UserDefaultsStore::userEmail().value_or("")) {
   answer_->completion = std::move(completion);
 }
 
@@ -94,8 +96,9 @@ void RequestOperation::main() {
   }
   performer_->perform(
       request_,
-      [weak, answer = answer_](const platform::Dictionary& response) {
-        answer->deliver(response);
+      [weak, answer = answer_, user = userEmail_](const platform::Dictionary& response) {
+        const bool sameUser = UserDefaultsStore::userEmail().value_or("") == user;
+        answer->deliver(sameUser ? response : cancelledAnswer());
         if (auto operation = weak.lock())
           operation->finish();
       },

@@ -1,5 +1,6 @@
-// The renewal of the access token on the roads of the started app: a renewal still under way
-// when its user signs out and another signs in on the same phone.
+// Signed-in requests on the roads of the started app when their user signs out while they are
+// under way, and another user signs in on the same phone: a renewal of the token, the sync
+// waiting behind it, a download on its way.
 #include <algorithm>
 
 #include "account/SignInTableViewCell.h"
@@ -210,6 +211,44 @@ TEST_F(TokenRefreshRoadTest, ASyncWaitingOnARenewalEndsWithTheSignOut) {
   ASSERT_TRUE(database);
   for (const auto& reading : database->objects<vantaline::BloodPressure>().toVector())
     EXPECT_NE(reading.startDate(), taken) << "her reading came down after she signed out";
+}
+
+// Ada's download of her readings is on its way when she signs out and Bea signs in: its late
+// answer is not stored into Bea's records.
+TEST_F(TokenRefreshRoadTest, ADownloadAnsweredAfterAnotherUserSignedInIsNotStoredForHer) {
+  const std::string ada = "ada.first@example.org";
+  const std::string bea = "bea.second@example.org";
+  standIn().addUser(ada, kPassword);
+  standIn().addUser(bea, kPassword);
+  standIn().updateProfile(
+      bea, {{"country", Value("US")}, {"goals", platform::Dictionary{{"steps", Value("8000")}}}});
+  startSignedIn(ada);
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 600'000;
+  standIn().storeRecords(ada, "/v2/sync/bp",
+                         {platform::Dictionary{{"measurementDate", Value(taken)},
+                                               {"modifiedDate", Value(taken)},
+                                               {"timeZone", Value("0")},
+                                               {"systolic", Value("138")},
+                                               {"diastolic", Value("88")},
+                                               {"pulse", Value("64")},
+                                               {"measurementLocalDate", Value(taken)}}});
+  standIn().addFault("/v2/sync/bp", sim::WebServiceStandIn::Fault::held());
+  setOnline(false);
+  settleRunLoop(app(), 1);
+  setOnline(true);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(standIn().heldCount(), 1u) << "her download waits for its answer";
+  signOutOnTheProfile(app());
+  signInOnTheScreen(bea);
+  ASSERT_EQ(standIn().heldCount(), 1u) << "Bea signed in while it still waited";
+  ASSERT_TRUE(Authentication::isUserLoggedIn());
+  standIn().releaseHeld();
+  settleRunLoop(app(), 30);
+  auto database = refreshedDatabase();
+  ASSERT_TRUE(database);
+  for (const auto& reading : database->objects<vantaline::BloodPressure>().toVector())
+    EXPECT_NE(reading.startDate(), taken) << "Ada's reading in Bea's records";
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ void clearLoginState() {
   defaults->removeObjectForKey("isUserLoggedIn");
   Authentication::removeUserLoggedIn();
   defaults->synchronize();
+  // Nothing more of the signed-out user's synchronisation goes out or is stored.
+  shellRoutes().stopSynchronisationAfterSignOut();
   DataManager::shared().openDatabase(false);
   shellRoutes().showSplashAfterSignOut();
 }

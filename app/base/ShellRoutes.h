@@ -1,6 +1,7 @@
 // What the lower layers ask of the shell: of its deep-link manager, to open an address now, open
 // the link that waited for the dashboard, or forget the waiting link; to put a new splash
-// screen at the window's root after a sign-out; and to open a screen of the main tab bar by its
+// screen at the window's root after a sign-out, and to stop the synchronisation the signed-out
+// user left running; and to open a screen of the main tab bar by its
 // class name and menu key when the tab bar is the window's root (running `beforeShowing` first,
 // and only then). The shell installs the answers as the library
 // loads; before that nothing is opened.
@@ -16,6 +17,7 @@ struct ShellRoutes {
   std::function<void()> openPending;
   std::function<void()> dropPending;
   std::function<void()> splashAfterSignOut;
+  std::function<void()> stopSyncAfterSignOut;
   std::function<void(const std::string& identifier,
                      const std::string& menuKey,
                      const std::function<void()>& beforeShowing)>
@@ -36,6 +38,10 @@ struct ShellRoutes {
   void showSplashAfterSignOut() const {
     if (splashAfterSignOut)
       splashAfterSignOut();
+  }
+  void stopSynchronisationAfterSignOut() const {
+    if (stopSyncAfterSignOut)
+      stopSyncAfterSignOut();
   }
   void showTabBarScreen(const std::string& identifier,
                         const std::string& menuKey,

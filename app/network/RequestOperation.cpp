@@ -3,7 +3,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "ui/UserDefaultsStore.h"
 
 namespace vantaline {
 
@@ -48,7 +50,9 @@ RequestOperation::RequestOperation(Token,
     : request_(std::move(request)),
       performer_(std::move(performer)),
       answer_(std::make_shared<Answer>()),
-      repeated_(repeated) {
+      repeated_(repeated),
+      refreshToken_(WebService::storedRefreshToken()),
+      userEmail_(UserDefaultsStore::userEmail().value_or("")) {
   answer_->completion = std::move(completion);
 }
 
@@ -92,8 +96,9 @@ void RequestOperation::main() {
   }
   performer_->perform(
       request_,
-      [weak, answer = answer_](const platform::Dictionary& response) {
-        answer->deliver(response);
+      [weak, answer = answer_, user = userEmail_](const platform::Dictionary& response) {
+        const bool sameUser = UserDefaultsStore::userEmail().value_or("") == user;
+        answer->deliver(sameUser ? response : cancelledAnswer());
         if (auto operation = weak.lock())
           operation->finish();
       },

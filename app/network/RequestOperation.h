@@ -4,7 +4,8 @@
 // answered exactly once: an operation cancelled before it sent its request answers, on the main
 // queue when it finishes, the answer given with cancel(withAnswer) or else
 // {"success": false, "message": "cancelled"}, as a cancelled transfer would; a request that was
-// sent is answered by its own answer.
+// sent is answered by its own answer, unless another user has signed in by the time it comes:
+// then by the cancelled answer.
 //
 // A first sending meets "INVALID_TOKEN" with a token refresh and one more sending: the operation
 // finishes at once (its place in the queue is free) and the operation of the second sending
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "network/RequestPerformer.h"
 #include "platform/dispatch/AsyncOperation.h"
@@ -31,6 +33,12 @@ class RequestOperation : public platform::AsyncOperation {
 
   const std::shared_ptr<const RequestTypeProtocol>& request() const { return request_; }
   bool isRepeated() const { return repeated_; }
+  // The refresh token stored when the operation was made: the sign-in it was queued under.
+  const std::string& refreshToken() const { return refreshToken_; }
+  // The stored address of the user it was made for; an answer that arrives when another user's
+  // address is stored (another user signed in meanwhile) reaches the caller as the cancelled
+  // answer, so that nothing of it is stored for the new user.
+  const std::string& userEmail() const { return userEmail_; }
   void main() override;
   // Cancels the operation; if it has not sent its request, its caller receives `answer`.
   void cancel(platform::Dictionary answer);
@@ -54,6 +62,8 @@ class RequestOperation : public platform::AsyncOperation {
   std::shared_ptr<RequestPerformer> performer_;
   std::shared_ptr<Answer> answer_;
   bool repeated_;
+  std::string refreshToken_;
+  std::string userEmail_;
 };
 
 }  // namespace vantaline

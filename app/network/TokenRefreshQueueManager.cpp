@@ -123,8 +123,14 @@ void TokenRefreshQueueManager::finishRefresh(
     if (!operation || tokenRefreshOperation_ != operation)
       return;
     tokenRefreshOperation_.reset();
-    if (!operation->isSuccessful()) {
-      const TokenRefreshResult result = operation->result();
+    const TokenRefreshResult result = operation->result();
+    if (result.outdated) {
+      // The requests of the ended sign-in are given up; those queued since go with their own.
+      for (const auto& waiting : queue_->operations())
+        if (auto request = std::dynamic_pointer_cast<RequestOperation>(waiting);
+            request && request->refreshToken() == result.refreshToken)
+          request->cancel(RequestOperation::cancelledAnswer());
+    } else if (!operation->isSuccessful()) {
       signOut = result.refused;
       const platform::Dictionary answer =
           result.refused ? RequestOperation::cancelledAnswer() : result.failure;

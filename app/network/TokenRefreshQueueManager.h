@@ -13,7 +13,10 @@
 //    out ("forceLogoutUser");
 //  - the attempts failed in transport or with a status of 500 and above: every waiting request is
 //    answered with that failure, the user and the tokens stay, and the next request that finds
-//    the token expiring, or is answered "INVALID_TOKEN", starts a new refresh.
+//    the token expiring, or is answered "INVALID_TOKEN", starts a new refresh;
+//  - the answer came after its user signed out (and perhaps another signed in): nothing of it is
+//    taken, the requests queued under the ended sign-in are answered with the cancelled answer,
+//    and those queued since under the new one go out with its token; nobody is signed out.
 // One process-wide instance, made on first use and never freed; between tests a fresh queue takes
 // the place of the old one, whose waiting callers are each answered once, and a refresh in flight
 // is forgotten.

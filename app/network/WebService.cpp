@@ -21,6 +21,7 @@
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLError.h"
+#include "ui/UserDefaultsStore.h"
 
 namespace vantaline {
 
@@ -116,13 +117,23 @@ void WebService::perform(std::shared_ptr<const RequestTypeProtocol> request,
        });
 }
 
+std::string WebService::storedRefreshToken() {
+  return platform::Keychain::string(Authentication::keychainService(), "refreshToken").value_or("");
+}
+
 void WebService::refreshAuthentication(std::function<void(const TokenRefreshResult&)> completion) {
-  auto request =
-      std::make_shared<AuthenticationRequestType>(AuthenticationRequestType::refreshAuthentication(
-          platform::Keychain::string(Authentication::keychainService(), "refreshToken")
-              .value_or("")));
-  send(request, [self = shared_from_this(), request,
+  std::string sent = storedRefreshToken();
+  const bool signedIn = UserDefaultsStore::isUserLoggedIn();
+  auto request = std::make_shared<AuthenticationRequestType>(
+      AuthenticationRequestType::refreshAuthentication(sent));
+  send(request, [self = shared_from_this(), request, sent = std::move(sent), signedIn,
                  completion = std::move(completion)](const platform::net::DataResponse& response) {
+    if ((signedIn && !UserDefaultsStore::isUserLoggedIn()) || storedRefreshToken() != sent) {
+      // Signed out since, or another sign-in stored its own tokens: this answer is nobody's now.
+      self->retryCount_ = 0;
+      completion(TokenRefreshResult::outdatedResult(sent));
+      return;
+    }
     const bool fromService = !response.error && response.response &&
                              ResponseEnvelope::decode(response.response->body).has_value();
     self->handleResponse(

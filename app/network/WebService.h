@@ -71,9 +71,28 @@ struct TokenRefreshResult {
   // For a failure that is not a refusal: the answer of the last attempt (a transport failure, a
   // status of 500 or more, an unreadable body), which the waiting requests receive.
   platform::Dictionary failure{{"success", false}, {"message", "cancelled"}};
+  // The answer came after the user it was for signed out (another may have signed in since): it
+  // was neither taken nor tried again, and only the requests queued under the refresh token it
+  // sent (`refreshToken`) are given up.
+  bool outdated = false;
+  std::string refreshToken;
 
-  static TokenRefreshResult success() { return TokenRefreshResult{true, false, {}}; }
-  static TokenRefreshResult refusedResult() { return TokenRefreshResult{false, true, {}}; }
+  static TokenRefreshResult success() {
+    TokenRefreshResult result;
+    result.succeeded = true;
+    return result;
+  }
+  static TokenRefreshResult refusedResult() {
+    TokenRefreshResult result;
+    result.refused = true;
+    return result;
+  }
+  static TokenRefreshResult outdatedResult(std::string sentRefreshToken) {
+    TokenRefreshResult result;
+    result.outdated = true;
+    result.refreshToken = std::move(sentRefreshToken);
+    return result;
+  }
 };
 
 class WebService : public RequestPerformer, public std::enable_shared_from_this<WebService> {
@@ -110,13 +129,21 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   // "/login" {"refreshToken"} sent at once on the calling thread, without a reachability test and
   // outside the queue. Success stores the tokens (Authentication::saveTokens) and sets retryCount
   // to 0; a failure is tried again at once while retryCount is below 3 (the refresh token read
-  // again), then reported with retryCount back at 0. The completion runs on the main queue.
+  // again), then reported with retryCount back at 0. An answer that comes after the user who was
+  // signed in when it was sent has signed out, or when another refresh token is stored (another
+  // sign-in), belongs to a session that has ended: it is reported outdated, without being taken,
+  // acted on or tried again.
+  // The completion runs on the main queue.
   void refreshAuthentication(std::function<void(const TokenRefreshResult&)> completion);
   // The answer of one refresh attempt (fromService: the service's own JSON object, not a failure
   // built here).
   void handleRefreshAuthentication(const platform::Dictionary& answer,
                                    bool fromService,
                                    std::function<void(const TokenRefreshResult&)> completion);
+
+  // The refresh token stored now (the empty text when none is): which sign-in a request or a
+  // refresh belongs to.
+  static std::string storedRefreshToken();
 
   // On the main queue, without sending: "NO_INTERNET_CONNECTION" for a signed-in user (the
   // marker file), "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER" otherwise; reported with code "0".

@@ -17,6 +17,7 @@
 #include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/SplashViewController.h"
+#include "sync/SynchronizationManager.h"
 
 namespace vantaline {
 
@@ -49,7 +50,8 @@ void updateSessionState(bool loggedIn,
   splash.show(next);
 }
 
-// After a sign-out the window gets a new splash screen, not started by the launch.
+// After a sign-out the window gets a new splash screen, not started by the launch, and the
+// synchronisation jobs still queued or running are cancelled.
 const bool splashAfterSignOutInstalled = [] {
   shellRoutes().splashAfterSignOut = [] {
     auto delegate = AppDelegate::current();
@@ -63,6 +65,7 @@ const bool splashAfterSignOutInstalled = [] {
     delegate->window()->setRootViewController(BaseNavigationController::make(splash));
     delegate->window()->makeKeyAndVisible();
   };
+  shellRoutes().stopSyncAfterSignOut = [] { SynchronizationManager::shared().cancelAllQueues(); };
   return true;
 }();
 

@@ -109,7 +109,7 @@ SynchronizationManager::SynchronizationManager() {
   };
 }
 
-void SynchronizationManager::resetForTesting() {
+void SynchronizationManager::cancelAllQueues() {
   std::lock_guard lock(mutex_);
   for (const auto* queue :
        {&vitalOperationQueue, &profileOperationQueue, &deviceOperationQueue,
@@ -120,6 +120,11 @@ void SynchronizationManager::resetForTesting() {
         &syncAllBPAppleHealthOperationQueue, &reminderOperationQueue})
     if (*queue)
       (*queue)->cancelAllOperations();
+}
+
+void SynchronizationManager::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  cancelAllQueues();
   reachabilityManager = platform::net::NetworkReachabilityManager::create();
   vitalOperationQueue = syncmanager::makeQueue(true);
   profileOperationQueue = syncmanager::makeQueue(false);

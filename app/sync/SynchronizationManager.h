@@ -72,6 +72,8 @@ class SynchronizationManager {
   void syncDevices();
   // Cancels every job of the vital, profile, sync-all and health-store sync-all queues.
   void cancelCloudQueues();
+  // Cancels every job of every queue (at sign-out): a running job stops before its next request.
+  void cancelAllQueues();
 
   // The cloud gate: the CloudUser feature exists and is enabled.
   static bool isCloudUser();

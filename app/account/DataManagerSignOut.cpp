@@ -16,6 +16,7 @@
 #include "medication/ReminderManager.h"
 #include "migration/TDGlobalDataMigrationErrorManager.h"
 #include "migration/TDGlobalMigrationManager.h"
+#include "network/TokenRefreshQueueManager.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -69,6 +70,7 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   // system that tells letter case apart it is a folder of its own.
   Utilities::removeAllFiles("StandardReport");
   Authentication::clearTokens();
+  TokenRefreshQueueManager::shared().endSession();
   HealthAppManager::shared().stopObservingChanges();
   ShareReportManager::removeMeasurementsReport();
   WQNotifications::shared().removePendingNotifications("reminder");
@@ -133,6 +135,7 @@ void DataManager::resetToSignIn() {
   clearSignedInState();
   // A forced sign-out must not leave the signed-out user's tokens behind.
   Authentication::clearTokens();
+  TokenRefreshQueueManager::shared().endSession();
   if (signInPresenter)
     signInPresenter();
 }

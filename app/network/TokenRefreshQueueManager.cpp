@@ -141,6 +141,20 @@ void TokenRefreshQueueManager::finishRefresh(
     WebService::forceLogoutIfLoggedIn();
 }
 
+void TokenRefreshQueueManager::endSession() {
+  std::lock_guard lock(mutex_);
+  if (!tokenRefreshOperation_)
+    return;
+  tokenRefreshOperation_.reset();
+  for (const auto& waiting : queue_->operations()) {
+    if (auto request = std::dynamic_pointer_cast<RequestOperation>(waiting))
+      request->cancel(RequestOperation::cancelledAnswer());
+    else
+      waiting->cancel();
+  }
+  queue_->resume();
+}
+
 void TokenRefreshQueueManager::reset() {
   std::shared_ptr<platform::OperationQueue> earlier;
   {

@@ -14,6 +14,8 @@
 //  - the attempts failed in transport or with a status of 500 and above: every waiting request is
 //    answered with that failure, the user and the tokens stay, and the next request that finds
 //    the token expiring, or is answered "INVALID_TOKEN", starts a new refresh.
+// A sign-out ends the session (endSession): a refresh still out is forgotten and what waited for
+// it is answered as cancelled, so the next user's requests neither wait for it nor go out with it.
 // One process-wide instance, made on first use and never freed; between tests a fresh queue takes
 // the place of the old one, whose waiting callers are each answered once, and a refresh in flight
 // is forgotten.
@@ -59,6 +61,12 @@ class TokenRefreshQueueManager {
   void retryAfterRefresh(std::shared_ptr<const RequestTypeProtocol> request,
                          std::shared_ptr<RequestPerformer> performer,
                          ResponseCompletion completion);
+
+  // The signed-in session ended (a sign-out): a refresh still on its way is forgotten, so that its
+  // end changes nothing, every request still waiting behind it is answered once with the
+  // cancelled answer of RequestOperation, and the queue runs again for the next session. Nothing
+  // when no refresh is marked.
+  void endSession();
 
   // On the main queue: holds the queue (again), and starts the marked refresh with
   // refreshOperationFinished as its completion block. Nothing when no refresh is marked.

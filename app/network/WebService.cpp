@@ -116,19 +116,38 @@ void WebService::perform(std::shared_ptr<const RequestTypeProtocol> request,
        });
 }
 
+namespace webservice {
+
+std::string storedRefreshToken() {
+  return platform::Keychain::string(Authentication::keychainService(), "refreshToken").value_or("");
+}
+
+}  // namespace webservice
+
 void WebService::refreshAuthentication(std::function<void(const TokenRefreshResult&)> completion) {
-  auto request =
-      std::make_shared<AuthenticationRequestType>(AuthenticationRequestType::refreshAuthentication(
-          platform::Keychain::string(Authentication::keychainService(), "refreshToken")
-              .value_or("")));
-  send(request, [self = shared_from_this(), request,
+  refreshAuthentication(webservice::storedRefreshToken(), std::move(completion));
+}
+
+void WebService::refreshAuthentication(const std::string& refreshToken,
+                                       std::function<void(const TokenRefreshResult&)> completion) {
+  auto request = std::make_shared<AuthenticationRequestType>(
+      AuthenticationRequestType::refreshAuthentication(refreshToken));
+  send(request, [self = shared_from_this(), request, refreshToken,
                  completion = std::move(completion)](const platform::net::DataResponse& response) {
+    // The session the refresh was for ended while it was out (a sign-out, perhaps another user
+    // signed in since): its tokens are not stored over the present ones, it signs nobody out,
+    // and the requests that waited for it are not sent with another session's tokens.
+    if (webservice::storedRefreshToken() != refreshToken) {
+      self->retryCount_ = 0;
+      completion(TokenRefreshResult{});
+      return;
+    }
     const bool fromService = !response.error && response.response &&
                              ResponseEnvelope::decode(response.response->body).has_value();
     self->handleResponse(
         response, request,
-        [self, fromService, completion](const platform::Dictionary& answer) {
-          self->handleRefreshAuthentication(answer, fromService, completion);
+        [self, fromService, refreshToken, completion](const platform::Dictionary& answer) {
+          self->handleRefreshAuthentication(answer, fromService, refreshToken, completion);
         },
         InvalidTokenHandling::deliver());
   });
@@ -137,6 +156,15 @@ void WebService::refreshAuthentication(std::function<void(const TokenRefreshResu
 void WebService::handleRefreshAuthentication(
     const platform::Dictionary& answer,
     bool fromService,
+    std::function<void(const TokenRefreshResult&)> completion) {
+  handleRefreshAuthentication(answer, fromService, webservice::storedRefreshToken(),
+                              std::move(completion));
+}
+
+void WebService::handleRefreshAuthentication(
+    const platform::Dictionary& answer,
+    bool fromService,
+    const std::string& refreshToken,
     std::function<void(const TokenRefreshResult&)> completion) {
   if (answer["success"] == platform::Value(true)) {
     Authentication::saveTokens(answer);
@@ -154,7 +182,7 @@ void WebService::handleRefreshAuthentication(
     return;
   }
   ++retryCount_;
-  refreshAuthentication(std::move(completion));
+  refreshAuthentication(refreshToken, std::move(completion));
 }
 
 void WebService::handleResponse(const platform::net::DataResponse& response,

@@ -109,13 +109,20 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   // Exchanges the stored refresh token (the empty text when none is stored) for new tokens:
   // "/login" {"refreshToken"} sent at once on the calling thread, without a reachability test and
   // outside the queue. Success stores the tokens (Authentication::saveTokens) and sets retryCount
-  // to 0; a failure is tried again at once while retryCount is below 3 (the refresh token read
-  // again), then reported with retryCount back at 0. The completion runs on the main queue.
+  // to 0; a failure is tried again at once with the same refresh token while retryCount is below
+  // 3, then reported with retryCount back at 0. An answer that comes when that refresh token is
+  // no longer the stored one (the user signed out meanwhile) is a failure that is no refusal: it
+  // stores nothing and signs nobody out. The completion runs on the main queue.
   void refreshAuthentication(std::function<void(const TokenRefreshResult&)> completion);
   // The answer of one refresh attempt (fromService: the service's own JSON object, not a failure
   // built here).
   void handleRefreshAuthentication(const platform::Dictionary& answer,
                                    bool fromService,
+                                   std::function<void(const TokenRefreshResult&)> completion);
+  // The same for an attempt sent with `refreshToken`, which a further attempt sends again.
+  void handleRefreshAuthentication(const platform::Dictionary& answer,
+                                   bool fromService,
+                                   const std::string& refreshToken,
                                    std::function<void(const TokenRefreshResult&)> completion);
 
   // On the main queue, without sending: "NO_INTERNET_CONNECTION" for a signed-in user (the
@@ -155,6 +162,9 @@ class WebService : public RequestPerformer, public std::enable_shared_from_this<
   // maintenance check runs on every response.
   void send(const std::shared_ptr<const RequestTypeProtocol>& request,
             std::function<void(const platform::net::DataResponse&)> handler);
+  // One attempt of the refresh with that refresh token.
+  void refreshAuthentication(const std::string& refreshToken,
+                             std::function<void(const TokenRefreshResult&)> completion);
 
   std::shared_ptr<platform::net::HttpSession> session_;
   int retryCount_ = 0;

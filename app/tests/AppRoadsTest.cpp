@@ -35,8 +35,10 @@
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "health/HealthAppManager.h"
 #include "history/HistoryViewController.h"
+#include "network/TokenRefreshQueueManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/OperationQueue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -1626,6 +1628,76 @@ TEST_F(AppRoadsTest, ADownloadAnsweredAfterAnotherUserSignedInStoresNothingForHi
     EXPECT_NE(reading.startDate(), taken) << "the first user's reading is in the next one's file";
   EXPECT_FALSE(app().isShowingText("176")) << "the next user's dashboard shows none of his";
   EXPECT_TRUE(standIn().records(other, "/v2/sync/bp").empty());
+}
+
+// A user's token runs out and its renewal is still on its way when he signs out and another user
+// signs in on the same phone: the renewal's answer leaves the second user's tokens in place, and
+// what the first user's phone had waiting for it is not sent in the second user's name.
+TEST_F(AppRoadsTest, ATokenRenewalThatOutlivesItsUserLeavesTheNextUsersSessionAlone) {
+  const std::string first = "rhea.renewal@example.org";
+  const std::string other = "odin.next@example.org";
+  for (const auto& email : {first, other}) {
+    standIn().addUser(email, kRoadPassword);
+    standIn().updateProfile(
+        email, {{"country", Value("US")}, {"goals", Dictionary{{"steps", Value("8000")}}}});
+  }
+  standIn().storeRecords(other, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("nodarvix_00000300aa")},
+                                     {"uuid", Value("U-odin")},
+                                     {"app", Value("TDM")}}});
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  signInThroughTheStartedApp(first, kRoadPassword);
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  const auto keychain = [](const char* item) {
+    return platform::Keychain::string(vantaline::Authentication::keychainService(), item)
+        .value_or("");
+  };
+  const std::string firstRefreshToken = keychain("refreshToken");
+  ASSERT_FALSE(firstRefreshToken.empty());
+
+  // The phone learns that its token is about to run out; the network comes back and the sync's
+  // requests wait for the renewal, which the web service holds.
+  vantaline::Authentication::saveTokens(Dictionary{{"accessToken", Value(keychain("accessToken"))},
+                                                   {"refreshToken", Value(firstRefreshToken)},
+                                                   {"idToken", Value(keychain("idToken"))},
+                                                   {"expiresIn", Value(int64_t{30})}});
+  standIn().addFault("/login", sim::WebServiceStandIn::Fault::held());
+  setOnline(false);
+  settleRunLoop(app(), 5);
+  standIn().clearJournal();
+  setOnline(true);
+  settleRunLoop(app(), 5);
+  ASSERT_EQ(standIn().heldCount(), 1u) << "the renewal is on its way";
+  ASSERT_TRUE(vantaline::TokenRefreshQueueManager::shared().operationQueue()->operationCount() > 0)
+      << "requests wait for it";
+
+  signOutOnTheProfile(app());
+  settleRunLoop(app(), 5);
+  signInOnTheScreen(other);
+  settleRunLoop(app(), 10);
+  const std::string otherAccessToken = keychain("accessToken");
+  const std::string otherRefreshToken = keychain("refreshToken");
+  ASSERT_FALSE(otherRefreshToken.empty());
+  ASSERT_NE(otherRefreshToken, firstRefreshToken);
+  const auto otherId = standIn().userOfAccessToken(otherAccessToken);
+  ASSERT_TRUE(otherId) << "signed in with a token the web service issued him";
+
+  standIn().clearJournal();
+  standIn().releaseHeld();
+  settleRunLoop(app(), 10);
+  EXPECT_TRUE(keychain("refreshToken") == otherRefreshToken) << "his refresh token stays";
+  EXPECT_TRUE(keychain("accessToken") == otherAccessToken) << "his access token stays";
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn());
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  for (const auto& entry : standIn().journal()) {
+    if (entry.path == "/login")
+      continue;
+    const auto token = entry.header("Authorization");
+    EXPECT_TRUE(!token || standIn().userOfAccessToken(*token) == otherId)
+        << entry.method << " " << entry.path << " went out in another user's name";
+  }
 }
 
 }  // namespace

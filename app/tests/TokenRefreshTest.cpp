@@ -223,6 +223,47 @@ TEST_F(TokenRefreshTest, ARefusedRefreshTokenAnswersTheWaitingRequestsAndSignsOu
   EXPECT_EQ(TokenRefreshQueueManager::shared().operationQueue()->operationCount(), 0u);
 }
 
+// The refresh of one user's tokens is still out when that user signs out and another signs in:
+// its answer must not replace the new user's tokens, and the request that waited for it must not
+// go out in the new user's session.
+TEST_F(TokenRefreshTest, ARefreshThatOutlivesItsSessionStoresNothingAndSendsNothing) {
+  signInBelieving(3600);
+  vclock().runFor(3550.0);
+  standIn().addFault("/login", WebServiceStandIn::Fault::held());
+  auto waiting = sendOn(WebService::create(), getRequest("/user"));
+  ASSERT_TRUE(vclock().runUntil([&] { return standIn().heldCount() == 1; }, 10.0));
+
+  // Signed out (the tokens and the marker go), then another user signs in.
+  Authentication::clearTokens();
+  Authentication::removeUserLoggedIn();
+  auto other = signInAtStandIn(standIn(), "sam.other@example.org", "Other#Pass-77");
+  Authentication::setUserLoggedIn();
+  secrets_.push_back(other.accessToken);
+  secrets_.push_back(other.refreshToken);
+  standIn().releaseHeld();
+  EXPECT_TRUE(vclock().runUntil([&] { return waiting->calls > 0; }, 30.0));
+  vclock().runFor(2.0);
+
+  EXPECT_TRUE(storedAccessToken() == other.accessToken) << "the new user's access token stays";
+  EXPECT_TRUE(platform::Keychain::string(Authentication::keychainService(), "refreshToken") ==
+              other.refreshToken)
+      << "the new user's refresh token stays";
+  EXPECT_EQ(waiting->calls, 1);
+  ASSERT_TRUE(waiting->response);
+  EXPECT_EQ(waiting->response->get("success"), Value(false));
+  EXPECT_EQ(waiting->response->get("data"), Value());
+  EXPECT_EQ(paths(), std::vector<std::string>{"POST /login 200"}) << "the waiting request stays";
+  EXPECT_EQ(forceLogouts(), 0);
+  EXPECT_TRUE(Authentication::isUserLoggedIn());
+  EXPECT_FALSE(TokenRefreshQueueManager::shared().tokenRefreshOperation());
+  EXPECT_FALSE(TokenRefreshQueueManager::shared().operationQueue()->isSuspended());
+
+  // The new session refreshes with its own token when its time comes.
+  standIn().clearJournal();
+  EXPECT_EQ(sendAndAwait(getRequest("/user"))["success"], Value(true));
+  EXPECT_TRUE(standIn().journal().back().header("Authorization") == other.accessToken);
+}
+
 TEST_F(TokenRefreshTest, AResetLeavesNoRequestInTheQueueAlsoOneStillWaitingForItsAnswer) {
   signInBelieving(100000);
   standIn().addFault("/user", WebServiceStandIn::Fault::held());

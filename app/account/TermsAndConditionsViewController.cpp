@@ -4,6 +4,7 @@
 #include "account/PolicyDocumentViewControllers.h"
 #include "account/SignUpViewController.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserProfile.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -296,6 +297,7 @@ void TermsAndConditionsViewController::refreshData() {
 
 void TermsAndConditionsViewController::reloadTerms() {
   platform::ui::ActivityIndicatorOverlay::hide(view());
+  showStoredCloudChoice();
   if (viewModel->stateFieldTermGroup && termsStateHeader) {
     termsStateHeader->setHidden(false);
     termsStateHeader->configure(viewModel->userAccount);
@@ -318,6 +320,21 @@ void TermsAndConditionsViewController::reloadTerms() {
     });
   }
   updateSubmitButton();
+}
+
+// The options list ships the cloud opt-out unticked. An existing account that keeps its readings
+// on the phone sees it ticked, as it chose before: submitting the box as shown keeps that choice,
+// and only unticking it moves the account to the cloud.
+void TermsAndConditionsViewController::showStoredCloudChoice() {
+  if (!isMigratedUserWithPendingTermsAgreement)
+    return;
+  auto cloudOption = firstOption(TermsInfo::FeatureType::cloud);
+  if (!cloudOption || cloudOption->purposeId || cloudOption->userSelection)
+    return;
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail()))
+    return;
+  if (!UserProfileManager::isCloudFeatureEnabled())
+    cloudOption->selected = true;
 }
 
 void TermsAndConditionsViewController::updateSubmitButton() {

@@ -91,6 +91,7 @@ class TermsAndConditionsViewController : public BaseViewController,
   // --- Options, ticks and the state ---
   void refreshData() override;
   void reloadTerms();
+  void showStoredCloudChoice();
   void updateSubmitButton();
   void checkboxDidChange(CustomCheckBox& checkBox) override;
   void showStatePicker(const std::vector<platform::Dictionary>& states,

@@ -280,9 +280,20 @@ double TermsAndConditionsViewController::heightForHeaderInSection(platform::ui::
   return termsscreen::kHeaderHeight;
 }
 
-double TermsAndConditionsViewController::heightForRowAt(platform::ui::TableView&,
-                                                        platform::ui::IndexPath) {
-  return termsscreen::kRowHeight;
+// A row takes the lines its option's text needs (a long translation among them), at least the
+// height of one with two lines.
+double TermsAndConditionsViewController::heightForRowAt(platform::ui::TableView& table,
+                                                        platform::ui::IndexPath ip) {
+  if (!viewModel->termsGroups || ip.section < 0 || ip.row < 0 ||
+      static_cast<size_t>(ip.section) >= viewModel->termsGroups->size())
+    return termsscreen::kRowHeight;
+  const auto& list = (*viewModel->termsGroups)[static_cast<size_t>(ip.section)]->termsInfoList;
+  if (static_cast<size_t>(ip.row) >= list.size() || !list[static_cast<size_t>(ip.row)]->description)
+    return termsscreen::kRowHeight;
+  if (!sizingCell_)
+    sizingCell_ = TermsTableViewCell::create();
+  sizingCell_->configure(list[static_cast<size_t>(ip.row)]);
+  return sizingCell_->heightFitting(table.bounds().size.width, termsscreen::kRowHeight);
 }
 
 // --- Options, ticks and the state

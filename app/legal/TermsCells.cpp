@@ -140,6 +140,12 @@ void TermsTableViewCell::layoutSubviews() {
   placeFromLeadingEdge(content, *checkBox, {kBoxInset, middle - kBoxSide / 2, kBoxSide, kBoxSide});
 }
 
+double TermsTableViewCell::heightFitting(double width, double minimum) const {
+  const double textWidth = std::max(1.0, width - kDescriptionInset - kTrailingInset);
+  const double text = descriptionLabel->sizeThatFits({textWidth, 0}).height;
+  return std::max(minimum, std::ceil(text) + 2 * kDescriptionTop);
+}
+
 void TermsTableViewCell::configure(const std::shared_ptr<TermsInfo>& option) {
   if (!option)
     return;

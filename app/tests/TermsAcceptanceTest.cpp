@@ -1468,5 +1468,48 @@ TEST_F(TermsAcceptanceTest, InArabicThePhoneShowsEveryTitleWholeAndTheBoxesOnThe
   expectTheListFillsItsColumn(app(), *terms, true, false, "Terms-phone-ar.png");
 }
 
+// Every option's text is read whole before it is ticked, in each language the app ships, on a
+// phone: a row takes the lines its text needs, and the title names the whole screen.
+TEST_F(TermsAcceptanceTest, EveryOptionShowsItsWholeTextInEachLanguage) {
+  bool first = true;
+  for (const std::string language : {"en", "de", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    if (!first)
+      restart();
+    first = false;
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    vantaline::RegionSettingsManager::shared().applyAppLanguage();
+    auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+    ASSERT_TRUE(terms->viewModel->termsGroups);
+    int checked = 0;
+    const auto& groups = *terms->viewModel->termsGroups;
+    for (size_t section = 0; section < groups.size(); ++section)
+      for (size_t row = 0; row < groups[section]->termsInfoList.size(); ++row) {
+        const platform::ui::IndexPath path{static_cast<int>(section), static_cast<int>(row)};
+        terms->termsTableView->scrollToRow(path, platform::ui::TableViewScrollPosition::middle,
+                                           false);
+        app().settle();
+        auto cell = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(
+            terms->termsTableView->cellForRow(path));
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(cell->descriptionLabel->text());
+        EXPECT_FALSE(cell->descriptionLabel->text().empty());
+        EXPECT_FALSE(cell->descriptionLabel->textIsCut()) << "the text is cut off";
+        const auto box = cell->checkBox->frame();
+        EXPECT_GE(box.minY(), 0);
+        EXPECT_LE(box.maxY(), cell->contentView()->bounds().size.height);
+        ++checked;
+      }
+    EXPECT_EQ(checked, 5) << "the EU list's options";
+    auto title = std::dynamic_pointer_cast<platform::ui::Label>(terms->navigationItem().titleView);
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->textIsCut()) << "title: " << title->text();
+    settleRunLoop(app(), 1);
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    auto written = platform::ui::snapshot(folder / ("Terms-phone-" + language + "-options.png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+}
+
 }  // namespace
 }  // namespace apptest

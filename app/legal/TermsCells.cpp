@@ -141,7 +141,10 @@ void TermsTableViewCell::layoutSubviews() {
 }
 
 double TermsTableViewCell::heightFitting(double width, double minimum) const {
-  const double textWidth = std::max(1.0, width - kDescriptionInset - kTrailingInset);
+  // Before the table has its width there is no line length to measure at.
+  const double textWidth = width - kDescriptionInset - kTrailingInset;
+  if (textWidth <= 0)
+    return minimum;
   const double text = descriptionLabel->sizeThatFits({textWidth, 0}).height;
   return std::max(minimum, std::ceil(text) + 2 * kDescriptionTop);
 }

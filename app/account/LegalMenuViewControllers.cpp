@@ -300,6 +300,14 @@ RegulatoryViewController::RegulatoryViewController() {
   declareOutlet("udiNumberLabel", udiNumberLabel);
   declareOutlet("udiNumberView", udiNumberView);
   declareOutlet("modelNumberView", modelNumberView);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
+}
+
+void RegulatoryViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  // Laid out again at once only when a margin changed (a pass of its own would come back here).
+  if (applyPadHorizontalMargin(spaceConstraints, 0.67, 16))
+    view()->layoutIfNeeded();
 }
 
 std::string RegulatoryViewController::udiText() {

@@ -119,8 +119,11 @@ class RegulatoryViewController : public BaseViewController {
   std::shared_ptr<platform::ui::Label> udiNumberLabel;
   std::shared_ptr<platform::ui::View> udiNumberView;
   std::shared_ptr<platform::ui::View> modelNumberView;
+  // The side margins of the labelling's column: on a tablet its middle column, as the other forms.
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
 
   // "(01)" + GTIN + "(8012)" + the ECG software version.
   static std::string udiText();

@@ -4,6 +4,7 @@
 #include "account/PolicyDocumentViewControllers.h"
 #include "account/SignUpViewController.h"
 #include "analytics/WQAnalytics.h"
+#include "data/UserProfile.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -279,9 +280,20 @@ double TermsAndConditionsViewController::heightForHeaderInSection(platform::ui::
   return termsscreen::kHeaderHeight;
 }
 
-double TermsAndConditionsViewController::heightForRowAt(platform::ui::TableView&,
-                                                        platform::ui::IndexPath) {
-  return termsscreen::kRowHeight;
+// A row takes the lines its option's text needs (a long translation among them), at least the
+// height of one with two lines.
+double TermsAndConditionsViewController::heightForRowAt(platform::ui::TableView& table,
+                                                        platform::ui::IndexPath ip) {
+  if (!viewModel->termsGroups || ip.section < 0 || ip.row < 0 ||
+      static_cast<size_t>(ip.section) >= viewModel->termsGroups->size())
+    return termsscreen::kRowHeight;
+  const auto& list = (*viewModel->termsGroups)[static_cast<size_t>(ip.section)]->termsInfoList;
+  if (static_cast<size_t>(ip.row) >= list.size() || !list[static_cast<size_t>(ip.row)]->description)
+    return termsscreen::kRowHeight;
+  if (!sizingCell_)
+    sizingCell_ = TermsTableViewCell::create();
+  sizingCell_->configure(list[static_cast<size_t>(ip.row)]);
+  return sizingCell_->heightFitting(table.bounds().size.width, termsscreen::kRowHeight);
 }
 
 // --- Options, ticks and the state
@@ -296,6 +308,7 @@ void TermsAndConditionsViewController::refreshData() {
 
 void TermsAndConditionsViewController::reloadTerms() {
   platform::ui::ActivityIndicatorOverlay::hide(view());
+  showStoredCloudChoice();
   if (viewModel->stateFieldTermGroup && termsStateHeader) {
     termsStateHeader->setHidden(false);
     termsStateHeader->configure(viewModel->userAccount);
@@ -318,6 +331,21 @@ void TermsAndConditionsViewController::reloadTerms() {
     });
   }
   updateSubmitButton();
+}
+
+// The options list ships the cloud opt-out unticked. An existing account that keeps its readings
+// on the phone sees it ticked, as it chose before: submitting the box as shown keeps that choice,
+// and only unticking it moves the account to the cloud.
+void TermsAndConditionsViewController::showStoredCloudChoice() {
+  if (!isMigratedUserWithPendingTermsAgreement)
+    return;
+  auto cloudOption = firstOption(TermsInfo::FeatureType::cloud);
+  if (!cloudOption || cloudOption->purposeId || cloudOption->userSelection)
+    return;
+  if (!UserProfile::fetch(UserProfileManager::currentUserEmail()))
+    return;
+  if (!UserProfileManager::isCloudFeatureEnabled())
+    cloudOption->selected = true;
 }
 
 void TermsAndConditionsViewController::updateSubmitButton() {

@@ -91,6 +91,7 @@ class TermsAndConditionsViewController : public BaseViewController,
   // --- Options, ticks and the state ---
   void refreshData() override;
   void reloadTerms();
+  void showStoredCloudChoice();
   void updateSubmitButton();
   void checkboxDidChange(CustomCheckBox& checkBox) override;
   void showStatePicker(const std::vector<platform::Dictionary>& states,
@@ -145,6 +146,9 @@ class TermsAndConditionsViewController : public BaseViewController,
   void showErrorAlert(const std::string& message);
   // The tabs recomputed and a new dashboard as the root, on the main queue.
   static void showDashboardOnMain();
+
+  // Measures the rows: configured with an option, never shown.
+  std::shared_ptr<TermsTableViewCell> sizingCell_;
 };
 
 // The error table's text for "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER", localised (the

@@ -165,8 +165,11 @@ std::function<void(platform::Dictionary&)> TermsAndConditionsViewController::mak
   std::optional<bool> marketingChoice;
   if (auto marketing = firstOption(TermsInfo::FeatureType::marketing))
     marketingChoice = marketing->selected;
-  auto cloudOption = firstOption(TermsInfo::FeatureType::cloud);
-  const bool cloudOptOut = cloudOption && cloudOption->selected.value_or(false);
+  // The cloud choice the user made on the screen; none when the list asked nothing about it, and
+  // the account then keeps where its readings go.
+  std::optional<bool> cloudOptOut;
+  if (auto cloudOption = firstOption(TermsInfo::FeatureType::cloud))
+    cloudOptOut = cloudOption->selected;
   const auto state = viewModel->userAccount ? viewModel->userAccount->selectedState : std::nullopt;
   return
       [profile, consentManaged, marketingChoice, cloudOptOut, state](platform::Dictionary& body) {
@@ -182,7 +185,8 @@ std::function<void(platform::Dictionary&)> TermsAndConditionsViewController::mak
           for (const char* key : {"optInDate", "optIn", "tdPolicy", "cloudOpt"})
             body.erase(key);
         } else {
-          copy.setCloudOpt(!cloudOptOut);
+          if (cloudOptOut)
+            copy.setCloudOpt(!*cloudOptOut);
           const double seconds = platform::Clock::now().timeIntervalSince1970;
           body.set("optInDate", static_cast<int64_t>(std::llround(seconds * 1000)));
           if (marketingChoice)

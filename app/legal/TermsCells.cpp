@@ -140,6 +140,15 @@ void TermsTableViewCell::layoutSubviews() {
   placeFromLeadingEdge(content, *checkBox, {kBoxInset, middle - kBoxSide / 2, kBoxSide, kBoxSide});
 }
 
+double TermsTableViewCell::heightFitting(double width, double minimum) const {
+  // Before the table has its width there is no line length to measure at.
+  const double textWidth = width - kDescriptionInset - kTrailingInset;
+  if (textWidth <= 0)
+    return minimum;
+  const double text = descriptionLabel->sizeThatFits({textWidth, 0}).height;
+  return std::max(minimum, std::ceil(text) + 2 * kDescriptionTop);
+}
+
 void TermsTableViewCell::configure(const std::shared_ptr<TermsInfo>& option) {
   if (!option)
     return;

@@ -58,6 +58,9 @@ class TermsTableViewCell : public platform::ui::TableViewCell {
   std::optional<VelmoAttributedHtmlLink> attributedLink;
 
   void configure(const std::shared_ptr<TermsInfo>& option);
+  // The height the cell takes at `width` for the text it shows: its description whole, at least
+  // `minimum`.
+  double heightFitting(double width, double minimum) const;
   void checkBoxAction(CustomCheckBox& box);
   void tapLabelForUnderLineWithGesture(const platform::ui::TapGestureRecognizer& tap);
   // From the leading edge (the right under right-to-left): the box inset 16, the description from

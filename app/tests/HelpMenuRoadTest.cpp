@@ -391,6 +391,41 @@ class HelpMenuTabletTest : public HelpMenuRoadTest {
   HelpMenuTabletTest() { deviceProfile = "tablet"; }
 };
 
+// The regulatory labelling on a tablet stands in the middle column as the other forms do, its
+// lines neither stretched across the screen nor cut, left to right and in Arabic.
+TEST_F(HelpMenuTabletTest, TheRegulatoryLabellingStandsInTheMiddleColumn) {
+  launchSignedIn("help.regulatory.tablet@example.org", "US");
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    if (rightToLeft) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+    }
+    auto help = openHelpFromSideMenu();
+    ASSERT_TRUE(help);
+    tapTile(*help, "RegulatoryViewController");
+    auto regulatory = top<vantaline::RegulatoryViewController>();
+    ASSERT_TRUE(regulatory);
+    const double width = regulatory->view()->bounds().size.width;
+    ASSERT_GT(width, 700);
+    for (const auto& label : {regulatory->appNameLabel, regulatory->primaryAddressLabel}) {
+      ASSERT_TRUE(label);
+      SCOPED_TRACE(label->text());
+      const auto frame = label->convertRectTo(label->bounds(), regulatory->view().get());
+      EXPECT_NEAR(frame.minX(), width - frame.maxX(), 0.5) << "the column stands in the middle";
+      EXPECT_LE(frame.size.width, width * 0.7) << "not a phone's column stretched";
+      EXPECT_GE(frame.size.width, width / 2);
+      EXPECT_FALSE(label->textIsCut());
+    }
+    draw(std::string("regulatory-tablet") + (rightToLeft ? "-ar" : ""));
+    topScreen()->navigationController()->popToRootViewController(false);
+    settleRunLoop(app(), 1);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(HelpMenuTabletTest, TheTabletGridIsCentredAndNeverLosesItsLastColumn) {
   launchSignedIn("help.tablet@example.org", "US");
   auto help = openHelpFromSideMenu();

@@ -78,6 +78,11 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
   sim::WebServiceStandIn& standIn() { return *standIn_; }
+  // A fresh phone and a fresh stand-in for the next case of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+  }
 
   // The app started in the country, then the terms screen pushed on the window's navigation
   // (over a sign-up screen when asked), its options loaded.
@@ -86,10 +91,13 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
       bool existingAccount,
       TermsAndConditionScreenFlow flow,
       std::shared_ptr<vantaline::UserAccount> account = nullptr,
-      bool overSignUp = false) {
+      bool overSignUp = false,
+      const std::function<void()>& afterLaunch = nullptr) {
     selectCountry(country);
     delegate_ = vantaline::launchApplication();
     settleRunLoop(app());
+    if (afterLaunch)
+      afterLaunch();
     navigation_ = std::make_shared<platform::ui::NavigationController>();
     std::vector<std::shared_ptr<platform::ui::ViewController>> stack;
     stack.push_back(std::make_shared<vantaline::BaseViewController>());
@@ -151,6 +159,27 @@ class TermsAcceptanceTest : public AnalyticsAppTest {
           shown += std::to_string(entry->id.value_or(-1)) + " ";
     FAIL() << "no visible box " << id << "; options " << shown << " cells "
            << terms.termsTableView->visibleCells().size();
+  }
+  // The status the check box of the option shows, its row scrolled into sight.
+  std::optional<vantaline::CustomCheckBox::CustomCheckBoxStatus> shownBox(
+      TermsAndConditionsViewController& terms,
+      int64_t id) {
+    if (!terms.viewModel->termsGroups)
+      return std::nullopt;
+    for (size_t section = 0; section < terms.viewModel->termsGroups->size(); ++section) {
+      const auto& list = (*terms.viewModel->termsGroups)[section]->termsInfoList;
+      for (size_t row = 0; row < list.size(); ++row)
+        if (list[row]->id == id)
+          terms.termsTableView->scrollToRow(
+              platform::ui::IndexPath{static_cast<int>(section), static_cast<int>(row)},
+              platform::ui::TableViewScrollPosition::middle, false);
+    }
+    app().settle();
+    for (const auto& cell : terms.termsTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell))
+        if (row->checkBox->tag() == id)
+          return row->checkBox->status();
+    return std::nullopt;
   }
 
   std::vector<std::string> requested() const {
@@ -809,6 +838,69 @@ TEST_F(TermsAcceptanceTest, TheDeletionQuestionNamesTheProduct) {
             "Delete them?");
 }
 
+// A user outside North America who keeps the readings on the phone meets the terms again (a new
+// terms version) and submits them: where the list asks nothing about the cloud the account stays
+// off the cloud, and where it offers the opt-out the box shows the choice made before; only
+// unticking it moves the account to the cloud. What the phone stores, what it sends and what the
+// service keeps agree.
+TEST_F(TermsAcceptanceTest, AcceptingTheTermsAgainKeepsThePhoneOnlyChoice) {
+  using Status = vantaline::CustomCheckBox::CustomCheckBoxStatus;
+  struct Case {
+    const char* what;
+    std::string country;
+    bool cloudUser;
+    bool untickCloudOptOut;
+    std::optional<Status> shownOptOut;  // absent: the list has no cloud opt-out
+    int64_t cloudOpt;
+  };
+  const std::vector<Case> cases{
+      {"list without a cloud option, phone only", "JP", false, false, std::nullopt, 0},
+      {"list without a cloud option, cloud user", "JP", true, false, std::nullopt, 1},
+      {"EU list, phone only, box left as shown", "DE", false, false, Status::checked, 0},
+      {"EU list, phone only, box unticked", "DE", false, true, Status::checked, 1},
+      {"EU list, cloud user, box left as shown", "DE", true, false, Status::unchecked, 1},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!first)
+      restart();
+    first = false;
+    const std::string email = "kept.choice@example.com";
+    auto choice = [&c](vantaline::UserProfile& profile) { profile.setCloudOpt(c.cloudUser); };
+    existingUser(email, choice);
+    standIn().updateProfile(email, Dictionary{{"cloudOpt", int64_t{c.cloudUser ? 1 : 0}}});
+    platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+    auto terms = openTerms(c.country, true, TermsAndConditionScreenFlow::signIn, nullptr, false,
+                           [&] { storeProfileAfterLaunch(email, choice); });
+    ASSERT_EQ(vantaline::UserProfileManager::isCloudFeatureEnabled(), c.cloudUser);
+    ASSERT_TRUE(terms->viewModel->termsGroups);
+    constexpr int64_t kCloudOptOut = 5;
+    EXPECT_EQ(shownBox(*terms, kCloudOptOut), c.shownOptOut);
+    for (const auto& group : *terms->viewModel->termsGroups)
+      for (const auto& option : group->termsInfoList)
+        if (option->isMandatory && option->id)
+          tick(*terms, *option->id);
+    if (c.untickCloudOptOut)
+      tick(*terms, kCloudOptOut);
+    ASSERT_TRUE(terms->agreeButton->isEnabled());
+    ASSERT_TRUE(app().tap(terms->agreeButton));
+    settleRunLoop(app(), 10);
+    EXPECT_FALSE(shownAlert()) << alertMessage().value_or("");
+    app().advance(2);
+    settleRunLoop(app(), 10);
+
+    auto body = firstBody("POST", "/user");
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["cloudOpt"], Value(c.cloudOpt));
+    EXPECT_EQ(standIn().profile(email)["cloudOpt"], Value(c.cloudOpt));
+    auto stored = vantaline::UserProfile::fetch(email);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cloudOpt(), c.cloudOpt == 1);
+    EXPECT_EQ(vantaline::UserProfileManager::isCloudFeatureEnabled(), c.cloudOpt == 1);
+  }
+}
+
 // --- Policy pages and the pilot study
 
 class LegalPagesTest : public TermsAcceptanceTest {
@@ -1374,6 +1466,49 @@ TEST_F(TermsAcceptanceTest, InArabicThePhoneShowsEveryTitleWholeAndTheBoxesOnThe
   vantaline::RegionSettingsManager::shared().applyAppLanguage();
   auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
   expectTheListFillsItsColumn(app(), *terms, true, false, "Terms-phone-ar.png");
+}
+
+// Every option's text is read whole before it is ticked, in each language the app ships, on a
+// phone: a row takes the lines its text needs, and the title names the whole screen.
+TEST_F(TermsAcceptanceTest, EveryOptionShowsItsWholeTextInEachLanguage) {
+  bool first = true;
+  for (const std::string language : {"en", "de", "ja", "ar"}) {
+    SCOPED_TRACE(language);
+    if (!first)
+      restart();
+    first = false;
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    vantaline::RegionSettingsManager::shared().applyAppLanguage();
+    auto terms = openTerms("DE", false, TermsAndConditionScreenFlow::signIn);
+    ASSERT_TRUE(terms->viewModel->termsGroups);
+    int checked = 0;
+    const auto& groups = *terms->viewModel->termsGroups;
+    for (size_t section = 0; section < groups.size(); ++section)
+      for (size_t row = 0; row < groups[section]->termsInfoList.size(); ++row) {
+        const platform::ui::IndexPath path{static_cast<int>(section), static_cast<int>(row)};
+        terms->termsTableView->scrollToRow(path, platform::ui::TableViewScrollPosition::middle,
+                                           false);
+        app().settle();
+        auto cell = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(
+            terms->termsTableView->cellForRow(path));
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(cell->descriptionLabel->text());
+        EXPECT_FALSE(cell->descriptionLabel->text().empty());
+        EXPECT_FALSE(cell->descriptionLabel->textIsCut()) << "the text is cut off";
+        const auto box = cell->checkBox->frame();
+        EXPECT_GE(box.minY(), 0);
+        EXPECT_LE(box.maxY(), cell->contentView()->bounds().size.height);
+        ++checked;
+      }
+    EXPECT_EQ(checked, 5) << "the EU list's options";
+    auto title = std::dynamic_pointer_cast<platform::ui::Label>(terms->navigationItem().titleView);
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->textIsCut()) << "title: " << title->text();
+    settleRunLoop(app(), 1);
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    auto written = platform::ui::snapshot(folder / ("Terms-phone-" + language + "-options.png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Views, layers, gestures, tab bar, windows and the application object of the UI stand-in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -351,6 +352,36 @@ TEST_F(UiControlsTest, ABarTurnsWithTheAppsDirectionAndCentresALabelTitleView) {
     EXPECT_GE(title->frame().minX(), std::min(back.maxX(), skip.maxX()));
     EXPECT_LE(title->frame().maxX(), std::max(back.minX(), skip.minX()));
     View::setDefaultSemanticContentAttribute(SemanticContentAttribute::unspecified);
+  }
+}
+
+// A label of two lines given as the title view, its text longer than the room the bar leaves:
+// it is narrowed to that room and takes the second line there, drawn whole, not cut to one line;
+// a label of one line keeps its line and is cut.
+TEST_F(UiControlsTest, ATwoLineTitleViewTakesItsSecondLineWhereTheBarIsNarrow) {
+  for (const int lines : {2, 1}) {
+    SCOPED_TRACE(lines);
+    auto nav = NavigationController::create(screen("Back"));
+    app.show(nav);
+    auto shown = screen("");
+    auto title = std::make_shared<Label>();
+    title->setNumberOfLines(lines);
+    title->setText("Terms of use, privacy policy and licence agreement of the app");
+    title->setFrame(Rect(0, 0, std::ceil(title->sizeThatFits({0, 44}).width), 44));
+    shown->navigationItem().titleView = title;
+    nav->pushViewController(shown, false);
+    app.settle();
+    auto bar = nav->navigationBar();
+    ASSERT_TRUE(bar->backButton());
+    const auto frame = title->frame();
+    EXPECT_LT(frame.width(), title->sizeThatFits({0, 44}).width) << "narrowed to the room";
+    EXPECT_GE(frame.minX(), bar->backButton()->frame().maxX());
+    EXPECT_LE(frame.maxY(), bar->bounds().height());
+    EXPECT_GE(frame.minY(), 0);
+    EXPECT_EQ(title->textIsCut(), lines == 1);
+    if (lines == 2) {
+      EXPECT_GE(frame.height(), 1.5 * title->sizeThatFits({0, 0}).height) << "two lines high";
+    }
   }
 }
 

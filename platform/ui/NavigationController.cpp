@@ -1,11 +1,13 @@
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/ContainerView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -252,18 +254,28 @@ void NavigationBar::layoutSubviews() {
     if (viewHeight > 0)
       titleHeight = std::min(viewHeight, height);
   }
-  const double titleTop = top + (height - titleHeight) / 2;
+  // A title view that is a label of several lines, narrowed below its one-line width, takes the
+  // lines its text needs at the width it gets, up to the bar's height.
+  auto titleHeightAt = [&](double width) {
+    auto label = std::dynamic_pointer_cast<Label>(titleView_);
+    if (!label || label->numberOfLines() == 1 || width <= 0)
+      return titleHeight;
+    const double needed = std::ceil(label->sizeThatFits(Size(width, 0)).height);
+    return std::min(std::max(titleHeight, needed), height);
+  };
   const double needed = titleView_ ? viewWidth : titleLabel_->intrinsicContentSize().width;
   if (titleView_ ? viewWidth <= 0 : needed <= centredWidth) {
-    title->setFrame(Rect(margin, titleTop, centredWidth, titleHeight));
+    const double shownHeight = titleHeightAt(centredWidth);
+    title->setFrame(Rect(margin, top + (height - shownHeight) / 2, centredWidth, shownHeight));
   } else {
     // A title longer than the centred space takes the whole space the bar buttons leave, as
     // near the centre as it fits, and is cut only when that space is too short as well.
     const double space = std::max(0.0, rx - left);
     const double width = std::min(needed, space);
     const double centred = (frame().size.width - width) / 2;
-    title->setFrame(
-        Rect(std::clamp(centred, left, left + space - width), titleTop, width, titleHeight));
+    const double shownHeight = titleHeightAt(width);
+    title->setFrame(Rect(std::clamp(centred, left, left + space - width),
+                         top + (height - shownHeight) / 2, width, shownHeight));
   }
   // A right-to-left bar is the mirror image: the back button and the leading items on the right,
   // the trailing items on the left.

@@ -84,6 +84,9 @@ void RequestOperation::main() {
   std::weak_ptr<RequestOperation> weak =
       std::static_pointer_cast<RequestOperation>(shared_from_this());
   InvalidTokenHandling invalidToken = InvalidTokenHandling::deliver();
+  invalidToken.sessionEnded = [user = userEmail_] {
+    return UserDefaultsStore::userEmail().value_or("") != user;
+  };
   if (!repeated_) {
     // The second sending waits in the queue; this one gives its place up at once, so requests
     // answered "INVALID_TOKEN" together never hold every place while their repeats wait.

@@ -23,8 +23,12 @@ struct InvalidTokenHandling {
   // Called, on the main queue, when the request was handed to its second sending: the first
   // sending ends there without an answer of its own.
   std::function<void()> handedOver;
+  // True when the sign-in the request was made under has ended (another user signed in since):
+  // an answer refusing its tokens then neither sends it again nor signs anyone out; it goes to
+  // the completion as it is.
+  std::function<bool()> sessionEnded;
 
-  static InvalidTokenHandling deliver() { return InvalidTokenHandling{false, nullptr}; }
+  static InvalidTokenHandling deliver() { return InvalidTokenHandling{false, nullptr, nullptr}; }
 };
 
 class RequestPerformer {

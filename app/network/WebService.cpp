@@ -209,17 +209,22 @@ void WebService::handleResponse(const platform::net::DataResponse& response,
     return;
   }
   const ResponseEnvelope::Code code = ResponseEnvelope::code(*answer);
+  const bool ofAnEndedSignIn = invalidToken.sessionEnded && invalidToken.sessionEnded();
   switch (code.action) {
     case ResponseEnvelope::CodeAction::none:
     case ResponseEnvelope::CodeAction::quiet:
       break;
     case ResponseEnvelope::CodeAction::invalidRefreshToken:
+      if (ofAnEndedSignIn)
+        break;
       CrashReporter::shared().log("Token expire or invalid token app logout");
       CrashReporter::shared().recordError(tokenError(TokenError::invalidRefreshToken));
       forceLogoutIfLoggedIn();
       reportStatus();
       break;
     case ResponseEnvelope::CodeAction::invalidToken:
+      if (ofAnEndedSignIn)
+        break;
       CrashReporter::shared().log("Token expire or invalid token");
       CrashReporter::shared().recordError(tokenError(TokenError::invalidToken));
       reportStatus();

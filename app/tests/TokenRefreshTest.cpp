@@ -8,6 +8,8 @@
 #include "network/TokenRefreshOperation.h"
 #include "network/TokenRefreshQueueManager.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/testing/Reset.h"
 #include "tests/WebServiceTestSupport.h"
@@ -262,6 +264,54 @@ TEST_F(TokenRefreshTest, ARefreshThatOutlivesItsSessionStoresNothingAndSendsNoth
   standIn().clearJournal();
   EXPECT_EQ(sendAndAwait(getRequest("/user"))["success"], Value(true));
   EXPECT_TRUE(standIn().journal().back().header("Authorization") == other.accessToken);
+}
+
+// A user's request is on its way when he signs out and another user signs in; its answer refuses
+// the first user's token, or his refresh token: it is not sent again in the second user's name,
+// and it signs the second user out of nothing.
+TEST_F(TokenRefreshTest, AnAnswerRefusingTheTokensOfASignInThatEndedActsOnNobody) {
+  for (const char* code : {"INVALID_TOKEN", "INVALID_REFRESH_TOKEN"}) {
+    SCOPED_TRACE(code);
+    const auto storeEmail = [](const std::string& email) {
+      platform::UserDefaults::standard()->setObject(Value(platform::Base64::encode(email)),
+                                                    "emailAddress");
+    };
+    signInBelieving(100000);
+    storeEmail(kEmail);
+    const int logoutsBefore = forceLogouts();
+    standIn().clearJournal();
+    standIn().addFault("/user", WebServiceStandIn::Fault::withErrorCode(code, 401));
+    auto waiting = sendOn(WebService::create(), getRequest("/user"));
+
+    // Signed out (the tokens and the marker go), then another user signs in.
+    Authentication::clearTokens();
+    Authentication::removeUserLoggedIn();
+    const std::string otherEmail = std::string("next.") + code + "@example.org";
+    auto other = signInAtStandIn(standIn(), otherEmail, "Other#Pass-77");
+    storeEmail(otherEmail);
+    Authentication::saveTokens(Dictionary{{"accessToken", other.accessToken},
+                                          {"refreshToken", other.refreshToken},
+                                          {"idToken", other.idToken},
+                                          {"expiresIn", int64_t{100000}}});
+    Authentication::setUserLoggedIn();
+    secrets_.push_back(other.accessToken);
+    secrets_.push_back(other.refreshToken);
+    EXPECT_TRUE(vclock().runUntil([&] { return waiting->calls > 0; }, 30.0));
+    vclock().runFor(2.0);
+
+    EXPECT_EQ(waiting->calls, 1);
+    ASSERT_TRUE(waiting->response);
+    EXPECT_EQ(waiting->response->get("success"), Value(false));
+    const auto seen = paths();
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                            [](const std::string& p) { return p.rfind("GET /user", 0) == 0; }),
+              1)
+        << "sent once, never again under the next user's token";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "POST /login 200"), 0) << "no renewal";
+    EXPECT_EQ(forceLogouts(), logoutsBefore);
+    EXPECT_TRUE(Authentication::isUserLoggedIn());
+    EXPECT_TRUE(storedAccessToken() == other.accessToken);
+  }
 }
 
 TEST_F(TokenRefreshTest, AResetLeavesNoRequestInTheQueueAlsoOneStillWaitingForItsAnswer) {

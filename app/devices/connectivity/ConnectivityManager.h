@@ -246,6 +246,8 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   // --- Scanning and pairing ---
   void startScanning(ConnectionMode mode);
   void startScan(const std::shared_ptr<PairDeviceModel>& model);
+  // Stops this instance's scan; a given completion becomes onStopScanCompletion and hears the
+  // library's answer. A transfer scan that has found nothing yet ends its session here.
   void stopScan(std::optional<StopScanCompletion> completion = std::nullopt);
   void setConnectedDeviceInfo(const std::shared_ptr<ScanData>& scanData);
   ErrorInfoPtr setDeviceParameter(const std::string& identifier, int64_t category);

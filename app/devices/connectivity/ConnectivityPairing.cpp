@@ -220,8 +220,21 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
   pairDevice(entry);
 }
 
-void ConnectivityManager::stopScan(std::optional<StopScanCompletion> /*completion*/) {
+void ConnectivityManager::stopScan(std::optional<StopScanCompletion> completion) {
   LogManager::addLog("", "Connectivity: ZKMLibrary stopScan called");
+  // A completion given here hears the library's answer to this stop.
+  if (completion)
+    onStopScanCompletion = std::move(completion);
+  // A transfer's scan stopped from outside before it found its device (the device was unpaired,
+  // its transfer was called off): that session ends here, so a later report of the scan starts
+  // nothing and the queue goes on with its next device. A watch's scan (pair mode) ends through
+  // the stop's answer instead.
+  if (transferScanPending_ && onScanCompletion && connectivityMode != ConnectionMode::pair) {
+    LogManager::addLog("", "Connectivity: Transfer scan stopped before the device was found");
+    onScanCompletion.reset();
+    transferScanPending_ = false;
+    transferSessionFinished();
+  }
   transferScanPending_ = false;
   ++stopAnswersOwed_;
   velmo::MBRTManager::stopScan(shared_from_this());

@@ -420,6 +420,57 @@ TEST_F(ConnectivitySessionTest, TransferStoresReadingsThenTheResume) {
   EXPECT_EQ(storedReadings(), 3u);
 }
 
+// Transfers of nothing new, of one reading, of a full memory (the monitor keeps 50 readings per
+// user) and of more readings than it keeps (the oldest were overwritten): each stores what the
+// monitor holds and has not sent, the newest last, and the device's sequence number follows.
+TEST_F(ConnectivitySessionTest, ATransferStoresEveryCountTheMonitorHolds) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  struct Case {
+    int measured;
+    size_t stored;
+  };
+  const Case cases[] = {{0, 0},
+                        {1, 1},
+                        {sim::kBloodPressureSlots, sim::kBloodPressureSlots},
+                        {sim::kBloodPressureSlots + 10, sim::kBloodPressureSlots}};
+  auto& user = image_.users[1];
+  int day = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.measured);
+    user.dateOfBirth = sim::Clock{1985, 3, 2};
+    std::vector<int64_t> expected;
+    for (int k = 0; k < c.measured; ++k) {
+      const int systolic = 100 + (static_cast<int>(user.readings.size()) % 150);
+      user.measure(sim::Clock{2026, 11, 1 + day, 6 + k / 12, (k % 12) * 5, 0}, systolic, 80, 60);
+      expected.push_back(systolic);
+    }
+    ++day;
+    user.unsent = std::min(user.unsent, sim::kBloodPressureSlots);
+    if (expected.size() > c.stored)
+      expected.erase(expected.begin(), expected.end() - static_cast<std::ptrdiff_t>(c.stored));
+    writeImage();
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(2, static_cast<uint16_t>(user.lastSequence));
+    advertiser_.apply(*monitor_);
+
+    const size_t before = storedReadings();
+    EXPECT_EQ(transfer(), std::vector<std::string>{"success"});
+    database_->refresh();
+    std::vector<int64_t> systolic;
+    auto readings = database_->objects<vantaline::BloodPressure>().sorted("startDate", true);
+    size_t index = 0;
+    for (const auto& reading : readings) {
+      if (index++ >= before)
+        systolic.push_back(reading.systolic());
+    }
+    EXPECT_EQ(systolic, expected);
+    EXPECT_EQ(storedDevice().sequenceNumberByUser()[2], user.lastSequence);
+    user.unsent = 0;
+  }
+}
+
 TEST_F(ConnectivitySessionTest, AFailedSaveKeepsTheResumeAndFailsTheSession) {
   addMonitor();
   startLibrary();

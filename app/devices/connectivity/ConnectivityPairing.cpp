@@ -291,6 +291,7 @@ void ConnectivityManager::connect(const std::shared_ptr<ScanData>& scanData,
   if (!profile || !device)
     return;
   onConnectCompletion = completion;
+  endedSessionLink_.reset();
   const platform::Data userHash = platform::Crypto::md5(profile->emailAddress());
   LogManager::addLog("", std::string("Connectivity: ") +
                              (registration ? "Connect with Device for Pairing Registration"
@@ -488,9 +489,30 @@ void ConnectivityManager::onConnectStateChange(int64_t oldState,
   });
 }
 
+bool ConnectivityManager::isDisconnectionOfAnEndedLink() const {
+  if (!queuedSessionRunning_)
+    return false;
+  if (auto ended = endedSessionLink_.lock(); ended && ended == connectedMBRTDevice)
+    return true;
+  if (!connectedMBRTDevice)
+    return false;
+  const int64_t state = connectedMBRTDevice->getDeviceState();
+  return state == velmo::MBRTConnectionState::CONNECTING ||
+         state == velmo::MBRTConnectionState::CONNECT;
+}
+
 void ConnectivityManager::handleConnectStateChange(int64_t oldState,
                                                    int64_t newState,
                                                    const ErrorInfoPtr& status) {
+  // The link of a queued session that has ended goes down while the next device's session runs
+  // on this instance: that session's fields and completion are not the ended one's.
+  if (newState == velmo::MBRTConnectionState::DISCONNECT && isDisconnectionOfAnEndedLink()) {
+    LogManager::addLog("", "Connectivity: Connection oldState:" + std::to_string(oldState) +
+                               " - newState:" + std::to_string(newState) +
+                               "-Disconnected, the link of an ended session");
+    platform::NotificationCenter::defaultCenter().post("dataTransferStopAction");
+    return;
+  }
   previousBluetoothStateZKM = newState;
   if (status && !status->isSuccess()) {
     LogManager::addLog("", "Received OnConnectStateChange Error - " + status->toString());

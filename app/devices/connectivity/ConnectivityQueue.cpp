@@ -141,6 +141,7 @@ void ConnectivityManager::startNextQueuedTransfer() {
 void ConnectivityManager::transferSessionFinished() {
   if (!queuedSessionRunning_)
     return;
+  endedSessionLink_ = connectedMBRTDevice;
   queuedSessionRunning_ = false;
   onMain([](ConnectivityManager& self) {
     if (!self.queuedSessionRunning_)

@@ -471,6 +471,40 @@ TEST_F(ConnectivitySessionTest, ATransferStoresEveryCountTheMonitorHolds) {
   }
 }
 
+// A second transfer asked the moment the first has reported, while the monitor's link is still
+// going down: the second transfer waits for the monitor, reports success and stores the new
+// readings after the first one's.
+TEST_F(ConnectivitySessionTest, ATransferAskedWhileTheLastLinkGoesDownEndsWithAResult) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(1);
+  auto first = ConnectivityManager::create();
+  auto firstDriver = std::make_shared<TestTransferDriver>();
+  first->transferDelegate = firstDriver;
+  first->startManualTransfer(storedDevice());
+  ASSERT_TRUE(runUntil([&] { return !firstDriver->results.empty(); }, 600));
+  EXPECT_EQ(firstDriver->results, std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 1u);
+
+  measureUser2(2);
+  auto second = ConnectivityManager::create();
+  auto secondDriver = std::make_shared<TestTransferDriver>();
+  second->transferDelegate = secondDriver;
+  second->startManualTransfer(storedDevice());
+  ASSERT_TRUE(runUntil([&] { return !secondDriver->results.empty(); }, 600))
+      << "the second transfer reports";
+  clock_->clock().runFor(std::chrono::seconds(30));
+  EXPECT_EQ(secondDriver->results, std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 3u);
+  database_->refresh();
+  std::vector<int64_t> systolic;
+  for (const auto& reading :
+       database_->objects<vantaline::BloodPressure>().sorted("startDate", true))
+    systolic.push_back(reading.systolic());
+  EXPECT_EQ(systolic, (std::vector<int64_t>{131, 132, 133}));
+}
+
 TEST_F(ConnectivitySessionTest, AFailedSaveKeepsTheResumeAndFailsTheSession) {
   addMonitor();
   startLibrary();

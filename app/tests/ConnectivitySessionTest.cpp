@@ -28,6 +28,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "region/FeatureManager.h"
@@ -723,6 +724,40 @@ TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) 
   EXPECT_LT(firstLine("Start Transfer for Duetra with"), executing);
   EXPECT_LT(executing, firstLine("Continue transfer for Duetra"));
   EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
+}
+
+// A sync of three registered devices, none in reach, while the user signs out: the devices still
+// waiting are the signed-out user's, and none of them is looked for after the sign-out.
+TEST_F(ConnectivitySessionTest, ASignOutDropsTheDevicesWaitingInTheQueue) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  radio_->removeDevice(monitor_->identifier());
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  // Two more devices of the user, registered with the library and out of reach too.
+  for (const auto& [name, serial] :
+       {std::pair{kDuetra337, "SN-DUETRA"}, std::pair{kScale272, "SN-SCALE"}})
+    store(name, Dictionary{{"serialId", Value(serial)},
+                           {"name", Value(serial)},
+                           {"uuid", Value(platform::UUID().uuidString())}});
+  platform::UserDefaults::standard()->setBool(false, "libraryMigrationStatus");
+  ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
+  clock_->clock().runFor(std::chrono::seconds(5));
+  vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+
+  log_->clear();
+  auto& shared = ConnectivityManager::shared();
+  shared.startDataTransfer(true, std::nullopt, false, false);
+  ASSERT_TRUE(runUntil([&] { return log_->contains("Start Scan with Device serialID"); }, 30));
+  ASSERT_EQ(shared.pendingTransferCount(), 2u);
+  platform::UserDefaults::standard()->removeObjectForKey("isUserLoggedIn");
+  clock_->clock().runFor(std::chrono::seconds(1));
+  EXPECT_EQ(shared.pendingTransferCount(), 0u);
+  log_->clear();
+  clock_->clock().runFor(std::chrono::seconds(300));
+  for (const auto& line : log_->lines())
+    EXPECT_EQ(line.find(" with Resume Info - "), std::string::npos)
+        << "nothing waits after the sign-out: " << line;
 }
 
 // The stop of an earlier session's scan is answered by the library on its own queue; on a busy

@@ -28,6 +28,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "region/FeatureManager.h"
@@ -420,6 +421,91 @@ TEST_F(ConnectivitySessionTest, TransferStoresReadingsThenTheResume) {
   EXPECT_EQ(storedReadings(), 3u);
 }
 
+// Transfers of nothing new, of one reading, of a full memory (the monitor keeps 50 readings per
+// user) and of more readings than it keeps (the oldest were overwritten): each stores what the
+// monitor holds and has not sent, the newest last, and the device's sequence number follows.
+TEST_F(ConnectivitySessionTest, ATransferStoresEveryCountTheMonitorHolds) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  struct Case {
+    int measured;
+    size_t stored;
+  };
+  const Case cases[] = {{0, 0},
+                        {1, 1},
+                        {sim::kBloodPressureSlots, sim::kBloodPressureSlots},
+                        {sim::kBloodPressureSlots + 10, sim::kBloodPressureSlots}};
+  auto& user = image_.users[1];
+  int day = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.measured);
+    user.dateOfBirth = sim::Clock{1985, 3, 2};
+    std::vector<int64_t> expected;
+    for (int k = 0; k < c.measured; ++k) {
+      const int systolic = 100 + (static_cast<int>(user.readings.size()) % 150);
+      user.measure(sim::Clock{2026, 11, 1 + day, 6 + k / 12, (k % 12) * 5, 0}, systolic, 80, 60);
+      expected.push_back(systolic);
+    }
+    ++day;
+    user.unsent = std::min(user.unsent, sim::kBloodPressureSlots);
+    if (expected.size() > c.stored)
+      expected.erase(expected.begin(), expected.end() - static_cast<std::ptrdiff_t>(c.stored));
+    writeImage();
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(2, static_cast<uint16_t>(user.lastSequence));
+    advertiser_.apply(*monitor_);
+
+    const size_t before = storedReadings();
+    EXPECT_EQ(transfer(), std::vector<std::string>{"success"});
+    database_->refresh();
+    std::vector<int64_t> systolic;
+    auto readings = database_->objects<vantaline::BloodPressure>().sorted("startDate", true);
+    size_t index = 0;
+    for (const auto& reading : readings) {
+      if (index++ >= before)
+        systolic.push_back(reading.systolic());
+    }
+    EXPECT_EQ(systolic, expected);
+    EXPECT_EQ(storedDevice().sequenceNumberByUser()[2], user.lastSequence);
+    user.unsent = 0;
+  }
+}
+
+// A second transfer asked the moment the first has reported, while the monitor's link is still
+// going down: the second transfer waits for the monitor, reports success and stores the new
+// readings after the first one's.
+TEST_F(ConnectivitySessionTest, ATransferAskedWhileTheLastLinkGoesDownEndsWithAResult) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  measureUser2(1);
+  auto first = ConnectivityManager::create();
+  auto firstDriver = std::make_shared<TestTransferDriver>();
+  first->transferDelegate = firstDriver;
+  first->startManualTransfer(storedDevice());
+  ASSERT_TRUE(runUntil([&] { return !firstDriver->results.empty(); }, 600));
+  EXPECT_EQ(firstDriver->results, std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 1u);
+
+  measureUser2(2);
+  auto second = ConnectivityManager::create();
+  auto secondDriver = std::make_shared<TestTransferDriver>();
+  second->transferDelegate = secondDriver;
+  second->startManualTransfer(storedDevice());
+  ASSERT_TRUE(runUntil([&] { return !secondDriver->results.empty(); }, 600))
+      << "the second transfer reports";
+  clock_->clock().runFor(std::chrono::seconds(30));
+  EXPECT_EQ(secondDriver->results, std::vector<std::string>{"success"});
+  EXPECT_EQ(storedReadings(), 3u);
+  database_->refresh();
+  std::vector<int64_t> systolic;
+  for (const auto& reading :
+       database_->objects<vantaline::BloodPressure>().sorted("startDate", true))
+    systolic.push_back(reading.systolic());
+  EXPECT_EQ(systolic, (std::vector<int64_t>{131, 132, 133}));
+}
+
 TEST_F(ConnectivitySessionTest, AFailedSaveKeepsTheResumeAndFailsTheSession) {
   addMonitor();
   startLibrary();
@@ -638,6 +724,40 @@ TEST_F(ConnectivitySessionTest, ASyncOfSeveralDevicesRunsTheirSessionsOneByOne) 
   EXPECT_LT(firstLine("Start Transfer for Duetra with"), executing);
   EXPECT_LT(executing, firstLine("Continue transfer for Duetra"));
   EXPECT_EQ(storedReadings(), 2u) << "the reachable monitor's session stored its readings";
+}
+
+// A sync of three registered devices, none in reach, while the user signs out: the devices still
+// waiting are the signed-out user's, and none of them is looked for after the sign-out.
+TEST_F(ConnectivitySessionTest, ASignOutDropsTheDevicesWaitingInTheQueue) {
+  addMonitor();
+  startLibrary();
+  pairMonitor();
+  radio_->removeDevice(monitor_->identifier());
+  platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
+  // Two more devices of the user, registered with the library and out of reach too.
+  for (const auto& [name, serial] :
+       {std::pair{kDuetra337, "SN-DUETRA"}, std::pair{kScale272, "SN-SCALE"}})
+    store(name, Dictionary{{"serialId", Value(serial)},
+                           {"name", Value(serial)},
+                           {"uuid", Value(platform::UUID().uuidString())}});
+  platform::UserDefaults::standard()->setBool(false, "libraryMigrationStatus");
+  ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
+  clock_->clock().runFor(std::chrono::seconds(5));
+  vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+
+  log_->clear();
+  auto& shared = ConnectivityManager::shared();
+  shared.startDataTransfer(true, std::nullopt, false, false);
+  ASSERT_TRUE(runUntil([&] { return log_->contains("Start Scan with Device serialID"); }, 30));
+  ASSERT_EQ(shared.pendingTransferCount(), 2u);
+  platform::UserDefaults::standard()->removeObjectForKey("isUserLoggedIn");
+  clock_->clock().runFor(std::chrono::seconds(1));
+  EXPECT_EQ(shared.pendingTransferCount(), 0u);
+  log_->clear();
+  clock_->clock().runFor(std::chrono::seconds(300));
+  for (const auto& line : log_->lines())
+    EXPECT_EQ(line.find(" with Resume Info - "), std::string::npos)
+        << "nothing waits after the sign-out: " << line;
 }
 
 // The stop of an earlier session's scan is answered by the library on its own queue; on a busy

@@ -806,6 +806,171 @@ TEST_F(MyDevicesRoadTest, AnUnpairedDeviceLeavesTheLibrarysMonitoringList) {
   EXPECT_EQ(registry.autoDataTransferConnectionList().count("SER-S"), 1u);
 }
 
+// A sync of the registered devices (the shared transfer queue: the monitor first, then the scale)
+// is still looking for the monitor, which is out of reach, when the user unpairs the monitor from
+// its card: the screens hear that the transfer stopped, and the sync goes on with the scale,
+// whose reading is stored. A second sync afterwards reaches the scale again.
+TEST_F(MyDevicesRoadTest, AMonitorUnpairedWhileTheSyncLooksForItLetsTheSyncGoOn) {
+  addScale();
+  addMonitor();
+  launchSignedIn();
+  auto runFor = [this](const std::function<bool()>& done, int seconds) {
+    return runUntil(done, seconds);
+  };
+  pairForUserOne(*scale_, "Scale", *log_, runFor);
+  pairForUserOne(*monitor_, "Monitor", *log_, runFor);
+  // Neither transfers on its own meanwhile: only the sync reads them.
+  for (const char* name : {kScaleName, kMonitorName}) {
+    auto device = stored(name);
+    ASSERT_TRUE(device) << name;
+    ConnectedDevice changed(device->detachedCopy());
+    changed.setAutoSync(0);
+    storeRecord(changed);
+  }
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  registry.stopAllAutoDataTransfer();
+  settleRunLoop(app());
+  const std::string monitorSerial = stored(kMonitorName)->serialId();
+  ASSERT_FALSE(monitorSerial.empty());
+
+  // The monitor is taken away; the scale took a reading for user 1.
+  radio_->removeDevice(monitor_->device->identifier());
+  sim::ScaleReading reading;
+  reading.time = sim::Clock{2023, 11, 13, 7, 30, 0};
+  reading.weightSteps = 1450;  // 72.5 kg
+  scaleImage_.users[0].readings.push_back(reading);
+  scaleImage_.users[0].unsent = 1;
+  scaleImage_.users[0].sequence = 1;
+  writeImage(*scale_, sim::buildScale(scaleImage_));
+  scale_->advertiser.setLatestSequenceNumber(1, 1);
+  scale_->advertiser.apply(*scale_->device);
+
+  auto screen = openMyDevices();
+  const auto names = listedNames(*screen);
+  const auto at = std::find(names.begin(), names.end(), kMonitorName);
+  ASSERT_NE(at, names.end());
+  const int monitorRow = static_cast<int>(at - names.begin());
+
+  log_->clear();
+  // Each post of "dataTransferStopAction": whether a session had saved readings by then.
+  auto stops = std::make_shared<std::vector<bool>>();
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "dataTransferStopAction", [this, stops](const platform::Notification&) {
+        stops->push_back(log_->contains("Save vital data"));
+      });
+  auto& shared = vantaline::ConnectivityManager::shared();
+  shared.startDataTransfer(true, std::nullopt, false, false);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return log_->contains("Connectivity: Start Scan with Device serialID - " + monitorSerial);
+      },
+      30));
+  EXPECT_FALSE(log_->contains("Start Transfer for Scale"));
+
+  card(*screen, monitorRow)->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  settleRunLoop(app());
+  ASSERT_FALSE(stored(kMonitorName)) << "the cloud accepted the unpair";
+  ASSERT_FALSE(stops->empty());
+  EXPECT_FALSE(stops->front()) << "the screens hear that the monitor's transfer stopped";
+
+  auto scaleWeights = [] {
+    std::vector<double> kilograms;
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return kilograms;
+    (*database)->refresh();
+    for (const auto& weight : (*database)->objects<vantaline::Weight>())
+      if (weight.deviceLocalName() == kScaleName && weight.userNumberInDevice() == 1)
+        kilograms.push_back(weight.measurement());
+    return kilograms;
+  };
+  ASSERT_TRUE(runUntil([&] { return !scaleWeights().empty(); }, 300))
+      << "the sync went on with the scale";
+  EXPECT_EQ(scaleWeights(), std::vector<double>{72.5});
+  EXPECT_TRUE(log_->contains("Start Transfer for Scale"));
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  runUntil([] { return false; }, 60);
+  EXPECT_EQ(shared.pendingTransferCount(), 0u);
+
+  // The queue is free again: the next sync reaches the scale.
+  log_->clear();
+  shared.startDataTransfer(true, std::nullopt, false, false);
+  EXPECT_TRUE(runUntil(
+      [&] { return log_->contains("Start Transfer Connection Success for device Scale"); }, 300));
+}
+
+// A sync of the registered devices reaches both when both are in reach: the monitor's session
+// ends and its link goes down while the scale's session has begun, and the scale's session still
+// reads its own user's readings into the database; then the monitor's readings are there too.
+TEST_F(MyDevicesRoadTest, ASyncOfTwoDevicesInReachStoresTheReadingsOfBoth) {
+  addScale();
+  addMonitor();
+  launchSignedIn();
+  auto runFor = [this](const std::function<bool()>& done, int seconds) {
+    return runUntil(done, seconds);
+  };
+  pairForUserOne(*scale_, "Scale", *log_, runFor);
+  pairForUserOne(*monitor_, "Monitor", *log_, runFor);
+  for (const char* name : {kScaleName, kMonitorName}) {
+    auto device = stored(name);
+    ASSERT_TRUE(device) << name;
+    ConnectedDevice changed(device->detachedCopy());
+    changed.setAutoSync(0);
+    storeRecord(changed);
+  }
+  vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+  settleRunLoop(app());
+
+  // Two readings of user 1 on the monitor, one of user 1 on the scale.
+  addTwoUnsentReadings(monitorImage_.users[0]);
+  writeImage(*monitor_, sim::buildBloodPressureMonitor(monitorImage_));
+  monitor_->advertiser.setLatestSequenceNumber(1, 2);
+  monitor_->advertiser.apply(*monitor_->device);
+  sim::ScaleReading reading;
+  reading.time = sim::Clock{2023, 11, 13, 7, 30, 0};
+  reading.weightSteps = 1450;  // 72.5 kg
+  scaleImage_.users[0].readings.push_back(reading);
+  scaleImage_.users[0].unsent = 1;
+  scaleImage_.users[0].sequence = 1;
+  writeImage(*scale_, sim::buildScale(scaleImage_));
+  scale_->advertiser.setLatestSequenceNumber(1, 1);
+  scale_->advertiser.apply(*scale_->device);
+
+  log_->clear();
+  auto& shared = vantaline::ConnectivityManager::shared();
+  shared.startDataTransfer(true, std::nullopt, false, false);
+  auto readings = [] {
+    std::vector<double> weights;
+    std::vector<int64_t> systolic;
+    auto database = platform::db::Database::open();
+    if (database && *database) {
+      (*database)->refresh();
+      for (const auto& weight : (*database)->objects<vantaline::Weight>())
+        if (weight.deviceLocalName() == kScaleName && weight.userNumberInDevice() == 1)
+          weights.push_back(weight.measurement());
+      for (const auto& pressure :
+           (*database)->objects<vantaline::BloodPressure>().sorted("startDate", true))
+        if (pressure.deviceLocalName() == kMonitorName && pressure.userNumberInDevice() == 1)
+          systolic.push_back(pressure.systolic());
+    }
+    return std::pair{weights, systolic};
+  };
+  EXPECT_TRUE(runUntil(
+      [&] {
+        auto [weights, systolic] = readings();
+        return !weights.empty() && systolic.size() >= 2;
+      },
+      600));
+  runUntil([] { return false; }, 60);
+  const auto [weights, systolic] = readings();
+  EXPECT_EQ(weights, std::vector<double>{72.5});
+  EXPECT_EQ(systolic, (std::vector<int64_t>{131, 132}));
+  EXPECT_EQ(logLinesWith(*log_, "Start Transfer Connection Success for device"), 2u);
+  EXPECT_EQ(shared.pendingTransferCount(), 0u);
+}
+
 // A user who keeps no data in the cloud: no request, the record goes at once.
 TEST_F(MyDevicesRoadTest, AFullOfflineUserUnpairsWithoutARequest) {
   launchSignedIn("DE", true);

@@ -5,6 +5,7 @@
 // later; the next tick reads the same readings again and stores none twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UUID.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "region/RegionSettingsManager.h"
@@ -37,7 +39,7 @@ constexpr const char* kEmail = "tele.road@example.org";
 const std::string kMonitorName = "THBP1_00000300R1";  // TH-BP1: included group 768
 
 class TelehealthTransferRoadTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -139,6 +141,92 @@ TEST_F(TelehealthTransferRoadTest, TheAutomaticTimerTransfersTheMonitorsReadings
   EXPECT_EQ(storedReadings(), 3u);
   EXPECT_FALSE(shared.isSyncingStatus());
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// The telehealth monitor (the newest device) on the radio and two maker monitors paired earlier
+// and left at home, registered with the library at the start, so each transfer looks for them
+// until its scan times out; the user signed in and the app started.
+void launchWithMonitorsAway(TelehealthTransferRoadTest& test,
+                            const std::shared_ptr<sim::BloodPressureMonitor>& monitor) {
+  signInAtStandIn(*test.standIn_, kEmail, "Road#Pass-11");
+  markUserSignedIn(kEmail);
+  vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+  vantaline::registerApplicationClassesAndRecords();
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry("US");
+  profile.setIsSynced(true);
+  storeRecord(profile);
+  const std::vector<std::pair<std::string, std::string>> away = {{"nodarvix_00000200a1", "SER-A1"},
+                                                                 {"nodarvix_00000200a2", "SER-A2"}};
+  int64_t updated = 1000;
+  for (const auto& [name, serial] : away) {
+    vantaline::ConnectedDevice device;
+    device.setDeviceLocalName(name);
+    device.setUuid(platform::UUID().uuidString());
+    device.setSerialId(serial);
+    device.setApp("TDM");
+    device.setName(serial);
+    device.setIsActive(1);
+    device.setAutoSync(1);
+    device.setUpdatedTimestamp(updated++);
+    storeRecord(device);
+  }
+  vantaline::ConnectedDevice device;
+  device.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(kMonitorName));
+  device.setUuid(monitor->identifier().uuidString());
+  device.setApp("TDM");
+  device.setName("TH-BP1");
+  device.setIsActive(1);
+  device.setAutoSync(1);
+  device.setIsTeleHealth(true);
+  storeRecord(device);
+  vantaline::launchApplication();
+  settleRunLoop(*test.harness_);
+}
+
+// Every tick of the telehealth timer asks for a transfer of all three devices while the shared
+// queue still spends a minute looking for each monitor. A device that is already waiting in the
+// queue is not queued again, so over ten minutes the queue never holds more than the three
+// devices, and the telehealth monitor keeps getting its turn.
+TEST_F(TelehealthTransferRoadTest, TicksWhileMonitorsAreOutOfReachQueueEachDeviceOnce) {
+  auto monitor = sim::BloodPressureMonitor::create(kMonitorName);
+  radio_->addDevice(monitor);
+  radio_->markKnown(monitor->identifier());
+  launchWithMonitorsAway(*this, monitor);
+  auto& shared = vantaline::ConnectivityManager::shared();
+  size_t longest = 0;
+  for (int minute = 0; minute < 10; ++minute) {
+    for (int second = 0; second < 60; second += 5) {
+      platform::RunLoop::main().runFor(std::chrono::seconds(5));
+      longest = std::max(longest, shared.pendingTransferCount());
+    }
+  }
+  EXPECT_GE(lines("Start Transfer for SER-A1"), 2u) << "the monitors are looked for again";
+  EXPECT_GE(lines("Start Transfer for SER-A2"), 2u);
+  EXPECT_LE(longest, 3u) << "each device waits in the queue at most once";
+  EXPECT_GE(lines("Telehealth Start Transfer"), 3u) << "the telehealth monitor keeps its turn";
+}
+
+// The user signs out on the profile while the queue looks for the first monitor and the second
+// waits: the second is not looked for afterwards.
+TEST_F(TelehealthTransferRoadTest, ASignOutLeavesNoDeviceWaitingInTheQueue) {
+  auto monitor = sim::BloodPressureMonitor::create(kMonitorName);
+  radio_->addDevice(monitor);
+  radio_->markKnown(monitor->identifier());
+  launchWithMonitorsAway(*this, monitor);
+  auto& shared = vantaline::ConnectivityManager::shared();
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] {
+        return lines("Start Transfer for SER-A2 with") > 0 && shared.pendingTransferCount() > 0;
+      },
+      std::chrono::seconds(120)));
+  signOutOnTheProfile(*harness_);
+  EXPECT_EQ(shared.pendingTransferCount(), 0u);
+  const size_t before = lines(" with Resume Info - ");
+  platform::RunLoop::main().runFor(std::chrono::seconds(300));
+  EXPECT_EQ(lines(" with Resume Info - "), before) << "no device of the signed-out user is read";
 }
 
 }  // namespace

@@ -200,9 +200,15 @@ void ConnectivityManager::endBackgroundTask() {
 
 void ConnectivityManager::observeSignIn() {
   auto defaults = platform::UserDefaults::standard();
-  auto stopWhenSignedOut = [](const platform::Value& value) {
-    if (value.isAbsent())
-      ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+  std::weak_ptr<ConnectivityManager> weak = weak_from_this();
+  auto stopWhenSignedOut = [weak](const platform::Value& value) {
+    if (!value.isAbsent())
+      return;
+    ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+    // The devices still waiting in the transfer queue are the signed-out user's: none of them is
+    // read for whoever signs in next.
+    if (auto self = weak.lock())
+      self->pendingTransfers_.clear();
   };
   observer_ = defaults->addObserver(
       "isUserLoggedIn",

@@ -246,6 +246,8 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   // --- Scanning and pairing ---
   void startScanning(ConnectionMode mode);
   void startScan(const std::shared_ptr<PairDeviceModel>& model);
+  // Stops this instance's scan; a given completion becomes onStopScanCompletion and hears the
+  // library's answer. A transfer scan that has found nothing yet ends its session here.
   void stopScan(std::optional<StopScanCompletion> completion = std::nullopt);
   void setConnectedDeviceInfo(const std::shared_ptr<ScanData>& scanData);
   ErrorInfoPtr setDeviceParameter(const std::string& identifier, int64_t category);
@@ -332,6 +334,12 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   // own queue: an answer may reach the main queue only after the next scan has started (the next
   // device's session), and then it is no end of that scan.
   std::atomic<int> stopAnswersOwed_ = 0;
+  // The device object of the queued session that ended last, until this instance connects the
+  // next one: its link may report its disconnection while the next session has begun.
+  std::weak_ptr<velmo::MBRTDevice> endedSessionLink_;
+  // A disconnection report that is not of the running queued session's link: that session's
+  // device is connecting or connected, or it has not taken a device since the last one ended.
+  bool isDisconnectionOfAnEndedLink() const;
   void completeConnect(const platform::Dictionary& settings,
                        std::optional<std::string> serialID,
                        ErrorInfoPtr error);

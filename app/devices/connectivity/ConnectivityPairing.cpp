@@ -220,8 +220,21 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
   pairDevice(entry);
 }
 
-void ConnectivityManager::stopScan(std::optional<StopScanCompletion> /*completion*/) {
+void ConnectivityManager::stopScan(std::optional<StopScanCompletion> completion) {
   LogManager::addLog("", "Connectivity: ZKMLibrary stopScan called");
+  // A completion given here hears the library's answer to this stop.
+  if (completion)
+    onStopScanCompletion = std::move(completion);
+  // A transfer's scan stopped from outside before it found its device (the device was unpaired,
+  // its transfer was called off): that session ends here, so a later report of the scan starts
+  // nothing and the queue goes on with its next device. A watch's scan (pair mode) ends through
+  // the stop's answer instead.
+  if (transferScanPending_ && onScanCompletion && connectivityMode != ConnectionMode::pair) {
+    LogManager::addLog("", "Connectivity: Transfer scan stopped before the device was found");
+    onScanCompletion.reset();
+    transferScanPending_ = false;
+    transferSessionFinished();
+  }
   transferScanPending_ = false;
   ++stopAnswersOwed_;
   velmo::MBRTManager::stopScan(shared_from_this());
@@ -278,6 +291,7 @@ void ConnectivityManager::connect(const std::shared_ptr<ScanData>& scanData,
   if (!profile || !device)
     return;
   onConnectCompletion = completion;
+  endedSessionLink_.reset();
   const platform::Data userHash = platform::Crypto::md5(profile->emailAddress());
   LogManager::addLog("", std::string("Connectivity: ") +
                              (registration ? "Connect with Device for Pairing Registration"
@@ -475,9 +489,30 @@ void ConnectivityManager::onConnectStateChange(int64_t oldState,
   });
 }
 
+bool ConnectivityManager::isDisconnectionOfAnEndedLink() const {
+  if (!queuedSessionRunning_)
+    return false;
+  if (auto ended = endedSessionLink_.lock(); ended && ended == connectedMBRTDevice)
+    return true;
+  if (!connectedMBRTDevice)
+    return false;
+  const int64_t state = connectedMBRTDevice->getDeviceState();
+  return state == velmo::MBRTConnectionState::CONNECTING ||
+         state == velmo::MBRTConnectionState::CONNECT;
+}
+
 void ConnectivityManager::handleConnectStateChange(int64_t oldState,
                                                    int64_t newState,
                                                    const ErrorInfoPtr& status) {
+  // The link of a queued session that has ended goes down while the next device's session runs
+  // on this instance: that session's fields and completion are not the ended one's.
+  if (newState == velmo::MBRTConnectionState::DISCONNECT && isDisconnectionOfAnEndedLink()) {
+    LogManager::addLog("", "Connectivity: Connection oldState:" + std::to_string(oldState) +
+                               " - newState:" + std::to_string(newState) +
+                               "-Disconnected, the link of an ended session");
+    platform::NotificationCenter::defaultCenter().post("dataTransferStopAction");
+    return;
+  }
   previousBluetoothStateZKM = newState;
   if (status && !status->isSuccess()) {
     LogManager::addLog("", "Received OnConnectStateChange Error - " + status->toString());

@@ -115,8 +115,16 @@ void ConnectivityManager::queueTransfers(const std::vector<ConnectedDevice>& dev
                        return a.priorityOfTransfer() < b.priorityOfTransfer();
                      });
   }
-  for (const ConnectedDevice& device : list)
-    pendingTransfers_.emplace_back(device.detachedCopy());
+  // A device already waiting keeps its place: requests that come faster than the sessions end
+  // (a timer tick while a device out of reach is looked for) never queue it twice.
+  for (const ConnectedDevice& device : list) {
+    const bool waiting = std::any_of(pendingTransfers_.begin(), pendingTransfers_.end(),
+                                     [&](const ConnectedDevice& queued) {
+                                       return queued.deviceLocalName() == device.deviceLocalName();
+                                     });
+    if (!waiting)
+      pendingTransfers_.emplace_back(device.detachedCopy());
+  }
   if (!queuedSessionRunning_)
     startNextQueuedTransfer();
 }
@@ -133,6 +141,7 @@ void ConnectivityManager::startNextQueuedTransfer() {
 void ConnectivityManager::transferSessionFinished() {
   if (!queuedSessionRunning_)
     return;
+  endedSessionLink_ = connectedMBRTDevice;
   queuedSessionRunning_ = false;
   onMain([](ConnectivityManager& self) {
     if (!self.queuedSessionRunning_)

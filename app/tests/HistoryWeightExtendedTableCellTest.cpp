@@ -11,6 +11,8 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
+#include "tests/ImageTestSupport.h"
+#include "tests/LanguageTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
@@ -228,6 +230,70 @@ TEST_F(HistoryWeightExtendedTableCellTest, NoteButtonsAndDeviceIcon) {
   cell->didPressDeviceModelIcon();
   EXPECT_EQ(devices, 1);
   vantaline::analyticsEvents().action = saved;
+}
+
+// In Arabic the whole row is the mirror image of the English one: each part stands as far from
+// the right edge as it stands from the left in English (the date, the values, the health marker,
+// the device icon, the open note with its links, the sync-failed strip with its picture and
+// text), on the phone and the tablet; the date's and the strip's texts end where they start in
+// English. Drawn to build/app/gallery/WeightHistoryRow-<language>-<width>.png.
+TEST_F(HistoryWeightExtendedTableCellTest, InArabicTheWholeRowIsTheMirrorImage) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = true;
+  feature->cloudUserFromProfile = true;
+  struct Laid {
+    std::vector<platform::ui::Rect> parts;
+    platform::ui::Rect date, strip;
+  };
+  const auto lay = [&](bool arabic, double width) {
+    speakArabicLaidOut(arabic);
+    Weight unsynced = reading(23.4, "AH", "Before breakfast");
+    unsynced.setRestingMetabolism(1580);
+    unsynced.setSyncTimestamp(100);
+    unsynced.setUpdatedTimestamp(kNow * 1000);
+    auto cell = row(unsynced);
+    cell->configureNotes({0, 0}, std::nullopt, {{0, 0}});
+    const double height = HistoryWeightExtendedTableCell::rowHeight(true, true, true, true, false);
+    cell->setFrame(platform::ui::Rect(0, 0, width, height));
+    cell->contentView()->setFrame(cell->bounds());
+    cell->layoutIfNeeded();
+    Laid laid;
+    auto& content = *cell->contentView();
+    for (const std::shared_ptr<platform::ui::View>& part :
+         std::initializer_list<std::shared_ptr<platform::ui::View>>{
+             cell->dateLabel, cell->weightLabel, cell->bmiView, cell->restingMetabolismView,
+             cell->appleHealthDataView, cell->deviceModelIconView, cell->noteLabel,
+             cell->viewNoteButton, cell->editNoteButton, cell->syncErrorImage, cell->syncLabel}) {
+      EXPECT_FALSE(part->isHidden());
+      laid.parts.push_back(part->convertRectTo(part->bounds(), &content));
+    }
+    laid.date = cell->dateLabel->convertRectTo(cell->dateLabel->drawnTextRect(), &content);
+    laid.strip = cell->syncLabel->convertRectTo(cell->syncLabel->drawnTextRect(), &content);
+    cell->setBackgroundColor(platform::graphics::Color::whiteColor());
+    writeGalleryPicture(*cell, std::string("WeightHistoryRow-") + (arabic ? "ar-" : "en-") +
+                                   std::to_string(static_cast<int>(width)) + ".png");
+    speakArabicLaidOut(false);
+    return laid;
+  };
+  for (const double width : {375.0, 768.0}) {
+    SCOPED_TRACE(width);
+    const Laid english = lay(false, width);
+    const Laid arabic = lay(true, width);
+    ASSERT_EQ(english.parts.size(), arabic.parts.size());
+    for (size_t i = 0; i < english.parts.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& left = english.parts[i];
+      const auto& right = arabic.parts[i];
+      EXPECT_NEAR(right.minX(), width - left.maxX(), 0.5);
+      EXPECT_NEAR(right.width(), left.width(), 0.5);
+      EXPECT_NEAR(right.minY(), left.minY(), 0.5);
+    }
+    EXPECT_NEAR(arabic.date.maxX(), width - english.date.minX(), 0.5) << "the date's leading edge";
+    EXPECT_NEAR(arabic.strip.maxX(), width - english.strip.minX(), 0.5)
+        << "the strip's text beside its picture";
+  }
 }
 
 }  // namespace

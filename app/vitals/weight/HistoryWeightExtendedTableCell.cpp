@@ -17,6 +17,7 @@
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/WeightGraphViewModel.h"
@@ -57,6 +58,18 @@ std::shared_ptr<platform::ui::View> box(platform::ui::View& parent,
   value->setTextAlignment(platform::ui::TextAlignment::center);
   return view;
 }
+
+// The device button: its picture (drawn for the device dialog, far larger than the row's icon)
+// scaled down into the button's own bounds.
+class DeviceIconButton : public platform::ui::Button {
+ public:
+  using Button::Button;
+  void layoutSubviews() override {
+    Button::layoutSubviews();
+    imageView()->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+    imageView()->setFrame(bounds());
+  }
+};
 
 }  // namespace extendedweightcell
 
@@ -111,7 +124,7 @@ HistoryWeightExtendedTableCell::HistoryWeightExtendedTableCell() {
   appleHealthDataView = health;
   content.addSubview(appleHealthDataView);
   deviceModelIconView = std::make_shared<platform::ui::View>(Rect(340, 48, 24, 24));
-  modelIconButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 24, 24));
+  modelIconButton = std::make_shared<ewc::DeviceIconButton>(Rect(0, 0, 24, 24));
   modelIconButton->setImage(platform::ui::imageNamed("WeightDeviceModel"));
   deviceModelIconView->addSubview(modelIconButton);
   content.addSubview(deviceModelIconView);
@@ -277,9 +290,14 @@ void HistoryWeightExtendedTableCell::editNoteButtonAction() {
 void HistoryWeightExtendedTableCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
   const auto b = contentView()->bounds();
+  // Every part is placed from the left as the row reads left to right; under a right-to-left
+  // appearance the whole row is its mirror image, as the list heading's column titles are.
+  auto place = [&](platform::ui::View& part, const platform::ui::Rect& fromLeft) {
+    part.setFrame(mirroredForLayoutDirection(fromLeft, b.width()));
+  };
   auto date = dateLabel->frame();
-  dateLabel->setFrame(platform::ui::Rect(dateLeadingConstraintForWeight, date.origin.y,
-                                         date.width(), date.height()));
+  place(*dateLabel, platform::ui::Rect(dateLeadingConstraintForWeight, date.origin.y, date.width(),
+                                       date.height()));
   // The values stand centred under the list heading's column titles: the heading parts its width
   // less 8 points each side into equal columns 4 points apart, the time's first, then each value's
   // in this order, then the device column when readings come from several devices.
@@ -291,26 +309,38 @@ void HistoryWeightExtendedTableCell::layoutSubviews() {
       values.push_back(value);
   const size_t columns = 1 + values.size() + (deviceModelIconView->isHidden() ? 0 : 1);
   const double column = (b.width() - 16 - 4 * static_cast<double>(columns - 1)) / columns;
+  auto columnLeft = [&](size_t i) { return 8 + static_cast<double>(i) * (column + 4); };
   for (size_t i = 0; i < values.size(); ++i) {
     auto* value = values[i];
     const auto frame = value->frame();
-    value->setFrame(platform::ui::Rect(8 + static_cast<double>(i + 1) * (column + 4),
-                                       frame.origin.y, column, frame.height()));
+    place(*value, platform::ui::Rect(columnLeft(i + 1), frame.origin.y, column, frame.height()));
     for (const auto& part : value->subviews())
       part->setFrame(platform::ui::Rect(0, part->frame().origin.y, column, part->frame().height()));
   }
+  // The device icon stands in the middle of the device column, on the line of the health marker.
+  const auto icon = deviceModelIconView->frame();
+  place(*deviceModelIconView,
+        platform::ui::Rect(columnLeft(columns - 1) + (column - icon.width()) / 2, icon.origin.y,
+                           icon.width(), icon.height()));
+  const auto health = appleHealthDataView->frame();
+  place(*appleHealthDataView,
+        platform::ui::Rect(16, health.origin.y, health.width(), health.height()));
   const bool categoryShown = !bmiView->isHidden() && !WeightCategoryLabel->isHidden();
   const bool iconsShown = !appleHealthDataView->isHidden() || !deviceModelIconView->isHidden();
   const bool hasNote = !viewNoteButton->isHidden();
   const bool noteShown = hasNote && !noteLabel->text().empty();
   double y = contentBottom(categoryShown, iconsShown, false, false);
-  noteLabel->setFrame(platform::ui::Rect(16, y + 4, b.width() - 32, noteShown ? 36 : 0));
+  place(*noteLabel, platform::ui::Rect(16, y + 4, b.width() - 32, noteShown ? 36 : 0));
   y += noteShown ? ewc::kNoteHeight : 0;
-  viewNoteButton->setFrame(platform::ui::Rect(16, y + 2, 180, 24));
-  editNoteButton->setFrame(platform::ui::Rect(200, y + 2, 120, 24));
+  place(*viewNoteButton, platform::ui::Rect(16, y + 2, 180, 24));
+  place(*editNoteButton, platform::ui::Rect(200, y + 2, 120, 24));
   y += hasNote ? ewc::kNoteButtonsHeight : 0;
   syncView->setFrame(
       platform::ui::Rect(0, y + imageViewBottomConstraint, b.width(), syncViewHeightConstraint));
+  // The strip's picture leads its text.
+  const double strip = syncView->bounds().width();
+  syncErrorImage->setFrame(mirroredForLayoutDirection(platform::ui::Rect(16, 8, 16, 16), strip));
+  syncLabel->setFrame(mirroredForLayoutDirection(platform::ui::Rect(40, 4, 320, 24), strip));
 }
 
 }  // namespace vantaline

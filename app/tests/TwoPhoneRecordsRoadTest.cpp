@@ -165,6 +165,12 @@ bool deleteTwoPhoneReading(int64_t start) {
   return reading && vantaline::markReadingDeleted(*reading);
 }
 
+// A note as a user may type it: quotes, a backslash, a slash, a line break and a tab, a member
+// name of the record itself, Arabic and an emoji, each of which the JSON of the upload escapes or
+// carries as it is.
+constexpr const char* kTwoPhoneNote =
+    "after the \"walk\" \\ 1/2 km\n\tthen \"notes\":\"x\",} \u0645\u0634\u064a \xF0\x9F\x98\x80";
+
 // The symptoms of a start are kept a day a record: the start h hours before now names the day
 // h days before now, at the same hour.
 // The fixture's now (BPDashboardAppTest::kNow), in milliseconds.
@@ -546,7 +552,7 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
   for (int i = 0; i < 3; ++i)
     kind.add(start(i), 120 + i);
   if (kind.note) {
-    ASSERT_TRUE(kind.note(start(1), "after the walk"));
+    ASSERT_TRUE(kind.note(start(1), kTwoPhoneNote));
   }
   if (kind.remove) {
     ASSERT_TRUE(kind.remove(start(2)));
@@ -571,7 +577,7 @@ TEST_P(TwoPhoneRecordsRoadTest, WhatOnePhoneKeepsTheOtherHoldsAndADeletionStaysD
       EXPECT_EQ(held[start(i)].get(key), first[start(i)].get(key)) << key;
   }
   if (kind.note) {
-    EXPECT_EQ(held[start(1)].get(kind.changedField), Value("after the walk"));
+    EXPECT_EQ(held[start(1)].get(kind.changedField), Value(kTwoPhoneNote));
   }
 
   // The second phone signs in and holds the same readings; the deleted one is not shown.

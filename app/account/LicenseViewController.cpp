@@ -103,12 +103,22 @@ double LicenseTableViewCell::fittingHeight(double width) const {
   return licenseCellFrames(*this, width).height;
 }
 
+// The frames are given from the leading edge: right to left, the indicator leads on the left and
+// the title follows it.
 void LicenseTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
-  const auto f = licenseCellFrames(*this, bounds().width());
-  titleLabel->setFrame(f.title);
-  subtitleLabel->setFrame(f.subtitle);
-  toggleImageView->setFrame(f.indicator);
+  const double width = bounds().width();
+  const auto f = licenseCellFrames(*this, width);
+  const bool rightToLeft = effectiveUserInterfaceLayoutDirection() ==
+                           platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  const auto place = [&](platform::ui::View& part, platform::ui::Rect frame) {
+    if (rightToLeft)
+      frame.origin.x = width - frame.origin.x - frame.size.width;
+    part.setFrame(frame);
+  };
+  place(*titleLabel, f.title);
+  place(*subtitleLabel, f.subtitle);
+  place(*toggleImageView, f.indicator);
 }
 
 // --- Screen
@@ -124,11 +134,7 @@ void LicenseViewController::viewDidLoad() {
     tableView = std::make_shared<platform::ui::TableView>(view()->bounds());
     view()->addSubview(tableView);
   }
-  const bool pad =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-  const double width = view()->bounds().width() * (pad ? padWidthFraction : 1.0);
-  if (tableViewWidthLayoutConstraint)
-    tableViewWidthLayoutConstraint->setConstant(width);
+  applyTableWidth();
   setTitle(localized("license_label"));
   setBackButton(colorFromHexString("#7D94AB", 1));
   tableView->registerCellClass(LicenseTableViewCell::reuseIdentifier, "LicenseTableViewCell");
@@ -138,6 +144,23 @@ void LicenseViewController::viewDidLoad() {
   tableView->separatorColor = platform::graphics::Color::clear();
   tableView->contentInset = platform::ui::EdgeInsets{0, 0, 10, 0};
   tableView->reloadData();
+}
+
+// The view has its storyboard size when it loads and the window's once it is laid out: the
+// table's width follows the width the view has each time it is laid out.
+void LicenseViewController::viewWillLayoutSubviews() {
+  BaseViewController::viewWillLayoutSubviews();
+  applyTableWidth();
+}
+
+void LicenseViewController::applyTableWidth() {
+  if (!tableViewWidthLayoutConstraint)
+    return;
+  const bool pad =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  const double width = view()->bounds().width() * (pad ? padWidthFraction : 1.0);
+  if (tableViewWidthLayoutConstraint->constant() != width)
+    tableViewWidthLayoutConstraint->setConstant(width);
 }
 
 int LicenseViewController::numberOfRowsInSection(platform::ui::TableView&, int) {

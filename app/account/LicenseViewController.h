@@ -71,6 +71,7 @@ class LicenseViewController : public BaseViewController,
   std::map<platform::ui::IndexPath, double> cellHeightsDictionary;
 
   void viewDidLoad() override;
+  void viewWillLayoutSubviews() override;
 
   int numberOfRowsInSection(platform::ui::TableView&, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
@@ -86,6 +87,8 @@ class LicenseViewController : public BaseViewController,
  private:
   // A cell of the row's content measured at the table's width (the rows size themselves).
   LicenseTableViewCell& sizingCell();
+  // The table's width: two thirds of the view's on a tablet, all of it elsewhere.
+  void applyTableWidth();
   std::shared_ptr<LicenseTableViewCell> sizingCell_;
 };
 

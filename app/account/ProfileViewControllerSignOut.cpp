@@ -48,6 +48,9 @@ void ProfileViewController::signOutAfterConfirmation() {
   auto defaults = platform::UserDefaults::standard();
   defaults->removeObjectForKey("sivaroStatus");
   defaults->synchronize();
+  // The user's consents, their cached answer and the client's data would answer for whoever
+  // signs in next: that user's consents are collected afresh.
+  ConsentManager::shared().reset(false);
   clearLoginState();
 }
 

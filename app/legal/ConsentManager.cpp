@@ -327,6 +327,9 @@ void ConsentManager::applyAnalyticsConsent(const UserConsent& consent, bool valu
 void ConsentManager::reset(bool reinitialize) {
   isInitialized = false;
   consents.clear();
+  // What the features learnt of the consents goes with them: the next start is for whoever signs
+  // in next, or for another country, whose purposes are others.
+  FeatureManager::shared().notifyUserConsentsCleared();
   platform::UserDefaults::standard()->removeObjectForKey(kCacheKey);
   ConsentClient::shared()->clearData();
   if (!reinitialize)

@@ -29,6 +29,8 @@ class UserConsentFeatureInterface {
  public:
   virtual ~UserConsentFeatureInterface() = default;
   virtual void updateUserConsent(const UserConsent& consent) = 0;
+  // The consents recorded so far were another user's or another country's: none is known now.
+  virtual void clearUserConsents() {}
 };
 
 class UserProfileFeatureInterface {

@@ -63,6 +63,12 @@ void FeatureManager::notifyUserConsentChanged(const UserConsent& consent) {
       adopter->updateUserConsent(consent);
 }
 
+void FeatureManager::notifyUserConsentsCleared() {
+  for (const auto& object : features_)
+    if (auto adopter = std::dynamic_pointer_cast<UserConsentFeatureInterface>(object))
+      adopter->clearUserConsents();
+}
+
 void FeatureManager::notifyRegionSettingsChanged(
     const std::shared_ptr<const RegionSettings>& settings) {
   for (const auto& object : features_)

@@ -41,6 +41,8 @@ class FeatureManager {
   }
 
   void notifyUserConsentChanged(const UserConsent& consent);
+  // The consent manager forgot its consents (a sign-out, a change of country).
+  void notifyUserConsentsCleared();
   // Absent settings count every region flag as false.
   void notifyRegionSettingsChanged(const std::shared_ptr<const RegionSettings>& settings);
   void notifyUserProfileChanged(const UserProfile& profile);

@@ -21,6 +21,11 @@ void PolicyAccepted::updateUserConsent(const UserConsent& consent) {
   policyConsents_[consent.purposeId()] = consent;
 }
 
+void PolicyAccepted::clearUserConsents() {
+  std::lock_guard lock(mutex_);
+  policyConsents_.clear();
+}
+
 std::map<std::string, UserConsent> PolicyAccepted::policyConsents() const {
   std::lock_guard lock(mutex_);
   return policyConsents_;
@@ -33,6 +38,10 @@ bool PPWConsentAccepted::isEnabled() const {
 void PPWConsentAccepted::updateUserConsent(const UserConsent& consent) {
   if (consent.governs("ppw"))
     isPPWConsentAcceptedFromOneTrust = consent.status;
+}
+
+void PPWConsentAccepted::clearUserConsents() {
+  isPPWConsentAcceptedFromOneTrust = false;
 }
 
 void PPWConsentAccepted::updateUserProfile(const UserProfile&) {}

@@ -20,6 +20,7 @@ class PolicyAccepted : public FeatureInterface, public UserConsentFeatureInterfa
  public:
   bool isEnabled() const override;
   void updateUserConsent(const UserConsent& consent) override;
+  void clearUserConsents() override;
 
   // The consents held, by purpose id.
   std::map<std::string, UserConsent> policyConsents() const;
@@ -39,6 +40,7 @@ class PPWConsentAccepted : public FeatureInterface,
  public:
   bool isEnabled() const override;
   void updateUserConsent(const UserConsent& consent) override;
+  void clearUserConsents() override;
   void updateUserProfile(const UserProfile& profile) override;
   void updateRegionSettings(const std::shared_ptr<const RegionSettings>& settings) override;
   void forceUpdate(bool oneTrustEnabledFromCloud) override;

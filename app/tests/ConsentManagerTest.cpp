@@ -320,6 +320,36 @@ TEST_F(ConsentManagerTest, UpdatesByTagSaveAndReachTheFeaturesOnlyWhenEnabled) {
   EXPECT_EQ(completions, 3);  // not initialised: nothing
 }
 
+// Consents belong to the user and the country they were given for. After a reset (a sign-out, a
+// change of country) the next user on the phone starts from their own: a policy the first user
+// left declined in Germany keeps no one else from the home, and a pulse-wave consent the first
+// user gave counts for no one else.
+TEST_F(ConsentManagerTest, AResetLeavesTheFeaturesNoneOfTheFormerUsersConsents) {
+  write("OneTrust_Offline_DE.json",
+        consentData({{"de-terms", "general"}, {"de-new-terms", "general"}, {"de-ppw", "ppw"}}));
+  client()->setConsentValue("de-new-terms", 0);
+  EXPECT_EQ(initialize().code, ConsentErrorCode::policyNotAccepted);
+  auto ppw = vantaline::FeatureManager::shared().acceptanceFeature<vantaline::PPWConsentAccepted>();
+  ASSERT_TRUE(ppw);
+  EXPECT_TRUE(ppw->isAccepted()) << "the pulse-wave consent given in Germany";
+  auto policy = vantaline::FeatureManager::shared().feature<vantaline::PolicyAccepted>();
+  ASSERT_TRUE(policy);
+
+  // The first user signs out; a second one signs in from the United States.
+  manager().reset(false);
+  EXPECT_FALSE(ppw->isAccepted()) << "no consent given on this phone since";
+  EXPECT_FALSE(policy->isEnabled()) << "no policy accepted on this phone since";
+  selectCountry("US");
+  signIn("second.user@example.com", std::string("US"), "en-US");
+  EXPECT_EQ(initialize().code, std::nullopt) << "the second user accepted the US policies";
+  EXPECT_TRUE(policy->isEnabled());
+  EXPECT_FALSE(ppw->isAccepted());
+  auto stored = std::dynamic_pointer_cast<vantaline::PolicyAccepted>(policy)->policyConsents();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored.begin()->first, "us-terms");
+  EXPECT_TRUE(stored.begin()->second.status);
+}
+
 // Entries as the client writes them, each ending its line, and entries of several lines.
 TEST_F(ConsentManagerTest, TheLogReaderTakesEachEntryUpToTheNextOne) {
   const auto path = platform::Sandbox::documents() / client()->logFileName();

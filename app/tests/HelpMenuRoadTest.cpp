@@ -472,6 +472,66 @@ TEST_F(HelpMenuTabletTest, TheTabletGridIsCentredAndNeverLosesItsLastColumn) {
   }
 }
 
+// The licences behind the about screen on a tablet, in English and in Arabic: the list takes two
+// thirds of the window's width, centred, upright and across; a foldable entry's indicator stands
+// at the end of its title, on the right in English and on the left in Arabic.
+TEST_F(HelpMenuTabletTest, TheLicencesTakeTwoThirdsOfTheTabletAndReadFromTheLanguagesSide) {
+  launchSignedIn("help.licences@example.org", "US");
+  auto help = openHelpFromSideMenu();
+  ASSERT_TRUE(help);
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    if (rightToLeft)
+      vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    tapTile(*help, "AboutViewController");
+    auto about = top<vantaline::AboutViewController>();
+    ASSERT_TRUE(about) << "the about screen";
+    ASSERT_TRUE(app().tap(about->licenseButton));
+    settleRunLoop(app(), 1);
+    auto licences = top<vantaline::LicenseViewController>();
+    ASSERT_TRUE(licences) << "the licences";
+    const auto checkWidth = [&](const char* how) {
+      SCOPED_TRACE(how);
+      const double window = appWindow()->bounds().width();
+      const auto table = licences->tableView->convertRectTo(licences->tableView->bounds(), nullptr);
+      EXPECT_NEAR(table.width(), window * 0.67, 0.5);
+      EXPECT_NEAR(table.minX(), (window - table.width()) / 2, 0.5) << "centred";
+    };
+    checkWidth("upright");
+
+    // The foldable entry, unfolded: its text below the title, the indicator at the title's end.
+    licences->tableView->userSelectRow({0, 1});
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::LicenseTableViewCell>(
+        licences->tableView->cellForRow({0, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->subtitleLabel->text(), localized("license_item_fonts_text"));
+    EXPECT_FALSE(cell->toggleImageView->isHidden());
+    const auto title = cell->titleLabel->frame();
+    const auto indicator = cell->toggleImageView->frame();
+    EXPECT_GT(title.width(), cell->bounds().width() / 2) << "the title takes the row";
+    if (rightToLeft)
+      EXPECT_LE(indicator.maxX(), title.minX()) << "the indicator on the title's left";
+    else
+      EXPECT_GE(indicator.minX(), title.maxX()) << "the indicator on the title's right";
+    EXPECT_TRUE(indicator.intersection(title).isEmpty()) << "apart";
+    draw(rightToLeft ? "licences-tablet-rtl" : "licences-tablet");
+
+    app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+    settleRunLoop(app(), 1);
+    checkWidth("across");
+    app().rotate(platform::ui::InterfaceOrientation::portrait);
+    settleRunLoop(app(), 1);
+    licences->navigationController()->popToViewController(help.get(), false);
+    settleRunLoop(app(), 1);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(HelpMenuRoadTest, TheContactPopUpOpensTheContactPageInEMEAAndTheMailElsewhere) {
   launchSignedIn("help.contact.eu@example.org", "FR");
   changeRegion([](vantaline::RegionSettings& s) {

@@ -386,5 +386,62 @@ TEST_F(TwoPhoneDiscardedReadingsRoadTest, WhatOnePhoneKeepsOrThrowsAwayTheOtherL
   EXPECT_EQ(kept, std::vector<double>{93.5});
 }
 
+// The heaviest reading a scale gives, in every weight unit, on a phone and a tablet and in
+// English and Arabic: each row shows its whole date, time and weight, none cut short.
+TEST_F(DiscardedReadingScreenTest, TheLongestWeightAndDateFitTheirRowInEveryUnit) {
+  struct Case {
+    const char* device;
+    const char* language;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"phone", "en", "kg"},  {"phone", "en", "lbs"},  {"phone", "en", "st"},
+      {"phone", "ar", "kg"},  {"phone", "ar", "lbs"},  {"phone", "ar", "st"},
+      {"tablet", "ar", "st"}, {"tablet", "en", "lbs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.language + " " + c.unit);
+    database_.reset();
+    harness_.reset();
+    harness_.emplace(c.device);
+    ASSERT_TRUE(manager().openDatabaseSynchronously());
+    database_ = openDefault();
+    ASSERT_TRUE(database_);
+    storeWeight(249.99, 1);
+    const bool arabic = std::string(c.language) == "ar";
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
+    auto screen = open(/*asShipped=*/true);
+    const std::string unit = c.unit;
+    screen->cellEnvironment.currentWeightUnit = [unit] { return std::optional<std::string>(unit); };
+    screen->cellEnvironment.is24HourTime = [] { return std::optional<bool>(false); };
+    screen->discardedReadingsTableView->reloadData();
+    harness_->settle();
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    ASSERT_TRUE(platform::files::createDirectories(folder));
+    auto written =
+        platform::ui::snapshot(folder / ("DiscardedReadings-Longest-" + std::string(c.device) +
+                                         "-" + c.language + "-" + unit + ".png"));
+    ASSERT_TRUE(written) << written.error();
+    auto cell = screen->discardedReadingsTableView->cellForRow({0, 1});
+    ASSERT_TRUE(cell);
+    for (const auto& view : cell->contentView()->subviews()) {
+      auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      if (!label)
+        continue;
+      const auto frame = label->frame();
+      const auto needed = label->sizeThatFits({10000, frame.size.height});
+      EXPECT_LE(needed.width, frame.size.width) << "cut short: " << label->text();
+      EXPECT_FALSE(label->text().empty());
+    }
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().resetAppLanguage();
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace apptest

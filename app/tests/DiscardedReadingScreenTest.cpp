@@ -13,6 +13,7 @@
 #include "data/Weight.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
@@ -384,6 +385,26 @@ TEST_F(TwoPhoneDiscardedReadingsRoadTest, WhatOnePhoneKeepsOrThrowsAwayTheOtherL
        vantaline::WeightDataManager::shared().fetchPositiveReadings(false, false, false))
     kept.push_back(reading.measurement());
   EXPECT_EQ(kept, std::vector<double>{93.5});
+}
+
+// A phone in Santiago, whose clocks skipped midnight on 3 September 2023: the app as it starts
+// lists that day's held-back reading with its whole date.
+TEST_F(TwoPhoneDiscardedReadingsRoadTest, ADayWhoseMidnightThePhoneSkippedKeepsItsDate) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Santiago"));
+  launch("US", true);
+  storeHeldBack(1'693'742'400'000, 88.5);  // 2023-09-03 12:00 UTC
+  openDiscarded();
+  ASSERT_EQ(listed(), std::vector<double>{88.5});
+  auto cell = screen_->discardedReadingsTableView->cellForRow({0, 1});
+  ASSERT_TRUE(cell);
+  std::vector<std::string> texts;
+  for (const auto& view : cell->contentView()->subviews())
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view))
+      texts.push_back(label->text());
+  platform::TimeZone::setDefault(std::nullopt);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("Sep 03, 2023, ", 0), 0u) << texts[0];
+  EXPECT_NE(texts[1].find("88.5"), std::string::npos) << texts[1];
 }
 
 // The heaviest reading a scale gives, in every weight unit, on a phone and a tablet and in

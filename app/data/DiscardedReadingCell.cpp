@@ -123,6 +123,10 @@ std::string DiscardedReadingCell::dateTimeText(int64_t startDate,
   platform::DateFormatter reformatter;
   reformatter.setLocale(displayLocale(language));
   reformatter.setLocalizedDateFormatFromTemplate("MMM dd, yyyy");
+  // The day is read in a zone where every day has its midnight; the phone's may skip it.
+  if (auto gmt = platform::TimeZone::createWithSecondsFromGMT(0)) {
+    reformatter.setTimeZone(*gmt);
+  }
   auto reread = reformatter.date(dateText);
   dateText = reread ? reformatter.string(*reread) : std::string();
 

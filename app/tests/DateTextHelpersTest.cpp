@@ -169,6 +169,30 @@ TEST_F(DateTextHelpersTest, ADayWrittenInTheLanguageIsRewrittenAsThatDay) {
   }
 }
 
+// A phone whose zone skips its midnight that day (clocks forward at 00:00) still rewrites the
+// day, in every form, rather than losing it.
+TEST_F(DateTextHelpersTest, ADayWhoseMidnightThePhoneSkipsIsStillRewritten) {
+  struct Case {
+    const char* zone;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"America/Santiago", "Sep 08, 2024"},
+      {"America/Havana", "Mar 10, 2024"},
+      {"Asia/Beirut", "Mar 31, 2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    inZone(c.zone);
+    EXPECT_EQ(vantaline::reformatDateString(c.text, "en_US", false, false, false, false), c.text);
+    const std::string weekday =
+        vantaline::reformatDateString(c.text, "en_US", false, true, false, false);
+    EXPECT_EQ(weekday, "Sunday " + std::string(c.text));
+    EXPECT_EQ(vantaline::reformatDateString(c.text, "en_US", false, false, false, true),
+              std::string(c.text).substr(0, 6));
+  }
+}
+
 TEST_F(DateTextHelpersTest, MonthsCompareAndOffsetsBeyondAnyZoneFallBackToThePhones) {
   inZone("America/New_York");
   at(1'710'086'400.0);  // 2024-03-10 12:00 in New York

@@ -119,5 +119,27 @@ TEST_F(DiscardedReadingCellTest, ArabicDateAndTimeShareTheWesternDigits) {
   }
 }
 
+// On the day a phone's zone skips its midnight (clocks go forward at 00:00), the reading's date is
+// still written whole.
+TEST_F(DiscardedReadingCellTest, TheDateStaysOnTheDayThePhonesMidnightIsSkipped) {
+  struct Case {
+    const char* zone;
+    int64_t startDate;
+    const char* offset;
+    const char* date;
+  };
+  const Case cases[] = {
+      {"America/Santiago", 1725796800000, "-10800", "Sep 08, 2024"},  // 2024-09-08 12:00 UTC
+      {"America/Havana", 1710072000000, "-14400", "Mar 10, 2024"},    // 2024-03-10 12:00 UTC
+      {"Asia/Beirut", 1711886400000, "10800", "Mar 31, 2024"},        // 2024-03-31 12:00 UTC
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    useTimeZone(c.zone);
+    const std::string text = DiscardedReadingCell::dateTimeText(c.startDate, c.offset, environment);
+    EXPECT_EQ(text.rfind(std::string(c.date) + ", ", 0), 0u) << text;
+  }
+}
+
 }  // namespace
 }  // namespace vantaline

@@ -13,6 +13,7 @@
 #include "data/Weight.h"
 #include "devices/connectivity/DiscardedReadingViewController.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
@@ -384,6 +385,83 @@ TEST_F(TwoPhoneDiscardedReadingsRoadTest, WhatOnePhoneKeepsOrThrowsAwayTheOtherL
        vantaline::WeightDataManager::shared().fetchPositiveReadings(false, false, false))
     kept.push_back(reading.measurement());
   EXPECT_EQ(kept, std::vector<double>{93.5});
+}
+
+// A phone in Santiago, whose clocks skipped midnight on 3 September 2023: the app as it starts
+// lists that day's held-back reading with its whole date.
+TEST_F(TwoPhoneDiscardedReadingsRoadTest, ADayWhoseMidnightThePhoneSkippedKeepsItsDate) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/Santiago"));
+  launch("US", true);
+  storeHeldBack(1'693'742'400'000, 88.5);  // 2023-09-03 12:00 UTC
+  openDiscarded();
+  ASSERT_EQ(listed(), std::vector<double>{88.5});
+  auto cell = screen_->discardedReadingsTableView->cellForRow({0, 1});
+  ASSERT_TRUE(cell);
+  std::vector<std::string> texts;
+  for (const auto& view : cell->contentView()->subviews())
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view))
+      texts.push_back(label->text());
+  platform::TimeZone::setDefault(std::nullopt);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("Sep 03, 2023, ", 0), 0u) << texts[0];
+  EXPECT_NE(texts[1].find("88.5"), std::string::npos) << texts[1];
+}
+
+// The heaviest reading a scale gives, in every weight unit, on a phone and a tablet and in
+// English and Arabic: each row shows its whole date, time and weight, none cut short.
+TEST_F(DiscardedReadingScreenTest, TheLongestWeightAndDateFitTheirRowInEveryUnit) {
+  struct Case {
+    const char* device;
+    const char* language;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"phone", "en", "kg"},  {"phone", "en", "lbs"},  {"phone", "en", "st"},
+      {"phone", "ar", "kg"},  {"phone", "ar", "lbs"},  {"phone", "ar", "st"},
+      {"tablet", "ar", "st"}, {"tablet", "en", "lbs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.language + " " + c.unit);
+    database_.reset();
+    harness_.reset();
+    harness_.emplace(c.device);
+    ASSERT_TRUE(manager().openDatabaseSynchronously());
+    database_ = openDefault();
+    ASSERT_TRUE(database_);
+    storeWeight(249.99, 1);
+    const bool arabic = std::string(c.language) == "ar";
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().setAppLanguage(c.language);
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
+    auto screen = open(/*asShipped=*/true);
+    const std::string unit = c.unit;
+    screen->cellEnvironment.currentWeightUnit = [unit] { return std::optional<std::string>(unit); };
+    screen->cellEnvironment.is24HourTime = [] { return std::optional<bool>(false); };
+    screen->discardedReadingsTableView->reloadData();
+    harness_->settle();
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    ASSERT_TRUE(platform::files::createDirectories(folder));
+    auto written =
+        platform::ui::snapshot(folder / ("DiscardedReadings-Longest-" + std::string(c.device) +
+                                         "-" + c.language + "-" + unit + ".png"));
+    ASSERT_TRUE(written) << written.error();
+    auto cell = screen->discardedReadingsTableView->cellForRow({0, 1});
+    ASSERT_TRUE(cell);
+    for (const auto& view : cell->contentView()->subviews()) {
+      auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      if (!label)
+        continue;
+      const auto frame = label->frame();
+      const auto needed = label->sizeThatFits({10000, frame.size.height});
+      EXPECT_LE(needed.width, frame.size.width) << "cut short: " << label->text();
+      EXPECT_FALSE(label->text().empty());
+    }
+    if (arabic) {
+      vantaline::RegionSettingsManager::shared().resetAppLanguage();
+      vantaline::RegionSettingsManager::applyLayoutDirection();
+    }
+  }
 }
 
 }  // namespace

@@ -480,7 +480,10 @@ std::string reformatDateString(const std::string& text,
                                bool monthDay) {
   if (text.empty())
     return "";
-  auto zone = platform::TimeZone::current();
+  // The text is a calendar day: it is read and written in a zone without daylight saving, where
+  // every day has its midnight (the phone's zone may skip it on the day its clocks go forward).
+  auto zone =
+      platform::TimeZone::createWithSecondsFromGMT(0).value_or(platform::TimeZone::current());
   // The day is read and written in the locale's own order of "MMM dd, yyyy", as formatDate()
   // writes it (an Arabic day is not "MMM dd, yyyy" in Arabic month names and digits).
   auto form = [&]() -> const platform::DateFormatter& {

@@ -1,6 +1,7 @@
 #include "devices/connectivity/DiscardedReadingViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
@@ -66,10 +67,15 @@ class DiscardedReadingRow : public platform::ui::TableViewCell {
     // Check box and title on the leading side, the weight on the trailing one, against its edge.
     checkBox->setFrame(
         mirroredForLayoutDirection(Rect(16, (size.height - 24) / 2, 24, 24), size.width));
-    title->setFrame(
-        mirroredForLayoutDirection(Rect(52, 0, size.width - 52 - 130, size.height), size.width));
-    weight->setFrame(
-        mirroredForLayoutDirection(Rect(size.width - 126, 0, 110, size.height), size.width));
+    // The weight takes the width its text needs (110 at the least, half the row at the most),
+    // so a long one such as stones and pounds in Arabic is not cut short; the title the rest.
+    const double weightWidth =
+        std::min(std::max(110.0, std::ceil(weight->sizeThatFits({10000, size.height}).width)),
+                 size.width / 2);
+    title->setFrame(mirroredForLayoutDirection(
+        Rect(52, 0, size.width - 52 - 20 - weightWidth - 16, size.height), size.width));
+    weight->setFrame(mirroredForLayoutDirection(
+        Rect(size.width - 16 - weightWidth, 0, weightWidth, size.height), size.width));
     weight->setTextAlignment(themedviews::appearanceIsRightToLeft()
                                  ? platform::ui::TextAlignment::left
                                  : platform::ui::TextAlignment::right);
@@ -268,6 +274,8 @@ std::shared_ptr<platform::ui::TableViewCell> DiscardedReadingViewController::cel
   }
   cell->checkBox->setImage(
       platform::ui::imageNamed(DiscardedReadingCell::checkBoxImageName(selected)));
+  // A reused row lays its labels out again for the width of its new weight.
+  cell->setNeedsLayout();
   return cell;
 }
 

@@ -104,9 +104,9 @@ class ConsentSignOutRoadTest : public ::testing::Test {
     auto settings = std::make_shared<vantaline::RegionSettings>(*regions.selectedRegionSettings());
     settings->oneTrustEnabled = true;
     settings->ppwConsentRequired = true;
-    settings->oneTrustCredential = std::make_shared<vantaline::OneTrustCredential>(Dictionary{
-        {"PROD", Value(Dictionary{{"CDN_LOCATION", Value("cdn.example")},
-                                  {"DOMAIN_IDENTIFIER", Value("domain-1")}})}});
+    settings->oneTrustCredential = std::make_shared<vantaline::OneTrustCredential>(
+        Dictionary{{"PROD", Value(Dictionary{{"CDN_LOCATION", Value("cdn.example")},
+                                             {"DOMAIN_IDENTIFIER", Value("domain-1")}})}});
     regions.setSelectedRegionSettings(settings);
     auto& features = vantaline::FeatureManager::shared();
     features.notifyRegionSettingsChanged(settings);

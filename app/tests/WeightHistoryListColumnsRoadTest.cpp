@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/connectivity/ConnectedDevice.h"
 #include "data/Weight.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -121,85 +121,87 @@ TEST(WeightHistoryListColumnsRoadTest, EachValueStandsUnderItsColumnTitle) {
     ASSERT_TRUE(start);
     start->phone = twoScalesOfOneModel;
     bool looked = false;
-    const auto visit = screencrawl::visit(*start, listStart.path, [&](platform::ui::AppHarness& app) {
-      auto history = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedViewController>(
-          innermostAppScreen());
-      ASSERT_TRUE(history);
-      app.settle();
-      auto& root = *history->view();
-      writeGalleryPicture(root, "WeightHistoryListColumns-" + listStart.name + ".png", 1);
-      auto& table = *history->tableView;
-      auto heading = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
-          table.headerViewForSection(0));
-      ASSERT_TRUE(heading);
-      ASSERT_FALSE(heading->deviceIconView->isHidden()) << "readings of two scales";
-      // Where a label's text is drawn and where a view stands, in the window's points.
-      const auto text = [](const platform::ui::Label& label) {
-        return label.convertRectTo(label.drawnTextRect(), nullptr);
-      };
-      const auto place = [](const platform::ui::View& view) {
-        return view.convertRectTo(view.bounds(), nullptr);
-      };
-      // The edge a column's texts keep: their start, their end in Arabic.
-      const auto edge = [&](const Rect& r) { return listStart.arabic ? r.maxX() : r.minX(); };
-      const auto timeTitle = text(*heading->timeLabel);
-      EXPECT_EQ(timeTitle.midX() > text(*heading->weightLabel).midX(), listStart.arabic)
-          << "the time's title on the leading side";
-      int rows = 0;
-      int withDevice = 0;
-      for (const auto& cell : table.visibleCells()) {
-        auto row = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(cell);
-        if (!row || !row->weightReading)
-          continue;
-        ++rows;
-        SCOPED_TRACE(row->dateLabel->text());
-        row->layoutIfNeeded();
-        const auto date = text(*row->dateLabel);
-        EXPECT_NEAR(edge(date), edge(timeTitle), 1) << "the date under the time's title";
-        struct Column {
-          const char* name;
-          const platform::ui::Label& value;
-          const platform::ui::Label& title;
-          const platform::ui::View& column;
-        };
-        for (const Column& c :
-             {Column{"weight", *row->weightLabel, *heading->weightLabel, *heading->weightView},
-              Column{"BMI", *row->bmiLabel, *heading->bmiLabel, *heading->BMIView},
-              Column{"resting metabolism", *row->restingMetabolismLabel,
-                     *heading->restingMetabolismLabel, *heading->restingMetabolismView}}) {
-          const auto value = text(c.value);
-          const auto column = place(c.column);
-          EXPECT_NEAR(value.midX(), text(c.title).midX(), 2)
-              << c.name << " \"" << c.value.text() << "\" under its title";
-          EXPECT_GE(value.minX(), column.minX() - 0.5) << c.name << " inside its column";
-          EXPECT_LE(value.maxX(), column.maxX() + 0.5) << c.name << " inside its column";
-          EXPECT_TRUE(value.intersection(date).isEmpty()) << c.name << " clear of the date";
-        }
-        if (row->modelIconButton->isHidden() || row->deviceModelIconView->isHidden())
-          continue;
-        ++withDevice;
-        // The device's picture inside its row, under the device column, clear of the values.
-        const auto picture = drawnPicture(*row->modelIconButton->imageView());
-        const auto box = place(*row);
-        const auto column = place(*heading->deviceIconView);
-        EXPECT_GT(picture.width(), 0);
-        EXPECT_GE(picture.minY(), box.minY());
-        EXPECT_LE(picture.maxY(), box.maxY()) << "the picture inside its row";
-        EXPECT_GE(picture.minX(), column.minX() - 0.5) << "the picture in the device column";
-        EXPECT_LE(picture.maxX(), column.maxX() + 0.5) << "the picture in the device column";
-        const auto button = place(*row->modelIconButton);
-        EXPECT_EQ(button.intersection(picture), picture) << "the picture on its button";
-        for (const auto& value : {row->weightLabel, row->bmiLabel, row->restingMetabolismLabel})
-          EXPECT_TRUE(picture.intersection(text(*value)).isEmpty()) << value->text();
-      }
-      EXPECT_GE(rows, 2) << "the two scales' readings are listed";
-      EXPECT_GE(withDevice, 2) << "each of them offers its device";
-      looked = true;
-    });
+    const auto visit =
+        screencrawl::visit(*start, listStart.path, [&](platform::ui::AppHarness& app) {
+          auto history = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedViewController>(
+              innermostAppScreen());
+          ASSERT_TRUE(history);
+          app.settle();
+          auto& root = *history->view();
+          writeGalleryPicture(root, "WeightHistoryListColumns-" + listStart.name + ".png", 1);
+          auto& table = *history->tableView;
+          auto heading = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+              table.headerViewForSection(0));
+          ASSERT_TRUE(heading);
+          ASSERT_FALSE(heading->deviceIconView->isHidden()) << "readings of two scales";
+          // Where a label's text is drawn and where a view stands, in the window's points.
+          const auto text = [](const platform::ui::Label& label) {
+            return label.convertRectTo(label.drawnTextRect(), nullptr);
+          };
+          const auto place = [](const platform::ui::View& view) {
+            return view.convertRectTo(view.bounds(), nullptr);
+          };
+          // The edge a column's texts keep: their start, their end in Arabic.
+          const auto edge = [&](const Rect& r) { return listStart.arabic ? r.maxX() : r.minX(); };
+          const auto timeTitle = text(*heading->timeLabel);
+          EXPECT_EQ(timeTitle.midX() > text(*heading->weightLabel).midX(), listStart.arabic)
+              << "the time's title on the leading side";
+          int rows = 0;
+          int withDevice = 0;
+          for (const auto& cell : table.visibleCells()) {
+            auto row = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(cell);
+            if (!row || !row->weightReading)
+              continue;
+            ++rows;
+            SCOPED_TRACE(row->dateLabel->text());
+            row->layoutIfNeeded();
+            const auto date = text(*row->dateLabel);
+            EXPECT_NEAR(edge(date), edge(timeTitle), 1) << "the date under the time's title";
+            struct Column {
+              const char* name;
+              const platform::ui::Label& value;
+              const platform::ui::Label& title;
+              const platform::ui::View& column;
+            };
+            for (const Column& c :
+                 {Column{"weight", *row->weightLabel, *heading->weightLabel, *heading->weightView},
+                  Column{"BMI", *row->bmiLabel, *heading->bmiLabel, *heading->BMIView},
+                  Column{"resting metabolism", *row->restingMetabolismLabel,
+                         *heading->restingMetabolismLabel, *heading->restingMetabolismView}}) {
+              const auto value = text(c.value);
+              const auto column = place(c.column);
+              EXPECT_NEAR(value.midX(), text(c.title).midX(), 2)
+                  << c.name << " \"" << c.value.text() << "\" under its title";
+              EXPECT_GE(value.minX(), column.minX() - 0.5) << c.name << " inside its column";
+              EXPECT_LE(value.maxX(), column.maxX() + 0.5) << c.name << " inside its column";
+              EXPECT_TRUE(value.intersection(date).isEmpty()) << c.name << " clear of the date";
+            }
+            if (row->modelIconButton->isHidden() || row->deviceModelIconView->isHidden())
+              continue;
+            ++withDevice;
+            // The device's picture inside its row, under the device column, clear of the values.
+            const auto picture = drawnPicture(*row->modelIconButton->imageView());
+            const auto box = place(*row);
+            const auto column = place(*heading->deviceIconView);
+            EXPECT_GT(picture.width(), 0);
+            EXPECT_GE(picture.minY(), box.minY());
+            EXPECT_LE(picture.maxY(), box.maxY()) << "the picture inside its row";
+            EXPECT_GE(picture.minX(), column.minX() - 0.5) << "the picture in the device column";
+            EXPECT_LE(picture.maxX(), column.maxX() + 0.5) << "the picture in the device column";
+            const auto button = place(*row->modelIconButton);
+            EXPECT_EQ(button.intersection(picture), picture) << "the picture on its button";
+            for (const auto& value : {row->weightLabel, row->bmiLabel, row->restingMetabolismLabel})
+              EXPECT_TRUE(picture.intersection(text(*value)).isEmpty()) << value->text();
+          }
+          EXPECT_GE(rows, 2) << "the two scales' readings are listed";
+          EXPECT_GE(withDevice, 2) << "each of them offers its device";
+          looked = true;
+        });
     std::string missed;
     for (const auto& step : visit.leftOut)
       missed += step + "; ";
-    EXPECT_TRUE(looked) << "the list was reached (" << visit.screen << "; left out " << missed << ")";
+    EXPECT_TRUE(looked) << "the list was reached (" << visit.screen << "; left out " << missed
+                        << ")";
   }
 }
 

@@ -259,7 +259,13 @@ void BLEScanObject::startTimeout(int64_t timeoutMsec, TimeoutCallback timeoutCal
     std::lock_guard lock(timeoutMutex_);
     mTimeoutTask_ = item;
   }
-  getTimeoutHandler()->asyncAfter(std::chrono::milliseconds(timeoutMsec), item);
+  // Saturated: a delay past the clock's range is never due rather than wrapping to one that is.
+  constexpr int64_t kMaxMsec =
+      std::chrono::duration_cast<std::chrono::milliseconds>(platform::Duration::max()).count();
+  platform::Duration delay = timeoutMsec >= kMaxMsec
+                                 ? platform::Duration::max()
+                                 : platform::Duration(std::chrono::milliseconds(timeoutMsec));
+  getTimeoutHandler()->asyncAfter(delay, item);
 }
 
 void BLEScanObject::stopTimeout() {

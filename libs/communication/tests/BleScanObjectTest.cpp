@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "ble/BLEScanObject.h"
 #include "platform/bluetooth/AdvertisementData.h"
@@ -132,6 +133,50 @@ TEST_F(BleScanObjectTest, TimeOutOfAReplacedRequestHasNoEffect) {
   BLEScanObject::removeBLEScanObject(a.listener, fired[0].second, 0x200000011);
   clock->runUntilIdle();
   EXPECT_EQ(a.ends().size(), 1u);
+}
+
+// A long time-out ends the request when it is due, never early: the longest ones never fire.
+TEST_F(BleScanObjectTest, LongTimeOutsFireWhenDueOrNever) {
+  struct Case {
+    const char* what;
+    int64_t timeoutMsec;
+    int64_t firesAtMs;  // -1: not within two days
+  } cases[] = {
+      {"one day", int64_t{24} * 3600 * 1000, int64_t{24} * 3600 * 1000},
+      {"a century", int64_t{100} * 365 * 24 * 3600 * 1000, -1},
+      {"beyond the clock's range", int64_t{1} << 62, -1},
+      {"largest", std::numeric_limits<int64_t>::max(), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::testing::resetAll();
+    ScanRecorder a;
+    int64_t start = nowMs();
+    std::vector<int64_t> fired;
+    auto onTimeout = [&](const std::shared_ptr<BLEOnScanListener>& l,
+                         const std::shared_ptr<BLEScanObject>& request) {
+      fired.push_back(nowMs() - start);
+      BLEScanObject::removeBLEScanObject(l, request, 0x200000011);
+    };
+    BLEScanObject::addBLEScanObject(a.listener, std::nullopt, std::nullopt, c.timeoutMsec,
+                                    onTimeout);
+    BLEScanObject::deviceConfirm(peripheral(kId), -50, record("BP-1"));
+    clock->runFor(std::chrono::hours(48));
+    if (c.firesAtMs < 0) {
+      EXPECT_TRUE(fired.empty());
+      EXPECT_TRUE(BLEScanObject::hasScanObject());
+      ASSERT_EQ(a.calls().size(), 1u);
+      EXPECT_EQ(a.calls()[0].code, 0x200000000);
+    } else {
+      ASSERT_EQ(fired.size(), 1u);
+      EXPECT_EQ(fired[0], c.firesAtMs);
+      EXPECT_FALSE(BLEScanObject::hasScanObject());
+      ASSERT_EQ(a.ends().size(), 1u);
+      EXPECT_EQ(a.ends()[0].code, 0x200000011);
+    }
+    BLEScanObject::removeBLEScanObject(nullptr, 0x20000000e);
+    clock->runUntilIdle();
+  }
 }
 
 TEST_F(BleScanObjectTest, ReportCountsEveryAdvertisement) {

@@ -1,6 +1,7 @@
 #include "ble/BLEDeviceSession.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "api/BLESettingKeys.h"
@@ -1013,6 +1014,10 @@ void BLEDeviceSession::createActions() {
       static thread_local std::mt19937_64 rng{std::random_device{}()};
       extra = std::uniform_int_distribution<int64_t>(0, margin - 1)(rng);
     }
+    // Saturated: seconds too many to count in milliseconds mean a time-out that is never due.
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    if (base > (kMax - extra) / 1000)
+      return kMax;
     return base * 1000 + extra;
   });
   auto positiveOrZero = [interval](std::string key) {

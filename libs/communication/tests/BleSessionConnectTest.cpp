@@ -1,6 +1,8 @@
 // End-to-end tests of the device connection session on the simulated radio, in virtual time: the
 // connect sequence with its reports, reconnections after link losses, the GATT time-out, cancels
 // with the tracking record, the connect-call loop and re-sends on attribute errors.
+#include <limits>
+
 #include "tests/BleSessionTestSupport.h"
 
 namespace velmo::testing::session {
@@ -253,6 +255,40 @@ TEST_F(BleSessionTest, LinkNotDownWithinOneSecondReplacesTheCancelReason) {
   EXPECT_EQ(nowMs() - start, 1000);
   clock->runUntilIdle();
   EXPECT_EQ(lastCode(), 0x200000026);
+}
+
+// The connect call is given up and made again only when its own time-out is due: none for 0, and
+// none either for a time-out too long to count in milliseconds.
+TEST_F(BleSessionTest, ConnectCallTimeOutOfAnySizeIsKept) {
+  struct Case {
+    const char* what;
+    int64_t seconds;
+    size_t connectCalls;  // within two minutes of a device that never answers
+  } cases[] = {
+      {"none", 0, 1u},
+      {"twenty seconds", 20, 6u},
+      {"just within range", std::numeric_limits<int64_t>::max() / 1000, 1u},
+      {"wraps to a few hundred ms", int64_t{18446744073709552}, 1u},
+      {"largest", std::numeric_limits<int64_t>::max(), 1u},
+  };
+  monitor->setTiming({std::chrono::hours(1), std::chrono::milliseconds(10)});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Dictionary p;
+    p.set(BLESettingKeys::CONNECTION_OPTIMIZE_TO(), c.seconds);
+    p.set(BLESettingKeys::CONNECTION_OPTIMIZE_TO_MARGIN(), int64_t{0});
+    ASSERT_EQ(session->setDeviceParameter(p)->errorCode(), 0x200000000);
+    size_t before = radio->log("connect").size();
+    ASSERT_EQ(session->connect(0, 0)->errorCode(), 0x200000000);
+    clock->runFor(std::chrono::seconds(120));
+    EXPECT_EQ(session->getDeviceState(), BLEDevice::STATE_CONNECTING);
+    EXPECT_EQ(radio->log("connect").size() - before, c.connectCalls);
+    ASSERT_EQ(session->connectCancel(std::make_shared<ErrorInfo>(0x100000005))->errorCode(),
+              0x200000000);
+    ASSERT_TRUE(runUntilState(BLEDevice::STATE_DISCONNECTED));
+    clock->runUntilIdle();
+    EXPECT_EQ(lastCode(), 0x100000005);
+  }
 }
 
 }  // namespace

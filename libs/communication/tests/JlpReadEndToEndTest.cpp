@@ -143,5 +143,26 @@ TEST_F(JlpReadEndToEndTest, StoredResumeWithoutNewRecordReadsNothing) {
   EXPECT_EQ(again->completionCode, 0);
 }
 
+// A model that waits before it disconnects: when a request ends with an error, a resume read
+// asked for in that wait is taken up as a fresh read on the still open link and reads every
+// record.
+TEST_F(JlpReadEndToEndTest, ResumeReadAskedForWhileTheSessionWaitsToDisconnectRunsOnTheOpenLink) {
+  loadReadings(5);
+  connectWith(jlptest::monitorParameters(
+      {{"jl_id_support", "true"}, {"mbrtConnectionCancelDelayTime", "5000"}}));
+  commands->injectResult(0x00, 0x22);
+  auto failed = std::make_shared<jlptest::ReadRecorder>();
+  ASSERT_EQ(mbrt->getVitalData(0, {*MBRTResume::initWithUserId(1)}, failed)->errorCode(), 0);
+  clock->runFor(1.0);
+  ASSERT_EQ(mbrt->getDeviceState(), 3);
+  auto again = read(*MBRTResume::initWithUserId(1));
+  std::lock_guard lock(again->mutex);
+  EXPECT_EQ(again->completionCode, 0);
+  ASSERT_EQ(again->records.size(), 5u);
+  EXPECT_EQ(again->records.back().read, 5);
+  // The retry ran on the first connection, before the waiting disconnection.
+  EXPECT_FALSE(rec->sawPrefix("state 3->4"));
+}
+
 }  // namespace
 }  // namespace velmo::testing::link

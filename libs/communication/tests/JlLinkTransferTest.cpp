@@ -283,6 +283,29 @@ INSTANTIATE_TEST_SUITE_P(
             "ex result", true,
             [](const ZKMJLCommand& c) { return exPackets(exFrame(c, pattern(20, 3), 0x01)); },
             0x0000000100000025},
+        BrokenCase{"ex empty packet alone", true,
+                   [](const ZKMJLCommand&) { return L::extendedPackets(Data(), 7); },
+                   0x0000000100000022},
+        BrokenCase{"ex six byte last packet waits", true,
+                   [](const ZKMJLCommand& c) {
+                     auto packets = exPackets(exFrame(c, pattern(20, 3)));
+                     packets.back() = *packets.back().slice(0, 6);
+                     return packets;
+                   },
+                   0x0000000100000009},
+        BrokenCase{"ex foreign later packet ends at once", true,
+                   [](const ZKMJLCommand& c) {
+                     auto packets = exPackets(exFrame(c, pattern(20, 3)));
+                     return std::vector<Data>{packets[0], Data{0x00, 0x01, 0, 0, 0, 0, 1, 0, 0, 0}};
+                   },
+                   0x000000010000001F},
+        BrokenCase{
+            "ex foreign later packet with its sum", true,
+            [](const ZKMJLCommand& c) {
+              auto packets = exPackets(exFrame(c, pattern(20, 3)));
+              return std::vector<Data>{packets[0], Data{0x00, 0x01, 0, 0, 0, 0, 5, 0, 0x00, 0x06}};
+            },
+            0x0000000100000020},
         BrokenCase{"ex packets stop", true,
                    [](const ZKMJLCommand& c) {
                      return std::vector<Data>{exPackets(exFrame(c, pattern(20, 3))).front()};

@@ -318,6 +318,30 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The link lost halfway through an extended response: the exchange is dropped unreported, and
+// the packet already taken is not joined into the next connection's answer.
+TEST_F(JlLinkBrokenResponseTest, ExtendedResponseCutByADisconnection) {
+  start();
+  auto first = readExCommand(0x100, 20, 1);
+  device->silenceJl(1);
+  size_t before = device->jlRequests().size();
+  ASSERT_TRUE(link->sendJlCommand(first)->isSuccess());
+  ASSERT_TRUE(runUntilRequests(before + 1));
+  device->notify(L::kComIn[0], exPackets(exFrame(*first, pattern(20, 3))).front());
+  clock->runUntilIdle();
+  size_t reported = jlCount();
+  device->disconnect();
+  ASSERT_TRUE(clock->runUntil([&] { return state() == 1; }, 60s));
+  // The exchange in flight is abandoned without a report of its own.
+  EXPECT_EQ(jlCount(), reported);
+  connectOrFail();
+  auto result = exchange(readExCommand(0x100, 200));
+  EXPECT_EQ(result.code, 0x0000000100000000);
+  ASSERT_TRUE(result.command);
+  EXPECT_EQ(result.command->getDataFromResCommandPacketData(), pattern(200, 3));
+  EXPECT_EQ(jlCount(), reported + 1);
+}
+
 TEST_F(JlLinkTransferTest, DeviceFaultsEndWithTheirCodes) {
   {
     start();

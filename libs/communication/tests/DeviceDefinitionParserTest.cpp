@@ -132,6 +132,13 @@ TEST_F(DefinitionFolderTest, JsonDocumentsByFolder) {
   EXPECT_EQ(a.formatVersion(), 2);
 }
 
+// A memory map saved with a UTF-8 byte order mark is read as the document after it.
+TEST_F(DefinitionFolderTest, JsonDocumentWithAByteOrderMark) {
+  writeFile(root_ / "OtherInfo.json", "\xEF\xBB\xBF{\"version\":\"1.2\",\"formatVersion\":2}");
+  EXPECT_EQ(QMVJsonParser::getProtocolFileWithFolderPath(root_.string(), 3)["formatVersion"],
+            Value(2));
+}
+
 // A document read again follows its file: each rewrite (the same size included) is what the
 // next read gives, a broken one gives nothing, and the analyzer takes the new document.
 TEST_F(DefinitionFolderTest, JsonDocumentReadAgainFollowsItsFile) {

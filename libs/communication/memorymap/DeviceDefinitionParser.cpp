@@ -142,7 +142,12 @@ platform::Dictionary DeviceDefinitionParser::getModelDefinitionWithFolderPath(
                     {"The device definition file is not valid UTF-8 and is not used: ", *file});
     return {};
   }
-  return parseDefinitionText(*text);
+  // A byte order mark is a signature of the encoding, not text of the first line: left in, it
+  // would hide the first section's opening line and drop that section whole.
+  std::string_view body = *text;
+  if (body.starts_with("\xEF\xBB\xBF"))
+    body.remove_prefix(3);
+  return parseDefinitionText(body);
 }
 
 }  // namespace velmo

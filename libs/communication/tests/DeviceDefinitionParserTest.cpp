@@ -94,6 +94,15 @@ TEST_F(DefinitionFolderTest, LinksAreNotFollowedOutOfTheFolder) {
   fs::remove_all(outside);
 }
 
+// A file saved with a UTF-8 byte order mark keeps its first section.
+TEST_F(DefinitionFolderTest, ByteOrderMarkIsNotPartOfTheFirstLine) {
+  writeFile(root_ / "m.sys",
+            std::string("\xEF\xBB\xBF[model]\r\nk=v\r\n[zkm_parameter]\nzkmMtuSize=185\n"));
+  auto definition = DeviceDefinitionParser().getModelDefinitionWithFolderPath(root_.string());
+  EXPECT_EQ(definition.get("model")["k"], Value("v"));
+  EXPECT_EQ(definition.get("zkm_parameter")["zkmMtuSize"], Value("185"));
+}
+
 // One byte that is not UTF-8 drops the file, and the log names it as an error.
 TEST_F(DefinitionFolderTest, InvalidUtf8GivesAnEmptyDefinitionAndAnError) {
   writeFile(root_ / "m.sys", std::string("[model]\nk=\xC3\x28\n"));
@@ -121,6 +130,13 @@ TEST_F(DefinitionFolderTest, JsonDocumentsByFolder) {
   a.setConvertFormatWithFolderPath(folder);
   EXPECT_FALSE(a.isReady());
   EXPECT_EQ(a.formatVersion(), 2);
+}
+
+// A memory map saved with a UTF-8 byte order mark is read as the document after it.
+TEST_F(DefinitionFolderTest, JsonDocumentWithAByteOrderMark) {
+  writeFile(root_ / "OtherInfo.json", "\xEF\xBB\xBF{\"version\":\"1.2\",\"formatVersion\":2}");
+  EXPECT_EQ(QMVJsonParser::getProtocolFileWithFolderPath(root_.string(), 3)["formatVersion"],
+            Value(2));
 }
 
 // A document read again follows its file: each rewrite (the same size included) is what the

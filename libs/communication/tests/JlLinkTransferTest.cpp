@@ -283,6 +283,29 @@ INSTANTIATE_TEST_SUITE_P(
             "ex result", true,
             [](const ZKMJLCommand& c) { return exPackets(exFrame(c, pattern(20, 3), 0x01)); },
             0x0000000100000025},
+        BrokenCase{"ex empty packet alone", true,
+                   [](const ZKMJLCommand&) { return L::extendedPackets(Data(), 7); },
+                   0x0000000100000022},
+        BrokenCase{"ex six byte last packet waits", true,
+                   [](const ZKMJLCommand& c) {
+                     auto packets = exPackets(exFrame(c, pattern(20, 3)));
+                     packets.back() = *packets.back().slice(0, 6);
+                     return packets;
+                   },
+                   0x0000000100000009},
+        BrokenCase{"ex foreign later packet ends at once", true,
+                   [](const ZKMJLCommand& c) {
+                     auto packets = exPackets(exFrame(c, pattern(20, 3)));
+                     return std::vector<Data>{packets[0], Data{0x00, 0x01, 0, 0, 0, 0, 1, 0, 0, 0}};
+                   },
+                   0x000000010000001F},
+        BrokenCase{
+            "ex foreign later packet with its sum", true,
+            [](const ZKMJLCommand& c) {
+              auto packets = exPackets(exFrame(c, pattern(20, 3)));
+              return std::vector<Data>{packets[0], Data{0x00, 0x01, 0, 0, 0, 0, 5, 0, 0x00, 0x06}};
+            },
+            0x0000000100000020},
         BrokenCase{"ex packets stop", true,
                    [](const ZKMJLCommand& c) {
                      return std::vector<Data>{exPackets(exFrame(c, pattern(20, 3))).front()};
@@ -294,6 +317,30 @@ INSTANTIATE_TEST_SUITE_P(
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
+
+// The link lost halfway through an extended response: the exchange is dropped unreported, and
+// the packet already taken is not joined into the next connection's answer.
+TEST_F(JlLinkBrokenResponseTest, ExtendedResponseCutByADisconnection) {
+  start();
+  auto first = readExCommand(0x100, 20, 1);
+  device->silenceJl(1);
+  size_t before = device->jlRequests().size();
+  ASSERT_TRUE(link->sendJlCommand(first)->isSuccess());
+  ASSERT_TRUE(runUntilRequests(before + 1));
+  device->notify(L::kComIn[0], exPackets(exFrame(*first, pattern(20, 3))).front());
+  clock->runUntilIdle();
+  size_t reported = jlCount();
+  device->disconnect();
+  ASSERT_TRUE(clock->runUntil([&] { return state() == 1; }, 60s));
+  // The exchange in flight is abandoned without a report of its own.
+  EXPECT_EQ(jlCount(), reported);
+  connectOrFail();
+  auto result = exchange(readExCommand(0x100, 200));
+  EXPECT_EQ(result.code, 0x0000000100000000);
+  ASSERT_TRUE(result.command);
+  EXPECT_EQ(result.command->getDataFromResCommandPacketData(), pattern(200, 3));
+  EXPECT_EQ(jlCount(), reported + 1);
+}
 
 TEST_F(JlLinkTransferTest, DeviceFaultsEndWithTheirCodes) {
   {

@@ -36,6 +36,16 @@ Value record(std::optional<std::string> name, std::optional<Data> msd) {
   return Value(r);
 }
 
+// The builder reads the registered devices' stored details: each test has a sandbox of its own.
+class ManagerFilterBuilder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::resetAll();
+    platform::Sandbox::setRoot(platform::files::makeTemporaryDirectory("managerfilter"));
+  }
+  void TearDown() override { platform::testing::resetAll(); }
+};
+
 std::shared_ptr<MBRTResume> resume(int64_t user, std::optional<int64_t> next) {
   auto r = *MBRTResume::initWithUserId(user);
   if (next)
@@ -43,13 +53,13 @@ std::shared_ptr<MBRTResume> resume(int64_t user, std::optional<int64_t> next) {
   return r;
 }
 
-TEST(ManagerFilterBuilder, ModelIdsAreFilteredAndCutTo16Bits) {
+TEST_F(ManagerFilterBuilder, ModelIdsAreFilteredAndCutTo16Bits) {
   MBRTScanFiliterBuilder b(1, {-3, 5, 0x12345});
   EXPECT_EQ(b.mModelIDs(), (std::vector<int64_t>{5, 0x2345}));
   EXPECT_EQ(MBRTScanFiliterBuilder().mCategoryKey(), -1);
 }
 
-TEST(ManagerFilterBuilder, NamePatternsCarryCategoryAndModelDigits) {
+TEST_F(ManagerFilterBuilder, NamePatternsCarryCategoryAndModelDigits) {
   auto two =
       MBRTScanFiliterBuilder(1, {2, 0x1A}).build(MBRTScanMode::SCAN_MODE_DEVICE_REGISTRATION);
   ASSERT_TRUE(two->mLocalNames());
@@ -63,7 +73,7 @@ TEST(ManagerFilterBuilder, NamePatternsCarryCategoryAndModelDigits) {
   EXPECT_FALSE(MBRTScanFiliterBuilder().build(0)->mLocalNames());
 }
 
-TEST(ManagerFilterBuilder, ResumeNextSequenceNumbersBecomeConditions) {
+TEST_F(ManagerFilterBuilder, ResumeNextSequenceNumbersBecomeConditions) {
   MBRTScanFiliterBuilder base;
   auto b = MBRTScanFiliterBuilder::initWithDeviceUID(
       "dev", std::vector{resume(1, 10), resume(2, 1), resume(3, std::nullopt), resume(4, 0)});
@@ -80,7 +90,7 @@ TEST(ManagerFilterBuilder, ResumeNextSequenceNumbersBecomeConditions) {
   EXPECT_FALSE(last.find(ZKMMsdFilterKeys::STREAMING_MODE())->boolValue());
 }
 
-TEST(ManagerFilterBuilder, FiltersByScanMode) {
+TEST_F(ManagerFilterBuilder, FiltersByScanMode) {
   EXPECT_EQ(
       MBRTScanFiliterBuilder().build(MBRTScanMode::SCAN_MODE_DATA_TRANSFER)->mMsdFilters().size(),
       1u);

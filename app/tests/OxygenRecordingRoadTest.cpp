@@ -378,6 +378,37 @@ TEST_F(OxygenRecordingRoadTest, StoredReadingsAreTakenStoredSentAndAnnounced) {
   EXPECT_EQ(storedReadings().size(), 3u) << "the same readings again store nothing new";
 }
 
+// A stored spot check stamped with a day that does not exist (month 13) is no reading of any day:
+// it is not filed under the day the calendar would roll it over to, and the others still arrive.
+TEST_F(OxygenRecordingRoadTest, ReadingStampedWithAnImpossibleDayIsNotStored) {
+  addOximeter();
+  launchSignedIn();
+  showCardScreen();
+  ASSERT_TRUE(pairOximeter()) << "the oximeter is paired";
+  std::vector<sim::SpotCheckReading> stored;
+  const std::array<uint16_t, 6> stamps[] = {
+      {2023, 11, 14, 7, 30, 0}, {2023, 13, 14, 8, 30, 0}, {2023, 11, 14, 9, 30, 0}};
+  const uint16_t levels[] = {95, 93, 91};
+  for (size_t k = 0; k < 3; ++k) {
+    sim::SpotCheckReading r;
+    r.spo2 = levels[k];
+    r.pulseRate = 60;
+    r.timeStamp = stamps[k];
+    stored.push_back(r);
+  }
+  oximeter_->setStoredReadings(stored);
+  oximeter_->setLiveReadings({stored.back()});
+
+  ASSERT_TRUE(openRecording());
+  ASSERT_TRUE(runUntil([&] { return !root_->presentedViewController(); }, 300))
+      << "the screen closes after the transfer";
+  ASSERT_TRUE(runUntil([&] { return !storedReadings().empty(); }, 60));
+  std::vector<int64_t> kept;
+  for (const auto& r : storedReadings())
+    kept.push_back(r.oxygenLevel());
+  EXPECT_EQ(kept, (std::vector<int64_t>{95, 91}));
+}
+
 TEST_F(OxygenRecordingRoadTest, FailureCodesShowTheirMessagesAndOkCloses) {
   ASSERT_TRUE(pairedOutOfReach());
   struct Case {

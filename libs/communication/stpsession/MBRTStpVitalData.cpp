@@ -24,17 +24,9 @@ platform::Value MBRTStpVitalData::sfloatItem(const ZKMStpSFloat& value, int64_t 
 
 std::optional<platform::Date> MBRTStpVitalData::dateOf(const DateTimeAnalyzer& timeStamp,
                                                        int64_t offsetMinutes) {
-  platform::Calendar calendar(platform::TimeZone::current(), platform::Locale("en_US_POSIX"));
-  platform::DateComponents c;
-  c.era = 1;
-  c.year = timeStamp.year;
-  c.month = timeStamp.month;
-  c.day = timeStamp.day;
-  c.hour = timeStamp.hours;
-  c.minute = timeStamp.minutes;
-  c.second = timeStamp.seconds;
-  c.nanosecond = 0;
-  auto date = calendar.date(c);
+  // A stamp naming no real day or time (month 13, day 0, hour 24, year 0) has no date: the
+  // calendar would roll it over to a neighbouring day and file the reading there.
+  auto date = timeStamp.date();
   if (!date)
     return std::nullopt;
   return date->addingTimeInterval(static_cast<double>(offsetMinutes) * 60.0);

@@ -358,5 +358,45 @@ TEST_F(StpSessionEndToEndTest, GlucoseMeterReadsFromTheResumePoint) {
             (Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0}));
 }
 
+// A meter whose clock was never set or went wrong stamps days that do not exist; such a reading
+// is refused, not stored under a date the calendar rolled over to.
+TEST_F(StpSessionEndToEndTest, GlucoseReadingsWithImpossibleTimeStampsAreRefused) {
+  auto meter = sim::GlucoseMeter::create();
+  auto bas = meter->database().addService(BluetoothUUID(0x180F));
+  meter->database().addCharacteristic(bas, BluetoothUUID(0x2A19), CP::Read, Data{50});
+  const std::array<uint16_t, 6> baseTimes[] = {
+      {2026, 12, 1, 8, 30, 0},  // valid
+      {2026, 13, 1, 8, 30, 0},  {2026, 0, 1, 8, 30, 0},  {2026, 2, 30, 8, 30, 0},
+      {2026, 12, 0, 8, 30, 0},  {2026, 12, 1, 24, 0, 0}, {2026, 12, 1, 8, 60, 0},
+      {2026, 12, 1, 8, 30, 60}, {0, 12, 1, 8, 30, 0},    {2026, 12, 2, 23, 59, 59},  // valid
+  };
+  std::vector<sim::GlucoseRecord> records;
+  uint16_t seq = 1;
+  for (const auto& t : baseTimes) {
+    sim::GlucoseRecord r;
+    r.sequenceNumber = seq++;
+    r.baseTime = t;
+    records.push_back(r);
+  }
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(1));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  std::vector<std::string> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
+                        *record["1"]["startDate"].asString());
+  EXPECT_THAT(delivered, ElementsAre("1 20261201083000", "10 20261202235959"));
+}
+
 }  // namespace
 }  // namespace velmo::testing::stp

@@ -187,9 +187,7 @@ void PasswordResetViewController::viewDidLoad() {
           self->updateResetButtonState();
       },
       "textFieldDidChange:");
-  emailTextField->textAlignment = themedviews::appearanceIsRightToLeft()
-                                      ? platform::ui::TextAlignment::right
-                                      : platform::ui::TextAlignment::left;
+  emailTextField->textAlignment = themedviews::leadingTextAlignment();
   emailTextField->keyboardType = platform::ui::KeyboardType::asciiCapable;
 
   auto dismiss = std::make_shared<platform::ui::TapGestureRecognizer>(

@@ -354,8 +354,7 @@ void SignUpViewController::viewWillAppear(bool animated) {
   confirmPasswordTextField->attributedPlaceholder =
       signupform::placeholderText("def_confirm_password");
   resetStateSelection();
-  const auto alignment = themedviews::appearanceIsRightToLeft() ? platform::ui::TextAlignment::right
-                                                                : platform::ui::TextAlignment::left;
+  const auto alignment = themedviews::leadingTextAlignment();
   for (const auto& field : {nameTextField, emailTextField, passwordTextField, countryTextField,
                             confirmPasswordTextField})
     field->textAlignment = alignment;

@@ -307,9 +307,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddReminderViewController::cellForR
     auto& field = *cell->medicationName;
     field.setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(weak.lock()));
     field.setText(viewModel.medicationName.value_or(""));
-    field.textAlignment = themedviews::appearanceIsRightToLeft()
-                              ? platform::ui::TextAlignment::right
-                              : platform::ui::TextAlignment::left;
+    field.textAlignment = themedviews::leadingTextAlignment();
     field.setPlaceholder(localized("add_medication_name_hint"));
     return finish(cell);
   }

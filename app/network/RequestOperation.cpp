@@ -9,6 +9,15 @@
 
 namespace vantaline {
 
+namespace {
+
+// The address stored now: whose sign-in a request is made under.
+std::string signedInEmail() {
+  return UserDefaultsStore::userEmail().value_or("");
+}
+
+}  // namespace
+
 struct RequestOperation::Answer {
   ResponseCompletion completion;
   std::atomic<bool> delivered{false};
@@ -52,7 +61,7 @@ RequestOperation::RequestOperation(Token,
       answer_(std::make_shared<Answer>()),
       repeated_(repeated),
       refreshToken_(WebService::storedRefreshToken()),
-      userEmail_(UserDefaultsStore::userEmail().value_or("")) {
+      userEmail_(signedInEmail()) {
   answer_->completion = std::move(completion);
 }
 
@@ -84,9 +93,7 @@ void RequestOperation::main() {
   std::weak_ptr<RequestOperation> weak =
       std::static_pointer_cast<RequestOperation>(shared_from_this());
   InvalidTokenHandling invalidToken = InvalidTokenHandling::deliver();
-  invalidToken.sessionEnded = [user = userEmail_] {
-    return UserDefaultsStore::userEmail().value_or("") != user;
-  };
+  invalidToken.sessionEnded = [user = userEmail_] { return signedInEmail() != user; };
   if (!repeated_) {
     // The second sending waits in the queue; this one gives its place up at once, so requests
     // answered "INVALID_TOKEN" together never hold every place while their repeats wait.
@@ -100,8 +107,7 @@ void RequestOperation::main() {
   performer_->perform(
       request_,
       [weak, answer = answer_, user = userEmail_](const platform::Dictionary& response) {
-        const bool sameUser = UserDefaultsStore::userEmail().value_or("") == user;
-        answer->deliver(sameUser ? response : cancelledAnswer());
+        answer->deliver(signedInEmail() == user ? response : cancelledAnswer());
         if (auto operation = weak.lock())
           operation->finish();
       },

@@ -150,9 +150,7 @@ void FeatureTableViewCell::layoutSubviews() {
                                       text.height()};
   boxImage->setFrame(mirroredForLayoutDirection(boxFrame, width));
   title->setFrame(mirroredForLayoutDirection(titleFrame, width));
-  title->setTextAlignment(themedviews::appearanceIsRightToLeft()
-                              ? platform::ui::TextAlignment::right
-                              : platform::ui::TextAlignment::left);
+  title->setTextAlignment(themedviews::leadingTextAlignment());
 }
 
 void FeatureTableViewCell::show(bool greyed, bool active, const std::string& text) {

@@ -54,9 +54,7 @@ void RecipientsSelectionCell::layoutSubviews() {
                                      name.height()};
   checkBox->setFrame(mirroredForLayoutDirection(boxFrame, width));
   nameLabel->setFrame(mirroredForLayoutDirection(nameFrame, width));
-  nameLabel->setTextAlignment(themedviews::appearanceIsRightToLeft()
-                                  ? platform::ui::TextAlignment::right
-                                  : platform::ui::TextAlignment::left);
+  nameLabel->setTextAlignment(themedviews::leadingTextAlignment());
 }
 
 SelectRecipientsViewController::SelectRecipientsViewController() {

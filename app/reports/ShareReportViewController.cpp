@@ -303,9 +303,7 @@ void ShareReportViewController::setUpDateAndEmailFields() {
   for (const auto& field : {startDateField, endDateField})
     if (field) {
       field->customDelegate = delegate;
-      field->textAlignment = themedviews::appearanceIsRightToLeft()
-                                 ? platform::ui::TextAlignment::right
-                                 : platform::ui::TextAlignment::left;
+      field->textAlignment = themedviews::leadingTextAlignment();
     }
   if (emailField)
     emailField->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));

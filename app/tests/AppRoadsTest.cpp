@@ -190,6 +190,27 @@ class AppRoadsTest : public ::testing::Test {
     storeRecord(profile);
   }
 
+  // Two US cloud users, each with a monitor, at the stand-in; the first signed in through the
+  // started app and on his dashboard.
+  void firstOfTwoCloudUsersSignedIn(const std::string& first, const std::string& other) {
+    for (const auto& email : {first, other}) {
+      standIn().addUser(email, kRoadPassword);
+      standIn().updateProfile(email, {{"country", Value("US")},
+                                      {"cloudOpt", Value(int64_t{1})},
+                                      {"goals", Dictionary{{"steps", Value("8000")}}}});
+      standIn().storeRecords(
+          email, "/user-device",
+          {Dictionary{{"deviceLocalName", Value("nodarvix_00000200a" + email.substr(0, 1))},
+                      {"uuid", Value("U-" + email)},
+                      {"app", Value("TDM")}}});
+    }
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    markTutorialsSeen();
+    signInThroughTheStartedApp(first, kRoadPassword);
+    settleRunLoop(app(), 10);
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  }
+
   static constexpr const char* kRoadPassword = "Mark#Pass-11";
   // The tutorial step on the key window, if any.
   static std::shared_ptr<vantaline::TutorialOverlayView> shownOverlay() {
@@ -1502,22 +1523,7 @@ TEST_F(AppRoadsTest, ACloudDeletionLeftPendingByOneUserDeletesOnlyHisData) {
 TEST_F(AppRoadsTest, AReadingLeftPendingAtSignOutGoesOnlyToItsOwnUser) {
   const std::string first = "pia.pending@example.org";
   const std::string other = "otto.next@example.org";
-  for (const auto& email : {first, other}) {
-    standIn().addUser(email, kRoadPassword);
-    standIn().updateProfile(email, {{"country", Value("US")},
-                                    {"cloudOpt", Value(int64_t{1})},
-                                    {"goals", Dictionary{{"steps", Value("8000")}}}});
-    standIn().storeRecords(
-        email, "/user-device",
-        {Dictionary{{"deviceLocalName", Value("nodarvix_00000200a" + email.substr(0, 1))},
-                    {"uuid", Value("U-" + email)},
-                    {"app", Value("TDM")}}});
-  }
-  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
-  markTutorialsSeen();
-  signInThroughTheStartedApp(first, kRoadPassword);
-  settleRunLoop(app(), 10);
-  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  ASSERT_NO_FATAL_FAILURE(firstOfTwoCloudUsersSignedIn(first, other));
 
   // His manual reading; the web service refuses every upload of readings.
   standIn().addFault("/v2/sync/bp",
@@ -1582,22 +1588,7 @@ TEST_F(AppRoadsTest, AReadingLeftPendingAtSignOutGoesOnlyToItsOwnUser) {
 TEST_F(AppRoadsTest, ADownloadAnsweredAfterAnotherUserSignedInStoresNothingForHim) {
   const std::string first = "fay.first@example.org";
   const std::string other = "ned.next@example.org";
-  for (const auto& email : {first, other}) {
-    standIn().addUser(email, kRoadPassword);
-    standIn().updateProfile(email, {{"country", Value("US")},
-                                    {"cloudOpt", Value(int64_t{1})},
-                                    {"goals", Dictionary{{"steps", Value("8000")}}}});
-    standIn().storeRecords(
-        email, "/user-device",
-        {Dictionary{{"deviceLocalName", Value("nodarvix_00000200a" + email.substr(0, 1))},
-                    {"uuid", Value("U-" + email)},
-                    {"app", Value("TDM")}}});
-  }
-  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
-  markTutorialsSeen();
-  signInThroughTheStartedApp(first, kRoadPassword);
-  settleRunLoop(app(), 10);
-  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  ASSERT_NO_FATAL_FAILURE(firstOfTwoCloudUsersSignedIn(first, other));
 
   // A reading his other phone sent meanwhile; the download that would bring it waits at the web
   // service.

@@ -32,6 +32,11 @@ bool appearanceIsRightToLeft() {
          platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
+platform::graphics::TextAlignment leadingTextAlignment() {
+  return appearanceIsRightToLeft() ? platform::graphics::TextAlignment::right
+                                   : platform::graphics::TextAlignment::left;
+}
+
 std::optional<platform::graphics::Image> nextChevron() {
   auto chevron = platform::ui::imageNamed("Next");
   if (!chevron)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -29,6 +30,8 @@ std::optional<platform::graphics::Color> colorValue(const platform::Value& value
 std::optional<std::string> textValue(const platform::Value& value);
 // New views are forced right-to-left (the app's appearance setting).
 bool appearanceIsRightToLeft();
+// Where a line of text starts under that appearance: at the right, else at the left.
+platform::graphics::TextAlignment leadingTextAlignment();
 // The region's picture of that name in the folder when there is one and it loads, else the
 // app's own picture of the name (none when there is none).
 std::optional<platform::graphics::Image> regionOrAppImage(const std::string& name,

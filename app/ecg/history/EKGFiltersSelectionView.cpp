@@ -119,8 +119,7 @@ void EKGFiltersSelectionView::layoutSubviews() {
   place(*filterArrowImageView,
         Rect(box.maxX() - 4 - arrowSize, box.minY() + 4, arrowSize, arrowSize));
   place(*filterLabel, Rect(box.minX() + 10, 12, std::max(0.0, box.width() - 10 - 39), 20));
-  const auto leading = themedviews::appearanceIsRightToLeft() ? platform::ui::TextAlignment::right
-                                                              : platform::ui::TextAlignment::left;
+  const auto leading = themedviews::leadingTextAlignment();
   filterByLabel->setTextAlignment(leading);
   filterLabel->setTextAlignment(leading);
 }

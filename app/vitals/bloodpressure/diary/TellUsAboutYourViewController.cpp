@@ -108,9 +108,7 @@ void TellUsAboutYourViewController::viewDidLoad() {
   }
   // On a tablet the question starts at the leading side (the right, right to left).
   if (didYouLabel && mainScreenIsPad())
-    didYouLabel->setTextAlignment(themedviews::appearanceIsRightToLeft()
-                                      ? platform::graphics::TextAlignment::right
-                                      : platform::graphics::TextAlignment::left);
+    didYouLabel->setTextAlignment(themedviews::leadingTextAlignment());
 }
 
 void TellUsAboutYourViewController::viewWillAppear(bool animated) {

@@ -477,15 +477,18 @@ TEST_F(HelpMenuTabletTest, TheTabletGridIsCentredAndNeverLosesItsLastColumn) {
 // at the end of its title, on the right in English and on the left in Arabic.
 TEST_F(HelpMenuTabletTest, TheLicencesTakeTwoThirdsOfTheTabletAndReadFromTheLanguagesSide) {
   launchSignedIn("help.licences@example.org", "US");
-  auto help = openHelpFromSideMenu();
-  ASSERT_TRUE(help);
   for (const bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
-    if (rightToLeft)
+    if (rightToLeft) {
+      // As a change of the language in the account settings: the app is built again around it.
       vantaline::RegionSettingsManager::shared().setAppLanguage("ar");
-    platform::ui::View::setDefaultSemanticContentAttribute(
-        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
-                    : platform::ui::SemanticContentAttribute::unspecified);
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::forceRightToLeft);
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 1);
+    }
+    auto help = openHelpFromSideMenu();
+    ASSERT_TRUE(help);
     tapTile(*help, "AboutViewController");
     auto about = top<vantaline::AboutViewController>();
     ASSERT_TRUE(about) << "the about screen";
@@ -518,13 +521,31 @@ TEST_F(HelpMenuTabletTest, TheLicencesTakeTwoThirdsOfTheTabletAndReadFromTheLang
     else
       EXPECT_GE(indicator.minX(), title.maxX()) << "the indicator on the title's right";
     EXPECT_TRUE(indicator.intersection(title).isEmpty()) << "apart";
+    // The tab bar is seen and takes taps.
+    const auto checkTabBar = [&](const char* how) {
+      SCOPED_TRACE(how);
+      auto* tabs =
+          dynamic_cast<vantaline::DashboardTabBarViewController*>(licences->tabBarController());
+      ASSERT_TRUE(tabs);
+      for (size_t index = 0; index < 5; ++index) {
+        auto item = tabs->tabItemView(index);
+        ASSERT_TRUE(item && item->superview()) << index;
+        const auto frame = item->convertRectTo(item->bounds(), nullptr);
+        auto hit = appWindow()->hitTest({frame.midX(), frame.midY()});
+        EXPECT_TRUE(hit && hit->isDescendantOf(item->superview().get()))
+            << "a tap on tab " << index << " lands on the bar";
+      }
+    };
+    checkTabBar("upright");
     draw(rightToLeft ? "licences-tablet-rtl" : "licences-tablet");
 
     app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
     settleRunLoop(app(), 1);
     checkWidth("across");
+    checkTabBar("across");
     app().rotate(platform::ui::InterfaceOrientation::portrait);
     settleRunLoop(app(), 1);
+    checkTabBar("upright again");
     licences->navigationController()->popToViewController(help.get(), false);
     settleRunLoop(app(), 1);
   }

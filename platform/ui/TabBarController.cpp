@@ -164,15 +164,6 @@ bool TabBarController::userSelectTab(size_t index) {
   return true;
 }
 
-TabBarController::HiddenFlag& TabBarController::HiddenFlag::operator=(bool hidden) {
-  if (hidden == hidden_)
-    return *this;
-  hidden_ = hidden;
-  if (owner_.isViewLoaded())
-    owner_.view()->setNeedsLayout();
-  return *this;
-}
-
 void TabBarController::loadView() {
   std::weak_ptr<ViewController> weak = weak_from_this();
   auto v = std::make_shared<ContainerView>(Screen::main().bounds(), [weak] {

@@ -53,22 +53,31 @@ class TabBarController : public ViewController {
   // when the item is disabled or the delegate refused.
   bool userSelectTab(size_t index);
   void setDelegate(std::weak_ptr<TabBarControllerDelegate> d) { delegate_ = std::move(d); }
-  // Whether the bar is hidden, the shown screen taking its room; a change lays the bar and the
-  // screen out again.
-  class HiddenFlag {
+  // A value of the bar whose change lays the bar and the shown screen out again.
+  template <class T>
+  class BarValue {
    public:
-    explicit HiddenFlag(TabBarController& owner) : owner_(owner) {}
-    HiddenFlag(const HiddenFlag&) = delete;
-    HiddenFlag& operator=(bool hidden);
-    operator bool() const { return hidden_; }
+    BarValue(TabBarController& owner, T value) : owner_(owner), value_(value) {}
+    BarValue(const BarValue&) = delete;
+    BarValue& operator=(const BarValue&) = delete;
+    BarValue& operator=(T value) {
+      if (value == value_)
+        return *this;
+      value_ = value;
+      if (owner_.isViewLoaded())
+        owner_.view()->setNeedsLayout();
+      return *this;
+    }
+    operator T() const { return value_; }
 
    private:
     TabBarController& owner_;
-    bool hidden_ = false;
+    T value_;
   };
-  HiddenFlag isTabBarHidden{*this};
+  // Whether the bar is hidden, the shown screen taking its room.
+  BarValue<bool> isTabBarHidden{*this, false};
   // The bar's opacity: at 0 it is not seen, though it keeps its room.
-  double tabBarAlpha = 1;
+  BarValue<double> tabBarAlpha{*this, 1.0};
 
   void loadView() override;
   // The height the bar takes at the screen's foot, the home indicator's area included: the

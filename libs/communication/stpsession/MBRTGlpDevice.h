@@ -28,7 +28,8 @@ class MBRTGlpDevice : public MBRTStpDevice {
 
   void initCommunicationProperty() override;
 
-  // Builds, counts and delivers one record (feature and measurement required, context optional).
+  // Builds, counts and delivers one record (feature and measurement required, context optional);
+  // a record that cannot be built is counted as read and lost, not delivered.
   void analyzeVitalData(const GlucoseFeatureAnalyzer& feature,
                         const GlucoseMeasurementAnalyzer& measurement,
                         const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& context);

@@ -390,12 +390,40 @@ TEST_F(StpSessionEndToEndTest, GlucoseReadingsWithImpossibleTimeStampsAreRefused
   ASSERT_TRUE(runUntilStates(4));
   clock->runUntilIdle();
 
+  std::shared_ptr<MBRTResume> next;
+  {
+    std::lock_guard lock(app->mutex);
+    std::vector<std::string> delivered;
+    for (const auto& record : app->records)
+      delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
+                          *record["1"]["startDate"].asString());
+    EXPECT_THAT(delivered, ElementsAre("1 20261201083000", "10 20261202235959"));
+    // The refused readings are passed over: the next transfer starts after the last reading.
+    ASSERT_EQ(app->resumeLists.size(), 1u);
+    ASSERT_EQ(app->resumeLists[0].size(), 1u);
+    next = app->resumeLists[0][0];
+    EXPECT_EQ(next->getResumeInfo(1, kNextSequenceNo), Value(11));
+  }
+
+  // The next transfer from that point finds nothing new and reads no reading again.
+  size_t requestsBefore = meter->racpRequests().size();
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(6));
+  ASSERT_EQ(session->getVitalData(1, next, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(8));
+  clock->runUntilIdle();
   std::lock_guard lock(app->mutex);
-  std::vector<std::string> delivered;
-  for (const auto& record : app->records)
-    delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
-                        *record["1"]["startDate"].asString());
-  EXPECT_THAT(delivered, ElementsAre("1 20261201083000", "10 20261202235959"));
+  EXPECT_EQ(app->records.size(), 2u);
+  ASSERT_EQ(app->resumeLists.size(), 2u);
+  EXPECT_EQ(app->resumeLists[1][0]->getResumeInfo(1, kNextSequenceNo), Value(11));
+  auto requests = meter->racpRequests();
+  std::vector<Data> second(requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore),
+                           requests.end());
+  // Count all (for the settings, then for the read), then count from the last reading already
+  // read; no report is asked for.
+  EXPECT_THAT(second,
+              ElementsAre(Data{0x04, 0x03, 0x01, 0x00, 0x00}, Data{0x04, 0x03, 0x01, 0x00, 0x00},
+                          Data{0x04, 0x03, 0x01, 0x0A, 0x00}));
 }
 
 }  // namespace

@@ -200,6 +200,36 @@ TEST_F(StpGlucoseSessionTest, ReadsFromTheResumePointAndGivesTheNextOne) {
                   {"1", Value(Dictionary{{"100f", setting("2")}, {"21808001", setting("16")}})}}));
 }
 
+// A reading the session refuses (its time stamp names a month that does not exist) is passed
+// over for good: it is counted as read, and the resume point moves past it, so the readings after
+// it are not read again at the next transfer.
+TEST_F(StpGlucoseSessionTest, RefusedReadingIsPassedOverByTheResumePoint) {
+  readFrom(11, 15, 6);
+  ASSERT_TRUE(zkm->stp->asked("glsGetMeasurement 11"));
+  auto thirteenthMonth = GlucoseMeasurementAnalyzer::analyze(bytes("02" + le16(12) +
+                                                                   "E8070D05070809"
+                                                                   "62B0"
+                                                                   "11"));
+  ASSERT_TRUE(thirteenthMonth);
+  for (int seq = 11; seq <= 15; ++seq)
+    zkm->stp->gls->onGet(feature, seq == 12 ? thirteenthMonth : measurement(seq, false), nullptr);
+  zkm->stp->gls->onFinish(true);
+  run();
+
+  std::lock_guard lock(app->mutex);
+  std::vector<int64_t> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(record["1"]["sequenceNo"].longLongValue());
+  EXPECT_EQ(delivered, (std::vector<int64_t>{11, 13, 14, 15}));
+  // Each delivery counts the readings handled so far, the refused one among them.
+  EXPECT_EQ(app->reads, (std::vector<int64_t>{1, 3, 4, 5}));
+  EXPECT_EQ(app->totals, std::vector<int64_t>(4, 5));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  ASSERT_EQ(app->resumeLists[0].size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(16));
+  EXPECT_EQ(app->completions[0]["1"]["21808001"], setting("16"));
+}
+
 struct ResumeCase {
   const char* name;
   int64_t next;

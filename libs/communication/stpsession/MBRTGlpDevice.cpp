@@ -227,6 +227,14 @@ std::optional<Dictionary> MBRTGlpDevice::analyzeMeasurementData(
                                                                          : 0;
     record.set("0905", MBRTStpVitalData::item(highLow, 0, 0));
   }
+  // A concentration that is no number is a reading only when the meter says the result was out
+  // of its range (the high or low item); otherwise it would reach the caller without a value.
+  if (m.mFlags.mGlucoseConcentrationTypeAndSampleLocationPresentBit == 1 &&
+      m.mGlucoseConcentration.isSpecial()) {
+    int64_t highLow = record["0905"]["measurement"].longLongValue();
+    if (highLow != 1 && highLow != 2)
+      return std::nullopt;
+  }
   return record;
 }
 

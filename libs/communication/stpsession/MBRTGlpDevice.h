@@ -33,7 +33,8 @@ class MBRTGlpDevice : public MBRTStpDevice {
   void analyzeVitalData(const GlucoseFeatureAnalyzer& feature,
                         const GlucoseMeasurementAnalyzer& measurement,
                         const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& context);
-  // The record without its meal item; nullopt when its time cannot be made.
+  // The record without its meal item; nullopt when its time cannot be made, or when its
+  // concentration is no number and no high or low result explains it.
   static std::optional<platform::Dictionary> analyzeMeasurementData(
       const GlucoseFeatureAnalyzer& feature,
       const GlucoseMeasurementAnalyzer& measurement);

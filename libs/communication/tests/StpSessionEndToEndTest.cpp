@@ -16,6 +16,7 @@
 #include "sim/radio/GlucoseMeter.h"
 #include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedDevice.h"
+#include "stp/CurrentTimeAnalyzer.h"
 #include "stp/SystemIdAnalyzer.h"
 #include "stpsession/MBRTBlpDevice.h"
 #include "stpsession/MBRTGlpDevice.h"
@@ -357,6 +358,54 @@ TEST_F(StpSessionEndToEndTest, GlucoseMeterReadsFromTheResumePoint) {
   EXPECT_NE(meter->database().characteristic(currentTime)->value,
             (Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0}));
 }
+
+// A meter whose clock was never set sends a current time that is no date (the standard's zeros
+// for "not known", or a month out of range). That is when the phone's time is needed most: the
+// session writes it and reads the readings, instead of giving up on the connection.
+class StpUnsetClockTest : public StpSessionEndToEndTest,
+                          public ::testing::WithParamInterface<Data> {};
+
+TEST_P(StpUnsetClockTest, MeterGetsThePhonesTimeAndIsRead) {
+  const BluetoothUUID currentTime(0x2A2B);
+  const Data unset = GetParam();
+  auto meter = sim::GlucoseMeter::create();
+  auto& db = meter->database();
+  auto cts = db.addService(BluetoothUUID(0x1805));
+  db.addCharacteristic(cts, currentTime, CP::Read | CP::Write | CP::Notify, unset);
+  std::vector<sim::GlucoseRecord> records(2);
+  records[0].sequenceNumber = 1;
+  records[1].sequenceNumber = 2;
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(1, *MBRTResume::initWithUserId(1), app)->errorCode(), 0);
+  ASSERT_TRUE(
+      clock->runUntil([&] { return meter->isSubscribed(currentTime); }, std::chrono::seconds(60)));
+  meter->notify(currentTime, unset);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  EXPECT_THAT(app->states, ElementsAre("1->2", "2->3", "3->4", "4->1"));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+  std::vector<int64_t> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(record["1"]["sequenceNo"].longLongValue());
+  EXPECT_THAT(delivered, ElementsAre(1, 2));
+  // The phone's time was written over the unset clock.
+  auto written = meter->database().characteristic(currentTime)->value;
+  EXPECT_NE(written, unset);
+  EXPECT_TRUE(CurrentTimeAnalyzer::analyze(written)) << written.hex();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks,
+                         StpUnsetClockTest,
+                         ::testing::Values(Data{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                           Data{0xD0, 0x07, 0, 0, 0, 0, 0, 0, 0, 0},
+                                           Data{0xE8, 0x07, 13, 40, 25, 61, 61, 0, 0, 0}));
 
 // A meter whose clock was never set or went wrong stamps days that do not exist; such a reading
 // is refused, not stored under a date the calendar rolled over to.

@@ -362,6 +362,69 @@ TEST_F(StpSessionEndToEndTest, GlucoseMeterReadsFromTheResumePoint) {
 // A meter whose clock was never set sends a current time that is no date (the standard's zeros
 // for "not known", or a month out of range). That is when the phone's time is needed most: the
 // session writes it and reads the readings, instead of giving up on the connection.
+// A link lost in the middle of a report ends the transfer without a completion, so the caller
+// keeps its resume point; the next transfer from it reads every reading the first one missed.
+TEST_F(StpSessionEndToEndTest, GlucoseTransferCutMidwayIsTakenUpFromTheOldResumePoint) {
+  auto meter = sim::GlucoseMeter::create();
+  std::vector<sim::GlucoseRecord> records(10);
+  for (uint16_t i = 0; i < 10; ++i)
+    records[i].sequenceNumber = static_cast<uint16_t>(i + 1);
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(1));
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return app->records.size() >= 4;
+      },
+      std::chrono::seconds(60)));
+  meter->disconnect();
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return !app->states.empty() && app->states.back() == "4->1";
+      },
+      std::chrono::seconds(60)));
+  clock->runUntilIdle();
+  size_t firstTransfer;
+  {
+    std::lock_guard lock(app->mutex);
+    firstTransfer = app->records.size();
+    EXPECT_LT(firstTransfer, 10u);
+    EXPECT_TRUE(app->resumeLists.empty());
+    EXPECT_NE(app->stateCodes.back(), 0);
+  }
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return app->states.size() >= 6;
+      },
+      std::chrono::seconds(60)));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return app->resumeLists.size() == 1 && app->states.back() == "4->1";
+      },
+      std::chrono::seconds(60)));
+  clock->runUntilIdle();
+  std::lock_guard lock(app->mutex);
+  std::vector<int64_t> second;
+  for (size_t i = firstTransfer; i < app->records.size(); ++i)
+    second.push_back(app->records[i]["1"]["sequenceNo"].longLongValue());
+  EXPECT_THAT(second, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(11));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+}
+
 class StpUnsetClockTest : public StpSessionEndToEndTest,
                           public ::testing::WithParamInterface<Data> {};
 

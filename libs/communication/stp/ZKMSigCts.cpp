@@ -84,17 +84,24 @@ bool ZKMSigCts::notifyTime(std::shared_ptr<ZKMCurrentTimeNotifyListener> listene
   mProcessState_ = STATE_ENABLING_NOTIFICATION;
   mNotifyListener_ = std::move(listener);
   auto weak = weakSelf<ZKMSigCts>();
-  bool started =
-      mZkmBleGatt() && mZkmBleGatt()->enableNotification(
-                           serviceZKMSigCts(), currentTime(), true,
-                           [weak](const std::optional<platform::Data>&, bool ok) {
-                             if (auto self = weak.lock())
-                               self->callOnNotify(ok);
-                           },
-                           [weak](const std::optional<platform::Data>& value, bool ok) {
-                             if (auto self = weak.lock())
-                               self->callOnNotifyChange(CurrentTimeAnalyzer::analyze(value), ok);
-                           });
+  bool started = mZkmBleGatt() && mZkmBleGatt()->enableNotification(
+                                      serviceZKMSigCts(), currentTime(), true,
+                                      [weak](const std::optional<platform::Data>&, bool ok) {
+                                        if (auto self = weak.lock())
+                                          self->callOnNotify(ok);
+                                      },
+                                      [weak](const std::optional<platform::Data>& value, bool ok) {
+                                        auto self = weak.lock();
+                                        if (!self)
+                                          return;
+                                        auto time = CurrentTimeAnalyzer::analyze(value);
+                                        // A whole value whose clock is no date (a device whose
+                                        // clock was never set) is still the device telling its
+                                        // time: handed on as a notification without a record, so
+                                        // that its time gets set.
+                                        bool told = ok && (time || (value && value->size() == 10));
+                                        self->callOnNotifyChange(time, told);
+                                      });
   if (!started) {
     mNotifyListener_.reset();
     mProcessState_ = STATE_IDLE;
@@ -139,7 +146,7 @@ void ZKMSigCts::callOnNotifyChange(const std::shared_ptr<CurrentTimeAnalyzer>& c
   std::lock_guard lock(mLock);
   ZKMDebugLog::v(kZKMSigCtsTag, "callOnNotifyChange", DebugLog::KIND_START_END);
   if (auto listener = mNotifyListener_)
-    listener->onGet(currentTime, isSuccess && currentTime);
+    listener->onGet(currentTime, isSuccess);
 }
 
 uint64_t ZKMSigCts::mProcessState() {

@@ -227,6 +227,14 @@ std::optional<Dictionary> MBRTGlpDevice::analyzeMeasurementData(
                                                                          : 0;
     record.set("0905", MBRTStpVitalData::item(highLow, 0, 0));
   }
+  // A concentration that is no number is a reading only when the meter says the result was out
+  // of its range (the high or low item); otherwise it would reach the caller without a value.
+  if (m.mFlags.mGlucoseConcentrationTypeAndSampleLocationPresentBit == 1 &&
+      m.mGlucoseConcentration.isSpecial()) {
+    int64_t highLow = record["0905"]["measurement"].longLongValue();
+    if (highLow != 1 && highLow != 2)
+      return std::nullopt;
+  }
   return record;
 }
 
@@ -244,14 +252,9 @@ void MBRTGlpDevice::analyzeVitalData(
     const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& context) {
   int64_t s = measurement.mSequenceNumber;
   auto record = analyzeMeasurementData(feature, measurement);
-  if (!record) {
-    MBRTDebugLog::e(kMBRTGlpDeviceTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
-                    {"Vital Data Parse Error"});
-    return;
-  }
-  record->merge(analyzeMeasurementContextData(context));
-  Dictionary vitalData;
-  vitalData.set("1", Value(std::move(*record)));
+  // The meter did send this reading, whether or not it can be delivered: it counts towards the
+  // resume point, so that a reading refused now is not asked for again at every later transfer
+  // together with all the readings after it.
   if (mFirstSequenceNumber == -1)
     mFirstSequenceNumber = s;
   if (mLastSequenceNumber == -1 || mLastSequenceNumber < s)
@@ -259,6 +262,15 @@ void MBRTGlpDevice::analyzeVitalData(
   if (mDeficitSequenceNumber == -1 || mDeficitSequenceNumber == s)
     mDeficitSequenceNumber = s + 1;
   mSendStoredDataTotalNumber += 1;
+  if (!record) {
+    MBRTDebugLog::e(kMBRTGlpDeviceTag, "analyzeVitalData", DebugLog::KIND_MESSAGE,
+                    {"Vital Data Parse Error"});
+    setMLostVitalDataCount(mLostVitalDataCount() + 1);
+    return;
+  }
+  record->merge(analyzeMeasurementContextData(context));
+  Dictionary vitalData;
+  vitalData.set("1", Value(std::move(*record)));
   callOnGetVitalDataCallback(vitalData, mUnsendStoredDataTotalNumber);
 }
 

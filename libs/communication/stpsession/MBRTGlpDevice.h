@@ -28,11 +28,13 @@ class MBRTGlpDevice : public MBRTStpDevice {
 
   void initCommunicationProperty() override;
 
-  // Builds, counts and delivers one record (feature and measurement required, context optional).
+  // Builds, counts and delivers one record (feature and measurement required, context optional);
+  // a record that cannot be built is counted as read and lost, not delivered.
   void analyzeVitalData(const GlucoseFeatureAnalyzer& feature,
                         const GlucoseMeasurementAnalyzer& measurement,
                         const std::shared_ptr<GlucoseMeasurementContextAnalyzer>& context);
-  // The record without its meal item; nullopt when its time cannot be made.
+  // The record without its meal item; nullopt when its time cannot be made, or when its
+  // concentration is no number and no high or low result explains it.
   static std::optional<platform::Dictionary> analyzeMeasurementData(
       const GlucoseFeatureAnalyzer& feature,
       const GlucoseMeasurementAnalyzer& measurement);

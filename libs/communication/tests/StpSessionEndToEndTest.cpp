@@ -16,6 +16,7 @@
 #include "sim/radio/GlucoseMeter.h"
 #include "sim/radio/PulseOximeter.h"
 #include "sim/radio/SimulatedDevice.h"
+#include "stp/CurrentTimeAnalyzer.h"
 #include "stp/SystemIdAnalyzer.h"
 #include "stpsession/MBRTBlpDevice.h"
 #include "stpsession/MBRTGlpDevice.h"
@@ -358,6 +359,117 @@ TEST_F(StpSessionEndToEndTest, GlucoseMeterReadsFromTheResumePoint) {
             (Data{0xE8, 0x07, 1, 1, 0, 0, 0, 1, 0, 0}));
 }
 
+// A meter whose clock was never set sends a current time that is no date (the standard's zeros
+// for "not known", or a month out of range). That is when the phone's time is needed most: the
+// session writes it and reads the readings, instead of giving up on the connection.
+// A link lost in the middle of a report ends the transfer without a completion, so the caller
+// keeps its resume point; the next transfer from it reads every reading the first one missed.
+TEST_F(StpSessionEndToEndTest, GlucoseTransferCutMidwayIsTakenUpFromTheOldResumePoint) {
+  auto meter = sim::GlucoseMeter::create();
+  std::vector<sim::GlucoseRecord> records(10);
+  for (uint16_t i = 0; i < 10; ++i)
+    records[i].sequenceNumber = static_cast<uint16_t>(i + 1);
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(1));
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return app->records.size() >= 4;
+      },
+      std::chrono::seconds(60)));
+  meter->disconnect();
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return !app->states.empty() && app->states.back() == "4->1";
+      },
+      std::chrono::seconds(60)));
+  clock->runUntilIdle();
+  size_t firstTransfer;
+  {
+    std::lock_guard lock(app->mutex);
+    firstTransfer = app->records.size();
+    EXPECT_LT(firstTransfer, 10u);
+    EXPECT_TRUE(app->resumeLists.empty());
+    EXPECT_NE(app->stateCodes.back(), 0);
+  }
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return app->states.size() >= 6;
+      },
+      std::chrono::seconds(60)));
+  ASSERT_EQ(session->getVitalData(1, resume, app)->errorCode(), 0);
+  ASSERT_TRUE(clock->runUntil(
+      [&] {
+        std::lock_guard lock(app->mutex);
+        return app->resumeLists.size() == 1 && app->states.back() == "4->1";
+      },
+      std::chrono::seconds(60)));
+  clock->runUntilIdle();
+  std::lock_guard lock(app->mutex);
+  std::vector<int64_t> second;
+  for (size_t i = firstTransfer; i < app->records.size(); ++i)
+    second.push_back(app->records[i]["1"]["sequenceNo"].longLongValue());
+  EXPECT_THAT(second, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(11));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+}
+
+class StpUnsetClockTest : public StpSessionEndToEndTest,
+                          public ::testing::WithParamInterface<Data> {};
+
+TEST_P(StpUnsetClockTest, MeterGetsThePhonesTimeAndIsRead) {
+  const BluetoothUUID currentTime(0x2A2B);
+  const Data unset = GetParam();
+  auto meter = sim::GlucoseMeter::create();
+  auto& db = meter->database();
+  auto cts = db.addService(BluetoothUUID(0x1805));
+  db.addCharacteristic(cts, currentTime, CP::Read | CP::Write | CP::Notify, unset);
+  std::vector<sim::GlucoseRecord> records(2);
+  records[0].sequenceNumber = 1;
+  records[1].sequenceNumber = 2;
+  meter->setRecords(records);
+  attach(meter);
+  session = MBRTGlpDevice::create(zkm);
+
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(2));
+  ASSERT_EQ(session->getVitalData(1, *MBRTResume::initWithUserId(1), app)->errorCode(), 0);
+  ASSERT_TRUE(
+      clock->runUntil([&] { return meter->isSubscribed(currentTime); }, std::chrono::seconds(60)));
+  meter->notify(currentTime, unset);
+  ASSERT_TRUE(runUntilStates(4));
+  clock->runUntilIdle();
+
+  std::lock_guard lock(app->mutex);
+  EXPECT_THAT(app->states, ElementsAre("1->2", "2->3", "3->4", "4->1"));
+  EXPECT_EQ(app->stateCodes.back(), 0);
+  std::vector<int64_t> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(record["1"]["sequenceNo"].longLongValue());
+  EXPECT_THAT(delivered, ElementsAre(1, 2));
+  // The phone's time was written over the unset clock.
+  auto written = meter->database().characteristic(currentTime)->value;
+  EXPECT_NE(written, unset);
+  EXPECT_TRUE(CurrentTimeAnalyzer::analyze(written)) << written.hex();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks,
+                         StpUnsetClockTest,
+                         ::testing::Values(Data{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                           Data{0xD0, 0x07, 0, 0, 0, 0, 0, 0, 0, 0},
+                                           Data{0xE8, 0x07, 13, 40, 25, 61, 61, 0, 0, 0}));
+
 // A meter whose clock was never set or went wrong stamps days that do not exist; such a reading
 // is refused, not stored under a date the calendar rolled over to.
 TEST_F(StpSessionEndToEndTest, GlucoseReadingsWithImpossibleTimeStampsAreRefused) {
@@ -390,12 +502,40 @@ TEST_F(StpSessionEndToEndTest, GlucoseReadingsWithImpossibleTimeStampsAreRefused
   ASSERT_TRUE(runUntilStates(4));
   clock->runUntilIdle();
 
+  std::shared_ptr<MBRTResume> next;
+  {
+    std::lock_guard lock(app->mutex);
+    std::vector<std::string> delivered;
+    for (const auto& record : app->records)
+      delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
+                          *record["1"]["startDate"].asString());
+    EXPECT_THAT(delivered, ElementsAre("1 20261201083000", "10 20261202235959"));
+    // The refused readings are passed over: the next transfer starts after the last reading.
+    ASSERT_EQ(app->resumeLists.size(), 1u);
+    ASSERT_EQ(app->resumeLists[0].size(), 1u);
+    next = app->resumeLists[0][0];
+    EXPECT_EQ(next->getResumeInfo(1, kNextSequenceNo), Value(11));
+  }
+
+  // The next transfer from that point finds nothing new and reads no reading again.
+  size_t requestsBefore = meter->racpRequests().size();
+  ASSERT_EQ(session->connect(0, 30, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(6));
+  ASSERT_EQ(session->getVitalData(1, next, app)->errorCode(), 0);
+  ASSERT_TRUE(runUntilStates(8));
+  clock->runUntilIdle();
   std::lock_guard lock(app->mutex);
-  std::vector<std::string> delivered;
-  for (const auto& record : app->records)
-    delivered.push_back(std::to_string(record["1"]["sequenceNo"].longLongValue()) + " " +
-                        *record["1"]["startDate"].asString());
-  EXPECT_THAT(delivered, ElementsAre("1 20261201083000", "10 20261202235959"));
+  EXPECT_EQ(app->records.size(), 2u);
+  ASSERT_EQ(app->resumeLists.size(), 2u);
+  EXPECT_EQ(app->resumeLists[1][0]->getResumeInfo(1, kNextSequenceNo), Value(11));
+  auto requests = meter->racpRequests();
+  std::vector<Data> second(requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore),
+                           requests.end());
+  // Count all (for the settings, then for the read), then count from the last reading already
+  // read; no report is asked for.
+  EXPECT_THAT(second,
+              ElementsAre(Data{0x04, 0x03, 0x01, 0x00, 0x00}, Data{0x04, 0x03, 0x01, 0x00, 0x00},
+                          Data{0x04, 0x03, 0x01, 0x0A, 0x00}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The pulse-oximeter and glucose sessions against a recording access object and link device:
 // counts, totals, deletion of the device's storage, resume points and the record dictionaries.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -198,6 +199,88 @@ TEST_F(StpGlucoseSessionTest, ReadsFromTheResumePointAndGivesTheNextOne) {
       app->completions[0],
       (Dictionary{{"0", Value(Dictionary{{"1021", setting("90")}})},
                   {"1", Value(Dictionary{{"100f", setting("2")}, {"21808001", setting("16")}})}}));
+}
+
+// A reading the session refuses (its time stamp names a month that does not exist) is passed
+// over for good: it is counted as read, and the resume point moves past it, so the readings after
+// it are not read again at the next transfer.
+TEST_F(StpGlucoseSessionTest, RefusedReadingIsPassedOverByTheResumePoint) {
+  readFrom(11, 15, 6);
+  ASSERT_TRUE(zkm->stp->asked("glsGetMeasurement 11"));
+  auto thirteenthMonth = GlucoseMeasurementAnalyzer::analyze(bytes("02" + le16(12) +
+                                                                   "E8070D05070809"
+                                                                   "62B0"
+                                                                   "11"));
+  ASSERT_TRUE(thirteenthMonth);
+  for (int seq = 11; seq <= 15; ++seq)
+    zkm->stp->gls->onGet(feature, seq == 12 ? thirteenthMonth : measurement(seq, false), nullptr);
+  zkm->stp->gls->onFinish(true);
+  run();
+
+  std::lock_guard lock(app->mutex);
+  std::vector<int64_t> delivered;
+  for (const auto& record : app->records)
+    delivered.push_back(record["1"]["sequenceNo"].longLongValue());
+  EXPECT_EQ(delivered, (std::vector<int64_t>{11, 13, 14, 15}));
+  // Each delivery counts the readings handled so far, the refused one among them.
+  EXPECT_EQ(app->reads, (std::vector<int64_t>{1, 3, 4, 5}));
+  EXPECT_EQ(app->totals, std::vector<int64_t>(4, 5));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  ASSERT_EQ(app->resumeLists[0].size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(16));
+  EXPECT_EQ(app->completions[0]["1"]["21808001"], setting("16"));
+}
+
+// A concentration sent as one of the codes that are not a number (NaN, NRes, +INFINITY,
+// -INFINITY, reserved) is no glucose value: the reading is refused and passed over like one with
+// an impossible time, never delivered without its value. A meter that says its result was above
+// or below its range keeps the reading, told by its high/low item.
+TEST_F(StpGlucoseSessionTest, ReadingWithoutAMeasuredConcentrationIsRefusedUnlessOutOfRange) {
+  readFrom(11, 19, 9);
+  ASSERT_TRUE(zkm->stp->asked("glsGetMeasurement 11"));
+  struct Case {
+    const char* concentration;
+    const char* annunciation;  // sensor status annunciation, none when empty
+  };
+  const Case cases[] = {
+      {"FF07", ""},      // 12 NaN
+      {"0008", ""},      // 13 NRes
+      {"FE07", ""},      // 14 +INFINITY
+      {"0208", ""},      // 15 -INFINITY
+      {"0108", ""},      // 16 reserved
+      {"FF07", "0000"},  // 17 NaN, no range fault announced
+      {"FE07", "2000"},  // 18 +INFINITY, result higher than the meter can process
+      {"0208", "4000"},  // 19 -INFINITY, result lower than the meter can process
+  };
+  zkm->stp->gls->onGet(feature, measurement(11, false), nullptr);
+  int seq = 12;
+  for (const Case& c : cases) {
+    std::string annunciation = c.annunciation;
+    auto m = GlucoseMeasurementAnalyzer::analyze(bytes((annunciation.empty() ? "02" : "0A") +
+                                                       le16(seq) + kProfileStamp + c.concentration +
+                                                       "11" + annunciation));
+    ASSERT_TRUE(m) << seq;
+    zkm->stp->gls->onGet(feature, m, nullptr);
+    ++seq;
+  }
+  zkm->stp->gls->onFinish(true);
+  run();
+
+  std::lock_guard lock(app->mutex);
+  std::vector<std::string> delivered;
+  for (const auto& record : app->records) {
+    const Value& r = record["1"];
+    delivered.push_back(
+        std::to_string(r["sequenceNo"].longLongValue()) +
+        (r.contains("0901") ? " value" : " no value") +
+        (r.contains("0905")
+             ? " high/low " + std::to_string(r["0905"]["measurement"].longLongValue())
+             : ""));
+  }
+  EXPECT_THAT(delivered, ::testing::ElementsAre("11 value", "18 no value high/low 1",
+                                                "19 no value high/low 2"));
+  ASSERT_EQ(app->resumeLists.size(), 1u);
+  EXPECT_EQ(app->resumeLists[0][0]->getResumeInfo(1, kNextSequenceNo), Value(20));
 }
 
 struct ResumeCase {

@@ -70,6 +70,22 @@ TEST_F(StpTimeDriverTest, NotificationsReachTheNotifyListenerWhileEnabled) {
   EXPECT_EQ(cts->mNotifyListener(), recorder);
 }
 
+// A device whose clock was never set notifies a whole value that is no date: that is its time
+// told, without a record; a value of the wrong length is a failed notification.
+TEST_F(StpTimeDriverTest, UnsetClockIsANotificationWithoutARecord) {
+  auto cts = holder->getCtsApi();
+  ASSERT_TRUE(cts->notifyTime(recorder));
+  clock->runUntilIdle();
+  monitor->adjustCurrentTime(Data{0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  clock->runUntilIdle();
+  monitor->adjustCurrentTime(Data{0xE8, 0x07, 0x0D, 0x05, 0x0E, 0x1E, 0x0F, 0x02, 0x00, 0x00});
+  clock->runUntilIdle();
+  monitor->adjustCurrentTime(Data{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  clock->runUntilIdle();
+  EXPECT_THAT(recorder->lines(),
+              ElementsAre("enable yes", "time none yes", "time none yes", "time none no"));
+}
+
 class StpTimeDriverScriptedTest : public ::testing::Test {
  protected:
   void SetUp() override {
